@@ -1,19 +1,14 @@
+#include <QApplication>
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
-// Qt's own libraries keep some start-up allocations until exit. Test discovery
-// runs without the suppressions file, so the leak checker gets the same list here.
+// Run outside CTest the test environment is missing: the same leak suppressions
+// as tests/lsan.supp (allocations Qt keeps until exit), built in.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libQt5Gui.so\n"
-         "leak:libQt5Core.so\n"
-         "leak:libQt5Widgets.so\n"
-         "leak:libfontconfig.so\n"
+  return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n"
          "leak:libqoffscreen.so\n";
 }
 
-// One application object for the whole run: widget, font and style tests need it.
-// Discovery also runs without the test environment, so default to offscreen.
+// One application object for the whole run: widget, font and image tests need it.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
