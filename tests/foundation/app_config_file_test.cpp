@@ -39,7 +39,7 @@ class AppConfigFileTest : public ::testing::Test {
     return path;
   }
 
-  QString Write(const Json::Value& value) {
+  QString WriteJson(const Json::Value& value) {
     return Write(Json::writeString(Json::StreamWriterBuilder(), value));
   }
 
@@ -79,7 +79,7 @@ TEST_F(AppConfigFileTest, ZegoSignIsDecodedToBytes) {
   Json::Value config = shipped_;
   config["zego_app_sign"] = std::string(62, '0') + "ff";
   AppConfigFile file;
-  ASSERT_EQ(file.Load(Write(config)), AppConfigFile::Status::kOk) << file.Error();
+  ASSERT_EQ(file.Load(WriteJson(config)), AppConfigFile::Status::kOk) << file.Error();
   EXPECT_EQ(file.GetValues().zego_app_sign, std::string(31, '\0') + "\xff");
 }
 
@@ -137,7 +137,7 @@ TEST_F(AppConfigFileTest, EachMemberIsChecked) {
       parent[c.name] = c.value;
     }
     AppConfigFile file;
-    EXPECT_EQ(file.Load(Write(config)), c.status);
+    EXPECT_EQ(file.Load(WriteJson(config)), c.status);
     EXPECT_NE(file.Error().find(c.name), std::string::npos) << file.Error();
     EXPECT_TRUE(file.GetValues().keys.empty());
     // The offending value never reaches the message, which may be logged.
