@@ -1,10 +1,11 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Test discovery runs without the test environment: the same leak suppressions
+// Run outside CTest the test environment is missing: the same leak suppressions
 // as tests/lsan.supp (allocations Qt keeps until exit), built in.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n";
+  return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n"
+         "leak:libqoffscreen.so\n";
 }
 
 // One application object for the whole run: widget, font and image tests need it.
