@@ -34,6 +34,14 @@ QImage Quadrants(int width, int height) {
   return image;
 }
 
+QByteArray Encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format, 95);
+  return bytes;
+}
+
 void AppendLittle16(QByteArray& out, int value) {
   out.append(static_cast<char>(value & 0xFF)).append(static_cast<char>((value >> 8) & 0xFF));
 }
@@ -102,10 +110,7 @@ class ZoomImageTest : public ::testing::Test {
   }
 
   std::u16string WriteJpegWithOrientation(const char* name, const QImage& image, int orientation) {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 95);
+    const QByteArray jpeg = Encoded(image, "JPEG");
     return WriteBytes(name, jpeg.left(2) + ExifOrientationSegment(orientation) + jpeg.mid(2));
   }
 
@@ -257,10 +262,7 @@ TEST_F(ZoomImageTest, MissingEncoderOrSourceGivesFalse) {
 }
 
 TEST_F(ZoomImageTest, BrokenInputFailsWithoutWriting) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  Quadrants(400, 300).save(&buffer, "PNG");
+  const QByteArray png = Encoded(Quadrants(400, 300), "PNG");
   const std::u16string truncated = WriteBytes("cut.png", png.left(png.size() / 2));
   const std::u16string text = WriteBytes("text.png", "hello");
   for (const std::u16string& source : {truncated, text}) {
@@ -274,10 +276,7 @@ TEST_F(ZoomImageTest, BrokenInputFailsWithoutWriting) {
 }
 
 TEST_F(ZoomImageTest, TruncatedJpegIsDecodedAsFarAsItGoes) {
-  QByteArray jpeg;
-  QBuffer buffer(&jpeg);
-  buffer.open(QIODevice::WriteOnly);
-  Quadrants(400, 300).save(&buffer, "JPEG");
+  const QByteArray jpeg = Encoded(Quadrants(400, 300), "JPEG");
   const std::u16string source = WriteBytes("cut.jpg", jpeg.left(jpeg.size() / 2));
   ZoomImage zoom;
   zoom.SetSavePath(PathOf("out.png"));
