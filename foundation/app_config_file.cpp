@@ -1,14 +1,13 @@
 #include "foundation/app_config_file.h"
 
-#include <json/json.h>
-
-#include <QFile>
 #include <algorithm>
 #include <cctype>
-#include <exception>
-#include <memory>
+
+#include <QFile>
+#include <json/json.h>
 
 #include "foundation/app_config.h"
+#include "foundation/json_parse.h"
 
 namespace {
 
@@ -76,20 +75,6 @@ bool DecodeHex(const std::string& hex, std::string* bytes) {
   return true;
 }
 
-bool ParseJson(const QByteArray& bytes, Json::Value* root) {
-  Json::CharReaderBuilder builder;
-  builder["failIfExtra"] = true;
-  builder["rejectDupKeys"] = true;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string parse_error;
-  try {
-    return reader->parse(bytes.constData(), bytes.constData() + bytes.size(), root, &parse_error);
-  } catch (const std::exception&) {
-    // The reader throws when nesting is deeper than its limit.
-    return false;
-  }
-}
-
 const std::string* FindValue(const std::vector<std::pair<std::string, std::string>>& entries,
                              const char* name) {
   for (const auto& entry : entries) {
@@ -119,7 +104,7 @@ AppConfigFile::Status AppConfigFile::Load(const QString& path) {
   const QByteArray bytes = file.readAll();
 
   Json::Value parsed;
-  if (!ParseJson(bytes, &parsed)) {
+  if (!ParseJson(bytes.toStdString(), &parsed, true)) {
     return Fail(Status::kNotJson, "not valid JSON");
   }
   const Json::Value& root = parsed;

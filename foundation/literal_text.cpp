@@ -1,27 +1,14 @@
 #include "foundation/literal_text.h"
 
-#include <json/json.h>
+#include <cstring>
 
 #include <QFile>
 #include <QTextCodec>
-#include <cstring>
-#include <exception>
-#include <memory>
+#include <json/json.h>
+
+#include "foundation/json_parse.h"
 
 namespace {
-
-bool ParseTable(const QByteArray& bytes, Json::Value* root) {
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = true;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string parse_error;
-  try {
-    return reader->parse(bytes.constData(), bytes.constData() + bytes.size(), root, &parse_error);
-  } catch (const std::exception&) {
-    // The reader throws when nesting is deeper than its limit.
-    return false;
-  }
-}
 
 // A string's own bytes; any other value as jsoncpp's styled writer prints it.
 std::string ValueBytes(const Json::Value& value) {
@@ -55,7 +42,7 @@ bool LiteralText::LoadFile(const QString& path) {
     return false;
   }
   Json::Value root;
-  if (!ParseTable(file.readAll(), &root) || !root.isObject()) {
+  if (!ParseJson(file.readAll().toStdString(), &root) || !root.isObject()) {
     return false;
   }
   QTextCodec* codec = QTextCodec::codecForName("GBK");
