@@ -12,7 +12,7 @@ namespace nbase {
 
 // The one place where other threads hand tasks to a loop. Shared by the loop and its
 // proxies, so a proxy can still ask after the loop is gone and be refused.
-class IncomingTaskQueue : public ClockWaiter {
+class IncomingTaskQueue final : public ClockWaiter {
  public:
   explicit IncomingTaskQueue(Clock* clock);
 
