@@ -48,6 +48,19 @@ int ConnectAddress(const addrinfo* address, Deadline deadline) {
   return descriptor;
 }
 
+IoResult Outcome(ssize_t count, IoStatus would_block) {
+  if (count > 0) {
+    return {IoStatus::kOk, static_cast<size_t>(count)};
+  }
+  if (count == 0) {
+    return {IoStatus::kClosed, 0};
+  }
+  if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    return {would_block, 0};
+  }
+  return {IoStatus::kError, 0};
+}
+
 }  // namespace
 
 TcpStream::TcpStream(int descriptor) : descriptor_(descriptor) {}
@@ -81,40 +94,20 @@ std::unique_ptr<TcpStream> TcpStream::ConnectHost(const std::string& host, int p
 
 IoResult TcpStream::Read(uint8_t* buffer, size_t length) {
   for (;;) {
-    ssize_t count = ::recv(descriptor_, buffer, length, 0);
-    if (count > 0) {
-      return {IoStatus::kOk, static_cast<size_t>(count)};
+    const ssize_t count = ::recv(descriptor_, buffer, length, 0);
+    if (count >= 0 || errno != EINTR) {
+      return Outcome(count, IoStatus::kWantRead);
     }
-    if (count == 0) {
-      return {IoStatus::kClosed, 0};
-    }
-    if (errno == EINTR) {
-      continue;
-    }
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      return {IoStatus::kWantRead, 0};
-    }
-    return {IoStatus::kError, 0};
   }
 }
 
 IoResult TcpStream::Write(const uint8_t* buffer, size_t length) {
   for (;;) {
     // MSG_NOSIGNAL: a peer that went away is a write error, not a SIGPIPE.
-    ssize_t count = ::send(descriptor_, buffer, length, MSG_NOSIGNAL);
-    if (count > 0) {
-      return {IoStatus::kOk, static_cast<size_t>(count)};
+    const ssize_t count = ::send(descriptor_, buffer, length, MSG_NOSIGNAL);
+    if (count >= 0 || errno != EINTR) {
+      return Outcome(count, IoStatus::kWantWrite);
     }
-    if (count == 0) {
-      return {IoStatus::kClosed, 0};
-    }
-    if (errno == EINTR) {
-      continue;
-    }
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      return {IoStatus::kWantWrite, 0};
-    }
-    return {IoStatus::kError, 0};
   }
 }
 

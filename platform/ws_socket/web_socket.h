@@ -4,11 +4,11 @@
 #include <string>
 
 #include "platform/ws_socket/ws_options.h"
-#include "platform/ws_socket/ws_session.h"
 
 namespace easywsclient {
 
-// The WebSocket client socket for ws:// addresses (RFC 6455, no TLS).
+// A WebSocket client socket (RFC 6455, client side). from_url here opens
+// ws:// addresses over plain TCP.
 class WebSocket {
  public:
   enum readyStateValues { CLOSING = 0, CLOSED = 1, CONNECTING = 2, OPEN = 3 };
@@ -26,20 +26,16 @@ class WebSocket {
   static pointer from_url(const std::string& url, const std::string& origin,
                           const WsOptions& options);
 
-  explicit WebSocket(std::unique_ptr<WsSession> session);
-  WebSocket(const WebSocket&) = delete;
-  WebSocket& operator=(const WebSocket&) = delete;
-  ~WebSocket();
-
-  void poll(int timeout = 0);
-  void send(const std::string& message);
-  void sendPing();
-  void close();
-  readyStateValues getReadyState() const;
-  void dispatch(Callback& callback);
-
- private:
-  std::unique_ptr<WsSession> session_;
+  virtual ~WebSocket() = default;
+  // Reads what has arrived and writes what is queued, waiting up to timeout ms.
+  virtual void poll(int timeout = 0) = 0;
+  virtual void send(const std::string& message) = 0;
+  virtual void sendPing() = 0;
+  // Starts the closing handshake.
+  virtual void close() = 0;
+  virtual readyStateValues getReadyState() const = 0;
+  // Hands every complete received message to callback.
+  virtual void dispatch(Callback& callback) = 0;
 };
 
 }  // namespace easywsclient

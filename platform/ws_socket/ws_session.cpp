@@ -84,7 +84,6 @@ void WsSession::Release(const char* reason) {
     fputs(reason, stderr);
   }
   stream_.reset();
-  rxbuf_.clear();
   txbuf_.clear();
   ready_state_ = kStateClosed;
 }
@@ -130,8 +129,9 @@ MaskKey WsSession::NextMask() {
 }
 
 void WsSession::Dispatch(const MessageCallback& callback) {
+  // Bytes that arrived before the connection ended are still delivered.
   size_t offset = 0;
-  while (ready_state_ != kStateClosed) {
+  for (;;) {
     size_t used = 0;
     FrameEvent event = reader_.Next(rxbuf_.data() + offset, rxbuf_.size() - offset, &used);
     offset += used;

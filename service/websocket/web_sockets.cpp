@@ -1,5 +1,6 @@
-#include "service/websocket/real_web_socket.h"
+#include "service/websocket/web_sockets.h"
 
+#include "platform/ws_socket/session_socket.h"
 #include "platform/ws_socket/ws_open.h"
 #include "service/websocket/tls_connection.h"
 
@@ -17,26 +18,10 @@ WebSockets::pointer WebSockets::from_url(const std::string& url, const std::stri
     return TlsConnection::Open(std::move(tcp), parsed.host, ca_file, deadline);
   };
   std::unique_ptr<WsSession> session = OpenWsSession(url, origin, options.ws, tls);
-  return session ? std::make_unique<RealWebSocket>(std::move(session)) : nullptr;
-}
-
-RealWebSocket::RealWebSocket(std::unique_ptr<WsSession> session)
-    : session_(std::move(session)) {}
-
-void RealWebSocket::poll(int timeout) { session_->Poll(timeout); }
-
-void RealWebSocket::send(const std::string& message) { session_->SendText(message); }
-
-void RealWebSocket::sendPing() { session_->SendPing(); }
-
-void RealWebSocket::close() { session_->Close(); }
-
-WebSockets::readyStateValues RealWebSocket::getReadyState() const {
-  return static_cast<readyStateValues>(session_->ready_state());
-}
-
-void RealWebSocket::dispatch(Callback& callback) {
-  session_->Dispatch([&callback](const std::string& message) { callback(message); });
+  if (!session) {
+    return nullptr;
+  }
+  return std::make_unique<SessionSocket<WebSockets>>(std::move(session));
 }
 
 }  // namespace easywsclient
