@@ -53,8 +53,6 @@ int UnusedPort() {
 WebSocketsOptions TrustTestCa() {
   WebSocketsOptions options;
   options.caFile = TestCertificates::Get().caFile;
-  options.ws.connectTimeoutMs = 2000;
-  options.ws.handshakeTimeoutMs = 2000;
   return options;
 }
 
@@ -171,7 +169,8 @@ TEST(WebSocketsOpenTest, UpgradeAnswersRefused) {
   for (const RefusedUpgrade& c : cases) {
     LoopbackWsServer server([](ServerPeer&) {}, c.answer);
     WebSocketsOptions options;
-    options.ws.handshakeTimeoutMs = 300;
+    // Only the silent server should run into the time-out.
+    options.ws.handshakeTimeoutMs = c.answer == UpgradeAnswer::kNone ? 300 : 5000;
     testing::internal::CaptureStderr();
     WebSockets::pointer socket =
         WebSockets::from_url(ServerUrl("ws", "127.0.0.1", server.port(), "/"), "", options);
