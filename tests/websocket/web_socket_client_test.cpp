@@ -9,20 +9,10 @@
 #include <vector>
 
 #include "loopback_ws_server.h"
+#include "wait_for.h"
 #include "service/websocket/web_socket_client.h"
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 class WebSocketClientTest : public ::testing::Test {
  protected:
