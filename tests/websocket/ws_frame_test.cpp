@@ -74,7 +74,10 @@ TEST_P(FrameLengthTest, HeaderSizeAndLengthBytes) {
 INSTANTIATE_TEST_SUITE_P(Boundaries, FrameLengthTest,
                          ::testing::Values(LengthCase{0, 2, 0}, LengthCase{125, 2, 125},
                                            LengthCase{126, 4, 126}, LengthCase{65535, 4, 126},
-                                           LengthCase{65536, 10, 127}));
+                                           LengthCase{65536, 10, 127}),
+                         [](const ::testing::TestParamInfo<LengthCase>& info) {
+                           return "Length" + std::to_string(info.param.length);
+                         });
 
 TEST(FrameTest, MaskingXorsEachByteWithKeyIndexModuloFour) {
   const MaskKey mask = {0x37, 0xfa, 0x21, 0x3d};
