@@ -48,9 +48,12 @@ function(vexa_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(_env "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;VEXA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${ARG_ENV})
+  # Test discovery splits a list-valued ENVIRONMENT property into several
+  # properties, so the environment is set by running the tests (and their
+  # discovery) through `cmake -E env`.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${_env})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${VEXA_OUTPUT_DIR}
-    PROPERTIES ENVIRONMENT "${_env}"
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -1,0 +1,312 @@
+#!/usr/bin/python3
+"""Local development service: plays the tutoring service on loopback over HTTPS.
+
+    /usr/bin/python3 devservice/server.py [--port N] [--state-dir DIR]
+
+Prints one JSON line on standard output once it listens: its address, the CA
+file the client must trust and the port of a listener whose certificate comes
+from an authority nobody trusts. Test control lives under /_control.
+"""
+
+import argparse
+import asyncio
+import json
+import os
+import signal
+import socket
+import ssl
+import sys
+import tempfile
+import time
+
+from aiohttp import web
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import certs  # noqa: E402
+from signing import CheckError, Verifier, decode_pairs  # noqa: E402
+
+STATE = web.AppKey("state", dict) if hasattr(web, "AppKey") else "state"
+
+
+def load_json(name):
+    with open(os.path.join(HERE, "data", name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def reply(data=None, code=0, msg="", **extra):
+    body = {"code": code, "msg": msg, "data": data}
+    body.update(extra)
+    return web.json_response(body, dumps=lambda o: json.dumps(o, ensure_ascii=False))
+
+
+class Misbehaviour:
+    """One test-set rule: the next `count` requests under `path` misbehave."""
+
+    def __init__(self, spec):
+        self.path = spec["path"]
+        self.mode = spec["mode"]
+        self.count = int(spec.get("count", 1))
+        self.spec = spec
+
+    def matches(self, path):
+        return self.count != 0 and path.startswith(self.path)
+
+
+async def misbehave(request, rule, handler):
+    mode, spec = rule.mode, rule.spec
+    if mode == "delay":
+        await asyncio.sleep(int(spec.get("delay_ms", 1000)) / 1000.0)
+        return await handler(request)
+    if mode == "drop":
+        request.transport.close()
+        raise asyncio.CancelledError()
+    if mode == "html":
+        return web.Response(status=int(spec.get("status", 502)), content_type="text/html",
+                            text="<html><head><title>502 Bad Gateway</title></head>"
+                                 "<body>502 Bad Gateway</body></html>")
+    if mode == "status":
+        body = spec.get("body", {"code": 500, "msg": "internal error", "data": None})
+        return web.json_response(body, status=int(spec.get("status", 500)))
+    if mode == "nonjson":
+        return web.Response(text=spec.get("text", "service busy, try later"))
+    if mode == "truncated":
+        full = json.dumps({"code": 0, "msg": "", "data": {"filler": "x" * 256}}).encode()
+        response = web.StreamResponse(headers={"Content-Type": "application/json"})
+        response.content_length = len(full)
+        await response.prepare(request)
+        await response.write(full[:len(full) // 2])
+        request.transport.close()
+        raise asyncio.CancelledError()
+    if mode == "code":
+        return reply(spec.get("data"), code=int(spec.get("code", 300)), msg=spec.get("msg", ""))
+    raise web.HTTPBadRequest(text="unknown mode")
+
+
+@web.middleware
+async def control_middleware(request, handler):
+    state = request.app[STATE]
+    path = request.rel_url.raw_path
+    if path.startswith("/_control"):
+        return await handler(request)
+    state["served"] += 1
+    for rule in state["rules"]:
+        if rule.matches(path):
+            if rule.count > 0:
+                rule.count -= 1
+            return await misbehave(request, rule, handler)
+    return await handler(request)
+
+
+def checked(handler, body_signature=False):
+    """Wraps a handler with the signature and time-stamp check of the service."""
+
+    async def wrapper(request):
+        state = request.app[STATE]
+        body = (await request.read()).decode("utf-8", "replace")
+        try:
+            state["verifier"].check(request, body)
+            if body_signature:
+                state["verifier"].check_body_signature(body)
+        except CheckError as e:
+            return reply(None, code=403, msg="sign check failed: " + str(e))
+        return await handler(request, body)
+
+    return wrapper
+
+
+async def server_ts(request, body):
+    state = request.app[STATE]
+    return reply(int(time.time()) + state["time_offset"])
+
+
+async def item_type(request, body):
+    kind = request.match_info["kind"]
+    if kind not in ("1", "3"):
+        return reply(None, code=404, msg="unknown item type")
+    return reply(load_json("items_%s.json" % kind))
+
+
+async def countrys(request, body):
+    return reply(load_json("countrys.json"))
+
+
+async def client_config(request, body):
+    config = load_json("client_config.json")
+    return web.json_response(dict({"code": 0, "msg": ""}, **config),
+                             dumps=lambda o: json.dumps(o, ensure_ascii=False))
+
+
+async def teacher_info(request, body):
+    settings = request.app[STATE]["settings"]
+    if (request.headers.get("token") != settings["demo_token"]
+            or request.headers.get("auth") != settings["demo_auth"]):
+        return reply(None, code=300, msg="账号未登录，请重新登录")
+    return reply(load_json("teacher.json"))
+
+
+async def usage_event(request, body):
+    request.app[STATE]["events"].append(
+        {k.decode("utf-8", "replace"): v.decode("utf-8", "replace") for k, v in decode_pairs(body)})
+    return reply(None)
+
+
+async def echo(request):
+    """Returns the request exactly as it arrived, with the service's verdict on it."""
+    state = request.app[STATE]
+    body = (await request.read()).decode("utf-8", "replace")
+    verdict = "ok"
+    try:
+        state["verifier"].check(request, body)
+    except CheckError as e:
+        verdict = str(e)
+    return reply({
+        "method": request.method,
+        "path": request.rel_url.raw_path,
+        "query": request.rel_url.raw_query_string,
+        "headers": [[k, v] for k, v in request.headers.items()],
+        "body": body,
+        "signature": verdict,
+    })
+
+
+async def health(request):
+    return web.json_response({"status": "UP"})
+
+
+async def control_misbehave(request):
+    spec = await request.json()
+    request.app[STATE]["rules"].append(Misbehaviour(spec))
+    return web.json_response({"ok": True})
+
+
+async def control_reset(request):
+    state = request.app[STATE]
+    state["rules"].clear()
+    state["events"].clear()
+    return web.json_response({"ok": True})
+
+
+async def control_events(request):
+    return web.json_response(request.app[STATE]["events"],
+                             dumps=lambda o: json.dumps(o, ensure_ascii=False))
+
+
+async def control_stats(request):
+    return web.json_response({"served": request.app[STATE]["served"]})
+
+
+def make_app(settings, time_offset):
+    app = web.Application(middlewares=[control_middleware], client_max_size=16 * 1024 * 1024)
+    app[STATE] = {
+        "settings": settings,
+        "verifier": Verifier(settings),
+        "rules": [],
+        "events": [],
+        "served": 0,
+        "time_offset": time_offset,
+    }
+    ctx = settings["context"]
+    app.router.add_get(ctx + "/v3/common/ts", checked(server_ts))
+    app.router.add_get(ctx + "/item/type/{kind}", checked(item_type))
+    app.router.add_get(ctx + "/item/countrys", checked(countrys))
+    app.router.add_get(ctx + "/scholar/simple/info", checked(teacher_info))
+    app.router.add_get("/config/vexa-client-common/online/application", checked(client_config))
+    app.router.add_post("/analysis/external/report/vexa", checked(usage_event, body_signature=True))
+    app.router.add_route("*", ctx + "/test/echo{tail:.*}", echo)
+    app.router.add_get("/health", health)
+    app.router.add_post("/_control/misbehave", control_misbehave)
+    app.router.add_post("/_control/reset", control_reset)
+    app.router.add_get("/_control/events", control_events)
+    app.router.add_get("/_control/stats", control_stats)
+    return app
+
+
+def tls_context(files):
+    ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    ctx.load_cert_chain(files["cert"], files["key"])
+    return ctx
+
+
+def bind(host, port):
+    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    sock.bind((host, port))
+    return sock
+
+
+def load_settings(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+async def watch_stdin(stop):
+    """Ends the service when the process that started it closes our standard input."""
+    loop = asyncio.get_running_loop()
+    reader = asyncio.StreamReader()
+    await loop.connect_read_pipe(lambda: asyncio.StreamReaderProtocol(reader), sys.stdin)
+    while await reader.read(4096):
+        pass
+    stop.set()
+
+
+async def serve(args):
+    settings = load_settings(args.settings)
+    trusted, untrusted = certs.ensure_certificates(args.state_dir)
+    app = make_app(settings, args.time_offset)
+    runner = web.AppRunner(app, access_log=None)
+    await runner.setup()
+    main_sock = bind(args.host, args.port)
+    untrusted_sock = bind(args.host, 0)
+    sites = [
+        web.SockSite(runner, main_sock, ssl_context=tls_context(trusted), backlog=2048),
+        web.SockSite(runner, untrusted_sock, ssl_context=tls_context(untrusted), backlog=128),
+    ]
+    for site in sites:
+        await site.start()
+    port = main_sock.getsockname()[1]
+    untrusted_port = untrusted_sock.getsockname()[1]
+    print(json.dumps({
+        "address": "https://localhost:%d" % port,
+        "host": "localhost",
+        "port": port,
+        "ca_file": trusted["ca"],
+        "untrusted_address": "https://localhost:%d" % untrusted_port,
+        "untrusted_port": untrusted_port,
+        "state_dir": args.state_dir,
+    }), flush=True)
+
+    stop = asyncio.Event()
+    loop = asyncio.get_running_loop()
+    for sig in (signal.SIGINT, signal.SIGTERM):
+        loop.add_signal_handler(sig, stop.set)
+    if args.exit_with_stdin:
+        asyncio.ensure_future(watch_stdin(stop))
+    await stop.wait()
+    await runner.cleanup()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
+    parser.add_argument("--host", default="127.0.0.1", help="loopback address to listen on")
+    parser.add_argument("--port", type=int, default=0, help="port; 0 picks a free one")
+    parser.add_argument("--state-dir", default=None,
+                        help="folder for the CA and certificates (reused when valid); "
+                             "a fresh temporary folder when not given")
+    parser.add_argument("--settings", default=os.path.join(HERE, "data", "service.json"),
+                        help="keys and checks of the service")
+    parser.add_argument("--time-offset", type=int, default=0,
+                        help="seconds added to the server clock it reports")
+    parser.add_argument("--exit-with-stdin", action="store_true",
+                        help="stop when standard input reaches its end")
+    args = parser.parse_args()
+    if args.host not in ("127.0.0.1", "localhost", "::1"):
+        parser.error("the development service listens on loopback only")
+    if args.state_dir is None:
+        args.state_dir = tempfile.mkdtemp(prefix="vexa-devservice-")
+    asyncio.run(serve(args))
+
+
+if __name__ == "__main__":
+    main()

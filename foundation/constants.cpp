@@ -1,0 +1,3 @@
+#include "foundation/constants.h"
+
+std::string LoginApiBase;
