@@ -151,26 +151,43 @@ const GaloisTables& Galois() {
   return tables;
 }
 
-// Mask patterns repeat every 12 rows and columns: pattern[mask][column % 12][row].
-struct MaskTable {
-  uint8_t pattern[8][12][QrEncoder::kMaxModules];
-  MaskTable() {
-    for (int mask = 0; mask < 8; ++mask) {
-      for (int j = 0; j < 12; ++j) {
-        for (int i = 0; i < QrEncoder::kMaxModules; ++i) pattern[mask][j][i] = Flips(mask, i, j) ? 1 : 0;
-      }
-    }
+// Bit-parallel penalty scoring: a line set is one 192-bit lane word per line
+// position, the lanes being the perpendicular lines.
+constexpr int kLaneWords = 3;
+using Lanes = uint64_t[kLaneWords];
+using Cells = uint8_t[QrEncoder::kMaxModules][QrEncoder::kMaxModules];
+
+bool MaskFlips(int mask, int row, int column) {
+  const int i = row;
+  const int j = column;
+  switch (mask) {
+    case 0: return (i + j) % 2 == 0;
+    case 1: return i % 2 == 0;
+    case 2: return j % 3 == 0;
+    case 3: return (i + j) % 3 == 0;
+    case 4: return (i / 2 + j / 3) % 2 == 0;
+    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
   }
-  static bool Flips(int mask, int i, int j) {
-    switch (mask) {
-      case 0: return (i + j) % 2 == 0;
-      case 1: return i % 2 == 0;
-      case 2: return j % 3 == 0;
-      case 3: return (i + j) % 3 == 0;
-      case 4: return (i / 2 + j / 3) % 2 == 0;
-      case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-      case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-      default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+}
+
+// Every mask pattern repeats after 12 rows and 12 columns, so one column
+// (lanes = rows) per column % 12 and one row per row % 12 describe it.
+struct MaskTable {
+  Lanes column_lanes[8][12];
+  Lanes row_lanes[8][12];
+  MaskTable() {
+    std::memset(column_lanes, 0, sizeof(column_lanes));
+    std::memset(row_lanes, 0, sizeof(row_lanes));
+    for (int mask = 0; mask < 8; ++mask) {
+      for (int line = 0; line < 12; ++line) {
+        for (int lane = 0; lane < QrEncoder::kMaxModules; ++lane) {
+          const uint64_t bit = 1ull << (lane & 63);
+          if (MaskFlips(mask, lane, line)) column_lanes[mask][line][lane >> 6] |= bit;
+          if (MaskFlips(mask, line, lane)) row_lanes[mask][line][lane >> 6] |= bit;
+        }
+      }
     }
   }
 };
@@ -180,13 +197,13 @@ const MaskTable& Masks() {
   return table;
 }
 
-// Bit-parallel penalty scoring: a line set is one 192-bit lane word per line
-// position, the lanes being the perpendicular lines.
-constexpr int kLaneWords = 3;
-using Lanes = uint64_t[kLaneWords];
-
-int PopCount(const Lanes& lanes) {
-  return __builtin_popcountll(lanes[0]) + __builtin_popcountll(lanes[1]) + __builtin_popcountll(lanes[2]);
+// Without a hardware instruction in the baseline target, the builtin would
+// be a library call.
+int PopCount(uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ull);
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
 
 void ValidLanes(int count, Lanes& out) {
@@ -196,33 +213,49 @@ void ValidLanes(int count, Lanes& out) {
   }
 }
 
+// Lanes of the cells that have any of the flags, by row and by column.
+void CellsToLanes(const Cells& cells, int n, uint8_t flags, Lanes* rows, Lanes* columns) {
+  std::memset(rows, 0, sizeof(Lanes) * n);
+  for (int column = 0; column < n; ++column) {
+    const uint64_t column_bit = 1ull << (column & 63);
+    const int column_word = column >> 6;
+    uint64_t words[kLaneWords] = {0, 0, 0};
+    for (int row = 0; row < n; ++row) {
+      const uint64_t set = (cells[column][row] & flags) != 0;
+      words[row >> 6] |= set << (row & 63);
+      rows[row][column_word] |= column_bit & (0 - set);
+    }
+    std::copy(words, words + kLaneWords, columns[column]);
+  }
+}
+
 // Runs of five or more (run length - 2 each) and finder-like patterns (40
 // each) along every line of the set.
 int LinePenalty(const Lanes* dark, int n) {
   Lanes valid;
   ValidLanes(n, valid);
-  const auto light = [&](int k, int w) -> uint64_t { return (k < 0 || k >= n) ? valid[w] : (~dark[k][w] & valid[w]); };
-  const auto same = [&](int k, int w) -> uint64_t { return ~(dark[k][w] ^ dark[k + 1][w]) & valid[w]; };
   int penalty = 0;
-  for (int w = 0; w < kLaneWords; ++w) {
-    if (valid[w] == 0) break;
-    // A run of length L >= 5 holds L - 4 windows of five; one more window
-    // term of 2 per run start gives L - 2.
+  for (int w = 0; w < kLaneWords && valid[w] != 0; ++w) {
+    const uint64_t all = valid[w];
+    const auto light = [&](int k) -> uint64_t { return (k < 0 || k >= n) ? all : (~dark[k][w] & all); };
+    // A run of length L >= 5 holds L - 4 windows of five; 2 more per run
+    // start gives L - 2.
+    uint64_t same[QrEncoder::kMaxModules];
+    for (int k = 0; k + 1 < n; ++k) same[k] = ~(dark[k][w] ^ dark[k + 1][w]) & all;
     uint64_t previous_same = 0;
     for (int k = 0; k + 4 < n; ++k) {
-      const uint64_t s0 = same(k, w);
-      const uint64_t window = s0 & same(k + 1, w) & same(k + 2, w) & same(k + 3, w);
-      penalty += __builtin_popcountll(window) + 2 * __builtin_popcountll(window & ~previous_same);
-      previous_same = s0;
+      const uint64_t window = same[k] & same[k + 1] & same[k + 2] & same[k + 3];
+      if (window != 0) penalty += PopCount(window) + 2 * PopCount(window & ~previous_same);
+      previous_same = same[k];
     }
     for (int p = 0; p + 7 <= n; ++p) {
       const uint64_t core = dark[p][w] & ~dark[p + 1][w] & dark[p + 2][w] & dark[p + 3][w] & dark[p + 4][w] &
                             ~dark[p + 5][w] & dark[p + 6][w];
       if (core == 0) continue;
-      const uint64_t edges = light(p - 1, w) & light(p + 7, w);
-      const uint64_t before = light(p - 4, w) & light(p - 3, w) & light(p - 2, w);
-      const uint64_t after = light(p + 8, w) & light(p + 9, w) & light(p + 10, w);
-      penalty += 40 * __builtin_popcountll(core & edges & (before | after));
+      const uint64_t before = light(p - 4) & light(p - 3) & light(p - 2);
+      const uint64_t after = light(p + 8) & light(p + 9) & light(p + 10);
+      const uint64_t found = core & light(p - 1) & light(p + 7) & (before | after);
+      if (found != 0) penalty += 40 * PopCount(found);
     }
   }
   return penalty;
@@ -239,16 +272,44 @@ int BlockPenalty(const Lanes* rows, int n) {
   ValidLanes(n - 1, valid);
   int blocks = 0;
   for (int r = 0; r + 1 < n; ++r) {
-    Lanes vertical, shifted, horizontal, vertical_next;
+    Lanes vertical, shifted, vertical_next;
     for (int w = 0; w < kLaneWords; ++w) vertical[w] = ~(rows[r][w] ^ rows[r + 1][w]);
     ShiftDown(rows[r], shifted);
     ShiftDown(vertical, vertical_next);
-    for (int w = 0; w < kLaneWords; ++w) horizontal[w] = ~(rows[r][w] ^ shifted[w]);
     for (int w = 0; w < kLaneWords; ++w) {
-      blocks += __builtin_popcountll(vertical[w] & vertical_next[w] & horizontal[w] & valid[w]);
+      const uint64_t horizontal = ~(rows[r][w] ^ shifted[w]);
+      const uint64_t found = vertical[w] & vertical_next[w] & horizontal & valid[w];
+      if (found != 0) blocks += PopCount(found);
     }
   }
   return 3 * blocks;
+}
+
+int ScoreLanes(const Lanes* rows, const Lanes* columns, int n) {
+  int dark = 0;
+  for (int row = 0; row < n; ++row) dark += PopCount(rows[row][0]) + PopCount(rows[row][1]) + PopCount(rows[row][2]);
+  const int light_percent = (n * n - dark) * 100 / (n * n);
+  return LinePenalty(rows, n) + LinePenalty(columns, n) + BlockPenalty(rows, n) +
+         10 * (std::abs(50 - light_percent) / 5);
+}
+
+// Calls set(column, row, dark) for both copies of the format information and
+// for the dark module.
+template <typename Set>
+void ForEachFormatModule(int n, int level, int mask, Set&& set) {
+  const int data = (kLevelFormatBits[level] << 3) | mask;
+  int remainder = data;
+  for (int i = 0; i < 10; ++i) remainder = (remainder << 1) ^ ((remainder >> 9) * 0x537);
+  const int bits = ((data << 10) | remainder) ^ 0x5412;
+  const auto bit = [bits](int i) { return ((bits >> i) & 1) != 0; };
+  for (int i = 0; i <= 5; ++i) set(8, i, bit(i));
+  set(8, 7, bit(6));
+  set(8, 8, bit(7));
+  set(7, 8, bit(8));
+  for (int i = 9; i < 15; ++i) set(14 - i, 8, bit(i));
+  for (int i = 0; i < 8; ++i) set(n - 1 - i, 8, bit(i));
+  for (int i = 8; i < 15; ++i) set(8, n - 15 + i, bit(i));
+  set(8, n - 8, true);
 }
 
 }  // namespace
@@ -551,23 +612,53 @@ void QrEncoder::InterleaveBlocks() {
 void QrEncoder::BuildMatrix() {
   PlaceFunctionPatterns();
   PlaceData();
-  if (mask_ < 0) {
-    int best_score = 0;
-    for (int mask = 0; mask < 8; ++mask) {
-      ApplyMask(mask);
-      PlaceFormatInfo(mask);
-      const int score = Penalty();
-      if (mask == 0 || score < best_score) {
-        best_score = score;
-        mask_ = mask;
-      }
-    }
-  }
+  if (mask_ < 0) mask_ = ChooseMask();
   ApplyMask(mask_);
   PlaceFormatInfo(mask_);
   for (int column = 0; column < module_count_; ++column) {
     for (int row = 0; row < module_count_; ++row) cells_[column][row] = (cells_[column][row] & kDark) ? 1 : 0;
   }
+}
+
+// Each mask is scored as Penalty() scores the masked matrix with its format
+// information, on lanes made once from the unmasked cells. Masks are tried
+// from 0 up and only a strictly lower score replaces the best.
+int QrEncoder::ChooseMask() const {
+  const int n = module_count_;
+  Lanes function_rows[kMaxModules], function_columns[kMaxModules];
+  Lanes fixed_rows[kMaxModules], fixed_columns[kMaxModules];
+  Lanes data_rows[kMaxModules], data_columns[kMaxModules];
+  CellsToLanes(cells_, n, kFunction, function_rows, function_columns);
+  CellsToLanes(cells_, n, kFunctionDark, fixed_rows, fixed_columns);
+  CellsToLanes(cells_, n, kDataBit, data_rows, data_columns);
+  Lanes rows[kMaxModules], columns[kMaxModules];
+  // The mask tables run to 177 lanes; lanes past the symbol stay clear.
+  Lanes valid;
+  ValidLanes(n, valid);
+  int best_mask = 0;
+  int best_score = 0;
+  for (int mask = 0; mask < 8; ++mask) {
+    const MaskTable& table = Masks();
+    for (int k = 0; k < n; ++k) {
+      for (int w = 0; w < kLaneWords; ++w) {
+        const uint64_t row_flips = table.row_lanes[mask][k % 12][w] & valid[w];
+        const uint64_t column_flips = table.column_lanes[mask][k % 12][w] & valid[w];
+        rows[k][w] = fixed_rows[k][w] | ((data_rows[k][w] ^ row_flips) & ~function_rows[k][w]);
+        columns[k][w] = fixed_columns[k][w] | ((data_columns[k][w] ^ column_flips) & ~function_columns[k][w]);
+      }
+    }
+    ForEachFormatModule(n, level_, mask, [&rows, &columns](int column, int row, bool dark) {
+      if (!dark) return;
+      rows[row][column >> 6] |= 1ull << (column & 63);
+      columns[column][row >> 6] |= 1ull << (row & 63);
+    });
+    const int score = ScoreLanes(rows, columns, n);
+    if (mask == 0 || score < best_score) {
+      best_score = score;
+      best_mask = mask;
+    }
+  }
+  return best_mask;
 }
 
 void QrEncoder::SetFunction(int column, int row, bool dark) {
@@ -662,49 +753,26 @@ void QrEncoder::PlaceData() {
 void QrEncoder::ApplyMask(int mask) {
   const int n = module_count_;
   for (int column = 0; column < n; ++column) {
-    const uint8_t* pattern = Masks().pattern[mask][column % 12];
+    const uint64_t* pattern = Masks().column_lanes[mask][column % 12];
     uint8_t* cells = cells_[column];
     for (int row = 0; row < n; ++row) {
       const uint8_t cell = cells[row];
-      const uint8_t masked = ((cell >> 1) ^ pattern[row]) & ~(cell >> 5) & kMaskedBit;
+      const uint8_t flip = static_cast<uint8_t>((pattern[row >> 6] >> (row & 63)) & 1);
+      const uint8_t masked = ((cell >> 1) ^ flip) & ~(cell >> 5) & kMaskedBit;
       cells[row] = static_cast<uint8_t>((cell & ~kMaskedBit) | masked);
     }
   }
 }
 
 void QrEncoder::PlaceFormatInfo(int mask) {
-  const int n = module_count_;
-  const int data = (kLevelFormatBits[level_] << 3) | mask;
-  int remainder = data;
-  for (int i = 0; i < 10; ++i) remainder = (remainder << 1) ^ ((remainder >> 9) * 0x537);
-  const int bits = ((data << 10) | remainder) ^ 0x5412;
-  const auto bit = [bits](int i) { return ((bits >> i) & 1) != 0; };
-  for (int i = 0; i <= 5; ++i) SetFunction(8, i, bit(i));
-  SetFunction(8, 7, bit(6));
-  SetFunction(8, 8, bit(7));
-  SetFunction(7, 8, bit(8));
-  for (int i = 9; i < 15; ++i) SetFunction(14 - i, 8, bit(i));
-  for (int i = 0; i < 8; ++i) SetFunction(n - 1 - i, 8, bit(i));
-  for (int i = 8; i < 15; ++i) SetFunction(8, n - 15 + i, bit(i));
-  SetFunction(8, n - 8, true);
+  ForEachFormatModule(module_count_, level_, mask,
+                      [this](int column, int row, bool dark) { SetFunction(column, row, dark); });
 }
 
 int QrEncoder::Penalty() const {
   const int n = module_count_;
-  Lanes rows[kMaxModules] = {};
-  Lanes columns[kMaxModules] = {};
-  for (int column = 0; column < n; ++column) {
-    const uint64_t column_bit = 1ull << (column & 63);
-    const int column_word = column >> 6;
-    for (int row = 0; row < n; ++row) {
-      const uint64_t dark = (cells_[column][row] & kDark) != 0;
-      columns[column][row >> 6] |= dark << (row & 63);
-      rows[row][column_word] |= column_bit & (0 - dark);
-    }
-  }
-  int dark_count = 0;
-  for (int row = 0; row < n; ++row) dark_count += PopCount(rows[row]);
-  const int light_percent = (n * n - dark_count) * 100 / (n * n);
-  return LinePenalty(rows, n) + LinePenalty(columns, n) + BlockPenalty(rows, n) +
-         10 * (std::abs(50 - light_percent) / 5);
+  if (n == 0) return 0;
+  Lanes rows[kMaxModules], columns[kMaxModules];
+  CellsToLanes(cells_, n, kDark, rows, columns);
+  return ScoreLanes(rows, columns, n);
 }

@@ -74,6 +74,7 @@ class QrEncoder {
   void PlaceAlignment(int column, int row);
   void PlaceVersionInfo();
   void PlaceData();
+  int ChooseMask() const;
   void ApplyMask(int mask);
   void PlaceFormatInfo(int mask);
   void SetFunction(int column, int row, bool dark);

@@ -255,8 +255,8 @@ TEST_F(QrEncoderTest, ShiftJisPairsAreRecognisedByTheirBytes) {
       {"\x81\x3F", QrEncoder::kModeByte},         {"\xEC\x40", QrEncoder::kModeByte},
       {"\x80\x40", QrEncoder::kModeByte},         {"A\x81", QrEncoder::kModeByte},
       {"\x81\xFF\x9E\x7F", QrEncoder::kModeKanji},
-      // UTF-8 of U+4E01 followed by a lead byte: both pairs read as Shift-JIS.
-      {"\xE4\xB8\x81\xE4\xB8\x81\xE4\xB8", QrEncoder::kModeKanji},
+      // UTF-8 of U+4E01 U+3042 reads as three Shift-JIS pairs.
+      {Repeat("\xE4\xB8\x81\xE3\x81\x82", 10), QrEncoder::kModeKanji},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Encode(c.text));
