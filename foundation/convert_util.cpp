@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTextCodec>
 
+#include "foundation/string_util.h"
+
 namespace {
 
 const char16_t* const kChineseDigits[] = {u"零", u"一", u"二", u"三", u"四",
@@ -167,6 +169,17 @@ void SplitNonEmpty(const std::string& text, const std::string& separator,
       pieces.push_back(text.substr(start, end - start));
     }
     start = end + separator.size();
+  }
+}
+
+void ParseThreeDigitCode(std::vector<int>& digits, const std::string& code) {
+  if (code.size() < 3) {
+    return;
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    int digit = 0;
+    StringToInt(code.substr(i, 1), &digit);
+    digits.push_back(digit);
   }
 }
 

@@ -24,6 +24,9 @@ int ParseHexColor(const std::string& color);
 void SplitNonEmpty(const std::string& text, const std::string& separator,
                    std::vector<std::string>& pieces);
 
+// Appends the first three characters of code as decimal digits.
+void ParseThreeDigitCode(std::vector<int>& digits, const std::string& code);
+
 // The lowest byte_count bytes of value, least significant first.
 bool IntToBytes(int value, unsigned char* buffer, int byte_count);
 

@@ -4,23 +4,17 @@
 
 #include <algorithm>
 
-#include "foundation/convert_util.h"
+#include "foundation/path_util.h"
 
 namespace {
 
 // gzwrite and gzread take and return int counts.
 constexpr size_t kChunk = 1 << 20;
 
-std::string GzipPath(const std::u16string& path) {
-  std::string native;
-  WideToMultiByte(path, native, kCodePageAnsi);
-  return native;
-}
-
 }  // namespace
 
 bool WriteFileBytes(const std::u16string& path, const std::string& data) {
-  gzFile file = gzopen(GzipPath(path).c_str(), "wb");
+  gzFile file = gzopen(NativePath(path).c_str(), "wb");
   if (!file) {
     return false;
   }
@@ -40,7 +34,7 @@ bool WriteFileBytes(const std::u16string& path, const std::string& data) {
 }
 
 std::string ReadFileBytes(const std::u16string& path) {
-  gzFile file = gzopen(GzipPath(path).c_str(), "rb");
+  gzFile file = gzopen(NativePath(path).c_str(), "rb");
   if (!file) {
     return std::string();
   }

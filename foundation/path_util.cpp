@@ -16,12 +16,6 @@
 
 namespace {
 
-std::string NativePath(const std::u16string& path) {
-  std::string native;
-  WideToMultiByte(path, native, kCodePageAnsi);
-  return native;
-}
-
 // Without its trailing separators, so that O_NOFOLLOW applies to the folder
 // itself ("/" stays "/").
 std::string WithoutTrailingSeparators(std::string path) {
@@ -99,6 +93,12 @@ bool IsSeparator(char c) {
 }
 
 }  // namespace
+
+std::string NativePath(std::u16string_view path) {
+  std::string native;
+  WideToMultiByte(std::u16string(path), native, kCodePageAnsi);
+  return native;
+}
 
 std::string GetLocalAppDataDir() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+// The path in the system's code page, as the C library takes it.
+std::string NativePath(std::u16string_view path);
 
 // The user's local application-data folder (created if missing), UTF-8,
 // ending with "/".

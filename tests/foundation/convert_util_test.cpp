@@ -89,6 +89,18 @@ TEST(SplitNonEmptyTest, DropsEmptyPieces) {
   EXPECT_TRUE(pieces.empty());
 }
 
+TEST(ParseThreeDigitCodeTest, FirstThreeCharacters) {
+  std::vector<int> digits = {9};
+  ParseThreeDigitCode(digits, "1024");
+  EXPECT_EQ(digits, (std::vector<int>{9, 1, 0, 2}));
+  std::vector<int> none;
+  ParseThreeDigitCode(none, "12");
+  EXPECT_TRUE(none.empty());
+  std::vector<int> bad;
+  ParseThreeDigitCode(bad, "1x3");
+  EXPECT_EQ(bad, (std::vector<int>{1, 0, 3}));
+}
+
 TEST(IntToBytesTest, LeastSignificantFirst) {
   unsigned char buffer[6] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
   EXPECT_TRUE(IntToBytes(0x01020304, buffer, 3));
