@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "foundation/qr_encoder.h"
 
@@ -28,10 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int level = data[0] & 3;
   const int version = data[1] % 41;
   const bool auto_extend = (data[1] & 0x80) != 0;
-  const int mask = static_cast<int>(data[2] % 9) - 1;
-  const char* text = reinterpret_cast<const char*>(data + 3);
-  const int length = static_cast<int>(size - 3);
-  if (!encoder.Encode(level, version, auto_extend, mask, text, length)) return 0;
+  const int mask = static_cast<int>((data[2] & 0x7F) % 9) - 1;
+  // A copy ends in NUL, so a length of 0 (up to the first NUL) stays inside it.
+  const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
+  const bool up_to_nul = (data[2] & 0x80) != 0;
+  const int length = up_to_nul ? static_cast<int>(std::strlen(text.c_str())) : static_cast<int>(text.size());
+  if (!encoder.Encode(level, version, auto_extend, mask, text.c_str(), up_to_nul ? 0 : length)) return 0;
   const int version_used = encoder.GetVersion();
   const int n = encoder.GetModuleCount();
   if (version_used < 1 || version_used > 40 || (version != 0 && version_used < version) ||
