@@ -106,6 +106,19 @@ std::string GetLocalAppDataDir() {
   return (folder + QLatin1Char('/')).toStdString();
 }
 
+bool MakeOwnerOnlyFile(std::u16string_view path) {
+  const int fd = open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return false;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) {
+    fchmod(fd, info.st_mode & 0700);
+  }
+  close(fd);
+  return true;
+}
+
 std::u16string GetAppDirectory() {
   char buffer[4096];
   const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer));

@@ -11,6 +11,11 @@ std::string NativePath(std::u16string_view path);
 // ending with "/".
 std::string GetLocalAppDataDir();
 
+// Makes sure the file exists and only its owner may use it: a missing file
+// is created empty with owner-only access, an existing one loses group and
+// other access. False when it cannot be created.
+bool MakeOwnerOnlyFile(std::u16string_view path);
+
 // Folder of the running executable, ending with "/"; empty if unknown.
 std::u16string GetAppDirectory();
 

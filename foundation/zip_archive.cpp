@@ -224,14 +224,11 @@ bool EndsWithSeparator(const std::u16string& path) {
 }  // namespace
 
 bool ZipFiles(const std::u16string& archive_path, const std::vector<std::u16string>& paths) {
-  const std::string native_archive = NativePath(archive_path);
   // Log bundles carry account data: the archive is the owner's alone.
-  const int fd = open(native_archive.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
+  if (!MakeOwnerOnlyFile(archive_path)) {
     return false;
   }
-  close(fd);
-  zipFile archive = zipOpen64(native_archive.c_str(), APPEND_STATUS_CREATE);
+  zipFile archive = zipOpen64(NativePath(archive_path).c_str(), APPEND_STATUS_CREATE);
   if (!archive) {
     return false;
   }

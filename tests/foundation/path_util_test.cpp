@@ -170,3 +170,25 @@ TEST(ResolveInsideFolderTest, LexicalResolution) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OwnerOnlyFileTest, CreatesOrTightens) {
+  QTemporaryDir dir;
+  const QString fresh = dir.filePath("fresh.dat");
+  ASSERT_TRUE(MakeOwnerOnlyFile(Wide(fresh)));
+  EXPECT_EQ(QFileInfo(fresh).size(), 0);
+  EXPECT_EQ(QFile::permissions(fresh) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+
+  const QString existing = dir.filePath("existing.dat");
+  WriteFile(existing, "kept");
+  QFile::setPermissions(existing, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  ASSERT_TRUE(MakeOwnerOnlyFile(Wide(existing)));
+  EXPECT_EQ(QFile::permissions(existing) & (QFile::ReadGroup | QFile::ReadOther), 0);
+  EXPECT_TRUE(QFile::permissions(existing) & QFile::ReadOwner);
+  EXPECT_EQ(QFileInfo(existing).size(), 4);
+
+  EXPECT_FALSE(MakeOwnerOnlyFile(Wide(dir.filePath("missing/x.dat"))));
+}
+
+}  // namespace
