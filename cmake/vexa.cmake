@@ -36,8 +36,10 @@ function(vexa_add_library name)
   endif()
 endfunction()
 
-# vexa_add_test(<name> [DEPS ...]): one GoogleTest executable of the .cpp files in
-# the calling folder, registered with CTest.
+# vexa_add_test(<name> [DEPS ...] [ENV ...]): one GoogleTest executable of the
+# .cpp files in the calling folder, registered with CTest as one test. One process
+# per executable keeps the suite fast under the sanitizers; the executable's own
+# output names each failing case.
 function(vexa_add_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -47,13 +49,9 @@ function(vexa_add_test name)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  set(_env "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;VEXA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${ARG_ENV})
-  # Test discovery splits a list-valued ENVIRONMENT property into several
-  # properties, so the environment is set by running the tests (and their
-  # discovery) through `cmake -E env`.
-  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${_env})
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${VEXA_OUTPUT_DIR}
-    DISCOVERY_TIMEOUT 60
-    DISCOVERY_MODE PRE_TEST)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${VEXA_OUTPUT_DIR})
+  set(_env QT_QPA_PLATFORM=offscreen TZ=Asia/Shanghai
+      LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp
+      VEXA_SOURCE_DIR=${CMAKE_SOURCE_DIR} ${ARG_ENV})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}")
 endfunction()
