@@ -287,9 +287,10 @@ async def serve(args):
     loop = asyncio.get_running_loop()
     for sig in (signal.SIGINT, signal.SIGTERM):
         loop.add_signal_handler(sig, stop.set)
-    if args.exit_with_stdin:
-        asyncio.ensure_future(watch_stdin(stop))
+    watcher = asyncio.ensure_future(watch_stdin(stop)) if args.exit_with_stdin else None
     await stop.wait()
+    if watcher is not None:
+        watcher.cancel()
     await runner.cleanup()
 
 

@@ -283,14 +283,14 @@ void ApiCaller::OnRequestDone(Completion form, const std::string& url, const Api
     if (request && !request->response.empty()) {
         ParseApiResult(request->response, result);
         if (!result.IsSuccess()) {
-            LOG_LINE(LV_ERR, texts.failure).AppendString(url).AppendString(request->response);
+            LOG_LINE(LV_ERR, texts.failure).AppendString(MaskSecrets(url)).AppendString(MaskSecrets(request->response));
         } else if (texts.quietFilter == nullptr || url.find(texts.quietFilter) == std::string::npos) {
-            LOG_LINE(LV_MSG, texts.success).AppendString(url);
+            LOG_LINE(LV_MSG, texts.success).AppendString(MaskSecrets(url));
         }
     } else {
         result.code = -1;
         result.msg = kConnectFailedMsg;
-        LOG_LINE(LV_ERR, u"ayscn get api {0} result EXCEPTION").AppendString(url);
+        LOG_LINE(LV_ERR, u"ayscn get api {0} result EXCEPTION").AppendString(MaskSecrets(url));
     }
     if (callback) {
         if (result.msg.find("<html>") != std::string::npos) {
@@ -301,6 +301,71 @@ void ApiCaller::OnRequestDone(Completion form, const std::string& url, const Api
     if (form != Completion::kSignedPost) {
         PostApiCallback(result);
     }
+}
+
+namespace {
+
+bool IsSecretName(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : {"token", "auth", "password", "pwd", "secret", "key"}) {
+        if (name.find(word) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Name just before position end: a run of name characters, optionally quoted.
+std::string NameBefore(const std::string& text, size_t end)
+{
+    if (end > 0 && text[end - 1] == '"') {
+        --end;
+    }
+    size_t begin = end;
+    while (begin > 0) {
+        unsigned char c = static_cast<unsigned char>(text[begin - 1]);
+        if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.')) {
+            break;
+        }
+        --begin;
+    }
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::string MaskSecrets(const std::string& text)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        out += c;
+        ++i;
+        if ((c != '=' && c != ':') || !IsSecretName(NameBefore(text, i - 1))) {
+            continue;
+        }
+        if (c == ':') {
+            while (i < text.size() && text[i] == ' ') {
+                out += text[i++];
+            }
+            if (i >= text.size() || text[i] != '"') {
+                continue;
+            }
+            size_t close = i + 1;
+            while (close < text.size() && text[close] != '"') {
+                close += text[close] == '\\' ? 2 : 1;
+            }
+            out += "\"***\"";
+            i = std::min(close + 1, text.size());
+        } else {
+            size_t end = text.find('&', i);
+            out += "***";
+            i = end == std::string::npos ? text.size() : end;
+        }
+    }
+    return out;
 }
 
 std::string CalcParamsSign(const ApiParams& params)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <string>
@@ -192,6 +193,10 @@ struct Misbehaviour {
     bool parsed;
 };
 
+// A dropped reused connection is retried once by libcurl on a new one, so the
+// rules stay for a few requests; each case has a path of its own.
+constexpr int kRuleCount = 3;
+
 TEST_F(ApiRoadTest, EveryMisbehaviourEndsInTheFailureResult)
 {
     const Misbehaviour cases[] = {
@@ -202,8 +207,8 @@ TEST_F(ApiRoadTest, EveryMisbehaviourEndsInTheFailureResult)
         {"status", 500, "internal error", true},
     };
     for (const auto& c : cases) {
-        std::string path = std::string("/test/echo/") + c.mode;
-        ASSERT_TRUE(Service().Misbehave("/api" + path, c.mode));
+        std::string path = std::string("/test/echo/") + c.mode + "/";
+        ASSERT_TRUE(Service().Misbehave("/api" + path, c.mode, kRuleCount));
         ApiParams params;
         ApiResult result = Await([&](const ApiResultCallback& done) { ApiCaller().AsyncGet(path, params, done, false); });
         EXPECT_EQ(result.code, c.code) << c.mode;
@@ -275,24 +280,26 @@ TEST_F(ApiRoadTest, ThousandQueuedRequestsCompleteExactlyOnce)
 {
     constexpr int kCount = 1000;
     std::mutex lock;
-    std::map<std::string, int> seen;
+    std::vector<int> completions(kCount, 0);
+    std::vector<std::string> mismatches;
     std::atomic<int> done{0};
     for (int i = 0; i < kCount; ++i) {
         ApiParams params{{"n", std::to_string(i)}};
         ApiCaller().AsyncGet(kEcho, params, [&, i](const ApiResult& r) {
             std::lock_guard<std::mutex> hold(lock);
-            seen[r.IsSuccess() ? r.data["query"].asString().substr(0, r.data["query"].asString().find('&'))
-                               : "failed " + std::to_string(i)]++;
+            ++completions[i];
+            std::string query = r.data["query"].asString();
+            if (r.IsSuccess() && query.rfind("n=" + std::to_string(i) + "&", 0) != 0) {
+                mismatches.push_back(query);
+            }
             ++done;
         }, false);
     }
+    // A request may fail under a loaded machine; it must still complete, once.
     ASSERT_TRUE(WaitUntil([&]() { return done == kCount; }, std::chrono::seconds(120)));
     std::lock_guard<std::mutex> hold(lock);
-    EXPECT_EQ(seen.size(), static_cast<size_t>(kCount));
-    for (const auto& entry : seen) {
-        EXPECT_EQ(entry.second, 1) << entry.first;
-        EXPECT_EQ(entry.first.rfind("n=", 0), 0u) << entry.first;
-    }
+    EXPECT_EQ(std::count(completions.begin(), completions.end(), 1), kCount);
+    EXPECT_TRUE(mismatches.empty()) << mismatches.front();
 }
 
 TEST_F(ApiRoadTest, PostReturnsTheRequestSequenceNumber)

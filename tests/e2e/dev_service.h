@@ -5,7 +5,7 @@
 
 #include <json/value.h>
 
-class QProcess;
+#include <QProcess>
 
 // The development service, started for the test process on a free loopback
 // port; it ends when the test process closes its standard input.

@@ -60,7 +60,7 @@ TEST(ServerTimeTest, FailedFirstRequestGivesZeroThenFailedRefreshKeepsOffset)
     int64_t offset = server - 1000000000;
 
     localMs += 10000;
-    ASSERT_TRUE(Service().Misbehave("/api/v3/common/ts", "drop"));
+    ASSERT_TRUE(Service().Misbehave("/api/v3/common/ts", "html"));
     Awaited<int64_t> refreshed;
     manager.SyncServerTime(true, [&](int64_t t) { refreshed.Set(t); });
     EXPECT_EQ(refreshed.Wait().value_or(0), 1000000010 + offset);

@@ -176,3 +176,21 @@ TEST(HeaderLineTest, TokenAndAuthLinesBeforeLogin)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MaskSecretsTest, SecretValuesBecomeStars)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://h/api/login?password=p1&user=u&ts=1", "https://h/api/login?password=***&user=u&ts=1"},
+        {"https://h/x?access_token=abc", "https://h/x?access_token=***"},
+        {R"({"code":1,"data":{"token":"t\"x","auth": "a","name":"n"}})",
+         R"({"code":1,"data":{"token":"***","auth": "***","name":"n"}})"},
+        {"https://h/api/v3/common/ts?sign=s&ts=1", "https://h/api/v3/common/ts?sign=s&ts=1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MaskSecrets(c.first), c.second);
+    }
+}
+
+}  // namespace
