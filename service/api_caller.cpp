@@ -15,7 +15,7 @@
 #include "foundation/task_post.h"
 #include "service/api_settings.h"
 #include "service/https_client.h"
-#include "foundation/log_line.h"
+#include "service/service_log.h"
 
 namespace {
 

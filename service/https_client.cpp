@@ -4,7 +4,7 @@
 
 #include "foundation/sys_util.h"
 #include "service/api_settings.h"
-#include "foundation/log_line.h"
+#include "service/service_log.h"
 
 namespace {
 
