@@ -1,10 +1,10 @@
 #include "foundation/app_config_file.h"
 
-#include <algorithm>
-#include <cctype>
+#include <json/json.h>
 
 #include <QFile>
-#include <json/json.h>
+#include <algorithm>
+#include <cctype>
 
 #include "foundation/app_config.h"
 #include "foundation/json_parse.h"
@@ -101,10 +101,15 @@ AppConfigFile::Status AppConfigFile::Load(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) {
     return Fail(Status::kUnreadable, "cannot be read");
   }
-  const QByteArray bytes = file.readAll();
+  return LoadText(file.readAll().toStdString(), path.toStdString());
+}
+
+AppConfigFile::Status AppConfigFile::LoadText(const std::string& text, const std::string& origin) {
+  values_ = Values();
+  error_ = origin + ": ";
 
   Json::Value parsed;
-  if (!ParseJson(bytes.toStdString(), &parsed, true)) {
+  if (!ParseJson(text, &parsed, true)) {
     return Fail(Status::kNotJson, "not valid JSON");
   }
   const Json::Value& root = parsed;
@@ -113,8 +118,8 @@ AppConfigFile::Status AppConfigFile::Load(const QString& path) {
   }
 
   // Reads one text member; the value never goes into the error text.
-  auto text = [this](const Json::Value& parent, const std::string& name, const std::string& label,
-                     std::string* out) -> Status {
+  auto read_text = [this](const Json::Value& parent, const std::string& name,
+                          const std::string& label, std::string* out) -> Status {
     const Json::Value& value = parent.isObject() ? parent[name] : Json::Value::nullSingleton();
     if (value.isNull()) {
       return Fail(Status::kMissingValue, "\"" + label + "\" is missing");
@@ -130,14 +135,15 @@ AppConfigFile::Status AppConfigFile::Load(const QString& path) {
   };
 
   Values values;
-  Status status = text(root, "api_host", "api_host", &values.api_host);
+  Status status = read_text(root, "api_host", "api_host", &values.api_host);
   if (status != Status::kOk) {
     return status;
   }
   if (!IsEndpoint(values.api_host, false)) {
     return bad("api_host", "an https:// address without a trailing \"/\"");
   }
-  if ((status = text(root, "api_cdn_host", "api_cdn_host", &values.api_cdn_host)) != Status::kOk) {
+  if ((status = read_text(root, "api_cdn_host", "api_cdn_host", &values.api_cdn_host)) !=
+      Status::kOk) {
     return status;
   }
   if (!IsEndpoint(values.api_cdn_host, false)) {
@@ -153,8 +159,8 @@ AppConfigFile::Status AppConfigFile::Load(const QString& path) {
   for (const Setting& setting : kStartUpOrder) {
     const std::string label = std::string(setting.is_key ? "keys." : "hosts.") + setting.name;
     std::string value;
-    if ((status = text(root[setting.is_key ? "keys" : "hosts"], setting.name, label, &value)) !=
-        Status::kOk) {
+    if ((status = read_text(root[setting.is_key ? "keys" : "hosts"], setting.name, label,
+                            &value)) != Status::kOk) {
       return status;
     }
     if (setting.is_key) {
@@ -172,7 +178,7 @@ AppConfigFile::Status AppConfigFile::Load(const QString& path) {
     values.hosts.emplace_back(setting.name, value);
   }
 
-  if ((status = text(root, "sign_key", "sign_key", &values.sign_key)) != Status::kOk) {
+  if ((status = read_text(root, "sign_key", "sign_key", &values.sign_key)) != Status::kOk) {
     return status;
   }
   if (values.sign_key.size() != kSignKeyLength || !AllOf(values.sign_key, std::isalnum)) {
@@ -189,7 +195,7 @@ AppConfigFile::Status AppConfigFile::Load(const QString& path) {
   values.zego_app_id = zego_id.asUInt();
 
   std::string zego_sign_hex;
-  if ((status = text(root, "zego_app_sign", "zego_app_sign", &zego_sign_hex)) != Status::kOk) {
+  if ((status = read_text(root, "zego_app_sign", "zego_app_sign", &zego_sign_hex)) != Status::kOk) {
     return status;
   }
   if (zego_sign_hex.size() != 2 * kZegoSignBytes ||
@@ -197,7 +203,8 @@ AppConfigFile::Status AppConfigFile::Load(const QString& path) {
     return bad("zego_app_sign", "64 lowercase hexadecimal digits");
   }
 
-  if ((status = text(root, "local_db_key", "local_db_key", &values.local_db_key)) != Status::kOk) {
+  if ((status = read_text(root, "local_db_key", "local_db_key", &values.local_db_key)) !=
+      Status::kOk) {
     return status;
   }
   if (values.local_db_key.size() != kLocalDbKeyLength ||

@@ -33,6 +33,8 @@ class AppConfigFile {
   // Reads and checks the whole file; on failure the values stay empty and
   // Error() names the file and the offending member (never its value).
   Status Load(const QString& path);
+  // Same from the file's text; the error names the origin given.
+  Status LoadText(const std::string& text, const std::string& origin);
   // Fills AppConfig: API host, "API_PPT_HOST", "API_WEB_HOST", the three
   // keys, then the remaining hosts.
   void ApplyToAppConfig() const;

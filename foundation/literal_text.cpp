@@ -1,10 +1,10 @@
 #include "foundation/literal_text.h"
 
-#include <cstring>
+#include <json/json.h>
 
 #include <QFile>
 #include <QTextCodec>
-#include <json/json.h>
+#include <cstring>
 
 #include "foundation/json_parse.h"
 
@@ -41,8 +41,13 @@ bool LiteralText::LoadFile(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) {
     return false;
   }
+  return LoadBytes(file.readAll());
+}
+
+bool LiteralText::LoadBytes(const QByteArray& bytes) {
+  entries_.clear();
   Json::Value root;
-  if (!ParseJson(file.readAll().toStdString(), &root) || !root.isObject()) {
+  if (!ParseJson(bytes.toStdString(), &root) || !root.isObject()) {
     return false;
   }
   QTextCodec* codec = QTextCodec::codecForName("GBK");
@@ -50,9 +55,9 @@ bool LiteralText::LoadFile(const QString& path) {
     return false;
   }
   for (const std::string& key : root.getMemberNames()) {
-    const std::string bytes = ValueBytes(root[key]);
+    const std::string text = ValueBytes(root[key]);
     // An escaped zero character ends the text.
-    entries_[key] = codec->toUnicode(bytes.c_str(), static_cast<int>(std::strlen(bytes.c_str())));
+    entries_[key] = codec->toUnicode(text.c_str(), static_cast<int>(std::strlen(text.c_str())));
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,8 @@ class LiteralText {
   void Load();
   // Same from another file; false when it left the table empty for that reason.
   bool LoadFile(const QString& path);
+  // Same from the file's bytes.
+  bool LoadBytes(const QByteArray& bytes);
 
   QString GetText(const std::string& key) const;
   size_t Size() const { return entries_.size(); }

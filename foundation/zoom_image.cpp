@@ -1,5 +1,7 @@
 #include "foundation/zoom_image.h"
 
+#include "foundation/constants.h"
+
 #include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -169,16 +171,16 @@ std::u16string GetImageMimeType(const std::u16string& path) {
 std::u16string GetMimeTypeByFormat(const QByteArray& format) {
   const QByteArray name = format.toLower();
   if (name == "gif") {
-    return u"image/gif";
+    return kMimeGif;
   }
   if (name == "jpeg" || name == "jpg") {
-    return u"image/jpeg";
+    return kMimeJpeg;
   }
   if (name == "png") {
-    return u"image/png";
+    return kMimePng;
   }
   if (name == "bmp") {
-    return u"image/bmp";
+    return kMimeBmp;
   }
   return {};
 }

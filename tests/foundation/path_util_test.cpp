@@ -1,0 +1,194 @@
+#include "foundation/path_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <ctime>
+#include <regex>
+
+namespace {
+
+std::u16string Wide(const QString& text) {
+  return text.toStdU16String();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes);
+}
+
+// A tree of 3 + 4 + 5 bytes, with links that point outside it.
+class FolderTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root_.isValid() && outside_.isValid());
+    QDir(root_.path()).mkpath("tree/sub/deeper");
+    WriteFile(Tree("a.txt"), "abc");
+    WriteFile(Tree("sub/b.bin"), "1234");
+    WriteFile(Tree("sub/deeper/.hidden"), "12345");
+    WriteFile(outside_.filePath("keep.txt"), "precious data");
+    QDir(outside_.path()).mkpath("keep_dir");
+    WriteFile(outside_.filePath("keep_dir/inner.txt"), "also precious");
+    ASSERT_TRUE(QFile::link(outside_.filePath("keep.txt"), Tree("file_link")));
+    ASSERT_TRUE(QFile::link(outside_.filePath("keep_dir"), Tree("sub/dir_link")));
+    ASSERT_TRUE(QFile::link(outside_.filePath("missing"), Tree("dangling")));
+  }
+  QString Tree(const QString& relative = QString()) const {
+    return root_.filePath("tree/" + relative);
+  }
+
+  QTemporaryDir root_;
+  QTemporaryDir outside_;
+};
+
+TEST_F(FolderTreeTest, SizeCountsRegularFilesAndNeverFollowsLinks) {
+  EXPECT_EQ(GetDirectorySize(Wide(Tree())), 12);
+  EXPECT_EQ(GetDirectorySize(Wide(Tree("sub\\"))), 9);
+  EXPECT_EQ(GetDirectorySize(Wide(Tree("sub/"))), 9);
+  EXPECT_EQ(GetDirectorySize(Wide(Tree("sub/dir_link/"))), 0);
+  EXPECT_EQ(GetDirectorySize(Wide(Tree("missing/"))), 0);
+}
+
+TEST_F(FolderTreeTest, DeleteRemovesTreeAndLinksButNotTheirTargets) {
+  DeleteDirectoryTree(Wide(Tree()));
+  EXPECT_FALSE(QFileInfo::exists(Tree()));
+  EXPECT_TRUE(QFileInfo::exists(outside_.filePath("keep.txt")));
+  EXPECT_TRUE(QFileInfo::exists(outside_.filePath("keep_dir/inner.txt")));
+}
+
+TEST_F(FolderTreeTest, DeleteThroughALinkedFolderDeletesNothing) {
+  ASSERT_TRUE(QFile::link(outside_.filePath("keep_dir"), root_.filePath("linked")));
+  DeleteDirectoryTree(Wide(root_.filePath("linked/")));
+  EXPECT_TRUE(QFileInfo::exists(outside_.filePath("keep_dir/inner.txt")));
+  EXPECT_TRUE(QFileInfo(root_.filePath("linked")).isSymLink());
+}
+
+TEST_F(FolderTreeTest, DeleteOfMissingFolderDoesNothing) {
+  DeleteDirectoryTree(Wide(Tree("nothing/")));
+  DeleteDirectoryTree(u"");
+  EXPECT_TRUE(QFileInfo::exists(Tree("a.txt")));
+}
+
+TEST_F(FolderTreeTest, FileSizeBytes) {
+  EXPECT_EQ(GetFileSizeBytes(Wide(Tree("sub/b.bin"))), 4);
+  EXPECT_EQ(GetFileSizeBytes(Wide(Tree("file_link"))), 13);
+  EXPECT_EQ(GetFileSizeBytes(Wide(Tree("missing"))), 0);
+  EXPECT_EQ(GetFileSizeBytes(Wide(Tree("sub"))), 0);
+}
+
+TEST(LocalAppDataDirTest, UnderXdgDataHomeAndCreated) {
+  QTemporaryDir home;
+  const QByteArray saved = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", home.path().toUtf8());
+  const std::string dir = GetLocalAppDataDir();
+  qputenv("XDG_DATA_HOME", saved);
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_EQ(dir.rfind(home.path().toStdString() + "/", 0), 0u) << dir;
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(dir)).isDir());
+}
+
+TEST(AppDirectoryTest, FolderOfTheRunningProgram) {
+  const QString dir = QString::fromStdU16String(GetAppDirectory());
+  EXPECT_TRUE(dir.endsWith('/'));
+  EXPECT_EQ(QDir(dir).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+}
+
+TEST(FileNameFromUrlTest, LastPartOfLink) {
+  const struct {
+    const char* link;
+    const char* extension;
+    const char* name;
+  } kCases[] = {
+      {"https://host/a/b.png?x=1/2", ".jpg", "b.png"},
+      {"https://host/a/b?x=1", ".jpg", "b.jpg"},
+      {"https://host/a/readme", "", "readme"},
+      {"https://host/a\\..\\evil.exe", "", "evil.exe"},
+      {"/etc/passwd", "", "passwd"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(FileNameFromUrl(c.link, c.extension), c.name) << c.link;
+  }
+}
+
+TEST(FileNameFromUrlTest, GeneratedWhenNoUsableName) {
+  const std::regex generated("([0-9]+)_[0-9]+\\.jpg");
+  for (const char* link : {"picture", "/x", "https://host/dir/", "https://host/..", "https://host/.",
+                           "https://host/a/..?q=1"}) {
+    std::smatch parts;
+    const std::string name = FileNameFromUrl(link, ".jpg");
+    ASSERT_TRUE(std::regex_match(name, parts, generated)) << link << " -> " << name;
+    EXPECT_LE(std::abs(std::stoll(parts[1]) - static_cast<long long>(std::time(nullptr))), 5);
+  }
+}
+
+TEST(PlainFileNameTest, OneEntryOnly) {
+  EXPECT_TRUE(IsPlainFileName("a.txt"));
+  EXPECT_TRUE(IsPlainFileName("..."));
+  for (const std::string& bad : {std::string(), std::string("."), std::string(".."), std::string("a/b"),
+                                 std::string("a\\b"), std::string("a\0b", 3)}) {
+    EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+  }
+}
+
+TEST(ResolveInsideFolderTest, LexicalResolution) {
+  const struct {
+    std::string relative;
+    bool inside;
+    std::string resolved;
+  } kCases[] = {
+      {"a.txt", true, "a.txt"},
+      {"dir/sub/file", true, "dir/sub/file"},
+      {"dir\\sub\\file", true, "dir/sub/file"},
+      {"./a//b/./c/", true, "a/b/c"},
+      {"a/../b", true, "b"},
+      {"", true, ""},
+      {"./", true, ""},
+      {"../x", false, ""},
+      {"a/../../x", false, ""},
+      {"..", false, ""},
+      {"..\\x", false, ""},
+      {"/etc/passwd", false, ""},
+      {"\\share\\x", false, ""},
+      {"C:\\x", false, ""},
+      {"c:x", false, ""},
+      {std::string("a\0/../../x", 10), false, ""},
+  };
+  for (const auto& c : kCases) {
+    std::string resolved = "stale";
+    EXPECT_EQ(ResolveInsideFolder(c.relative, resolved), c.inside) << c.relative;
+    if (c.inside) {
+      EXPECT_EQ(resolved, c.resolved) << c.relative;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OwnerOnlyFileTest, CreatesOrTightens) {
+  QTemporaryDir dir;
+  const QString fresh = dir.filePath("fresh.dat");
+  ASSERT_TRUE(MakeOwnerOnlyFile(Wide(fresh)));
+  EXPECT_EQ(QFileInfo(fresh).size(), 0);
+  EXPECT_EQ(QFile::permissions(fresh) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+
+  const QString existing = dir.filePath("existing.dat");
+  WriteFile(existing, "kept");
+  QFile::setPermissions(existing, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  ASSERT_TRUE(MakeOwnerOnlyFile(Wide(existing)));
+  EXPECT_EQ(QFile::permissions(existing) & (QFile::ReadGroup | QFile::ReadOther), 0);
+  EXPECT_TRUE(QFile::permissions(existing) & QFile::ReadOwner);
+  EXPECT_EQ(QFileInfo(existing).size(), 4);
+
+  EXPECT_FALSE(MakeOwnerOnlyFile(Wide(dir.filePath("missing/x.dat"))));
+}
+
+}  // namespace
