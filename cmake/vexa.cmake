@@ -20,6 +20,13 @@ function(vexa_add_library name)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  # A subfolder with a CMakeLists.txt of its own is a library of its own.
+  file(GLOB_RECURSE _own_lists CONFIGURE_DEPENDS ${ARG_DIR}/*/CMakeLists.txt)
+  foreach(_list ${_own_lists})
+    get_filename_component(_sub ${_list} DIRECTORY)
+    list(FILTER _src EXCLUDE REGEX "^${_sub}/")
+  endforeach()
+  set(_all_src ${_src})
   list(FILTER _src INCLUDE REGEX "\\.cpp$")
   if(NOT _src)
     add_library(${name} INTERFACE)
@@ -27,8 +34,7 @@ function(vexa_add_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
-  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
-  add_library(${name} STATIC ${_src})
+  add_library(${name} STATIC ${_all_src})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_PCH)
@@ -36,8 +42,10 @@ function(vexa_add_library name)
   endif()
 endfunction()
 
-# vexa_add_test(<name> [DEPS ...]): one GoogleTest executable of the .cpp files in
-# the calling folder, registered with CTest.
+# vexa_add_test(<name> [DEPS ...] [ENV ...]): one GoogleTest executable of the
+# .cpp files in the calling folder, registered with CTest as one test. One process
+# per executable keeps the suite fast under the sanitizers; the executable's own
+# output names each failing case.
 function(vexa_add_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -47,13 +55,9 @@ function(vexa_add_test name)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  set(_env "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;VEXA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${ARG_ENV})
-  # Test discovery splits a list-valued ENVIRONMENT property into several
-  # properties, so the environment is set by running the tests (and their
-  # discovery) through `cmake -E env`.
-  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${_env})
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${VEXA_OUTPUT_DIR}
-    DISCOVERY_TIMEOUT 60
-    DISCOVERY_MODE PRE_TEST)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${VEXA_OUTPUT_DIR})
+  set(_env QT_QPA_PLATFORM=offscreen TZ=Asia/Shanghai
+      LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp
+      VEXA_SOURCE_DIR=${CMAKE_SOURCE_DIR} ${ARG_ENV})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}")
 endfunction()

@@ -1,8 +1,8 @@
 #include "foundation/zoom_image.h"
 
 #include "foundation/constants.h"
+#include "foundation/file_util.h"
 
-#include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QImageWriter>
@@ -20,7 +20,7 @@ QString ToQString(const std::u16string& text) {
 }
 
 bool SourceExists(const std::u16string& path) {
-  return !path.empty() && QFileInfo::exists(ToQString(path));
+  return FilePathExists(path, false);
 }
 
 // A reader that decides the type by the file's bytes and leaves orientation to us.

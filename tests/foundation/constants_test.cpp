@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QIcon>
 #include <set>
 #include <string>
 
+#include "foundation/app_resources.h"
 #include "foundation/log_report_config.h"
 #include "foundation/log_upload_config.h"
 #include "foundation/window_class_names.h"
@@ -73,5 +76,20 @@ TEST(ConstantsTest, LogReportAndUploadDefaults) {
 }
 
 TEST(ConstantsTest, LoginApiBaseStartsEmpty) { EXPECT_TRUE(LoginApiBase.empty()); }
+
+TEST(ConstantsTest, AppIconIsCompiledIn) {
+  InitAppResources();
+  EXPECT_TRUE(QFile::exists(kAppIconPath));
+  EXPECT_FALSE(QIcon(kAppIconPath).pixmap(32, 32).isNull());
+}
+
+TEST(ConstantsTest, RingSoundsShipBesideTheProgram) {
+  for (const char16_t* name : kRingSoundFiles) {
+    const QString path = QString::fromStdU16String(std::u16string(kRingSoundFolder) + name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_EQ(file.read(4), QByteArray("RIFF"));
+  }
+}
 
 }  // namespace
