@@ -11,11 +11,11 @@
 #include <crypto++/md5.h>
 
 #include "foundation/app_config.h"
+#include "foundation/log_line.h"
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
 #include "service/api_settings.h"
 #include "service/https_client.h"
-#include "service/service_log.h"
 
 namespace {
 

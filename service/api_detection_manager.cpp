@@ -5,11 +5,11 @@
 #include <json/writer.h>
 
 #include "foundation/app_config.h"
+#include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
 #include "service/https_client.h"
-#include "service/service_log.h"
 
 namespace {
 

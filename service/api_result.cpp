@@ -8,10 +8,10 @@
 #include <json/writer.h>
 
 #include "foundation/json_parse.h"
+#include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "service/api_error_callback.h"
-#include "service/service_log.h"
 
 namespace {
 

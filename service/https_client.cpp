@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "foundation/log_line.h"
 #include "foundation/sys_util.h"
 #include "service/api_settings.h"
-#include "service/service_log.h"
 
 namespace {
 

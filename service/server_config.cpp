@@ -3,9 +3,9 @@
 #include <json/writer.h>
 
 #include "foundation/app_config.h"
+#include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "service/api_caller.h"
-#include "service/service_log.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "service/server_time_manager.h"
 
+#include "foundation/log_line.h"
 #include "foundation/sys_util.h"
 #include "service/api_caller.h"
-#include "service/service_log.h"
 
 ServerTimeManager& ServerTimeManager::GetInstance()
 {

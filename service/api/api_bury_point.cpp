@@ -6,13 +6,13 @@
 #include <json/writer.h>
 
 #include "foundation/app_config.h"
+#include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "foundation/sys_util.h"
 #include "service/api_settings.h"
 #include "service/current_user_info.h"
 #include "service/https_client.h"
 #include "service/server_time_manager.h"
-#include "service/service_log.h"
 
 namespace {
 
