@@ -1,0 +1,118 @@
+#include "foundation/system_report.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QSysInfo>
+#include <QThread>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+
+#include "foundation/client_log_event.h"
+#include "foundation/string_util.h"
+#include "foundation/sys_util.h"
+
+namespace {
+
+constexpr auto kScreenQueryTimeout = std::chrono::seconds(1);
+
+std::mutex& RegistryMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+QString& RegistryFilePath() {
+  static QString path;
+  return path;
+}
+
+QSize ReadPrimaryScreenSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->size() : QSize();
+}
+
+// Screens belong to the GUI thread: ask it, and give up after a while so that
+// a thread being stopped at exit never hangs here.
+QSize PrimaryScreenSize() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) {
+    return {};
+  }
+  if (QThread::currentThread() == app->thread()) {
+    return ReadPrimaryScreenSize();
+  }
+  auto promise = std::make_shared<std::promise<QSize>>();
+  std::future<QSize> future = promise->get_future();
+  QMetaObject::invokeMethod(
+      app, [promise] { promise->set_value(ReadPrimaryScreenSize()); }, Qt::QueuedConnection);
+  if (future.wait_for(kScreenQueryTimeout) != std::future_status::ready) {
+    return {};
+  }
+  return future.get();
+}
+
+}  // namespace
+
+std::string FormatSystemReport(int width, int height, const std::string& os, int bits,
+                               uint64_t memory_kb) {
+  const double memory_gb = static_cast<double>(memory_kb) * (1.0 / 1024) * (1.0 / 1024);
+  return FormatString("resolution: %dx%d, OS: %s, systemBit: %dBit, memory: %.0lfGB", width,
+                      height, os, bits, memory_gb);
+}
+
+int GetSystemBits() {
+  const QString arch = QSysInfo::currentCpuArchitecture();
+  return arch.contains(QStringLiteral("64")) || arch == QStringLiteral("s390x") ? 64 : 32;
+}
+
+uint64_t GetTotalPhysicalMemoryKB() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page_size <= 0) {
+    return 0;
+  }
+  return (static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size)) >> 10;
+}
+
+void ReportSystemInfo() {
+  const QSize screen = PrimaryScreenSize();
+  ClientLogEvent event;
+  event.type = "pc_resolution";
+  event.content = FormatSystemReport(screen.width(), screen.height(), GetOsVersionName(),
+                                     GetSystemBits(), GetTotalPhysicalMemoryKB());
+  event.source = "Server";
+  event.bizId = "0";
+  SendClientLogEvent(event);
+}
+
+void SetRegistryFilePath(const QString& path) {
+  std::lock_guard<std::mutex> lock(RegistryMutex());
+  RegistryFilePath() = path;
+}
+
+QString GetRegistryFilePath() {
+  {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    if (!RegistryFilePath().isEmpty()) {
+      return RegistryFilePath();
+    }
+  }
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/registry.ini");
+}
+
+std::u16string ReadRegistryString(const std::u16string& sub_key, const std::u16string& value_name) {
+  QString key = QString::fromStdU16String(sub_key);
+  key.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  key += QLatin1Char('/') + QString::fromStdU16String(value_name);
+  const QSettings settings(GetRegistryFilePath(), QSettings::IniFormat);
+  const QVariant value = settings.value(key);
+  // Only plain text counts, as only REG_SZ did.
+  if (value.userType() != QMetaType::QString) {
+    return {};
+  }
+  return value.toString().toStdU16String();
+}

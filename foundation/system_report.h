@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <string>
+
+// Sends one "pc_resolution" client log event describing this computer.
+// Runs on a task thread; the screen size is read on the GUI thread.
+void ReportSystemInfo();
+
+// "resolution: %dx%d, OS: %s, systemBit: %dBit, memory: %.0lfGB"
+std::string FormatSystemReport(int width, int height, const std::string& os, int bits,
+                               uint64_t memory_kb);
+
+// 64 or 32, by the machine's processor architecture.
+int GetSystemBits();
+uint64_t GetTotalPhysicalMemoryKB();
+
+// Machine-wide values the installer leaves behind (the install source among
+// them), kept in an INI file in place of the Windows registry: the sub-key
+// "SOFTWARE\VexaLore" and value "app_source_tea" are the INI key
+// SOFTWARE/VexaLore/app_source_tea. Empty when the file, the key or a text
+// value is missing.
+std::u16string ReadRegistryString(const std::u16string& sub_key, const std::u16string& value_name);
+// The INI file; "registry.ini" beside the program until set.
+void SetRegistryFilePath(const QString& path);
+QString GetRegistryFilePath();

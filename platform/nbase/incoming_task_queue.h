@@ -1,0 +1,42 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/nbase/clock.h"
+#include "platform/nbase/pending_task.h"
+
+namespace nbase {
+
+// The one place where other threads hand tasks to a loop. Shared by the loop and its
+// proxies, so a proxy can still ask after the loop is gone and be refused.
+class IncomingTaskQueue final : public ClockWaiter {
+ public:
+  explicit IncomingTaskQueue(Clock* clock);
+
+  // False once the queue is closed; the task is then released by the caller.
+  bool Add(StdClosure&& task, int64_t delay_us, bool nestable);
+
+  // Loop side: swaps every waiting task into `tasks` (which must be empty).
+  void TakeAll(std::vector<PendingTask>* tasks);
+  // Blocks until a task arrives, the clock jumps or `due_us` is reached (< 0: no limit).
+  void Wait(int64_t due_us);
+  // Refuses further tasks and hands back what was still waiting.
+  void Close(std::vector<PendingTask>* dropped);
+
+  void OnClockAdvanced() override;
+
+ private:
+  Clock* const clock_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<PendingTask> tasks_;
+  uint64_t next_sequence_ = 0;
+  bool closed_ = false;
+  bool waiting_ = false;
+  bool woken_ = false;
+};
+
+}  // namespace nbase

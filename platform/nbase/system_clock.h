@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/nbase/clock.h"
+
+namespace nbase {
+
+// The machine's monotonic clock, read as a millisecond counter given in microseconds.
+class SystemClock : public Clock {
+ public:
+  int64_t NowMicroseconds() const override;
+};
+
+}  // namespace nbase

@@ -1,0 +1,195 @@
+#include "platform/ws_socket/ws_handshake.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace easywsclient {
+
+namespace {
+
+const char kAcceptGuid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+const size_t kMaxStatusLine = 255;
+const size_t kMaxHeaderLine = 4096;
+const int kMaxHeaderLines = 100;
+
+std::string Base64(const unsigned char* data, size_t length) {
+  std::vector<unsigned char> out(4 * ((length + 2) / 3) + 1);
+  int written = EVP_EncodeBlock(out.data(), data, static_cast<int>(length));
+  return std::string(reinterpret_cast<char*>(out.data()), written);
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::string Trim(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) {
+    return std::string();
+  }
+  size_t end = text.find_last_not_of(" \t");
+  return text.substr(begin, end - begin + 1);
+}
+
+bool HasToken(const std::string& list, const std::string& token) {
+  size_t begin = 0;
+  const std::string lowered = Lower(list);
+  while (begin <= lowered.size()) {
+    size_t end = lowered.find(',', begin);
+    if (end == std::string::npos) {
+      end = lowered.size();
+    }
+    if (Trim(lowered.substr(begin, end - begin)) == token) {
+      return true;
+    }
+    begin = end + 1;
+  }
+  return false;
+}
+
+bool WriteAll(ByteStream* stream, const std::string& text, Deadline deadline) {
+  size_t sent = 0;
+  while (sent < text.size()) {
+    IoResult result = stream->Write(reinterpret_cast<const uint8_t*>(text.data()) + sent,
+                                    text.size() - sent);
+    if (result.status == IoStatus::kOk) {
+      sent += result.bytes;
+    } else if (result.status == IoStatus::kClosed || result.status == IoStatus::kError ||
+               !WaitForStream(stream->Descriptor(), result.status, deadline)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+enum class LineResult { kOk, kTooLong, kFailed };
+
+// Reads one line ending in CR LF (the CR LF is not kept).
+LineResult ReadLine(ByteStream* stream, size_t limit, Deadline deadline, std::string* line) {
+  line->clear();
+  while (line->size() < limit) {
+    uint8_t byte = 0;
+    IoResult result = stream->Read(&byte, 1);
+    if (result.status == IoStatus::kOk) {
+      line->push_back(static_cast<char>(byte));
+      if (line->size() >= 2 && line->compare(line->size() - 2, 2, "\r\n") == 0) {
+        line->resize(line->size() - 2);
+        return LineResult::kOk;
+      }
+    } else if (result.status == IoStatus::kClosed || result.status == IoStatus::kError ||
+               !WaitForStream(stream->Descriptor(), result.status, deadline)) {
+      return LineResult::kFailed;
+    }
+  }
+  return LineResult::kTooLong;
+}
+
+bool IsSwitchingProtocols(const std::string& line) {
+  int status = 0;
+  return sscanf(line.c_str(), "HTTP/1.1 %d", &status) == 1 && status == 101;
+}
+
+}  // namespace
+
+std::string MakeHandshakeKey() {
+  unsigned char bytes[16];
+  if (RAND_bytes(bytes, sizeof(bytes)) != 1) {
+    std::random_device device;
+    for (unsigned char& byte : bytes) {
+      byte = static_cast<unsigned char>(device());
+    }
+  }
+  return Base64(bytes, sizeof(bytes));
+}
+
+std::string ComputeAcceptKey(const std::string& key) {
+  const std::string text = key + kAcceptGuid;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha1(), nullptr);
+  return Base64(digest, length);
+}
+
+std::string BuildUpgradeRequest(const WsUrl& url, const std::string& origin,
+                                const std::string& key) {
+  std::string request = "GET /" + url.path + " HTTP/1.1\r\n";
+  request += "Host: " + url.host;
+  if (url.port != 80) {
+    request += ":" + std::to_string(url.port);
+  }
+  request += "\r\n";
+  request += "Upgrade: websocket\r\n";
+  request += "Connection: keep-alive, Upgrade\r\n";
+  if (!origin.empty()) {
+    request += "Origin: " + origin + "\r\n";
+  }
+  request += "Sec-WebSocket-Key: " + key + "\r\n";
+  request += "Sec-WebSocket-Version: 13\r\n";
+  request += "\r\n";
+  return request;
+}
+
+bool PerformHandshake(ByteStream* stream, const std::string& url, const WsUrl& parsed,
+                      const std::string& origin, Deadline deadline) {
+  const std::string key = MakeHandshakeKey();
+  if (!WriteAll(stream, BuildUpgradeRequest(parsed, origin, key), deadline)) {
+    fprintf(stderr, "ERROR: Could not send the upgrade request to %s\n", url.c_str());
+    return false;
+  }
+  std::string line;
+  LineResult result = ReadLine(stream, kMaxStatusLine, deadline, &line);
+  if (result == LineResult::kTooLong) {
+    fprintf(stderr, "ERROR: Got invalid status line connecting to: %s\n", url.c_str());
+    return false;
+  }
+  if (result == LineResult::kFailed) {
+    fprintf(stderr, "ERROR: No upgrade answer connecting to %s\n", url.c_str());
+    return false;
+  }
+  if (!IsSwitchingProtocols(line)) {
+    fprintf(stderr, "ERROR: Got bad status connecting to %s: %s", url.c_str(), line.c_str());
+    return false;
+  }
+  bool upgrade = false;
+  bool connection = false;
+  bool accepted = false;
+  for (int count = 0;; ++count) {
+    if (count == kMaxHeaderLines ||
+        ReadLine(stream, kMaxHeaderLine, deadline, &line) != LineResult::kOk) {
+      fprintf(stderr, "ERROR: Got invalid upgrade answer connecting to %s\n", url.c_str());
+      return false;
+    }
+    if (line.empty()) {
+      break;
+    }
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) {
+      continue;
+    }
+    const std::string name = Lower(Trim(line.substr(0, colon)));
+    const std::string value = Trim(line.substr(colon + 1));
+    if (name == "upgrade") {
+      upgrade = Lower(value) == "websocket";
+    } else if (name == "connection") {
+      connection = HasToken(value, "upgrade");
+    } else if (name == "sec-websocket-accept") {
+      accepted = value == ComputeAcceptKey(key);
+    }
+  }
+  if (!upgrade || !connection || !accepted) {
+    fprintf(stderr, "ERROR: Upgrade answer not valid for this handshake connecting to %s\n",
+            url.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace easywsclient

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ws_socket/byte_stream.h"
+#include "platform/ws_socket/io_wait.h"
+#include "platform/ws_socket/ws_url.h"
+
+namespace easywsclient {
+
+// Sec-WebSocket-Key: 16 fresh random bytes in Base64.
+std::string MakeHandshakeKey();
+
+// The Sec-WebSocket-Accept value a server must answer for key.
+std::string ComputeAcceptKey(const std::string& key);
+
+std::string BuildUpgradeRequest(const WsUrl& url, const std::string& origin,
+                                const std::string& key);
+
+// Sends the upgrade request and reads the answer up to its empty line, one byte
+// at a time so that no frame bytes are taken. The answer must be 101 with
+// "Upgrade: websocket", a "Connection" naming upgrade and the accept value of
+// the key. False on any failure, with the reason on standard error.
+bool PerformHandshake(ByteStream* stream, const std::string& url, const WsUrl& parsed,
+                      const std::string& origin, Deadline deadline);
+
+}  // namespace easywsclient

@@ -1,0 +1,164 @@
+#include "platform/ws_socket/ws_session.h"
+
+#include <openssl/rand.h>
+#include <poll.h>
+
+#include <cstdio>
+#include <random>
+#include <thread>
+
+namespace easywsclient {
+
+namespace {
+
+const size_t kReadChunk = 1500;
+const size_t kMaxHeaderSize = 14;
+
+}  // namespace
+
+WsSession::WsSession(std::unique_ptr<ByteStream> stream, const WsOptions& options)
+    : stream_(std::move(stream)),
+      options_(options),
+      reader_(options.maxFrameLength, options.maxMessageLength, options.binaryAsText) {}
+
+void WsSession::Poll(int timeout_ms) {
+  if (ready_state_ == kStateClosed) {
+    if (timeout_ms > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+    }
+    return;
+  }
+  if (timeout_ms > 0) {
+    pollfd entry{};
+    entry.fd = stream_->Descriptor();
+    entry.events = static_cast<short>(POLLIN | (txbuf_.empty() ? 0 : POLLOUT));
+    ::poll(&entry, 1, timeout_ms);
+  }
+  if (ReadAvailable()) {
+    WriteQueued();
+  }
+  if (ready_state_ == kStateClosing && txbuf_.empty()) {
+    Release(nullptr);
+  }
+}
+
+bool WsSession::ReadAvailable() {
+  // Buffering stops one whole frame past the cap: what lies beyond waits for
+  // the next poll, after Dispatch has taken the frames before it.
+  const size_t limit = reader_.max_frame_length() + kMaxHeaderSize + kReadChunk;
+  while (ready_state_ != kStateClosed && rxbuf_.size() < limit) {
+    const size_t used = rxbuf_.size();
+    rxbuf_.resize(used + kReadChunk);
+    IoResult result = stream_->Read(rxbuf_.data() + used, kReadChunk);
+    rxbuf_.resize(used + result.bytes);
+    if (result.status == IoStatus::kClosed) {
+      Release("Connection closed!\n");
+    } else if (result.status == IoStatus::kError) {
+      Release("Connection error!\n");
+    } else if (result.status != IoStatus::kOk) {
+      break;
+    } else if (reader_.finished()) {
+      rxbuf_.clear();  // nothing after a close frame or a failure is read
+    }
+  }
+  return ready_state_ != kStateClosed;
+}
+
+void WsSession::WriteQueued() {
+  while (!txbuf_.empty() && ready_state_ != kStateClosed) {
+    IoResult result = stream_->Write(txbuf_.data(), txbuf_.size());
+    if (result.status == IoStatus::kOk) {
+      txbuf_.erase(txbuf_.begin(), txbuf_.begin() + static_cast<std::ptrdiff_t>(result.bytes));
+    } else if (result.status == IoStatus::kClosed) {
+      Release("Connection closed!\n");
+    } else if (result.status == IoStatus::kError) {
+      Release("Connection error!\n");
+    } else {
+      break;
+    }
+  }
+}
+
+void WsSession::Release(const char* reason) {
+  if (reason != nullptr) {
+    fputs(reason, stderr);
+  }
+  stream_.reset();
+  txbuf_.clear();
+  ready_state_ = kStateClosed;
+}
+
+void WsSession::SendText(const std::string& message) { SendFrame(kOpText, message); }
+
+void WsSession::SendPing() { SendFrame(kOpPing, std::string()); }
+
+void WsSession::Close(uint16_t code) {
+  if (ready_state_ == kStateClosing || ready_state_ == kStateClosed) {
+    return;
+  }
+  std::string status;
+  if (code != kCloseNone) {
+    status.push_back(static_cast<char>(code >> 8));
+    status.push_back(static_cast<char>(code & 0xFF));
+  }
+  SendFrame(kOpClose, status);
+  ready_state_ = kStateClosing;
+}
+
+void WsSession::SendFrame(uint8_t opcode, const std::string& payload) {
+  if (ready_state_ == kStateClosing || ready_state_ == kStateClosed) {
+    return;
+  }
+  const MaskKey mask = NextMask();
+  AppendFrame(&txbuf_, opcode, reinterpret_cast<const uint8_t*>(payload.data()),
+              payload.size(), &mask);
+}
+
+MaskKey WsSession::NextMask() {
+  if (options_.maskSource) {
+    return options_.maskSource();
+  }
+  MaskKey mask{};
+  if (RAND_bytes(mask.data(), static_cast<int>(mask.size())) != 1) {
+    std::random_device device;
+    for (uint8_t& byte : mask) {
+      byte = static_cast<uint8_t>(device());
+    }
+  }
+  return mask;
+}
+
+void WsSession::Dispatch(const MessageCallback& callback) {
+  // Bytes that arrived before the connection ended are still delivered.
+  size_t offset = 0;
+  for (;;) {
+    size_t used = 0;
+    FrameEvent event = reader_.Next(rxbuf_.data() + offset, rxbuf_.size() - offset, &used);
+    offset += used;
+    if (event.type == FrameEvent::kNeedMore) {
+      break;
+    }
+    if (event.type == FrameEvent::kMessage) {
+      callback(event.payload);
+    } else if (event.type == FrameEvent::kPing) {
+      SendFrame(kOpPong, event.payload);
+    } else if (event.type == FrameEvent::kClose) {
+      Close();
+    } else if (event.type == FrameEvent::kFailure) {
+      if (event.closeCode != kCloseMessageTooBig) {
+        fprintf(stderr, "ERROR: Got unexpected WebSocket message. opcode=%d\n", event.opcode);
+      } else {
+        fprintf(stderr, "ERROR: WebSocket frame over %zu bytes refused\n",
+                reader_.max_frame_length());
+      }
+      Close(event.closeCode);
+    }
+  }
+  if (reader_.finished()) {
+    rxbuf_.clear();
+  } else {
+    rxbuf_.erase(rxbuf_.begin(), rxbuf_.begin() + static_cast<std::ptrdiff_t>(offset));
+  }
+}
+
+}  // namespace easywsclient

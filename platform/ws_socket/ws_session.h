@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ws_socket/byte_stream.h"
+#include "platform/ws_socket/ws_frame.h"
+#include "platform/ws_socket/ws_options.h"
+
+namespace easywsclient {
+
+// Ready states, numbered as the sockets report them.
+enum WsReadyState { kStateClosing = 0, kStateClosed = 1, kStateConnecting = 2, kStateOpen = 3 };
+
+// One open WebSocket connection over a byte stream: queues outgoing frames,
+// reads what has arrived and turns it into messages. No locks and no threads:
+// the owner calls everything from one thread or under its own lock.
+class WsSession {
+ public:
+  using MessageCallback = std::function<void(const std::string&)>;
+
+  WsSession(std::unique_ptr<ByteStream> stream, const WsOptions& options);
+  WsSession(const WsSession&) = delete;
+  WsSession& operator=(const WsSession&) = delete;
+
+  // Waits up to timeout_ms (0: not at all) for the stream, then reads all that
+  // has arrived and writes all that the stream takes.
+  void Poll(int timeout_ms);
+  void SendText(const std::string& message);
+  void SendPing();
+  // Starts the closing handshake; code 0 sends a close frame without a status.
+  void Close(uint16_t code = kCloseNone);
+  WsReadyState ready_state() const { return ready_state_; }
+  // Hands every complete message to callback, answers pings and closes on a
+  // close frame or a frame it cannot take.
+  void Dispatch(const MessageCallback& callback);
+
+ private:
+  void SendFrame(uint8_t opcode, const std::string& payload);
+  bool ReadAvailable();
+  void WriteQueued();
+  void Release(const char* reason);
+  MaskKey NextMask();
+
+  std::unique_ptr<ByteStream> stream_;
+  WsOptions options_;
+  FrameReader reader_;
+  std::vector<uint8_t> rxbuf_;
+  std::vector<uint8_t> txbuf_;
+  WsReadyState ready_state_ = kStateOpen;
+};
+
+}  // namespace easywsclient

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/critical_section_lock.h"
+#include "platform/ws_socket/web_socket.h"
+#include "service/websocket/web_sockets.h"
+
+using WebSocketMessageCallback = std::function<void(std::string message)>;
+using WebSocketCloseCallback = std::function<void()>;
+
+// The one WebSocket connection of the lesson data channel. Run blocks its
+// thread (the WebSocket task thread) while connected and delivers messages
+// and the end of the connection through the registered callbacks.
+class WebSocketClient {
+ public:
+  static WebSocketClient* GetInstance();
+
+  WebSocketClient();
+  ~WebSocketClient();
+  WebSocketClient(const WebSocketClient&) = delete;
+  WebSocketClient& operator=(const WebSocketClient&) = delete;
+
+  // Connects and polls until the connection ends or Stop is called, then runs
+  // the close callbacks. An empty url returns at once.
+  void Run(std::string url, std::string unused);
+  void Stop();
+  // Both queue a frame on the open connection; nothing when none is open.
+  void Send(std::string text);
+  void SendPing();
+  void AddMessageCallback(const WebSocketMessageCallback& callback);
+  void AddCloseCallback(const WebSocketCloseCallback& callback);
+
+  // Time-outs, frame caps and the CA file of the next connections.
+  void SetOptions(const easywsclient::WebSocketsOptions& options);
+  // Pause between two polls of the open connection.
+  void SetPollIntervalMs(int milliseconds);
+
+ private:
+  class Dispatcher;
+
+  bool OpenSocket(const std::string& url);
+  // The socket of the current scheme, or null; under socketLock_.
+  easywsclient::WebSocket* ActiveSocket() const;
+  bool PollOnce();
+  void DeliverMessage(const std::string& message);
+  void RunCloseCallbacks();
+
+  std::unique_ptr<easywsclient::WebSocket> plainSocket_;
+  std::unique_ptr<easywsclient::WebSockets> tlsSocket_;
+  std::atomic<bool> running_{false};
+  bool useTls_ = false;
+  std::string url_;
+  std::vector<WebSocketMessageCallback> messageCallbacks_;
+  CriticalSectionLock messageLock_;
+  std::vector<WebSocketCloseCallback> closeCallbacks_;
+  CriticalSectionLock closeLock_;
+  CriticalSectionLock socketLock_;
+  easywsclient::WebSocketsOptions options_;
+  std::atomic<int> pollIntervalMs_{50};
+};

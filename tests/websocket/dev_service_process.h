@@ -1,0 +1,27 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// The development service on a free loopback port for the length of a test.
+// Its standard input stays open; closing it (or this object) ends the service.
+class DevServiceProcess {
+ public:
+  DevServiceProcess();
+  ~DevServiceProcess();
+  DevServiceProcess(const DevServiceProcess&) = delete;
+  DevServiceProcess& operator=(const DevServiceProcess&) = delete;
+
+  bool started() const { return port_ > 0; }
+  int port() const { return port_; }
+  int untrustedPort() const { return untrusted_port_; }
+  const std::string& caFile() const { return ca_file_; }
+
+ private:
+  pid_t pid_ = -1;
+  int stdin_fd_ = -1;
+  int port_ = 0;
+  int untrusted_port_ = 0;
+  std::string ca_file_;
+};

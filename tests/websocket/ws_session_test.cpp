@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "loopback_ws_server.h"
+#include "platform/ws_socket/tcp_stream.h"
+#include "platform/ws_socket/ws_session.h"
+
+using namespace easywsclient;
+
+namespace {
+
+// A session on one end of a socket pair; the test plays the server on the other.
+class WsSessionTest : public ::testing::Test {
+ protected:
+  void Open(WsOptions options = WsOptions()) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    timeval timeout{5, 0};
+    setsockopt(ends[1], SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    server_fd_ = ends[1];
+    server_ = std::make_unique<ServerPeer>(server_fd_, nullptr);
+    session_ = std::make_unique<WsSession>(std::make_unique<TcpStream>(ends[0]), options);
+  }
+
+  void TearDown() override {
+    session_.reset();
+    if (server_fd_ >= 0) {
+      ::close(server_fd_);
+    }
+  }
+
+  // Polls and dispatches until done() or a deadline.
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        return false;
+      }
+      session_->Poll(10);
+      session_->Dispatch([this](const std::string& m) { messages_.push_back(m); });
+    }
+    return true;
+  }
+
+  bool ServerReadable() const {
+    pollfd entry{server_fd_, POLLIN, 0};
+    return ::poll(&entry, 1, 0) == 1;
+  }
+
+  int server_fd_ = -1;
+  std::unique_ptr<ServerPeer> server_;
+  std::unique_ptr<WsSession> session_;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(WsSessionTest, TextAndFragmentedMessagesArriveWhole) {
+  Open();
+  server_->SendFrame(kOpText, "one");
+  server_->SendFrame(kOpText, "tw", false);
+  server_->SendFrame(kOpContinuation, "o");
+  ASSERT_TRUE(PumpUntil([this] { return messages_.size() == 2; }));
+  EXPECT_EQ(messages_[0], "one");
+  EXPECT_EQ(messages_[1], "two");
+}
+
+TEST_F(WsSessionTest, EveryFrameHasItsOwnRandomMask) {
+  Open();
+  session_->SendText("same text");
+  session_->SendText("same text");
+  session_->SendPing();
+  session_->Poll(0);
+  ServerFrame first, second, ping;
+  ASSERT_TRUE(server_->ReadFrame(&first));
+  ASSERT_TRUE(server_->ReadFrame(&second));
+  ASSERT_TRUE(server_->ReadFrame(&ping));
+  EXPECT_TRUE(first.masked && second.masked && ping.masked);
+  EXPECT_EQ(first.payload, "same text");
+  EXPECT_EQ(second.payload, "same text");
+  EXPECT_NE(std::string(first.mask, first.mask + 4), std::string(second.mask, second.mask + 4));
+  EXPECT_EQ(ping.opcode, kOpPing);
+  EXPECT_TRUE(ping.payload.empty());
+}
+
+TEST_F(WsSessionTest, PingIsAnsweredWithMaskedPongOfSamePayload) {
+  Open();
+  server_->SendFrame(kOpPing, "abc");
+  server_->SendFrame(kOpPong, "ignored");
+  ASSERT_TRUE(PumpUntil([this] { return ServerReadable(); }));
+  ServerFrame pong;
+  ASSERT_TRUE(server_->ReadFrame(&pong));
+  EXPECT_EQ(pong.opcode, kOpPong);
+  EXPECT_TRUE(pong.masked);
+  EXPECT_EQ(pong.payload, "abc");
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(WsSessionTest, CloseFromServerIsAnsweredThenClosed) {
+  Open();
+  server_->SendFrame(kOpClose, std::string("\x03\xE8", 2));
+  ASSERT_TRUE(PumpUntil([this] { return session_->ready_state() == kStateClosed; }));
+  ServerFrame close;
+  ASSERT_TRUE(server_->ReadFrame(&close));
+  EXPECT_EQ(close.opcode, kOpClose);
+  EXPECT_TRUE(close.masked);
+  EXPECT_TRUE(server_->WaitForEnd());
+  session_->SendText("late");  // dropped without harm
+  session_->Poll(0);
+}
+
+TEST_F(WsSessionTest, OverCapFrameClosesWith1009AndIsNotDelivered) {
+  WsOptions options;
+  options.maxFrameLength = 1024;
+  Open(options);
+  // Announces 1 GiB and sends a little of it.
+  std::string header = {'\x81', '\x7f', 0, 0, 0, '\x40', 0, 0, 0, 0};
+  server_->SendRaw(header + std::string(4000, 'x'));
+  ASSERT_TRUE(PumpUntil([this] { return session_->ready_state() == kStateClosed; }));
+  ServerFrame close;
+  ASSERT_TRUE(server_->ReadFrame(&close));
+  EXPECT_EQ(close.opcode, kOpClose);
+  EXPECT_EQ(close.payload, std::string("\x03\xF1", 2));  // 1009
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(WsSessionTest, BinaryFrameClosesWhenNotTakenAsText) {
+  WsOptions options;
+  options.binaryAsText = false;
+  Open(options);
+  server_->SendFrame(kOpBinary, "bin");
+  server_->SendFrame(kOpText, "after");
+  ASSERT_TRUE(PumpUntil([this] { return session_->ready_state() == kStateClosed; }));
+  ServerFrame close;
+  ASSERT_TRUE(server_->ReadFrame(&close));
+  EXPECT_EQ(close.payload, std::string("\x03\xEB", 2));  // 1003
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(WsSessionTest, OwnCloseSendsCloseFrameThenReleases) {
+  Open();
+  session_->Close();
+  session_->SendText("dropped");
+  ASSERT_TRUE(PumpUntil([this] { return session_->ready_state() == kStateClosed; }));
+  ServerFrame close;
+  ASSERT_TRUE(server_->ReadFrame(&close));
+  EXPECT_EQ(close.opcode, kOpClose);
+  EXPECT_TRUE(close.payload.empty());
+  EXPECT_TRUE(server_->WaitForEnd());
+}
+
+TEST_F(WsSessionTest, PeerThatGoesAwayClosesTheSession) {
+  Open();
+  server_->SendFrame(kOpText, "last");
+  ::shutdown(server_fd_, SHUT_RDWR);
+  ASSERT_TRUE(PumpUntil([this] { return session_->ready_state() == kStateClosed; }));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], "last");
+  session_->Poll(1);  // closed: waits and returns
+}
+
+}  // namespace
