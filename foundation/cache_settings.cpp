@@ -1,8 +1,7 @@
 #include "foundation/cache_settings.h"
 
-#include <mutex>
-
 #include "foundation/global_setting.h"
+#include "foundation/guarded_value.h"
 #include "foundation/string_util.h"
 #include "foundation/time_value.h"
 
@@ -11,13 +10,8 @@ namespace {
 constexpr char kFrequencyKey[] = "cache_cleaning_frequency";
 constexpr int64_t kSecondsPerDay = 86400;
 
-std::mutex& ClockMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-UnixSecondsClock& Clock() {
-  static UnixSecondsClock clock;
+GuardedValue<UnixSecondsClock>& Clock() {
+  static GuardedValue<UnixSecondsClock> clock;
   return clock;
 }
 
@@ -52,15 +46,10 @@ void SetCacheMaximumSize(double gigabytes) {
 }
 
 void SetCacheCleaningClock(UnixSecondsClock clock) {
-  std::lock_guard<std::mutex> lock(ClockMutex());
-  Clock() = std::move(clock);
+  Clock().Set(std::move(clock));
 }
 
 int64_t CacheCleaningNow() {
-  UnixSecondsClock clock;
-  {
-    std::lock_guard<std::mutex> lock(ClockMutex());
-    clock = Clock();
-  }
+  const UnixSecondsClock clock = Clock().Get();
   return clock ? clock() : TimeValue::Now().ToTimeT();
 }

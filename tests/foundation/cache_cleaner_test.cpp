@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "foundation/cache_settings.h"
 #include "foundation/global_setting.h"
+#include "scoped_data_home.h"
 
 namespace {
 
@@ -17,8 +17,6 @@ constexpr int64_t kDay = 86400;
 class CacheCleanerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Settings saves go to a throw-away folder, never to the user's own.
-    QStandardPaths::setTestModeEnabled(true);
     for (const char* key : {"cache_cleaning_date", "cache_cleaning_frequency", "cache_maximum_size"}) {
       GlobalSetting::GetInstance()->SetString(key, "");
     }
@@ -42,6 +40,8 @@ class CacheCleanerTest : public ::testing::Test {
     return dir.exists() && dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   }
 
+  // Settings saves and per-user folders go to a throw-away folder.
+  ScopedDataHome home_;
   int64_t now_ = kNow;
   QTemporaryDir dir_;
 };
