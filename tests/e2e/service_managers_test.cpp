@@ -5,6 +5,7 @@
 
 #include "e2e_environment.h"
 #include "foundation/app_config.h"
+#include "foundation/task_post.h"
 #include "service/api/api_bury_point.h"
 #include "service/api_detection_manager.h"
 #include "service/current_user_info.h"
@@ -192,6 +193,24 @@ TEST(EndpointDetectionTest, LoopbackServiceIsFastAndReported)
     EXPECT_NE(text->find("\"select_channel\":\"api\""), std::string::npos) << *text;
     EXPECT_EQ(CHttpClient::ProbeUrl(Service().Origin() + "/health"), CURLE_OK);
     EXPECT_EQ(CHttpClient::ProbeUrl(Service().UntrustedOrigin() + "/health"), CURLE_PEER_FAILED_VERIFICATION);
+}
+
+TEST(EndpointDetectionTest, StartRunsTheFirstCycleOnThreadSeven)
+{
+    Awaited<std::thread::id> detectionThread;
+    PostTask(7, [&]() { detectionThread.Set(std::this_thread::get_id()); });
+    ApiDetectionManager manager;
+    ApiDetectionConfig target;
+    target.host = AppConfig::GetApiHost();
+    target.name = "api";
+    target.path = "/health";
+    Awaited<std::thread::id> reportThread;
+    ApiDetectionManager::SetReportPending();
+    manager.Start(target, [&](const std::string&) { reportThread.Set(std::this_thread::get_id()); });
+    auto reported = reportThread.Wait();
+    manager.Stop();
+    ASSERT_TRUE(reported.has_value());
+    EXPECT_EQ(*reported, *detectionThread.Wait());
 }
 
 }  // namespace
