@@ -40,6 +40,7 @@ void LoadingPage::BuildForm() {
   panel_ = new QWidget(this);
   panel_->setObjectName(QStringLiteral("wid_loading_bk"));
   panel_->setFixedSize(70, 70);
+  panel_->setAttribute(Qt::WA_StyledBackground);
   row->addStretch();
   row->addWidget(panel_);
   row->addStretch();

@@ -52,7 +52,7 @@ void MsgBox::BuildForm() {
   column->addWidget(title_bar_);
 
   auto* headline_row = new QHBoxLayout();
-  headline_row->setContentsMargins(23, 0, 20, 0);
+  headline_row->setContentsMargins(23, 10, 20, 0);
   icon_label_ = NewPlainLabel("lb_exclamation", frame_);
   headline_label_ = NewPlainLabel("lb_top_title", frame_);
   headline_row->addWidget(icon_label_);

@@ -42,6 +42,8 @@ SToast::SToast() : QWidget(nullptr), animation_(this, "windowOpacity") {
   auto* column = new QVBoxLayout();
   column->addWidget(label_, 0, Qt::AlignCenter);
   auto* row = new QHBoxLayout(this);
+  // The plate may take the whole height: two lines of text still fit.
+  row->setContentsMargins(0, 0, 0, 0);
   row->addLayout(column);
   row->setAlignment(column, Qt::AlignCenter);
 

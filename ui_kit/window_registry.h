@@ -10,10 +10,13 @@ class QWidget;
 
 // The open top-level windows by class name and window id, so that each window
 // exists once per key and any code can reach one without holding a pointer.
-// GUI thread only; the registry never owns or deletes a window.
+// GUI thread only; the registry never owns or deletes a window. Entries hold
+// guarded pointers, so a window deleted without closing is never returned.
 class WindowRegistry {
  public:
+  // The process's registry; tests build registries of their own.
   static WindowRegistry& GetInstance();
+  WindowRegistry() = default;
 
   // Stores the window under the two keys, replacing an earlier entry; false
   // (nothing stored) once CloseAllWindows has run.

@@ -89,6 +89,12 @@ TEST(MsgBoxTest, ContentSetsTextsAndButtons) {
   EXPECT_EQ(box.CancelButton()->text(), "No");
   EXPECT_FALSE(box.CancelButton()->isHidden());
   EXPECT_TRUE(box.CloseButton()->isHidden());
+
+  box.SetContent("Title", QString(5000, QChar(0x8BFE)), "ok", "", true);
+  box.show();
+  box.grab();
+  EXPECT_EQ(box.size(), QSize(MsgBox::kWidth, MsgBox::kHeight));
+  EXPECT_LE(box.TextLabel()->height(), 190);
 }
 
 TEST(MsgBoxTest, HeadlineAndAlertBoxes) {
