@@ -19,7 +19,7 @@ struct Sample {
 
 std::string Prose(size_t bytes) {
   const std::string sentence =
-      "Lesson 12: Fractions and decimals, part 3 of 8. Please review pages 45-52 before Tuesday, "
+      "Lesson 12: Fractions and decimals, unit 3 of 8. Please review pages 45-52 before Tuesday, "
       "and send your questions to the class group (room code 7731). Homework is due on 2026-12-18! ";
   std::string text;
   while (text.size() < bytes) text += sentence;

@@ -238,9 +238,15 @@ def bind(host, port):
     return sock
 
 
-def load_settings(path):
+def load_settings(path, client_config):
+    """The service's checks, with the keys taken from the client's own configuration."""
     with open(path, encoding="utf-8") as f:
-        return json.load(f)
+        settings = json.load(f)
+    with open(client_config, encoding="utf-8") as f:
+        config = json.load(f)
+    settings["sign_key"] = config["sign_key"]
+    settings["burialpoint_secret_key"] = config["keys"]["BURIALPOINT_SECRET_KEY"]
+    return settings
 
 
 async def watch_stdin(stop):
@@ -254,7 +260,7 @@ async def watch_stdin(stop):
 
 
 async def serve(args):
-    settings = load_settings(args.settings)
+    settings = load_settings(args.settings, args.client_config)
     trusted, untrusted = certs.ensure_certificates(args.state_dir)
     app = make_app(settings, args.time_offset)
     runner = web.AppRunner(app, access_log=None)
@@ -283,9 +289,10 @@ async def serve(args):
     loop = asyncio.get_running_loop()
     for sig in (signal.SIGINT, signal.SIGTERM):
         loop.add_signal_handler(sig, stop.set)
-    if args.exit_with_stdin:
-        asyncio.ensure_future(watch_stdin(stop))
+    watcher = asyncio.ensure_future(watch_stdin(stop)) if args.exit_with_stdin else None
     await stop.wait()
+    if watcher is not None:
+        watcher.cancel()
     await runner.cleanup()
 
 
@@ -297,7 +304,10 @@ def main():
                         help="folder for the CA and certificates (reused when valid); "
                              "a fresh temporary folder when not given")
     parser.add_argument("--settings", default=os.path.join(HERE, "data", "service.json"),
-                        help="keys and checks of the service")
+                        help="checks and demo account of the service")
+    parser.add_argument("--client-config",
+                        default=os.path.join(HERE, "..", "res", "config", "app_config.json"),
+                        help="the client configuration whose signing and usage-event keys the service shares")
     parser.add_argument("--time-offset", type=int, default=0,
                         help="seconds added to the server clock it reports")
     parser.add_argument("--exit-with-stdin", action="store_true",

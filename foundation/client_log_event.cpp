@@ -1,32 +1,22 @@
 #include "foundation/client_log_event.h"
 
-#include <mutex>
+#include "foundation/guarded_value.h"
 
 namespace {
 
-std::mutex& SenderMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-ClientLogEventSender& Sender() {
-  static ClientLogEventSender sender;
+GuardedValue<ClientLogEventSender>& Sender() {
+  static GuardedValue<ClientLogEventSender> sender;
   return sender;
 }
 
 }  // namespace
 
 void SetClientLogEventSender(ClientLogEventSender sender) {
-  std::lock_guard<std::mutex> lock(SenderMutex());
-  Sender() = std::move(sender);
+  Sender().Set(std::move(sender));
 }
 
 void SendClientLogEvent(const ClientLogEvent& event) {
-  ClientLogEventSender sender;
-  {
-    std::lock_guard<std::mutex> lock(SenderMutex());
-    sender = Sender();
-  }
+  const ClientLogEventSender sender = Sender().Get();
   if (sender) {
     sender(event);
   }

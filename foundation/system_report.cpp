@@ -9,10 +9,10 @@
 #include <chrono>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <unistd.h>
 
 #include "foundation/client_log_event.h"
+#include "foundation/guarded_value.h"
 #include "foundation/string_util.h"
 #include "foundation/sys_util.h"
 
@@ -20,13 +20,8 @@ namespace {
 
 constexpr auto kScreenQueryTimeout = std::chrono::seconds(1);
 
-std::mutex& RegistryMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-QString& RegistryFilePath() {
-  static QString path;
+GuardedValue<QString>& RegistryFilePath() {
+  static GuardedValue<QString> path;
   return path;
 }
 
@@ -90,16 +85,13 @@ void ReportSystemInfo() {
 }
 
 void SetRegistryFilePath(const QString& path) {
-  std::lock_guard<std::mutex> lock(RegistryMutex());
-  RegistryFilePath() = path;
+  RegistryFilePath().Set(path);
 }
 
 QString GetRegistryFilePath() {
-  {
-    std::lock_guard<std::mutex> lock(RegistryMutex());
-    if (!RegistryFilePath().isEmpty()) {
-      return RegistryFilePath();
-    }
+  const QString path = RegistryFilePath().Get();
+  if (!path.isEmpty()) {
+    return path;
   }
   return QCoreApplication::applicationDirPath() + QStringLiteral("/registry.ini");
 }

@@ -2,6 +2,8 @@
 
 #include "foundation/constants.h"
 #include "foundation/file_util.h"
+#include "foundation/log_line.h"
+#include "foundation/string_util.h"
 
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -14,6 +16,8 @@ namespace {
 
 constexpr long kSaveQuality = 95;
 constexpr float kSmallestRatio = 0.0000001f;
+// 256 MB of 32-bit pixels: a larger target comes from a runaway ratio.
+constexpr int64_t kMaxTargetPixels = 64LL * 1024 * 1024;
 
 QString ToQString(const std::u16string& text) {
   return QString::fromStdU16String(text);
@@ -83,6 +87,12 @@ bool ZoomImage::Zoom(const std::u16string& source, const std::u16string& mime) {
     return false;
   }
   CalcZoomSize(picture.width(), picture.height());
+  if (target_width_ <= 0 || target_height_ <= 0 ||
+      static_cast<int64_t>(target_width_) * target_height_ > kMaxTargetPixels) {
+    LOG_LINE(LV_ERR, u"ZoomImage Error: {0}")
+        .AppendString(FormatString("no target of %dx%d", target_width_, target_height_));
+    return false;
+  }
 
   QImage scaled(target_width_, target_height_, QImage::Format_ARGB32);
   scaled.fill(Qt::transparent);
@@ -92,6 +102,8 @@ bool ZoomImage::Zoom(const std::u16string& source, const std::u16string& mime) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(QRect(0, 0, target_width_, target_height_), picture);
     painter.end();
+  } else {
+    LOG_LINE(LV_ERR, u"ZoomImage Error: {0}").AppendText("painter did not start");
   }
   return SaveImage(scaled, save_path_, mime, kSaveQuality);
 }
@@ -163,6 +175,9 @@ std::u16string GetImageMimeType(const std::u16string& path) {
   QImageReader reader;
   PrepareReader(reader, path);
   if (!reader.canRead()) {
+    LOG_LINE(LV_ERR, u"Image {0} error {1}")
+        .Append(path)
+        .AppendString(reader.errorString().toStdString());
     return {};
   }
   return GetMimeTypeByFormat(reader.format());
@@ -208,7 +223,11 @@ bool SaveImage(const QImage& image, const std::u16string& path, const std::u16st
   }
   QImageWriter writer(ToQString(path), format);
   writer.setQuality(static_cast<int>(quality));
-  return writer.write(image);
+  if (!writer.write(image)) {
+    LOG_LINE(LV_ERR, u"SaveImage Error: {0}").AppendString(writer.errorString().toStdString());
+    return false;
+  }
+  return true;
 }
 
 RotateFlipType GetExifRotateFlip(QImageReader& reader) {

@@ -1,7 +1,78 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QIcon>
+#include <QLabel>
+
+#include <cstdio>
+
+#include "foundation/app_config_file.h"
+#include "foundation/app_resources.h"
+#include "foundation/base_thread_manager.h"
+#include "foundation/constants.h"
+#include "foundation/file_util.h"
+#include "foundation/literal_text.h"
+#include "foundation/log_common.h"
+#include "foundation/log_line.h"
+#include "foundation/meta_types.h"
+#include "foundation/user_folders.h"
+
+namespace {
+
+constexpr int kAllTaskThreads = 255;
+
+// The common log goes to "log.txt" in the per-user "NIM" folder from the first line on.
+void OpenCommonLog()
+{
+    const std::u16string folder = GetNimDataDir();
+    CreateDirectoryRecursive(folder);
+    LogCommon::GetInstance().Impl().SetLevel(LV_INF);
+    LogCommon::GetInstance().Impl().SetFilePath(folder + u"log.txt");
+}
+
+QString ConfigPath(const QApplication& app)
+{
+    QCommandLineParser parser;
+    QCommandLineOption config("config", "Configuration file with the service hosts and keys.", "file",
+                              QString::fromLatin1(AppConfigFile::kDefaultPath));
+    parser.addOption(config);
+    parser.addHelpOption();
+    parser.process(app);
+    return parser.value(config);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    const QString config_path = QDir(QDir::currentPath()).absoluteFilePath(ConfigPath(app));
+    // Texts and files beside the program are named relative to its folder.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    RegisterMetaTypes();
+    SetAppFolderName(u"Vexalore");
+    OpenCommonLog();
+    InitAppResources();
+
+    AppConfigFile config;
+    if (config.Load(config_path) != AppConfigFile::Status::kOk) {
+        std::fprintf(stderr, "vexa-tea: %s\n", config.Error().c_str());
+        return 1;
+    }
+    config.ApplyToAppConfig();
+    LiteralText::GetInstance();
+
+    BaseThreadManager threads;
+    threads.StartThreads(kAllTaskThreads);
+    LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);
+
+    QLabel window(QStringLiteral("vexa-tea %1").arg(QStringLiteral(PROJECT_VERSION)));
+    window.setWindowIcon(QIcon(QString::fromLatin1(kAppIconPath)));
+    window.setAlignment(Qt::AlignCenter);
+    window.resize(480, 320);
+    window.show();
+    const int result = app.exec();
+
+    threads.Stop();
+    return result;
 }

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <regex>
 
+#include "scoped_data_home.h"
+
 namespace {
 
 std::u16string Wide(const QString& text) {
@@ -83,14 +85,11 @@ TEST_F(FolderTreeTest, FileSizeBytes) {
 }
 
 TEST(LocalAppDataDirTest, UnderXdgDataHomeAndCreated) {
-  QTemporaryDir home;
-  const QByteArray saved = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", home.path().toUtf8());
+  ScopedDataHome home;
   const std::string dir = GetLocalAppDataDir();
-  qputenv("XDG_DATA_HOME", saved);
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '/');
-  EXPECT_EQ(dir.rfind(home.path().toStdString() + "/", 0), 0u) << dir;
+  EXPECT_EQ(dir.rfind(home.Path().toStdString() + "/", 0), 0u) << dir;
   EXPECT_TRUE(QFileInfo(QString::fromStdString(dir)).isDir());
 }
 

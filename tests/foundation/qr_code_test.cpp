@@ -271,8 +271,8 @@ TEST_F(QrEncoderTest, MixedRandomTextsDecode) {
   std::mt19937 random(20261214);
   for (int trial = 0; trial < 120; ++trial) {
     std::string text;
-    const int pieces = 1 + static_cast<int>(random() % 60);
-    for (int i = 0; i < pieces; ++i) {
+    const int units = 1 + static_cast<int>(random() % 60);
+    for (int i = 0; i < units; ++i) {
       const std::string& unit = alphabet[random() % alphabet.size()];
       text += trial % 2 == 0 ? unit : Repeat(unit, 1 + static_cast<int>(random() % 12));
     }

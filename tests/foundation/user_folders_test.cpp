@@ -3,26 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "foundation/path_util.h"
+#include "scoped_data_home.h"
 
 namespace {
 
 class UserFoldersTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", home_.path().toUtf8());
-    local_ = QString::fromStdString(GetLocalAppDataDir()).toStdU16String();
-  }
-  void TearDown() override {
-    qputenv("XDG_DATA_HOME", saved_);
-    SetAppFolderName(u"");
-  }
+  void SetUp() override { local_ = QString::fromStdString(GetLocalAppDataDir()).toStdU16String(); }
+  void TearDown() override { SetAppFolderName(u""); }
 
-  QTemporaryDir home_;
-  QByteArray saved_;
+  ScopedDataHome home_;
   std::u16string local_;
 };
 

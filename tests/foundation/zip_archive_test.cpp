@@ -140,6 +140,12 @@ TEST_F(ZipArchiveTest, UnzipsEverythingAndReportsLastMatch) {
   EXPECT_EQ(UnzipToFolder(Narrow("update.zip"), Narrow("none/"), u"nothing-like-this"), u"");
 }
 
+TEST_F(ZipArchiveTest, LegacyChineseNamesAreRecoded) {
+  MakeArchive("legacy.zip", {{"\xD6\xD0\xCE\xC4.txt", "gbk"}});
+  EXPECT_EQ(UnzipToFolder(Narrow("legacy.zip"), Narrow("legacy/"), u"中文"), Wide("legacy/中文.txt"));
+  EXPECT_EQ(ReadFile("legacy/中文.txt"), QByteArray("gbk"));
+}
+
 TEST_F(ZipArchiveTest, RefusesArchivesThatEscapeTheFolder) {
   const std::vector<std::string> kHostile = {
       "../evil.txt", "a/../../evil.txt", "..\\evil.txt", "/tmp/evil.txt", "\\evil.txt", "C:\\evil.txt",

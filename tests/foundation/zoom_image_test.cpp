@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <mutex>
+#include <vector>
 #include <gtest/gtest.h>
+
+#include "foundation/log_common.h"
 
 namespace {
 
@@ -92,6 +96,25 @@ QByteArray MakeGif(int width, int height) {
 
 class ZoomImageTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    LogCommon::GetInstance().Impl().SetSink([this](int, std::u16string line) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      log_lines_.push_back(QString::fromStdU16String(line));
+    });
+  }
+  void TearDown() override { LogCommon::GetInstance().Impl().SetSink(nullptr); }
+
+  QStringList ErrorLines() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    QStringList errors;
+    for (const QString& line : log_lines_) {
+      if (line.contains(QStringLiteral("LV_ERR] "))) {
+        errors.append(line);
+      }
+    }
+    return errors;
+  }
+
   std::u16string PathOf(const char* name) const {
     return dir_.filePath(QString::fromLatin1(name)).toStdU16String();
   }
@@ -118,6 +141,8 @@ class ZoomImageTest : public ::testing::Test {
   bool Exists(const char* name) const { return QFile::exists(QPathOf(name)); }
 
   QTemporaryDir dir_;
+  std::mutex mutex_;
+  QStringList log_lines_;
 };
 
 }  // namespace
@@ -191,9 +216,29 @@ TEST_F(ZoomImageTest, TypeComesFromTheContentNotTheName) {
   EXPECT_EQ(GetImageMimeType(Write("a.bin", image, "JPEG")), u"image/jpeg");
   EXPECT_EQ(GetImageMimeType(Write("b.png", image, "BMP")), u"image/bmp");
   EXPECT_EQ(GetImageMimeType(Write("c.tif", image, "TIFF")), u"");
-  EXPECT_EQ(GetImageMimeType(WriteBytes("d.png", "plain text, not a picture\n")), u"");
-  EXPECT_EQ(GetImageMimeType(PathOf("missing.png")), u"");
   EXPECT_EQ(GetImageMimeType(u""), u"");
+  EXPECT_TRUE(ErrorLines().isEmpty());
+}
+
+TEST_F(ZoomImageTest, UnreadableFileGivesOneErrorLine) {
+  const std::u16string path = WriteBytes("d.png", "plain text, not a picture\n");
+  EXPECT_EQ(GetImageMimeType(path), u"");
+  const QStringList errors = ErrorLines();
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("] Image ") + QString::fromStdU16String(path) +
+                                 QStringLiteral(" error ")))
+      << errors[0].toStdString();
+  EXPECT_EQ(GetImageMimeType(PathOf("missing.png")), u"");
+  EXPECT_EQ(ErrorLines().size(), 2);
+}
+
+TEST_F(ZoomImageTest, FailedWriteIsLogged) {
+  EXPECT_FALSE(SaveImage(Quadrants(4, 4), PathOf("no/such/folder/out.png"), u"image/png", 95));
+  const QStringList errors = ErrorLines();
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("] SaveImage Error: ")));
+  EXPECT_FALSE(SaveImage(Quadrants(4, 4), PathOf("out.x"), u"image/x-none", 95));
+  EXPECT_EQ(ErrorLines().size(), 1);
 }
 
 TEST_F(ZoomImageTest, LargePictureIsShrunkAndWritten) {
@@ -228,6 +273,7 @@ TEST_F(ZoomImageTest, GifIsNeverScaledButCanBeConverted) {
   zoom.SetAutoZoom(false, 1280, 1280);
   EXPECT_FALSE(zoom.Zoom(source, u"image/png"));
   EXPECT_FALSE(Exists("out.png"));
+  EXPECT_TRUE(ErrorLines().isEmpty());
   EXPECT_TRUE(zoom.ConvertFormat(source, u"image/png"));
   const QImage out = ReadBack("out.png");
   EXPECT_EQ(out.size(), QSize(3000, 20));
@@ -328,4 +374,18 @@ TEST(RotateFlipTest, FlipFollowsTheTurn) {
     }
   }
   EXPECT_EQ(ApplyRotateFlip(image, kRotateNoneFlipNone), image);
+}
+
+TEST_F(ZoomImageTest, RunawayOrEmptyTargetFailsWithALogLine) {
+  const std::u16string source = Write("small.png", Quadrants(64, 64), "PNG");
+  for (float ratio : {100000.0f, 0.001f}) {
+    ZoomImage zoom;
+    zoom.SetSavePath(PathOf("out.png"));
+    zoom.SetZoomRatio(ratio);
+    EXPECT_FALSE(zoom.Zoom(source, u"image/png")) << ratio;
+  }
+  EXPECT_FALSE(Exists("out.png"));
+  const QStringList errors = ErrorLines();
+  ASSERT_EQ(errors.size(), 2);
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("] ZoomImage Error: "))) << errors[0].toStdString();
 }

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "foundation/app_resources.h"
+#include "ui_kit/kit_resources.h"
+
 // Run outside CTest the test environment is missing: the same leak suppressions
 // as tests/lsan.supp (allocations Qt keeps until exit), built in.
 extern "C" const char* __lsan_default_suppressions() {
@@ -14,6 +17,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
+  InitAppResources();
+  InitUiKitResources();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

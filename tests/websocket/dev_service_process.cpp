@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -44,7 +45,10 @@ DevServiceProcess::DevServiceProcess() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
-  const char* argv[] = {"/usr/bin/python3", script.c_str(), "--exit-with-stdin", nullptr};
+  // Certificates kept beside the tests are reused by the next run.
+  const std::string state = std::filesystem::current_path().string() + "/devservice_state";
+  const char* argv[] = {"/usr/bin/python3", script.c_str(), "--exit-with-stdin",
+                        "--state-dir",      state.c_str(), nullptr};
   const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr,
                                   const_cast<char* const*>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -5,11 +5,11 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -38,6 +38,15 @@ std::string MakeSignedCert(const std::string& dir, const std::string& name,
            "/ca.key -CAcreateserial -days 2 -out " + base + ".pem -extfile " + base + ".ext");
   return base;
 }
+
+// Removes the certificates' folder at exit.
+struct FolderRemover {
+  std::string folder;
+  ~FolderRemover() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+};
 
 std::string HeaderValue(const std::string& request, const std::string& name) {
   size_t at = request.find("\r\n" + name + ": ");
@@ -73,6 +82,7 @@ const TestCertificates& TestCertificates::Get() {
     made.selfSignedKey = dir + "/self.key";
     return made;
   }();
+  static const FolderRemover remover{certificates.folder};
   return certificates;
 }
 

@@ -10,6 +10,7 @@
 
 #include "foundation/app_resources.h"
 #include "foundation/style_sheet.h"
+#include "ui_kit/kit_resources.h"
 #include "gallery.h"
 
 extern "C" const char* __lsan_default_suppressions() {
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   // Pictures and style sheets are addressed relative to the program's folder.
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   InitAppResources();
+  InitUiKitResources();
   LoadStyleSheetFolder("res/qss/qss_default/");
   if (!QDir().mkpath(output)) {
     err << "cannot create " << output << "\n";

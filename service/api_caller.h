@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <curl/curl.h>
+
+#include "service/api_result.h"
+
+struct CHttpRequest;
+
+using ApiParams = std::map<std::string, std::string>;
+
+// Builds one signed service API request and queues it on the HTTP client; the
+// result arrives later on task thread 3. Made on the stack per call.
+class ApiCaller {
+public:
+    enum class Completion { kGet, kPost, kSignedPost };
+
+    int AsyncGet(const std::string& path, ApiParams& params, const ApiResultCallback& callback, bool urlEncode);
+    int AsyncPost(const std::string& path, ApiParams& params, const ApiResultCallback& callback, bool urlEncode);
+    int AsyncPut(const std::string& path, ApiParams& params, const ApiResultCallback& callback, bool urlEncode,
+                 bool formContentType);
+    int AsyncDelete(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
+                    bool urlEncode, bool formContentType);
+    int AsyncPostSigned(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
+                        std::string secretKey);
+
+    std::string BuildUrl(const std::string& path, ApiParams& params);
+    std::string BuildPostUrl(const std::string& path, ApiParams& params);
+    std::string Sign(const std::string& path, ApiParams& params);
+    static std::string BuildFormBody(const ApiParams& params);
+    static std::string BuildSignedFormBody(const ApiParams& params, const std::string& secretKey);
+    static std::string GetTokenHeader();
+    static std::string GetAuthHeader();
+    static std::string GetWebUrl(const std::string& path);
+
+    // Reads the finished request into an ApiResult and hands it on (task thread 3).
+    static void OnRequestDone(Completion form, const std::string& url, const ApiResultCallback& callback,
+                              const std::shared_ptr<CHttpRequest>& request);
+    static std::function<void(const std::shared_ptr<CHttpRequest>&)> MakeCompletion(
+        Completion form, const std::string& url, const ApiResultCallback& callback);
+
+    // Seconds since 1970 that signing stamps requests with; the system clock
+    // unless a test sets another.
+    static void SetClock(std::function<int64_t()> clock);
+
+    std::string response;
+    std::string apiPath;
+
+private:
+    std::string BaseUrl(const std::string& path) const;
+    curl_slist* CommonHeaders(const ApiParams& params, bool withAuth, bool emptyExpect) const;
+    int QueueWithoutBody(int method, const std::string& path, ApiParams& params,
+                         const ApiResultCallback& callback, bool urlEncode, bool formContentType);
+};
+
+// Signature over the signing key and the parameter values only (signed links).
+std::string CalcParamsSign(const ApiParams& params);
+// The service's own value encoding (a space becomes "+", a slash %2F).
+std::string UrlEncode(const std::string& text);
+// RFC 3986 percent-encoding of a query or form component; unreserved kept.
+std::string PercentEncode(const std::string& text);
+// Text for a log line: values of secret-looking names (token, auth, password,
+// key, secret) in a query or a JSON text become "***".
+std::string MaskSecrets(const std::string& text);
+// MD5 of the bytes as 32 lower-case hexadecimal digits.
+std::string Md5Hex(const std::string& text);

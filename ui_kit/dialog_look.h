@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <QMargins>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The look the message boxes share: the product name as window title, the
+// application icon, and the soft black shadow on the inner frame.
+namespace dialog_look {
+
+QString ProductName();
+void SetTitleAndIcon(QWidget* dialog);
+// The inner frame "fr_1" that fills the dialog inside the margins left for its
+// shadow, shadowed.
+QFrame* AddShadowFrame(QWidget* dialog, const QMargins& margins);
+// Title bar "wid_title" of the height with its plain-text title label
+// "lb_text_6", inner margins 20 left and right.
+QWidget* NewTitleBar(QWidget* parent, int height, QLabel** title_label);
+void SetButton(QPushButton* button, const char* object_name, int width, int height);
+
+}  // namespace dialog_look

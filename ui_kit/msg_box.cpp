@@ -1,0 +1,188 @@
+#include "ui_kit/msg_box.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui_kit/dialog_look.h"
+
+namespace {
+
+QLabel* NewPlainLabel(const char* object_name, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(object_name));
+  // Callers put other users' names and messages in these texts.
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+}  // namespace
+
+MsgBox::MsgBox(QWidget* parent) : QDialog(parent) {
+  BuildForm();
+  setFixedSize(kWidth, kHeight);
+  dialog_look::SetTitleAndIcon(this);
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setAttribute(Qt::WA_TranslucentBackground);
+  other_button_->hide();
+  connect(ok_button_, &QPushButton::clicked, this, &MsgBox::SlotOkOperate);
+  connect(cancel_button_, &QPushButton::clicked, this, &MsgBox::SlotCancelOperate);
+  connect(other_button_, &QPushButton::clicked, this, &MsgBox::SlotOtherOperate);
+  connect(close_button_, &QPushButton::clicked, this, &MsgBox::SlotCancelOperate);
+  connect(&timer_, &QTimer::timeout, this, &MsgBox::timeOver);
+}
+
+void MsgBox::BuildForm() {
+  frame_ = dialog_look::AddShadowFrame(this, QMargins(6, 4, 6, 8));
+  auto* column = new QVBoxLayout(frame_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  title_bar_ = dialog_look::NewTitleBar(frame_, 40, &title_label_);
+  close_button_ = new QPushButton(title_bar_);
+  dialog_look::SetButton(close_button_, "btn_close_type_1", 18, 18);
+  auto* title_row = static_cast<QHBoxLayout*>(title_bar_->layout());
+  title_row->addStretch();
+  title_row->addWidget(close_button_);
+  column->addWidget(title_bar_);
+
+  auto* headline_row = new QHBoxLayout();
+  headline_row->setContentsMargins(23, 10, 20, 0);
+  icon_label_ = NewPlainLabel("lb_exclamation", frame_);
+  headline_label_ = NewPlainLabel("lb_top_title", frame_);
+  headline_row->addWidget(icon_label_);
+  headline_row->addWidget(headline_label_, 1);
+  column->addLayout(headline_row);
+
+  auto* text_row = new QHBoxLayout();
+  text_row->setContentsMargins(23, 0, 20, 0);
+  text_label_ = NewPlainLabel("lb_text_3", frame_);
+  text_label_->setWordWrap(true);
+  text_label_->setMaximumHeight(190);
+  text_row->addWidget(text_label_);
+  column->addLayout(text_row, 1);
+
+  auto* button_row = new QHBoxLayout();
+  button_row->setSpacing(13);
+  cancel_button_ = new QPushButton(QStringLiteral("取消"), frame_);
+  ok_button_ = new QPushButton(QStringLiteral("确定"), frame_);
+  other_button_ = new QPushButton(frame_);
+  dialog_look::SetButton(cancel_button_, "btn_msgbox_cancel_1", 70, 28);
+  dialog_look::SetButton(ok_button_, "btn_msgbox_ok_1", 70, 28);
+  dialog_look::SetButton(other_button_, "btn_msgbox_ok_1", 70, 28);
+  button_row->addStretch();
+  button_row->addWidget(cancel_button_);
+  button_row->addWidget(ok_button_);
+  button_row->addWidget(other_button_);
+  button_row->addSpacerItem(new QSpacerItem(20, 15, QSizePolicy::Fixed, QSizePolicy::Fixed));
+  column->addLayout(button_row);
+  column->addSpacing(12);
+}
+
+void MsgBox::SetContent(const QString& title, const QString& text, const QString& ok_text,
+                        const QString& cancel_text, bool show_close) {
+  title_label_->setText(title);
+  text_label_->setText(text);
+  if (!ok_text.isEmpty()) {
+    ok_button_->setText(ok_text);
+  }
+  cancel_button_->setText(cancel_text);
+  cancel_button_->setHidden(cancel_text.isEmpty());
+  close_button_->setVisible(show_close);
+  ok_button_->setFocus(Qt::OtherFocusReason);
+}
+
+void MsgBox::SetContentThreeButtons(const QString& title, const QString& text,
+                                    const QString& ok_text, const QString& cancel_text,
+                                    const QString& other_text) {
+  SetContent(title, text, ok_text, cancel_text, true);
+  other_button_->setText(other_text);
+  other_button_->setHidden(other_text.isEmpty());
+}
+
+void MsgBox::SetHeadlineContent(const QSize& size, const QString& title, const QString& text,
+                                const QString& ok_text, const QString& cancel_text,
+                                const QString& headline) {
+  setFixedSize(size);
+  icon_label_->hide();
+  QFont font(QStringLiteral("Microsoft YaHei"), 12);
+  font.setBold(true);
+  headline_label_->setFont(font);
+  headline_label_->setText(headline);
+  SetContent(title, text, ok_text, cancel_text, !close_button_->isHidden());
+}
+
+void MsgBox::SetAlertContent(const QSize& size, const QString& title, const QString& text,
+                             const QString& ok_text, const QString& cancel_text,
+                             const QString& /*unused_text*/, const QString& headline) {
+  SetHeadlineContent(size, title, text, ok_text, cancel_text, headline);
+  icon_label_->setFixedSize(20, 20);
+  icon_label_->setStyleSheet(QStringLiteral(
+      "QLabel#lb_exclamation{border-image:url(:/common/images/common/exclamation.png)}"));
+  icon_label_->show();
+}
+
+void MsgBox::StartTimer(int seconds) { timer_.start(seconds * 1000); }
+
+void MsgBox::SlotOkOperate() { CloseWithAnswer(kMsgBoxOk); }
+
+void MsgBox::SlotCancelOperate() { CloseWithAnswer(kMsgBoxCancel); }
+
+void MsgBox::SlotOtherOperate() { CloseWithAnswer(kMsgBoxOther); }
+
+void MsgBox::timeOver() {
+  timer_.stop();
+  close();
+}
+
+void MsgBox::reject() {
+  if (closing_) {
+    QDialog::reject();
+    return;
+  }
+  CloseWithAnswer(kMsgBoxCancel);
+}
+
+void MsgBox::CloseWithAnswer(int answer) {
+  answer_ = answer;
+  close();
+}
+
+// Without a cancel button every way out counts as OK, except the third button.
+int MsgBox::FinalAnswer() const {
+  if (!cancel_button_->isHidden()) {
+    return answer_;
+  }
+  return answer_ == kMsgBoxOther ? kMsgBoxOther : kMsgBoxOk;
+}
+
+void MsgBox::closeEvent(QCloseEvent* event) {
+  if (!answered_ && callback_) {
+    answered_ = true;
+    callback_(FinalAnswer());
+  }
+  closing_ = true;
+  QDialog::closeEvent(event);
+  closing_ = false;
+}
+
+void MsgBox::mousePressEvent(QMouseEvent* event) {
+  press_pos_ = event->globalPos();
+  press_origin_ = pos();
+}
+
+void MsgBox::mouseMoveEvent(QMouseEvent* event) {
+  if (press_pos_ != QPoint(0, 0)) {
+    move(event->globalPos() + press_origin_ - press_pos_);
+  }
+}
+
+void MsgBox::mouseReleaseEvent(QMouseEvent* /*event*/) {
+  press_pos_ = QPoint(0, 0);
+  press_origin_ = QPoint(0, 0);
+}

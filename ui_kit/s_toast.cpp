@@ -1,0 +1,82 @@
+#include "ui_kit/s_toast.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <mutex>
+
+SToast* SToast::GetInstance() {
+  static std::mutex mutex;
+  static SToast* instance = nullptr;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (instance == nullptr) {
+    instance = new SToast();
+  }
+  return instance;
+}
+
+SToast::SToast() : QWidget(nullptr), animation_(this, "windowOpacity") {
+  setWindowOpacity(0);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                 Qt::CustomizeWindowHint);
+  setFixedSize(kWidth, kHeight);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen != nullptr ? screen->geometry() : QRect();
+  // Centred on the screen's size; the origin of a secondary screen is left out.
+  move((area.width() - kWidth) / 2, (area.height() - kHeight) / 2);
+
+  label_ = new QLabel(this);
+  label_->setObjectName(QStringLiteral("lb_toast"));
+  label_->setTextFormat(Qt::PlainText);
+  label_->setStyleSheet(
+      QStringLiteral("background: #b7000000;color: white;border-radius: 20px;"));
+  label_->setFont(QFont(QStringLiteral("Microsoft YaHei"), 12));
+  label_->setAlignment(Qt::AlignCenter);
+  label_->setWordWrap(true);
+  label_->setMargin(16);
+
+  auto* column = new QVBoxLayout();
+  column->addWidget(label_, 0, Qt::AlignCenter);
+  auto* row = new QHBoxLayout(this);
+  // The plate may take the whole height: two lines of text still fit.
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addLayout(column);
+  row->setAlignment(column, Qt::AlignCenter);
+
+  connect(&timer_, &QTimer::timeout, this, &SToast::timeOver);
+}
+
+void SToast::setMessageVDuration(const QString& text, int duration_ms) {
+  show();
+  label_->setText(text);
+  duration_ = duration_ms;
+  // A notice during a fade-out fades in again instead of vanishing with it.
+  disconnect(&animation_, &QPropertyAnimation::finished, this, &SToast::fadeInAnimationFinished);
+  animation_.stop();
+  animation_.setDuration(kFadeMs);
+  animation_.setStartValue(0.0);
+  animation_.setEndValue(kOpacity);
+  animation_.start();
+  timer_.start(duration_);
+}
+
+void SToast::setMessageVDuration(const QString& text) { setMessageVDuration(text, 2500); }
+
+void SToast::timeOver() {
+  timer_.stop();
+  connect(&animation_, &QPropertyAnimation::finished, this, &SToast::fadeInAnimationFinished,
+          Qt::UniqueConnection);
+  animation_.setDuration(kFadeMs);
+  animation_.setStartValue(kOpacity);
+  animation_.setEndValue(0.0);
+  animation_.start();
+}
+
+void SToast::fadeInAnimationFinished() {
+  disconnect(&animation_, &QPropertyAnimation::finished, this, &SToast::fadeInAnimationFinished);
+  close();
+}
