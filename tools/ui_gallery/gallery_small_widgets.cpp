@@ -71,17 +71,15 @@ QWidget* MakeTooltip() {
       "学生需求：初二数学，希望每周两次课，重点讲解几何证明和函数图像。"
       "家长希望老师有耐心，能及时反馈学习情况。A very long line without breaks "
       "keeps going far past the tooltip's width limit.");
-  // The process-wide tooltip lives until exit; the gallery shows a fresh one.
-  auto* tooltip = new CaseTooltipFormEx;
-  tooltip->setWindowFlags(Qt::Widget);
-  tooltip->GetLabel()->setText(text);
-  CaseTooltipFormEx::GetInstance();
+  // The process-wide tooltip lives until exit: shown here as a picture.
+  CaseTooltipFormEx* tooltip = CaseTooltipFormEx::GetInstance();
   CaseTooltipFormEx::SetTipText(text);
-  tooltip->GetLabel()->setFixedWidth(CaseTooltipFormEx::GetInstance()->GetLabel()->width());
-  tooltip->GetLabel()->setText(text);
-  tooltip->GetLabel()->adjustSize();
-  tooltip->setFixedSize(tooltip->GetLabel()->size());
-  return tooltip;
+  tooltip->show();
+  auto* picture = new QLabel;
+  picture->setStyleSheet("background-color:#eef2f6;padding:12px;");
+  picture->setPixmap(tooltip->grab());
+  tooltip->hide();
+  return picture;
 }
 
 QWidget* MakeSplash() {
