@@ -2,13 +2,12 @@
 
 #include <cstdio>
 
-#include <json/writer.h>
-
 #include "foundation/app_config.h"
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
+#include "service/api_result.h"
 #include "service/https_client.h"
 
 namespace {
@@ -25,13 +24,6 @@ std::string AverageText(int sum)
     char text[32];
     std::snprintf(text, sizeof(text), "%dms", sum / kProbesPerEndpoint);
     return text;
-}
-
-std::string CompactJson(const Json::Value& value)
-{
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    return Json::writeString(writer, value);
 }
 
 }  // namespace
@@ -161,6 +153,6 @@ void ApiDetectionManager::ApplyHost(const std::string& baseUrl, const Json::Valu
         callback = callback_;
     }
     if (callback && g_reportPending.exchange(false)) {
-        callback(CompactJson(report));
+        callback(ToCompactJson(report));
     }
 }

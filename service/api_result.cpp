@@ -126,15 +126,19 @@ bool JsonToText(const Json::Value& value, std::string& text)
         return true;
     case Json::intValue:
     case Json::uintValue:
-    case Json::realValue: {
-        Json::StreamWriterBuilder writer;
-        writer["indentation"] = "";
-        text = Json::writeString(writer, value);
+    case Json::realValue:
+        text = ToCompactJson(value);
         return true;
-    }
     default:
         return false;
     }
+}
+
+std::string ToCompactJson(const Json::Value& value)
+{
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    return Json::writeString(writer, value);
 }
 
 bool JsonToInt32(const Json::Value& value, int& number)

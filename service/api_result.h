@@ -48,3 +48,5 @@ void PostApiCallback(const ApiResult& result);
 bool JsonToText(const Json::Value& value, std::string& text);
 bool JsonToInt32(const Json::Value& value, int& number);
 bool JsonToInt64(const Json::Value& value, int64_t& number);
+// One-line JSON text: no spaces, no line end.
+std::string ToCompactJson(const Json::Value& value);

@@ -1,22 +1,9 @@
 #include "service/server_config.h"
 
-#include <json/writer.h>
-
 #include "foundation/app_config.h"
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "service/api_caller.h"
-
-namespace {
-
-std::string CompactJson(const Json::Value& value)
-{
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    return Json::writeString(writer, value);
-}
-
-}  // namespace
 
 ServerConfig& ServerConfig::GetInstance()
 {
@@ -50,7 +37,7 @@ void ServerConfig::ApiGetServerConfig(const DataCallback& dataCallback, const Ca
     std::string url = AppConfig::GetHost("API_SERVER_CONFIG") + path;
     ApiCaller().AsyncGet(url, params, [this, dataCallback, captchaCallback](const ApiResult& result) {
         LOG_LINE(LV_INF, u"ServerConfig::ApiGetServerConfig result error book: {0}")
-            .AppendString(CompactJson(result.errorBook));
+            .AppendString(ToCompactJson(result.errorBook));
         LOG_LINE(LV_INF, u"ServerConfig::ApiGetServerConfig result captcha.enabled: {0}")
             .AppendString(result.captchaEnabled ? "true" : "false");
         Json::Value config;

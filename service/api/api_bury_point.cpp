@@ -1,14 +1,12 @@
 #include "service/api/api_bury_point.h"
 
-#include <mutex>
-
 #include <json/value.h>
-#include <json/writer.h>
 
 #include "foundation/app_config.h"
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "foundation/sys_util.h"
+#include "foundation/system_report.h"
 #include "service/api_settings.h"
 #include "service/current_user_info.h"
 #include "service/https_client.h"
@@ -16,31 +14,13 @@
 
 namespace {
 
-std::mutex& ReaderLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::function<std::string()>& Reader()
-{
-    static std::function<std::string()> reader;
-    return reader;
-}
-
+// Read afresh for every event.
 std::string ReadInstallSource()
 {
-    std::lock_guard<std::mutex> hold(ReaderLock());
-    return Reader() ? Reader()() : std::string();
+    return UTF16ToUTF8(ReadRegistryString(u"SOFTWARE\\VexaLore", u"app_source_tea"));
 }
 
 }  // namespace
-
-void ApiBuryPoint::SetInstallSourceReader(std::function<std::string()> reader)
-{
-    std::lock_guard<std::mutex> hold(ReaderLock());
-    Reader() = std::move(reader);
-}
 
 void ApiBuryPoint::ApiLoginBuryPoint(ApiParams params)
 {
@@ -75,8 +55,6 @@ void ReportBuryPointEvent(std::string name)
     params["event_name"] = name;
     Json::Value properties(Json::objectValue);
     properties[name] = "";
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    params["event_properties"] = Json::writeString(writer, properties);
+    params["event_properties"] = ToCompactJson(properties);
     ApiBuryPoint::ApiLoginBuryPoint(params);
 }

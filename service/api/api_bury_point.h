@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "service/api_caller.h"
@@ -11,10 +10,6 @@ public:
     // Completes the event the caller named ("event_name", "event_properties")
     // and sends it.
     static void ApiLoginBuryPoint(ApiParams params);
-
-    // Where the install source ("source") is read from, afresh for every event;
-    // the empty text until start-up names the reader.
-    static void SetInstallSourceReader(std::function<std::string()> reader);
 };
 
 // Reports an event whose properties are {"<name>":""}.

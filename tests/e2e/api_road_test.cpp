@@ -232,6 +232,13 @@ TEST_F(ApiRoadTest, HtmlInTheMessageIsHiddenFromTheCallerOnly)
     });
     EXPECT_EQ(result.msg, "服务器异常");
     EXPECT_EQ(handled.Wait().value_or(""), "服务器异常");
+
+    // Without a callback the handlers see the service's message unchanged.
+    ASSERT_TRUE(Service().Misbehave("/api/test/echo/htmlmsg", "code", 1, extra));
+    ApiParams again;
+    ApiCaller().AsyncGet("/test/echo/htmlmsg", again, ApiResultCallback(), false);
+    ASSERT_TRUE(handled.WaitCount(2, std::chrono::seconds(15)));
+    EXPECT_EQ(handled.Values()[1], "<html><body>gateway</body></html>");
     remove();
 }
 

@@ -1,10 +1,14 @@
 #include <ctime>
+
+#include <QSettings>
+#include <QTemporaryDir>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "e2e_environment.h"
 #include "foundation/app_config.h"
+#include "foundation/system_report.h"
 #include "foundation/task_post.h"
 #include "service/api/api_bury_point.h"
 #include "service/api_detection_manager.h"
@@ -153,6 +157,13 @@ TEST(ServerConfigTest, CaptchaFlagAndErrorBook)
 
 TEST(UsageEventTest, SignedEventReachesTheCollector)
 {
+    QTemporaryDir folder;
+    QString registry = folder.filePath("registry.ini");
+    {
+        QSettings settings(registry, QSettings::IniFormat);
+        settings.setValue("SOFTWARE/VexaLore/app_source_tea", "edu_store");
+    }
+    SetRegistryFilePath(registry);
     CurrentUserInfo::GetInstance().SetUserId("2147483650");
     CurrentUserInfo::GetInstance().SetUserType("3");
     ReportBuryPointEvent("TeaLogin");
@@ -169,6 +180,7 @@ TEST(UsageEventTest, SignedEventReachesTheCollector)
     }));
     EXPECT_EQ(event["event_properties"].asString(), R"({"TeaLogin":""})");
     EXPECT_EQ(event["client_type"].asString(), "pc");
+    EXPECT_EQ(event["source"].asString(), "edu_store");
     EXPECT_EQ(event["user_id"].asString(), "2147483650");
     EXPECT_EQ(event["user_type"].asString(), "3");
     EXPECT_EQ(event["version"].asString(), "4.1.4.0");

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "dev_service_process.h"
-#include "wait_for.h"
+#include "tests/support/dev_service_process.h"
+#include "tests/support/wait_for.h"
 #include "service/websocket/web_socket_client.h"
 #include "service/websocket/web_sockets.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "loopback_ws_server.h"
-#include "wait_for.h"
+#include "tests/support/wait_for.h"
 #include "service/websocket/web_socket_client.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "dev_service_process.h"
+#include "tests/support/dev_service_process.h"
 
 #include <fcntl.h>
 #include <json/json.h>

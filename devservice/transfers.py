@@ -1,0 +1,228 @@
+"""Downloads, the multipart upload receiver and the cloud store's upload protocol.
+
+Downloads under /files/: "picture.png", "truncated.png" (a picture cut before its
+end chunk but served complete at the HTTP level), "slow.bin" (a body sent in
+pieces), anything stored through /_control/files/<name>, else 404.
+Multipart uploads are received at /upload/files and kept for /_control/uploads.
+The cloud store lives under /qiniu: form upload at "/", "mkblk", "bput" and
+"mkfile"; /_control/qiniu/fail makes block creation number n fail.
+"""
+
+import asyncio
+import base64
+import hashlib
+import os
+import struct
+import zlib
+
+from aiohttp import web
+
+BLOCK_SIZE = 4 * 1024 * 1024
+KEY = web.AppKey("transfers", dict) if hasattr(web, "AppKey") else "transfers"
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def make_png(width=8, height=8):
+    rows = b"".join(b"\x00" + bytes([(x * 31 + y * 17) % 256 for x in range(width * 3)]) for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
+
+
+def fresh_state():
+    picture = make_png()
+    return {
+        "files": {"picture.png": picture, "truncated.png": picture[:-12]},
+        "downloads": 0,
+        "uploads": [],
+        "blocks": {},
+        "objects": {},
+        "counts": {"mkblk": 0, "bput": 0, "mkfile": 0, "form": 0},
+        "fail": None,
+        "made_blocks": 0,
+    }
+
+
+def store_error(status, text):
+    return web.json_response({"error": text}, status=status)
+
+
+def token_ok(request):
+    auth = request.headers.get("Authorization", "")
+    return auth.startswith("UpToken ") and len(auth) > len("UpToken ")
+
+
+def block_reply(request, block_id, block, chunk):
+    offset = len(block["data"])
+    return web.json_response({
+        "ctx": "%s_%d" % (block_id, offset),
+        "checksum": base64.urlsafe_b64encode(hashlib.sha1(chunk).digest()).decode(),
+        "crc32": zlib.crc32(chunk) & 0xFFFFFFFF,
+        "offset": offset,
+        "host": "%s://%s/qiniu" % (request.scheme, request.host),
+        "expired_at": 0,
+    })
+
+
+async def download(request):
+    state = request.app[KEY]
+    name = request.match_info["name"]
+    state["downloads"] += 1
+    if name == "slow.bin":
+        response = web.StreamResponse(headers={"Content-Type": "application/octet-stream"})
+        response.content_length = 64 * 1024
+        await response.prepare(request)
+        for _ in range(16):
+            await response.write(b"s" * 4096)
+            await asyncio.sleep(0.02)
+        await response.write_eof()
+        return response
+    data = state["files"].get(name)
+    if data is None:
+        return web.Response(status=404, text="not found")
+    return web.Response(body=data, content_type="application/octet-stream")
+
+
+async def upload_files(request):
+    state = request.app[KEY]
+    body = await request.read()
+    state["uploads"].append({
+        "path": request.rel_url.raw_path,
+        "headers": [[k, v] for k, v in request.headers.items()],
+        "body": base64.b64encode(body).decode(),
+    })
+    return web.json_response({"code": 0, "msg": "", "data": {"size": len(body)}})
+
+
+async def form_upload(request):
+    state = request.app[KEY]
+    form = await request.post()
+    token, key, file = form.get("token"), form.get("key"), form.get("file")
+    if not token:
+        return store_error(401, "bad token")
+    if key is None or file is None or not hasattr(file, "file"):
+        return store_error(400, "missing key or file")
+    data = file.file.read()
+    state["counts"]["form"] += 1
+    state["objects"][key] = data
+    return web.json_response({"hash": hashlib.sha1(data).hexdigest(), "key": key})
+
+
+async def mkblk(request):
+    state = request.app[KEY]
+    if not token_ok(request):
+        return store_error(401, "bad token")
+    size = int(request.match_info["size"])
+    chunk = await request.read()
+    if size <= 0 or size > BLOCK_SIZE or len(chunk) == 0 or len(chunk) > size:
+        return store_error(400, "bad block size")
+    rule = state["fail"]
+    if rule is not None and rule["count"] > 0 and state["made_blocks"] == rule["block"]:
+        rule["count"] -= 1
+        return store_error(599, "block %d failed on request" % rule["block"])
+    state["made_blocks"] += 1
+    state["counts"]["mkblk"] += 1
+    block_id = os.urandom(8).hex()
+    block = {"size": size, "data": bytearray(chunk)}
+    state["blocks"][block_id] = block
+    return block_reply(request, block_id, block, chunk)
+
+
+def find_block(state, ctx):
+    block_id, _, offset = ctx.partition("_")
+    block = state["blocks"].get(block_id)
+    if block is None or not offset.isdigit() or int(offset) != len(block["data"]):
+        return None, None
+    return block_id, block
+
+
+async def bput(request):
+    state = request.app[KEY]
+    if not token_ok(request):
+        return store_error(401, "bad token")
+    block_id, block = find_block(state, request.match_info["ctx"])
+    if block is None or int(request.match_info["offset"]) != len(block["data"]):
+        return store_error(701, "context expired or offset wrong")
+    chunk = await request.read()
+    if len(block["data"]) + len(chunk) > block["size"] or not chunk:
+        return store_error(400, "chunk beyond its block")
+    state["counts"]["bput"] += 1
+    block["data"] += chunk
+    return block_reply(request, block_id, block, chunk)
+
+
+async def mkfile(request):
+    state = request.app[KEY]
+    if not token_ok(request):
+        return store_error(401, "bad token")
+    fsize = int(request.match_info["fsize"])
+    key = base64.urlsafe_b64decode(request.match_info["key"]).decode("utf-8")
+    contexts = [c for c in (await request.read()).decode().split(",") if c]
+    data = bytearray()
+    for i, ctx in enumerate(contexts):
+        _, block = find_block(state, ctx)
+        if block is None or len(block["data"]) != block["size"]:
+            return store_error(701, "block %d incomplete" % i)
+        if i < len(contexts) - 1 and block["size"] != BLOCK_SIZE:
+            return store_error(400, "block %d is not a whole block" % i)
+        data += block["data"]
+    if len(data) != fsize:
+        return store_error(400, "size %d does not match %d" % (len(data), fsize))
+    state["counts"]["mkfile"] += 1
+    state["objects"][key] = bytes(data)
+    return web.json_response({"hash": hashlib.sha1(data).hexdigest(), "key": key})
+
+
+async def control_store_file(request):
+    request.app[KEY]["files"][request.match_info["name"]] = await request.read()
+    return web.json_response({"ok": True})
+
+
+async def control_uploads(request):
+    return web.json_response(request.app[KEY]["uploads"])
+
+
+async def control_fail(request):
+    spec = await request.json()
+    state = request.app[KEY]
+    state["fail"] = {"block": int(spec["block"]), "count": int(spec.get("count", 100))}
+    state["made_blocks"] = 0
+    return web.json_response({"ok": True})
+
+
+async def control_object(request):
+    key = base64.urlsafe_b64decode(request.match_info["key"]).decode("utf-8")
+    data = request.app[KEY]["objects"].get(key)
+    if data is None:
+        return web.Response(status=404, text="no such object")
+    return web.Response(body=data, content_type="application/octet-stream")
+
+
+async def control_stats(request):
+    state = request.app[KEY]
+    return web.json_response(dict(state["counts"], downloads=state["downloads"]))
+
+
+async def control_reset(request):
+    state = request.app[KEY]
+    state.clear()
+    state.update(fresh_state())
+    return web.json_response({"ok": True})
+
+
+def add_routes(app):
+    app[KEY] = fresh_state()
+    app.router.add_get("/files/{name:.+}", download)
+    app.router.add_post("/upload/files", upload_files)
+    app.router.add_post("/qiniu/", form_upload)
+    app.router.add_post("/qiniu/mkblk/{size:\\d+}", mkblk)
+    app.router.add_post("/qiniu/bput/{ctx}/{offset:\\d+}", bput)
+    app.router.add_post("/qiniu/mkfile/{fsize:\\d+}/key/{key:[^/]+}{tail:.*}", mkfile)
+    app.router.add_post("/_control/files/{name:.+}", control_store_file)
+    app.router.add_get("/_control/uploads", control_uploads)
+    app.router.add_post("/_control/qiniu/fail", control_fail)
+    app.router.add_get("/_control/qiniu/object/{key:.+}", control_object)
+    app.router.add_get("/_control/transfers/stats", control_stats)
+    app.router.add_post("/_control/transfers/reset", control_reset)

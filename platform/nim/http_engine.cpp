@@ -1,0 +1,227 @@
+#include "platform/nim/http_engine.h"
+
+#include <curl/curl.h>
+#include <openssl/rand.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+const char kDefaultCaFile[] = "all.pem";
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
+  auto* request = static_cast<HttpRequest*>(target);
+  return std::fwrite(data, size, count, request->file) * size;
+}
+
+size_t WriteToReply(char* data, size_t size, size_t count, void* target) {
+  static_cast<HttpRequest*>(target)->reply.append(data, size * count);
+  return size * count;
+}
+
+int ReportProgress(void* target, curl_off_t dl_total, curl_off_t dl_now, curl_off_t ul_total, curl_off_t ul_now) {
+  auto* request = static_cast<HttpRequest*>(target);
+  if (request->progress_cb != nullptr) {
+    request->progress_cb(request->progress_user_data, static_cast<double>(ul_total), static_cast<double>(ul_now),
+                         static_cast<double>(dl_total), static_cast<double>(dl_now));
+  }
+  return 0;
+}
+
+std::string TempPathFor(const std::string& path) {
+  unsigned char random[6];
+  RAND_bytes(random, sizeof(random));
+  char suffix[32];
+  std::snprintf(suffix, sizeof(suffix), ".%02x%02x%02x%02x%02x%02x.part", random[0], random[1], random[2],
+                random[3], random[4], random[5]);
+  return path + suffix;
+}
+
+bool IsSuccessCode(long code) { return code >= 200 && code < 300; }
+
+}  // namespace
+
+HttpEngine& HttpEngine::Instance() {
+  static HttpEngine* engine = new HttpEngine();
+  return *engine;
+}
+
+void HttpEngine::Start() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (thread_.joinable()) {
+    return;
+  }
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = curl_multi_init();
+  stopping_ = false;
+  thread_ = std::thread([this] { Run(); });
+}
+
+void HttpEngine::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!thread_.joinable()) {
+      return;
+    }
+    stopping_ = true;
+    curl_multi_wakeup(multi_);
+  }
+  thread_.join();
+  curl_multi_cleanup(multi_);
+  multi_ = nullptr;
+}
+
+void HttpEngine::SetCaFile(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ca_file_ = path;
+}
+
+int HttpEngine::Post(std::unique_ptr<HttpRequest> request) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!thread_.joinable() || stopping_) {
+    lock.unlock();
+    request->Complete(false, 0);
+    return -1;
+  }
+  request->id = next_id_++;
+  const int id = request->id;
+  incoming_.push_back(std::move(request));
+  curl_multi_wakeup(multi_);
+  return id;
+}
+
+void HttpEngine::Run() {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) {
+        break;
+      }
+    }
+    StartTransfers();
+    int still_running = 0;
+    curl_multi_perform(multi_, &still_running);
+    FinishTransfers();
+    curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+  }
+  for (auto& entry : running_) {
+    curl_multi_remove_handle(multi_, entry.first);
+    Finish(entry.first, CURLE_ABORTED_BY_CALLBACK);
+  }
+  running_.clear();
+  std::deque<std::unique_ptr<HttpRequest>> left;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    left.swap(incoming_);
+  }
+  for (auto& request : left) {
+    request->Complete(false, 0);
+  }
+}
+
+void HttpEngine::StartTransfers() {
+  std::deque<std::unique_ptr<HttpRequest>> fresh;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fresh.swap(incoming_);
+  }
+  for (auto& request : fresh) {
+    void* easy = request->refused ? nullptr : Configure(request.get());
+    if (easy == nullptr) {
+      request->Complete(false, 0);
+      continue;
+    }
+    curl_multi_add_handle(multi_, easy);
+    running_[easy] = std::move(request);
+  }
+}
+
+void HttpEngine::FinishTransfers() {
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    if (message->msg != CURLMSG_DONE) {
+      continue;
+    }
+    CURL* easy = message->easy_handle;
+    const int code = message->data.result;
+    curl_multi_remove_handle(multi_, easy);
+    Finish(easy, code);
+    running_.erase(easy);
+  }
+}
+
+void* HttpEngine::Configure(HttpRequest* request) {
+  if (!request->file_path.empty()) {
+    request->temp_path = TempPathFor(request->file_path);
+    request->file = std::fopen(request->temp_path.c_str(), "wb");
+    if (request->file == nullptr) {
+      return nullptr;
+    }
+  }
+  CURL* easy = curl_easy_init();
+  if (easy == nullptr) {
+    return nullptr;
+  }
+  curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  std::string ca_file;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ca_file = ca_file_;
+  }
+  if (ca_file.empty() && access(kDefaultCaFile, R_OK) == 0) {
+    ca_file = kDefaultCaFile;
+  }
+  if (!ca_file.empty()) {
+    curl_easy_setopt(easy, CURLOPT_CAINFO, ca_file.c_str());
+  }
+  curl_easy_setopt(easy, CURLOPT_PROXY, request->proxy.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 10L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request->timeout_ms);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_slist* headers = nullptr;
+  for (const auto& header : request->headers) {
+    headers = curl_slist_append(headers, (header.first + ": " + header.second).c_str());
+  }
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, headers);
+  if (request->post) {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->body.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->body.size()));
+  }
+  if (request->file != nullptr) {
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteToFile);
+  } else {
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteToReply);
+  }
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, request);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, ReportProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, request);
+  return easy;
+}
+
+void HttpEngine::Finish(void* easy, int curl_code) {
+  HttpRequest* request = running_[easy].get();
+  long response_code = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response_code);
+  curl_slist* headers = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&headers));
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(easy);
+  bool ok = curl_code == CURLE_OK;
+  if (request->file != nullptr) {
+    const bool closed = std::fclose(request->file) == 0;
+    request->file = nullptr;
+    ok = ok && closed && IsSuccessCode(response_code) &&
+         std::rename(request->temp_path.c_str(), request->file_path.c_str()) == 0;
+    if (!ok) {
+      std::remove(request->temp_path.c_str());
+    }
+  }
+  request->Complete(ok, static_cast<int>(response_code));
+}

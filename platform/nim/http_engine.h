@@ -1,0 +1,40 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/nim/http_request.h"
+
+
+// The library's one transfer thread over libcurl's multi interface.
+class HttpEngine {
+ public:
+  static HttpEngine& Instance();
+
+  void Start();
+  void Stop();
+  void SetCaFile(const std::string& path);
+  // Takes the request; -1 when the thread is not running (completed at once).
+  int Post(std::unique_ptr<HttpRequest> request);
+
+ private:
+  HttpEngine() = default;
+  void Run();
+  void StartTransfers();
+  void FinishTransfers();
+  void* Configure(HttpRequest* request);
+  void Finish(void* easy, int curl_code);
+
+  std::mutex mutex_;
+  std::deque<std::unique_ptr<HttpRequest>> incoming_;
+  std::map<void*, std::unique_ptr<HttpRequest>> running_;
+  std::thread thread_;
+  void* multi_ = nullptr;
+  bool stopping_ = false;
+  int next_id_ = 1;
+  std::string ca_file_;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+using UploadDoneCallback = std::function<void(bool ok, const std::string& text)>;
+using UploadProgressCallback = std::function<void(double value)>;
+
+struct QiNiuUploadInfo {
+  std::u16string key;
+  std::u16string filePath;
+  std::u16string extra;
+  std::string token;
+  std::string baseUrl;
+};
+
+struct ResumableUploadJob {
+  std::string prefix;
+  std::string token;
+  std::string key;
+  std::u16string filePath;
+  std::u16string stateFolder;
+  UploadProgressCallback progress;
+  UploadDoneCallback done;
+};
+
+// Set when the main window closes: every running block upload stops at its next
+// notification and reports failure.
+extern std::atomic<bool> QiniuUploadAbort;
+
+// Uploads to the cloud store on the calling thread; done runs before the call returns.
+class QiniuMultiUpload {
+ public:
+  bool UploadFile(QiNiuUploadInfo info, const UploadDoneCallback& done);
+  // Progress as a fraction from 0 to 1; starts from the first block every time.
+  bool ResumableUploadFile(QiNiuUploadInfo info, const UploadProgressCallback& progress,
+                           const UploadDoneCallback& done);
+  // Progress in percent; finished blocks are kept in the file's state folder so a
+  // later call with the same key continues after them.
+  void ResumableUploadWithProgress(ResumableUploadJob* job);
+  // A key kept in the file's state folder, so the same file keeps its key.
+  void MakeUploadKey(std::string prefix, QiNiuUploadInfo* info, const std::u16string& stateFolder);
+
+  // stateFolder + prefix + "/" + md5 + "/".
+  static std::u16string StateFolderOf(const std::u16string& stateFolder, const std::string& prefix,
+                                      const std::string& md5);
+  static std::string FileMd5(const std::u16string& path);
+};

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "foundation/app_config.h"
+#include "platform/cef/cef_manager.h"
+#include "platform/cef/qcef_view.h"
+
+namespace {
+
+const char kPage[] = R"HTML(<!DOCTYPE html>
+<html><head><title>Smoke page</title></head><body>
+<script>
+window.addEventListener('QCefReady', function () {
+  QCefClient.invoke('hello', 'world');
+  QCefClient.query('shout', function (ok, text) { document.title = ok ? text : 'refused'; });
+});
+</script></body></html>)HTML";
+
+// Serves the one page over plain HTTP on loopback, as a service host would.
+class PageServer : public QTcpServer {
+ public:
+  PageServer() {
+    connect(this, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+          if (!socket->readAll().contains("\r\n\r\n")) {
+            return;
+          }
+          const QByteArray body(kPage);
+          socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+                        "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+          socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      }
+    });
+  }
+};
+
+class SmokeView : public QCefView {
+ public:
+  using QCefView::QCefView;
+  int load_end = -1;
+  bool load_error = false;
+  QString title;
+  QStringList calls;
+
+ protected:
+  void onLoadEnd(int status) override { load_end = status; }
+  void onLoadError(int, const QString&, const QString&) override { load_error = true; }
+  void onTitleChange(const QString& text) override { title = text; }
+  void onPageCall(const QString& name, const QString& argument) override { calls << name + " " + argument; }
+  void onQCefQueryRequest(const QCefQuery& query) override { query.responseSuccess(query.reqeust().toUpper()); }
+};
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 30000) {
+  QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired()) {
+      return false;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+class CefSmokeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!CefManager::GetInstance()->Initialize()) {
+      GTEST_SKIP() << "Qt WebEngine needs an X display (platform '" << QGuiApplication::platformName().toStdString()
+                   << "'); ctest runs this test under xvfb-run -a when xvfb is installed";
+    }
+  }
+};
+
+TEST_F(CefSmokeTest, ServicePageLoadsAndCallsNativeCode) {
+  PageServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  const QString origin = QString("http://127.0.0.1:%1").arg(server.serverPort());
+  AppConfig::SetHost("API_WEB_HOST", origin.toStdString());
+
+  SmokeView view(origin + "/page", nullptr);
+  view.resize(400, 300);
+  view.show();
+  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 200; })) << "the page did not load";
+  EXPECT_TRUE(WaitUntil([&] { return view.calls.contains("hello world"); })) << "the page call did not arrive";
+  EXPECT_TRUE(WaitUntil([&] { return view.title == "SHOUT"; })) << "the query answer did not reach the page";
+}
+
+TEST_F(CefSmokeTest, MissingPageReportsAnError) {
+  QTemporaryDir dir;
+  SmokeView view(dir.path() + "/missing.html", nullptr);
+  view.resize(400, 300);
+  view.show();
+  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 0; }));
+  EXPECT_TRUE(view.load_error);
+}
+
+}  // namespace
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n"
+         "leak:libqoffscreen.so\nleak:libQt5WebEngineCore.so\nleak:libQt5XcbQpa.so\nleak:libxcb\nleak:libdbus-1.so\nleak:libubsan.so\n";
+}
+
+int main(int argc, char** argv) {
+  CefManager::PrepareProcess();
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// Plain requests to the development service (its control paths and test files),
+// over https trusting the service's own CA file.
+class DevServiceControl {
+ public:
+  DevServiceControl(int port, std::string ca_file);
+
+  std::string Url(const std::string& path) const;
+  // The reply body; status receives the HTTP code (0 when the transfer failed).
+  std::string Get(const std::string& path, long* status = nullptr) const;
+  std::string Post(const std::string& path, const std::string& body, long* status = nullptr) const;
+
+ private:
+  std::string Perform(const std::string& path, const std::string* body, long* status) const;
+
+  int port_;
+  std::string ca_file_;
+};

@@ -1,0 +1,146 @@
+#include <fstream>
+#include <iterator>
+
+#include "service/transfer/file_fetch.h"
+#include "tests/support/wait_for.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// What `done` received and on which thread.
+struct DoneRecord {
+  std::string path;
+  std::thread::id thread;
+};
+
+}  // namespace
+
+class FileFetchTest : public TransferTest {
+ protected:
+  FetchDoneCallback Done() {
+    return [this](const std::string& path) { done_.Add(DoneRecord{path, std::this_thread::get_id()}); };
+  }
+  bool WaitDone(size_t count = 1) {
+    return WaitFor([&] { return done_.Size() >= count; });
+  }
+
+  Collected<DoneRecord> done_;
+  FileFetcher fetcher_;
+};
+
+TEST_F(FileFetchTest, DownloadLandsUnderItsNameFromTheUrlOnThreadThree) {
+  Collected<double> downloaded;
+  const int posted = fetcher_.AsyncFetchFile(
+      Url("/files/picture.png?imageView2/2/w/300"), Folder(), Done(), false,
+      [&](double, double, double, double now) { downloaded.Add(now); }, "", "");
+  EXPECT_GT(posted, 0);
+  ASSERT_TRUE(WaitDone());
+  const DoneRecord record = done_.Values()[0];
+  EXPECT_EQ(record.path, Folder() + "picture.png");
+  EXPECT_EQ(record.thread, UiThreadId());
+  EXPECT_EQ(ReadAll(record.path), Control().Get("/files/picture.png"));
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"picture.png"});
+  ASSERT_GT(downloaded.Size(), 0u);
+  EXPECT_GT(downloaded.Values().back(), 0);
+}
+
+TEST_F(FileFetchTest, GivenNameGetsTheSuffixAndMayNotLeaveTheFolder) {
+  fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr, "a.png", ".png");
+  ASSERT_TRUE(WaitDone());
+  EXPECT_EQ(done_.Values()[0].path, Folder() + "a.png.png");
+
+  for (const char* name : {"../escape", "..", "sub/dir.png"}) {
+    EXPECT_EQ(fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr, name, ""), -1);
+  }
+  ASSERT_TRUE(WaitDone(4));
+  for (size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(done_.Values()[i].path, "");
+  }
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"a.png.png"});
+}
+
+TEST_F(FileFetchTest, EmptyUrlAnswersEmptyOnThreadThree) {
+  EXPECT_EQ(fetcher_.AsyncFetchFile("", Folder(), Done(), false, nullptr, "", ""), -1);
+  ASSERT_TRUE(WaitDone());
+  EXPECT_EQ(done_.Values()[0].path, "");
+  EXPECT_EQ(done_.Values()[0].thread, UiThreadId());
+}
+
+TEST_F(FileFetchTest, CachedFileIsReusedWithoutTransfer) {
+  fetcher_.AsyncFetchImage(Url("/files/picture.png"), Folder(), Done(), true, nullptr, "");
+  ASSERT_TRUE(WaitDone());
+  const int downloads = Stats()["downloads"].asInt();
+  EXPECT_EQ(fetcher_.AsyncFetchImage(Url("/files/picture.png"), Folder(), Done(), true, nullptr, ""), 1);
+  ASSERT_TRUE(WaitDone(2));
+  EXPECT_EQ(done_.Values()[1].path, Folder() + "picture.png");
+  EXPECT_EQ(Stats()["downloads"].asInt(), downloads);
+}
+
+TEST_F(FileFetchTest, FailedTransfersLeaveNoFile) {
+  Control().Post("/_control/misbehave", R"({"path": "/files/cut.bin", "mode": "truncated"})");
+  fetcher_.AsyncFetchFile(Url("/files/missing.bin"), Folder(), Done(), false, nullptr, "", "");
+  fetcher_.AsyncFetchFile(Url("/files/cut.bin"), Folder(), Done(), false, nullptr, "", "");
+  ASSERT_TRUE(WaitDone(2));
+  EXPECT_EQ(done_.Values()[0].path, "");
+  EXPECT_EQ(done_.Values()[1].path, "");
+  EXPECT_TRUE(FolderEntries().empty());
+}
+
+TEST_F(FileFetchTest, ExistingFileSurvivesAFailedDownloadOverIt) {
+  fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr, "kept.png", "");
+  ASSERT_TRUE(WaitDone());
+  const std::string before = ReadAll(Folder() + "kept.png");
+  Control().Post("/_control/misbehave", R"({"path": "/files/cut.bin", "mode": "truncated"})");
+  fetcher_.AsyncFetchFile(Url("/files/cut.bin"), Folder(), Done(), false, nullptr, "kept.png", "");
+  ASSERT_TRUE(WaitDone(2));
+  EXPECT_EQ(done_.Values()[1].path, "");
+  EXPECT_EQ(ReadAll(Folder() + "kept.png"), before);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kept.png"});
+}
+
+TEST_F(FileFetchTest, TruncatedPictureFailsAfterItsOneRecheck) {
+  fetcher_.AsyncFetchImage(Url("/files/truncated.png"), Folder(), Done(), false, nullptr, "");
+  ASSERT_TRUE(WaitFor([&] { return !FolderEntries().empty(); }));
+  EXPECT_EQ(done_.Size(), 0u);
+  // The re-check waits two seconds of the task clock, however long the completion takes to post it.
+  ASSERT_TRUE(WaitFor([&] {
+    clock_.Advance(FileFetcher::kRecheckDelayUs);
+    return done_.Size() == 1;
+  }));
+  EXPECT_EQ(done_.Values()[0].path, "");
+}
+
+TEST_F(FileFetchTest, NonPictureThroughImageFetchEndsEmpty) {
+  Control().Post("/_control/files/anim.gif", "GIF89a" + std::string(64, '\0'));
+  fetcher_.AsyncFetchImage(Url("/files/anim.gif"), Folder(), Done(), false, nullptr, "");
+  ASSERT_TRUE(WaitFor([&] {
+    clock_.Advance(FileFetcher::kRecheckDelayUs);
+    return done_.Size() == 1;
+  }));
+  EXPECT_EQ(done_.Values()[0].path, "");
+}
+
+TEST_F(FileFetchTest, SlowBodyReportsGrowingProgressOnThreadThree) {
+  Collected<std::pair<double, std::thread::id>> progress;
+  fetcher_.AsyncFetchFile(
+      Url("/files/slow.bin"), Folder(), Done(), false,
+      [&](double, double, double, double now) { progress.Add({now, std::this_thread::get_id()}); }, "", "");
+  ASSERT_TRUE(WaitDone());
+  EXPECT_EQ(done_.Values()[0].path, Folder() + "slow.bin");
+  EXPECT_EQ(ReadAll(Folder() + "slow.bin").size(), 65536u);
+  const auto values = progress.Values();
+  ASSERT_GE(values.size(), 2u);
+  const std::thread::id ui = UiThreadId();
+  for (size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(values[i].second, ui);
+    if (i > 0) {
+      EXPECT_GE(values[i].first, values[i - 1].first);
+    }
+  }
+  EXPECT_EQ(values.back().first, 65536);
+}

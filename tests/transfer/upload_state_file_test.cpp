@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "service/transfer/multipart_body.h"
+#include "service/transfer/upload_state_file.h"
+
+TEST(UploadStateFile, ProgressFileTextIsCompactOrderedAndZeroEnded) {
+  UploadBlockState done;
+  done.hasCtx = true;
+  done.host = "https://up.example";
+  done.ctx = "ab_4194304";
+  done.checksum = "c\"s";
+  done.crc32 = 4294967295u;
+  done.offset = 4194304;
+  const std::string text = UploadStateFile::ProgressFileText({done, UploadBlockState()});
+  EXPECT_EQ(text, std::string("[{\"host\":\"https://up.example\",\"ctx\":\"ab_4194304\",\"checksum\":\"c\\\"s\","
+                              "\"crc32\":4294967295,\"offset\":4194304},"
+                              "{\"host\":null,\"ctx\":null,\"checksum\":null,\"crc32\":0,\"offset\":0}]") +
+                      std::string(1, '\0'));
+
+  std::vector<UploadBlockState> read;
+  ASSERT_TRUE(UploadStateFile::ParseProgressFile(text, 5, read));
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_TRUE(read[0].hasCtx);
+  EXPECT_EQ(read[0].checksum, "c\"s");
+  EXPECT_EQ(read[0].crc32, 4294967295u);
+  EXPECT_EQ(read[0].offset, 4194304u);
+  EXPECT_FALSE(read[1].hasCtx);
+  EXPECT_EQ(read[1].offset, 0u);
+}
+
+TEST(UploadStateFile, ProgressFileReadsOnlyTheFilesBlocks) {
+  std::vector<UploadBlockState> read;
+  EXPECT_TRUE(UploadStateFile::ParseProgressFile("[{\"ctx\":\"a\",\"offset\":1},{},7]", 2, read));
+  EXPECT_EQ(read.size(), 2u);
+  EXPECT_FALSE(UploadStateFile::ParseProgressFile("{\"ctx\":\"a\"}", 2, read));
+  EXPECT_FALSE(UploadStateFile::ParseProgressFile("[{\"ctx\":", 2, read));
+  EXPECT_TRUE(UploadStateFile::ParseProgressFile("[{\"crc32\":-1.5,\"offset\":1e300}]", 1, read));
+  EXPECT_EQ(read[0].offset, 0u);
+}
+
+TEST(UploadStateFile, KeyFileRoundTrip) {
+  const std::string text = UploadStateFile::KeyFileText("42edu_pc_abc_17");
+  EXPECT_EQ(text, std::string("{\"key\":\"42edu_pc_abc_17\"}") + std::string(1, '\0'));
+  std::string key;
+  ASSERT_TRUE(UploadStateFile::ParseKeyFile(text, key));
+  EXPECT_EQ(key, "42edu_pc_abc_17");
+  EXPECT_FALSE(UploadStateFile::ParseKeyFile("{\"key\":3}", key));
+  EXPECT_FALSE(UploadStateFile::ParseKeyFile("not json", key));
+}
+
+TEST(MultipartBody, ExactBytes) {
+  MultipartBody body;
+  body.AddField("type", "Crash");
+  body.AddFile("file", "a.dmp", "application/octet-stream", std::string("\0\1", 2));
+  EXPECT_EQ(body.Finish(), std::string("--BOUNDARYfareoigj9032490aggsrths\r\n"
+                                       "Content-Disposition: form-data; name=\"type\"\r\n"
+                                       "\r\n"
+                                       "Crash\r\n"
+                                       "--BOUNDARYfareoigj9032490aggsrths\r\n"
+                                       "Content-Disposition: form-data; name=\"file\"; filename=\"a.dmp\"\r\n"
+                                       "Content-Type: application/octet-stream\r\n"
+                                       "\r\n") +
+                               std::string("\0\1", 2) + "\r\n--BOUNDARYfareoigj9032490aggsrths--\r\n");
+  EXPECT_EQ(MultipartBody().Finish(), "--BOUNDARYfareoigj9032490aggsrths--\r\n");
+  EXPECT_EQ(MultipartBody::ContentType(), "multipart/form-data; boundary=BOUNDARYfareoigj9032490aggsrths");
+}

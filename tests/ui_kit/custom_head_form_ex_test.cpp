@@ -1,0 +1,202 @@
+#include "ui_kit/custom_head_form_ex.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "foundation/string_util.h"
+#include "ui_kit/head_image_fetcher.h"
+
+namespace {
+
+constexpr char16_t kMask[] = u"res/images/image_head/head_mask.png";
+
+template <typename Predicate>
+bool WaitUntil(Predicate done) {
+  QDeadlineTimer deadline(5000);
+  while (!done() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return done();
+}
+
+QImage Compose(CustomHeadFormEx& head) {
+  head.grab();
+  return head.GetComposedPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Records the downloads asked for; the test finishes them.
+class HeadImageTest : public ::testing::Test {
+ protected:
+  struct Request {
+    HeadImageFetch fetch;
+    HeadImageFetchDone done;
+  };
+
+  void SetUp() override {
+    SetHeadImageFetcher([this](const HeadImageFetch& fetch, HeadImageFetchDone done) {
+      requests_.push_back({fetch, std::move(done)});
+    });
+  }
+  void TearDown() override { SetHeadImageFetcher(nullptr); }
+
+  std::u16string Folder() const { return dir_.path().toStdU16String() + u"/heads/"; }
+
+  // A real picture in the cache folder, as a finished download would leave it.
+  std::string WritePicture(const QString& name, const QColor& color) const {
+    QImage picture(20, 20, QImage::Format_ARGB32);
+    picture.fill(color);
+    const QString path = dir_.path() + "/" + name;
+    picture.save(path, "PNG");
+    return path.toStdString();
+  }
+
+  // Finishes a download from another thread, as the task thread would.
+  static void FinishOnOtherThread(const HeadImageFetchDone& done, const std::string& path) {
+    std::thread([done, path] { done(path); }).join();
+  }
+
+  QTemporaryDir dir_;
+  std::vector<Request> requests_;
+};
+
+TEST_F(HeadImageTest, NewWidgetShowsDefaultHeadShapedByMask) {
+  CustomHeadFormEx head(32, 32);
+  head.SetMaskImage(kMask);
+  const QImage picture = Compose(head);
+  ASSERT_EQ(picture.size(), QSize(32, 32));
+  EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(picture.pixel(16, 16)), 255);
+  EXPECT_EQ(head.GetHeadImagePath(), CustomHeadFormEx::kDefaultHead);
+}
+
+TEST_F(HeadImageTest, SetHeadImageTakesExistingOrEmptyPathsOnly) {
+  CustomHeadFormEx head(32, 32);
+  const std::string file = WritePicture("own.png", Qt::red);
+  EXPECT_TRUE(head.SetHeadImage(UTF8ToUTF16(file)));
+  EXPECT_EQ(head.GetHeadImagePath(), UTF8ToUTF16(file));
+  EXPECT_FALSE(head.SetHeadImage(u"/no/such/head.png"));
+  EXPECT_EQ(head.GetHeadImagePath(), UTF8ToUTF16(file));
+  EXPECT_TRUE(head.SetHeadImage(u""));
+  EXPECT_EQ(head.GetHeadImagePath(), CustomHeadFormEx::kDefaultHead);
+}
+
+TEST_F(HeadImageTest, WideWidgetDrawsHeadFromTopLeftAtShorterSide) {
+  CustomHeadFormEx head(60, 40);
+  head.SetHeadImage(UTF8ToUTF16(WritePicture("red.png", Qt::red)));
+  const QImage picture = Compose(head);
+  ASSERT_EQ(picture.size(), QSize(60, 40));
+  EXPECT_EQ(picture.pixel(39, 39), qRgb(255, 0, 0));
+  EXPECT_EQ(qAlpha(picture.pixel(45, 20)), 0);
+}
+
+TEST_F(HeadImageTest, ShadowEnlargesWidgetAndMovesHeadAtRebuild) {
+  CustomHeadFormEx head(32, 32);
+  head.SetShadowImage(u"res/images/image_head/homepage_shadow.png", 3, 2, 3, 4);
+  EXPECT_EQ(head.size(), QSize(38, 38));
+  EXPECT_EQ(head.GetShadowLabel()->size(), QSize(38, 38));
+  EXPECT_EQ(head.GetHeadLabel()->pos(), QPoint(0, 0));
+  head.grab();
+  EXPECT_EQ(head.GetHeadLabel()->pos(), QPoint(3, 2));
+  EXPECT_EQ(head.GetHeadLabel()->size(), QSize(32, 32));
+}
+
+TEST(GrayOutImageTest, KeepsAlphaAndWeighsChannels) {
+  QImage image(2, 1, QImage::Format_ARGB32_Premultiplied);
+  image.setPixel(0, 0, qRgba(0, 0, 0, 0));
+  image.setPixel(1, 0, qRgba(255, 0, 0, 255));
+  GrayOutImage(image);
+  EXPECT_EQ(image.pixel(0, 0), qRgba(0, 0, 0, 0));
+  EXPECT_EQ(image.pixel(1, 0), qRgba(87, 87, 87, 255));
+}
+
+TEST_F(HeadImageTest, RingIsDrawnOnTheEdge) {
+  CustomHeadFormEx head(60, 60);
+  head.SetHeadImage(UTF8ToUTF16(WritePicture("white.png", Qt::white)));
+  head.SetBorderPen(2, Qt::blue);
+  const QImage picture = Compose(head);
+  EXPECT_EQ(picture.pixel(30, 0), qRgb(0, 0, 255));
+  EXPECT_EQ(picture.pixel(30, 30), qRgb(255, 255, 255));
+}
+
+TEST_F(HeadImageTest, BrokenPictureFallsBackToDefaultHead) {
+  QFile broken(dir_.path() + "/broken.png");
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("\x89PNG not really");
+  broken.close();
+  CustomHeadFormEx head(32, 32);
+  ASSERT_TRUE(head.SetHeadImage(broken.fileName().toStdU16String()));
+  EXPECT_EQ(qAlpha(Compose(head).pixel(16, 16)), 255);
+}
+
+TEST_F(HeadImageTest, EmptyUrlOnlyRemembersFolder) {
+  CustomHeadFormEx head(32, 32);
+  head.LoadHeadImage(Folder(), "");
+  EXPECT_EQ(head.GetCacheFolder(), Folder());
+  EXPECT_TRUE(head.GetHeadImagePath().empty());
+  EXPECT_TRUE(QDir(QString::fromStdU16String(Folder())).exists());
+  EXPECT_TRUE(requests_.empty());
+}
+
+TEST_F(HeadImageTest, DownloadAsksForSmallVersionAndShowsResult) {
+  CustomHeadFormEx head(32, 32);
+  head.LoadHeadImage(Folder(), "https://img.example/heads/a.png");
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(requests_[0].fetch.url, "https://img.example/heads/a.png?imageView2/2/w/300");
+  EXPECT_EQ(requests_[0].fetch.folder, UTF16ToUTF8(Folder()));
+  EXPECT_FALSE(requests_[0].fetch.require_complete_image);
+
+  const std::string file = WritePicture("a.png", Qt::green);
+  FinishOnOtherThread(requests_[0].done, file);
+  EXPECT_TRUE(WaitUntil([&] { return head.GetHeadImagePath() == UTF8ToUTF16(file); }));
+}
+
+TEST_F(HeadImageTest, CallbackGetsPathAndFailureKeepsDefault) {
+  CustomHeadFormEx head(32, 32);
+  std::atomic<int> calls{0};
+  std::string seen = "unset";
+  head.LoadHeadImageWithCallback(Folder(), "https://img.example/b.jpg", [&](const std::string& p) {
+    seen = p;
+    ++calls;
+  });
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_TRUE(requests_[0].fetch.require_complete_image);
+  FinishOnOtherThread(requests_[0].done, "");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seen, "");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(head.GetHeadImagePath().empty());
+  Compose(head);
+  EXPECT_EQ(head.GetHeadImagePath(), CustomHeadFormEx::kDefaultHead);
+}
+
+TEST_F(HeadImageTest, DestroyedWidgetDropsResultAndCallback) {
+  auto* head = new CustomHeadFormEx(32, 32);
+  bool called = false;
+  head->LoadHeadImageWithCallback(Folder(), "https://img.example/c.png",
+                                  [&](const std::string&) { called = true; });
+  ASSERT_EQ(requests_.size(), 1u);
+  delete head;
+  FinishOnOtherThread(requests_[0].done, WritePicture("c.png", Qt::red));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(called);
+}
+
+TEST(HeadImageFetcherTest, WithoutFetcherRequestFailsAtOnce) {
+  SetHeadImageFetcher(nullptr);
+  std::string seen = "unset";
+  FetchHeadImage(HeadImageFetch{"https://img.example/d.png", "/tmp/", false},
+                 [&](const std::string& path) { seen = path; });
+  EXPECT_EQ(seen, "");
+}
+
+}  // namespace

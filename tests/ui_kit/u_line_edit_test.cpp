@@ -1,0 +1,202 @@
+#include "ui_kit/u_line_edit.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "foundation/file_util.h"
+#include "platform/nbase/base64.h"
+#include "ui_kit/u_popup_window.h"
+
+namespace {
+
+std::string Base64(const std::string& text) {
+  std::string out;
+  nbase::Base64Encode(text, &out);
+  return out;
+}
+
+TEST(SearchHistoryFileTest, DecodesOnlyBase64JsonArrays) {
+  const struct {
+    std::string bytes;
+    QStringList expected;
+  } cases[] = {
+      {"", {}},
+      {Base64("[]"), {}},
+      {"[\"plain\"]", {}},
+      {"!!not base64!!", {}},
+      {Base64("{\"a\":\"b\"}"), {}},
+      {Base64("[\"a\", 1, null, \"b\"]"), {"a", "b"}},
+      {Base64("[\"\xe5\xbc\xa0\xe4\xb8\x89\"]"), {QString::fromUtf8("张三")}},
+      {Base64("[\"unterminated"), {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ULineEdit::DecodeHistory(c.bytes), c.expected) << c.bytes;
+  }
+}
+
+TEST(SearchHistoryFileTest, EncodeRoundTrips) {
+  const QStringList history = {"a", QString::fromUtf8("数学"), "with \"quotes\""};
+  EXPECT_EQ(ULineEdit::DecodeHistory(ULineEdit::EncodeHistory(history)), history);
+  EXPECT_EQ(ULineEdit::EncodeHistory({}).find('\n'), std::string::npos);
+}
+
+class LineEditTest : public ::testing::Test {
+ protected:
+  std::u16string Path() const { return dir_.path().toStdU16String() + u"/search.dat"; }
+
+  void WriteHistory(const QStringList& history) {
+    WriteStringToFile(Path(), ULineEdit::EncodeHistory(history));
+  }
+
+  std::string FileBytes() const {
+    std::string bytes;
+    ReadFileToString(Path(), bytes);
+    return bytes;
+  }
+
+  static void PressEnter(ULineEdit& edit) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &press);
+  }
+
+  static QStringList Numbered(const QString& prefix, int count) {
+    QStringList list;
+    for (int i = 1; i <= count; ++i) {
+      list << prefix + QString::number(i);
+    }
+    return list;
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(LineEditTest, EmptyHistoryOffersNothing) {
+  ULineEdit edit(Path());
+  edit.SlotMatchStrings("");
+  EXPECT_FALSE(edit.GetPopup()->isVisible());
+  edit.SlotMatchStrings("x");
+  EXPECT_FALSE(edit.GetPopup()->isVisible());
+}
+
+TEST_F(LineEditTest, OffersNewestFiveRecentOrMatching) {
+  WriteHistory(Numbered("a", 9));
+  ULineEdit edit(Path());
+  const QStringList newest = {"a9", "a8", "a7", "a6", "a5"};
+  edit.SlotMatchStrings("");
+  EXPECT_TRUE(edit.GetPopup()->isVisible());
+  EXPECT_EQ(edit.GetPopup()->GetItems(), newest);
+  EXPECT_EQ(edit.GetPopup()->GetList()->height(), 5 * UPopupWindow::kRowHeight);
+  edit.SlotMatchStrings("a");
+  EXPECT_EQ(edit.GetPopup()->GetItems(), newest);
+  edit.SlotMatchStrings("A");
+  EXPECT_FALSE(edit.GetPopup()->isVisible());
+  edit.SlotMatchStrings("3");
+  EXPECT_EQ(edit.GetPopup()->GetItems(), QStringList{"a3"});
+}
+
+TEST_F(LineEditTest, RepeatedSearchMovesEntryWithoutWritingFile) {
+  WriteHistory(Numbered("a", 4));
+  const std::string before = FileBytes();
+  ULineEdit edit(Path());
+  edit.setText("a2");
+  PressEnter(edit);
+  EXPECT_EQ(edit.GetHistory(), (QStringList{"a1", "a3", "a4", "a2"}));
+  EXPECT_EQ(FileBytes(), before);
+
+  edit.setText("b");
+  PressEnter(edit);
+  EXPECT_EQ(ULineEdit::DecodeHistory(FileBytes()), (QStringList{"a1", "a3", "a4", "a2", "b"}));
+}
+
+TEST_F(LineEditTest, KeepsAtMostTwoHundredEntries) {
+  WriteHistory(Numbered("s", ULineEdit::kMaxHistory));
+  ULineEdit edit(Path());
+  edit.setText("new");
+  edit.AddToHistory();
+  const QStringList saved = ULineEdit::DecodeHistory(FileBytes());
+  ASSERT_EQ(saved.size(), ULineEdit::kMaxHistory);
+  EXPECT_EQ(saved.first(), "s2");
+  EXPECT_EQ(saved.last(), "new");
+}
+
+TEST_F(LineEditTest, EnterSearchesEvenWhenEmptyButRecordsNothing) {
+  ULineEdit edit(Path());
+  int searches = 0;
+  QObject::connect(&edit, &ULineEdit::SignalSearchTea, [&] { ++searches; });
+  PressEnter(edit);
+  EXPECT_EQ(searches, 1);
+  EXPECT_TRUE(edit.GetHistory().isEmpty());
+  EXPECT_FALSE(FilePathExists(Path(), false));
+}
+
+TEST_F(LineEditTest, WithoutPathNothingIsReadOrWritten) {
+  WriteHistory({"kept"});
+  ULineEdit edit(u"");
+  EXPECT_TRUE(edit.GetHistory().isEmpty());
+  edit.setText("x");
+  edit.AddToHistory();
+  EXPECT_TRUE(edit.GetHistory().isEmpty());
+  edit.GetPopup()->show();
+  edit.GetPopup()->GetClearButton()->click();
+  EXPECT_TRUE(edit.GetPopup()->isVisible());
+  EXPECT_EQ(ULineEdit::DecodeHistory(FileBytes()), QStringList{"kept"});
+}
+
+TEST_F(LineEditTest, ClearEmptiesHistoryAndFile) {
+  WriteHistory({"a", "b"});
+  ULineEdit edit(Path());
+  edit.SlotMatchStrings("");
+  edit.GetPopup()->GetClearButton()->click();
+  EXPECT_FALSE(edit.GetPopup()->isVisible());
+  EXPECT_TRUE(edit.GetHistory().isEmpty());
+  EXPECT_TRUE(FileBytes().empty());
+  EXPECT_TRUE(ULineEdit(Path()).GetHistory().isEmpty());
+}
+
+TEST_F(LineEditTest, PopupIsCentredUnderEdit) {
+  WriteHistory({"a"});
+  ULineEdit edit(Path());
+  edit.setFixedWidth(330);
+  edit.move(100, 50);
+  edit.show();
+  edit.SlotMatchStrings("");
+  const QPoint bottom_left = edit.mapToGlobal(QPoint(0, edit.height()));
+  EXPECT_EQ(edit.GetPopup()->pos(), bottom_left + QPoint(-3, 1));
+  edit.SetPopupOffset(4, 6);
+  edit.SlotMatchStrings("");
+  EXPECT_EQ(edit.GetPopup()->pos(), bottom_left + QPoint(1, 7));
+}
+
+TEST_F(LineEditTest, ChoosingEntrySearchesWithoutRecording) {
+  WriteHistory({"a", "b"});
+  ULineEdit edit(Path());
+  int searches = 0;
+  QObject::connect(&edit, &ULineEdit::SignalSearchTea, [&] { ++searches; });
+  edit.SlotMatchStrings("");
+  edit.GetPopup()->SlotSelectItem(edit.GetPopup()->GetList()->item(1));
+  EXPECT_EQ(edit.text(), "a");
+  EXPECT_EQ(searches, 1);
+  EXPECT_FALSE(edit.GetPopup()->isVisible());
+  EXPECT_EQ(edit.GetHistory(), (QStringList{"a", "b"}));
+}
+
+TEST_F(LineEditTest, InputMethodCompositionHidesPopupAndCommitInserts) {
+  WriteHistory({"ab"});
+  ULineEdit edit(Path());
+  edit.SlotMatchStrings("");
+  QInputMethodEvent composing("zhang", {});
+  QCoreApplication::sendEvent(&edit, &composing);
+  EXPECT_FALSE(edit.GetPopup()->isVisible());
+  EXPECT_TRUE(edit.text().isEmpty());
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("张"));
+  QCoreApplication::sendEvent(&edit, &commit);
+  EXPECT_EQ(edit.text(), QString::fromUtf8("张"));
+}
+
+}  // namespace

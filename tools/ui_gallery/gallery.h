@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+// One page of the gallery builds a window or widget in the state to be shown;
+// the gallery shows it offscreen, saves it as <name>.png and deletes it.
+using GalleryPageFactory = std::function<QWidget*()>;
+
+// Call from a static initialiser of the page's own file:
+//   static const bool kRegistered = RegisterGalleryPage("toast", &MakeToast);
+bool RegisterGalleryPage(const char* name, GalleryPageFactory factory);

@@ -1,0 +1,103 @@
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLayout>
+#include <QPixmap>
+#include <QTextStream>
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "foundation/app_resources.h"
+#include "foundation/style_sheet.h"
+#include "ui_kit/kit_resources.h"
+#include "gallery.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n"
+         "leak:libqoffscreen.so\n";
+}
+
+namespace {
+
+std::map<std::string, GalleryPageFactory>& Pages() {
+  static std::map<std::string, GalleryPageFactory> pages;
+  return pages;
+}
+
+// Blank: nothing drawn at all, or every pixel the same colour.
+bool IsBlank(const QImage& image) {
+  if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+    return true;
+  }
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  const QRgb first = argb.pixel(0, 0);
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    if (std::any_of(line, line + argb.width(), [first](QRgb pixel) { return pixel != first; })) {
+      return false;
+    }
+  }
+  return true;
+}
+
+QImage Render(QWidget* widget) {
+  widget->setAttribute(Qt::WA_DontShowOnScreen, false);
+  widget->ensurePolished();
+  if (widget->layout() != nullptr) {
+    widget->layout()->activate();
+  }
+  if (widget->size().isEmpty() || !widget->testAttribute(Qt::WA_Resized)) {
+    widget->adjustSize();
+  }
+  widget->show();
+  QApplication::processEvents();
+  return widget->grab().toImage();
+}
+
+}  // namespace
+
+bool RegisterGalleryPage(const char* name, GalleryPageFactory factory) {
+  Pages()[name] = std::move(factory);
+  return true;
+}
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  QTextStream err(stderr);
+  if (argc < 2) {
+    err << "usage: ui_gallery <output folder>\n";
+    return 2;
+  }
+  const QString output = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+  // Pictures and style sheets are addressed relative to the program's folder.
+  QDir::setCurrent(QCoreApplication::applicationDirPath());
+  InitAppResources();
+  InitUiKitResources();
+  LoadStyleSheetFolder("res/qss/qss_default/");
+  if (!QDir().mkpath(output)) {
+    err << "cannot create " << output << "\n";
+    return 2;
+  }
+  int failures = 0;
+  for (const auto& [name, factory] : Pages()) {
+    QWidget* widget = factory();
+    const QImage image = widget != nullptr ? Render(widget) : QImage();
+    delete widget;
+    const QString path = output + "/" + QString::fromStdString(name) + ".png";
+    if (IsBlank(image)) {
+      err << "blank render: " << QString::fromStdString(name) << "\n";
+      ++failures;
+      continue;
+    }
+    if (!image.save(path, "PNG")) {
+      err << "cannot write " << path << "\n";
+      ++failures;
+    }
+  }
+  err << Pages().size() << " pages, " << failures << " failed\n";
+  return failures == 0 && !Pages().empty() ? 0 : 1;
+}

@@ -1,0 +1,239 @@
+#include "ui_kit/custom_head_form_ex.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPen>
+#include <QPushButton>
+#include <utility>
+
+#include "foundation/file_util.h"
+#include "foundation/path_util.h"
+#include "foundation/string_util.h"
+#include "ui_kit/head_image_fetcher.h"
+
+namespace {
+
+QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+bool FileExists(const std::u16string& path) { return FilePathExists(path, false); }
+
+// A broken or unreadable picture must not leave an empty portrait.
+QImage LoadHeadPicture(const std::u16string& path) {
+  QImage head(ToQString(path));
+  if (head.isNull() || head.width() <= 0 || head.height() <= 0) {
+    head = QImage(ToQString(CustomHeadFormEx::kDefaultHead));
+  }
+  return head;
+}
+
+}  // namespace
+
+void GrayOutImage(QImage& image) {
+  if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = line[x];
+      const int gray = (qRed(pixel) * 11 + qGreen(pixel) * 16 + qBlue(pixel) * 5) / 32;
+      line[x] = qRgba(gray, gray, gray, qAlpha(pixel));
+    }
+  }
+}
+
+CustomHeadFormEx::CustomHeadFormEx(int width, int height, QWidget* parent)
+    : QWidget(parent),
+      width_(width),
+      height_(height),
+      head_path_(kDefaultHead),
+      shadow_label_(new QLabel(this)),
+      head_label_(new QLabel(this)),
+      click_button_(new QPushButton(this)),
+      liveness_(std::make_shared<Liveness>()) {
+  qRegisterMetaType<std::string>("std::string");
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+  setFixedSize(width_, height_);
+  for (QWidget* child : {static_cast<QWidget*>(shadow_label_), static_cast<QWidget*>(head_label_),
+                         static_cast<QWidget*>(click_button_)}) {
+    child->setGeometry(0, 0, width_, height_);
+  }
+  click_button_->setStyleSheet("QPushButton{border:none;outline:none;}");
+  connect(click_button_, &QPushButton::clicked, this, &CustomHeadFormEx::SignalHeadIsClicked);
+  connect(this, &CustomHeadFormEx::SignalSetHeadImage, this, &CustomHeadFormEx::SlotSetHeadImage,
+          Qt::AutoConnection);
+}
+
+CustomHeadFormEx::~CustomHeadFormEx() {
+  std::lock_guard<std::mutex> lock(liveness_->mutex);
+  liveness_->alive = false;
+}
+
+bool CustomHeadFormEx::SetHeadImage(const std::u16string& path) {
+  if (FileExists(path)) {
+    head_path_ = path;
+  } else if (path.empty()) {
+    head_path_ = kDefaultHead;
+  } else {
+    return false;
+  }
+  rebuild_ = true;
+  update();
+  return true;
+}
+
+void CustomHeadFormEx::SetMaskImage(const std::u16string& path) {
+  mask_path_ = path;
+  rebuild_ = true;
+}
+
+void CustomHeadFormEx::SetBorderImage(const std::u16string& path) {
+  overlay_path_ = path;
+  rebuild_ = true;
+}
+
+void CustomHeadFormEx::SetShadowImage(const std::u16string& path, int left, int top, int right,
+                                      int bottom) {
+  head_x_ = left;
+  head_y_ = top;
+  const QSize size(width_ + left + right, height_ + top + bottom);
+  setFixedSize(size);
+  shadow_label_->setFixedSize(size);
+  shadow_path_ = path;
+  shadow_label_->setStyleSheet(QString("QLabel{border-image:url(%1)}").arg(ToQString(path)));
+  rebuild_ = true;
+}
+
+void CustomHeadFormEx::SetBorderPen(int width, const QColor& color) {
+  ring_width_ = width;
+  ring_color_ = color;
+  rebuild_ = true;
+}
+
+void CustomHeadFormEx::SetGray(bool gray) {
+  gray_ = gray;
+  rebuild_ = true;
+}
+
+void CustomHeadFormEx::LoadHeadImage(const std::u16string& folder, const std::string& url) {
+  StartDownload(folder, url, false, nullptr);
+}
+
+void CustomHeadFormEx::LoadHeadImageWithCallback(const std::u16string& folder,
+                                                 const std::string& url,
+                                                 std::function<void(const std::string&)> callback) {
+  StartDownload(folder, url, true, std::move(callback));
+}
+
+void CustomHeadFormEx::StartDownload(const std::u16string& folder, const std::string& url,
+                                     bool require_image,
+                                     std::function<void(const std::string&)> callback) {
+  std::u16string cache = folder;
+  if (cache.empty()) {
+    cache = UTF8ToUTF16(GetLocalAppDataDir() + "tamvik_files/");
+  }
+  if (!FilePathExists(cache, true)) {
+    CreateDirectoryRecursive(cache);
+  }
+  cache_folder_ = cache;
+  head_path_.clear();
+  if (url.empty()) {
+    return;
+  }
+  std::shared_ptr<Liveness> liveness = liveness_;
+  auto handler = [this, liveness, callback = std::move(callback)](const std::string& path) {
+    {
+      std::lock_guard<std::mutex> lock(liveness->mutex);
+      if (!liveness->alive) {
+        return;
+      }
+      emit SignalSetHeadImage(path);
+    }
+    if (callback) {
+      callback(path);
+    }
+  };
+  HeadImageFetch fetch;
+  fetch.url = url + "?imageView2/2/w/300";
+  fetch.folder = UTF16ToUTF8(cache);
+  fetch.require_complete_image = require_image;
+  FetchHeadImage(fetch, ToWeakCallback(std::move(handler)));
+}
+
+void CustomHeadFormEx::SlotSetHeadImage(std::string path) {
+  std::u16string wide = UTF8ToUTF16(path);
+  if (!FileExists(wide)) {
+    return;
+  }
+  head_path_ = std::move(wide);
+  rebuild_ = true;
+}
+
+QPixmap CustomHeadFormEx::GetComposedPixmap() const {
+  return head_label_->pixmap(Qt::ReturnByValue);
+}
+
+void CustomHeadFormEx::paintEvent(QPaintEvent* event) {
+  if (rebuild_) {
+    rebuild_ = false;
+    RebuildPicture();
+  }
+  QWidget::paintEvent(event);
+}
+
+void CustomHeadFormEx::RebuildPicture() {
+  QImage canvas(width_, height_, QImage::Format_ARGB32_Premultiplied);
+  if (!FileExists(head_path_)) {
+    head_path_ = kDefaultHead;
+  }
+  const int side = qMin(width_, height_);
+  QImage head = LoadHeadPicture(head_path_);
+  if (!head.isNull()) {
+    head = head.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  }
+  QImage mask;
+  if (!mask_path_.empty()) {
+    mask.load(ToQString(mask_path_));
+  }
+  if (!mask.isNull()) {
+    mask = mask.scaled(width_, height_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+  QImage overlay;
+  if (FileExists(overlay_path_)) {
+    overlay = QImage(ToQString(overlay_path_));
+    if (!overlay.isNull()) {
+      overlay = overlay.scaled(width_, height_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+  }
+
+  QPainter painter(&canvas);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(canvas.rect(), Qt::transparent);
+  if (!mask.isNull()) {
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(0, 0, mask);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  }
+  if (!head.isNull()) {
+    painter.drawImage(0, 0, head);
+  }
+  if (!overlay.isNull()) {
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(0, 0, overlay);
+  }
+  if (ring_width_ != 0) {
+    painter.setPen(QPen(QBrush(ring_color_), ring_width_ * 2, Qt::SolidLine, Qt::SquareCap,
+                        Qt::BevelJoin));
+    painter.drawEllipse(QRect(0, 0, width_, height_));
+  }
+  painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+  painter.end();
+
+  if (gray_) {
+    GrayOutImage(canvas);
+  }
+  head_label_->setPixmap(QPixmap::fromImage(canvas));
+  head_label_->move(head_x_, head_y_);
+}
