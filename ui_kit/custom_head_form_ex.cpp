@@ -168,6 +168,8 @@ void CustomHeadFormEx::SlotSetHeadImage(std::string path) {
   }
   head_path_ = std::move(wide);
   rebuild_ = true;
+  // Without a repaint a downloaded head would wait for an unrelated one.
+  update();
 }
 
 QPixmap CustomHeadFormEx::GetComposedPixmap() const {

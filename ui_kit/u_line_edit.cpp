@@ -8,6 +8,7 @@
 
 #include "foundation/file_util.h"
 #include "foundation/json_parse.h"
+#include "foundation/path_util.h"
 #include "platform/nbase/base64.h"
 #include "ui_kit/u_popup_window.h"
 
@@ -65,6 +66,8 @@ void ULineEdit::LoadHistory() {
 }
 
 void ULineEdit::SaveHistory() const {
+  // The searches name the teacher's students: the file is the user's alone.
+  MakeOwnerOnlyFile(history_path_);
   WriteStringToFile(history_path_, EncodeHistory(history_));
 }
 

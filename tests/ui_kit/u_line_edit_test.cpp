@@ -1,6 +1,8 @@
 #include "ui_kit/u_line_edit.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -99,6 +101,24 @@ TEST_F(LineEditTest, OffersNewestFiveRecentOrMatching) {
   EXPECT_EQ(edit.GetPopup()->GetItems(), QStringList{"a3"});
 }
 
+TEST_F(LineEditTest, FocusOnEmptyEditOffersRecent) {
+  WriteHistory({"a", "b"});
+  ULineEdit edit(Path());
+  QFocusEvent focus_in(QEvent::FocusIn, Qt::MouseFocusReason);
+  edit.setText("zz");
+  QCoreApplication::sendEvent(&edit, &focus_in);
+  EXPECT_FALSE(edit.GetPopup()->isVisible());
+  edit.blockSignals(true);
+  edit.clear();
+  edit.blockSignals(false);
+  QCoreApplication::sendEvent(&edit, &focus_in);
+  EXPECT_TRUE(edit.GetPopup()->isVisible());
+  EXPECT_EQ(edit.GetPopup()->GetItems(), (QStringList{"b", "a"}));
+  QFocusEvent focus_out(QEvent::FocusOut, Qt::MouseFocusReason);
+  QCoreApplication::sendEvent(&edit, &focus_out);
+  EXPECT_FALSE(edit.GetPopup()->isVisible());
+}
+
 TEST_F(LineEditTest, RepeatedSearchMovesEntryWithoutWritingFile) {
   WriteHistory(Numbered("a", 4));
   const std::string before = FileBytes();
@@ -122,6 +142,9 @@ TEST_F(LineEditTest, KeepsAtMostTwoHundredEntries) {
   ASSERT_EQ(saved.size(), ULineEdit::kMaxHistory);
   EXPECT_EQ(saved.first(), "s2");
   EXPECT_EQ(saved.last(), "new");
+  EXPECT_EQ(QFile::permissions(QString::fromStdU16String(Path())) &
+                (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+            0);
 }
 
 TEST_F(LineEditTest, EnterSearchesEvenWhenEmptyButRecordsNothing) {
