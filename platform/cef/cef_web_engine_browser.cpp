@@ -78,7 +78,8 @@ CefWebEngineBrowser::CefWebEngineBrowser(QCefView* owner)
       },
       this);
   channel_->registerObject(QString::fromLatin1(kBridgeName), bridge_);
-  view_->setAcceptDrops(owner->acceptDrops());
+  // Nothing is dropped onto embedded pages.
+  view_->setAcceptDrops(false);
   InstallBridgeScript();
   ConnectNotifications();
 }

@@ -1,0 +1,210 @@
+#include "ui_kit/web_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+#include "foundation/app_config.h"
+#include "foundation/file_util.h"
+#include "foundation/user_folders.h"
+#include "platform/cef/cef_test_driver.h"
+#include "scoped_data_home.h"
+#include "ui_kit/code_cef_view.h"
+#include "ui_kit/custom_cef_view.h"
+#include "ui_kit/main_window_access.h"
+#include "ui_kit/window_registry.h"
+
+namespace {
+
+const char kPoster[] = "https://www.example-service.test/poster";
+const char kSecond[] = "https://www.example-service.test/second";
+
+class WebPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppConfig::SetHost("API_WEB_HOST", "https://www.example-service.test");
+    CefTestDriver::Install();
+    SetMainWindowAccess({[this](bool black) { covers_.push_back(black); },
+                         [](QWidget*) { return QPoint(123, 45); }});
+  }
+  void TearDown() override {
+    if (WebPage* page = Open()) {
+      page->close();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetMainWindowAccess({});
+    CefTestDriver::Uninstall();
+  }
+
+  static WebPage* Open() {
+    return qobject_cast<WebPage*>(WindowRegistry::GetInstance().GetWindow(u"WebPage", u"WebPage"));
+  }
+  static QPushButton* Button(WebPage* page, const char* name) {
+    return page->findChild<QPushButton*>(QString::fromLatin1(name));
+  }
+  static QString Title(WebPage* page) { return page->findChild<QLabel*>("lb_text_302")->text(); }
+
+  ScopedDataHome home_;
+  std::vector<bool> covers_;
+};
+
+TEST_F(WebPageTest, OneWindowFollowsTheLatestAddressAndCoversTheMainWindow) {
+  ShowWebPage(kPoster);
+  WebPage* page = Open();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(page->pos(), QPoint(123, 45));
+  EXPECT_EQ(page->size(), QSize(350, 620));
+  EXPECT_EQ(page->View()->currentUrl(), QUrl(kPoster));
+
+  ShowWebPage(kSecond);
+  EXPECT_EQ(Open(), page) << "the open window is reused";
+  EXPECT_EQ(page->View()->currentUrl(), QUrl(kSecond));
+  EXPECT_EQ(covers_, std::vector<bool>{true});
+
+  ShowWebPage("");
+  EXPECT_EQ(covers_, (std::vector<bool>{true, false})) << "an empty address only lifts the cover";
+}
+
+TEST_F(WebPageTest, BackAndForwardFollowTheHistoryAfterEachLoad) {
+  ShowWebPage(kPoster);
+  WebPage* page = Open();
+  QPushButton* pre = Button(page, "btn_poster_pre");
+  QPushButton* next = Button(page, "btn_poster_next");
+  ASSERT_TRUE(pre && next);
+  CustomCefView* view = page->View();
+  CefTestDriver::FinishLoad(view);
+  EXPECT_FALSE(pre->isEnabled());
+  EXPECT_FALSE(next->isEnabled());
+
+  CefTestDriver::FollowLink(view, kSecond);
+  EXPECT_TRUE(pre->isEnabled());
+  EXPECT_FALSE(next->isEnabled());
+
+  pre->click();
+  CefTestDriver::FinishLoad(view);
+  EXPECT_EQ(view->currentUrl(), QUrl(kPoster));
+  EXPECT_FALSE(pre->isEnabled());
+  EXPECT_TRUE(next->isEnabled());
+
+  next->click();
+  CefTestDriver::FailLoad(view, -105, "name not resolved");
+  EXPECT_EQ(view->currentUrl(), QUrl(kSecond));
+  EXPECT_TRUE(pre->isEnabled()) << "a page that fails to load still updates the buttons";
+  EXPECT_FALSE(next->isEnabled());
+}
+
+TEST_F(WebPageTest, TitleRuleHidesOnlyTheBlankPageName) {
+  ShowWebPage(kPoster);
+  WebPage* page = Open();
+  struct Case {
+    const char* title;
+    const char* shown;
+  } cases[] = {{"Spring offer", "Spring offer"},
+               {"empty_page.html", ""},
+               {"empty_page.html ", "empty_page.html "},
+               {"\xe6\xb4\xbb\xe5\x8a\xa8", "\xe6\xb4\xbb\xe5\x8a\xa8"}};
+  for (const Case& c : cases) {
+    CefTestDriver::SetTitle(page->View(), QString::fromUtf8(c.title));
+    EXPECT_EQ(Title(page), QString::fromUtf8(c.shown)) << c.title;
+  }
+}
+
+TEST_F(WebPageTest, ClosingShowsTheBlankPageAndLiftsTheCover) {
+  ShowWebPage(kPoster);
+  WebPage* page = Open();
+  CustomCefView* view = page->View();
+  page->close();
+  const std::u16string blank = GetFilesDir() + u"empty_page.html";
+  EXPECT_TRUE(FilePathExists(blank, false));
+  EXPECT_EQ(view->currentUrl(), QUrl::fromLocalFile(QString::fromStdU16String(blank)));
+  EXPECT_EQ(covers_, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Open(), nullptr);
+  ShowWebPage(kSecond);
+  ASSERT_NE(Open(), nullptr) << "a closed window is built again";
+}
+
+TEST_F(WebPageTest, PageScriptReachesTheWindowOnlyFromServiceHosts) {
+  ShowWebPage(kPoster);
+  WebPage* page = Open();
+  QString auth = "unset";
+  EXPECT_TRUE(CefTestDriver::InvokeMethod(page->View(), "WebPage", "getAuth", &auth));
+  EXPECT_TRUE(auth.isEmpty());
+  EXPECT_TRUE(CefTestDriver::InvokeMethod(page->View(), "WebPage", "toGrabOrders", nullptr));
+
+  CefTestDriver::FollowLink(page->View(), "https://foreign.test/");
+  EXPECT_FALSE(CefTestDriver::InvokeMethod(page->View(), "WebPage", "getAuth", &auth));
+  EXPECT_FALSE(CefTestDriver::PageCall(page->View(), "toCreateCourse", ""));
+}
+
+TEST_F(WebPageTest, WithoutABrowserNoWindowOpens) {
+  CefTestDriver::Uninstall();
+  ShowWebPage(kPoster);
+  EXPECT_EQ(Open(), nullptr);
+  int notices = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget->inherits("QDialog")) {
+      ++notices;
+      widget->close();
+    }
+  }
+  EXPECT_EQ(notices, 1) << "the teacher is told that the browser is unavailable";
+}
+
+TEST(CustomCefViewTest, ContextMenuOffersBackForwardAndReload) {
+  CefTestDriver::Install();
+  AppConfig::SetHost("API_WEB_HOST", "https://www.example-service.test");
+  auto* view = new CustomCefView(kPoster, nullptr);
+  QPointer<CustomCefView> guard = view;
+  std::unique_ptr<QMenu> menu(CefTestDriver::ContextMenu(view));
+  ASSERT_EQ(menu->actions().size(), 3);
+  EXPECT_EQ(menu->actions()[0]->text(), "back");
+  EXPECT_FALSE(menu->actions()[0]->isEnabled());
+  EXPECT_FALSE(menu->actions()[1]->isEnabled());
+  EXPECT_TRUE(menu->actions()[2]->isEnabled());
+
+  CefTestDriver::FollowLink(view, kSecond);
+  menu.reset(CefTestDriver::ContextMenu(view));
+  EXPECT_TRUE(menu->actions()[0]->isEnabled());
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(view->currentUrl(), QUrl(kPoster));
+  menu->actions()[2]->trigger();
+  EXPECT_EQ(CefTestDriver::ReloadCount(view), 1);
+
+  // A query from the page is answered in upper case once the box is closed.
+  QTimer::singleShot(0, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      box->close();
+    }
+  });
+  QString answer;
+  EXPECT_TRUE(CefTestDriver::Query(view, "shout", [&](bool, const QString& text, int) { answer = text; }));
+  EXPECT_EQ(answer, "SHOUT");
+
+  view->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull()) << "a closed view deletes itself";
+  CefTestDriver::Uninstall();
+}
+
+TEST(CodeCefViewTest, PageCallsBecomeSignalsUnchanged) {
+  CefTestDriver::Install();
+  AppConfig::SetHost("API_GEETEST_HOST", "https://captcha.example-service.test");
+  CodeCefView view("https://captcha.example-service.test/verify", nullptr);
+  QStringList seen;
+  QObject::connect(&view, &CodeCefView::SignalOnJsCallback,
+                   [&](const QString& name, const QString& argument) { seen << name << argument; });
+  EXPECT_TRUE(CefTestDriver::PageCall(&view, "OnCloseGeetest", "{\"a\": 1}"));
+  EXPECT_EQ(seen, (QStringList{"OnCloseGeetest", "{\"a\": 1}"}));
+  std::unique_ptr<QMenu> menu(CefTestDriver::ContextMenu(&view));
+  EXPECT_TRUE(menu->isEmpty());
+  CefTestDriver::Uninstall();
+}
+
+}  // namespace
