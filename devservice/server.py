@@ -219,7 +219,7 @@ def make_app(settings, time_offset):
     app.router.add_route("*", ctx + "/test/echo{tail:.*}", echo)
     app.router.add_get("/health", health)
     websocket_channel.add_routes(app)
-    transfers.add_routes(app)
+    transfers.add_routes(app, settings)
     app.router.add_post("/_control/misbehave", control_misbehave)
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)

@@ -17,6 +17,8 @@ import zlib
 
 from aiohttp import web
 
+from signing import CheckError, Verifier, decode_pairs, sign_values
+
 BLOCK_SIZE = 4 * 1024 * 1024
 KEY = web.AppKey("transfers", dict) if hasattr(web, "AppKey") else "transfers"
 
@@ -94,6 +96,38 @@ async def upload_files(request):
         "body": base64.b64encode(body).decode(),
     })
     return web.json_response({"code": 0, "msg": "", "data": {"size": len(body)}})
+
+
+def crash_verdict(verifier, request, body):
+    """The crash upload signs its whole multipart body as one value."""
+    query = dict(decode_pairs(request.rel_url.raw_query_string))
+    if b"ts" not in query or b"sign" not in query:
+        return "missing ts or sign"
+    ts, sign = query[b"ts"], query[b"sign"].decode("utf-8", "replace")
+    try:
+        verifier.check_headers(request, ts.decode("utf-8", "replace"), sign)
+        verifier.check_ts(ts.decode("utf-8", "replace"))
+    except CheckError as e:
+        return str(e)
+    for path in verifier.path_candidates(request):
+        if sign_values(verifier.sign_key, path, [body, ts]) == sign:
+            return "ok"
+    return "signature mismatch"
+
+
+async def upload_crash(request):
+    state = request.app[KEY]
+    body = await request.read()
+    verdict = crash_verdict(state["verifier"], request, body)
+    state["uploads"].append({
+        "path": request.rel_url.raw_path,
+        "headers": [[k, v] for k, v in request.headers.items()],
+        "body": base64.b64encode(body).decode(),
+        "signature": verdict,
+    })
+    if verdict != "ok":
+        return web.json_response({"code": 403, "msg": "sign check failed: " + verdict, "data": None})
+    return web.json_response({"code": 0, "msg": "", "data": None})
 
 
 async def form_upload(request):
@@ -207,13 +241,15 @@ async def control_stats(request):
 
 async def control_reset(request):
     state = request.app[KEY]
+    verifier = state["verifier"]
     state.clear()
-    state.update(fresh_state())
+    state.update(fresh_state(), verifier=verifier)
     return web.json_response({"ok": True})
 
 
-def add_routes(app):
-    app[KEY] = fresh_state()
+def add_routes(app, settings):
+    app[KEY] = dict(fresh_state(), verifier=Verifier(settings))
+    app.router.add_post(settings["context"] + "/upload/crash", upload_crash)
     app.router.add_get("/files/{name:.+}", download)
     app.router.add_post("/upload/files", upload_files)
     app.router.add_post("/qiniu/", form_upload)

@@ -29,6 +29,16 @@ public:
     int AsyncPostSigned(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
                         std::string secretKey);
 
+    // Signed PUT with an empty body, performed on the calling thread (up to 30 s).
+    // Empty on success, else the error text; result is filled from the reply.
+    std::string SyncPut(const std::string& path, ApiParams& params, ApiResult* result);
+    // Multipart uploads through the IM SDK's HTTP tools. The file upload's result
+    // and progress (percent) reach task thread 3; the crash upload only logs.
+    void AsyncUploadFiles(const std::string& url, const std::u16string& filePath, const std::u16string& fileName,
+                          const ApiResultCallback& callback, const std::function<void(double)>& progress);
+    void AsyncUploadCrashFile(const std::string& path, const std::string& content, const std::u16string& dumpPath);
+    static std::string GetUserAgent();
+
     std::string BuildUrl(const std::string& path, ApiParams& params);
     std::string BuildPostUrl(const std::string& path, ApiParams& params);
     std::string Sign(const std::string& path, ApiParams& params);
