@@ -4,9 +4,8 @@
 #include <ctime>
 #include <vector>
 
-#include "foundation/class_member_info.h"
 #include "foundation/client_log_event.h"
-#include "foundation/course_condition.h"
+#include "foundation/records/record_meta_types.h"
 
 Q_DECLARE_METATYPE(ClientLogEvent)
 
@@ -16,8 +15,6 @@ void RegisterMetaTypes() {
   qRegisterMetaType<time_t>("time_t");
   qRegisterMetaType<int64_t>("int64_t");
   qRegisterMetaType<int64_t>("__int64");
-  RegisterRecordMetaType<ClassMemberInfo>("ClassMemberInfo");
-  RegisterRecordMetaType<std::vector<ClassMemberInfo>>("std::vector<ClassMemberInfo>");
-  RegisterRecordMetaType<CourseCondition>("CourseCondition", "CourseCondition&");
   RegisterRecordMetaType<ClientLogEvent>("ClientLogEvent");
+  RegisterRecordMetaTypes();
 }

@@ -1,10 +1,56 @@
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QMetaType>
+#include <QObject>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "foundation/class_member_info.h"
-#include "foundation/course_condition.h"
+#include <cstdlib>
+#include <thread>
+#include <tuple>
+#include <vector>
+
 #include "foundation/literal_text.h"
 #include "foundation/meta_types.h"
+#include "foundation/records/agora_nim_account.h"
+#include "foundation/records/banner_info.h"
+#include "foundation/records/base_courseware_info.h"
+#include "foundation/records/base_evaluation_info.h"
+#include "foundation/records/bill_banner_info.h"
+#include "foundation/records/bill_basic_info.h"
+#include "foundation/records/bill_class_course.h"
+#include "foundation/records/bill_detail_info.h"
+#include "foundation/records/bill_info.h"
+#include "foundation/records/bill_one2one.h"
+#include "foundation/records/channel_line_info.h"
+#include "foundation/records/class_course_detail_info.h"
+#include "foundation/records/class_course_intent_student_info.h"
+#include "foundation/records/class_member_info.h"
+#include "foundation/records/classroom_info.h"
+#include "foundation/records/common_command_info.h"
+#include "foundation/records/course_condition.h"
+#include "foundation/records/course_video_item_info.h"
+#include "foundation/records/courseware_board_info.h"
+#include "foundation/records/cpu_result.h"
+#include "foundation/records/create_course_success_info.h"
+#include "foundation/records/dir_info.h"
+#include "foundation/records/download_thamnails_info.h"
+#include "foundation/records/error_book_item.h"
+#include "foundation/records/error_subject_item.h"
+#include "foundation/records/evaluate_info.h"
+#include "foundation/records/exclusive_bill_info.h"
+#include "foundation/records/h5_doc_item_info.h"
+#include "foundation/records/income_detail_info.h"
+#include "foundation/records/my_student_info.h"
+#include "foundation/records/new_friends_info.h"
+#include "foundation/records/one2one_call_info.h"
+#include "foundation/records/peer_call_basic_info.h"
+#include "foundation/records/search_student_info.h"
+#include "foundation/records/start_course_info.h"
+#include "foundation/records/teacher_basic_info.h"
+#include "foundation/records/update_info.h"
+#include "foundation/records/upload_image.h"
 
 TEST(RecordsTest, DefaultMemberIsAMutedEmptyPlace) {
   const ClassMemberInfo member;
@@ -16,6 +62,18 @@ TEST(RecordsTest, DefaultMemberIsAMutedEmptyPlace) {
   EXPECT_TRUE(member.accountId.empty());
 }
 
+// The text table is loaded once per process, so a table without the key is
+// only seen by a fresh process started where no table lies.
+TEST(RecordsTest, MemberNameIsEmptyWithoutTheEmptyPlaceText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto name_is_empty = [] {
+    QTemporaryDir empty_folder;
+    QDir::setCurrent(empty_folder.path());
+    return ClassMemberInfo().nickName.empty();
+  };
+  EXPECT_EXIT(std::exit(name_is_empty() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(RecordsTest, DefaultConditionUntilTheServiceAnswers) {
   const CourseCondition condition;
   EXPECT_DOUBLE_EQ(condition.minPrice, 10.0);
@@ -25,26 +83,280 @@ TEST(RecordsTest, DefaultConditionUntilTheServiceAnswers) {
   EXPECT_TRUE(condition.priceList.empty());
 }
 
-TEST(RecordsTest, CopiesAreIndependent) {
-  ClassMemberInfo member;
-  member.nickName = u"Li";
-  ClassMemberInfo copy = member;
-  copy.nickName = u"Wang";
-  EXPECT_EQ(member.nickName, u"Li");
-
-  CourseCondition condition;
-  condition.priceList = {30.0};
-  CourseCondition other = condition;
-  other.priceList.push_back(40.0);
-  EXPECT_EQ(condition.priceList.size(), 1u);
+TEST(RecordsTest, DefaultBoardIsFourHundredByThreeHundredWithoutUploader) {
+  const CoursewareBoardInfo board;
+  EXPECT_EQ(board.width, 400);
+  EXPECT_EQ(board.height, 300);
+  EXPECT_EQ(board.uploadSource, 2);
+  EXPECT_EQ(board.index, -1);
+  EXPECT_EQ(board.kind, 0);
+  EXPECT_EQ(board.coursewareId, -1);
+  EXPECT_TRUE(board.drawEnabled);
+  EXPECT_FALSE(board.centreImage);
+  EXPECT_TRUE(board.isNew);
+  EXPECT_EQ(board.board, nullptr);
+  EXPECT_TRUE(board.boards.empty());
 }
 
+TEST(RecordsTest, DefaultClassCourseIsFullPriceAndUnfilled) {
+  const ClassCourseDetailInfo course;
+  EXPECT_DOUBLE_EQ(course.discount, 1.0);
+  EXPECT_EQ(course.courseId, "-1");
+  EXPECT_DOUBLE_EQ(course.price, 0.0);
+  EXPECT_TRUE(course.title.empty());
+  EXPECT_TRUE(course.currentItem.id.empty());
+  EXPECT_EQ(course.nextItem.startTime, 0);
+  EXPECT_TRUE(course.itemList.empty());
+}
+
+TEST(RecordsTest, OtherDefaultsThatAreNotEmpty) {
+  EXPECT_EQ(BannerInfo().index, -1);
+  EXPECT_EQ(BaseCoursewareInfo().id, -1);
+  EXPECT_EQ(CourseVideoItemInfo().persistent_code, -1);
+  EXPECT_EQ(IncomeDetailInfo().courseId, "-1");
+  EXPECT_EQ(BillDetailInfo().recordId, -1);
+  EXPECT_EQ(BillBannerInfo().showType, 1);
+  EXPECT_EQ(H5DocItemInfo().page_layout, 1);
+  EXPECT_EQ(H5DocItemInfo().state, -5);
+
+  const ClassroomInfo room;
+  EXPECT_EQ(room.maxUserCnt, 200);
+  EXPECT_FALSE(room.canStartCourse);
+  EXPECT_TRUE(room.course.id.empty());
+
+  const One2OneCallInfo call;
+  EXPECT_TRUE(call.isCaller);
+  EXPECT_FALSE(call.isTrialCourse);
+  EXPECT_EQ(call.inviteMethod, 1);
+  EXPECT_EQ(call.audioService, 1);
+  EXPECT_EQ(call.dataService, 1);
+
+  const ErrorSubjectItem note;
+  EXPECT_EQ(note.spareInt1, -1);
+  EXPECT_EQ(note.spareInt2, -1);
+  EXPECT_EQ(note.id, 0);
+}
+
+// Each record with a text and a list that a copy must not share.
+struct MemberCase {
+  using Record = ClassMemberInfo;
+  static void Fill(Record& r) { r.nickName = u"Li"; }
+  static void Change(Record& r) { r.nickName += u" Wang"; }
+  static auto Key(const Record& r) { return std::make_tuple(r.nickName); }
+};
+struct ConditionCase {
+  using Record = CourseCondition;
+  static void Fill(Record& r) { r.message = "m"; r.priceList = {30.0}; }
+  static void Change(Record& r) { r.message += "n"; r.priceList.push_back(40.0); }
+  static auto Key(const Record& r) { return std::make_tuple(r.message, r.priceList); }
+};
+struct BoardCase {
+  using Record = CoursewareBoardInfo;
+  static void Fill(Record& r) { r.title = u"deck"; r.pageUrls = {"p1"}; }
+  static void Change(Record& r) { r.title += u"2"; r.pageUrls.push_back("p2"); }
+  static auto Key(const Record& r) { return std::make_tuple(r.title, r.pageUrls); }
+};
+struct ClassCourseCase {
+  using Record = ClassCourseDetailInfo;
+  static void Fill(Record& r) {
+    r.currentItem.title = u"one";
+    r.itemList.resize(1);
+    r.itemList[0].title = u"first";
+  }
+  static void Change(Record& r) {
+    r.currentItem.title += u"!";
+    r.itemList[0].title += u"!";
+    r.itemList.emplace_back();
+  }
+  static auto Key(const Record& r) {
+    return std::make_tuple(r.currentItem.title, r.itemList.size(), r.itemList[0].title);
+  }
+};
+struct CallCase {
+  using Record = One2OneCallInfo;
+  static void Fill(Record& r) {
+    r.peerName = "Li";
+    r.errorBookItems.resize(1);
+    r.errorBookItems[0].title = u"note";
+  }
+  static void Change(Record& r) {
+    r.peerName += "!";
+    r.errorBookItems[0].title += u"!";
+    r.errorBookItems.emplace_back();
+  }
+  static auto Key(const Record& r) {
+    return std::make_tuple(r.peerName, r.errorBookItems.size(), r.errorBookItems[0].title);
+  }
+};
+struct StudentCase {
+  using Record = MyStudentInfo;
+  static void Fill(Record& r) { r.cardInfos.resize(1); r.cardInfos[0].msg = "card"; }
+  static void Change(Record& r) { r.cardInfos[0].msg += "!"; r.cardInfos.emplace_back(); }
+  static auto Key(const Record& r) { return std::make_tuple(r.cardInfos.size(), r.cardInfos[0].msg); }
+};
+struct ErrorNoteCase {
+  using Record = ErrorSubjectItem;
+  static void Fill(Record& r) { r.name = u"note"; r.pages = {"a"}; }
+  static void Change(Record& r) { r.name += u"!"; r.pages.push_back("b"); }
+  static auto Key(const Record& r) { return std::make_tuple(r.name, r.pages); }
+};
+struct BillCase {
+  using Record = BillClassCourse;
+  static void Fill(Record& r) { r.listenRecords.resize(1); r.listenRecords[0].studentName = u"Li"; }
+  static void Change(Record& r) { r.listenRecords[0].studentName += u"!"; r.listenRecords.emplace_back(); }
+  static auto Key(const Record& r) {
+    return std::make_tuple(r.listenRecords.size(), r.listenRecords[0].studentName);
+  }
+};
+
+template <typename Case>
+class RecordCopyTest : public ::testing::Test {};
+
+using CopyCases = ::testing::Types<MemberCase, ConditionCase, BoardCase, ClassCourseCase, CallCase,
+                                   StudentCase, ErrorNoteCase, BillCase>;
+TYPED_TEST_SUITE(RecordCopyTest, CopyCases);
+
+TYPED_TEST(RecordCopyTest, ChangingACopyLeavesTheSourceAlone) {
+  using Record = typename TypeParam::Record;
+  Record source;
+  TypeParam::Fill(source);
+  const auto before = TypeParam::Key(source);
+
+  Record constructed = source;
+  TypeParam::Change(constructed);
+  Record assigned;
+  assigned = source;
+  TypeParam::Change(assigned);
+
+  EXPECT_EQ(TypeParam::Key(source), before);
+  EXPECT_NE(TypeParam::Key(constructed), before);
+  EXPECT_EQ(TypeParam::Key(assigned), TypeParam::Key(constructed));
+}
+
+// Declared names register themselves on first use of qMetaTypeId, so every
+// name is resolved before any id is asked for.
 TEST(RecordsTest, RegisteredNamesResolveToTheRecords) {
   RegisterMetaTypes();
-  EXPECT_EQ(QMetaType::type("ClassMemberInfo"), qMetaTypeId<ClassMemberInfo>());
-  EXPECT_EQ(QMetaType::type("std::vector<ClassMemberInfo>"),
-            qMetaTypeId<std::vector<ClassMemberInfo>>());
-  EXPECT_EQ(QMetaType::type("CourseCondition&"), qMetaTypeId<CourseCondition>());
-  EXPECT_EQ(QMetaType::type("__int64"), qMetaTypeId<int64_t>());
-  EXPECT_NE(QMetaType::type("uint32_t"), QMetaType::UnknownType);
+  const struct {
+    const char* name;
+    int (*id)();
+  } names[] = {
+      {"AgoraNimAccount", &qMetaTypeId<AgoraNimAccount>},
+      {"BannerInfo", &qMetaTypeId<BannerInfo>},
+      {"BannerInfo&", &qMetaTypeId<BannerInfo>},
+      {"BaseCoursewareInfo", &qMetaTypeId<BaseCoursewareInfo>},
+      {"BaseEvaluationInfo", &qMetaTypeId<BaseEvaluationInfo>},
+      {"BillBasicInfo", &qMetaTypeId<BillBasicInfo>},
+      {"BillClassCourse", &qMetaTypeId<BillClassCourse>},
+      {"BillInfo", &qMetaTypeId<BillInfo>},
+      {"std::vector<BillInfo>", &qMetaTypeId<std::vector<BillInfo>>},
+      {"BillOne2One", &qMetaTypeId<BillOne2One>},
+      {"ChannelLineInfo", &qMetaTypeId<ChannelLineInfo>},
+      {"ChannelLineInfo&", &qMetaTypeId<ChannelLineInfo>},
+      {"std::vector<ChannelLineInfo>", &qMetaTypeId<std::vector<ChannelLineInfo>>},
+      {"std::vector<ChannelLineInfo>&", &qMetaTypeId<std::vector<ChannelLineInfo>>},
+      {"ClassCourseDetailInfo", &qMetaTypeId<ClassCourseDetailInfo>},
+      {"ClassCourseDetailInfoVec", &qMetaTypeId<ClassCourseDetailInfoVec>},
+      {"ClassMemberInfo", &qMetaTypeId<ClassMemberInfo>},
+      {"std::vector<ClassMemberInfo>", &qMetaTypeId<std::vector<ClassMemberInfo>>},
+      {"ClassroomInfo", &qMetaTypeId<ClassroomInfo>},
+      {"CourseCondition", &qMetaTypeId<CourseCondition>},
+      {"CourseCondition&", &qMetaTypeId<CourseCondition>},
+      {"CourseVideoItemInfo", &qMetaTypeId<CourseVideoItemInfo>},
+      {"CourseVideoItemInfo&", &qMetaTypeId<CourseVideoItemInfo>},
+      {"CoursewareBoardInfo", &qMetaTypeId<CoursewareBoardInfo>},
+      {"CpuResult", &qMetaTypeId<CpuResult>},
+      {"CreateCourseSuccessInfo", &qMetaTypeId<CreateCourseSuccessInfo>},
+      {"DirInfo", &qMetaTypeId<DirInfo>},
+      {"DirInfo&", &qMetaTypeId<DirInfo>},
+      {"DirInfoVec", &qMetaTypeId<DirInfoVec>},
+      {"DownloadThamnailsInfo", &qMetaTypeId<DownloadThamnailsInfo>},
+      {"DownloadThamnailsInfo&", &qMetaTypeId<DownloadThamnailsInfo>},
+      {"ErrorBookItem", &qMetaTypeId<ErrorBookItem>},
+      {"IncomeDetailInfo", &qMetaTypeId<IncomeDetailInfo>},
+      {"MyStudentInfo", &qMetaTypeId<MyStudentInfo>},
+      {"MyStudentInfo&", &qMetaTypeId<MyStudentInfo>},
+      {"std::vector<MyStudentInfo>", &qMetaTypeId<std::vector<MyStudentInfo>>},
+      {"NewFriendsInfo", &qMetaTypeId<NewFriendsInfo>},
+      {"NewFriendsInfoVec", &qMetaTypeId<NewFriendsInfoVec>},
+      {"One2OneCallInfo", &qMetaTypeId<One2OneCallInfo>},
+      {"PeerCallBasicInfo", &qMetaTypeId<PeerCallBasicInfo>},
+      {"SearchStudentInfo", &qMetaTypeId<SearchStudentInfo>},
+      {"SearchStudentInfo&", &qMetaTypeId<SearchStudentInfo>},
+      {"std::vector<SearchStudentInfo>", &qMetaTypeId<std::vector<SearchStudentInfo>>},
+      {"std::vector<SearchStudentInfo>&", &qMetaTypeId<std::vector<SearchStudentInfo>>},
+      {"StartCourseInfo", &qMetaTypeId<StartCourseInfo>},
+      {"TeacherBasicInfo", &qMetaTypeId<TeacherBasicInfo>},
+      {"UpdateInfo", &qMetaTypeId<UpdateInfo>},
+      {"std::vector<BillBannerInfo>", &qMetaTypeId<std::vector<BillBannerInfo>>},
+      {"BillClassCourseStudentVec", &qMetaTypeId<BillClassCourseStudentVec>},
+      {"BillDetailInfoVec", &qMetaTypeId<BillDetailInfoVec>},
+      {"ExclusiveBillInfoVec", &qMetaTypeId<ExclusiveBillInfoVec>},
+      {"ClassCourseIntentStudentInfoVec", &qMetaTypeId<ClassCourseIntentStudentInfoVec>},
+      {"CommonCommandInfoVec", &qMetaTypeId<CommonCommandInfoVec>},
+      {"std::vector<UploadImage>", &qMetaTypeId<std::vector<UploadImage>>},
+      {"ErrorSubjectItemVector", &qMetaTypeId<ErrorSubjectItemVector>},
+      {"std::vector<ErrorSubjectItem>", &qMetaTypeId<ErrorSubjectItemVector>},
+      {"std::vector<EvaluateInfo>", &qMetaTypeId<std::vector<EvaluateInfo>>},
+      {"H5DocItemInfo", &qMetaTypeId<H5DocItemInfo>},
+      {"H5DocItemInfoVec", &qMetaTypeId<H5DocItemInfoVec>},
+      {"std::map<int, H5DocItemInfo>", &qMetaTypeId<H5DocItemInfoMap>},
+      {"VideoItemInfoVec", &qMetaTypeId<VideoItemInfoVec>},
+      {"__int64", &qMetaTypeId<int64_t>},
+      {"uint32_t", &qMetaTypeId<uint32_t>},
+  };
+  std::vector<int> resolved;
+  for (const auto& entry : names) {
+    resolved.push_back(QMetaType::type(entry.name));
+  }
+  for (size_t i = 0; i < resolved.size(); ++i) {
+    EXPECT_EQ(resolved[i], names[i].id()) << names[i].name;
+  }
 }
+
+// Emits records as a task thread's manager would.
+class RecordSender : public QObject {
+  Q_OBJECT
+ signals:
+  void SignalRecords(ClassCourseDetailInfo course, ErrorSubjectItemVector notes);
+};
+
+TEST(RecordsTest, RecordsCrossThreadsThroughQueuedSignals) {
+  RegisterMetaTypes();
+  RecordSender sender;
+  QObject receiver;
+  ClassCourseDetailInfo received_course;
+  ErrorSubjectItemVector received_notes;
+  bool received = false;
+  QObject::connect(
+      &sender, &RecordSender::SignalRecords, &receiver,
+      [&](ClassCourseDetailInfo course, ErrorSubjectItemVector notes) {
+        received_course = course;
+        received_notes = notes;
+        received = true;
+      },
+      Qt::QueuedConnection);
+
+  std::thread task([&sender] {
+    ClassCourseDetailInfo course;
+    course.title = u"代数";
+    course.itemList.resize(2);
+    ErrorSubjectItem note;
+    note.name = u"错题";
+    emit sender.SignalRecords(course, {note});
+  });
+  task.join();
+
+  const QDeadlineTimer deadline(5000);
+  while (!received && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  ASSERT_TRUE(received);
+  EXPECT_EQ(received_course.title, u"代数");
+  EXPECT_EQ(received_course.itemList.size(), 2u);
+  EXPECT_DOUBLE_EQ(received_course.discount, 1.0);
+  ASSERT_EQ(received_notes.size(), 1u);
+  EXPECT_EQ(received_notes[0].name, u"错题");
+}
+
+#include "records_test.moc"

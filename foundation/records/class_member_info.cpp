@@ -1,4 +1,4 @@
-#include "foundation/class_member_info.h"
+#include "foundation/records/class_member_info.h"
 
 #include "foundation/literal_text.h"
 
