@@ -7,8 +7,8 @@
 
 #include "platform/nbase/weak_callback.h"
 #include "ui_kit/base_window.h"
+#include "ui_kit/custom_cef_view.h"
 
-class CustomCefView;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
