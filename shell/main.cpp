@@ -17,6 +17,7 @@
 #include "foundation/meta_types.h"
 #include "foundation/user_folders.h"
 #include "shell/startup/service_start_up.h"
+#include "shell/startup/transfer_start_up.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int main(int argc, char* argv[])
     BaseThreadManager threads;
     threads.StartThreads(kAllTaskThreads);
     StartServiceSync(config.GetValues().api_cdn_host);
+    StartTransfers(config.GetValues().ca_file, config.GetValues().upload_host);
     LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);
 
     QLabel window(QStringLiteral("vexa-tea %1").arg(QStringLiteral(PROJECT_VERSION)));
@@ -80,5 +82,6 @@ int main(int argc, char* argv[])
     StopEndpointDetection();
     threads.Stop();
     StopHttpClient();
+    StopTransfers();
     return result;
 }
