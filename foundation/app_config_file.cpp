@@ -212,6 +212,11 @@ AppConfigFile::Status AppConfigFile::LoadText(const std::string& text, const std
     return bad("local_db_key", "28 letters, digits or underscores");
   }
 
+  if (root.isMember("ca_file") &&
+      (status = read_text(root, "ca_file", "ca_file", &values.ca_file)) != Status::kOk) {
+    return status;
+  }
+
   values_ = std::move(values);
   error_.clear();
   return Status::kOk;

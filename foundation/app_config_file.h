@@ -28,6 +28,8 @@ class AppConfigFile {
     // The 32 raw bytes of the ZEGO application sign.
     std::string zego_app_sign;
     std::string local_db_key;
+    // CA file that verifies the service; empty: "all.pem" beside the program.
+    std::string ca_file;
   };
 
   // Reads and checks the whole file; on failure the values stay empty and

@@ -133,7 +133,10 @@ std::string ApiCaller::BaseUrl(const std::string& path) const
         return path;
     }
     std::string url = AppConfig::GetApiHost();
-    if (ApiSettings::port != 80) {
+    // A host that names its own port (a local service) keeps it.
+    const size_t authority = url.find("://");
+    const bool hasPort = authority != std::string::npos && url.find(':', authority + 3) != std::string::npos;
+    if (ApiSettings::port != 80 && !hasPort) {
         url += ":" + std::to_string(ApiSettings::port);
     }
     return url + ApiSettings::context + path;

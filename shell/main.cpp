@@ -16,6 +16,7 @@
 #include "foundation/log_line.h"
 #include "foundation/meta_types.h"
 #include "foundation/user_folders.h"
+#include "shell/startup/service_start_up.h"
 
 namespace {
 
@@ -59,11 +60,14 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "vexa-tea: %s\n", config.Error().c_str());
         return 1;
     }
+    ApplyServiceSettings(config.GetValues());
     config.ApplyToAppConfig();
+    InitCurrentUserId();
     LiteralText::GetInstance();
 
     BaseThreadManager threads;
     threads.StartThreads(kAllTaskThreads);
+    StartServiceSync(config.GetValues().api_cdn_host);
     LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);
 
     QLabel window(QStringLiteral("vexa-tea %1").arg(QStringLiteral(PROJECT_VERSION)));
@@ -73,6 +77,8 @@ int main(int argc, char* argv[])
     window.show();
     const int result = app.exec();
 
+    StopEndpointDetection();
     threads.Stop();
+    StopHttpClient();
     return result;
 }

@@ -125,6 +125,7 @@ TEST_F(AppConfigFileTest, EachMemberIsChecked) {
       {nullptr, "zego_app_sign", std::string(66, 'a'), AppConfigFile::Status::kBadValue},
       {nullptr, "local_db_key", std::string(28, '-'), AppConfigFile::Status::kBadValue},
       {nullptr, "local_db_key", std::string(27, 'a'), AppConfigFile::Status::kBadValue},
+      {nullptr, "ca_file", 1, AppConfigFile::Status::kBadValue},
   };
   for (const auto& c : cases) {
     const std::string label = std::string(c.section ? c.section : "") + "." + c.name;
@@ -145,6 +146,17 @@ TEST_F(AppConfigFileTest, EachMemberIsChecked) {
       EXPECT_EQ(file.Error().find(c.value.asString()), std::string::npos) << file.Error();
     }
   }
+}
+
+TEST_F(AppConfigFileTest, CaFileIsOptional) {
+  AppConfigFile file;
+  ASSERT_EQ(file.Load(WriteJson(shipped_)), AppConfigFile::Status::kOk);
+  EXPECT_TRUE(file.GetValues().ca_file.empty());
+
+  Json::Value local = shipped_;
+  local["ca_file"] = "/tmp/dev-ca.pem";
+  ASSERT_EQ(file.Load(WriteJson(local)), AppConfigFile::Status::kOk) << file.Error();
+  EXPECT_EQ(file.GetValues().ca_file, "/tmp/dev-ca.pem");
 }
 
 }  // namespace

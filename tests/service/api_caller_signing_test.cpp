@@ -92,6 +92,16 @@ TEST_F(SigningTest, EmptyMapQueryHoldsSignThenTs)
               }()));
 }
 
+TEST_F(SigningTest, HostWithItsOwnPortKeepsIt)
+{
+    const std::string host = AppConfig::GetApiHost();
+    AppConfig::SetApiHost("https://localhost:8443");
+    ApiParams params;
+    std::string url = ApiCaller().BuildUrl("/v3/common/ts", params);
+    AppConfig::SetApiHost(host);
+    EXPECT_EQ(url.rfind("https://localhost:8443/api/v3/common/ts?", 0), 0u) << url;
+}
+
 TEST_F(SigningTest, ReusedMapKeepsItsTsAndSign)
 {
     ApiParams params{{"ts", kFixedTs}, {"sign", "old"}};
