@@ -16,6 +16,7 @@
 #include "foundation/log_line.h"
 #include "foundation/meta_types.h"
 #include "foundation/user_folders.h"
+#include "platform/cef/cef_manager.h"
 #include "shell/startup/service_start_up.h"
 #include "shell/startup/transfer_start_up.h"
 
@@ -47,6 +48,7 @@ QString ConfigPath(const QApplication& app)
 
 int main(int argc, char* argv[])
 {
+    CefManager::PrepareProcess();
     QApplication app(argc, argv);
     const QString config_path = QDir(QDir::currentPath()).absoluteFilePath(ConfigPath(app));
     // Texts and files beside the program are named relative to its folder.
@@ -64,6 +66,7 @@ int main(int argc, char* argv[])
     ApplyServiceSettings(config.GetValues());
     config.ApplyToAppConfig();
     InitCurrentUserId();
+    CefManager::GetInstance()->Initialize();
     LiteralText::GetInstance();
 
     BaseThreadManager threads;
@@ -83,5 +86,6 @@ int main(int argc, char* argv[])
     threads.Stop();
     StopHttpClient();
     StopTransfers();
+    CefManager::GetInstance()->UnInitialize();
     return result;
 }
