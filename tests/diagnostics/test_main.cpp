@@ -11,7 +11,7 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libqoffscreen.so\n";
 }
 
-// One application object for the whole run: the windows' tests need it.
+// One application object for the whole run: widget, font and image tests need it.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
