@@ -18,6 +18,7 @@ def main():
     for name in config["hosts"]:
         config["hosts"][name] = origin
     config["hosts"]["API_WEB_SOCKET"] = origin.replace("https://", "wss://", 1)
+    config["upload_host"] = origin + "/qiniu"
     # The client works in its own folder, so the CA file is named absolutely.
     config["ca_file"] = os.path.abspath(service["ca_file"])
     with open(sys.argv[3], "w", encoding="utf-8") as f:

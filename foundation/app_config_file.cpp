@@ -216,6 +216,15 @@ AppConfigFile::Status AppConfigFile::LoadText(const std::string& text, const std
       (status = read_text(root, "ca_file", "ca_file", &values.ca_file)) != Status::kOk) {
     return status;
   }
+  if (root.isMember("upload_host")) {
+    if ((status = read_text(root, "upload_host", "upload_host", &values.upload_host)) !=
+        Status::kOk) {
+      return status;
+    }
+    if (!IsEndpoint(values.upload_host, false)) {
+      return bad("upload_host", "an https:// address without a trailing \"/\"");
+    }
+  }
 
   values_ = std::move(values);
   error_.clear();

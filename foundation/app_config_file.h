@@ -30,6 +30,8 @@ class AppConfigFile {
     std::string local_db_key;
     // CA file that verifies the service; empty: "all.pem" beside the program.
     std::string ca_file;
+    // Cloud-store upload host; empty: the store's own.
+    std::string upload_host;
   };
 
   // Reads and checks the whole file; on failure the values stay empty and

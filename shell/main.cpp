@@ -16,7 +16,9 @@
 #include "foundation/log_line.h"
 #include "foundation/meta_types.h"
 #include "foundation/user_folders.h"
+#include "platform/cef/cef_manager.h"
 #include "shell/startup/service_start_up.h"
+#include "shell/startup/transfer_start_up.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ QString ConfigPath(const QApplication& app)
 
 int main(int argc, char* argv[])
 {
+    CefManager::PrepareProcess();
     QApplication app(argc, argv);
     const QString config_path = QDir(QDir::currentPath()).absoluteFilePath(ConfigPath(app));
     // Texts and files beside the program are named relative to its folder.
@@ -63,11 +66,13 @@ int main(int argc, char* argv[])
     ApplyServiceSettings(config.GetValues());
     config.ApplyToAppConfig();
     InitCurrentUserId();
+    CefManager::GetInstance()->Initialize();
     LiteralText::GetInstance();
 
     BaseThreadManager threads;
     threads.StartThreads(kAllTaskThreads);
     StartServiceSync(config.GetValues().api_cdn_host);
+    StartTransfers(config.GetValues().ca_file, config.GetValues().upload_host);
     LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);
 
     QLabel window(QStringLiteral("vexa-tea %1").arg(QStringLiteral(PROJECT_VERSION)));
@@ -80,5 +85,7 @@ int main(int argc, char* argv[])
     StopEndpointDetection();
     threads.Stop();
     StopHttpClient();
+    StopTransfers();
+    CefManager::GetInstance()->UnInitialize();
     return result;
 }

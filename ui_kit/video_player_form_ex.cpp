@@ -380,7 +380,7 @@ void ShowVideoPlayer(const VideoPlayItem& item, bool auto_play) {
     player->Create();
   }
   player->show();
-  player->Overlay()->raise();
+  player->RaiseOverlay();
   VideoAutoPlay() = auto_play;
   player->AddVideo(item);
 }

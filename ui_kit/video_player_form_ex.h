@@ -46,6 +46,7 @@ class VideoPlayerFormEx : public BaseWindow, public nbase::SupportWeakCallback {
   VideoControlFormEx* ControlBar() const { return control_; }
   VideoListFormEx* Playlist() const { return list_; }
   bool IsOverlayRaised() const { return raised_; }
+  void RaiseOverlay();
 
  signals:
   void SignalRefreshTimeLabel();
@@ -76,7 +77,6 @@ class VideoPlayerFormEx : public BaseWindow, public nbase::SupportWeakCallback {
   void SlideList(bool collapse);
   void OnSelectVideo(const std::string& url, const std::u16string& name);
   void PlayCurrentItem();
-  void RaiseOverlay();
   void LowerOverlay();
   void RaiseOverlayIfActive();
   // The overlay takes input only where the control bar and the playlist are.

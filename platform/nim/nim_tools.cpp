@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -47,7 +48,62 @@ std::string FileMd5(const char* file_path) {
   return read_fully ? Hex(digest, length) : std::string();
 }
 
+std::string TextMd5(const char* text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  const size_t size = text != nullptr ? std::strlen(text) : 0;
+  EVP_Digest(text != nullptr ? text : "", size, digest, &length, EVP_md5(), nullptr);
+  return Hex(digest, length);
+}
+
+std::mutex g_app_data_lock;
+std::string g_app_data_dir;
+
+std::string DefaultAppDataDir() {
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home != nullptr && data_home[0] == '/') {
+    return std::string(data_home) + "/nim/";
+  }
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : "") + "/.local/share/nim/";
+}
+
+std::string AppDataDir() {
+  std::lock_guard<std::mutex> hold(g_app_data_lock);
+  return g_app_data_dir.empty() ? DefaultAppDataDir() : g_app_data_dir;
+}
+
+// Account names come from the service: they name one folder and nothing more.
+bool IsPlainFolderName(const char* name) {
+  if (name == nullptr || name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+    return false;
+  }
+  for (const char* c = name; *c != '\0'; ++c) {
+    if (*c == '/' || *c == '\\' || static_cast<unsigned char>(*c) < 0x20) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+char* nim_tool_get_md5(const char* text) { return CopyText(TextMd5(text)); }
+
+char* nim_tool_get_local_appdata_dir() { return CopyText(AppDataDir()); }
+
+char* nim_tool_get_user_appdata_dir(const char* account) {
+  return CopyText(IsPlainFolderName(account) ? AppDataDir() + account + "/" : std::string());
+}
+
+void nim_global_set_app_data_dir(const char* path) {
+  std::string dir = path != nullptr ? path : "";
+  if (!dir.empty() && dir.back() != '/') {
+    dir.push_back('/');
+  }
+  std::lock_guard<std::mutex> hold(g_app_data_lock);
+  g_app_data_dir = dir;
+}
 
 char* nim_tool_get_file_md5(const char* file_path) { return CopyText(FileMd5(file_path)); }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/qt_wait_until.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -13,6 +15,8 @@
 #include "platform/cef/qcef_view.h"
 
 namespace {
+
+const int kDeadlineMs = 30000;
 
 const char kPage[] = R"HTML(<!DOCTYPE html>
 <html><head><title>Smoke page</title></head><body>
@@ -60,17 +64,6 @@ class SmokeView : public QCefView {
   void onQCefQueryRequest(const QCefQuery& query) override { query.responseSuccess(query.reqeust().toUpper()); }
 };
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 30000) {
-  QDeadlineTimer deadline(ms);
-  while (!done()) {
-    if (deadline.hasExpired()) {
-      return false;
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
 class CefSmokeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,9 +83,9 @@ TEST_F(CefSmokeTest, ServicePageLoadsAndCallsNativeCode) {
   SmokeView view(origin + "/page", nullptr);
   view.resize(400, 300);
   view.show();
-  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 200; })) << "the page did not load";
-  EXPECT_TRUE(WaitUntil([&] { return view.calls.contains("hello world"); })) << "the page call did not arrive";
-  EXPECT_TRUE(WaitUntil([&] { return view.title == "SHOUT"; })) << "the query answer did not reach the page";
+  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 200; }, kDeadlineMs)) << "the page did not load";
+  EXPECT_TRUE(WaitUntil([&] { return view.calls.contains("hello world"); }, kDeadlineMs)) << "the page call did not arrive";
+  EXPECT_TRUE(WaitUntil([&] { return view.title == "SHOUT"; }, kDeadlineMs)) << "the query answer did not reach the page";
 }
 
 TEST_F(CefSmokeTest, MissingPageReportsAnError) {
@@ -100,7 +93,7 @@ TEST_F(CefSmokeTest, MissingPageReportsAnError) {
   SmokeView view(dir.path() + "/missing.html", nullptr);
   view.resize(400, 300);
   view.show();
-  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 0; }, kDeadlineMs));
   EXPECT_TRUE(view.load_error);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/qt_wait_until.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -14,16 +16,7 @@
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 20000) {
-  QDeadlineTimer deadline(ms);
-  while (!done()) {
-    if (deadline.hasExpired()) {
-      return false;
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+const int kDeadlineMs = 20000;
 
 bool Has(const std::vector<uint32_t>& codes, uint32_t code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -59,7 +52,7 @@ TEST(PlayerSmokeTest, RealPlayerOpensPlaysToTheEndAndRefusesBadFiles) {
   window.resize(160, 120);
   PlayerHandle handle = player_open(video.toUtf8().constData(), window.winId(), nullptr);
   ASSERT_NE(handle, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return !window.codes.empty(); })) << "no notification";
+  ASSERT_TRUE(WaitUntil([&] { return !window.codes.empty(); }, kDeadlineMs)) << "no notification";
   ASSERT_EQ(window.codes.front(), PlayerNotifyEvent::kOpen);
   int64_t duration = 0;
   player_getparam(handle, kPlayerParamDuration, &duration);
@@ -67,7 +60,7 @@ TEST(PlayerSmokeTest, RealPlayerOpensPlaysToTheEndAndRefusesBadFiles) {
   EXPECT_LE(duration, 1100);
   player_setrect(handle, 0, 0, 0, 160, 120);
   player_play(handle);
-  EXPECT_TRUE(WaitUntil([&] { return Has(window.codes, PlayerNotifyEvent::kEnd); })) << "playback did not end";
+  EXPECT_TRUE(WaitUntil([&] { return Has(window.codes, PlayerNotifyEvent::kEnd); }, kDeadlineMs)) << "playback did not end";
   player_close(handle);
 
   const QString broken = dir.filePath("broken.mp4");
@@ -78,7 +71,7 @@ TEST(PlayerSmokeTest, RealPlayerOpensPlaysToTheEndAndRefusesBadFiles) {
   NotifiedWindow other;
   handle = player_open(broken.toUtf8().constData(), other.winId(), nullptr);
   ASSERT_NE(handle, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return !other.codes.empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !other.codes.empty(); }, kDeadlineMs));
   EXPECT_EQ(other.codes.front(), PlayerNotifyEvent::kFail);
   player_close(handle);
 }

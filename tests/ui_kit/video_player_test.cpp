@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -322,6 +324,34 @@ TEST_F(VideoPlayerTest, OverlayTakesClicksOnlyWhereItDraws) {
               player->childAt(500, 49 + 590) == player->ControlBar());
   EXPECT_TRUE(overlay->mask().contains(QPoint(990, 100))) << "the collapsed playlist's handle";
   EXPECT_FALSE(overlay->mask().contains(QPoint(900, 100)));
+}
+
+TEST_F(VideoPlayerTest, ControlsGoOutOfSightWhenTheCursorLeaves) {
+  ShowVideoPlayer({"a.mp4", u"A"}, true);
+  VideoPlayerFormEx* player = Player();
+  player->move(100, 100);
+  const QPoint bar_point(500, 49 + 590);
+  auto send_leave = [](QWidget* target) {
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(target, &leave);
+  };
+
+  QCursor::setPos(5, 5);
+  send_leave(player);
+  EXPECT_FALSE(player->IsOverlayRaised());
+  EXPECT_EQ(player->childAt(bar_point), player->View()) << "the lowered bar lies under the video";
+
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(player, &release);
+  EXPECT_TRUE(player->IsOverlayRaised());
+  EXPECT_NE(player->childAt(bar_point), player->View());
+
+  QCursor::setPos(100 + 500, 100 + 300);
+  send_leave(player->Overlay());
+  EXPECT_TRUE(player->IsOverlayRaised()) << "from the bar onto the video keeps the controls";
+  QCursor::setPos(100 + 990, 100 + 300);
+  send_leave(player->Overlay());
+  EXPECT_FALSE(player->IsOverlayRaised()) << "the playlist's edge is outside the video area";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "foundation/file_util.h"
 #include "foundation/user_folders.h"
 #include "platform/cef/cef_test_driver.h"
-#include "scoped_data_home.h"
+#include "tests/foundation/scoped_data_home.h"
 #include "ui_kit/code_cef_view.h"
 #include "ui_kit/custom_cef_view.h"
 #include "ui_kit/main_window_access.h"

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+#include <string>
+
+class QLabel;
+
+// Shows a picture fitted into an area with a square selection the user drags
+// and resizes; every change emits the selected part at source resolution. The
+// veil outside the inscribed circle previews a round head portrait.
+class CaptureImageFormEx : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr qint64 kMaxFileBytes = 2 * 1024 * 1024;
+  static constexpr int kMinSourceSide = 300;
+  static constexpr int kHandleHalf = 15;
+  static constexpr int kMinSelectionSide = 10;
+
+  enum Mode { kOverHandle = 0, kInside = 1, kResizing = 2, kMoving = 3, kIdle = 4 };
+
+  explicit CaptureImageFormEx(QWidget* parent = nullptr);
+
+  void SetAreaSize(int width, int height);
+  void SelectImage(const QString& path, int area_width, int area_height);
+  void SetImage(const QImage& displayed);
+  void ShowHint(bool show, const std::u16string& text);
+  void EmitCapture();
+
+  QRect Selection() const { return selection_; }
+  int PointerMode() const { return mode_; }
+  double Scale() const { return scale_; }
+  const QImage& SourceImage() const { return source_; }
+  QLabel* HintLabel() const { return hint_label_; }
+
+ signals:
+  void SignalCaptureImage(QImage image);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void ResizeSelection(const QPoint& pos);
+  void MoveSelection(const QPoint& pos);
+  void HitTest(const QPoint& pos);
+
+  int last_x_ = 0;
+  int last_y_ = 0;
+  QRect selection_;
+  int mode_ = kIdle;
+  QImage source_;
+  double scale_ = 0.0;
+  QLabel* hint_label_ = nullptr;
+};

@@ -1,0 +1,6 @@
+#include "shell/navigation/transfer_station.h"
+
+TransferStation* TransferStation::GetInstance() {
+  static TransferStation instance;
+  return &instance;
+}

@@ -1,0 +1,91 @@
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "shell/agreement/service_agreement_form_ex.h"
+#include "ui_kit/loading_page.h"
+#include "ui_kit/window_registry.h"
+
+namespace {
+
+class ServiceAgreementTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+  void TearDown() override {
+    for (BaseWindow* window :
+         WindowRegistry::GetInstance().GetWindowsByClassName(ServiceAgreementFormEx::kClassName)) {
+      window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  std::string Page(const char* name, const QByteArray& body) {
+    const QString path = dir_.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(body);
+    return QUrl::fromLocalFile(path).toString().toStdString();
+  }
+
+  static bool WaitShown(ServiceAgreementFormEx* window) {
+    QSignalSpy spy(window, &ServiceAgreementFormEx::SignalContentShown);
+    return spy.count() > 0 || spy.wait(5000);
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(ServiceAgreementTest, SameTitleRaisesTheOpenWindowWithoutDownloadingAgain) {
+  const std::string url = Page("rules.html", "<p>Rules</p>");
+  ServiceAgreementFormEx* first = ServiceAgreementFormEx::ShowServiceAgreement(u"Rules", url);
+  ASSERT_TRUE(WaitShown(first));
+  first->showMinimized();
+  ServiceAgreementFormEx* again = ServiceAgreementFormEx::ShowServiceAgreement(u"Rules", url);
+  EXPECT_EQ(again, first);
+  EXPECT_FALSE(first->isMinimized());
+  EXPECT_EQ(first->DownloadCount(), 1);
+  EXPECT_EQ(WindowRegistry::GetInstance()
+                .GetWindowsByClassName(ServiceAgreementFormEx::kClassName)
+                .size(),
+            1);
+
+  ServiceAgreementFormEx* other = ServiceAgreementFormEx::ShowServiceAgreement(u"Agreement", url);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(other->windowTitle(), QObject::tr("COMMON_VEXA") + "Agreement");
+}
+
+TEST_F(ServiceAgreementTest, QuickPageNeverShowsTheOverlay) {
+  auto* window = ServiceAgreementFormEx::ShowServiceAgreement(u"Quick", Page("q.html", "<b>Text</b>"));
+  EXPECT_EQ(window->size(), QSize(668, 472));
+  ASSERT_TRUE(WaitShown(window));
+  EXPECT_FALSE(window->IsContentEmpty());
+  EXPECT_EQ(window->ContentLabel()->text(), "<b>Text</b>");
+  EXPECT_FALSE(window->Loading()->isVisible());
+  EXPECT_FALSE(window->Loading()->IsShowPending());
+}
+
+TEST_F(ServiceAgreementTest, EmptyOrFailedPageLeavesTheOverlayComing) {
+  const std::string missing = QUrl::fromLocalFile(dir_.filePath("none.html")).toString().toStdString();
+  for (const std::string& url : {Page("empty.html", ""), missing}) {
+    auto* window = ServiceAgreementFormEx::ShowServiceAgreement(QString::fromStdString(url).toStdU16String(), url);
+    ASSERT_TRUE(WaitShown(window));
+    EXPECT_TRUE(window->IsContentEmpty());
+    EXPECT_TRUE(window->ContentLabel()->text().isEmpty());
+    EXPECT_TRUE(window->Loading()->IsShowPending() || window->Loading()->isVisible());
+  }
+}
+
+TEST_F(ServiceAgreementTest, ClosedWindowIsUnregistered) {
+  auto* window = ServiceAgreementFormEx::ShowServiceAgreement(u"Closing", Page("c.html", "x"));
+  window->SlotClose();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(WindowRegistry::GetInstance().GetWindow(ServiceAgreementFormEx::kClassName, u"Closing"),
+            nullptr);
+}
+
+}  // namespace
