@@ -20,6 +20,7 @@ struct CpuResult {
   std::string topName;
   std::vector<ProcessRecord> processes;
   int totalPhysicalMemory = 0;
+  int memoryLoad = 0;
 };
 
 Q_DECLARE_METATYPE(CpuResult)

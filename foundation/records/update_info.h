@@ -8,6 +8,8 @@ struct UpdateInfo {
   std::string version;
   std::string updateLog;
   std::string patchUrl;
+  // Hex SHA-256 of the archive at patchUrl; nothing unpacked is run without it.
+  std::string patchSha256;
   bool force = false;
 };
 

@@ -1,0 +1,286 @@
+#include "diagnostics/update/update_form_ex.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+#include "diagnostics/update/window_exits.h"
+#include "foundation/file_util.h"
+#include "foundation/literal_text.h"
+#include "foundation/shadow_templates.h"
+#include "foundation/string_util.h"
+#include "foundation/user_folders.h"
+#include "foundation/widget_effects.h"
+#include "service/transfer/file_fetch.h"
+#include "ui_kit/message_facade.h"
+#include "ui_kit/window_registry.h"
+
+namespace {
+
+QPushButton* MakeButton(const char* name, QSize size, QWidget* parent) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(name);
+  button->setFixedSize(size);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+QLabel* MakeLabel(const char* name, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  return label;
+}
+
+void FetchWithFileFetcher(const std::string& url, const std::string& folder,
+                          const std::function<void(const std::string&)>& done,
+                          const std::function<void(double, double, double, double)>& progress) {
+  CreateDirectoryRecursive(UTF8ToUTF16(folder));
+  FileFetcher().AsyncFetchFile(url, folder, done, false, progress, std::string(), std::string());
+}
+
+}  // namespace
+
+UpdateFormEx::UpdateFormEx(const UpdateInfo& info, QWidget* parent)
+    : BaseWindow(parent),
+      info_(info),
+      updates_folder_(UTF16ToUTF8(GetUpdatesDir())),
+      fetch_(&FetchWithFileFetcher),
+      launcher_(&update_package::LaunchDetached) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  setWindowFlags(Qt::FramelessWindowHint);
+  BuildForm();
+  outside_widget_->setObjectName("wid_19");
+}
+
+void UpdateFormEx::BuildForm() {
+  auto* window_layout = new QVBoxLayout(this);
+  window_layout->setContentsMargins(10, 10, 10, 10);
+  window_layout->setSpacing(0);
+  outside_widget_ = new QWidget(this);
+  outside_widget_->setAttribute(Qt::WA_StyledBackground);
+  window_layout->addWidget(outside_widget_);
+  auto* outside_layout = new QVBoxLayout(outside_widget_);
+  outside_layout->setContentsMargins(0, 0, 0, 0);
+  outside_layout->setSpacing(0);
+
+  auto* title_bar = new QWidget(outside_widget_);
+  title_bar->setObjectName("wid_title");
+  title_bar->setFixedSize(640, 40);
+  auto* title_layout = new QHBoxLayout(title_bar);
+  title_layout->setContentsMargins(20, 0, 15, 0);
+  title_layout->setSpacing(5);
+  auto* lb_title = MakeLabel("lb_logo_white", title_bar);
+  lb_title->setFixedSize(103, 18);
+  auto* lb_xinbanben = MakeLabel("lb_text_6", title_bar);
+  lb_xinbanben->setFixedHeight(23);
+  lb_xinbanben->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  lb_xinbanben->setText(tr("COMMON_NEW_VERSION:"));
+  lb_update_num_ = MakeLabel("lb_text_6", title_bar);
+  lb_update_num_->setFixedHeight(23);
+  lb_update_num_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  lb_update_num_->setTextFormat(Qt::PlainText);
+  btn_min_ = MakeButton("btn_min_type_300", QSize(18, 18), title_bar);
+  btn_close_ = MakeButton("btn_close_type_1", QSize(18, 18), title_bar);
+  title_layout->addWidget(lb_title);
+  title_layout->addWidget(lb_xinbanben);
+  title_layout->addWidget(lb_update_num_);
+  title_layout->addStretch();
+  title_layout->addWidget(btn_min_);
+  title_layout->addSpacing(12);
+  title_layout->addWidget(btn_close_);
+  outside_layout->addWidget(title_bar);
+
+  auto* heading = new QHBoxLayout();
+  heading->setSpacing(10);
+  heading->setContentsMargins(0, 50, 0, 0);
+  auto* lb_vexalore = MakeLabel("lb_text_18", outside_widget_);
+  lb_vexalore->setText(tr("COMMON_VEXA"));
+  lb_for_windows_update_num_ = MakeLabel("lb_text_104", outside_widget_);
+  lb_for_windows_update_num_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  lb_for_windows_update_num_->setTextFormat(Qt::PlainText);
+  heading->addStretch();
+  heading->addWidget(lb_vexalore);
+  heading->addWidget(lb_for_windows_update_num_);
+  heading->addStretch();
+  outside_layout->addLayout(heading);
+
+  auto* body = new QVBoxLayout();
+  body->setContentsMargins(40, 23, 40, 0);
+  body->setSpacing(10);
+  auto* lb_spilit = MakeLabel("lb_seprator_4", outside_widget_);
+  lb_spilit->setFixedHeight(1);
+  lb_log_ = MakeLabel("lb_text_21", outside_widget_);
+  lb_log_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lb_log_->setWordWrap(true);
+  lb_log_->setTextFormat(Qt::PlainText);
+  lb_log_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  progress_bar_ = new QProgressBar(outside_widget_);
+  progress_bar_->setObjectName("pro_update");
+  progress_bar_->setFixedHeight(10);
+  progress_bar_->setRange(0, 100);
+  progress_bar_->setTextVisible(false);
+  body->addWidget(lb_spilit);
+  body->addWidget(lb_log_);
+  body->addWidget(progress_bar_);
+  outside_layout->addLayout(body);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->setContentsMargins(0, 15, 40, 15);
+  buttons->setSpacing(30);
+  btn_cancel_update_ = MakeButton("btn_confirmation_cancel", QSize(80, 28), outside_widget_);
+  btn_cancel_update_->setText(tr("COMMON_CANCEL"));
+  btn_cancel_ = MakeButton("btn_confirmation_cancel", QSize(80, 28), outside_widget_);
+  btn_cancel_->setText(tr("COMMON_DISCARD_UPDATE"));
+  btn_update_ = MakeButton("btn_confirmation_confirm", QSize(80, 28), outside_widget_);
+  btn_update_->setText(tr("COMMON_INSTALL_NOW"));
+  buttons->addStretch();
+  buttons->addWidget(btn_cancel_update_);
+  buttons->addWidget(btn_cancel_);
+  buttons->addWidget(btn_update_);
+  outside_layout->addLayout(buttons);
+}
+
+void UpdateFormEx::InitWindow() {
+  setWindowTitle(GetLiteralText("version_update"));
+  setFixedSize(660, 530);
+  ApplyShadowEffect(GetGreyShadowEffect(0.5), outside_widget_);
+  btn_cancel_update_->hide();
+  progress_bar_->hide();
+
+  connect(btn_cancel_, &QPushButton::clicked, this, &UpdateFormEx::SlotCancel);
+  connect(btn_update_, &QPushButton::clicked, this, &UpdateFormEx::SlotUpdate);
+  connect(btn_min_, &QPushButton::clicked, this, &UpdateFormEx::SlotMin);
+  connect(btn_close_, &QPushButton::clicked, this, &UpdateFormEx::SlotClose);
+  connect(btn_cancel_update_, &QPushButton::clicked, this, &UpdateFormEx::SlotCancelUpdate);
+  connect(this, &UpdateFormEx::SignalSetProgress, this, &UpdateFormEx::SlotSetProgress);
+  connect(this, &UpdateFormEx::SignalDownLoadSuccess, this, &UpdateFormEx::SlotDownLoadSuccess);
+
+  const QString version = QString::fromStdString(DisplayVersion(info_.version));
+  lb_log_->setText(QString::fromStdString(info_.updateLog));
+  lb_update_num_->setText(version);
+  lb_for_windows_update_num_->setText("for Windows " + version);
+  btn_cancel_->setVisible(!info_.force);
+}
+
+std::string UpdateFormEx::DisplayVersion(std::string version) {
+  for (char& byte : version) {
+    if (byte < '0' || byte > '9') {
+      byte = '.';
+    }
+  }
+  return version;
+}
+
+int UpdateFormEx::ProgressPercent(double download_total, double downloaded) {
+  if (download_total <= 0) {
+    return -1;
+  }
+  return static_cast<int>(downloaded / download_total * 100);
+}
+
+void UpdateFormEx::SlotSetProgress(int percent) {
+  progress_bar_->setVisible(true);
+  if (percent >= 0 && percent <= 100) {
+    progress_bar_->setValue(percent);
+  }
+}
+
+void UpdateFormEx::SlotUpdate() {
+  btn_update_->hide();
+  btn_cancel_->hide();
+  btn_cancel_update_->setVisible(!info_.force);
+  const std::string folder = updates_folder_;
+  const std::string digest = info_.patchSha256;
+  auto done = ToWeakCallback([this, folder, digest](const std::string& archive) {
+    const std::u16string installer = update_package::PrepareInstaller(archive, folder, digest);
+    emit SignalDownLoadSuccess(QString::fromStdU16String(installer));
+  });
+  auto progress = ToWeakCallback([this](double, double, double total, double downloaded) {
+    emit SignalSetProgress(ProgressPercent(total, downloaded));
+  });
+  fetch_(info_.patchUrl, folder, done, progress);
+}
+
+void UpdateFormEx::SlotDownLoadSuccess(QString path) {
+  installer_path_ = path.toStdU16String();
+  SlotUnCompressSuccess(path);
+}
+
+void UpdateFormEx::SlotUnCompressSuccess(QString path) {
+  const std::u16string installer = path.toStdU16String();
+  if (FilePathExists(installer, false) && launcher_ && launcher_(installer)) {
+    QuitApplication();
+    return;
+  }
+  ShowFailure();
+}
+
+// A failed download, check, unpack or start: the teacher is told, and a
+// forced update ends the program only once the box is closed.
+void UpdateFormEx::ShowFailure() {
+  if (info_.force) {
+    ShowMsgBox(GetLiteralTextW("there_problem_update_download_latest"),
+               ToWeakCallback([](int) { QuitApplication(); }), tr("COMMON_HINT").toStdU16String(),
+               GetLiteralTextW("confirm"), std::u16string(), false, false);
+    return;
+  }
+  ShowMsgBox(tr("UPDATE_FORM_CLOSE_MSG").toStdU16String(), MsgBoxCallback(),
+             tr("COMMON_HINT").toStdU16String(), GetLiteralTextW("confirm"), std::u16string(), false,
+             false);
+  OpenMainLoginForm();
+  close();
+}
+
+void UpdateFormEx::SlotCancel() {
+  if (!info_.force) {
+    OpenMainLoginForm();
+  }
+  close();
+}
+
+void UpdateFormEx::SlotCancelUpdate() {
+  ShowMsgBox(tr("UPDATE_FORM_MSG_BOX").toStdU16String(), ToWeakCallback([this](int answer) {
+               if (answer != kMsgBoxOk) {
+                 return;
+               }
+               if (!info_.force) {
+                 OpenMainLoginForm();
+               }
+               close();
+             }),
+             tr("COMMON_HINT").toStdU16String(), tr("COMMON_OK").toStdU16String(),
+             tr("COMMON_CANCEL").toStdU16String(), false, false);
+}
+
+void UpdateFormEx::SlotClose() {
+  if (info_.force) {
+    QuitApplication();
+    return;
+  }
+  OpenMainLoginForm();
+  close();
+}
+
+void UpdateFormEx::SlotMin() { showMinimized(); }
+
+void UpdateFormEx::paintEvent(QPaintEvent* /*event*/) {
+  QStyleOption option;
+  option.initFrom(this);
+  QPainter painter(this);
+  style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+UpdateFormEx* ShowUpdateForm(const UpdateInfo& info, QWidget* parent) {
+  auto* window = qobject_cast<UpdateFormEx*>(WindowRegistry::GetInstance().GetWindow(
+      UpdateFormEx::kClassName, UpdateFormEx::kClassName));
+  if (window == nullptr) {
+    window = new UpdateFormEx(info, parent);
+    window->Create();
+  }
+  window->show();
+  return window;
+}

@@ -1,0 +1,144 @@
+#include "ui_kit/image_clip_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "open_boxes.h"
+#include "ui_kit/window_registry.h"
+
+namespace {
+
+ImageClipWindow* OpenClipWindow() {
+  return qobject_cast<ImageClipWindow*>(WindowRegistry::GetInstance().GetWindow(
+      ImageClipWindow::kWindowKey, ImageClipWindow::kWindowKey));
+}
+
+class ImageClipWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (ImageClipWindow* window = OpenClipWindow()) {
+      window->close();
+    }
+    CloseOpenMsgBoxes();
+  }
+
+  std::u16string MakeImage(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::darkYellow);
+    const QString path = dir_.filePath("picture.png");
+    EXPECT_TRUE(image.save(path));
+    return path.toStdU16String();
+  }
+
+  std::u16string Folder(const QString& name = QString()) const {
+    return (dir_.filePath(name) + "/").toStdU16String();
+  }
+
+  QTemporaryDir dir_;
+  std::vector<std::u16string> clipped_;
+  ImageClipCallback callback_ = [this](const std::u16string& path) { clipped_.push_back(path); };
+};
+
+TEST_F(ImageClipWindowTest, SmallPictureLiesCentredUnderAWholeCrop) {
+  ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  ImageClipWindow* window = OpenClipWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->size(), QSize(700, 500));
+  EXPECT_EQ(window->ImageLabel()->geometry(), QRect(150, 76, 400, 300));
+  EXPECT_EQ(window->Strip("lab_left")->width(), 125);
+  EXPECT_EQ(window->Strip("lab_top")->height(), 51);
+  EXPECT_EQ(window->Strip("lab_top_shadow")->height(), 0);
+  EXPECT_GE(window->CropRect().width(), 400);
+}
+
+TEST_F(ImageClipWindowTest, UploadWritesTheCutAndHandsItsPathOver) {
+  ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  QPointer<ImageClipWindow> window = OpenClipWindow();
+  ASSERT_FALSE(window.isNull());
+  window->UploadButton()->click();
+  FlushDeletes();
+  ASSERT_EQ(clipped_.size(), 1u);
+  const QString path = QString::fromStdU16String(clipped_[0]);
+  EXPECT_TRUE(path.startsWith(QString::fromStdU16String(Folder()) + "image_tea_"));
+  EXPECT_TRUE(path.endsWith(".png"));
+  const QString millis = QFileInfo(path).completeBaseName().mid(QString("image_tea_").size());
+  bool numeric = false;
+  millis.toLongLong(&numeric);
+  EXPECT_TRUE(numeric);
+  EXPECT_EQ(QImage(path, "PNG").size(), QSize(400, 300));
+  EXPECT_TRUE(window.isNull());
+  EXPECT_EQ(FindOpenMsgBox(), nullptr);
+}
+
+TEST_F(ImageClipWindowTest, FailedSaveIsReportedAndNeverHandedOver) {
+  ShowImageClipWindow(MakeImage(400, 300), Folder("no_such_folder"), callback_);
+  QPointer<ImageClipWindow> window = OpenClipWindow();
+  ASSERT_FALSE(window.isNull());
+  window->UploadButton()->click();
+  FlushDeletes();
+  EXPECT_TRUE(clipped_.empty());
+  EXPECT_FALSE(window.isNull());
+  EXPECT_TRUE(window->isVisible());
+  MsgBox* box = FindOpenMsgBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->TextLabel()->text().isEmpty());
+  EXPECT_TRUE(QDir(dir_.path()).entryList({"image_tea_*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(ImageClipWindowTest, UnreadablePictureIsRefusedWithNoWindowLeft) {
+  QFile file(dir_.filePath("text.png"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("plain text");
+  file.close();
+  for (const QString& path : {file.fileName(), QString()}) {
+    ShowImageClipWindow(path.toStdU16String(), Folder(), callback_);
+    FlushDeletes();
+    EXPECT_EQ(OpenClipWindow(), nullptr);
+    MsgBox* box = FindOpenMsgBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->TextLabel()->text(), QObject::tr("COMMON_NOT_SUPPORTED"));
+    box->close();
+    FlushDeletes();
+  }
+  EXPECT_TRUE(clipped_.empty());
+}
+
+TEST_F(ImageClipWindowTest, SecondShowOnlyRaisesTheOpenWindow) {
+  ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  ImageClipWindow* first = OpenClipWindow();
+  std::vector<std::u16string> other;
+  ShowImageClipWindow(u"", Folder("elsewhere"), [&other](const std::u16string& p) { other.push_back(p); });
+  EXPECT_EQ(OpenClipWindow(), first);
+  EXPECT_EQ(FindOpenMsgBox(), nullptr);
+  first->UploadButton()->click();
+  EXPECT_EQ(clipped_.size(), 1u);
+  EXPECT_TRUE(other.empty());
+}
+
+TEST_F(ImageClipWindowTest, RotationTurnsThePictureAndResetsTheCrop) {
+  ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  ImageClipWindow* window = OpenClipWindow();
+  window->RotateButton()->click();
+  EXPECT_EQ(window->GetSourceImage().size(), QSize(300, 400));
+  EXPECT_EQ(window->ImageLabel()->size(), QSize(300, 400));
+  EXPECT_EQ(window->Strip("lab_left_shadow")->width(), 0);
+}
+
+TEST_F(ImageClipWindowTest, CancelClosesWithoutACall) {
+  ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  QPointer<ImageClipWindow> window = OpenClipWindow();
+  window->CancelButton()->click();
+  FlushDeletes();
+  EXPECT_TRUE(window.isNull());
+  EXPECT_TRUE(clipped_.empty());
+}
+
+}  // namespace

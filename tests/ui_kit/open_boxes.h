@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "ui_kit/msg_box.h"
+
+// Runs the deletions that closed windows have queued.
+inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// The first visible message box, or null.
+inline MsgBox* FindOpenMsgBox() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<MsgBox*>(widget); box != nullptr && box->isVisible()) {
+      return box;
+    }
+  }
+  return nullptr;
+}
+
+// Closes every visible message box and lets it go.
+inline void CloseOpenMsgBoxes() {
+  while (MsgBox* box = FindOpenMsgBox()) {
+    box->close();
+  }
+  FlushDeletes();
+}

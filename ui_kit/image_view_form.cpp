@@ -1,0 +1,398 @@
+#include "ui_kit/image_view_form.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "ui_kit/image_fit.h"
+#include "ui_kit/image_view_launcher.h"
+#include "ui_kit/image_view_tool_box.h"
+#include "ui_kit/message_facade.h"
+
+namespace {
+
+constexpr int kMinWidth = 700;
+constexpr int kMinHeight = 500;
+constexpr int kHintMs = 2000;
+constexpr float kMaxScale = 5.0f;
+constexpr float kMinScale = 0.1f;
+constexpr char kPadding[] = "padding-left:24px;";
+
+const char kFrameStyle[] =
+    "QFrame#frame{border-image:url(res/images/image_view/win_bg.png)16 16 16 16;"
+    "border-top: 16px transparent;border-bottom: 16px transparent;"
+    "border-right: 16px transparent;border-left: 16px transparent;}";
+const char kMaximizedFrameStyle[] =
+    "QFrame#frame{border-image: url(res/images/image_view/win_bg_2.png);};";
+
+QString TwoStateStyle(const QString& image) {
+  const QString base = QStringLiteral("res/images/image_view/") + image;
+  return QStringLiteral(
+             "QToolButton{border-image: url(%1%2.png);padding-left:24px;}"
+             "QToolButton:disabled{border-image: url(%1%3.png);}")
+      .arg(base, QStringLiteral("1"), QStringLiteral("0"));
+}
+
+QToolButton* MakeToolButton(const char* name, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+// At least the smallest window: a sum at or below the limit becomes the limit.
+int AtLeast(int value, int limit) { return value <= limit ? limit : value; }
+
+// The zoom rung in tenths; the small bias keeps a rung such as 0.7 (stored as
+// 0.69999...) on its own rung instead of the one below.
+int ScaleTenths(float scale) { return static_cast<int>(scale * 10.0f + 0.0001f); }
+
+int NextRung(int tenths, bool zoom_in) {
+  if (zoom_in) {
+    const int step = tenths < 10 ? 1 : (tenths < 20 ? 2 : 5);
+    return std::min(tenths + step, 50);
+  }
+  const int step = tenths <= 10 ? 1 : (tenths <= 20 ? 2 : 5);
+  return std::max(tenths - step, 1);
+}
+
+}  // namespace
+
+ImageViewForm::ImageViewForm(QWidget* parent) : BaseWindow(parent) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  save_folder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  hint_timer_ = new QTimer(this);
+  hint_timer_->setSingleShot(true);
+  hint_timer_->setInterval(kHintMs);
+  connect(hint_timer_, &QTimer::timeout, this, &ImageViewForm::OnHideScaleHite);
+  BuildForm();
+}
+
+void ImageViewForm::BuildForm() {
+  setObjectName("imageViewForm");
+  resize(kMinWidth, kMinHeight);
+  auto* layout = new QVBoxLayout(this);
+  layout->setObjectName("verticalLayout");
+  layout->setSpacing(0);
+  layout->setContentsMargins(0, 0, 0, 0);
+  frame_ = new QFrame(this);
+  frame_->setObjectName("frame");
+  frame_->setFrameShape(QFrame::StyledPanel);
+  layout->addWidget(frame_);
+  wid_image_ = new QWidget(frame_);
+  wid_image_->setObjectName("wid_image");
+  lab_image_ = new QLabel(wid_image_);
+  lab_image_->setObjectName("lab_image");
+  btn_close_ = MakeToolButton("btn_close", frame_);
+  btn_close2_ = MakeToolButton("btn_close2", frame_);
+  btn_pre_ = MakeToolButton("btn_pre", frame_);
+  btn_next_ = MakeToolButton("btn_next", frame_);
+  lab_num_ = new QLabel(frame_);
+  lab_num_->setObjectName("lab_num");
+}
+
+void ImageViewForm::InitWindow() {
+  setWindowTitle(QString::fromUtf8("图片预览"));
+  frame_->setStyleSheet(kFrameStyle);
+  btn_close_->setStyleSheet(ImageViewButtonStyle("close", kPadding));
+  btn_close2_->setStyleSheet(ImageViewButtonStyle("close_max", kPadding));
+  btn_pre_->setStyleSheet(TwoStateStyle("left"));
+  btn_next_->setStyleSheet(TwoStateStyle("right"));
+  lab_num_->setStyleSheet(
+      "QLabel{border-image: url(res/images/image_view/num_tip.png); font-family:'Microsoft "
+      "YaHei';font-size:10px;color:#ffffff;}");
+  lab_num_->setFixedSize(50, 20);
+  lab_num_->setAlignment(Qt::AlignCenter);
+  wid_image_->setStyleSheet("QWidget{background-color:transparent;}");
+  lab_num_->hide();
+
+  tool_box_ = new ImageViewToolBox(frame_);
+  tool_layout_ = new QHBoxLayout(frame_);
+  tool_layout_->addWidget(tool_box_, 0, Qt::AlignLeft | Qt::AlignTop);
+  tool_layout_->addStretch(1);
+
+  btn_next_->hide();
+  btn_pre_->hide();
+  connect(btn_close_, &QToolButton::clicked, this, &ImageViewForm::OnCloseWindow);
+  connect(btn_close2_, &QToolButton::clicked, this, &ImageViewForm::OnCloseWindow);
+  connect(btn_pre_, &QToolButton::clicked, this, &ImageViewForm::OnPreImage);
+  connect(btn_next_, &QToolButton::clicked, this, &ImageViewForm::OnNextImage);
+}
+
+bool ImageViewForm::LoadImage(const std::u16string& path, bool fit_window, bool save_disabled) {
+  QImage loaded;
+  if (path.empty() || !loaded.load(QString::fromStdU16String(path))) {
+    loaded.load(QString::fromLatin1(kPlaceholderPath));
+  }
+  source_image_ = loaded;
+  tool_box_->SetSaveButtonState(true, !save_disabled);
+  current_path_ = path;
+
+  const Fit fit = FitToWorkArea();
+  scale_ = fit.scale;
+  if (fit_window && !maximized_) {
+    ResizeToFit(fit);
+  }
+  const QSize shown = display_image_.size();
+  lab_image_->setGeometry((width() - shown.width()) / 2 - 15, (height() - shown.height()) / 2 - 15,
+                          shown.width(), shown.height());
+  lab_image_->setPixmap(QPixmap::fromImage(display_image_));
+  lab_image_->setScaledContents(true);
+  lab_image_->show();
+  UpdateNavigation();
+  return true;
+}
+
+void ImageViewForm::SetMultipleImages(bool multiple) {
+  multiple_images_ = multiple;
+  if (!multiple) {
+    btn_pre_->hide();
+    btn_next_->hide();
+  }
+  UpdateToolStates();
+}
+
+QSize ImageViewForm::TurnedSourceSize() const {
+  const QSize size = source_image_.size();
+  return angle_ == 90 || angle_ == 270 ? size.transposed() : size;
+}
+
+ImageViewForm::Fit ImageViewForm::FitToWorkArea() {
+  const QSize image = TurnedSourceSize();
+  const QRect work = GetWorkArea();
+  Fit fit;
+  fit.margin = maximized_ ? 0 : 30;
+  const QSize area(work.width() - fit.margin, work.height() - fit.margin);
+  fit.scale = FitImageScale(image, area);
+  fit.width = static_cast<int>(static_cast<float>(image.width()) * fit.scale);
+  fit.height = static_cast<int>(static_cast<float>(image.height()) * fit.scale);
+  QTransform turn;
+  turn.rotate(angle_);
+  display_image_ = source_image_.transformed(turn, Qt::SmoothTransformation)
+                       .scaled(fit.width, fit.height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  fit.width = std::min(fit.width, area.width());
+  fit.height = std::min(fit.height, area.height());
+  return fit;
+}
+
+void ImageViewForm::ResizeToFit(const Fit& fit) {
+  ResizeWindow(AtLeast(fit.width + fit.margin, kMinWidth),
+               AtLeast(fit.height + fit.margin, kMinHeight));
+}
+
+void ImageViewForm::ResizeWindow(int w, int h) {
+  const QRect available = GetWorkArea();
+  setFixedSize(w, h);
+  move((available.width() - w) / 2, (available.height() - h) / 2);
+  frame_->setFixedSize(w, h);
+  wid_image_->setGeometry(15, 15, w - 30, h - 30);
+  btn_close2_->setGeometry(w - 42, 0, 42, 42);
+  btn_close2_->setVisible(maximized_);
+  btn_close_->setGeometry(w - 40, 16, 24, 24);
+  btn_close_->setVisible(!maximized_);
+  btn_close_->raise();
+  btn_pre_->setGeometry(20, (h - 66) / 2, 32, 66);
+  btn_next_->setGeometry(w - 52, (h - 66) / 2, 32, 66);
+  tool_layout_->setContentsMargins((w - 415) / 2, h - 120, 0, 0);
+}
+
+void ImageViewForm::CenterImageLabel() {
+  lab_image_->move((width() - lab_image_->width()) / 2 - 15,
+                   (height() - lab_image_->height()) / 2 - 15);
+}
+
+bool ImageViewForm::ScaledSize(float scale, int& w, int& h) const {
+  if (scale <= 0.0f) {
+    return false;
+  }
+  const QSize image = TurnedSourceSize();
+  w = static_cast<int>(static_cast<float>(image.width()) * scale);
+  h = static_cast<int>(static_cast<float>(image.height()) * scale);
+  QSize screen = GetWorkArea().size();
+  if (angle_ == 90 || angle_ == 270) {
+    screen.transpose();
+  }
+  return w <= 2 * screen.width() && h <= 2 * screen.height();
+}
+
+void ImageViewForm::SetScale(float scale) {
+  int w = 0;
+  int h = 0;
+  if (!ScaledSize(scale, w, h)) {
+    return;
+  }
+  scale_ = scale;
+  lab_image_->setGeometry((width() - w) / 2 - 15, (height() - h) / 2 - 15, w, h);
+  ShowScaleHint();
+  UpdateToolStates();
+}
+
+void ImageViewForm::StepZoom(bool zoom_in) {
+  if (zoom_in ? scale_ >= kMaxScale : scale_ <= kMinScale) {
+    return;
+  }
+  SetScale(static_cast<float>(NextRung(ScaleTenths(scale_), zoom_in)) / 10.0f);
+}
+
+void ImageViewForm::Maximize() {
+  maximized_ = true;
+  frame_->setStyleSheet(kMaximizedFrameStyle);
+  const QRect available = GetWorkArea();
+  ResizeWindow(available.width(), available.height());
+  CenterImageLabel();
+  UpdateToolStates();
+}
+
+void ImageViewForm::Restore() {
+  maximized_ = false;
+  frame_->setStyleSheet(kFrameStyle);
+  ResizeToFit(FitToWorkArea());
+  CenterImageLabel();
+  UpdateToolStates();
+}
+
+void ImageViewForm::RotateImage() {
+  angle_ = (angle_ + 270) % 360;
+  QTransform turn;
+  turn.rotate(-90);
+  display_image_ = display_image_.transformed(turn, Qt::SmoothTransformation);
+  lab_image_->setPixmap(QPixmap::fromImage(display_image_));
+  const QSize before = lab_image_->size();
+  lab_image_->setGeometry((width() - before.height()) / 2 - 15,
+                          (height() - before.width()) / 2 - 15, before.height(), before.width());
+  UpdateToolStates();
+}
+
+void ImageViewForm::SaveImage() {
+  QFileDialog dialog(nullptr, QString::fromUtf8("保存"), save_folder_);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setViewMode(QFileDialog::Detail);
+  dialog.setNameFilters({"*.png", "*.jpg", "*.jpeg"});
+  dialog.setDefaultSuffix("png");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return;
+  }
+  SaveImageTo(dialog.selectedFiles().first());
+}
+
+bool ImageViewForm::SaveImageTo(const QString& file_path) {
+  const bool saved = source_image_.save(file_path);
+  if (!saved) {
+    ShowTimedMsgBox(QObject::tr("IMAGE_VIEW_CLOSE_MSG").toStdU16String(), u"提示", 3);
+  }
+  save_folder_ = QFileInfo(file_path).absolutePath();
+  return saved;
+}
+
+void ImageViewForm::UpdateNavigation() {
+  const ImageViewLauncher& launcher = ImageViewLauncher::GetInstance();
+  const bool has_next = launcher.HasAdjacentImage(true);
+  const bool has_pre = launcher.HasAdjacentImage(false);
+  btn_next_->setEnabled(has_next);
+  btn_next_->setToolTip(has_next ? QString() : QObject::tr("IMAGE_VIEW_TIP_0"));
+  btn_pre_->setEnabled(has_pre);
+  btn_pre_->setToolTip(has_pre ? QString() : QObject::tr("IMAGE_VIEW_TIP_1"));
+  UpdatePositionLabel();
+  UpdateToolStates();
+}
+
+void ImageViewForm::UpdatePositionLabel() {
+  int position = 0;
+  int count = 0;
+  ImageViewLauncher::GetInstance().GetImagePosition(position, count);
+  if (count > 1 && position > 0) {
+    lab_num_->setText(QStringLiteral("%1 / %2").arg(position).arg(count));
+  }
+}
+
+void ImageViewForm::UpdateToolStates() {
+  if (multiple_images_) {
+    btn_next_->show();
+    btn_pre_->show();
+  }
+  int w = 0;
+  int h = 0;
+  tool_box_->SetNormalButtonState(true, ScaledSize(1.0f, w, h) && std::abs(scale_ - 1.0f) > 0.000001f);
+  tool_box_->SetMaxButtonState(!maximized_, true);
+  tool_box_->SetRestoreButtonState(maximized_, true);
+}
+
+void ImageViewForm::ShowScaleHint() {
+  const int percent = static_cast<int>(scale_ * 100.0f);
+  const int rounded = percent - percent % 10 + (percent % 10 >= 5 ? 10 : 0);
+  lab_num_->setText(QStringLiteral("%1%").arg(rounded));
+  lab_num_->setGeometry((width() - 50) / 2, (height() - 20) / 2, 50, 20);
+  lab_num_->show();
+  lab_num_->raise();
+  hint_timer_->start();
+}
+
+void ImageViewForm::OnCloseWindow() { close(); }
+
+void ImageViewForm::OnPreImage() { ImageViewLauncher::GetInstance().StepImage(false); }
+
+void ImageViewForm::OnNextImage() { ImageViewLauncher::GetInstance().StepImage(true); }
+
+void ImageViewForm::OnHideScaleHite() { lab_num_->hide(); }
+
+bool ImageViewForm::HitImage(const QPoint& pos) const {
+  const QRect label(lab_image_->mapTo(this, QPoint(0, 0)), lab_image_->size());
+  return label.contains(pos) && (label.width() > width() || label.height() > height());
+}
+
+void ImageViewForm::mousePressEvent(QMouseEvent* event) {
+  last_pos_ = event->pos();
+  if (HitImage(event->pos())) {
+    dragging_image_ = true;
+  } else {
+    dragging_window_ = true;
+  }
+}
+
+void ImageViewForm::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_window_) {
+    move(pos() + event->pos() - last_pos_);
+    return;
+  }
+  if (!HitImage(event->pos())) {
+    return;
+  }
+  if (!dragging_image_) {
+    lab_image_->setCursor(Qt::SizeAllCursor);
+    return;
+  }
+  if (event->pos() != last_pos_) {
+    lab_image_->move(lab_image_->pos() + event->pos() - last_pos_);
+    last_pos_ = event->pos();
+    lab_image_->setCursor(Qt::PointingHandCursor);
+  }
+}
+
+void ImageViewForm::mouseReleaseEvent(QMouseEvent* /*event*/) {
+  if (dragging_image_) {
+    lab_image_->setCursor(Qt::SizeAllCursor);
+  }
+  dragging_image_ = false;
+  dragging_window_ = false;
+}
+
+void ImageViewForm::wheelEvent(QWheelEvent* event) { StepZoom(event->angleDelta().y() > 0); }
+
+void ImageViewForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && maximized_) {
+    Restore();
+    return;
+  }
+  event->ignore();
+}

@@ -1,0 +1,135 @@
+#include "ui_kit/image_view_tool_box.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "ui_kit/image_view_form.h"
+#include "ui_kit/window_registry.h"
+
+namespace {
+
+ImageViewForm* OpenViewer() {
+  return qobject_cast<ImageViewForm*>(WindowRegistry::GetInstance().GetWindow(
+      ImageViewForm::kWindowKey, ImageViewForm::kWindowKey));
+}
+
+void SetState(QToolButton* button, bool visible, bool enabled) {
+  button->setVisible(visible);
+  button->setEnabled(enabled);
+}
+
+}  // namespace
+
+QString ImageViewButtonStyle(const QString& image, const QString& extra) {
+  const QString base = QStringLiteral("res/images/image_view/") + image;
+  return QStringLiteral(
+             "QToolButton{border-image: url(%1_1.png);%2}"
+             "QToolButton:hover{border-image: url(%1_2.png);}"
+             "QToolButton:pressed{border-image: url(%1_3.png);}"
+             "QToolButton:disabled{border-image: url(%1_4.png);}")
+      .arg(base, extra);
+}
+
+ImageViewToolBox::ImageViewToolBox(QWidget* parent) : QWidget(parent) {
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setObjectName("imageViewToolForm");
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  frame_ = new QFrame(this);
+  frame_->setObjectName("frame");
+  frame_->setFixedSize(384, 66);
+  frame_->setStyleSheet(
+      "QFrame#frame{border-image:url(res/images/image_view/toolbar_bk.png)20 20 20 20;"
+      "border-top: 20px transparent;border-bottom: 20px transparent;"
+      "border-right: 20px transparent;border-left: 20px transparent;}");
+  outer->addWidget(frame_);
+  auto* layout = new QHBoxLayout(frame_);
+  layout->setObjectName("viewToolLayout");
+  layout->setSpacing(5);
+  layout->setContentsMargins(20, 0, 0, 5);
+  btn_normal_ = AddButton("btn_normal", "normal", SLOT(OnImageNormal()));
+  btn_max_ = AddButton("btn_max", "max", SLOT(OnImageMax()));
+  btn_restore_ = AddButton("btn_restore", "restore", SLOT(OnImageRestore()));
+  btn_magnify_ = AddButton("btn_magnify", "magnify", SLOT(OnImageMagnify()));
+  btn_reduce_ = AddButton("btn_reduce", "reduce", SLOT(OnImageReduce()));
+  btn_rotate_ = AddButton("btn_rotate", "rotate", SLOT(OnImageRotate()));
+  btn_save_ = AddButton("btn_save", "save", SLOT(OnImageSave()));
+  btn_max_->hide();
+}
+
+QToolButton* ImageViewToolBox::AddButton(const char* name, const char* image, const char* slot) {
+  auto* button = new QToolButton(frame_);
+  button->setObjectName(name);
+  button->setFixedSize(48, 48);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(ImageViewButtonStyle(QString::fromLatin1(image)));
+  frame_->layout()->addWidget(button);
+  connect(button, SIGNAL(clicked()), this, slot);
+  return button;
+}
+
+void ImageViewToolBox::SetNormalButtonState(bool visible, bool enabled) {
+  SetState(btn_normal_, visible, enabled);
+}
+void ImageViewToolBox::SetMaxButtonState(bool visible, bool enabled) {
+  SetState(btn_max_, visible, enabled);
+}
+void ImageViewToolBox::SetRestoreButtonState(bool visible, bool enabled) {
+  SetState(btn_restore_, visible, enabled);
+}
+void ImageViewToolBox::SetMagnifyButtonState(bool visible, bool enabled) {
+  SetState(btn_magnify_, visible, enabled);
+}
+void ImageViewToolBox::SetReduceButtonState(bool visible, bool enabled) {
+  SetState(btn_reduce_, visible, enabled);
+}
+void ImageViewToolBox::SetRotateButtonState(bool visible, bool enabled) {
+  SetState(btn_rotate_, visible, enabled);
+}
+void ImageViewToolBox::SetSaveButtonState(bool visible, bool enabled) {
+  SetState(btn_save_, visible, enabled);
+}
+
+void ImageViewToolBox::OnImageNormal() {
+  if (ImageViewForm* viewer = OpenViewer()) {
+    viewer->SetScale(1.0f);
+  }
+}
+
+void ImageViewToolBox::OnImageMax() {
+  if (ImageViewForm* viewer = OpenViewer()) {
+    viewer->Maximize();
+  }
+}
+
+void ImageViewToolBox::OnImageRestore() {
+  if (ImageViewForm* viewer = OpenViewer()) {
+    viewer->Restore();
+  }
+}
+
+void ImageViewToolBox::OnImageMagnify() {
+  if (ImageViewForm* viewer = OpenViewer()) {
+    viewer->StepZoom(true);
+  }
+}
+
+void ImageViewToolBox::OnImageReduce() {
+  if (ImageViewForm* viewer = OpenViewer()) {
+    viewer->StepZoom(false);
+  }
+}
+
+void ImageViewToolBox::OnImageRotate() {
+  if (ImageViewForm* viewer = OpenViewer()) {
+    viewer->RotateImage();
+  }
+}
+
+void ImageViewToolBox::OnImageSave() {
+  if (ImageViewForm* viewer = OpenViewer()) {
+    viewer->SaveImage();
+  }
+}
