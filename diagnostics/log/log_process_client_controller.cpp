@@ -1,0 +1,168 @@
+#include "diagnostics/log/log_process_client_controller.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <thread>
+
+#include "diagnostics/log/log_process_message.h"
+#include "foundation/app_config.h"
+#include "foundation/log_line.h"
+#include "foundation/string_util.h"
+#include "service/api_settings.h"
+
+namespace {
+
+std::u16string DefaultProgramPath() {
+  return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("log_process").toStdU16String();
+}
+
+// An unguessable name: another local user must not be able to claim it first.
+std::u16string RandomPipeName() {
+  return u"Pipe" + QString::number(QRandomGenerator::system()->generate64(), 16).toStdU16String();
+}
+
+}  // namespace
+
+std::shared_ptr<LogProcessClientController> LogProcessClientController::GetInstance() {
+  static const auto instance = std::make_shared<LogProcessClientController>();
+  return instance;
+}
+
+void LogProcessClientController::SetProgramPath(const std::u16string& path) { programPath_ = path; }
+
+void LogProcessClientController::SetConnectPause(std::chrono::milliseconds pause) { pause_ = pause; }
+
+std::u16string LogProcessClientController::PipeName() const {
+  std::lock_guard<std::mutex> hold(pendingLock_);
+  return pipeName_;
+}
+
+void LogProcessClientController::Start(const std::u16string& folder, int number) {
+  {
+    std::lock_guard<std::mutex> hold(pendingLock_);
+    logFolder_ = folder;
+    number_ = number;
+    pipeName_ = RandomPipeName();
+  }
+  const std::u16string program = programPath_.empty() ? DefaultProgramPath() : programPath_;
+  const QStringList arguments{QString::fromStdU16String(pipeName_), QString::fromStdU16String(folder),
+                              QString::number(number)};
+  qint64 pid = 0;
+  if (!QProcess::startDetached(QString::fromStdU16String(program), arguments, QString(), &pid)) {
+    LOG_LINE(LV_INF, u"Create Client Log Process Failed");
+    return;
+  }
+  if (!pipe_) {
+    pipe_ = std::make_shared<PipeClient>();
+  }
+  std::weak_ptr<LogProcessClientController> weak = shared_from_this();
+  std::thread([weak, pid]() {
+    if (auto self = weak.lock()) {
+      self->ConnectLoop(static_cast<pid_t>(pid));
+    }
+  }).detach();
+}
+
+void LogProcessClientController::ConnectLoop(pid_t pid) {
+  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+    if (OpenAndFlush(pid)) {
+      return;
+    }
+    std::this_thread::sleep_for(pause_);
+  }
+  LOG_LINE(LV_INF, u"Waiting Server time out");
+}
+
+// Queued messages and then command 0 go out before anyone else may write.
+bool LogProcessClientController::OpenAndFlush(pid_t pid) {
+  if (!pipe_->Connect(PipeName(), pid)) {
+    return false;
+  }
+  std::lock_guard<std::mutex> hold(pendingLock_);
+  FlushLocked();
+  pipe_->Write(LogProcessJsonText(MakeLogProcessMessage(kLogCmdConnected, "")));
+  connected_ = true;
+  return true;
+}
+
+void LogProcessClientController::FlushLocked() {
+  while (!pending_.empty()) {
+    pipe_->Write(LogProcessJsonText(pending_.front()));
+    pending_.pop_front();
+  }
+}
+
+void LogProcessClientController::Send(int command, const std::string& ext) {
+  if (!LogProcessExtFits(ext)) {
+    return;
+  }
+  Json::Value message = MakeLogProcessMessage(command, ext);
+  std::lock_guard<std::mutex> hold(pendingLock_);
+  if (!connected_) {
+    pending_.push_back(std::move(message));
+    return;
+  }
+  FlushLocked();
+  pipe_->Write(LogProcessJsonText(message));
+}
+
+void LogProcessClientController::SendApiSetting() {
+  LogProcessApiSetting setting;
+  setting.port = ApiSettings::port;
+  setting.signKey = ApiSettings::sign_key;
+  setting.context = ApiSettings::context;
+  setting.innerVersion = ApiSettings::inner_version;
+  setting.version = ApiSettings::version;
+  setting.serverVersion = ApiSettings::server_version;
+  setting.apiHost = AppConfig::GetApiHost();
+  Send(kLogCmdApiSetting, ExtOfApiSetting(setting));
+}
+
+void LogProcessClientController::SendUploadSetting(const LogReportConfig& setting) {
+  Send(kLogCmdReportSetting, ExtOfReportSetting(setting.api_path, setting.method));
+}
+
+void LogProcessClientController::SendUploadApiSetting(const LogUploadConfig& setting) {
+  Send(kLogCmdUploadApiSetting, ExtOfUploadApiSetting(setting.token_api_path, setting.option,
+                                                       setting.file_field_name, setting.extra_fields));
+}
+
+void LogProcessClientController::SendClassState(int kind, const std::string& text) {
+  switch (kind) {
+    case 1:
+      Send(kLogCmdClassLogFile, ExtOfClassLogFile(text));
+      break;
+    case 2:
+      Send(kLogCmdVendorNim, "");
+      break;
+    case 3:
+      Send(kLogCmdVendorAgora, "");
+      break;
+    case 4:
+      Send(kLogCmdVendorZego, "");
+      break;
+    default:
+      break;
+  }
+}
+
+void LogProcessClientController::SendUploadFile(const std::u16string& path) {
+  Send(kLogCmdUploadFile, ExtOfUploadFile(UTF16ToUTF8(path)));
+}
+
+void LogProcessClientController::SendClassOnlineLogDir(int64_t userId, const std::u16string& folder) {
+  Send(kLogCmdClassLogDir, ExtOfClassLogDir(userId, UTF16ToUTF8(folder)));
+}
+
+void SendLoginInfoToLogProcess(const std::string& userId) {
+  int id = 0;
+  StringToInt(userId, &id);
+  LogProcessClientController::GetInstance()->Send(
+      kLogCmdLoginInfo, ExtOfLoginInfo(ApiSettings::GetAuth(), ApiSettings::GetToken(), id));
+  // The credentials themselves never reach the log.
+  LOG_LINE(LV_INF, u"CApiLogin::ApiLogin auth: {0}, token: {1}").AppendString("***").AppendString("***");
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstring>
+
+#include "diagnostics/log/log_process_client_controller.h"
+#include "diagnostics/log/log_process_message.h"
+#include "foundation/app_config.h"
+#include "service/api_settings.h"
+#include "tests/support/wait_for.h"
+
+namespace {
+
+// A stand-in log process: serves the channel name it is given and keeps every
+// byte it reads in <folder>/received.bin.
+constexpr char kRecorder[] = R"(#!/usr/bin/python3
+import os, socket, sys, tempfile
+name, folder = sys.argv[1], sys.argv[2]
+path = os.path.join(tempfile.gettempdir(), name)
+server = socket.socket(socket.AF_UNIX)
+server.bind(path)
+os.chmod(path, 0o600)
+server.listen(1)
+peer, _ = server.accept()
+os.unlink(path)
+with open(os.path.join(folder, "received.bin"), "ab", buffering=0) as out:
+    while True:
+        data = peer.recv(65536)
+        if not data:
+            break
+        out.write(data)
+)";
+
+// A listener that never accepts nor reads: its queue fills up.
+int ListenAt(const std::string& path) {
+  const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(server, 1) != 0) {
+    ::close(server);
+    return -1;
+  }
+  return server;
+}
+
+std::string Message(int command, const std::string& ext) {
+  return LogProcessJsonText(MakeLogProcessMessage(command, ext));
+}
+
+class LogProcessClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QFile script(dir_.filePath("recorder.py"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(kRecorder);
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    client_ = std::make_shared<LogProcessClientController>();
+    client_->SetProgramPath(dir_.filePath("recorder.py").toStdU16String());
+    client_->SetConnectPause(std::chrono::milliseconds(5));
+  }
+
+  std::string Received() {
+    QFile file(dir_.filePath("received.bin"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+  }
+
+  QTemporaryDir dir_;
+  std::shared_ptr<LogProcessClientController> client_;
+};
+
+}  // namespace
+
+TEST_F(LogProcessClientTest, SettingsThenQueuedThenConnectedThenDirect) {
+  ApiSettings::port = 443;
+  AppConfig::SetApiHost("https://api.example");
+  client_->SendApiSetting();
+  client_->SendUploadSetting(LogReportConfig{"/log/client-logs", 1});
+  client_->SendUploadApiSetting(LogUploadConfig{"/file-upload/token", 1, "filename", {{"type", "course-note"}}});
+  client_->Send(kLogCmdClassLogFile, std::string(1025, 'x'));
+  client_->SendUploadFile(u"/home/t/crash_files/a.dmp");
+  client_->Start(dir_.path().toStdU16String(), 77);
+  ASSERT_TRUE(WaitFor([this]() { return client_->IsConnected(); }));
+  client_->SendClassState(2, "ignored");
+  client_->SendClassState(9, "nothing");
+
+  LogProcessApiSetting api;
+  api.port = 443;
+  api.signKey = ApiSettings::sign_key;
+  api.context = ApiSettings::context;
+  api.innerVersion = ApiSettings::inner_version;
+  api.version = ApiSettings::version;
+  api.serverVersion = ApiSettings::server_version;
+  api.apiHost = "https://api.example";
+  const std::string expected =
+      Message(9, ExtOfApiSetting(api)) + Message(10, ExtOfReportSetting("/log/client-logs", 1)) +
+      Message(11, ExtOfUploadApiSetting("/file-upload/token", 1, "filename", {{"type", "course-note"}})) +
+      Message(1, ExtOfUploadFile("/home/t/crash_files/a.dmp")) + Message(0, "") + Message(4, "");
+  EXPECT_TRUE(WaitFor([&]() { return Received().size() >= expected.size(); }));
+  EXPECT_EQ(Received(), expected);
+}
+
+TEST_F(LogProcessClientTest, ExtOfExactlyLimitIsWritten) {
+  std::string ext(kLogProcessExtLimit, 'a');
+  client_->Send(kLogCmdClassLogFile, ext);
+  client_->Send(kLogCmdClassLogFile, ext + "b");
+  client_->Start(dir_.path().toStdU16String(), 1);
+  ASSERT_TRUE(WaitFor([this]() { return client_->IsConnected(); }));
+  client_->Send(kLogCmdVendorZego, "");
+  const std::string expected = Message(3, ext) + Message(0, "") + Message(6, "");
+  EXPECT_TRUE(WaitFor([&]() { return Received().size() >= expected.size(); }));
+  EXPECT_EQ(Received(), expected);
+}
+
+TEST_F(LogProcessClientTest, MissingOrDyingProcessNeverBlocksSenders) {
+  for (const QString& program : {dir_.filePath("no_such_program"), QString("/bin/true")}) {
+    auto client = std::make_shared<LogProcessClientController>();
+    client->SetProgramPath(program.toStdU16String());
+    client->SetConnectPause(std::chrono::milliseconds(1));
+    const auto begin = std::chrono::steady_clock::now();
+    client->Start(dir_.path().toStdU16String(), 1);
+    for (int i = 0; i < 1000; ++i) {
+      client->SendClassState(3, "");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
+    EXPECT_FALSE(client->IsConnected());
+  }
+}
+
+TEST(PipeClient, FullSocketDropsMessagesWithoutWaiting) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("full").toStdString();
+  const int server = ListenAt(path);
+  ASSERT_GE(server, 0);
+
+  PipeClient pipe;
+  ASSERT_TRUE(pipe.Connect(QString::fromStdString(path).toStdU16String(), ::getpid()));
+  const std::string message = Message(3, std::string(1000, 'z'));
+  int refused = 0;
+  const auto begin = std::chrono::steady_clock::now();
+  for (int i = 0; i < 5000 && refused == 0; ++i) {
+    refused += pipe.Write(message) ? 0 : 1;
+  }
+  EXPECT_EQ(refused, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
+  ::close(server);
+}
+
+TEST(PipeClient, RefusesPeerOtherThanExpectedProcess) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("other").toStdString();
+  const int server = ListenAt(path);
+  ASSERT_GE(server, 0);
+  PipeClient pipe;
+  EXPECT_FALSE(pipe.Connect(QString::fromStdString(path).toStdU16String(), ::getpid() + 100000));
+  EXPECT_FALSE(pipe.Write("x"));
+  ::close(server);
+}
