@@ -62,6 +62,11 @@ void UpdateFormEx::BuildForm() {
   window_layout->setSpacing(0);
   outside_widget_ = new QWidget(this);
   outside_widget_->setAttribute(Qt::WA_StyledBackground);
+  // Opaque under the style sheet too, so the shadow falls around the frame only.
+  outside_widget_->setAutoFillBackground(true);
+  QPalette palette = outside_widget_->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  outside_widget_->setPalette(palette);
   window_layout->addWidget(outside_widget_);
   auto* outside_layout = new QVBoxLayout(outside_widget_);
   outside_layout->setContentsMargins(0, 0, 0, 0);
