@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <vector>
@@ -221,6 +222,17 @@ TEST_F(ImageViewFormTest, FailedSaveIsToldAndTheFolderRemembered) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->TextLabel()->text(), QObject::tr("IMAGE_VIEW_CLOSE_MSG"));
   EXPECT_EQ(viewer->GetSaveFolder(), dir_.filePath("no_such_folder"));
+}
+
+TEST_F(ImageViewFormTest, WheelStepsTheLadder) {
+  ImageViewLauncher::GetInstance().ShowImage(MakeImage("a.png", 300, 200));
+  ImageViewForm* viewer = OpenViewer();
+  for (const auto& [delta, expected] : std::vector<std::pair<int, float>>{{120, 1.2f}, {-120, 1.0f}, {0, 0.9f}}) {
+    QWheelEvent wheel(QPointF(10, 10), viewer->mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewer, &wheel);
+    EXPECT_FLOAT_EQ(viewer->GetScale(), expected) << delta;
+  }
 }
 
 TEST_F(ImageViewFormTest, MaximizeAndEscapeRestore) {
