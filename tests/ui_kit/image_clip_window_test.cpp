@@ -23,7 +23,8 @@ ImageClipWindow* OpenClipWindow() {
 }
 
 void SendMouse(QWidget* window, QEvent::Type type, const QPoint& pos) {
-  const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButtons buttons =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
   QMouseEvent event(type, pos, window->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
   QApplication::sendEvent(window, &event);
 }
@@ -133,7 +134,8 @@ TEST_F(ImageClipWindowTest, SecondShowOnlyRaisesTheOpenWindow) {
   ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
   ImageClipWindow* first = OpenClipWindow();
   std::vector<std::u16string> other;
-  ShowImageClipWindow(u"", Folder("elsewhere"), [&other](const std::u16string& p) { other.push_back(p); });
+  ShowImageClipWindow(u"", Folder("elsewhere"),
+                      [&other](const std::u16string& p) { other.push_back(p); });
   EXPECT_EQ(OpenClipWindow(), first);
   EXPECT_EQ(FindOpenMsgBox(), nullptr);
   first->UploadButton()->click();
