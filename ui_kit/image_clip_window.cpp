@@ -156,7 +156,8 @@ void ImageClipWindow::InitWindow() {
   }
   QPixmap shade;
   if (shade.load("res/images/image_clip/trans.png")) {
-    for (QLabel* strip : {lab_top_shadow_, lab_bottom_shadow_, lab_left_shadow_, lab_right_shadow_}) {
+    for (QLabel* strip :
+         {lab_top_shadow_, lab_bottom_shadow_, lab_left_shadow_, lab_right_shadow_}) {
       strip->setPixmap(shade);
       strip->setScaledContents(true);
     }

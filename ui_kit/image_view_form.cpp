@@ -178,8 +178,9 @@ ImageViewForm::Fit ImageViewForm::FitToWorkArea() {
   fit.height = static_cast<int>(static_cast<float>(image.height()) * fit.scale);
   QTransform turn;
   turn.rotate(angle_);
-  display_image_ = source_image_.transformed(turn, Qt::SmoothTransformation)
-                       .scaled(fit.width, fit.height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  display_image_ =
+      source_image_.transformed(turn, Qt::SmoothTransformation)
+          .scaled(fit.width, fit.height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   fit.width = std::min(fit.width, area.width());
   fit.height = std::min(fit.height, area.height());
   return fit;
@@ -323,7 +324,8 @@ void ImageViewForm::UpdateToolStates() {
   }
   int w = 0;
   int h = 0;
-  tool_box_->SetNormalButtonState(true, ScaledSize(1.0f, w, h) && std::abs(scale_ - 1.0f) > 0.000001f);
+  tool_box_->SetNormalButtonState(true,
+                                  ScaledSize(1.0f, w, h) && std::abs(scale_ - 1.0f) > 0.000001f);
   tool_box_->SetMaxButtonState(!maximized_, true);
   tool_box_->SetRestoreButtonState(maximized_, true);
 }

@@ -49,8 +49,8 @@ void ImageViewLauncher::GetImagePosition(int& position, int& count) const {
 }
 
 ImageViewForm* ImageViewLauncher::OpenViewer(const std::u16string& path) {
-  auto* viewer = qobject_cast<ImageViewForm*>(
-      WindowRegistry::GetInstance().GetWindow(ImageViewForm::kWindowKey, ImageViewForm::kWindowKey));
+  auto* viewer = qobject_cast<ImageViewForm*>(WindowRegistry::GetInstance().GetWindow(
+      ImageViewForm::kWindowKey, ImageViewForm::kWindowKey));
   if (viewer == nullptr) {
     viewer = new ImageViewForm();
     viewer->Create();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,6 +20,24 @@ namespace {
 ImageClipWindow* OpenClipWindow() {
   return qobject_cast<ImageClipWindow*>(WindowRegistry::GetInstance().GetWindow(
       ImageClipWindow::kWindowKey, ImageClipWindow::kWindowKey));
+}
+
+void SendMouse(QWidget* window, QEvent::Type type, const QPoint& pos) {
+  const Qt::MouseButtons buttons =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, pos, window->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(window, &event);
+}
+
+// Drags from the centre of the handle by `step` per move, `moves` times.
+void DragHandle(ImageClipWindow* window, const char* handle, const QPoint& step, int moves) {
+  QPoint pos = window->findChild<QLabel*>(handle)->geometry().center();
+  SendMouse(window, QEvent::MouseButtonPress, pos);
+  for (int move = 0; move < moves; ++move) {
+    pos += step;
+    SendMouse(window, QEvent::MouseMove, pos);
+  }
+  SendMouse(window, QEvent::MouseButtonRelease, pos);
 }
 
 class ImageClipWindowTest : public ::testing::Test {
@@ -115,7 +134,8 @@ TEST_F(ImageClipWindowTest, SecondShowOnlyRaisesTheOpenWindow) {
   ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
   ImageClipWindow* first = OpenClipWindow();
   std::vector<std::u16string> other;
-  ShowImageClipWindow(u"", Folder("elsewhere"), [&other](const std::u16string& p) { other.push_back(p); });
+  ShowImageClipWindow(u"", Folder("elsewhere"),
+                      [&other](const std::u16string& p) { other.push_back(p); });
   EXPECT_EQ(OpenClipWindow(), first);
   EXPECT_EQ(FindOpenMsgBox(), nullptr);
   first->UploadButton()->click();
@@ -130,6 +150,29 @@ TEST_F(ImageClipWindowTest, RotationTurnsThePictureAndResetsTheCrop) {
   EXPECT_EQ(window->GetSourceImage().size(), QSize(300, 400));
   EXPECT_EQ(window->ImageLabel()->size(), QSize(300, 400));
   EXPECT_EQ(window->Strip("lab_left_shadow")->width(), 0);
+}
+
+TEST_F(ImageClipWindowTest, DraggingACornerMovesItsTwoShadows) {
+  ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  ImageClipWindow* window = OpenClipWindow();
+  const QRect before = window->CropRect();
+  DragHandle(window, "lab_top_left", QPoint(50, 50), 1);
+  EXPECT_EQ(window->Strip("lab_top_shadow")->height(), 50);
+  EXPECT_EQ(window->Strip("lab_left_shadow")->width(), 50);
+  EXPECT_EQ(window->CropRect().size(), before.size() - QSize(50, 50));
+
+  DragHandle(window, "lab_bottom_right", QPoint(-20, -10), 1);
+  EXPECT_EQ(window->Strip("lab_bottom_shadow")->height(), 10);
+  EXPECT_EQ(window->Strip("lab_right_shadow")->width(), 20);
+}
+
+TEST_F(ImageClipWindowTest, CropStopsShrinkingNearItsSmallestSide) {
+  ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  ImageClipWindow* window = OpenClipWindow();
+  DragHandle(window, "lab_top_right", QPoint(-10, 10), 60);
+  const QSize crop = window->CropRect().size();
+  EXPECT_NEAR(crop.width(), ImageClipWindow::kMinCropSide, 10);
+  EXPECT_NEAR(crop.height(), ImageClipWindow::kMinCropSide, 10);
 }
 
 TEST_F(ImageClipWindowTest, CancelClosesWithoutACall) {

@@ -8,13 +8,14 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "open_boxes.h"
 #include "ui_kit/image_fit.h"
 #include "ui_kit/image_view_launcher.h"
 #include "ui_kit/image_view_tool_box.h"
-#include "open_boxes.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -61,7 +62,8 @@ TEST_F(ImageViewFormTest, SmallPictureShowsAtFullSizeInSmallestWindow) {
   ASSERT_NE(viewer, nullptr);
   EXPECT_FLOAT_EQ(viewer->GetScale(), 1.0f);
   EXPECT_EQ(viewer->size(), QSize(700, 500));
-  EXPECT_EQ(viewer->ImageLabel()->geometry(), QRect((700 - 300) / 2 - 15, (500 - 200) / 2 - 15, 300, 200));
+  EXPECT_EQ(viewer->ImageLabel()->geometry(),
+            QRect((700 - 300) / 2 - 15, (500 - 200) / 2 - 15, 300, 200));
   EXPECT_FALSE(viewer->ToolBox()->NormalButton()->isEnabled());
 }
 
@@ -69,17 +71,16 @@ TEST_F(ImageViewFormTest, ZoomLadderRunsBothWaysAndStopsAtItsEnds) {
   ImageViewLauncher::GetInstance().ShowImage(MakeImage("small.png", 40, 30));
   ImageViewForm* viewer = OpenViewer();
   ASSERT_NE(viewer, nullptr);
-  const std::vector<float> up = {1.2f, 1.4f, 1.6f, 1.8f, 2.0f, 2.5f, 3.0f,
-                                 3.5f, 4.0f, 4.5f, 5.0f, 5.0f};
+  const std::vector<float> up = {1.2f, 1.4f, 1.6f, 1.8f, 2.0f, 2.5f,
+                                 3.0f, 3.5f, 4.0f, 4.5f, 5.0f, 5.0f};
   for (float expected : up) {
     viewer->StepZoom(true);
     EXPECT_FLOAT_EQ(viewer->GetScale(), expected);
   }
   EXPECT_EQ(viewer->ImageLabel()->size(), QSize(200, 150));
   EXPECT_TRUE(viewer->ToolBox()->NormalButton()->isEnabled());
-  const std::vector<float> down = {4.5f, 4.0f, 3.5f, 3.0f, 2.5f, 2.0f, 1.8f, 1.6f, 1.4f, 1.2f,
-                                   1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f,
-                                   0.1f};
+  const std::vector<float> down = {4.5f, 4.0f, 3.5f, 3.0f, 2.5f, 2.0f, 1.8f, 1.6f, 1.4f, 1.2f, 1.0f,
+                                   0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.1f};
   for (float expected : down) {
     viewer->StepZoom(false);
     EXPECT_FLOAT_EQ(viewer->GetScale(), expected);
@@ -141,9 +142,8 @@ TEST_F(ImageViewFormTest, AngleCarriesOverToTheNextPictureOfTheSameWindow) {
 
 TEST_F(ImageViewFormTest, SteppingStaysOnTheEndPictures) {
   ImageViewLauncher& launcher = ImageViewLauncher::GetInstance();
-  const std::vector<ImageViewEntry> entries = {{MakeImage("1.png", 110, 60)},
-                                               {MakeImage("2.png", 120, 60)},
-                                               {MakeImage("3.png", 130, 60)}};
+  const std::vector<ImageViewEntry> entries = {
+      {MakeImage("1.png", 110, 60)}, {MakeImage("2.png", 120, 60)}, {MakeImage("3.png", 130, 60)}};
   ASSERT_TRUE(launcher.ShowImages(entries, 7));
   ImageViewForm* viewer = OpenViewer();
   EXPECT_EQ(viewer->GetCurrentPath(), entries[2].path);
@@ -221,6 +221,18 @@ TEST_F(ImageViewFormTest, FailedSaveIsToldAndTheFolderRemembered) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->TextLabel()->text(), QObject::tr("IMAGE_VIEW_CLOSE_MSG"));
   EXPECT_EQ(viewer->GetSaveFolder(), dir_.filePath("no_such_folder"));
+}
+
+TEST_F(ImageViewFormTest, WheelStepsTheLadder) {
+  ImageViewLauncher::GetInstance().ShowImage(MakeImage("a.png", 300, 200));
+  ImageViewForm* viewer = OpenViewer();
+  for (const auto& [delta, expected] :
+       std::vector<std::pair<int, float>>{{120, 1.2f}, {-120, 1.0f}, {0, 0.9f}}) {
+    QWheelEvent wheel(QPointF(10, 10), viewer->mapToGlobal(QPoint(10, 10)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewer, &wheel);
+    EXPECT_FLOAT_EQ(viewer->GetScale(), expected) << delta;
+  }
 }
 
 TEST_F(ImageViewFormTest, MaximizeAndEscapeRestore) {

@@ -25,10 +25,11 @@ std::u16string SamplePicture(int width, int height) {
   painter.drawPolygon(QPolygon({QPoint(0, height), QPoint(width / 3, height / 2),
                                 QPoint(width * 2 / 3, height), QPoint(0, height)}));
   painter.setBrush(QColor("#2C6E49"));
-  painter.drawPolygon(QPolygon({QPoint(width / 3, height), QPoint(width * 2 / 3, height * 2 / 5),
-                                QPoint(width, height)}));
+  painter.drawPolygon(QPolygon(
+      {QPoint(width / 3, height), QPoint(width * 2 / 3, height * 2 / 5), QPoint(width, height)}));
   painter.end();
-  const QString path = QDir::temp().filePath(QStringLiteral("gallery_sample_%1x%2.png").arg(width).arg(height));
+  const QString path =
+      QDir::temp().filePath(QStringLiteral("gallery_sample_%1x%2.png").arg(width).arg(height));
   image.save(path);
   return path.toStdU16String();
 }
