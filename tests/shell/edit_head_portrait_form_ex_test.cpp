@@ -1,0 +1,232 @@
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <memory>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+#include "foundation/string_util.h"
+#include "foundation/user_folders.h"
+#include "shell/head_portrait/capture_image_form_ex.h"
+#include "shell/head_portrait/edit_head_portrait_form_ex.h"
+#include "ui_kit/s_toast.h"
+#include "ui_kit/window_registry.h"
+
+namespace {
+
+// Stands in for the file dialog, the token request and the cloud store.
+class EditHeadPortraitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    old_data_home_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir_.filePath("data").toUtf8());
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture_ = dir_.filePath("picture.png");
+    ASSERT_TRUE(picture.save(picture_));
+
+    HeadPortraitHooks hooks;
+    hooks.choose_file = [this](QWidget*, QString&) {
+      ++dialogs_;
+      return chosen_;
+    };
+    hooks.request_token = [this](const std::string& name, const ApiResultCallback& done) {
+      token_file_name_ = name;
+      ApiResult result;
+      result.code = token_code_;
+      result.parsed = true;
+      result.msg = token_message_;
+      result.data["token"] = "up-token";
+      result.data["baseUrl"] = "https://cdn.test/";
+      std::thread([answered = token_answered_, done, result] {
+        done(result);
+        *answered = true;
+      }).detach();
+    };
+    hooks.upload = [this](const QiNiuUploadInfo& info, const UploadDoneCallback& done) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        uploaded_ = info;
+      }
+      done(upload_ok_, upload_ok_ ? info.baseUrl + UTF16ToUTF8(info.key) : "upload error");
+    };
+    EditHeadPortraitFormEx::SetHooks(hooks);
+  }
+
+  void TearDown() override {
+    if (QWidget* open = Registered()) {
+      open->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EditHeadPortraitFormEx::SetHooks(HeadPortraitHooks::Defaults());
+    qputenv("XDG_DATA_HOME", old_data_home_);
+  }
+
+  static QWidget* Registered() {
+    return WindowRegistry::GetInstance().GetWindow(EditHeadPortraitFormEx::kClassName,
+                                                   EditHeadPortraitFormEx::kClassName);
+  }
+
+  EditHeadPortraitFormEx* OpenWithPicture() {
+    chosen_ = picture_;
+    ShowEditHeadPortraitWindow([this](std::string url, std::u16string message) {
+      ++results_;
+      url_ = url;
+      message_ = message;
+    });
+    return qobject_cast<EditHeadPortraitFormEx*>(Registered());
+  }
+
+  QTemporaryDir dir_;
+  QByteArray old_data_home_;
+  QString picture_;
+  QString chosen_;
+  int dialogs_ = 0;
+  int token_code_ = 0;
+  std::string token_message_;
+  std::string token_file_name_;
+  bool upload_ok_ = true;
+  // Shared: the answering thread may outlive the test.
+  std::shared_ptr<std::atomic<bool>> token_answered_ = std::make_shared<std::atomic<bool>>(false);
+  std::mutex mutex_;
+  QiNiuUploadInfo uploaded_;
+  int results_ = 0;
+  std::string url_;
+  std::u16string message_;
+};
+
+TEST_F(EditHeadPortraitTest, CancelledFirstChoiceLeavesNoEditor) {
+  ShowEditHeadPortraitWindow({});
+  EXPECT_EQ(dialogs_, 1);
+  EXPECT_EQ(Registered(), nullptr);
+}
+
+TEST_F(EditHeadPortraitTest, ChosenPictureFillsPreviewsAndEnablesSave) {
+  EditHeadPortraitFormEx* editor = OpenWithPicture();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->size(), QSize(532, 392));
+  EXPECT_TRUE(editor->SaveButton()->isEnabled());
+  EXPECT_FALSE(editor->FullCrop().isNull());
+  editor->grab();
+  EXPECT_EQ(editor->BigPreview()->pixmap(Qt::ReturnByValue).size(), QSize(138, 138));
+  EXPECT_EQ(editor->SmallPreview()->pixmap(Qt::ReturnByValue).size(), QSize(50, 50));
+
+  // A later cancelled choice keeps the crop; a reopen only swaps the callback.
+  chosen_.clear();
+  editor->SlotSelectImage();
+  EXPECT_FALSE(editor->FullCrop().isNull());
+  EXPECT_EQ(Registered(), editor);
+  ShowEditHeadPortraitWindow({});
+  EXPECT_EQ(dialogs_, 2);
+  EXPECT_EQ(Registered(), editor);
+}
+
+TEST_F(EditHeadPortraitTest, TooSmallPictureClearsCropAndDisablesSave) {
+  EditHeadPortraitFormEx* editor = OpenWithPicture();
+  ASSERT_NE(editor, nullptr);
+  QImage small(200, 200, QImage::Format_RGB32);
+  small.fill(Qt::red);
+  chosen_ = dir_.filePath("small.png");
+  ASSERT_TRUE(small.save(chosen_));
+  editor->SlotSelectImage();
+  EXPECT_TRUE(editor->FullCrop().isNull());
+  EXPECT_FALSE(editor->SaveButton()->isEnabled());
+}
+
+TEST_F(EditHeadPortraitTest, SuccessfulSaveHandsTheUrlToTheOpener) {
+  EditHeadPortraitFormEx* editor = OpenWithPicture();
+  ASSERT_NE(editor, nullptr);
+  editor->SlotUploadNewHeadPortrait();
+  EXPECT_FALSE(editor->SaveButton()->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return results_ > 0; }, 5000));
+  std::lock_guard<std::mutex> lock(mutex_);
+  EXPECT_EQ(url_, "https://cdn.test/" + UTF16ToUTF8(uploaded_.key));
+  EXPECT_TRUE(message_.empty());
+  EXPECT_EQ(token_file_name_, UTF16ToUTF8(uploaded_.key));
+  EXPECT_EQ(uploaded_.token, "up-token");
+  EXPECT_EQ(uploaded_.filePath, GetFilesDir() + uploaded_.key);
+  EXPECT_EQ(QImage(QString::fromStdU16String(uploaded_.filePath)).size(), QSize(200, 200));
+  EXPECT_FALSE(editor->SaveButton()->isEnabled());
+}
+
+TEST_F(EditHeadPortraitTest, FailedTokenOrUploadIsShownAndSaveWorksAgain) {
+  struct Case {
+    int token_code;
+    std::string token_message;
+    bool upload_ok;
+    QString shown;
+  } cases[] = {
+      {1001, "no token today", true, QString("no token today")},
+      {-1, "", true, QObject::tr("EDIT_HEAD_PORTRAIT_SIGNAL")},
+      {0, "", false, QObject::tr("EDIT_HEAD_PORTRAIT_SIGNAL")},
+  };
+  EditHeadPortraitFormEx* editor = OpenWithPicture();
+  ASSERT_NE(editor, nullptr);
+  for (const Case& c : cases) {
+    token_code_ = c.token_code;
+    token_message_ = c.token_message;
+    upload_ok_ = c.upload_ok;
+    results_ = 0;
+    SToast::GetInstance()->MessageLabel()->clear();
+    editor->SlotUploadNewHeadPortrait();
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->SaveButton()->isEnabled(); }, 5000));
+    EXPECT_EQ(SToast::GetInstance()->MessageLabel()->text(), c.shown);
+    EXPECT_EQ(results_, 1);
+    EXPECT_TRUE(url_.empty());
+    EXPECT_EQ(QString::fromStdU16String(message_), c.shown);
+  }
+}
+
+TEST_F(EditHeadPortraitTest, ResultAfterTheEditorClosedIsDropped) {
+  EditHeadPortraitFormEx* editor = OpenWithPicture();
+  ASSERT_NE(editor, nullptr);
+  editor->SlotUploadNewHeadPortrait();
+  editor->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return token_answered_->load(); }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(results_, 0);
+  std::lock_guard<std::mutex> lock(mutex_);
+  EXPECT_TRUE(uploaded_.key.empty());
+}
+
+TEST(EditHeadPortraitNamesTest, FileNameNumbersHaveNoLeadingZeros) {
+  TimeFields january;
+  january.year = 2026;
+  january.month = 1;
+  january.day_of_month = 11;
+  january.hour = 9;
+  january.minute = 5;
+  january.second = 7;
+  TimeFields november = january;
+  november.month = 11;
+  november.day_of_month = 1;
+  EXPECT_EQ(EditHeadPortraitFormEx::HeadFileName(january), u"temp_head_icon_2026111957.png");
+  EXPECT_EQ(EditHeadPortraitFormEx::HeadFileName(november),
+            EditHeadPortraitFormEx::HeadFileName(january));
+}
+
+TEST(EditHeadPortraitNamesTest, SavedPictureFitsTwoHundredSquare) {
+  struct Case {
+    QSize crop;
+    QSize saved;
+  } cases[] = {
+      {QSize(222, 222), QSize(200, 200)},
+      {QSize(60, 60), QSize(200, 200)},
+      {QSize(300, 290), QSize(200, 193)},
+  };
+  for (const Case& c : cases) {
+    QImage crop(c.crop, QImage::Format_RGB32);
+    crop.fill(Qt::blue);
+    EXPECT_EQ(EditHeadPortraitFormEx::FitForSaving(crop).size(), c.saved);
+  }
+}
+
+}  // namespace
