@@ -25,7 +25,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import certs  # noqa: E402
+import file_upload_token  # noqa: E402
 import transfers  # noqa: E402
+import updates  # noqa: E402
 import websocket_channel  # noqa: E402
 from signing import CheckError, Verifier, decode_pairs  # noqa: E402
 
@@ -220,6 +222,8 @@ def make_app(settings, time_offset):
     app.router.add_get("/health", health)
     websocket_channel.add_routes(app)
     transfers.add_routes(app, settings)
+    file_upload_token.add_routes(app, settings, checked)
+    updates.add_routes(app, settings)
     app.router.add_post("/_control/misbehave", control_misbehave)
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "diagnostics/update/form_widgets.h"
 #include "diagnostics/update/window_exits.h"
 #include "foundation/string_util.h"
 #include "foundation/widget_effects.h"
@@ -18,22 +19,8 @@ CrashFormEx::ProgramLogUploader& Uploader() {
   return uploader;
 }
 
-QLabel* MakeLabel(const char* name, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  return label;
-}
-
-QPushButton* MakeButton(const char* name, QSize size, QWidget* parent) {
-  auto* button = new QPushButton(parent);
-  button->setObjectName(name);
-  button->setFixedSize(size);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
-
 QLabel* MakeRule(QWidget* parent) {
-  QLabel* rule = MakeLabel("lb_seprator_4", parent);
+  QLabel* rule = MakeNamedLabel("lb_seprator_4", parent);
   rule->setFixedHeight(1);
   return rule;
 }
@@ -73,11 +60,11 @@ void CrashFormEx::BuildForm() {
   auto* top_layout = new QHBoxLayout(title_bar);
   top_layout->setSpacing(15);
   top_layout->setContentsMargins(15, 0, 15, 0);
-  QLabel* title_icon = MakeLabel("lb_icon_crash", title_bar);
+  QLabel* title_icon = MakeNamedLabel("lb_icon_crash", title_bar);
   title_icon->setFixedSize(22, 21);
-  lb_title_ = MakeLabel("lb_text_6", title_bar);
-  btn_min_ = MakeButton("btn_min_type_300", QSize(18, 18), title_bar);
-  btn_close_ = MakeButton("btn_close_type_1", QSize(18, 18), title_bar);
+  lb_title_ = MakeNamedLabel("lb_text_6", title_bar);
+  btn_min_ = MakeNamedButton("btn_min_type_300", QSize(18, 18), title_bar);
+  btn_close_ = MakeNamedButton("btn_close_type_1", QSize(18, 18), title_bar);
   top_layout->addWidget(title_icon);
   top_layout->addWidget(lb_title_);
   top_layout->addStretch();
@@ -88,9 +75,9 @@ void CrashFormEx::BuildForm() {
   auto* apology_row = new QHBoxLayout();
   apology_row->setSpacing(13);
   apology_row->setContentsMargins(34, 25, 34, 25);
-  QLabel* icon = MakeLabel("lb_icon_warning", outside_widget_);
+  QLabel* icon = MakeNamedLabel("lb_icon_warning", outside_widget_);
   icon->setFixedSize(43, 43);
-  lb_apologize_ = MakeLabel("lb_text_21", outside_widget_);
+  lb_apologize_ = MakeNamedLabel("lb_text_21", outside_widget_);
   apology_row->addWidget(icon);
   apology_row->addWidget(lb_apologize_);
   apology_row->addStretch();
@@ -102,10 +89,10 @@ void CrashFormEx::BuildForm() {
   report_rows->addWidget(MakeRule(outside_widget_));
   auto* report_inner = new QVBoxLayout();
   report_inner->setSpacing(20);
-  lb_baogao_ = MakeLabel("lb_baogao", outside_widget_);
+  lb_baogao_ = MakeNamedLabel("lb_baogao", outside_widget_);
   lb_baogao_->setWordWrap(true);
   lb_baogao_->setFixedHeight(45);
-  lb_error_code_ = MakeLabel("lb_text_4", outside_widget_);
+  lb_error_code_ = MakeNamedLabel("lb_text_4", outside_widget_);
   lb_error_code_->setTextFormat(Qt::PlainText);
   report_inner->addWidget(lb_baogao_);
   report_inner->addWidget(lb_error_code_);
@@ -118,7 +105,7 @@ void CrashFormEx::BuildForm() {
   cb_restart_ = new QCheckBox(outside_widget_);
   cb_restart_->setObjectName("cb_1");
   cb_restart_->setChecked(false);
-  btn_confirm_ = MakeButton("btn_16", QSize(68, 36), outside_widget_);
+  btn_confirm_ = MakeNamedButton("btn_16", QSize(68, 36), outside_widget_);
   confirm_row->addWidget(cb_restart_);
   confirm_row->addStretch();
   confirm_row->addWidget(btn_confirm_);
@@ -138,10 +125,7 @@ void CrashFormEx::InitWindow() {
 
   setFixedSize(530, 330);
   outside_widget_->setFixedSize(520, 320);
-  outside_widget_->setAutoFillBackground(true);
-  QPalette palette = outside_widget_->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  outside_widget_->setPalette(palette);
+  FillWhite(outside_widget_);
   SetDropShadow(0, 2, 6, QColor(0, 0, 0, 20), outside_widget_);
 
   connect(btn_min_, &QPushButton::clicked, this, &CrashFormEx::SlotMin);

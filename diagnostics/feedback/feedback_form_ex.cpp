@@ -7,6 +7,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "diagnostics/update/form_widgets.h"
 #include "foundation/client_log_event.h"
 #include "foundation/literal_text.h"
 #include "foundation/shadow_templates.h"
@@ -19,12 +20,7 @@ FeedbackFormEx::FeedbackFormEx() : BaseWindow(nullptr) { BuildForm(); }
 void FeedbackFormEx::BuildForm() {
   wid_main_ = new QWidget(this);
   wid_main_->setObjectName("wid_1");
-  wid_main_->setAttribute(Qt::WA_StyledBackground);
-  // Opaque under the style sheet too, so the shadow falls around the frame only.
-  wid_main_->setAutoFillBackground(true);
-  QPalette palette = wid_main_->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  wid_main_->setPalette(palette);
+  FillWhite(wid_main_);
   auto* main_layout = new QVBoxLayout(wid_main_);
   main_layout->setSpacing(0);
   main_layout->setContentsMargins(0, 0, 0, 0);
@@ -40,10 +36,7 @@ void FeedbackFormEx::BuildForm() {
   lab_title->setObjectName("lb_text_302");
   lab_title->setFixedSize(100, 20);
   lab_title->setText(GetLiteralText("feedback"));
-  btn_close_ = new QPushButton(wid_title);
-  btn_close_->setObjectName("btn_close_type_1");
-  btn_close_->setFixedSize(16, 16);
-  btn_close_->setCursor(Qt::PointingHandCursor);
+  btn_close_ = MakeNamedButton("btn_close_type_1", QSize(16, 16), wid_title);
   title_layout->addWidget(lab_title);
   title_layout->addStretch();
   title_layout->addWidget(btn_close_);
@@ -76,10 +69,7 @@ void FeedbackFormEx::BuildForm() {
   auto* submit_row = new QHBoxLayout();
   submit_row->setSpacing(30);
   submit_row->setContentsMargins(0, 16, 0, 20);
-  btn_submit_ = new QPushButton(wid_main_);
-  btn_submit_->setObjectName("btn_15");
-  btn_submit_->setFixedSize(128, 44);
-  btn_submit_->setCursor(Qt::PointingHandCursor);
+  btn_submit_ = MakeNamedButton("btn_15", QSize(128, 44), wid_main_);
   submit_row->addStretch();
   submit_row->addWidget(btn_submit_);
   submit_row->addStretch();

@@ -8,6 +8,7 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
+#include "diagnostics/update/form_widgets.h"
 #include "diagnostics/update/window_exits.h"
 #include "foundation/file_util.h"
 #include "foundation/literal_text.h"
@@ -20,20 +21,6 @@
 #include "ui_kit/window_registry.h"
 
 namespace {
-
-QPushButton* MakeButton(const char* name, QSize size, QWidget* parent) {
-  auto* button = new QPushButton(parent);
-  button->setObjectName(name);
-  button->setFixedSize(size);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
-
-QLabel* MakeLabel(const char* name, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  return label;
-}
 
 void FetchWithFileFetcher(const std::string& url, const std::string& folder,
                           const std::function<void(const std::string&)>& done,
@@ -61,12 +48,7 @@ void UpdateFormEx::BuildForm() {
   window_layout->setContentsMargins(10, 10, 10, 10);
   window_layout->setSpacing(0);
   outside_widget_ = new QWidget(this);
-  outside_widget_->setAttribute(Qt::WA_StyledBackground);
-  // Opaque under the style sheet too, so the shadow falls around the frame only.
-  outside_widget_->setAutoFillBackground(true);
-  QPalette palette = outside_widget_->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  outside_widget_->setPalette(palette);
+  FillWhite(outside_widget_);
   window_layout->addWidget(outside_widget_);
   auto* outside_layout = new QVBoxLayout(outside_widget_);
   outside_layout->setContentsMargins(0, 0, 0, 0);
@@ -78,18 +60,18 @@ void UpdateFormEx::BuildForm() {
   auto* title_layout = new QHBoxLayout(title_bar);
   title_layout->setContentsMargins(20, 0, 15, 0);
   title_layout->setSpacing(5);
-  auto* lb_title = MakeLabel("lb_logo_white", title_bar);
+  auto* lb_title = MakeNamedLabel("lb_logo_white", title_bar);
   lb_title->setFixedSize(103, 18);
-  auto* lb_xinbanben = MakeLabel("lb_text_6", title_bar);
+  auto* lb_xinbanben = MakeNamedLabel("lb_text_6", title_bar);
   lb_xinbanben->setFixedHeight(23);
   lb_xinbanben->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lb_xinbanben->setText(tr("COMMON_NEW_VERSION:"));
-  lb_update_num_ = MakeLabel("lb_text_6", title_bar);
+  lb_update_num_ = MakeNamedLabel("lb_text_6", title_bar);
   lb_update_num_->setFixedHeight(23);
   lb_update_num_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lb_update_num_->setTextFormat(Qt::PlainText);
-  btn_min_ = MakeButton("btn_min_type_300", QSize(18, 18), title_bar);
-  btn_close_ = MakeButton("btn_close_type_1", QSize(18, 18), title_bar);
+  btn_min_ = MakeNamedButton("btn_min_type_300", QSize(18, 18), title_bar);
+  btn_close_ = MakeNamedButton("btn_close_type_1", QSize(18, 18), title_bar);
   title_layout->addWidget(lb_title);
   title_layout->addWidget(lb_xinbanben);
   title_layout->addWidget(lb_update_num_);
@@ -102,9 +84,9 @@ void UpdateFormEx::BuildForm() {
   auto* heading = new QHBoxLayout();
   heading->setSpacing(10);
   heading->setContentsMargins(0, 50, 0, 0);
-  auto* lb_vexalore = MakeLabel("lb_text_18", outside_widget_);
+  auto* lb_vexalore = MakeNamedLabel("lb_text_18", outside_widget_);
   lb_vexalore->setText(tr("COMMON_VEXA"));
-  lb_for_windows_update_num_ = MakeLabel("lb_text_104", outside_widget_);
+  lb_for_windows_update_num_ = MakeNamedLabel("lb_text_104", outside_widget_);
   lb_for_windows_update_num_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lb_for_windows_update_num_->setTextFormat(Qt::PlainText);
   heading->addStretch();
@@ -116,9 +98,9 @@ void UpdateFormEx::BuildForm() {
   auto* body = new QVBoxLayout();
   body->setContentsMargins(40, 23, 40, 0);
   body->setSpacing(10);
-  auto* lb_spilit = MakeLabel("lb_seprator_4", outside_widget_);
+  auto* lb_spilit = MakeNamedLabel("lb_seprator_4", outside_widget_);
   lb_spilit->setFixedHeight(1);
-  lb_log_ = MakeLabel("lb_text_21", outside_widget_);
+  lb_log_ = MakeNamedLabel("lb_text_21", outside_widget_);
   lb_log_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lb_log_->setWordWrap(true);
   lb_log_->setTextFormat(Qt::PlainText);
@@ -136,11 +118,11 @@ void UpdateFormEx::BuildForm() {
   auto* buttons = new QHBoxLayout();
   buttons->setContentsMargins(0, 15, 40, 15);
   buttons->setSpacing(30);
-  btn_cancel_update_ = MakeButton("btn_confirmation_cancel", QSize(80, 28), outside_widget_);
+  btn_cancel_update_ = MakeNamedButton("btn_confirmation_cancel", QSize(80, 28), outside_widget_);
   btn_cancel_update_->setText(tr("COMMON_CANCEL"));
-  btn_cancel_ = MakeButton("btn_confirmation_cancel", QSize(80, 28), outside_widget_);
+  btn_cancel_ = MakeNamedButton("btn_confirmation_cancel", QSize(80, 28), outside_widget_);
   btn_cancel_->setText(tr("COMMON_DISCARD_UPDATE"));
-  btn_update_ = MakeButton("btn_confirmation_confirm", QSize(80, 28), outside_widget_);
+  btn_update_ = MakeNamedButton("btn_confirmation_confirm", QSize(80, 28), outside_widget_);
   btn_update_->setText(tr("COMMON_INSTALL_NOW"));
   buttons->addStretch();
   buttons->addWidget(btn_cancel_update_);
