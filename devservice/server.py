@@ -25,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import certs  # noqa: E402
+import client_logs  # noqa: E402
 import file_upload_token  # noqa: E402
 import transfers  # noqa: E402
 import updates  # noqa: E402
@@ -222,6 +223,7 @@ def make_app(settings, time_offset):
     app.router.add_get("/health", health)
     websocket_channel.add_routes(app)
     transfers.add_routes(app, settings)
+    client_logs.add_routes(app, settings, checked)
     file_upload_token.add_routes(app, settings, checked)
     updates.add_routes(app, settings)
     app.router.add_post("/_control/misbehave", control_misbehave)
