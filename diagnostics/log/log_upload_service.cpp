@@ -56,6 +56,19 @@ std::string& GetLogUrlsKey() {
   return key;
 }
 
+void UseServiceReportKeys() {
+  // An empty name keeps the entry's own name.
+  static const char* const kNames[kLogReportFieldCount] = {"biz_id",    "content",  "type", "source",
+                                                           "course_id", "log_urls", ""};
+  LogReportFields& fields = GetLogReportSetting();
+  for (int i = 0; i < kLogReportFieldCount; ++i) {
+    if (*kNames[i]) {
+      fields[i].key = kNames[i];
+    }
+  }
+  GetLogUrlsKey() = "log_urls";
+}
+
 void SetLogUploadConfig(const LogUploadConfig& config) {
   if (&config != &UploadConfig()) {
     UploadConfig() = config;

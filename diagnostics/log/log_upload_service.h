@@ -27,6 +27,9 @@ using LogReportFields = std::array<LogReportField, kLogReportFieldCount>;
 LogReportFields& GetLogReportSetting();
 std::string& GetLogUrlsKey();
 
+// The service's key names: biz_id, content, type, source, course_id, log_urls, param1.
+void UseServiceReportKeys();
+
 void SetLogUploadConfig(const LogUploadConfig& config);
 const LogUploadConfig& GetLogUploadConfig();
 void SetReportApiSetting(const LogReportConfig& setting);

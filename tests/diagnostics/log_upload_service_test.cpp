@@ -9,15 +9,6 @@ class LogReportKeys : public ::testing::Test {
  protected:
   void SetUp() override { saved_ = GetLogReportSetting(); savedKey_ = GetLogUrlsKey(); }
   void TearDown() override { GetLogReportSetting() = saved_; GetLogUrlsKey() = savedKey_; }
-  void RenameLikeStartUp() {
-    const char* names[] = {"biz_id", "content", "type", "source", "course_id", "log_urls", ""};
-    for (int i = 0; i < kLogReportFieldCount; ++i) {
-      if (*names[i]) {
-        GetLogReportSetting()[i].key = names[i];
-      }
-    }
-    GetLogUrlsKey() = "log_urls";
-  }
   LogReportFields saved_;
   std::string savedKey_;
 };
@@ -36,7 +27,7 @@ TEST_F(LogReportKeys, DefaultsSendEveryKey) {
 }
 
 TEST_F(LogReportKeys, RenamedKeysKeepSeventhName) {
-  RenameLikeStartUp();
+  UseServiceReportKeys();
   ClientLogEvent event;
   event.bizId = "42";
   event.param1 = "p";

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+
+#include <json/value.h>
+
+class QLocalSocket;
+
+// Serves the program's log channel: keeps the settings the program sends and
+// uploads the files it hands over through the program's own upload path.
+class LogProcessServer : public QObject {
+  Q_OBJECT
+
+ public:
+  // ownerPid: the only process allowed to write here (0: any of this user).
+  LogProcessServer(const QString& name, qint64 ownerPid, QObject* parent = nullptr);
+
+  bool Listen();
+  // Feeds received bytes; complete messages are handled, a partial one waits.
+  void Feed(const std::string& bytes);
+
+ private:
+  void SlotNewConnection();
+  bool PeerAllowed(QLocalSocket* socket) const;
+  void HandleMessage(const Json::Value& message);
+  void HandleCommand(int command, const Json::Value& ext);
+  void UploadAndReport(const std::string& pathUtf8, const std::string& type);
+
+  QLocalServer server_;
+  QString name_;
+  qint64 ownerPid_ = 0;
+  std::string buffer_;
+  int64_t userId_ = 0;
+};
+
+// Splits the front complete JSON object off text; false when none is complete yet.
+bool TakeJsonObject(std::string& text, std::string& object);

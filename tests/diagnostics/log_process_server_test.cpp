@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "diagnostics/log/log_process_client_controller.h"
+#include "diagnostics/log/log_process_message.h"
+#include "diagnostics/log/log_upload_service.h"
+#include "diagnostics/log_process/log_process_server.h"
+#include "tests/support/wait_for.h"
+
+TEST(LogProcessServer, SplitsConcatenatedMessagesAcrossReads) {
+  const std::string ext = ExtOfUploadApiSetting("/file-upload/token", 1, "filename", {{"type", "a}\"{b"}});
+  std::string stream = LogProcessJsonText(MakeLogProcessMessage(11, ext)) +
+                       LogProcessJsonText(MakeLogProcessMessage(0, ""));
+  std::string object;
+  std::string head = stream.substr(0, 40);
+  EXPECT_FALSE(TakeJsonObject(head, object));
+
+  const LogUploadConfig saved = GetLogUploadConfig();
+  LogProcessServer server("unused", 0);
+  server.Feed(stream.substr(0, 57));
+  server.Feed(stream.substr(57));
+  EXPECT_EQ(GetLogUploadConfig().token_api_path, "/file-upload/token");
+  EXPECT_EQ(GetLogUploadConfig().file_field_name, "filename");
+  EXPECT_EQ(GetLogUploadConfig().extra_fields.at("type"), "a}\"{b");
+  SetLogUploadConfig(saved);
+}
+
+TEST(LogProcessServer, RealProcessAcceptsChannelFromItsOwner) {
+  QTemporaryDir dir;
+  auto client = std::make_shared<LogProcessClientController>();
+  client->SetProgramPath(QDir(QCoreApplication::applicationDirPath()).filePath("log_process").toStdU16String());
+  client->SetConnectPause(std::chrono::milliseconds(20));
+  client->SendUploadSetting(LogReportConfig{"/log/client-logs", 1});
+  client->Start(dir.path().toStdU16String(), static_cast<int>(::getpid()));
+  ASSERT_TRUE(WaitFor([&]() { return client->IsConnected(); }));
+  const auto log = [&]() {
+    QFile file(dir.filePath("log_process.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  EXPECT_TRUE(WaitFor([&]() { return log().contains("log command 0"); }));
+  EXPECT_TRUE(log().contains("log command 10"));
+}
