@@ -354,8 +354,10 @@ void ShowEditHeadPortraitWindow(HeadPortraitCallback callback) {
     editor = new EditHeadPortraitFormEx(std::move(callback));
     editor->Create();
     editor->SlotSelectImage();
-    // A cancelled first choice closed (and unregistered) the editor.
+    // A cancelled first choice closed (and unregistered) the editor; one the
+    // registry refused (the program is closing) is closed here.
     if (WindowRegistry::GetInstance().GetWindow(name, name) != editor) {
+      editor->close();
       return;
     }
   }
