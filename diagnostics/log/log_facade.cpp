@@ -1,5 +1,6 @@
 #include "diagnostics/log/log_facade.h"
 
+#include "diagnostics/log/log_third_party.h"
 #include "diagnostics/log/log_upload_service.h"
 #include "foundation/file_util.h"
 #include "foundation/log_common.h"
@@ -15,7 +16,12 @@ void LogFacade::SetLogDir(const std::u16string& dir) {
   CreateDirectoryRecursive(dir);
   LogCommon::GetInstance().Impl().SetLevel(LV_INF);
   LogCommon::GetInstance().Impl().SetFilePath(dir + u"log.txt");
+  LogNim::GetInstance().PrepareLogFiles(dir);
+  LogAgora::GetInstance().PrepareLogFiles(dir);
+  LogAgora::GetInstance().SetSignallingLogPath(dir + u"AgoraSignalling.log");
 }
+
+void LogFacade::DeleteAgoraLog() { LogAgora::GetInstance().DeleteSignallingLog(); }
 
 std::u16string LogFacade::GetLogDir() const { return logDir_; }
 

@@ -15,6 +15,7 @@ class LogFacade {
   // The program log "log.txt" (threshold 1) in dir; dir ends with a slash.
   void SetLogDir(const std::u16string& dir);
   std::u16string GetLogDir() const;
+  void DeleteAgoraLog();
   void SetReportApi(const LogReportConfig& setting);
   void SetUploadTokenApi(const LogUploadConfig& config);
   void ReportClientLogEvent(const ClientLogEvent& event);
