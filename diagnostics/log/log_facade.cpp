@@ -5,6 +5,22 @@
 #include "foundation/file_util.h"
 #include "foundation/log_common.h"
 #include "foundation/log_levels.h"
+#include "foundation/task_post.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr int64_t kTrimEveryUs = 600LL * 1000 * 1000;
+constexpr int kVendorLogTailBytes = 2097152;
+
+void TrimVendorLogs() {
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  LogNim::GetInstance().TrimOldFiles(kVendorLogTailBytes, now);
+  LogAgora::GetInstance().TrimOldFiles(kVendorLogTailBytes, now);
+}
+
+}  // namespace
 
 LogFacade& LogFacade::GetInstance() {
   static LogFacade facade;
@@ -19,6 +35,8 @@ void LogFacade::SetLogDir(const std::u16string& dir) {
   LogNim::GetInstance().PrepareLogFiles(dir);
   LogAgora::GetInstance().PrepareLogFiles(dir);
   LogAgora::GetInstance().SetSignallingLogPath(dir + u"AgoraSignalling.log");
+  trimFlag_.Cancel();
+  PostRepeatedTask(kThreadMoreTaskHelper, trimFlag_.ToWeakCallback(StdClosure(TrimVendorLogs)), kTrimEveryUs);
 }
 
 void LogFacade::DeleteAgoraLog() { LogAgora::GetInstance().DeleteSignallingLog(); }

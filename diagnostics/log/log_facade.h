@@ -6,6 +6,7 @@
 #include "foundation/client_log_event.h"
 #include "foundation/log_report_config.h"
 #include "foundation/log_upload_config.h"
+#include "platform/nbase/weak_callback.h"
 
 // The one entry through which the program sets up its logs and reports.
 class LogFacade {
@@ -25,4 +26,6 @@ class LogFacade {
  private:
   LogFacade() = default;
   std::u16string logDir_;
+  // The vendor logs are trimmed every ten minutes on task thread 4.
+  nbase::WeakCallbackFlag trimFlag_;
 };
