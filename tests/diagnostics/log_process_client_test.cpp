@@ -20,7 +20,7 @@
 namespace {
 
 // A stand-in log process: serves the channel name it is given and keeps every
-// byte it reads in <folder>/received.bin.
+// byte it reads in <folder>/received.bin; it never outlives a quiet channel long.
 constexpr char kRecorder[] = R"(#!/usr/bin/python3
 import os, socket, sys, tempfile
 name, folder = sys.argv[1], sys.argv[2]
@@ -29,14 +29,19 @@ server = socket.socket(socket.AF_UNIX)
 server.bind(path)
 os.chmod(path, 0o600)
 server.listen(1)
+server.settimeout(20)
 peer, _ = server.accept()
 os.unlink(path)
+peer.settimeout(20)
 with open(os.path.join(folder, "received.bin"), "ab", buffering=0) as out:
-    while True:
-        data = peer.recv(65536)
-        if not data:
-            break
-        out.write(data)
+    try:
+        while True:
+            data = peer.recv(65536)
+            if not data:
+                break
+            out.write(data)
+    except OSError:
+        pass
 )";
 
 // A listener that never accepts nor reads: its queue fills up.
