@@ -10,12 +10,11 @@
 #include "foundation/app_resources.h"
 #include "foundation/base_thread_manager.h"
 #include "foundation/constants.h"
-#include "foundation/file_util.h"
 #include "foundation/literal_text.h"
-#include "foundation/log_common.h"
 #include "foundation/log_line.h"
 #include "foundation/meta_types.h"
 #include "foundation/user_folders.h"
+#include "diagnostics/log/log_facade.h"
 #include "platform/cef/cef_manager.h"
 #include "shell/startup/service_start_up.h"
 #include "shell/startup/transfer_start_up.h"
@@ -23,15 +22,6 @@
 namespace {
 
 constexpr int kAllTaskThreads = 255;
-
-// The common log goes to "log.txt" in the per-user "NIM" folder from the first line on.
-void OpenCommonLog()
-{
-    const std::u16string folder = GetNimDataDir();
-    CreateDirectoryRecursive(folder);
-    LogCommon::GetInstance().Impl().SetLevel(LV_INF);
-    LogCommon::GetInstance().Impl().SetFilePath(folder + u"log.txt");
-}
 
 QString ConfigPath(const QApplication& app)
 {
@@ -55,7 +45,6 @@ int main(int argc, char* argv[])
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     RegisterMetaTypes();
     SetAppFolderName(u"Vexalore");
-    OpenCommonLog();
     InitAppResources();
 
     AppConfigFile config;
@@ -73,6 +62,8 @@ int main(int argc, char* argv[])
     threads.StartThreads(kAllTaskThreads);
     StartServiceSync(config.GetValues().api_cdn_host);
     StartTransfers(config.GetValues().ca_file, config.GetValues().upload_host);
+    LogFacade::GetInstance().SetLogDir(GetNimDataDir());
+    LogFacade::GetInstance().InstallClientLogEventSender();
     LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);
 
     QLabel window(QStringLiteral("vexa-tea %1").arg(QStringLiteral(PROJECT_VERSION)));
