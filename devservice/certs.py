@@ -6,6 +6,7 @@ by the listener that tests certificate verification.
 """
 
 import datetime
+import fcntl
 import ipaddress
 import os
 
@@ -99,8 +100,18 @@ def _existing_set(folder, prefix):
 
 
 def ensure_certificates(folder):
-    """Returns the trusted and the untrusted file sets, reusing valid ones in folder."""
+    """Returns the trusted and the untrusted file sets, reusing valid ones in folder.
+
+    Several services may start at once on one folder (tests run in parallel);
+    the lock makes one of them create the sets and the others reuse them.
+    """
     os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, ".lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        return _ensure_sets(folder)
+
+
+def _ensure_sets(folder):
     trusted = _existing_set(folder, "") or _make_set(folder, "", "vexa-tea development CA")
     untrusted = _existing_set(folder, "untrusted-") or _make_set(
         folder, "untrusted-", "vexa-tea untrusted CA")
