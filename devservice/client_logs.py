@@ -1,4 +1,4 @@
-"""Diagnostics paths: the upload token for log files and the client-log report."""
+"""The client-log report; log files get their upload token like any other upload."""
 
 from urllib.parse import parse_qsl
 
@@ -9,17 +9,6 @@ REPORTS = "client_log_reports"
 
 def _reply(data=None, code=0, msg=""):
     return web.json_response({"code": code, "msg": msg, "data": data})
-
-
-def _base_url(request):
-    return "%s://%s/qiniu-files/" % (request.scheme, request.host)
-
-
-async def upload_token(request, body):
-    values = dict(parse_qsl(body, keep_blank_values=True))
-    if not values.get("filename"):
-        return _reply(None, code=400, msg="filename missing")
-    return _reply({"token": "dev-upload-token", "baseUrl": _base_url(request)})
 
 
 async def client_logs(request, body):
@@ -36,6 +25,5 @@ def add_routes(app, settings, checked):
     """checked wraps a handler with the service's signature check."""
     app[REPORTS] = []
     ctx = settings["context"]
-    app.router.add_post(ctx + "/file-upload/token", checked(upload_token))
     app.router.add_route("*", ctx + "/log/client-logs", checked(client_logs))
     app.router.add_get("/_control/client-logs", control_reports)

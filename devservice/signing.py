@@ -36,6 +36,17 @@ def decode_pairs(text):
     return pairs
 
 
+def raw_pairs(text):
+    """Form or query text to (key, value) byte pairs, in order, as they stand."""
+    pairs = []
+    for part in (text or "").split("&"):
+        if part == "":
+            continue
+        key, _, value = part.partition("=")
+        pairs.append((key.encode("utf-8"), value.encode("utf-8")))
+    return pairs
+
+
 class CheckError(Exception):
     pass
 
@@ -83,18 +94,17 @@ class Verifier:
         sign = query_map[b"sign"].decode("utf-8", "replace")
         self.check_headers(request, ts, sign)
         self.check_ts(ts)
-        if request.method == "POST":
-            values = [v for k, v in self.body_pairs(body_text)] + [query_map[b"ts"]]
-        else:
-            values = [v for k, v in query if k != b"sign"]
-        for path in self.path_candidates(request):
-            if sign_values(self.sign_key, path, values) == sign:
-                return
+        # Values are signed as the client held them: plain values travel
+        # percent-encoded, values the client URL-encoded itself travel as they are.
+        for decode in (decode_pairs, raw_pairs):
+            if request.method == "POST":
+                values = [v for k, v in decode(body_text) if k != b"signature"] + [query_map[b"ts"]]
+            else:
+                values = [v for k, v in decode(request.rel_url.raw_query_string) if k != b"sign"]
+            for path in self.path_candidates(request):
+                if sign_values(self.sign_key, path, values) == sign:
+                    return
         raise CheckError("signature mismatch")
-
-    def body_pairs(self, body_text):
-        pairs = decode_pairs(body_text)
-        return [(k, v) for k, v in pairs if k != b"signature"]
 
     def check_body_signature(self, body_text):
         pairs = decode_pairs(body_text)

@@ -146,7 +146,17 @@ std::string ApiCaller::BuildUrl(const std::string& path, ApiParams& params)
 {
     apiPath = path;
     Sign(path, params);
-    return BaseUrl(path) + "?" + JoinPairs(params, true);
+    return BaseUrl(path) + "?" + JoinPairs(params, !valuesEncoded_);
+}
+
+// Values the service's own encoding has made safe go on the wire as they are;
+// encoding them again would hand the service the encoded text.
+void ApiCaller::EncodeValuesIf(bool urlEncode, ApiParams& params)
+{
+    if (urlEncode) {
+        EncodeValues(params);
+    }
+    valuesEncoded_ = urlEncode;
 }
 
 std::string ApiCaller::BuildPostUrl(const std::string& path, ApiParams& params)
@@ -202,9 +212,7 @@ curl_slist* ApiCaller::CommonHeaders(const ApiParams& params, bool withAuth, boo
 int ApiCaller::QueueWithoutBody(int method, const std::string& path, ApiParams& params,
                                 const ApiResultCallback& callback, bool urlEncode, bool formContentType)
 {
-    if (urlEncode) {
-        EncodeValues(params);
-    }
+    EncodeValuesIf(urlEncode, params);
     std::string url = BuildUrl(path, params);
     curl_slist* headers = CommonHeaders(params, true, false);
     if (formContentType) {
@@ -247,10 +255,8 @@ int ApiCaller::AsyncDelete(const std::string& path, ApiParams& params, const Api
 int ApiCaller::AsyncPost(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
                          bool urlEncode)
 {
-    if (urlEncode) {
-        EncodeValues(params);
-    }
-    std::string body = BuildFormBody(params);
+    EncodeValuesIf(urlEncode, params);
+    std::string body = JoinPairs(params, !valuesEncoded_);
     std::string url = BuildPostUrl(path, params);
     curl_slist* headers = CommonHeaders(params, true, true);
     int64_t id = CHttpClient::GetInstance().AddPostRequest(url, body, headers,

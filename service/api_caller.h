@@ -62,10 +62,13 @@ public:
     std::string apiPath;
 
 private:
+    void EncodeValuesIf(bool urlEncode, ApiParams& params);
     std::string BaseUrl(const std::string& path) const;
     curl_slist* CommonHeaders(const ApiParams& params, bool withAuth, bool emptyExpect) const;
     int QueueWithoutBody(int method, const std::string& path, ApiParams& params,
                          const ApiResultCallback& callback, bool urlEncode, bool formContentType);
+
+    bool valuesEncoded_ = false;
 };
 
 // Signature over the signing key and the parameter values only (signed links).

@@ -95,7 +95,9 @@ TEST_F(ApiRoadTest, EncodedValuesAreSignedAsEncoded)
     ApiResult result = Await([&](const ApiResultCallback& done) { ApiCaller().AsyncGet(kEcho, params, done, true); });
     ASSERT_TRUE(result.IsSuccess());
     EXPECT_EQ(params["q"], "a+b%2Fc");
-    EXPECT_EQ(result.data["query"].asString(), ExpectedQuery(params));
+    // Encoded once: the service reads the caller's own value.
+    EXPECT_EQ(result.data["query"].asString(),
+              "q=a+b%2Fc&sign=" + params["sign"] + "&ts=" + params["ts"]);
     EXPECT_EQ(result.data["signature"].asString(), "ok");
 }
 
