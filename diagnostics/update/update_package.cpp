@@ -2,9 +2,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
 
 #include "foundation/log_line.h"
+#include "foundation/process_util.h"
 #include "foundation/string_util.h"
 #include "foundation/zip_archive.h"
 
@@ -45,7 +45,7 @@ std::u16string PrepareInstaller(const std::string& archive_path, const std::stri
 bool LaunchDetached(const std::u16string& path) {
   const QString program = QString::fromStdU16String(path);
   QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-  if (!QProcess::startDetached(program, QStringList())) {
+  if (!StartDetachedProcess(program, QStringList())) {
     LOG_LINE(LV_ERR, u"installer {0} could not be started").Append(path);
     return false;
   }
