@@ -3,15 +3,20 @@
 #include <functional>
 #include <string>
 
-// One client log event as the client-log report sends it; all fields UTF-8.
+// One client log event as the client-log report sends it; the reported fields
+// are UTF-8. A log upload also names the file it writes and uploads, and the
+// log file it collects from when useSourceFile is set.
 struct ClientLogEvent {
   std::string type;
   std::string content;
   std::string source;
   std::string bizId;
   std::string courseId;
+  std::u16string uploadFile;
+  std::u16string sourceFile;
   std::string logUrls;
   std::string param1;
+  bool useSourceFile = false;
 };
 
 // The log facade above this library sends the events; start-up installs it

@@ -14,7 +14,7 @@
 #include "foundation/log_line.h"
 #include "foundation/meta_types.h"
 #include "foundation/user_folders.h"
-#include "diagnostics/log/log_facade.h"
+#include "diagnostics/diagnostics_start_up.h"
 #include "platform/cef/cef_manager.h"
 #include "shell/startup/service_start_up.h"
 #include "shell/startup/transfer_start_up.h"
@@ -62,8 +62,7 @@ int main(int argc, char* argv[])
     threads.StartThreads(kAllTaskThreads);
     StartServiceSync(config.GetValues().api_cdn_host);
     StartTransfers(config.GetValues().ca_file, config.GetValues().upload_host);
-    LogFacade::GetInstance().SetLogDir(GetNimDataDir());
-    LogFacade::GetInstance().InstallClientLogEventSender();
+    StartDiagnostics(GetNimDataDir(), config_path.toStdU16String());
     LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);
 
     QLabel window(QStringLiteral("vexa-tea %1").arg(QStringLiteral(PROJECT_VERSION)));

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "diagnostics/log/log_facade.h"
 #include "diagnostics/update/form_widgets.h"
 #include "diagnostics/update/window_exits.h"
 #include "foundation/string_util.h"
@@ -15,7 +16,9 @@
 namespace {
 
 CrashFormEx::ProgramLogUploader& Uploader() {
-  static CrashFormEx::ProgramLogUploader uploader;
+  static CrashFormEx::ProgramLogUploader uploader = [](int64_t id, const std::string& content) {
+    LogFacade::GetInstance().UploadProgramLog(id, content);
+  };
   return uploader;
 }
 

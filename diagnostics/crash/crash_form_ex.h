@@ -18,7 +18,7 @@ class CrashFormEx : public BaseWindow {
 
  public:
   static constexpr char16_t kClassName[] = u"CrashFormEx";
-  // Start-up installs the log facade's program-log upload (user id, content).
+  // The program-log upload (user id, content); the log facade's unless replaced.
   using ProgramLogUploader = std::function<void(int64_t user_id, const std::string& content)>;
   static void SetProgramLogUploader(ProgramLogUploader uploader);
 

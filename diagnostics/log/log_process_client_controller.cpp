@@ -2,16 +2,23 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
 #include <thread>
 
+#include "diagnostics/log/log_facade.h"
 #include "diagnostics/log/log_process_message.h"
 #include "foundation/app_config.h"
+#include "foundation/file_util.h"
+#include "foundation/process_util.h"
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
+#include "foundation/time_value.h"
 #include "service/api_settings.h"
 
 namespace {
@@ -25,7 +32,46 @@ std::u16string RandomPipeName() {
   return u"Pipe" + QString::number(QRandomGenerator::system()->generate64(), 16).toStdU16String();
 }
 
+constexpr int64_t kRecentDumpSeconds = 2592000;
+
+// The numbers of a dump name up to its first ".": "-" and "." end a number
+// (an empty one counts 0), other characters are skipped.
+std::vector<int64_t> NumbersOfDumpName(const std::u16string& name) {
+  constexpr int64_t kCap = 1000000000000LL;
+  std::vector<int64_t> numbers;
+  int64_t current = 0;
+  for (const char16_t c : name) {
+    if (c >= u'0' && c <= u'9') {
+      current = std::min(kCap, current * 10 + (c - u'0'));
+    } else if (c == u'-' || c == u'.') {
+      numbers.push_back(current);
+      current = 0;
+      if (c == u'.') {
+        break;
+      }
+    }
+  }
+  return numbers;
+}
+
 }  // namespace
+
+bool IsRecentCrashDump(const std::u16string& path, int64_t nowSeconds) {
+  const auto slash = path.find_last_of(u"\\/");
+  const std::vector<int64_t> numbers =
+      NumbersOfDumpName(slash == std::u16string::npos ? path : path.substr(slash + 1));
+  if (numbers.size() < 4) {
+    return false;
+  }
+  const TimeValue midnight = TimeValue::FromDateTime(true, static_cast<int>(numbers[0]),
+                                                     static_cast<int>(numbers[1]), static_cast<int>(numbers[2]),
+                                                     0, 0, 0, 0);
+  if (midnight.IsNull()) {
+    return false;
+  }
+  const int64_t apart = nowSeconds - midnight.ToTimeT();
+  return apart <= kRecentDumpSeconds && apart >= -kRecentDumpSeconds;
+}
 
 std::shared_ptr<LogProcessClientController> LogProcessClientController::GetInstance() {
   static const auto instance = std::make_shared<LogProcessClientController>();
@@ -35,6 +81,8 @@ std::shared_ptr<LogProcessClientController> LogProcessClientController::GetInsta
 void LogProcessClientController::SetProgramPath(const std::u16string& path) { programPath_ = path; }
 
 void LogProcessClientController::SetConnectPause(std::chrono::milliseconds pause) { pause_ = pause; }
+
+void LogProcessClientController::SetConfigFile(const std::u16string& path) { configFile_ = path; }
 
 std::u16string LogProcessClientController::PipeName() const {
   std::lock_guard<std::mutex> hold(pendingLock_);
@@ -49,10 +97,13 @@ void LogProcessClientController::Start(const std::u16string& folder, int number)
     pipeName_ = RandomPipeName();
   }
   const std::u16string program = programPath_.empty() ? DefaultProgramPath() : programPath_;
-  const QStringList arguments{QString::fromStdU16String(pipeName_), QString::fromStdU16String(folder),
-                              QString::number(number)};
+  QStringList arguments{QString::fromStdU16String(pipeName_), QString::fromStdU16String(folder),
+                        QString::number(number)};
+  if (!configFile_.empty()) {
+    arguments << QString::fromStdU16String(configFile_);
+  }
   qint64 pid = 0;
-  if (!QProcess::startDetached(QString::fromStdU16String(program), arguments, QString(), &pid)) {
+  if (!StartDetachedProcess(QString::fromStdU16String(program), arguments, &pid)) {
     LOG_LINE(LV_INF, u"Create Client Log Process Failed");
     return;
   }
@@ -156,6 +207,42 @@ void LogProcessClientController::SendUploadFile(const std::u16string& path) {
 
 void LogProcessClientController::SendClassOnlineLogDir(int64_t userId, const std::u16string& folder) {
   Send(kLogCmdClassLogDir, ExtOfClassLogDir(userId, UTF16ToUTF8(folder)));
+}
+
+void LogProcessClientController::UploadCrashDumps(const std::u16string& folder) {
+  const QStringList names = QDir(QString::fromStdU16String(folder)).entryList({"*.dmp"}, QDir::Files);
+  std::vector<std::u16string> paths;
+  for (const QString& name : names) {
+    paths.push_back(folder + name.toStdU16String());
+  }
+  // Dumps are named by their date and time: the newest first.
+  std::sort(paths.begin(), paths.end(), std::greater<std::u16string>());
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  int handedOver = 0;
+  for (const std::u16string& path : paths) {
+    if (handedOver < kCrashDumpsHandedOver && IsRecentCrashDump(path, now)) {
+      SendUploadFile(path);
+      ++handedOver;
+      continue;
+    }
+    if (FilePathExists(path, false)) {
+      std::u16string kept = path;
+      kept.back() = u'n';
+      std::rename(UTF16ToUTF8(path).c_str(), UTF16ToUTF8(kept).c_str());
+    }
+  }
+}
+
+void LogProcessClientController::InitLogReport(const LogReportInfo& info) {
+  std::weak_ptr<LogProcessClientController> weak = shared_from_this();
+  LogFacade::GetInstance().SetLogSink([weak, info](int level, const std::u16string& line) {
+    const auto self = weak.lock();
+    if (!self || level == 0 || !self->logReportEnabled_) {
+      return;
+    }
+    self->Send(kLogCmdLogLine,
+               ExtOfLogLine(level, UTF16ToUTF8(line), info, AppConfig::GetAppKey("BURIALPOINT_SECRET_KEY")));
+  });
 }
 
 void SendLoginInfoToLogProcess(const std::string& userId) {

@@ -12,6 +12,7 @@
 
 #include <json/value.h>
 
+#include "diagnostics/log/log_report_info.h"
 #include "diagnostics/log/pipe_client.h"
 #include "foundation/log_report_config.h"
 #include "foundation/log_upload_config.h"
@@ -21,6 +22,7 @@
 class LogProcessClientController : public std::enable_shared_from_this<LogProcessClientController> {
  public:
   static constexpr int kConnectAttempts = 51;
+  static constexpr int kCrashDumpsHandedOver = 3;
 
   static std::shared_ptr<LogProcessClientController> GetInstance();
   LogProcessClientController() = default;
@@ -28,6 +30,8 @@ class LogProcessClientController : public std::enable_shared_from_this<LogProces
   // Absolute path of the log process; by default "log_process" beside the program.
   void SetProgramPath(const std::u16string& path);
   void SetConnectPause(std::chrono::milliseconds pause);
+  // The configuration file the program runs with; the log process reads its hosts from it too.
+  void SetConfigFile(const std::u16string& path);
 
   void Start(const std::u16string& folder, int number);
   void Send(int command, const std::string& ext);
@@ -38,6 +42,14 @@ class LogProcessClientController : public std::enable_shared_from_this<LogProces
   void SendClassState(int kind, const std::string& text);
   void SendUploadFile(const std::u16string& path);
   void SendClassOnlineLogDir(int64_t userId, const std::u16string& folder);
+  // Hands the three newest dumps of the last 30 days to the log process and
+  // renames every other "*.dmp" in folder to "*.dmn", so it is never listed again.
+  void UploadCrashDumps(const std::u16string& folder);
+
+  // Gives every log line to the log process (command 13) while reporting is on;
+  // nothing turns it on by default.
+  void InitLogReport(const LogReportInfo& info);
+  void SetLogReportEnabled(bool enabled) { logReportEnabled_ = enabled; }
 
   bool IsConnected() const { return connected_; }
   std::u16string PipeName() const;
@@ -48,15 +60,21 @@ class LogProcessClientController : public std::enable_shared_from_this<LogProces
   void FlushLocked();
 
   std::u16string programPath_;
+  std::u16string configFile_;
   std::u16string pipeName_;
   std::u16string logFolder_;
   int number_ = 0;
   std::chrono::milliseconds pause_{200};
   std::shared_ptr<PipeClient> pipe_;
   std::atomic<bool> connected_{false};
+  std::atomic<bool> logReportEnabled_{false};
   std::deque<Json::Value> pending_;
   mutable std::mutex pendingLock_;
 };
 
 // Command 8 with the current credentials; the user id is read as a 32-bit number.
 void SendLoginInfoToLogProcess(const std::string& userId);
+
+// A dump named "<year>-<month>-<day>-<time>.dmp" whose day lies within 30 days
+// of now (Unix seconds), in either direction.
+bool IsRecentCrashDump(const std::u16string& path, int64_t nowSeconds);

@@ -100,3 +100,17 @@ std::string ExtOfUploadApiSetting(const std::string& path, int method, const std
   }
   return LogProcessJsonText(ext);
 }
+
+std::string ExtOfLogLine(int level, const std::string& lineUtf8, const LogReportInfo& info,
+                         const std::string& secretKey) {
+  Json::Value ext;
+  ext["level"] = level;
+  ext["content"] = lineUtf8;
+  ext["api_path"] = info.api_path;
+  ext["server_time_api"] = info.server_time_api;
+  ext["user_id"] = Json::Int64(info.user_id);
+  ext["user_agent"] = info.user_agent;
+  ext["user_type"] = info.user_type;
+  ext["secret_key"] = secretKey;
+  return LogProcessJsonText(ext);
+}

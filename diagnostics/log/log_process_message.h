@@ -6,6 +6,8 @@
 
 #include <json/value.h>
 
+#include "diagnostics/log/log_report_info.h"
+
 // Commands that the program writes to the log process; the channel is one-way.
 enum LogProcessCommand {
   kLogCmdConnected = 0,
@@ -19,6 +21,7 @@ enum LogProcessCommand {
   kLogCmdApiSetting = 9,
   kLogCmdReportSetting = 10,
   kLogCmdUploadApiSetting = 11,
+  kLogCmdLogLine = 13,
 };
 
 // Longer extension texts are dropped; exactly this many bytes still pass.
@@ -49,3 +52,6 @@ std::string ExtOfApiSetting(const LogProcessApiSetting& setting);
 std::string ExtOfReportSetting(const std::string& path, int method);
 std::string ExtOfUploadApiSetting(const std::string& path, int method, const std::string& fileField,
                                   const std::map<std::string, std::string>& extra);
+// One log line for the log process to report (command 13).
+std::string ExtOfLogLine(int level, const std::string& lineUtf8, const LogReportInfo& info,
+                         const std::string& secretKey);

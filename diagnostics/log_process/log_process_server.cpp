@@ -12,6 +12,7 @@
 #include "diagnostics/log/log_process_message.h"
 #include "diagnostics/log/log_upload_service.h"
 #include "foundation/app_config.h"
+#include "foundation/file_util.h"
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "service/api_settings.h"
@@ -141,34 +142,41 @@ void LogProcessServer::HandleCommand(int command, const Json::Value& ext) {
       userId_ = ext["user_id"].asInt64();
       break;
     case kLogCmdUploadFile:
-      UploadAndReport(ext["file"].asString(), "crash");
+      UploadAndReport(ext["file"].asString(), "crash", true);
       break;
     case kLogCmdClassLogFile:
-      UploadAndReport(ext["log_dir"].asString(), "class");
+      UploadAndReport(ext["log_dir"].asString(), "class", false);
       break;
     default:
       break;
   }
 }
 
-void LogProcessServer::UploadAndReport(const std::string& pathUtf8, const std::string& type) {
+void LogProcessServer::UploadAndReport(const std::string& pathUtf8, const std::string& type, bool takeOver) {
   if (pathUtf8.empty()) {
     return;
   }
+  const std::u16string path = UTF8ToUTF16(pathUtf8);
+  std::u16string name = path;
+  GetFileNameFromPath(path, name);
   const std::string bizId = std::to_string(userId_);
-  UploadLogFile(UTF8ToUTF16(pathUtf8), [pathUtf8, type, bizId](bool ok, const std::string& url) {
+  UploadLogFile(path, [path, name, type, bizId, takeOver](bool ok, const std::string& url) {
     if (!ok) {
-      LOG_LINE(LV_WAR, u"upload of {0} failed: {1}").AppendString(pathUtf8).AppendString(url);
+      LOG_LINE(LV_WAR, u"upload of {0} failed: {1}").Append(name).AppendString(url);
       return;
     }
     ClientLogEvent event;
     event.type = type;
     event.source = "PC";
     event.bizId = bizId;
-    event.content = pathUtf8;
+    event.content = UTF16ToUTF8(name);
     event.logUrls = url;
-    PostUploadLog(ClientLogEventToParams(event), [pathUtf8](const ApiResult& result) {
-      LOG_LINE(LV_INF, u"report of {0}: {1}").AppendString(pathUtf8).AppendInt64(result.code);
+    PostUploadLog(ClientLogEventToParams(event), [path, name, takeOver](const ApiResult& result) {
+      LOG_LINE(LV_INF, u"report of {0}: {1}").Append(name).AppendInt64(result.code);
+      // A file handed over is ours: once reported it is not sent again.
+      if (takeOver && result.IsSuccess()) {
+        DeleteFilePath(path);
+      }
     });
   });
 }

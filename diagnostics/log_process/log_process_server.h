@@ -28,7 +28,8 @@ class LogProcessServer : public QObject {
   bool PeerAllowed(QLocalSocket* socket) const;
   void HandleMessage(const Json::Value& message);
   void HandleCommand(int command, const Json::Value& ext);
-  void UploadAndReport(const std::string& pathUtf8, const std::string& type);
+  // takeOver: the file is the log process's now and goes once it is reported.
+  void UploadAndReport(const std::string& pathUtf8, const std::string& type, bool takeOver);
 
   QLocalServer server_;
   QString name_;

@@ -18,10 +18,11 @@ namespace {
 constexpr int kAllTaskThreads = 255;
 constexpr int kOwnerCheckMs = 5000;
 
-// The hosts' CA file and the storage host come from the configuration beside us.
-void ApplyTransferConfig() {
+// The hosts' CA file and the storage host come from the program's configuration
+// file, by default the one beside us.
+void ApplyTransferConfig(const QString& file) {
   AppConfigFile config;
-  const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(AppConfigFile::kDefaultPath);
+  const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(file);
   if (config.Load(path) != AppConfigFile::Status::kOk) {
     return;
   }
@@ -38,7 +39,7 @@ void ApplyTransferConfig() {
 
 }  // namespace
 
-// log_process <channel name> <log folder> <program's process id>
+// log_process <channel name> <log folder> <program's process id> [configuration file]
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
   const qint64 owner = args[3].toLongLong();
   LogCommon::GetInstance().Impl().SetLevel(LV_INF);
   LogCommon::GetInstance().Impl().SetFilePath(QDir(args[2]).filePath("log_process.txt").toStdU16String());
-  ApplyTransferConfig();
+  ApplyTransferConfig(args.size() > 4 ? args[4] : QString::fromLatin1(AppConfigFile::kDefaultPath));
   UseServiceReportKeys();
 
   BaseThreadManager threads;

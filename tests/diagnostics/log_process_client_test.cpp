@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,9 +12,12 @@
 #include <chrono>
 #include <cstring>
 
+#include "diagnostics/log/log_facade.h"
 #include "diagnostics/log/log_process_client_controller.h"
 #include "diagnostics/log/log_process_message.h"
 #include "foundation/app_config.h"
+#include "foundation/log_line.h"
+#include "foundation/string_util.h"
 #include "service/api_settings.h"
 #include "tests/support/wait_for.h"
 
@@ -170,4 +174,86 @@ TEST(PipeClient, RefusesPeerOtherThanExpectedProcess) {
   EXPECT_FALSE(pipe.Connect(QString::fromStdString(path).toStdU16String(), ::getpid() + 100000));
   EXPECT_FALSE(pipe.Write("x"));
   ::close(server);
+}
+
+namespace {
+
+// A dump name for the local day `days` from today.
+QString DumpNameDaysFromNow(int days, const char* time) {
+  return QDateTime::currentDateTime().addDays(days).toString("yyyy-MM-dd-") + time + ".dmp";
+}
+
+}  // namespace
+
+TEST_F(LogProcessClientTest, NewestRecentDumpsAreHandedOverAndTheRestRenamed) {
+  QDir dumps(dir_.filePath("crash_files"));
+  ASSERT_TRUE(dumps.mkpath("."));
+  const QStringList recent{DumpNameDaysFromNow(-1, "100000"), DumpNameDaysFromNow(-2, "100000"),
+                           DumpNameDaysFromNow(-3, "100000"), DumpNameDaysFromNow(-4, "100000")};
+  const QStringList names = recent + QStringList{DumpNameDaysFromNow(-31, "100000"),
+                                                 DumpNameDaysFromNow(29, "100000"), "crash.dmp", "notes.txt"};
+  for (const QString& name : names) {
+    QFile file(dumps.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const std::u16string folder = dumps.path().toStdU16String() + u"/";
+  client_->UploadCrashDumps(folder);
+  client_->Start(dir_.path().toStdU16String(), 1);
+  ASSERT_TRUE(WaitFor([this]() { return client_->IsConnected(); }));
+
+  // The day 29 ahead sorts first; of the rest the two newest follow.
+  std::string expected;
+  for (const QString& name : {names[5], recent[0], recent[1]}) {
+    expected += Message(1, ExtOfUploadFile(UTF16ToUTF8(folder + name.toStdU16String())));
+  }
+  expected += Message(0, "");
+  EXPECT_TRUE(WaitFor([&]() { return Received().size() >= expected.size(); }));
+  EXPECT_EQ(Received(), expected);
+  QStringList left = dumps.entryList(QDir::Files, QDir::Name);
+  QStringList kept{names[5], recent[0], recent[1], "notes.txt"};
+  for (const QString& renamed : {recent[2], recent[3], names[4], QString("crash.dmp")}) {
+    kept << renamed.left(renamed.size() - 1) + "n";
+  }
+  kept.sort();
+  EXPECT_EQ(left, kept);
+}
+
+TEST(CrashDumpNames, RecentByTheDayInTheirName) {
+  const int64_t now = QDateTime(QDate(2026, 12, 14), QTime(12, 0)).toSecsSinceEpoch();
+  struct Case {
+    std::u16string path;
+    bool recent;
+  };
+  const Case cases[] = {
+      {u"/d/crash_files/2026-12-14-101010.dmp", true},  {u"2026-11-15-000000.dmp", true},
+      {u"/d/2026-11-14-235959.dmp", false},              {u"/d/2027-01-12-000000.dmp", true},
+      {u"/d/2027-01-14-000000.dmp", false},              {u"/d/2026-12-14.dmp", false},
+      {u"/d/x2026y-12-14-1.dmp", true},                  {u"/d/2026-13-01-000000.dmp", false},
+      {u"/d/2026-12-14-999999999999999999999999.dmp", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsRecentCrashDump(c.path, now), c.recent) << UTF16ToUTF8(c.path);
+  }
+}
+
+TEST_F(LogProcessClientTest, LogLinesReachTheLogProcessOnlyWhileReportingIsOn) {
+  LogReportInfo info{"/logger/external/", "/v3/common/ts", 5000000000LL, "agent", "teacher"};
+  client_->InitLogReport(info);
+  LOG_LINE(LV_WAR, u"silent while off");
+  client_->SetLogReportEnabled(true);
+  LOG_LINE(LV_DBG, u"level zero stays home");
+  LOG_LINE(LV_WAR, u"reported line");
+  client_->SetLogReportEnabled(false);
+  LogFacade::GetInstance().SetLogSink(nullptr);
+  client_->Start(dir_.path().toStdU16String(), 1);
+  ASSERT_TRUE(WaitFor([this]() { return client_->IsConnected(); }));
+  ASSERT_TRUE(WaitFor([&]() { return Received().find("\"command\" : 0") != std::string::npos; }));
+  const std::string received = Received();
+  EXPECT_EQ(received.find("silent while off"), std::string::npos);
+  EXPECT_EQ(received.find("level zero"), std::string::npos);
+  const size_t at = received.find("reported line");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(received.rfind("\"command\"", at), received.rfind("\"command\" : 13", at));
+  EXPECT_NE(received.find("5000000000"), std::string::npos);
+  EXPECT_NE(received.find("secret_key"), std::string::npos);
 }
