@@ -108,6 +108,9 @@ void FeedbackFormEx::CutExcessText(int length) {
   const int end = cursor.position();
   const int start = qMax(0, end - excess);
   text.remove(start, end - start);
+  // Text set with the cursor near its start leaves an excess behind the
+  // cursor; cutting only before it would change nothing and come back here.
+  text.truncate(kMaxLength);
   tx_content_->setPlainText(text);
   cursor = tx_content_->textCursor();
   cursor.setPosition(qMin(start, text.length()));

@@ -26,14 +26,39 @@ bool ParseJson(const std::string& text, Json::Value& value) {
   return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
 }
 
+// Members of the wrong type read as empty: a malformed message must not end the process.
+std::string TextOf(const Json::Value& object, const char* name) {
+  const Json::Value& value = object[name];
+  return value.isString() ? value.asString() : std::string();
+}
+
+int IntOf(const Json::Value& object, const char* name) {
+  const Json::Value& value = object[name];
+  return value.isInt() ? value.asInt() : 0;
+}
+
+int64_t Int64Of(const Json::Value& object, const char* name) {
+  const Json::Value& value = object[name];
+  return value.isInt64() ? value.asInt64() : 0;
+}
+
+// A message is far shorter; more without a complete one is garbage.
+constexpr size_t kMaxPendingBytes = 65536;
+
 }  // namespace
 
 bool TakeJsonObject(std::string& text, std::string& object) {
   int depth = 0;
   bool inString = false;
   bool escaped = false;
+  size_t begin = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (depth == 0 && c != '{') {
+      // Bytes between messages (line feeds, or garbage) are skipped.
+      begin = i + 1;
+      continue;
+    }
     if (inString) {
       if (escaped) {
         escaped = false;
@@ -49,11 +74,12 @@ bool TakeJsonObject(std::string& text, std::string& object) {
     } else if (c == '{') {
       ++depth;
     } else if (c == '}' && --depth == 0) {
-      object = text.substr(0, i + 1);
+      object = text.substr(begin, i + 1 - begin);
       text.erase(0, i + 1);
       return true;
     }
   }
+  text.erase(0, begin);
   return false;
 }
 
@@ -83,6 +109,7 @@ void LogProcessServer::SlotNewConnection() {
       continue;
     }
     connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { Feed(socket->readAll().toStdString()); });
+    connect(socket, &QLocalSocket::disconnected, this, [this]() { buffer_.clear(); });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
   }
 }
@@ -96,13 +123,16 @@ void LogProcessServer::Feed(const std::string& bytes) {
       HandleMessage(message);
     }
   }
+  if (buffer_.size() > kMaxPendingBytes) {
+    buffer_.clear();
+  }
 }
 
 void LogProcessServer::HandleMessage(const Json::Value& message) {
   const int command = message["command"].isInt() ? message["command"].asInt() : -1;
   const std::string extText = message["ext"].isString() ? message["ext"].asString() : std::string();
-  Json::Value ext;
-  if (!extText.empty() && !ParseJson(extText, ext)) {
+  Json::Value ext(Json::objectValue);
+  if (!extText.empty() && (!ParseJson(extText, ext) || !ext.isObject())) {
     return;
   }
   // Only the command number: several commands carry credentials.
@@ -113,39 +143,41 @@ void LogProcessServer::HandleMessage(const Json::Value& message) {
 void LogProcessServer::HandleCommand(int command, const Json::Value& ext) {
   switch (command) {
     case kLogCmdApiSetting:
-      ApiSettings::port = ext["port"].asInt();
-      ApiSettings::sign_key = ext["sign_key"].asString();
-      ApiSettings::context = ext["context"].asString();
-      ApiSettings::inner_version = ext["inner_version"].asString();
-      ApiSettings::version = ext["version"].asString();
-      ApiSettings::server_version = ext["server_version"].asString();
-      AppConfig::SetApiHost(ext["api_host"].asString());
+      ApiSettings::port = IntOf(ext, "port");
+      ApiSettings::sign_key = TextOf(ext, "sign_key");
+      ApiSettings::context = TextOf(ext, "context");
+      ApiSettings::inner_version = TextOf(ext, "inner_version");
+      ApiSettings::version = TextOf(ext, "version");
+      ApiSettings::server_version = TextOf(ext, "server_version");
+      AppConfig::SetApiHost(TextOf(ext, "api_host"));
       break;
     case kLogCmdReportSetting:
-      SetReportApiSetting(LogReportConfig{ext["api_upload_setting_url"].asString(), ext["api_type"].asInt()});
+      SetReportApiSetting(LogReportConfig{TextOf(ext, "api_upload_setting_url"), IntOf(ext, "api_type")});
       break;
     case kLogCmdUploadApiSetting: {
-      LogUploadConfig config{ext["api_name"].asString(), ext["api_type"].asInt(), ext["file_name"].asString(), {}};
+      LogUploadConfig config{TextOf(ext, "api_name"), IntOf(ext, "api_type"), TextOf(ext, "file_name"), {}};
       const Json::Value& extra = ext["extra_kv"];
-      for (const auto& key : extra.getMemberNames()) {
-        config.extra_fields[key] = extra[key].asString();
+      if (extra.isObject()) {
+        for (const auto& key : extra.getMemberNames()) {
+          config.extra_fields[key] = TextOf(extra, key.c_str());
+        }
       }
       SetLogUploadConfig(config);
       break;
     }
     case kLogCmdLoginInfo:
-      ApiSettings::SetAuth(ext["auth"].asString());
-      ApiSettings::SetToken(ext["token"].asString());
-      userId_ = ext["user_id"].asInt64();
+      ApiSettings::SetAuth(TextOf(ext, "auth"));
+      ApiSettings::SetToken(TextOf(ext, "token"));
+      userId_ = Int64Of(ext, "user_id");
       break;
     case kLogCmdClassLogDir:
-      userId_ = ext["user_id"].asInt64();
+      userId_ = Int64Of(ext, "user_id");
       break;
     case kLogCmdUploadFile:
-      UploadAndReport(ext["file"].asString(), "crash", true);
+      UploadAndReport(TextOf(ext, "file"), "crash", true);
       break;
     case kLogCmdClassLogFile:
-      UploadAndReport(ext["log_dir"].asString(), "class", false);
+      UploadAndReport(TextOf(ext, "log_dir"), "class", false);
       break;
     default:
       break;

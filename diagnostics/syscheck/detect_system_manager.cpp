@@ -25,10 +25,13 @@ DetectSystemManager::DetectSystemManager(std::shared_ptr<SystemSampler> sampler,
     : sampler_(std::move(sampler)), sleep_(std::move(sleep)) {}
 
 CpuResult DetectSystemManager::CheckCpuAndMemory(int pid) {
-  bool idle = false;
-  if (!running_.compare_exchange_strong(idle, true)) {
+  // Held for the whole check: a check stopped early still owns the shared state
+  // until it returns, so a new one cannot start beside it.
+  std::unique_lock<std::mutex> hold(checkLock_, std::try_to_lock);
+  if (!hold.owns_lock()) {
     return CpuResult();
   }
+  running_ = true;
   requested_pid_ = pid;
   if (running_) {
     EnumerateProcesses();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "foundation/records/cpu_result.h"
@@ -44,4 +45,5 @@ class DetectSystemManager : public nbase::SupportWeakCallback {
   ProcessRecord target_;
   int requested_pid_ = -1;
   std::atomic<bool> running_{false};
+  std::mutex checkLock_;
 };

@@ -11,6 +11,21 @@
 
 namespace {
 
+// The executable's file name; the kernel's short task name (at most 15 bytes,
+// settable by the process) only where the executable cannot be read.
+std::string ExecutableName(const std::string& procDir) {
+  char target[4096];
+  const ssize_t length = ::readlink((procDir + "/exe").c_str(), target, sizeof(target) - 1);
+  if (length > 0) {
+    const std::string path(target, static_cast<size_t>(length));
+    return path.substr(path.rfind('/') + 1);
+  }
+  std::ifstream comm(procDir + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
 constexpr uint64_t kUnitsPerSecond = 10000000;
 
 uint64_t TicksToUnits(uint64_t ticks) {
@@ -74,8 +89,7 @@ bool ProcSystemSampler::ListProcesses(std::vector<ProcessEntry>& processes) {
     }
     ProcessEntry process;
     process.pid = std::stoi(entry->d_name);
-    std::ifstream comm(std::string("/proc/") + entry->d_name + "/comm");
-    std::getline(comm, process.name);
+    process.name = ExecutableName(std::string("/proc/") + entry->d_name);
     processes.push_back(process);
   }
   closedir(dir);

@@ -1,8 +1,10 @@
 #include "diagnostics/update/update_form_ex.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyleOption>
@@ -182,12 +184,26 @@ void UpdateFormEx::SlotUpdate() {
   btn_cancel_update_->setVisible(!info_.force);
   const std::string folder = updates_folder_;
   const std::string digest = info_.patchSha256;
-  auto done = ToWeakCallback([this, folder, digest](const std::string& archive) {
-    const std::u16string installer = update_package::PrepareInstaller(archive, folder, digest);
-    emit SignalDownLoadSuccess(QString::fromStdU16String(installer));
+  // Checking and unpacking take a while on task thread 3; the window may be
+  // closed meanwhile, so results are handed over on the GUI thread, and only
+  // while the window still exists.
+  const QPointer<UpdateFormEx> self(this);
+  auto done = ToWeakCallback([self, folder, digest](const std::string& archive) {
+    const QString installer =
+        QString::fromStdU16String(update_package::PrepareInstaller(archive, folder, digest));
+    QMetaObject::invokeMethod(qApp, [self, installer]() {
+      if (self) {
+        emit self->SignalDownLoadSuccess(installer);
+      }
+    }, Qt::QueuedConnection);
   });
-  auto progress = ToWeakCallback([this](double, double, double total, double downloaded) {
-    emit SignalSetProgress(ProgressPercent(total, downloaded));
+  auto progress = ToWeakCallback([self](double, double, double total, double downloaded) {
+    const int percent = ProgressPercent(total, downloaded);
+    QMetaObject::invokeMethod(qApp, [self, percent]() {
+      if (self) {
+        emit self->SignalSetProgress(percent);
+      }
+    }, Qt::QueuedConnection);
   });
   fetch_(info_.patchUrl, folder, done, progress);
 }

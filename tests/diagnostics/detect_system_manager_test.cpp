@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <unistd.h>
@@ -151,6 +152,21 @@ TEST_F(DetectSystemManagerTest, SecondCheckWhileRunningGivesZeros) {
   EXPECT_EQ(nested.totalPhysicalMemory, 0);
 }
 
+TEST_F(DetectSystemManagerTest, CheckStoppedButNotYetReturnedStillExcludesANewOne) {
+  CpuResult nested;
+  nested.targetPid = 99;
+  on_sleep_ = [&] {
+    on_sleep_ = nullptr;
+    manager_.Stop();
+    nested = manager_.CheckCpuAndMemory(20);
+  };
+  manager_.CheckCpuAndMemory(20);
+  EXPECT_EQ(nested.targetPid, 0);
+  EXPECT_EQ(nested.totalPhysicalMemory, 0);
+  // Once the stopped check has returned, the next one runs.
+  EXPECT_EQ(manager_.CheckCpuAndMemory(20).totalPhysicalMemory, 8192);
+}
+
 TEST_F(DetectSystemManagerTest, StopEndsTheCheckEarlyButReadsMemory) {
   on_sleep_ = [&] { manager_.Stop(); };
   const CpuResult result = manager_.CheckCpuAndMemory(20);
@@ -200,7 +216,11 @@ TEST(ProcSystemSamplerTest, ReadsThisProcess) {
   EXPECT_GE(times.kernel, times.idle);
   std::vector<ProcessEntry> processes;
   ASSERT_TRUE(machine.ListProcesses(processes));
-  EXPECT_FALSE(processes.empty());
+  // The whole executable name, beyond the kernel's 15-byte task name.
+  const auto self = std::find_if(processes.begin(), processes.end(),
+                                 [](const ProcessEntry& entry) { return entry.pid == getpid(); });
+  ASSERT_NE(self, processes.end());
+  EXPECT_EQ(self->name, "diagnostics_tests");
   uint64_t time = 0;
   EXPECT_TRUE(machine.ReadProcessTime(getpid(), time));
   uint64_t total = 0;

@@ -63,6 +63,10 @@ TEST_F(DiagnosticWindowsTest, FeedbackKeepsAtMostAThousandCharacters) {
   Type(edit, QString("0123456789").repeated(5));
   EXPECT_EQ(edit->toPlainText(), QString(980, 'a') + "01234567890123456789");
   EXPECT_EQ(edit->textCursor().position(), 1000);
+
+  // Text put in with the cursor at its start is cut at the limit too.
+  edit->setPlainText(QString(1500, 'x'));
+  EXPECT_EQ(edit->toPlainText(), QString(1000, 'x'));
 }
 
 TEST_F(DiagnosticWindowsTest, BlankFeedbackCannotBeSent) {

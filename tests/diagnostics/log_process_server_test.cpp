@@ -31,6 +31,23 @@ TEST(LogProcessServer, SplitsConcatenatedMessagesAcrossReads) {
   SetLogUploadConfig(saved);
 }
 
+TEST(LogProcessServer, MalformedMessagesAreSkippedAndTheNextOneServed) {
+  const LogReportConfig saved = GetReportApiSetting();
+  const LogUploadConfig savedUpload = GetLogUploadConfig();
+  LogProcessServer server("unused", 0);
+  const std::string good = LogProcessJsonText(MakeLogProcessMessage(10, ExtOfReportSetting("/log/next", 0)));
+  for (const std::string& bad : {std::string("}\n"), LogProcessJsonText(MakeLogProcessMessage(11, "[1, 2]")),
+                                 LogProcessJsonText(MakeLogProcessMessage(11, R"({"extra_kv": [1], "api_type": "x", "api_name": 7})")),
+                                 std::string(R"({"command": 1, "ext": 5})")}) {
+    SetReportApiSetting(LogReportConfig{"/log/before", 1});
+    server.Feed(bad + good);
+    EXPECT_EQ(GetReportApiSetting().api_path, "/log/next") << bad;
+    EXPECT_EQ(GetReportApiSetting().method, 0);
+  }
+  SetReportApiSetting(saved);
+  SetLogUploadConfig(savedUpload);
+}
+
 TEST(LogProcessServer, RealProcessAcceptsChannelFromItsOwner) {
   QTemporaryDir dir;
   auto client = std::make_shared<LogProcessClientController>();

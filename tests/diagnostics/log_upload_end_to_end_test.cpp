@@ -83,6 +83,53 @@ TEST_F(LogUploadEndToEnd, FileIsStoredAndReported) {
   EXPECT_EQ(reports[0]["log_urls"].asString(), url);
 }
 
+TEST_F(LogUploadEndToEnd, FailedTokenOrStorageIsTold) {
+  QFile file(dir_.filePath("failing.log"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("x");
+  file.close();
+  for (const std::string path : {"/api/file-upload/token", "/qiniu"}) {
+    Control().Post("/_control/misbehave", R"({"path": ")" + path + R"(", "mode": "status"})");
+    std::mutex lock;
+    std::vector<std::pair<bool, std::string>> results;
+    UploadLogFile(dir_.filePath("failing.log").toStdU16String(), [&](bool ok, const std::string& text) {
+      std::lock_guard<std::mutex> hold(lock);
+      results.emplace_back(ok, text);
+    });
+    ASSERT_TRUE(WaitFor([&] {
+      std::lock_guard<std::mutex> hold(lock);
+      return !results.empty();
+    }));
+    std::lock_guard<std::mutex> hold(lock);
+    EXPECT_EQ(results, (std::vector<std::pair<bool, std::string>>{
+                           {false, path == "/qiniu" ? "upload error" : "get upload token failed!"}}));
+  }
+}
+
+TEST_F(LogUploadEndToEnd, ReportMethodChoosesGetPostOrNothing) {
+  std::mutex lock;
+  std::vector<std::u16string> lines;
+  LogCommon::GetInstance().Impl().SetSink([&](int, const std::u16string& line) {
+    std::lock_guard<std::mutex> hold(lock);
+    lines.push_back(line);
+  });
+  const LogReportConfig kept = GetReportApiSetting();
+  ClientLogEvent event;
+  event.content = "method two";
+  SetReportApiSetting(LogReportConfig{"/log/client-logs", 2});
+  ReportClientLogEventNow(event);
+  event.content = "method zero";
+  SetReportApiSetting(LogReportConfig{"/log/client-logs", LogReportConfig::kGet});
+  ReportClientLogEventNow(event);
+  SetReportApiSetting(kept);
+  EXPECT_TRUE(WaitFor([&] { return !ReportsWhere("content", "method zero").empty(); }));
+  EXPECT_TRUE(ReportsWhere("content", "method two").empty());
+  LogCommon::GetInstance().Impl().SetSink(nullptr);
+  for (const std::u16string& line : lines) {
+    EXPECT_EQ(line.find(u"Post Upload Log"), std::u16string::npos);
+  }
+}
+
 TEST_F(LogUploadEndToEnd, ProgramLogCopyIsUploadedReportedAndRemoved) {
   LogFacade facade;
   facade.SetLogDir(folder_);

@@ -11,6 +11,7 @@
 #include "diagnostics/log/log_upload_service.h"
 #include "foundation/app_config.h"
 #include "foundation/app_config_file.h"
+#include "platform/nim/nim_http.h"
 #include "platform/qiniu/qiniu_http.h"
 #include "service/api_settings.h"
 #include "service/https_client.h"
@@ -62,6 +63,8 @@ void DiagnosticsServiceTest::SetUpTestSuite() {
   AppConfig::SetApiHost("https://localhost");
   CHttpClient::SetCaFile(service_->caFile());
   QINIU_CA_FILE = service_->caFile();
+  nim_http_init();
+  nim_http_set_ca_file(service_->caFile().c_str());
   QINIU_UP_HOST = Origin() + "/qiniu";
   SetLogUploadConfig(LogUploadConfig{"/file-upload/token", 1, "filename", {{"type", "course-note"}}});
   SetReportApiSetting(LogReportConfig{"/log/client-logs", 1});
@@ -76,7 +79,8 @@ void DiagnosticsServiceTest::TearDownTestSuite() {
   if (threads_) {
     threads_->Stop();
   }
-  CHttpClient::GetInstance().Stop();
+  // The HTTP client stops once, at exit: a later suite still sends through it.
+  nim_http_uninit();
   SetLogUploadConfig(LogUploadConfig());
   SetReportApiSetting(LogReportConfig());
   GetLogReportSetting() = g_keptFields;
