@@ -1,6 +1,5 @@
 #include "foundation/log_files.h"
 
-#include <QFile>
 #include <cstdio>
 
 #include "foundation/file_util.h"
@@ -25,8 +24,8 @@ void CopyRest(FILE* from, FILE* to) {
   }
 }
 
-bool RenameFile(const std::u16string& from, const std::u16string& to) {
-  return QFile::rename(QString::fromStdU16String(from), QString::fromStdU16String(to));
+bool ReplaceFile(const std::u16string& from, const std::u16string& to) {
+  return std::rename(UTF16ToUTF8(from).c_str(), UTF16ToUTF8(to).c_str()) == 0;
 }
 
 }  // namespace
@@ -68,9 +67,8 @@ void TrimFileToTail(const std::u16string& path, int limit) {
   CopyRest(file, copy);
   CloseFileStream(file);
   CloseFileStream(copy);
-  if (DeleteFilePath(path)) {
-    RenameFile(copy_path, path);
-  } else {
+  // One atomic replace: the log is never missing for a moment.
+  if (!ReplaceFile(copy_path, path)) {
     DeleteFilePath(copy_path);
   }
 }

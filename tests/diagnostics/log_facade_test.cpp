@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "foundation/log_class_online.h"
 #include "foundation/log_common.h"
 #include "foundation/log_line.h"
+#include "foundation/task_post.h"
 #include "foundation/task_thread_ids.h"
 #include "platform/nbase/test_clock.h"
 #include "tests/support/wait_for.h"
@@ -75,17 +77,26 @@ TEST_F(LogFacadeTest, ProgramLogIsCutToItsTailAtOnceAndEveryTenMinutes) {
   BaseThreadManager threads;
   threads.StartThreads(1 << kThreadMoreTaskHelper);
   const std::u16string log = folder_ + u"log.txt";
+  const auto cut = [&] { return SizeOf(log) == LogFacadeImpl::kLogTailBytes; };
+  // A task posted behind the trim runs once the trim has posted its next round.
+  const auto trimDone = [] {
+    std::atomic<bool> ran{false};
+    PostTask(kThreadMoreTaskHelper, [&ran] { ran = true; });
+    return WaitFor([&ran] { return ran.load(); });
+  };
   Grow(log, LogFacadeImpl::kLogTailBytes + 1000);
   {
     LogFacade facade;
     facade.SetLogDir(folder_);
-    EXPECT_TRUE(WaitFor([&] { return SizeOf(log) == LogFacadeImpl::kLogTailBytes; }));
-    Grow(log, 5000);
+    ASSERT_TRUE(trimDone());
+    EXPECT_TRUE(cut());
+    // Grown through the log itself, under its lock, as the program writes it.
+    LogCommon::GetInstance().Impl().AppendToFile(std::string(5000, 'y'));
     clock.Advance(LogFacadeImpl::kTrimEveryUs - 1);
-    LOG_LINE(LV_INF, u"not yet");
-    EXPECT_GT(SizeOf(log), LogFacadeImpl::kLogTailBytes);
+    ASSERT_TRUE(trimDone());
+    EXPECT_FALSE(cut());
     clock.Advance(1);
-    EXPECT_TRUE(WaitFor([&] { return SizeOf(log) == LogFacadeImpl::kLogTailBytes; }));
+    EXPECT_TRUE(WaitFor(cut));
   }
   threads.Stop();
   nbase::SetClock(nullptr);

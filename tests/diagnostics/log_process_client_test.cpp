@@ -76,7 +76,7 @@ class LogProcessClientTest : public ::testing::Test {
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     client_ = std::make_shared<LogProcessClientController>();
     client_->SetProgramPath(dir_.filePath("recorder.py").toStdU16String());
-    client_->SetConnectPause(std::chrono::milliseconds(5));
+    client_->SetConnectPause(std::chrono::milliseconds(100));
   }
 
   std::string Received() {

@@ -52,7 +52,6 @@ TEST(LogProcessServer, RealProcessAcceptsChannelFromItsOwner) {
   QTemporaryDir dir;
   auto client = std::make_shared<LogProcessClientController>();
   client->SetProgramPath(QDir(QCoreApplication::applicationDirPath()).filePath("log_process").toStdU16String());
-  client->SetConnectPause(std::chrono::milliseconds(20));
   client->SendUploadSetting(LogReportConfig{"/log/client-logs", 1});
   client->Start(dir.path().toStdU16String(), static_cast<int>(::getpid()));
   ASSERT_TRUE(WaitFor([&]() { return client->IsConnected(); }));

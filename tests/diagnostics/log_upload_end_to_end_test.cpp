@@ -214,7 +214,6 @@ TEST_F(LogUploadEndToEnd, LogProcessUploadsAHandedOverDump) {
 
   auto client = std::make_shared<LogProcessClientController>();
   client->SetConfigFile(UTF8ToUTF16(WriteClientConfig(dir_.path().toStdString())));
-  client->SetConnectPause(std::chrono::milliseconds(20));
   client->SendApiSetting();
   client->SendUploadSetting(GetReportApiSetting());
   client->SendUploadApiSetting(GetLogUploadConfig());

@@ -26,6 +26,7 @@ class UpdateDownloadEndToEnd : public DiagnosticsServiceTest {
     ASSERT_TRUE(dir_.isValid());
     SetApplicationQuit([this] { ++quits_; });
     SetLoginFormOpener([] {});
+    earlier_ = QApplication::topLevelWidgets();
   }
   void TearDown() override {
     Control().Post("/_control/update", R"({"mode": "good"})");
@@ -69,9 +70,10 @@ class UpdateDownloadEndToEnd : public DiagnosticsServiceTest {
     }));
   }
 
-  static bool FailureShown() {
+  // A box of this test's own, not one another test left behind.
+  bool FailureShown() const {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (qobject_cast<MsgBox*>(widget) != nullptr && widget->isVisible()) {
+      if (qobject_cast<MsgBox*>(widget) != nullptr && widget->isVisible() && !earlier_.contains(widget)) {
         return true;
       }
     }
@@ -81,6 +83,7 @@ class UpdateDownloadEndToEnd : public DiagnosticsServiceTest {
 
   QTemporaryDir dir_;
   QStringList launched_;
+  QWidgetList earlier_;
   int quits_ = 0;
 };
 
@@ -103,5 +106,6 @@ TEST_F(UpdateDownloadEndToEnd, ArchiveThatFailsItsCheckIsNeverRun) {
     EXPECT_FALSE(QFile::exists(Folder() + "vexa-pc-tea-setup.sh")) << mode;
     EXPECT_EQ(quits_, 0) << mode;
     TearDown();
+    SetUp();
   }
 }
