@@ -240,7 +240,9 @@ def tls_context(files):
 
 
 def bind(host, port):
-    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    """A socket bound to host in that host's own address family ("::1" is IPv6)."""
+    family = socket.AF_INET6 if ":" in host else socket.AF_INET
+    sock = socket.socket(family, socket.SOCK_STREAM)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     sock.bind((host, port))
     return sock
