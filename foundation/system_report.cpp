@@ -102,6 +102,10 @@ std::u16string ReadRegistryString(const std::u16string& sub_key, const std::u16s
   key += QLatin1Char('/') + QString::fromStdU16String(value_name);
   const QSettings settings(GetRegistryFilePath(), QSettings::IniFormat);
   const QVariant value = settings.value(key);
+  // An unquoted text with commas comes back split; it is still one text.
+  if (value.userType() == QMetaType::QStringList) {
+    return value.toStringList().join(QLatin1Char(',')).toStdU16String();
+  }
   // Only plain text counts, as only REG_SZ did.
   if (value.userType() != QMetaType::QString) {
     return {};

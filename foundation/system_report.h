@@ -20,7 +20,7 @@ uint64_t GetTotalPhysicalMemoryKB();
 // them), kept in an INI file in place of the Windows registry: the sub-key
 // "SOFTWARE\VexaLore" and value "app_source_tea" are the INI key
 // SOFTWARE/VexaLore/app_source_tea. Empty when the file, the key or a text
-// value is missing.
+// value is missing; a text with commas is read whole, quoted or not.
 std::u16string ReadRegistryString(const std::u16string& sub_key, const std::u16string& value_name);
 // The INI file; "registry.ini" beside the program until set.
 void SetRegistryFilePath(const QString& path);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -75,6 +76,25 @@ TEST_F(RegistryTest, InstallSourceIsReadAsText) {
   Store(QStringLiteral("SOFTWARE/VexaLore/app_source_tea"), QStringLiteral("官网-tea"));
   EXPECT_EQ(ReadRegistryString(u"SOFTWARE\\VexaLore", u"app_source_tea"), u"官网-tea");
   EXPECT_EQ(ReadRegistryString(u"SOFTWARE/VexaLore", u"app_source_tea"), u"官网-tea");
+}
+
+TEST_F(RegistryTest, UnquotedTextWithCommasIsReadWhole) {
+  const struct {
+    const char* line;
+    std::u16string value;
+  } kCases[] = {
+      {"app_source_tea=baidu,tea", u"baidu,tea"},
+      {"app_source_tea=a,b,,c", u"a,b,,c"},
+      {"app_source_tea=\"quoted,text\"", u"quoted,text"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    QFile file(GetRegistryFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray("[SOFTWARE]\n") + "VexaLore\\" + c.line + "\n");
+    file.close();
+    EXPECT_EQ(ReadRegistryString(u"SOFTWARE\\VexaLore", u"app_source_tea"), c.value);
+  }
 }
 
 TEST_F(RegistryTest, MissingFileKeyOrValueGivesEmpty) {
