@@ -12,6 +12,11 @@ void ReportSystemInfo();
 std::string FormatSystemReport(int width, int height, const std::string& os, int bits,
                                uint64_t memory_kb);
 
+// The OS text of the report: the system's name and its major.minor version
+// number (major x 100 + minor), e.g. "Linux6.1" as "Windows8.1"; the name
+// alone when the number is unknown (0).
+std::string FormatOsText(const std::string& name, int version_number);
+
 // 64 or 32, by the machine's processor architecture.
 int GetSystemBits();
 uint64_t GetTotalPhysicalMemoryKB();
