@@ -74,6 +74,9 @@ async def misbehave(request, rule, handler):
     if mode == "status":
         body = spec.get("body", {"code": 500, "msg": "internal error", "data": None})
         return web.json_response(body, status=int(spec.get("status", 500)))
+    if mode == "redirect":
+        return web.Response(status=int(spec.get("status", 302)), headers={"Location": spec["location"]},
+                            text=spec.get("text", "moved"))
     if mode == "nonjson":
         return web.Response(text=spec.get("text", "service busy, try later"))
     if mode == "truncated":
