@@ -74,6 +74,9 @@ async def misbehave(request, rule, handler):
     if mode == "status":
         body = spec.get("body", {"code": 500, "msg": "internal error", "data": None})
         return web.json_response(body, status=int(spec.get("status", 500)))
+    if mode == "redirect":
+        return web.Response(status=int(spec.get("status", 302)), headers={"Location": spec["location"]},
+                            text=spec.get("text", "moved"))
     if mode == "nonjson":
         return web.Response(text=spec.get("text", "service busy, try later"))
     if mode == "truncated":
@@ -240,7 +243,9 @@ def tls_context(files):
 
 
 def bind(host, port):
-    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    """A socket bound to host in that host's own address family ("::1" is IPv6)."""
+    family = socket.AF_INET6 if ":" in host else socket.AF_INET
+    sock = socket.socket(family, socket.SOCK_STREAM)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     sock.bind((host, port))
     return sock

@@ -1,6 +1,5 @@
 #include "foundation/convert_util.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include <QByteArray>
@@ -192,18 +191,7 @@ bool IntToBytes(int value, unsigned char* buffer, int byte_count) {
 }
 
 std::string FormatOneDecimal(double value) {
-  char buffer[64];
-  const int length = std::snprintf(buffer, sizeof(buffer), "%.1f", value);
-  if (length < 0) {
-    return std::string();
-  }
-  if (static_cast<size_t>(length) < sizeof(buffer)) {
-    return std::string(buffer, static_cast<size_t>(length));
-  }
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  std::snprintf(&text[0], text.size(), "%.1f", value);
-  text.resize(static_cast<size_t>(length));
-  return text;
+  return FormatString("%.1f", value);
 }
 
 bool WideToMultiByte(const std::u16string& text, std::string& out, unsigned code_page) {

@@ -30,7 +30,7 @@ void ParseThreeDigitCode(std::vector<int>& digits, const std::string& code);
 // The lowest byte_count bytes of value, least significant first.
 bool IntToBytes(int value, unsigned char* buffer, int byte_count);
 
-// "%.1f".
+// "%.1f", with a point whatever the locale.
 std::string FormatOneDecimal(double value);
 
 // Windows code page numbers that callers pass.

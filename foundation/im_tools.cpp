@@ -48,6 +48,11 @@ std::u16string GetImLocalAppDataDir()
     return UTF8ToUTF16(TakeSdkText(nim_tool_get_local_appdata_dir()));
 }
 
+std::u16string GetImDefaultDataDir()
+{
+    return GetImLocalAppDataDir() + u"Netease/NIM/";
+}
+
 std::u16string GetCurrentModuleDirectory()
 {
     return GetAppDirectory();

@@ -11,6 +11,8 @@ std::u16string GetUserImagePath(const std::string& account);
 std::u16string GetUserAudioPath(const std::string& account);
 std::u16string GetImUserAppDataDir(const std::string& account);
 std::u16string GetImLocalAppDataDir();
+// The SDK's default data folder below it: "Netease/NIM/".
+std::u16string GetImDefaultDataDir();
 // The folder of the program's executable.
 std::u16string GetCurrentModuleDirectory();
 std::string GetImUuid();

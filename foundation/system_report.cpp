@@ -59,6 +59,13 @@ std::string FormatSystemReport(int width, int height, const std::string& os, int
                       height, os, bits, memory_gb);
 }
 
+std::string FormatOsText(const std::string& name, int version_number) {
+  if (version_number <= 0) {
+    return name;
+  }
+  return FormatString("%s%d.%d", name, version_number / 100, version_number % 100);
+}
+
 int GetSystemBits() {
   const QString arch = QSysInfo::currentCpuArchitecture();
   return arch.contains(QStringLiteral("64")) || arch == QStringLiteral("s390x") ? 64 : 32;
@@ -77,7 +84,8 @@ void ReportSystemInfo() {
   const QSize screen = PrimaryScreenSize();
   ClientLogEvent event;
   event.type = "pc_resolution";
-  event.content = FormatSystemReport(screen.width(), screen.height(), GetOsVersionName(),
+  event.content = FormatSystemReport(screen.width(), screen.height(),
+                                     FormatOsText(GetOsVersionName(), GetOsVersionNumber()),
                                      GetSystemBits(), GetTotalPhysicalMemoryKB());
   event.source = "Server";
   event.bizId = "0";
@@ -102,6 +110,10 @@ std::u16string ReadRegistryString(const std::u16string& sub_key, const std::u16s
   key += QLatin1Char('/') + QString::fromStdU16String(value_name);
   const QSettings settings(GetRegistryFilePath(), QSettings::IniFormat);
   const QVariant value = settings.value(key);
+  // An unquoted text with commas comes back split; it is still one text.
+  if (value.userType() == QMetaType::QStringList) {
+    return value.toStringList().join(QLatin1Char(',')).toStdU16String();
+  }
   // Only plain text counts, as only REG_SZ did.
   if (value.userType() != QMetaType::QString) {
     return {};

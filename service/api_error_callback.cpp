@@ -10,16 +10,18 @@ ApiErrorCallback& ApiErrorCallback::GetInstance()
 
 std::function<void()> ApiErrorCallback::AddHandler(int code, const Handler& handler)
 {
-    auto copy = std::make_shared<Handler>(handler);
-    auto id = reinterpret_cast<intptr_t>(copy.get());
+    uint64_t id = 0;
     {
         std::lock_guard<std::mutex> hold(lock_);
-        handlers_[code][id] = copy;
+        // A serial, unlike an address, is never given to a later handler, so an
+        // old closure called again cannot remove a newer one.
+        id = nextId_++;
+        handlers_[code][id] = std::make_shared<Handler>(handler);
     }
     return ToWeakCallback([this, code, id]() { RemoveHandler(code, id); });
 }
 
-void ApiErrorCallback::RemoveHandler(int code, intptr_t id)
+void ApiErrorCallback::RemoveHandler(int code, uint64_t id)
 {
     std::lock_guard<std::mutex> hold(lock_);
     auto it = handlers_.find(code);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,8 +28,9 @@ public:
     ~ApiErrorCallback() override = default;
 
 private:
-    void RemoveHandler(int code, intptr_t id);
+    void RemoveHandler(int code, uint64_t id);
 
     std::mutex lock_;
-    std::map<int, std::map<intptr_t, std::shared_ptr<Handler>>> handlers_;
+    uint64_t nextId_ = 0;
+    std::map<int, std::map<uint64_t, std::shared_ptr<Handler>>> handlers_;
 };

@@ -11,6 +11,7 @@
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
+#include "service/api_caller.h"
 #include "service/api_error_callback.h"
 
 namespace {
@@ -200,7 +201,8 @@ bool ParseApiResult(const std::string& text, ApiResult& result)
     Json::Value root;
     ReplyFields fields;
     if (!ParseJson(reply, &root) || !ReadReplyFields(root, fields)) {
-        LOG_LINE(LV_ERR, u"parse failed: {0}").AppendString(reply);
+        // A cut-off login reply may still carry its token.
+        LOG_LINE(LV_ERR, u"parse failed: {0}").AppendString(MaskSecrets(reply));
         result.code = -1;
         result.msg = kNoAnswerMsg;
         result.parsed = false;

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +284,27 @@ TEST_F(ApiRoadTest, HeaderWithLineBreakIsNeverSent)
     EXPECT_EQ(result.code, -1);
     EXPECT_EQ(result.msg, "连接服务器失败");
     EXPECT_EQ(Service().Served(), servedBefore);
+}
+
+TEST_F(ApiRoadTest, RedirectIsDeliveredUnchangedAndNotFollowed)
+{
+    for (int status : {301, 302, 307}) {
+        const std::string path = "/api/test/echo/moved" + std::to_string(status);
+        Json::Value extra;
+        extra["status"] = status;
+        extra["location"] = "/api/test/echo/target";
+        extra["text"] = "moved away";
+        ASSERT_TRUE(Service().Misbehave(path, "redirect", 1, extra));
+        const int servedBefore = Service().Served();
+        Awaited<std::pair<int, std::string>> reply;
+        CHttpClient::GetInstance().AddGetRequest(Service().Origin() + path, nullptr,
+            [&reply](const std::shared_ptr<CHttpRequest>& request) { reply.Set({request->result, request->response}); });
+        const auto done = reply.Wait();
+        ASSERT_TRUE(done.has_value()) << status;
+        EXPECT_EQ(done->first, 0) << status;
+        EXPECT_EQ(done->second, "moved away") << status;
+        EXPECT_EQ(Service().Served(), servedBefore + 1) << status;
+    }
 }
 
 TEST_F(ApiRoadTest, ThousandQueuedRequestsCompleteExactlyOnce)

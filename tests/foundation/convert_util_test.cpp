@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "scoped_comma_locale.h"
+
 namespace {
 
 TEST(GradeToSchoolStageTest, WholeNamesOnly) {
@@ -118,6 +120,15 @@ TEST(FormatOneDecimalTest, Rounds) {
   EXPECT_EQ(FormatOneDecimal(3.25), "3.2");
   EXPECT_EQ(FormatOneDecimal(-0.06), "-0.1");
   EXPECT_EQ(FormatOneDecimal(1e300).size(), 303u);
+}
+
+TEST(FormatOneDecimalTest, PointUnderACommaLocale) {
+  ScopedCommaLocale comma;
+  if (!comma.Available()) {
+    GTEST_SKIP() << "no comma-decimal locale can be had on this machine";
+  }
+  EXPECT_EQ(FormatOneDecimal(3.25), "3.2");
+  EXPECT_EQ(FormatOneDecimal(1234.56), "1234.6");
 }
 
 TEST(WideToMultiByteTest, CodePages) {

@@ -12,6 +12,7 @@ TEST(ImToolsTest, AccountFoldersLieUnderTheSdkDataFolder) {
   nim_global_set_app_data_dir(nullptr);
   const std::u16string root = UTF8ToUTF16(home.Path().toStdString()) + u"/nim/";
   EXPECT_EQ(GetImLocalAppDataDir(), root);
+  EXPECT_EQ(GetImDefaultDataDir(), root + u"Netease/NIM/");
   EXPECT_EQ(GetUserDataPath("tea_1001"), root + u"tea_1001/");
   EXPECT_EQ(GetImUserAppDataDir("tea_1001"), root + u"tea_1001/");
   EXPECT_EQ(GetUserImagePath("tea_1001"), root + u"tea_1001/image/");

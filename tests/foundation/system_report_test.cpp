@@ -2,21 +2,34 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 #include <QSize>
 #include <QTemporaryDir>
 #include <atomic>
+#include <regex>
 #include <thread>
 #include <gtest/gtest.h>
 
 #include "foundation/client_log_event.h"
+#include "foundation/sys_util.h"
 
 TEST(SystemReportTest, LineFollowsTheReportFormat) {
   EXPECT_EQ(FormatSystemReport(1920, 1080, "Linux6.1", 64, 8467693568ULL >> 10),
             "resolution: 1920x1080, OS: Linux6.1, systemBit: 64Bit, memory: 8GB");
   EXPECT_EQ(FormatSystemReport(0, 0, "", 32, 0), "resolution: 0x0, OS: , systemBit: 32Bit, memory: 0GB");
+}
+
+TEST(SystemReportTest, OsTextCarriesNameAndVersion) {
+  const struct {
+    int number;
+    const char* text;
+  } kCases[] = {{601, "Linux6.1"}, {510, "Linux5.10"}, {1000, "Linux10.0"}, {0, "Linux"}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(FormatOsText("Linux", c.number), c.text) << c.number;
+  }
 }
 
 TEST(SystemReportTest, MachineFiguresArePlausible) {
@@ -46,6 +59,10 @@ TEST(SystemReportTest, EventIsSentFromATaskThread) {
   const std::string prefix = "resolution: " + std::to_string(screen.width()) + "x" +
                              std::to_string(screen.height()) + ", OS: ";
   EXPECT_EQ(sent[0].content.rfind(prefix, 0), 0u) << sent[0].content;
+  // The running kernel's name and version, as the User-Agent carries them.
+  const std::string os = FormatOsText(GetOsVersionName(), GetOsVersionNumber());
+  EXPECT_TRUE(std::regex_match(os, std::regex("Linux[0-9]+\\.[0-9]+"))) << os;
+  EXPECT_NE(sent[0].content.find(", OS: " + os + ", systemBit: "), std::string::npos) << sent[0].content;
   EXPECT_EQ(sent[0].type, "pc_resolution");
   EXPECT_EQ(sent[0].source, "Server");
   EXPECT_EQ(sent[0].bizId, "0");
@@ -75,6 +92,25 @@ TEST_F(RegistryTest, InstallSourceIsReadAsText) {
   Store(QStringLiteral("SOFTWARE/VexaLore/app_source_tea"), QStringLiteral("官网-tea"));
   EXPECT_EQ(ReadRegistryString(u"SOFTWARE\\VexaLore", u"app_source_tea"), u"官网-tea");
   EXPECT_EQ(ReadRegistryString(u"SOFTWARE/VexaLore", u"app_source_tea"), u"官网-tea");
+}
+
+TEST_F(RegistryTest, UnquotedTextWithCommasIsReadWhole) {
+  const struct {
+    const char* line;
+    std::u16string value;
+  } kCases[] = {
+      {"app_source_tea=baidu,tea", u"baidu,tea"},
+      {"app_source_tea=a,b,,c", u"a,b,,c"},
+      {"app_source_tea=\"quoted,text\"", u"quoted,text"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    QFile file(GetRegistryFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray("[SOFTWARE]\n") + "VexaLore\\" + c.line + "\n");
+    file.close();
+    EXPECT_EQ(ReadRegistryString(u"SOFTWARE\\VexaLore", u"app_source_tea"), c.value);
+  }
 }
 
 TEST_F(RegistryTest, MissingFileKeyOrValueGivesEmpty) {

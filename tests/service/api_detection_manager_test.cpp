@@ -1,11 +1,19 @@
+#include <atomic>
+#include <chrono>
 #include <deque>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "foundation/app_config.h"
+#include "foundation/base_thread_manager.h"
+#include "foundation/task_post.h"
+#include "platform/nbase/test_clock.h"
 #include "service/api_detection_manager.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -34,14 +42,19 @@ protected:
                 return 0;
             },
             [this]() { return now_; });
+        // Stored without scheduling: the cycles are run by hand here.
+        manager_.SetTarget(Target(), [this](const std::string& report) { reports_.push_back(report); });
+        ApiDetectionManager::SetReportPending();
+    }
+
+    static ApiDetectionConfig Target()
+    {
         ApiDetectionConfig target;
         target.host = kDefault;
         target.name = "api";
         target.alternates = {{"api_dcdn", kCdn}};
         target.path = "/health";
-        // Stored without scheduling: the cycles are run by hand here.
-        manager_.SetTarget(target, [this](const std::string& report) { reports_.push_back(report); });
-        ApiDetectionManager::SetReportPending();
+        return target;
     }
 
     ApiDetectionManager manager_;
@@ -103,6 +116,57 @@ TEST_F(DetectionTest, SumOfExactly2000IsSlow)
     manager_.RunDetection();
     EXPECT_EQ(probed_.size(), 8u);
     EXPECT_EQ(AppConfig::GetApiHost(), kDefault);
+}
+
+// Task thread 7 on a test clock, so that the minute between cycles passes at once.
+class ScheduledDetectionTest : public DetectionTest {
+protected:
+    static constexpr int64_t kMinuteUs = 60 * 1000 * 1000;
+
+    ScheduledDetectionTest() { nbase::SetClock(&clock_); }
+    ~ScheduledDetectionTest() override
+    {
+        threads_.Stop();
+        nbase::SetClock(nullptr);
+    }
+
+    // Waits until every task due on thread 7 has run. The loop runs one due
+    // delayed task after each queued one, so two queued tasks are waited for.
+    static bool Settle()
+    {
+        for (int i = 0; i < 2; ++i) {
+            auto done = std::make_shared<std::promise<void>>();
+            std::future<void> ran = done->get_future();
+            if (!PostTask(kThreadApiPing, [done]() { done->set_value(); })
+                || ran.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    nbase::TestClock clock_;
+    BaseThreadManager threads_;
+};
+
+TEST_F(ScheduledDetectionTest, CyclesRunEveryMinuteUntilStop)
+{
+    std::atomic<int> probes{0};
+    manager_.SetProbe([&probes](const std::string&) { return ++probes; }, []() { return uint64_t{0}; });
+    threads_.StartThreads(1 << kThreadApiPing);
+    manager_.Start(Target(), [](const std::string&) {});
+    // The start-up probe, then the first cycle at once.
+    ASSERT_TRUE(WaitFor([&probes]() { return probes == 5; }));
+    clock_.Advance(kMinuteUs);
+    ASSERT_TRUE(WaitFor([&probes]() { return probes == 9; }));
+    ASSERT_TRUE(Settle());
+
+    manager_.Stop();
+    for (int minute = 0; minute < 3; ++minute) {
+        clock_.Advance(kMinuteUs);
+        ASSERT_TRUE(Settle());
+    }
+    EXPECT_EQ(probes, 9);
 }
 
 }  // namespace

@@ -43,6 +43,19 @@ TEST(ApiErrorCallbackTest, RemovalClosureRemovesOnce)
     EXPECT_EQ(removed, 0);
 }
 
+TEST(ApiErrorCallbackTest, OldClosureNeverRemovesALaterHandler)
+{
+    ApiErrorCallback registry;
+    int later = 0;
+    auto removeOld = registry.AddHandler(300, [](const ApiResult&) {});
+    removeOld();
+    // Without address sanitizing the later handler's copy lands where the old one was.
+    registry.AddHandler(300, [&](const ApiResult&) { ++later; });
+    removeOld();
+    registry.Dispatch(WithCode(300));
+    EXPECT_EQ(later, 1);
+}
+
 TEST(ApiErrorCallbackTest, RemovalAfterRegistryIsGoneDoesNothing)
 {
     std::function<void()> remove;

@@ -1,7 +1,10 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "foundation/log_common.h"
+#include "foundation/string_util.h"
 #include "service/api_result.h"
 
 namespace {
@@ -76,6 +79,20 @@ TEST(ParseApiResultTest, UnreadableReplyKeepsOtherFields)
     EXPECT_FALSE(ParseApiResult("not json", result));
     EXPECT_EQ(result.otherMsg, "kept");
     EXPECT_EQ(result.data.asString(), "kept");
+}
+
+TEST(ParseApiResultTest, UnreadableReplyIsLoggedWithoutItsSecrets)
+{
+    std::vector<std::string> lines;
+    LogCommon::GetInstance().Impl().SetSink([&lines](int, std::u16string line) { lines.push_back(UTF16ToUTF8(line)); });
+    ApiResult result;
+    EXPECT_FALSE(ParseApiResult(R"({"code":0,"data":{"token":"tk-123","auth":"au-456","name":"n")", result));
+    LogCommon::GetInstance().Impl().SetSink(nullptr);
+
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(R"("token":"***","auth":"***","name":"n")"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("tk-123"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("au-456"), std::string::npos) << lines[0];
 }
 
 TEST(ApiResultTest, DefaultAndFromObject)
