@@ -10,6 +10,7 @@
 #include "foundation/task_post.h"
 #include "platform/nbase/base64.h"
 #include "platform/nim/nim_http.h"
+#include "service/api_caller.h"
 
 namespace {
 
@@ -69,7 +70,9 @@ void Complete(const FetchCompletion& fetch, bool ok, int code) {
     if (fetch.done) {
       PostDone(fetch.done, std::string());
     }
-    LOG_LINE(LV_ERR, u"async fetch file failed {0} reason code {1}").AppendString(fetch.url).AppendInt64(code);
+    LOG_LINE(LV_ERR, u"async fetch file failed {0} reason code {1}")
+        .AppendString(MaskSecrets(fetch.url))
+        .AppendInt64(code);
   }
 }
 

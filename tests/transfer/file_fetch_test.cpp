@@ -1,6 +1,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/log_common.h"
+#include "foundation/string_util.h"
 #include "service/transfer/file_fetch.h"
 #include "tests/support/wait_for.h"
 #include "transfer_fixture.h"
@@ -89,6 +91,24 @@ TEST_F(FileFetchTest, FailedTransfersLeaveNoFile) {
   EXPECT_EQ(done_.Values()[0].path, "");
   EXPECT_EQ(done_.Values()[1].path, "");
   EXPECT_TRUE(FolderEntries().empty());
+}
+
+TEST_F(FileFetchTest, FailureLineMasksSecretsOfTheUrl) {
+  Collected<std::string> failures;
+  LogSingletonImpl& log = LogCommon::GetInstance().Impl();
+  log.SetSink([&failures](int, std::u16string line) {
+    if (line.find(u"async fetch file failed") != std::u16string::npos) {
+      failures.Add(UTF16ToUTF8(line));
+    }
+  });
+  fetcher_.AsyncFetchFile(Url("/files/missing.bin?token=tk-123&w=3"), Folder(), Done(), false, nullptr, "", "");
+  ASSERT_TRUE(WaitDone());
+  const bool logged = WaitFor([&] { return failures.Size() > 0; });
+  log.SetSink(nullptr);
+  ASSERT_TRUE(logged);
+  const std::string line = failures.Values()[0];
+  EXPECT_NE(line.find(Url("/files/missing.bin?token=***&w=3") + " reason code 404"), std::string::npos) << line;
+  EXPECT_EQ(line.find("tk-123"), std::string::npos) << line;
 }
 
 TEST_F(FileFetchTest, ExistingFileSurvivesAFailedDownloadOverIt) {
