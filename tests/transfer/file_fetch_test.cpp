@@ -135,6 +135,26 @@ TEST_F(FileFetchTest, TruncatedPictureFailsAfterItsOneRecheck) {
   EXPECT_EQ(done_.Values()[0].path, "");
 }
 
+TEST_F(FileFetchTest, PictureCompletedBeforeItsRecheckIsDelivered) {
+  fetcher_.AsyncFetchImage(Url("/files/truncated.png"), Folder(), Done(), false, nullptr, "late.png");
+  ASSERT_TRUE(WaitFor([&] { return FolderEntries() == std::vector<std::string>{"late.png"}; }));
+  // The transport completes one request at a time: once a later download is done,
+  // the picture's first check has run.
+  Collected<std::string> marker;
+  fetcher_.AsyncFetchFile(
+      Url("/files/picture.png"), Folder(), [&](const std::string& path) { marker.Add(path); }, false, nullptr,
+      "marker", ".png");
+  ASSERT_TRUE(WaitFor([&] { return marker.Size() == 1; }));
+  EXPECT_EQ(done_.Size(), 0u);
+  std::ofstream(Folder() + "late.png", std::ios::binary | std::ios::trunc) << Control().Get("/files/picture.png");
+  ASSERT_TRUE(WaitFor([&] {
+    clock_.Advance(FileFetcher::kRecheckDelayUs);
+    return done_.Size() == 1;
+  }));
+  EXPECT_EQ(done_.Values()[0].path, Folder() + "late.png");
+  EXPECT_EQ(done_.Values()[0].thread, UiThreadId());
+}
+
 TEST_F(FileFetchTest, NonPictureThroughImageFetchEndsEmpty) {
   Control().Post("/_control/files/anim.gif", "GIF89a" + std::string(64, '\0'));
   fetcher_.AsyncFetchImage(Url("/files/anim.gif"), Folder(), Done(), false, nullptr, "");
