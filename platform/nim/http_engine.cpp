@@ -29,13 +29,16 @@ int ReportProgress(void* target, curl_off_t dl_total, curl_off_t dl_now, curl_of
   return 0;
 }
 
+// A short hidden name beside the target, so that a target name of any allowed
+// length still leaves room for it.
 std::string TempPathFor(const std::string& path) {
   unsigned char random[6];
   RAND_bytes(random, sizeof(random));
-  char suffix[32];
-  std::snprintf(suffix, sizeof(suffix), ".%02x%02x%02x%02x%02x%02x.part", random[0], random[1], random[2],
-                random[3], random[4], random[5]);
-  return path + suffix;
+  char name[32];
+  std::snprintf(name, sizeof(name), ".%02x%02x%02x%02x%02x%02x.part", random[0], random[1], random[2], random[3],
+                random[4], random[5]);
+  const size_t slash = path.rfind('/');
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
 }
 
 bool IsSuccessCode(long code) { return code >= 200 && code < 300; }

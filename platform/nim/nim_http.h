@@ -21,7 +21,7 @@ void nim_http_uninit();
 // else the system's. Peer and host name are always verified.
 void nim_http_set_ca_file(const char* path);
 
-// The body goes to a temporary file beside the path and is renamed to the path
+// The body goes to a temporary hidden file in the path's folder and is renamed to the path
 // only when the whole body arrived with a 2xx answer; on failure nothing stays.
 HttpRequestHandle nim_http_create_download_file_request(const char* url, const char* download_file_path,
                                                         nim_http_request_completed_cb complete_cb,

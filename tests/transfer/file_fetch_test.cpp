@@ -66,6 +66,14 @@ TEST_F(FileFetchTest, GivenNameGetsTheSuffixAndMayNotLeaveTheFolder) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"a.png.png"});
 }
 
+TEST_F(FileFetchTest, NameOfTheLongestLengthDownloads) {
+  const std::string name = std::string(251, 'n') + ".bin";
+  fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr, name, "");
+  ASSERT_TRUE(WaitDone());
+  EXPECT_EQ(done_.Values()[0].path, Folder() + name);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
+}
+
 TEST_F(FileFetchTest, EmptyUrlAnswersEmptyOnThreadThree) {
   EXPECT_EQ(fetcher_.AsyncFetchFile("", Folder(), Done(), false, nullptr, "", ""), -1);
   ASSERT_TRUE(WaitDone());
