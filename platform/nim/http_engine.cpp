@@ -167,6 +167,9 @@ void* HttpEngine::Configure(HttpRequest* request) {
     return nullptr;
   }
   curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+  // Never a local file or another protocol, not even through a redirect.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   std::string ca_file;

@@ -5,6 +5,7 @@
 // The IM SDK's HTTP tools: downloads to a file and plain requests, performed on
 // the library's own thread; every callback runs there. A posted request calls its
 // completion exactly once; progress is never reported after the completion.
+// Only http and https URLs are fetched; any other scheme fails.
 typedef void* HttpRequestHandle;
 
 typedef void (*nim_http_request_completed_cb)(const void* user_data, bool result, int response_code);

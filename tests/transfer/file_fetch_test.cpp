@@ -119,6 +119,18 @@ TEST_F(FileFetchTest, FailureLineMasksSecretsOfTheUrl) {
   EXPECT_EQ(line.find("tk-123"), std::string::npos) << line;
 }
 
+TEST_F(FileFetchTest, LocalFileUrlIsNeverRead) {
+  std::ofstream(Folder() + "source.txt") << "local secret";
+  Collected<double> downloaded;
+  fetcher_.AsyncFetchFile(
+      "file://" + Folder() + "source.txt", Folder(), Done(), false,
+      [&](double, double, double, double now) { downloaded.Add(now); }, "copy.txt", "");
+  ASSERT_TRUE(WaitDone());
+  EXPECT_EQ(done_.Values()[0].path, "");
+  EXPECT_EQ(downloaded.Size(), 0u);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"source.txt"});
+}
+
 TEST_F(FileFetchTest, ExistingFileSurvivesAFailedDownloadOverIt) {
   fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr, "kept.png", "");
   ASSERT_TRUE(WaitDone());
