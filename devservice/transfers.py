@@ -2,7 +2,8 @@
 
 Downloads under /files/: "picture.png", "truncated.png" (a picture cut before its
 end chunk but served complete at the HTTP level), "slow.bin" (a body sent in
-pieces), anything stored through /_control/files/<name>, else 404.
+pieces; "?stall_s=n" holds it back for n seconds after the headers), anything stored through
+/_control/files/<name>, else 404.
 Multipart uploads are received at /upload/files and kept for /_control/uploads.
 The cloud store lives under /qiniu: form upload at "/", "mkblk", "bput" and
 "mkfile"; /_control/qiniu/fail makes block creation number n fail.
@@ -68,19 +69,25 @@ def block_reply(request, block_id, block, chunk):
     })
 
 
+async def slow_body(request):
+    stall_s = float(request.query.get("stall_s", "0"))
+    response = web.StreamResponse(headers={"Content-Type": "application/octet-stream"})
+    response.content_length = 64 * 1024
+    await response.prepare(request)
+    await asyncio.sleep(stall_s)
+    for _ in range(16):
+        await response.write(b"s" * 4096)
+        await asyncio.sleep(0.02)
+    await response.write_eof()
+    return response
+
+
 async def download(request):
     state = request.app[KEY]
     name = request.match_info["name"]
     state["downloads"] += 1
     if name == "slow.bin":
-        response = web.StreamResponse(headers={"Content-Type": "application/octet-stream"})
-        response.content_length = 64 * 1024
-        await response.prepare(request)
-        for _ in range(16):
-            await response.write(b"s" * 4096)
-            await asyncio.sleep(0.02)
-        await response.write_eof()
-        return response
+        return await slow_body(request)
     data = state["files"].get(name)
     if data is None:
         return web.Response(status=404, text="not found")

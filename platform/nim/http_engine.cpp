@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -78,6 +79,16 @@ void HttpEngine::Stop() {
 void HttpEngine::SetCaFile(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   ca_file_ = path;
+}
+
+void HttpEngine::SetLowSpeedTimeCap(long seconds) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  low_speed_time_cap_ = seconds > 0 ? seconds : 0;
+}
+
+long HttpEngine::LowSpeedTime(const HttpRequest& request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return low_speed_time_cap_ > 0 ? std::min(request.low_speed_time, low_speed_time_cap_) : request.low_speed_time;
 }
 
 int HttpEngine::Post(std::unique_ptr<HttpRequest> request) {
@@ -187,6 +198,10 @@ void* HttpEngine::Configure(HttpRequest* request) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 10L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request->timeout_ms);
+  if (request->low_speed_limit > 0) {
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request->low_speed_limit);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, LowSpeedTime(*request));
+  }
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_slist* headers = nullptr;
   for (const auto& header : request->headers) {

@@ -36,6 +36,9 @@ void nim_http_set_request_progress_cb(HttpRequestHandle request_handle, nim_http
                                       const void* user_data);
 void nim_http_set_request_method_as_post(HttpRequestHandle request_handle);
 void nim_http_set_timeout(HttpRequestHandle request_handle, int timeout_ms);
+// The transfer fails when it moves fewer than low_speed_limit bytes per second for
+// low_speed_time seconds (a stalled body); 0 for either: no such limit.
+void nim_http_set_low_speed(HttpRequestHandle request_handle, int low_speed_limit, int low_speed_time);
 void nim_http_set_proxy(HttpRequestHandle request_handle, const char* proxy_url);
 // Hands the request to the library (which owns it from then on) and returns its
 // id, or -1 when the library is not running (the completion then runs at once).

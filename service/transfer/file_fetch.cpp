@@ -14,6 +14,10 @@
 
 namespace {
 
+// A body that moves less than this for this long has stalled; the download fails.
+constexpr int kStallBytesPerSecond = 1;
+constexpr int kStallSeconds = 60;
+
 bool IsNameByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
          c == '=' || c == '_';
@@ -124,6 +128,7 @@ int FileFetcher::Fetch(const std::string& url, const std::string& folder, const 
     nim_http_set_request_progress_cb(request, OnProgress, fetch->relay);
   }
   nim_http_add_request_header(request, "Accept", "*/*");
+  nim_http_set_low_speed(request, kStallBytesPerSecond, kStallSeconds);
   fetch.release();
   return nim_http_post_request(request);
 }

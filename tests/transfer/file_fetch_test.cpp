@@ -3,6 +3,7 @@
 
 #include "foundation/log_common.h"
 #include "foundation/string_util.h"
+#include "platform/nim/nim_http_test_driver.h"
 #include "service/transfer/file_fetch.h"
 #include "tests/support/wait_for.h"
 #include "transfer_fixture.h"
@@ -203,4 +204,14 @@ TEST_F(FileFetchTest, SlowBodyReportsGrowingProgressOnThreadThree) {
     }
   }
   EXPECT_EQ(values.back().first, 65536);
+}
+
+TEST_F(FileFetchTest, StalledBodyFailsAfterTheLowSpeedWindow) {
+  NimHttpTestDriver::SetLowSpeedTimeCap(1);
+  fetcher_.AsyncFetchFile(Url("/files/slow.bin?stall_s=120"), Folder(), Done(), false, nullptr, "", "");
+  const bool done = WaitDone();
+  NimHttpTestDriver::SetLowSpeedTimeCap(0);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done_.Values()[0].path, "");
+  EXPECT_TRUE(FolderEntries().empty());
 }
