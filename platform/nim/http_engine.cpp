@@ -52,6 +52,7 @@ HttpEngine& HttpEngine::Instance() {
 }
 
 void HttpEngine::Start() {
+  std::lock_guard<std::mutex> lifecycle(lifecycle_mutex_);
   std::lock_guard<std::mutex> lock(mutex_);
   if (thread_.joinable()) {
     return;
@@ -63,6 +64,9 @@ void HttpEngine::Start() {
 }
 
 void HttpEngine::Stop() {
+  std::lock_guard<std::mutex> lifecycle(lifecycle_mutex_);
+  // Taken out under the lock, so that Post sees either the running thread or none.
+  std::thread thread;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!thread_.joinable()) {
@@ -70,8 +74,10 @@ void HttpEngine::Stop() {
     }
     stopping_ = true;
     curl_multi_wakeup(multi_);
+    thread.swap(thread_);
   }
-  thread_.join();
+  thread.join();
+  std::lock_guard<std::mutex> lock(mutex_);
   curl_multi_cleanup(multi_);
   multi_ = nullptr;
 }

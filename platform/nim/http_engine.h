@@ -32,6 +32,8 @@ class HttpEngine {
   long LowSpeedTime(const HttpRequest& request);
   void Finish(void* easy, int curl_code);
 
+  // Start and Stop one at a time: a Start waits until a Stop has joined the thread.
+  std::mutex lifecycle_mutex_;
   std::mutex mutex_;
   std::deque<std::unique_ptr<HttpRequest>> incoming_;
   std::map<void*, std::unique_ptr<HttpRequest>> running_;
