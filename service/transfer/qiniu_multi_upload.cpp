@@ -189,7 +189,9 @@ bool QiniuMultiUpload::ResumableUploadFile(QiNiuUploadInfo info, const UploadPro
 void QiniuMultiUpload::ResumableUploadWithProgress(ResumableUploadJob* job) {
   const std::string path = NativePath(job->filePath);
   bool ok = false;
-  {
+  // The prefix comes from the service: as more than one folder name it would move
+  // where state folders are made and deleted.
+  if (IsPlainFileName(job->prefix)) {
     LibraryContext context;
     UploadTracker tracker;
     tracker.size = LocalFileSize(path);
@@ -244,6 +246,10 @@ void QiniuMultiUpload::ResumableUploadWithProgress(ResumableUploadJob* job) {
 
 void QiniuMultiUpload::MakeUploadKey(std::string prefix, QiNiuUploadInfo* info, const std::u16string& stateFolder) {
   QiniuUploadAbort = false;
+  if (!IsPlainFileName(prefix)) {
+    info->key.clear();
+    return;
+  }
   const std::string md5 = FileMd5(info->filePath);
   const std::u16string folder = StateFolderOf(stateFolder, prefix, md5);
   if (!FilePathExists(folder, true)) {

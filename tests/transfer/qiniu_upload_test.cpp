@@ -199,3 +199,30 @@ TEST_F(QiniuUploadTest, InterruptedUploadResumesFromItsStateFilesWithTheSameKey)
   std::vector<std::string> left = FolderEntries();
   EXPECT_EQ(left, (std::vector<std::string>{"upload_video_key", "upload_video_key/42", "video.mp4"}));
 }
+
+TEST_F(QiniuUploadTest, PrefixThatIsNotOneFolderNameFailsTheUpload) {
+  const std::string source = WriteSource("video.mp4", RandomBytes(100000, 5));
+  const std::u16string state_folder = UTF8ToUTF16(Folder() + "state/");
+  for (const char* prefix : {"../escape", "a/b", "..", ".", "", "a\\b"}) {
+    QiNiuUploadInfo info;
+    info.filePath = UTF8ToUTF16(source);
+    info.key = u"stale";
+    uploader_.MakeUploadKey(prefix, &info, state_folder);
+    EXPECT_EQ(info.key, u"") << prefix;
+
+    ResumableUploadJob job;
+    job.prefix = prefix;
+    job.token = "test-uptoken";
+    job.key = "video.mp4";
+    job.filePath = info.filePath;
+    job.stateFolder = state_folder;
+    Outcome outcome;
+    job.done = Record(outcome);
+    uploader_.ResumableUploadWithProgress(&job);
+    EXPECT_TRUE(outcome.called) << prefix;
+    EXPECT_FALSE(outcome.ok) << prefix;
+    EXPECT_EQ(outcome.text, "") << prefix;
+  }
+  EXPECT_EQ(Stats()["mkblk"].asInt(), 0);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"video.mp4"});
+}
