@@ -87,6 +87,8 @@ int NotifyProgress(void* receiver, int index, int /*size*/, Qiniu_Rio_BlkputRet*
 int NotifyAndSave(void* receiver, int index, int size, Qiniu_Rio_BlkputRet* ret) {
   auto* tracker = static_cast<UploadTracker*>(receiver);
   NotifyProgress(receiver, index, size, ret);
+  // Offset 0 is also a block that lost its context: saving it keeps a later attempt
+  // from offering the store that context again.
   if (ret->offset % kBlockSize == 0 || index == tracker->blockCount - 1) {
     std::printf("Write block %d progress\n", index);
     UploadBlockState& state = (*tracker->states)[index];
