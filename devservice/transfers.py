@@ -2,10 +2,13 @@
 
 Downloads under /files/: "picture.png", "truncated.png" (a picture cut before its
 end chunk but served complete at the HTTP level), "slow.bin" (a body sent in
-pieces), anything stored through /_control/files/<name>, else 404.
+pieces; "?stall_s=n" holds it back for n seconds after the headers), anything stored through
+/_control/files/<name>, else 404.
 Multipart uploads are received at /upload/files and kept for /_control/uploads.
 The cloud store lives under /qiniu: form upload at "/", "mkblk", "bput" and
-"mkfile"; /_control/qiniu/fail makes block creation number n fail.
+"mkfile"; /_control/qiniu/fail makes block creation number n fail,
+/_control/qiniu/expire lets every block context the store holds expire (701), and
+/_control/qiniu/lose_replies stores the next n chunks but drops their replies.
 """
 
 import asyncio
@@ -44,6 +47,7 @@ def fresh_state():
         "counts": {"mkblk": 0, "bput": 0, "mkfile": 0, "form": 0},
         "fail": None,
         "made_blocks": 0,
+        "lost_replies": 0,
     }
 
 
@@ -68,19 +72,25 @@ def block_reply(request, block_id, block, chunk):
     })
 
 
+async def slow_body(request):
+    stall_s = float(request.query.get("stall_s", "0"))
+    response = web.StreamResponse(headers={"Content-Type": "application/octet-stream"})
+    response.content_length = 64 * 1024
+    await response.prepare(request)
+    await asyncio.sleep(stall_s)
+    for _ in range(16):
+        await response.write(b"s" * 4096)
+        await asyncio.sleep(0.02)
+    await response.write_eof()
+    return response
+
+
 async def download(request):
     state = request.app[KEY]
     name = request.match_info["name"]
     state["downloads"] += 1
     if name == "slow.bin":
-        response = web.StreamResponse(headers={"Content-Type": "application/octet-stream"})
-        response.content_length = 64 * 1024
-        await response.prepare(request)
-        for _ in range(16):
-            await response.write(b"s" * 4096)
-            await asyncio.sleep(0.02)
-        await response.write_eof()
-        return response
+        return await slow_body(request)
     data = state["files"].get(name)
     if data is None:
         return web.Response(status=404, text="not found")
@@ -184,6 +194,10 @@ async def bput(request):
         return store_error(400, "chunk beyond its block")
     state["counts"]["bput"] += 1
     block["data"] += chunk
+    if state["lost_replies"] > 0:
+        state["lost_replies"] -= 1
+        request.transport.close()
+        raise asyncio.CancelledError()
     return block_reply(request, block_id, block, chunk)
 
 
@@ -226,6 +240,17 @@ async def control_fail(request):
     return web.json_response({"ok": True})
 
 
+async def control_expire(request):
+    request.app[KEY]["blocks"].clear()
+    return web.json_response({"ok": True})
+
+
+async def control_lose_replies(request):
+    body = await request.json()
+    request.app[KEY]["lost_replies"] = int(body["count"])
+    return web.json_response({"ok": True})
+
+
 async def control_object(request):
     key = base64.urlsafe_b64decode(request.match_info["key"]).decode("utf-8")
     data = request.app[KEY]["objects"].get(key)
@@ -259,6 +284,8 @@ def add_routes(app, settings):
     app.router.add_post("/_control/files/{name:.+}", control_store_file)
     app.router.add_get("/_control/uploads", control_uploads)
     app.router.add_post("/_control/qiniu/fail", control_fail)
+    app.router.add_post("/_control/qiniu/expire", control_expire)
+    app.router.add_post("/_control/qiniu/lose_replies", control_lose_replies)
     app.router.add_get("/_control/qiniu/object/{key:.+}", control_object)
     app.router.add_get("/_control/transfers/stats", control_stats)
     app.router.add_post("/_control/transfers/reset", control_reset)

@@ -186,14 +186,18 @@ void ApiCaller::AsyncUploadFiles(const std::string& url, const std::u16string& f
                                  const std::u16string& fileName, const ApiResultCallback& callback,
                                  const std::function<void(double)>& progress)
 {
+    auto* callbacks = new UploadCallbacks{callback, progress};
     MultipartBody body;
     if (FilePathExists(filePath, false)) {
         std::string content;
         ReadFileToString(filePath, content);
-        body.AddFile("upload_files", UTF16ToUTF8(fileName), "application/x-www-form-urlencoded", content);
+        if (!body.AddFile("upload_files", UTF16ToUTF8(fileName), "application/x-www-form-urlencoded", content)) {
+            // Not sent: the caller hears of it as of any failed transfer.
+            OnFilesUploaded(callbacks, false, 0, nullptr);
+            return;
+        }
     }
     const std::string bytes = body.Finish();
-    auto* callbacks = new UploadCallbacks{callback, progress};
     HttpRequestHandle request =
         nim_http_create_request(url.c_str(), bytes.data(), bytes.size(), OnFilesUploaded, callbacks);
     nim_http_set_request_progress_cb(request, OnUploadProgress, callbacks);

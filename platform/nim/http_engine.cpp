@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -29,13 +30,16 @@ int ReportProgress(void* target, curl_off_t dl_total, curl_off_t dl_now, curl_of
   return 0;
 }
 
+// A short hidden name beside the target, so that a target name of any allowed
+// length still leaves room for it.
 std::string TempPathFor(const std::string& path) {
   unsigned char random[6];
   RAND_bytes(random, sizeof(random));
-  char suffix[32];
-  std::snprintf(suffix, sizeof(suffix), ".%02x%02x%02x%02x%02x%02x.part", random[0], random[1], random[2],
-                random[3], random[4], random[5]);
-  return path + suffix;
+  char name[32];
+  std::snprintf(name, sizeof(name), ".%02x%02x%02x%02x%02x%02x.part", random[0], random[1], random[2], random[3],
+                random[4], random[5]);
+  const size_t slash = path.rfind('/');
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
 }
 
 bool IsSuccessCode(long code) { return code >= 200 && code < 300; }
@@ -48,6 +52,7 @@ HttpEngine& HttpEngine::Instance() {
 }
 
 void HttpEngine::Start() {
+  std::lock_guard<std::mutex> lifecycle(lifecycle_mutex_);
   std::lock_guard<std::mutex> lock(mutex_);
   if (thread_.joinable()) {
     return;
@@ -59,6 +64,9 @@ void HttpEngine::Start() {
 }
 
 void HttpEngine::Stop() {
+  std::lock_guard<std::mutex> lifecycle(lifecycle_mutex_);
+  // Taken out under the lock, so that Post sees either the running thread or none.
+  std::thread thread;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!thread_.joinable()) {
@@ -66,8 +74,10 @@ void HttpEngine::Stop() {
     }
     stopping_ = true;
     curl_multi_wakeup(multi_);
+    thread.swap(thread_);
   }
-  thread_.join();
+  thread.join();
+  std::lock_guard<std::mutex> lock(mutex_);
   curl_multi_cleanup(multi_);
   multi_ = nullptr;
 }
@@ -75,6 +85,16 @@ void HttpEngine::Stop() {
 void HttpEngine::SetCaFile(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   ca_file_ = path;
+}
+
+void HttpEngine::SetLowSpeedTimeCap(long seconds) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  low_speed_time_cap_ = seconds > 0 ? seconds : 0;
+}
+
+long HttpEngine::LowSpeedTime(const HttpRequest& request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return low_speed_time_cap_ > 0 ? std::min(request.low_speed_time, low_speed_time_cap_) : request.low_speed_time;
 }
 
 int HttpEngine::Post(std::unique_ptr<HttpRequest> request) {
@@ -164,6 +184,9 @@ void* HttpEngine::Configure(HttpRequest* request) {
     return nullptr;
   }
   curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+  // Never a local file or another protocol, not even through a redirect.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   std::string ca_file;
@@ -181,6 +204,10 @@ void* HttpEngine::Configure(HttpRequest* request) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 10L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request->timeout_ms);
+  if (request->low_speed_limit > 0) {
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request->low_speed_limit);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, LowSpeedTime(*request));
+  }
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_slist* headers = nullptr;
   for (const auto& header : request->headers) {

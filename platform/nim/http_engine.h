@@ -18,6 +18,8 @@ class HttpEngine {
   void Start();
   void Stop();
   void SetCaFile(const std::string& path);
+  // At most this many seconds of a request's low-speed window (0: as asked).
+  void SetLowSpeedTimeCap(long seconds);
   // Takes the request; -1 when the thread is not running (completed at once).
   int Post(std::unique_ptr<HttpRequest> request);
 
@@ -27,8 +29,11 @@ class HttpEngine {
   void StartTransfers();
   void FinishTransfers();
   void* Configure(HttpRequest* request);
+  long LowSpeedTime(const HttpRequest& request);
   void Finish(void* easy, int curl_code);
 
+  // Start and Stop one at a time: a Start waits until a Stop has joined the thread.
+  std::mutex lifecycle_mutex_;
   std::mutex mutex_;
   std::deque<std::unique_ptr<HttpRequest>> incoming_;
   std::map<void*, std::unique_ptr<HttpRequest>> running_;
@@ -37,4 +42,5 @@ class HttpEngine {
   bool stopping_ = false;
   int next_id_ = 1;
   std::string ca_file_;
+  long low_speed_time_cap_ = 0;
 };

@@ -15,6 +15,9 @@ struct HttpRequest {
   bool post = false;
   bool refused = false;
   long timeout_ms = 0;
+  // Fail when fewer than low_speed_limit bytes per second move for low_speed_time seconds.
+  long low_speed_limit = 0;
+  long low_speed_time = 0;
   std::string proxy;
   std::vector<std::pair<std::string, std::string>> headers;
   nim_http_request_completed_cb completed_cb = nullptr;

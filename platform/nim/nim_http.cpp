@@ -71,6 +71,12 @@ void nim_http_set_timeout(HttpRequestHandle request_handle, int timeout_ms) {
   AsRequest(request_handle)->timeout_ms = timeout_ms > 0 ? timeout_ms : 0;
 }
 
+void nim_http_set_low_speed(HttpRequestHandle request_handle, int low_speed_limit, int low_speed_time) {
+  const bool limited = low_speed_limit > 0 && low_speed_time > 0;
+  AsRequest(request_handle)->low_speed_limit = limited ? low_speed_limit : 0;
+  AsRequest(request_handle)->low_speed_time = limited ? low_speed_time : 0;
+}
+
 void nim_http_set_proxy(HttpRequestHandle request_handle, const char* proxy_url) {
   AsRequest(request_handle)->proxy = proxy_url != nullptr ? proxy_url : "";
 }

@@ -5,6 +5,7 @@
 // The IM SDK's HTTP tools: downloads to a file and plain requests, performed on
 // the library's own thread; every callback runs there. A posted request calls its
 // completion exactly once; progress is never reported after the completion.
+// Only http and https URLs are fetched; any other scheme fails.
 typedef void* HttpRequestHandle;
 
 typedef void (*nim_http_request_completed_cb)(const void* user_data, bool result, int response_code);
@@ -21,7 +22,7 @@ void nim_http_uninit();
 // else the system's. Peer and host name are always verified.
 void nim_http_set_ca_file(const char* path);
 
-// The body goes to a temporary file beside the path and is renamed to the path
+// The body goes to a temporary hidden file in the path's folder and is renamed to the path
 // only when the whole body arrived with a 2xx answer; on failure nothing stays.
 HttpRequestHandle nim_http_create_download_file_request(const char* url, const char* download_file_path,
                                                         nim_http_request_completed_cb complete_cb,
@@ -35,6 +36,9 @@ void nim_http_set_request_progress_cb(HttpRequestHandle request_handle, nim_http
                                       const void* user_data);
 void nim_http_set_request_method_as_post(HttpRequestHandle request_handle);
 void nim_http_set_timeout(HttpRequestHandle request_handle, int timeout_ms);
+// The transfer fails when it moves fewer than low_speed_limit bytes per second for
+// low_speed_time seconds (a stalled body); 0 for either: no such limit.
+void nim_http_set_low_speed(HttpRequestHandle request_handle, int low_speed_limit, int low_speed_time);
 void nim_http_set_proxy(HttpRequestHandle request_handle, const char* proxy_url);
 // Hands the request to the library (which owns it from then on) and returns its
 // id, or -1 when the library is not running (the completion then runs at once).

@@ -46,3 +46,5 @@ constexpr int kQiniuFileError = -1;
 constexpr int kQiniuTransferError = -2;
 constexpr int kQiniuChecksumError = -3;
 constexpr int kQiniuStoppedByNotify = -4;
+// The store's answer for a block context it no longer holds, or a wrong offset.
+constexpr int kQiniuContextExpired = 701;

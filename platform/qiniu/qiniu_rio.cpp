@@ -37,16 +37,14 @@ class RioUpload {
   Qiniu_Error Run(FILE* file, Qiniu_Int64 fsize, const std::string& key, Qiniu_Rio_PutRet* ret) {
     const int count = Qiniu_Rio_BlockCount(fsize);
     blocks_.assign(count, BlockState());
+    earlier_.assign(count, false);
     TakeEarlierProgress();
-    for (int i = 0; i < count; ++i) {
-      const Qiniu_Int64 start = static_cast<Qiniu_Int64>(i) * kQiniuRioBlockSize;
-      const int size = static_cast<int>(std::min(kQiniuRioBlockSize, fsize - start));
-      const Qiniu_Error error = PutBlock(file, i, start, size);
-      if (error.code != 200) {
-        return error;
-      }
+    const Qiniu_Error error = PutBlocks(file, fsize);
+    if (error.code != 200) {
+      return error;
     }
-    return MakeFile(fsize, key, ret);
+    const Qiniu_Error made = MakeFile(fsize, key, ret);
+    return made.code == kQiniuContextExpired && HasEarlierBlock() ? RedoEarlierBlocks(file, fsize, key, ret) : made;
   }
 
  private:
@@ -62,43 +60,115 @@ class RioUpload {
       }
       blocks_[i] = BlockState{earlier.ctx, earlier.checksum != nullptr ? earlier.checksum : "", earlier.host,
                               earlier.crc32, earlier.offset};
+      earlier_[i] = true;
     }
+  }
+
+  static int BlockSize(int index, Qiniu_Int64 fsize) {
+    return static_cast<int>(std::min(kQiniuRioBlockSize, fsize - index * kQiniuRioBlockSize));
+  }
+
+  Qiniu_Error PutBlocks(FILE* file, Qiniu_Int64 fsize) {
+    for (int i = 0; i < static_cast<int>(blocks_.size()); ++i) {
+      const Qiniu_Error error = PutBlock(file, i, i * kQiniuRioBlockSize, BlockSize(i, fsize));
+      if (error.code != 200) {
+        return error;
+      }
+    }
+    return QiniuSuccess();
+  }
+
+  bool HasEarlierBlock() const { return std::find(earlier_.begin(), earlier_.end(), true) != earlier_.end(); }
+
+  // A context kept from an earlier attempt has expired: those blocks go again from
+  // their first chunk, and the file is made once more.
+  Qiniu_Error RedoEarlierBlocks(FILE* file, Qiniu_Int64 fsize, const std::string& key, Qiniu_Rio_PutRet* ret) {
+    for (int i = 0; i < static_cast<int>(blocks_.size()); ++i) {
+      if (earlier_[i] && !Restart(i, BlockSize(i, fsize))) {
+        return Stopped();
+      }
+    }
+    const Qiniu_Error error = PutBlocks(file, fsize);
+    return error.code == 200 ? MakeFile(fsize, key, ret) : error;
+  }
+
+  // The block starts again from its first chunk; the receiver hears that it has no
+  // context any more. False when the receiver asks to stop.
+  bool Restart(int index, int size) {
+    blocks_[index] = BlockState();
+    earlier_[index] = false;
+    return !Notify(index, size);
   }
 
   Qiniu_Error PutBlock(FILE* file, int index, Qiniu_Int64 start, int size) {
     BlockState& block = blocks_[index];
     if (block.offset > static_cast<Qiniu_Uint32>(size)) {
       block = BlockState();
+      earlier_[index] = false;
     }
+    int restarts = 0;
     while (block.ctx.empty() || block.offset < static_cast<Qiniu_Uint32>(size)) {
-      const int length = std::min<int>(chunk_size_, size - (block.ctx.empty() ? 0 : block.offset));
-      std::string chunk(length, '\0');
-      const Qiniu_Int64 at = start + (block.ctx.empty() ? 0 : block.offset);
-      if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(&chunk[0], 1, length, file) != size_t(length)) {
+      std::string chunk;
+      if (!ReadChunk(file, start, size, block, &chunk)) {
         return QiniuFailure(client_, kQiniuFileError, "cannot read file");
       }
-      Qiniu_Error error = QiniuSuccess();
-      for (int attempt = 0; attempt < try_times_; ++attempt) {
-        error = PutChunk(block, size, chunk);
-        if (error.code == 200) {
-          break;
+      const bool continued = !block.ctx.empty();
+      const Qiniu_Error error = PutChunkWithRetries(block, size, chunk);
+      if (error.code == kQiniuContextExpired && continued && restarts++ < try_times_) {
+        // The store no longer holds the block's context (or its reply to the last
+        // chunk was lost): the same context can never succeed.
+        if (!Restart(index, size)) {
+          return Stopped();
         }
+        continue;
       }
       if (error.code != 200) {
         return error;
       }
-      Qiniu_Rio_BlkputRet reply;
-      reply.ctx = block.ctx.c_str();
-      reply.checksum = block.checksum.c_str();
-      reply.crc32 = block.crc32;
-      reply.offset = block.offset;
-      reply.host = block.host.c_str();
-      if (extra_ != nullptr && extra_->notify != nullptr && extra_->notify(extra_->notifyRecvr, index, size, &reply)) {
-        return QiniuFailure(client_, kQiniuStoppedByNotify, "upload stopped");
+      if (Notify(index, size)) {
+        return Stopped();
       }
     }
     return QiniuSuccess();
   }
+
+  // The block's next chunk: its first one while it has no context.
+  bool ReadChunk(FILE* file, Qiniu_Int64 start, int size, const BlockState& block, std::string* chunk) const {
+    const Qiniu_Uint32 done = block.ctx.empty() ? 0 : block.offset;
+    const int length = std::min<int>(chunk_size_, size - done);
+    chunk->assign(length, '\0');
+    return std::fseek(file, start + done, SEEK_SET) == 0 && std::fread(&(*chunk)[0], 1, length, file) == size_t(length);
+  }
+
+  Qiniu_Error PutChunkWithRetries(BlockState& block, int size, const std::string& chunk) {
+    Qiniu_Error error = QiniuSuccess();
+    for (int attempt = 0; attempt < try_times_; ++attempt) {
+      error = PutChunk(block, size, chunk);
+      if (error.code == 200 || error.code == kQiniuContextExpired) {
+        break;
+      }
+    }
+    return error;
+  }
+
+  // Reports the block's state; a block without a context is reported with no texts.
+  // True when the receiver asks to stop.
+  bool Notify(int index, int size) {
+    if (extra_ == nullptr || extra_->notify == nullptr) {
+      return false;
+    }
+    const BlockState& block = blocks_[index];
+    const bool has_ctx = !block.ctx.empty();
+    Qiniu_Rio_BlkputRet reply;
+    reply.ctx = has_ctx ? block.ctx.c_str() : nullptr;
+    reply.checksum = has_ctx ? block.checksum.c_str() : nullptr;
+    reply.crc32 = block.crc32;
+    reply.offset = block.offset;
+    reply.host = has_ctx ? block.host.c_str() : nullptr;
+    return extra_->notify(extra_->notifyRecvr, index, size, &reply) != 0;
+  }
+
+  Qiniu_Error Stopped() { return QiniuFailure(client_, kQiniuStoppedByNotify, "upload stopped"); }
 
   Qiniu_Error PutChunk(BlockState& block, int size, const std::string& chunk) {
     const bool first = block.ctx.empty();
@@ -151,6 +221,8 @@ class RioUpload {
   int chunk_size_ = kQiniuRioDefaultChunkSize;
   int try_times_ = kQiniuRioDefaultTryTimes;
   std::vector<BlockState> blocks_;
+  // Blocks whose contexts came from an earlier attempt and may have expired since.
+  std::vector<bool> earlier_;
 };
 
 bool HasControlCharacter(const std::string& text) {

@@ -17,7 +17,9 @@ struct Qiniu_Rio_BlkputRet {
   Qiniu_Int64 expired_at = 0;
 };
 
-// Called after each chunk the store accepted; a non-zero answer stops the upload.
+// Called after each chunk the store accepted, and with no context and offset 0 when
+// a block starts again because the store no longer holds its context (701); a
+// non-zero answer stops the upload.
 typedef int (*Qiniu_Rio_Notify)(void* recvr, int blkIdx, int blkSize, Qiniu_Rio_BlkputRet* ret);
 
 struct Qiniu_Rio_PutExtra {
@@ -39,6 +41,8 @@ struct Qiniu_Rio_PutRet {
 int Qiniu_Rio_BlockCount(Qiniu_Int64 fsize);
 
 // Block upload: block creation ("mkblk"), chunk upload ("bput") and file assembly
-// ("mkfile"); each chunk's crc32 is checked against the store's.
+// ("mkfile"); each chunk's crc32 is checked against the store's. A block whose
+// context the store refuses starts again with a new block; when the assembly is
+// refused so, the blocks taken from earlier progress go again, once.
 Qiniu_Error Qiniu_Rio_PutFile(Qiniu_Client* self, Qiniu_Rio_PutRet* ret, const char* uptoken, const char* key,
                               const char* localFile, Qiniu_Rio_PutExtra* extra);

@@ -10,8 +10,13 @@
 #include "foundation/task_post.h"
 #include "platform/nbase/base64.h"
 #include "platform/nim/nim_http.h"
+#include "service/api_caller.h"
 
 namespace {
+
+// A body that moves less than this for this long has stalled; the download fails.
+constexpr int kStallBytesPerSecond = 1;
+constexpr int kStallSeconds = 60;
 
 bool IsNameByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -69,7 +74,9 @@ void Complete(const FetchCompletion& fetch, bool ok, int code) {
     if (fetch.done) {
       PostDone(fetch.done, std::string());
     }
-    LOG_LINE(LV_ERR, u"async fetch file failed {0} reason code {1}").AppendString(fetch.url).AppendInt64(code);
+    LOG_LINE(LV_ERR, u"async fetch file failed {0} reason code {1}")
+        .AppendString(MaskSecrets(fetch.url))
+        .AppendInt64(code);
   }
 }
 
@@ -121,6 +128,7 @@ int FileFetcher::Fetch(const std::string& url, const std::string& folder, const 
     nim_http_set_request_progress_cb(request, OnProgress, fetch->relay);
   }
   nim_http_add_request_header(request, "Accept", "*/*");
+  nim_http_set_low_speed(request, kStallBytesPerSecond, kStallSeconds);
   fetch.release();
   return nim_http_post_request(request);
 }

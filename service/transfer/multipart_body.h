@@ -11,7 +11,9 @@ class MultipartBody {
   static std::string ContentType();
 
   void AddField(const std::string& name, const std::string& content);
-  void AddFile(const std::string& name, const std::string& file_name, const std::string& content_type,
+  // False, and nothing added, when the file name holds a control character or a
+  // double quote, which would end its header line or its quoted text.
+  bool AddFile(const std::string& name, const std::string& file_name, const std::string& content_type,
                const std::string& content);
   // The parts so far followed by the closing delimiter.
   std::string Finish() const;

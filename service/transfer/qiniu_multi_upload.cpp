@@ -87,6 +87,8 @@ int NotifyProgress(void* receiver, int index, int /*size*/, Qiniu_Rio_BlkputRet*
 int NotifyAndSave(void* receiver, int index, int size, Qiniu_Rio_BlkputRet* ret) {
   auto* tracker = static_cast<UploadTracker*>(receiver);
   NotifyProgress(receiver, index, size, ret);
+  // Offset 0 is also a block that lost its context: saving it keeps a later attempt
+  // from offering the store that context again.
   if (ret->offset % kBlockSize == 0 || index == tracker->blockCount - 1) {
     std::printf("Write block %d progress\n", index);
     UploadBlockState& state = (*tracker->states)[index];
@@ -189,7 +191,9 @@ bool QiniuMultiUpload::ResumableUploadFile(QiNiuUploadInfo info, const UploadPro
 void QiniuMultiUpload::ResumableUploadWithProgress(ResumableUploadJob* job) {
   const std::string path = NativePath(job->filePath);
   bool ok = false;
-  {
+  // The prefix comes from the service: as more than one folder name it would move
+  // where state folders are made and deleted.
+  if (IsPlainFileName(job->prefix)) {
     LibraryContext context;
     UploadTracker tracker;
     tracker.size = LocalFileSize(path);
@@ -244,6 +248,10 @@ void QiniuMultiUpload::ResumableUploadWithProgress(ResumableUploadJob* job) {
 
 void QiniuMultiUpload::MakeUploadKey(std::string prefix, QiNiuUploadInfo* info, const std::u16string& stateFolder) {
   QiniuUploadAbort = false;
+  if (!IsPlainFileName(prefix)) {
+    info->key.clear();
+    return;
+  }
   const std::string md5 = FileMd5(info->filePath);
   const std::u16string folder = StateFolderOf(stateFolder, prefix, md5);
   if (!FilePathExists(folder, true)) {

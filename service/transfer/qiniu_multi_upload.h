@@ -37,9 +37,11 @@ class QiniuMultiUpload {
   bool ResumableUploadFile(QiNiuUploadInfo info, const UploadProgressCallback& progress,
                            const UploadDoneCallback& done);
   // Progress in percent; finished blocks are kept in the file's state folder so a
-  // later call with the same key continues after them.
+  // later call with the same key continues after them. A prefix that is not one
+  // plain folder name fails the upload.
   void ResumableUploadWithProgress(ResumableUploadJob* job);
-  // A key kept in the file's state folder, so the same file keeps its key.
+  // A key kept in the file's state folder, so the same file keeps its key; an
+  // empty key, and no folder, for a prefix that is not one plain folder name.
   void MakeUploadKey(std::string prefix, QiNiuUploadInfo* info, const std::u16string& stateFolder);
 
   // stateFolder + prefix + "/" + md5 + "/".

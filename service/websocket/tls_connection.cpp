@@ -160,6 +160,8 @@ IoResult TlsConnection::Status(int result) const {
 
 IoResult TlsConnection::Read(uint8_t* buffer, size_t length) {
   ERR_clear_error();
+  // Reading may write too: an alert, or an answer to the peer's handshake message.
+  SigpipeGuard guard;
   int result = SSL_read(ssl_, buffer, static_cast<int>(std::min<size_t>(length, INT_MAX)));
   if (result > 0) {
     return {IoStatus::kOk, static_cast<size_t>(result)};

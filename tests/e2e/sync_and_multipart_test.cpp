@@ -21,6 +21,7 @@
 namespace {
 
 const char kNoReply[] = "\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8\xE6\x9C\xAA\xE5\x93\x8D\xE5\xBA\x94";
+const char kConnectFailed[] = "\xE8\xBF\x9E\xE6\x8E\xA5\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8\xE5\xA4\xB1\xE8\xB4\xA5";
 
 std::string HeaderOf(const Json::Value& headers, const std::string& name)
 {
@@ -167,6 +168,28 @@ TEST_F(SyncAndMultipartTest, FileUploadSendsExactMultipartAndAnswersOnThreadThre
     EXPECT_FALSE(percents.empty());
 }
 
+TEST_F(SyncAndMultipartTest, FileNameThatCouldBreakItsHeaderLineIsNeverSent)
+{
+    const std::string path = WriteFile("slides.pptx", "deck");
+    const std::u16string names[] = {u"a\r\nContent-Type: text/html.pptx", u"a\n.pptx", u"a\x01.pptx",
+                                    u"a\x7f.pptx", u"a\".pptx"};
+    const int served = Service().Served();
+    for (const std::u16string& name : names) {
+        Awaited<std::pair<ApiResult, std::thread::id>> done;
+        ApiCaller().AsyncUploadFiles(
+            Service().Origin() + "/upload/files", UTF8ToUTF16(path), name,
+            [&](const ApiResult& result) { done.Set({result, std::this_thread::get_id()}); }, nullptr);
+        const auto outcome = done.Wait();
+        ASSERT_TRUE(outcome.has_value()) << UTF16ToUTF8(name);
+        EXPECT_EQ(outcome->first.code, -1);
+        EXPECT_EQ(outcome->first.msg, kConnectFailed);
+        Awaited<std::thread::id> uiThread;
+        PostTask(3, [&]() { uiThread.Set(std::this_thread::get_id()); });
+        EXPECT_EQ(outcome->second, *uiThread.Wait());
+    }
+    EXPECT_EQ(Service().Served(), served);
+}
+
 TEST_F(SyncAndMultipartTest, MissingFileSendsOnlyTheClosingDelimiter)
 {
     Awaited<ApiResult> done;
@@ -195,7 +218,7 @@ TEST_F(SyncAndMultipartTest, UploadReplyThatIsNotJsonOrNoReplyAtAll)
     const auto second = gone.Wait();
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->code, -1);
-    EXPECT_EQ(second->msg, "\xE8\xBF\x9E\xE6\x8E\xA5\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8\xE5\xA4\xB1\xE8\xB4\xA5");
+    EXPECT_EQ(second->msg, kConnectFailed);
 }
 
 TEST_F(SyncAndMultipartTest, CrashUploadSignsItsWholeBody)

@@ -1,6 +1,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/log_common.h"
+#include "foundation/string_util.h"
+#include "platform/nim/nim_http_test_driver.h"
 #include "service/transfer/file_fetch.h"
 #include "tests/support/wait_for.h"
 #include "transfer_fixture.h"
@@ -64,6 +67,14 @@ TEST_F(FileFetchTest, GivenNameGetsTheSuffixAndMayNotLeaveTheFolder) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"a.png.png"});
 }
 
+TEST_F(FileFetchTest, NameOfTheLongestLengthDownloads) {
+  const std::string name = std::string(251, 'n') + ".bin";
+  fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr, name, "");
+  ASSERT_TRUE(WaitDone());
+  EXPECT_EQ(done_.Values()[0].path, Folder() + name);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
+}
+
 TEST_F(FileFetchTest, EmptyUrlAnswersEmptyOnThreadThree) {
   EXPECT_EQ(fetcher_.AsyncFetchFile("", Folder(), Done(), false, nullptr, "", ""), -1);
   ASSERT_TRUE(WaitDone());
@@ -91,6 +102,36 @@ TEST_F(FileFetchTest, FailedTransfersLeaveNoFile) {
   EXPECT_TRUE(FolderEntries().empty());
 }
 
+TEST_F(FileFetchTest, FailureLineMasksSecretsOfTheUrl) {
+  Collected<std::string> failures;
+  LogSingletonImpl& log = LogCommon::GetInstance().Impl();
+  log.SetSink([&failures](int, std::u16string line) {
+    if (line.find(u"async fetch file failed") != std::u16string::npos) {
+      failures.Add(UTF16ToUTF8(line));
+    }
+  });
+  fetcher_.AsyncFetchFile(Url("/files/missing.bin?token=tk-123&w=3"), Folder(), Done(), false, nullptr, "", "");
+  ASSERT_TRUE(WaitDone());
+  const bool logged = WaitFor([&] { return failures.Size() > 0; });
+  log.SetSink(nullptr);
+  ASSERT_TRUE(logged);
+  const std::string line = failures.Values()[0];
+  EXPECT_NE(line.find(Url("/files/missing.bin?token=***&w=3") + " reason code 404"), std::string::npos) << line;
+  EXPECT_EQ(line.find("tk-123"), std::string::npos) << line;
+}
+
+TEST_F(FileFetchTest, LocalFileUrlIsNeverRead) {
+  std::ofstream(Folder() + "source.txt") << "local secret";
+  Collected<double> downloaded;
+  fetcher_.AsyncFetchFile(
+      "file://" + Folder() + "source.txt", Folder(), Done(), false,
+      [&](double, double, double, double now) { downloaded.Add(now); }, "copy.txt", "");
+  ASSERT_TRUE(WaitDone());
+  EXPECT_EQ(done_.Values()[0].path, "");
+  EXPECT_EQ(downloaded.Size(), 0u);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"source.txt"});
+}
+
 TEST_F(FileFetchTest, ExistingFileSurvivesAFailedDownloadOverIt) {
   fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr, "kept.png", "");
   ASSERT_TRUE(WaitDone());
@@ -113,6 +154,26 @@ TEST_F(FileFetchTest, TruncatedPictureFailsAfterItsOneRecheck) {
     return done_.Size() == 1;
   }));
   EXPECT_EQ(done_.Values()[0].path, "");
+}
+
+TEST_F(FileFetchTest, PictureCompletedBeforeItsRecheckIsDelivered) {
+  fetcher_.AsyncFetchImage(Url("/files/truncated.png"), Folder(), Done(), false, nullptr, "late.png");
+  ASSERT_TRUE(WaitFor([&] { return FolderEntries() == std::vector<std::string>{"late.png"}; }));
+  // The transport completes one request at a time: once a later download is done,
+  // the picture's first check has run.
+  Collected<std::string> marker;
+  fetcher_.AsyncFetchFile(
+      Url("/files/picture.png"), Folder(), [&](const std::string& path) { marker.Add(path); }, false, nullptr,
+      "marker", ".png");
+  ASSERT_TRUE(WaitFor([&] { return marker.Size() == 1; }));
+  EXPECT_EQ(done_.Size(), 0u);
+  std::ofstream(Folder() + "late.png", std::ios::binary | std::ios::trunc) << Control().Get("/files/picture.png");
+  ASSERT_TRUE(WaitFor([&] {
+    clock_.Advance(FileFetcher::kRecheckDelayUs);
+    return done_.Size() == 1;
+  }));
+  EXPECT_EQ(done_.Values()[0].path, Folder() + "late.png");
+  EXPECT_EQ(done_.Values()[0].thread, UiThreadId());
 }
 
 TEST_F(FileFetchTest, NonPictureThroughImageFetchEndsEmpty) {
@@ -143,4 +204,14 @@ TEST_F(FileFetchTest, SlowBodyReportsGrowingProgressOnThreadThree) {
     }
   }
   EXPECT_EQ(values.back().first, 65536);
+}
+
+TEST_F(FileFetchTest, StalledBodyFailsAfterTheLowSpeedWindow) {
+  NimHttpTestDriver::SetLowSpeedTimeCap(1);
+  fetcher_.AsyncFetchFile(Url("/files/slow.bin?stall_s=120"), Folder(), Done(), false, nullptr, "", "");
+  const bool done = WaitDone();
+  NimHttpTestDriver::SetLowSpeedTimeCap(0);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done_.Values()[0].path, "");
+  EXPECT_TRUE(FolderEntries().empty());
 }

@@ -61,6 +61,44 @@ class QiniuUploadTest : public TransferTest {
   UploadDoneCallback Record(Outcome& outcome) {
     return [&outcome](bool ok, const std::string& text) { outcome = Outcome{true, ok, text}; };
   }
+  std::u16string StateFolder() const { return UTF8ToUTF16(Folder() + "upload_video_key/"); }
+  // A resumable upload of the source for user 42, keyed as the courseware library keys it.
+  ResumableUploadJob ResumableJob(const std::string& source) {
+    QiNiuUploadInfo info;
+    info.filePath = UTF8ToUTF16(source);
+    uploader_.MakeUploadKey("42", &info, StateFolder());
+    ResumableUploadJob job;
+    job.prefix = "42";
+    job.token = "test-uptoken";
+    job.key = UTF16ToUTF8(info.key);
+    job.filePath = info.filePath;
+    job.stateFolder = StateFolder();
+    return job;
+  }
+  // One attempt, stopped as the main window would stop it at notification stop_at
+  // (0: never); the percentages it reported go to percents.
+  Outcome Attempt(ResumableUploadJob job, int stop_at, std::vector<double>* percents = nullptr) {
+    QiniuUploadAbort = false;
+    int notifications = 0;
+    job.progress = [&](double value) {
+      if (percents != nullptr) {
+        percents->push_back(value);
+      }
+      QiniuUploadAbort = ++notifications == stop_at;
+    };
+    Outcome outcome;
+    job.done = Record(outcome);
+    uploader_.ResumableUploadWithProgress(&job);
+    QiniuUploadAbort = false;
+    return outcome;
+  }
+  std::vector<UploadBlockState> SavedBlocks(const ResumableUploadJob& job, size_t block_count) {
+    const std::string md5 = QiniuMultiUpload::FileMd5(job.filePath);
+    const std::string text = ReadAll(Folder() + "upload_video_key/42/" + md5 + "/" + md5 + ".progress");
+    std::vector<UploadBlockState> saved;
+    EXPECT_TRUE(UploadStateFile::ParseProgressFile(text, block_count, saved));
+    return saved;
+  }
 
   QiniuMultiUpload uploader_;
 };
@@ -198,4 +236,100 @@ TEST_F(QiniuUploadTest, InterruptedUploadResumesFromItsStateFilesWithTheSameKey)
   EXPECT_TRUE(StoredObject(key) == data);
   std::vector<std::string> left = FolderEntries();
   EXPECT_EQ(left, (std::vector<std::string>{"upload_video_key", "upload_video_key/42", "video.mp4"}));
+}
+
+TEST_F(QiniuUploadTest, PrefixThatIsNotOneFolderNameFailsTheUpload) {
+  const std::string source = WriteSource("video.mp4", RandomBytes(100000, 5));
+  const std::u16string state_folder = UTF8ToUTF16(Folder() + "state/");
+  for (const char* prefix : {"../escape", "a/b", "..", ".", "", "a\\b"}) {
+    QiNiuUploadInfo info;
+    info.filePath = UTF8ToUTF16(source);
+    info.key = u"stale";
+    uploader_.MakeUploadKey(prefix, &info, state_folder);
+    EXPECT_EQ(info.key, u"") << prefix;
+
+    ResumableUploadJob job;
+    job.prefix = prefix;
+    job.token = "test-uptoken";
+    job.key = "video.mp4";
+    job.filePath = info.filePath;
+    job.stateFolder = state_folder;
+    Outcome outcome;
+    job.done = Record(outcome);
+    uploader_.ResumableUploadWithProgress(&job);
+    EXPECT_TRUE(outcome.called) << prefix;
+    EXPECT_FALSE(outcome.ok) << prefix;
+    EXPECT_EQ(outcome.text, "") << prefix;
+  }
+  EXPECT_EQ(Stats()["mkblk"].asInt(), 0);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"video.mp4"});
+}
+
+TEST_F(QiniuUploadTest, PartlyUploadedBlockContinuesThroughItsSavedContext) {
+  // One block of five chunks (the last block is saved after every chunk).
+  const std::string data = RandomBytes(kMiB + 51424, 6);
+  const ResumableUploadJob job = ResumableJob(WriteSource("video.mp4", data));
+  EXPECT_FALSE(Attempt(job, 2).ok);
+  const std::vector<UploadBlockState> saved = SavedBlocks(job, 1);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_TRUE(saved[0].hasCtx);
+  EXPECT_EQ(saved[0].offset, 524288u);
+
+  const Json::Value before = Stats();
+  std::vector<double> percents;
+  const Outcome resumed = Attempt(job, 0, &percents);
+  ASSERT_TRUE(resumed.ok);
+  EXPECT_EQ(Stats()["mkblk"].asInt() - before["mkblk"].asInt(), 0);
+  EXPECT_EQ(Stats()["bput"].asInt() - before["bput"].asInt(), 3);
+  ASSERT_EQ(percents.size(), 3u);
+  EXPECT_DOUBLE_EQ(percents.front(), 786432.0 / data.size() * 100);
+  EXPECT_TRUE(StoredObject(job.key) == data);
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"upload_video_key", "upload_video_key/42", "video.mp4"}));
+}
+
+TEST_F(QiniuUploadTest, ExpiredSavedContextsAreDroppedAndTheirBlocksUploadAgain) {
+  // Block 0 whole, block 1 (the last) two chunks in.
+  const std::string data = RandomBytes(5 * kMiB, 7);
+  const ResumableUploadJob job = ResumableJob(WriteSource("video.mp4", data));
+  EXPECT_FALSE(Attempt(job, 18).ok);
+  std::vector<UploadBlockState> saved = SavedBlocks(job, 2);
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_TRUE(saved[0].hasCtx);
+  EXPECT_EQ(saved[1].offset, 524288u);
+
+  Control().Post("/_control/qiniu/expire", "");
+  // Stopped at its first notification: the store refused block 1's context.
+  std::vector<double> percents;
+  EXPECT_FALSE(Attempt(job, 1, &percents).ok);
+  ASSERT_EQ(percents.size(), 1u);
+  EXPECT_DOUBLE_EQ(percents[0], 4194304.0 / data.size() * 100);
+  saved = SavedBlocks(job, 2);
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_TRUE(saved[0].hasCtx);
+  EXPECT_FALSE(saved[1].hasCtx);
+  EXPECT_EQ(saved[1].offset, 0u);
+
+  // Block 0's context has expired too; the store says so when the file is assembled.
+  const int blocks_before = Stats()["mkblk"].asInt();
+  const Outcome resumed = Attempt(job, 0);
+  ASSERT_TRUE(resumed.ok);
+  EXPECT_EQ(resumed.text, job.key);
+  EXPECT_EQ(Stats()["mkblk"].asInt() - blocks_before, 2);
+  EXPECT_TRUE(StoredObject(job.key) == data);
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"upload_video_key", "upload_video_key/42", "video.mp4"}));
+}
+
+TEST_F(QiniuUploadTest, ChunkWhoseReplyWasLostRestartsItsBlock) {
+  const std::string data = RandomBytes(kMiB, 8);
+  QiNiuUploadInfo info;
+  info.filePath = UTF8ToUTF16(WriteSource("lost.bin", data));
+  info.key = u"lost.bin";
+  info.token = "test-uptoken";
+  // The store keeps the second chunk, but its answer never arrives: the retry's offset is stale.
+  Control().Post("/_control/qiniu/lose_replies", R"({"count": 1})");
+  Outcome outcome;
+  uploader_.ResumableUploadFile(info, nullptr, Record(outcome));
+  ASSERT_TRUE(outcome.ok) << outcome.text;
+  EXPECT_EQ(Stats()["mkblk"].asInt(), 2);
+  EXPECT_TRUE(StoredObject("lost.bin") == data);
 }

@@ -67,3 +67,13 @@ TEST(MultipartBody, ExactBytes) {
   EXPECT_EQ(MultipartBody().Finish(), "--BOUNDARYfareoigj9032490aggsrths--\r\n");
   EXPECT_EQ(MultipartBody::ContentType(), "multipart/form-data; boundary=BOUNDARYfareoigj9032490aggsrths");
 }
+
+TEST(MultipartBody, FileNamesThatWouldLeaveTheirQuotesAreRefused) {
+  for (const char* name : {"a\r\n.txt", "a\n.txt", "a\t.txt", "a\x1b.txt", "a\x7f.txt", "a\".txt"}) {
+    MultipartBody body;
+    EXPECT_FALSE(body.AddFile("file", name, "text/plain", "x")) << name;
+    EXPECT_EQ(body.Finish(), MultipartBody().Finish()) << name;
+  }
+  MultipartBody body;
+  EXPECT_TRUE(body.AddFile("file", "\xE8\xAF\xBE \xE4\xBB\xB6's (1).txt", "text/plain", "x"));
+}

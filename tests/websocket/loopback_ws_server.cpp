@@ -167,6 +167,11 @@ bool ServerPeer::WaitForEnd() {
   return !ReadExact(&byte, 1);
 }
 
+void ServerPeer::SendForgedRecord() {
+  const std::string record = std::string("\x17\x03\x03\x00\x20", 5) + std::string(32, '\x5a');
+  ::send(descriptor_, record.data(), record.size(), MSG_NOSIGNAL);
+}
+
 LoopbackWsServer::LoopbackWsServer(Script script, UpgradeAnswer answer, const std::string& cert,
                                    const std::string& key)
     : script_(std::move(script)), answer_(answer) {

@@ -42,6 +42,9 @@ class ServerPeer {
   void SendRaw(const std::string& bytes);
   // True when the client shut the connection before sending anything more.
   bool WaitForEnd();
+  // Puts an application-data record that fails its integrity check on the wire
+  // past the TLS session: the client answers it with a fatal alert.
+  void SendForgedRecord();
 
  private:
   friend class LoopbackWsServer;
