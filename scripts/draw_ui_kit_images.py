@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the UI kit's own pictures (PNG, standard library only).
+"""Draws the own pictures of the UI kit and the shell windows (PNG, standard library only).
 
 Run from the source folder; the results are committed, so the build does not
 need this script.
@@ -68,6 +68,11 @@ def any_of(*shapes):
 
 
 BLUE = (0x55, 0x96, 0xCA)
+# Icon colours: on light title bars (grey, dark, hover blue, disabled pale) and
+# on the video's dark veil (light, white).
+GREY, DARK, PALE = (0x99, 0x99, 0x99, 255), (0x66, 0x66, 0x66, 255), (0xCC, 0xCC, 0xCC, 255)
+HOVER = BLUE + (255,)
+LIGHT, WHITE = (0xF2, 0xF2, 0xF2, 255), (255, 255, 255, 255)
 
 
 def loading_sequence(path):
@@ -100,9 +105,85 @@ def exclamation(path):
     write_png(path, 20, 20, render(20, 20, layers))
 
 
-def close_cross(path, colour):
-    layers = [(any_of(segment(4, 4, 14, 14, 1.0), segment(14, 4, 4, 14, 1.0)), colour)]
-    write_png(path, 18, 18, render(18, 18, layers))
+def close_cross(path, colour, size=18):
+    inset = size * 2 // 9
+    far = size - inset
+    layers = [(any_of(segment(inset, inset, far, far, 1.0), segment(far, inset, inset, far, 1.0)), colour)]
+    write_png(path, size, size, render(size, size, layers))
+
+
+def minimise_bar(path, colour, size):
+    inset = size // 4
+    layers = [(segment(inset, size / 2, size - inset, size / 2, 1.0), colour)]
+    write_png(path, size, size, render(size, size, layers))
+
+
+def chevron(path, colour, width, height, left):
+    """A thin arrow head filling a width x height button, pointing left or right."""
+    tip, back = (2.5, width - 2.5) if left else (width - 2.5, 2.5)
+    layers = [(any_of(segment(back, 2, tip, height / 2, 1.1), segment(tip, height / 2, back, height - 2, 1.1)),
+               colour)]
+    write_png(path, width, height, render(width, height, layers))
+
+
+def dotted_line(path, colour):
+    """One period of a vertical dotted line, 1 x 4: two pixels on, two off."""
+    write_png(path, 1, 4, render(1, 4, [(rect(0, 0, 1, 2), colour)]))
+
+
+def rounded_rect(x0, y0, x1, y1, r):
+    return any_of(rect(x0 + r, y0, x1 - r, y1), rect(x0, y0 + r, x1, y1 - r),
+                  circle(x0 + r, y0 + r, r), circle(x1 - r, y0 + r, r),
+                  circle(x0 + r, y1 - r, r), circle(x1 - r, y1 - r, r))
+
+
+def ellipse_ring(cx, cy, rx, ry, width):
+    def inside(x, y):
+        outer = ((x - cx) / (rx + width / 2)) ** 2 + ((y - cy) / (ry + width / 2)) ** 2
+        inner = ((x - cx) / (rx - width / 2)) ** 2 + ((y - cy) / (ry - width / 2)) ** 2
+        return outer <= 1 < inner
+    return inside
+
+
+def letter(kind, x0, top, bottom, width, half):
+    """One capital of the word mark as stroked segments, x0 its left edge."""
+    mid = (top + bottom) / 2
+    right = x0 + width
+    centre = x0 + width / 2
+    stroke = lambda *p: segment(*p, half)  # noqa: E731
+    if kind == "V":
+        return any_of(stroke(x0, top, centre, bottom), stroke(centre, bottom, right, top))
+    if kind == "E":
+        return any_of(stroke(x0 + 1, top, x0 + 1, bottom), stroke(x0 + 1, top, right, top),
+                      stroke(x0 + 1, mid, right - 1, mid), stroke(x0 + 1, bottom, right, bottom))
+    if kind == "X":
+        return any_of(stroke(x0, top, right, bottom), stroke(right, top, x0, bottom))
+    if kind == "A":
+        return any_of(stroke(x0, bottom, centre, top), stroke(centre, top, right, bottom),
+                      stroke(x0 + 2, mid + 2, right - 2, mid + 2))
+    if kind == "L":
+        return any_of(stroke(x0 + 1, top, x0 + 1, bottom), stroke(x0 + 1, bottom, right, bottom))
+    if kind == "O":
+        return ellipse_ring(centre, mid, width / 2 - half, (bottom - top) / 2, 2 * half)
+    if kind == "R":
+        bowl = (mid - top) / 2
+        arc = ellipse_ring(right - bowl - 1, top + bowl, bowl, bowl, 2 * half)
+        return any_of(stroke(x0 + 1, top, x0 + 1, bottom), stroke(x0 + 1, top, right - bowl - 1, top),
+                      stroke(x0 + 1, mid, right - bowl - 1, mid),
+                      lambda x, y: x >= right - bowl - 1 and arc(x, y),
+                      stroke(right - bowl - 1, mid, right, bottom))
+    raise ValueError(kind)
+
+
+def logo(path, colour):
+    """The product's mark and word mark, 103 x 18, for light title bars."""
+    layers = [(rounded_rect(0.5, 0.5, 17.5, 17.5, 4), colour),
+              (any_of(segment(5, 5, 9, 13, 1.3), segment(9, 13, 13, 5, 1.3)), (255, 255, 255, 255))]
+    x = 23.0
+    for kind in "VEXALORE":
+        layers.append((letter(kind, x, 3.5, 14.5, 7.5, 0.95), colour))
+        x += 10.0
+    write_png(path, 103, 18, render(103, 18, layers))
 
 
 def net_outage(path):
@@ -121,3 +202,19 @@ if __name__ == "__main__":
     close_cross("res/images/image_common/close.png", (0x99, 0x99, 0x99, 255))
     close_cross("res/images/image_common/close_hover.png", (0x55, 0x96, 0xCA, 255))
     exclamation("ui_kit/resources/images/common/exclamation.png")
+    minimise_bar("res/images/image_common/min.png", GREY, 16)
+    minimise_bar("res/images/image_common/min_hover.png", HOVER, 16)
+    logo("res/images/image_common/logo.png", HOVER)
+    dotted_line("res/images/image_common/dotted_vertical.png", PALE)
+    for name, left in (("poster_pre", True), ("poster_next", False)):
+        for suffix, colour in (("", DARK), ("_hover", HOVER), ("_disabled", PALE)):
+            chevron("res/images/web_page/%s%s.png" % (name, suffix), colour, 10, 17, left)
+    close_cross("res/images/web_page/poster_close.png", DARK, 15)
+    close_cross("res/images/web_page/poster_close_hover.png", HOVER, 15)
+    minimise_bar("res/images/video_player/min.png", DARK, 20)
+    minimise_bar("res/images/video_player/min_hover.png", HOVER, 20)
+    close_cross("res/images/video_player/close.png", DARK, 20)
+    close_cross("res/images/video_player/close_hover.png", HOVER, 20)
+    for name, left in (("move_left", True), ("move_right", False)):
+        chevron("res/images/video_player/%s.png" % name, LIGHT, 10, 17, left)
+        chevron("res/images/video_player/%s_hover.png" % name, WHITE, 10, 17, left)

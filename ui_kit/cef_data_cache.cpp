@@ -3,6 +3,8 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include <QDir>
+
 #include "foundation/file_util.h"
 #include "foundation/json_parse.h"
 #include "foundation/path_util.h"
@@ -26,8 +28,9 @@ Json::Value ReadObject(const std::u16string& path) {
   return root;
 }
 
-std::string SecretName(const std::string& key) {
-  return std::string(CefDataCache::kFileName) + "/" + key;
+// Each folder has a file of its own, so each has its own secrets too.
+std::string SecretName(const std::u16string& file_path, const std::string& key) {
+  return QDir::cleanPath(QString::fromStdU16String(file_path)).toStdString() + "/" + key;
 }
 
 }  // namespace
@@ -78,7 +81,7 @@ std::string CefDataCache::GetValue(const std::string& key) {
   if (IsSecretKey(key)) {
     std::string value;
     std::shared_ptr<SecretStore> store = GetSecretStore();
-    if (store == nullptr || !store->ReadSecret(SecretName(key), &value)) {
+    if (store == nullptr || !store->ReadSecret(SecretName(GetFilePath(), key), &value)) {
       return std::string();
     }
     return value;
@@ -94,7 +97,7 @@ void CefDataCache::SetValue(const std::string& key, const std::string& value) {
   if (IsSecretKey(key)) {
     std::shared_ptr<SecretStore> store = GetSecretStore();
     if (store != nullptr) {
-      store->WriteSecret(SecretName(key), value);
+      store->WriteSecret(SecretName(path, key), value);
     }
     root[key] = "";
   } else {

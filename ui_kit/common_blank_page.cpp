@@ -54,6 +54,7 @@ CommonBlankPage::CommonBlankPage(const std::u16string& text, const std::u16strin
   text_label_->setWordWrap(true);
   rows->addWidget(text_label_);
   button_row_->setObjectName("layout_contents");
+  button_->setObjectName("btn_action");
   button_row_->addItem(HorizontalSpacer());
   button_row_->addWidget(button_);
   button_row_->addItem(HorizontalSpacer());

@@ -10,6 +10,7 @@
 
 #include "foundation/constants.h"
 #include "foundation/widget_effects.h"
+#include "ui_kit/elided_label.h"
 
 namespace dialog_look {
 
@@ -38,7 +39,7 @@ QWidget* NewTitleBar(QWidget* parent, int height, QLabel** title_label) {
   bar->setFixedHeight(height);
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(20, 0, 20, 0);
-  auto* label = new QLabel(bar);
+  auto* label = new ElidedLabel(bar);
   label->setObjectName(QStringLiteral("lb_text_6"));
   // Titles may carry other users' names.
   label->setTextFormat(Qt::PlainText);

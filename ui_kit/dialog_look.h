@@ -19,7 +19,7 @@ void SetTitleAndIcon(QWidget* dialog);
 // shadow, shadowed.
 QFrame* AddShadowFrame(QWidget* dialog, const QMargins& margins);
 // Title bar "wid_title" of the height with its plain-text title label
-// "lb_text_6", inner margins 20 left and right.
+// "lb_text_6" (elided when too long), inner margins 20 left and right.
 QWidget* NewTitleBar(QWidget* parent, int height, QLabel** title_label);
 void SetButton(QPushButton* button, const char* object_name, int width, int height);
 

@@ -9,11 +9,12 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/dialog_look.h"
+#include "ui_kit/elided_label.h"
 
 namespace {
 
 QLabel* NewPlainLabel(const char* object_name, QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = new ElidedLabel(parent);
   label->setObjectName(QString::fromLatin1(object_name));
   // Callers put other users' names and messages in these texts.
   label->setTextFormat(Qt::PlainText);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/dialog_look.h"
+#include "ui_kit/elided_label.h"
 
 MsgConfirmBox::MsgConfirmBox(QWidget* parent) : QDialog(parent) {
   BuildForm();
@@ -30,7 +31,7 @@ void MsgConfirmBox::BuildForm() {
 
   auto* text_row = new QHBoxLayout();
   text_row->setContentsMargins(30, 0, 30, 0);
-  text_label_ = new QLabel(frame_);
+  text_label_ = new ElidedLabel(frame_);
   text_label_->setObjectName(QStringLiteral("lb_text_501"));
   text_label_->setTextFormat(Qt::PlainText);
   text_label_->setWordWrap(true);

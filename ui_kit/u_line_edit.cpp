@@ -168,12 +168,13 @@ void ULineEdit::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
+// One event may end a composition and start the next: its commit string is
+// kept even when a new pre-edit string comes with it.
 void ULineEdit::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->preeditString().isEmpty()) {
-    popup_->hide();
-    return;
-  }
   if (!event->commitString().isEmpty()) {
     insert(event->commitString());
+  }
+  if (!event->preeditString().isEmpty()) {
+    popup_->hide();
   }
 }

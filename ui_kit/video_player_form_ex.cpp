@@ -284,6 +284,12 @@ void VideoPlayerFormEx::LowerOverlay() {
   raised_ = false;
 }
 
+void VideoPlayerFormEx::LowerOverlayIfCursorLeft() {
+  if (!frameGeometry().contains(QCursor::pos())) {
+    LowerOverlay();
+  }
+}
+
 void VideoPlayerFormEx::RaiseOverlayIfActive() {
   if (isActiveWindow() && !raised_) {
     RaiseOverlay();
@@ -304,16 +310,9 @@ bool VideoPlayerFormEx::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::Enter:
         RaiseOverlayIfActive();
         break;
-      case QEvent::Leave: {
-        const QPoint cursor = QCursor::pos();
-        const QRect inside(QPoint(x(), y() + kTitleHeight), QPoint(x() + 976, y() + height() - 61));
-        if (inside.contains(cursor)) {
-          raised_ = true;
-        } else {
-          LowerOverlay();
-        }
+      case QEvent::Leave:
+        LowerOverlayIfCursorLeft();
         break;
-      }
       case QEvent::MouseButtonPress:
         mousePressEvent(static_cast<QMouseEvent*>(event));
         break;
@@ -352,11 +351,7 @@ void VideoPlayerFormEx::mouseReleaseEvent(QMouseEvent* /*event*/) {
 
 void VideoPlayerFormEx::enterEvent(QEvent* /*event*/) { RaiseOverlayIfActive(); }
 
-void VideoPlayerFormEx::leaveEvent(QEvent* /*event*/) {
-  if (!frameGeometry().contains(QCursor::pos())) {
-    LowerOverlay();
-  }
-}
+void VideoPlayerFormEx::leaveEvent(QEvent* /*event*/) { LowerOverlayIfCursorLeft(); }
 
 void VideoPlayerFormEx::showEvent(QShowEvent* event) {
   BaseWindow::showEvent(event);

@@ -79,6 +79,10 @@ class VideoPlayerFormEx : public BaseWindow, public nbase::SupportWeakCallback {
   void PlayCurrentItem();
   void LowerOverlay();
   void RaiseOverlayIfActive();
+  // The overlay is a child, so its Leave also comes when the cursor moves on to
+  // the title area or the video; the window never sees an Enter for that, so
+  // only the cursor's position tells whether it really left.
+  void LowerOverlayIfCursorLeft();
   // The overlay takes input only where the control bar and the playlist are.
   void UpdateOverlayMask();
 

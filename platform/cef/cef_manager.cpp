@@ -56,3 +56,7 @@ std::unique_ptr<CefBrowserBackend> CefManager::CreateBrowser(QCefView* view) con
 }
 
 void CefManager::SetBrowserFactory(BrowserFactory factory) { factory_ = std::move(factory); }
+
+void CefManager::SetTrustedCaCertificates(const QList<QSslCertificate>& certificates) {
+  trusted_cas_ = certificates;
+}

@@ -16,6 +16,7 @@
 #include "platform/cef/cef_host_policy.h"
 #include "platform/cef/cef_page_bridge.h"
 #include "platform/cef/cef_view_events.h"
+#include "platform/cef/cef_web_engine_page.h"
 #include "platform/cef/qcef_view.h"
 
 namespace {
@@ -64,6 +65,7 @@ class MenuForwardingView final : public QWebEngineView {
 
 CefWebEngineBrowser::CefWebEngineBrowser(QCefView* owner)
     : owner_(owner), view_(new MenuForwardingView(owner)), channel_(new QWebChannel(this)) {
+  view_->setPage(new CefWebEnginePage(view_));
   QPointer<QWebEngineView> view = view_;
   bridge_ = new CefPageBridge(
       owner, [view] { return view ? view->url() : QUrl(); },

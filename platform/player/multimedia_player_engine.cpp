@@ -19,7 +19,8 @@ QUrl ToMediaUrl(const std::string& path) {
 
 }  // namespace
 
-MultimediaPlayerEngine::MultimediaPlayerEngine(const std::string& path, QWidget* window, Notify notify)
+MultimediaPlayerEngine::MultimediaPlayerEngine(const std::string& path, QWidget* window, Notify notify,
+                                               PositionSink position)
     : notify_(std::move(notify)), player_(new QMediaPlayer(this)), video_(new QVideoWidget(window)) {
   video_->setAttribute(Qt::WA_TransparentForMouseEvents);
   video_->setGeometry(window->rect());
@@ -28,6 +29,7 @@ MultimediaPlayerEngine::MultimediaPlayerEngine(const std::string& path, QWidget*
   player_->setNotifyInterval(100);
   connect(player_, &QMediaPlayer::mediaStatusChanged, this, &MultimediaPlayerEngine::OnStatus);
   connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64) { ReportOpenWhenReady(); });
+  connect(player_, &QMediaPlayer::positionChanged, this, [position](qint64 ms) { position(ms); });
   connect(player_, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, [this](QMediaPlayer::Error error) {
     if (error != QMediaPlayer::NoError) {
       ReportFailure();

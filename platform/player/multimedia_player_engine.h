@@ -13,7 +13,7 @@ class MultimediaPlayerEngine final : public QObject, public PlayerEngine {
   Q_OBJECT
 
  public:
-  MultimediaPlayerEngine(const std::string& path, QWidget* window, Notify notify);
+  MultimediaPlayerEngine(const std::string& path, QWidget* window, Notify notify, PositionSink position);
   ~MultimediaPlayerEngine() override;
 
   void Play() override;

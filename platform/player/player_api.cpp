@@ -86,13 +86,18 @@ void CreateEngine(const std::shared_ptr<PlayerInstance>& player) {
     }
     QCoreApplication::postEvent(target, new PlayerNotifyEvent(code));
   };
+  PlayerEngine::PositionSink position = [weak](int64_t position_ms) {
+    if (std::shared_ptr<PlayerInstance> alive = weak.lock()) {
+      alive->position = position_ms;
+    }
+  };
   PlayerEngineFactory factory;
   {
     std::lock_guard<std::mutex> lock(GetRegistry().mutex);
     factory = GetRegistry().factory;
   }
-  player->engine = factory ? factory(player->path, window, notify)
-                           : std::make_unique<MultimediaPlayerEngine>(player->path, window, notify);
+  player->engine = factory ? factory(player->path, window, notify, position)
+                           : std::make_unique<MultimediaPlayerEngine>(player->path, window, notify, position);
 }
 
 }  // namespace

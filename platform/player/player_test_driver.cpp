@@ -11,6 +11,7 @@ namespace {
 struct Scripted {
   PlayerTestDriver::Record record;
   PlayerEngine::Notify notify;
+  PlayerEngine::PositionSink position;
 };
 
 struct DriverState {
@@ -50,6 +51,7 @@ class ScriptedEngine final : public PlayerEngine {
   void Seek(int64_t position_ms) override {
     scripted_->record.seeks.push_back(position_ms);
     scripted_->record.position_ms = position_ms;
+    scripted_->position(position_ms);
   }
   void SetRect(const QRect& rect) override { scripted_->record.rect = rect; }
   int64_t Duration() const override { return scripted_->record.duration_ms; }
@@ -73,10 +75,12 @@ void PlayerTestDriver::Install() {
     std::lock_guard<std::mutex> lock(State().mutex);
     State().players.clear();
   }
-  SetPlayerEngineFactory([](const std::string& path, QWidget* /*window*/, PlayerEngine::Notify notify) {
+  SetPlayerEngineFactory([](const std::string& path, QWidget* /*window*/, PlayerEngine::Notify notify,
+                            PlayerEngine::PositionSink position) {
     auto scripted = std::make_shared<Scripted>();
     scripted->record.path = path;
     scripted->notify = std::move(notify);
+    scripted->position = std::move(position);
     {
       std::lock_guard<std::mutex> lock(State().mutex);
       State().players.push_back(scripted);
@@ -119,5 +123,8 @@ void PlayerTestDriver::Snapshot(int index) { Report(index, PlayerNotifyEvent::kS
 void PlayerTestDriver::SetPosition(int index, int64_t position_ms) {
   if (std::shared_ptr<Scripted> scripted = At(index)) {
     scripted->record.position_ms = position_ms;
+    if (!scripted->record.closed) {
+      scripted->position(position_ms);
+    }
   }
 }

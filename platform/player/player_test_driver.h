@@ -35,5 +35,6 @@ class PlayerTestDriver {
   static void Fail(int index);
   static void End(int index);
   static void Snapshot(int index);
+  // Playback moved on to the position, as the decoder would tell it.
   static void SetPosition(int index, int64_t position_ms);
 };

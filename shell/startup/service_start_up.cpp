@@ -13,6 +13,7 @@
 #include "service/https_client.h"
 #include "service/server_time_manager.h"
 #include "service/websocket/web_socket_client.h"
+#include "shell/startup/ca_file_trust.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void ApplyServiceSettings(const AppConfigFile::Values& values)
         easywsclient::WebSocketsOptions options;
         options.caFile = values.ca_file;
         WebSocketClient::GetInstance()->SetOptions(options);
+        TrustCaFile(values.ca_file);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "foundation/app_config.h"
 #include "platform/cef/cef_manager.h"
 #include "platform/cef/qcef_view.h"
+#include "shell/startup/ca_file_trust.h"
+#include "tests/support/dev_service_process.h"
 
 namespace {
 
@@ -95,6 +97,30 @@ TEST_F(CefSmokeTest, MissingPageReportsAnError) {
   view.show();
   ASSERT_TRUE(WaitUntil([&] { return view.load_end == 0; }, kDeadlineMs));
   EXPECT_TRUE(view.load_error);
+}
+
+// The engine's own roots do not know the development service's CA; start-up
+// hands it the configured CA file, and only chains of that CA get through.
+TEST_F(CefSmokeTest, HttpsPageOfTheDevelopmentServiceLoadsThroughTheConfiguredCa) {
+  DevServiceProcess service;
+  ASSERT_TRUE(service.started());
+  TrustCaFile(service.caFile());
+  const QString page = QStringLiteral("https://localhost:%1/pages/service_agreement.html");
+
+  SmokeView trusted(page.arg(service.port()), nullptr);
+  trusted.resize(400, 300);
+  trusted.show();
+  ASSERT_TRUE(WaitUntil([&] { return trusted.load_end >= 0; }, kDeadlineMs));
+  EXPECT_EQ(trusted.load_end, 200);
+  EXPECT_FALSE(trusted.load_error);
+  EXPECT_TRUE(WaitUntil([&] { return trusted.title == QStringLiteral("服务协议"); }, kDeadlineMs));
+
+  SmokeView untrusted(page.arg(service.untrustedPort()), nullptr);
+  untrusted.resize(400, 300);
+  untrusted.show();
+  ASSERT_TRUE(WaitUntil([&] { return untrusted.load_end >= 0; }, kDeadlineMs));
+  EXPECT_EQ(untrusted.load_end, 0) << "a certificate of another CA is still refused";
+  EXPECT_TRUE(untrusted.load_error);
 }
 
 }  // namespace

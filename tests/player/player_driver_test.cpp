@@ -88,6 +88,25 @@ TEST_F(PlayerDriverTest, ClosedAndUnknownPlayersAreRefusedQuietly) {
   EXPECT_EQ(player_open(nullptr, window_.winId(), nullptr), nullptr);
 }
 
+TEST_F(PlayerDriverTest, PositionReadFromAnotherThreadFollowsPlaybackAndSeeks) {
+  PlayerHandle handle = Open("clip.mp4");
+  PlayerTestDriver::Open(0, 15000);
+  auto read_elsewhere = [handle] {
+    int64_t position = -1;
+    int result = -1;
+    std::thread([&] { result = player_getparam(handle, kPlayerParamPosition, &position); }).join();
+    return result == 0 ? position : -1;
+  };
+  EXPECT_EQ(read_elsewhere(), 0);
+  PlayerTestDriver::SetPosition(0, 4200);
+  EXPECT_EQ(read_elsewhere(), 4200);
+  player_seek(handle, 9000, 0);
+  EXPECT_EQ(read_elsewhere(), 9000);
+  player_seek(handle, 90000, 0);
+  EXPECT_EQ(read_elsewhere(), 15000) << "a seek past the end lands on it";
+  player_close(handle);
+}
+
 TEST_F(PlayerDriverTest, OpenFromAnotherThreadCreatesThePlayerOnTheGuiThread) {
   const WId window = window_.winId();
   PlayerHandle handle = nullptr;

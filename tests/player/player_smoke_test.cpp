@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <thread>
 
 #include "platform/player/player_api.h"
 #include "player_notifications.h"
@@ -60,6 +61,12 @@ TEST(PlayerSmokeTest, RealPlayerOpensPlaysToTheEndAndRefusesBadFiles) {
   EXPECT_LE(duration, 1100);
   player_setrect(handle, 0, 0, 0, 160, 120);
   player_play(handle);
+  auto position_elsewhere = [handle] {
+    int64_t position = 0;
+    std::thread([&] { player_getparam(handle, kPlayerParamPosition, &position); }).join();
+    return position;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return position_elsewhere() > 0; }, kDeadlineMs)) << "the position stays 0 off the GUI thread";
   EXPECT_TRUE(WaitUntil([&] { return Has(window.codes, PlayerNotifyEvent::kEnd); }, kDeadlineMs)) << "playback did not end";
   player_close(handle);
 

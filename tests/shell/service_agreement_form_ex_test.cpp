@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/agreement/service_agreement_form_ex.h"
+#include "shell/startup/ca_file_trust.h"
+#include "tests/support/dev_service_process.h"
 #include "ui_kit/loading_page.h"
 #include "ui_kit/window_registry.h"
 
@@ -77,6 +79,25 @@ TEST_F(ServiceAgreementTest, EmptyOrFailedPageLeavesTheOverlayComing) {
     EXPECT_TRUE(window->IsContentEmpty());
     EXPECT_TRUE(window->ContentLabel()->text().isEmpty());
     EXPECT_TRUE(window->Loading()->IsShowPending() || window->Loading()->isVisible());
+  }
+}
+
+// The pages come from the service over https; start-up makes Qt's own network
+// stack trust the configured CA file, which certifies the development service.
+TEST_F(ServiceAgreementTest, ServicePageLoadsOverHttpsThroughTheConfiguredCa) {
+  DevServiceProcess service;
+  ASSERT_TRUE(service.started());
+  TrustCaFile(service.caFile());
+  struct Case {
+    int port;
+    bool shown;
+  } cases[] = {{service.port(), true}, {service.untrustedPort(), false}};
+  for (const Case& c : cases) {
+    const std::string url = "https://localhost:" + std::to_string(c.port) + "/pages/service_agreement.html";
+    auto* window = ServiceAgreementFormEx::ShowServiceAgreement(QString::number(c.port).toStdU16String(), url);
+    ASSERT_TRUE(WaitShown(window));
+    EXPECT_EQ(window->ContentLabel()->text().contains("本协议是老师与平台之间"), c.shown) << c.port;
+    EXPECT_EQ(window->IsContentEmpty(), !c.shown) << c.port;
   }
 }
 

@@ -147,6 +147,21 @@ TEST_F(CefDataCacheTest, OtherFolderHasItsOwnFile) {
   EXPECT_TRUE(QFile::exists(other.path() + "/_db_cef_data.dat"));
 }
 
+TEST_F(CefDataCacheTest, OtherFolderHasItsOwnCredentials) {
+  cache_.SetValue("auth", "A-first");
+  cache_.SetValue("token", "T-first");
+  QTemporaryDir other;
+  cache_.SetDataDir(other.path().toStdU16String());
+  EXPECT_EQ(cache_.GetValue("auth"), "");
+  EXPECT_EQ(cache_.GetValue("token"), "");
+  cache_.SetValue("auth", "A-other");
+  EXPECT_EQ(cache_.GetValue("auth"), "A-other");
+  cache_.SetDataDir(dir_.path().toStdU16String());
+  EXPECT_EQ(cache_.GetValue("auth"), "A-first") << "the same folder, written without the final slash";
+  EXPECT_EQ(cache_.GetValue("token"), "T-first");
+  EXPECT_EQ(store_->secrets.size(), 3u);
+}
+
 // Tests and CI run without a secret service: the desktop store then keeps
 // nothing, and says so at once.
 TEST(KeychainSecretStoreTest, WithoutSecretServiceKeepsNothing) {

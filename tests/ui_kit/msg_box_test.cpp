@@ -2,16 +2,19 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "ui_kit/elided_label.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/msg_confirm_box.h"
 
@@ -110,6 +113,69 @@ TEST(MsgBoxTest, HeadlineAndAlertBoxes) {
   EXPECT_FALSE(alert.IconLabel()->isHidden());
   EXPECT_EQ(alert.IconLabel()->size(), QSize(20, 20));
   EXPECT_FALSE(alert.TextLabel()->text().contains("not shown"));
+}
+
+// Titles and headlines stay on one line and end in "…" when too long, the full
+// text as tooltip; a body text shows the lines that fit, the last one elided.
+TEST(MsgBoxTest, TextsLongerThanTheBoxEndInAnEllipsis) {
+  const QString title = QStringLiteral("很长的标题").repeated(12);
+  const QString text = QStringLiteral("很长的说明文字").repeated(60);
+  const QString headline = QStringLiteral("很长的标题行").repeated(10);
+  MsgBox box;
+  box.SetHeadlineContent(QSize(420, 220), title, text, "", "cancel", headline);
+  box.show();
+  box.grab();
+  MsgConfirmBox confirm;
+  confirm.SetContent(title, text, "ok", "cancel");
+  confirm.show();
+  confirm.grab();
+  struct Case {
+    QLabel* label;
+    const char* what;
+    int min_lines;
+  } cases[] = {{box.TitleLabel(), "title", 1},
+               {box.HeadlineLabel(), "headline", 1},
+               {box.TextLabel(), "text", 3},
+               {confirm.TitleLabel(), "confirmation title", 1},
+               {confirm.TextLabel(), "confirmation text", 2}};
+  for (const Case& c : cases) {
+    auto* label = qobject_cast<ElidedLabel*>(c.label);
+    ASSERT_NE(label, nullptr) << c.what;
+    const QString full = label->text();
+    EXPECT_TRUE(full == title || full == text || full == headline) << c.what << ": text() keeps the full text";
+    ASSERT_TRUE(label->IsElided()) << c.what;
+    const QStringList lines = label->ShownLines();
+    EXPECT_GE(lines.size(), c.min_lines) << c.what;
+    EXPECT_LE(lines.size() * label->fontMetrics().lineSpacing(), label->contentsRect().height()) << c.what;
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << c.what;
+    for (const QString& line : lines) {
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << c.what;
+    }
+    EXPECT_TRUE(full.startsWith(lines.join(QString()).chopped(1))) << c.what << ": the text from its start";
+
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(label, &tip);
+    EXPECT_EQ(QToolTip::text(), full) << c.what;
+    QToolTip::hideText();
+  }
+  EXPECT_TRUE(box.TitleLabel()->parentWidget()->rect().contains(box.CloseButton()->geometry()))
+      << "a long title leaves the close button in the title bar";
+}
+
+TEST(MsgBoxTest, TextsThatFitAreShownWhole) {
+  MsgBox box;
+  box.SetHeadlineContent(QSize(420, 220), "Title", "A short text.", "", "cancel", "Headline");
+  box.show();
+  box.grab();
+  for (QLabel* label : {box.TitleLabel(), box.HeadlineLabel(), box.TextLabel()}) {
+    auto* elided = qobject_cast<ElidedLabel*>(label);
+    ASSERT_NE(elided, nullptr);
+    EXPECT_FALSE(elided->IsElided()) << label->text().toStdString();
+    EXPECT_EQ(elided->ShownLines(), QStringList{label->text()});
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(label, &tip);
+    EXPECT_TRUE(QToolTip::text().isEmpty()) << label->text().toStdString();
+  }
 }
 
 TEST(MsgFacadeTest, TimedBoxClosesOnItsTimerWithoutCallback) {

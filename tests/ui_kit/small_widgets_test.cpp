@@ -196,6 +196,7 @@ TEST(BlankPageTest, ButtonHiddenUntilAskedAndReportsClicks) {
   page.show();
   EXPECT_EQ(page.GetTextLabel()->text(), QString::fromUtf8("暂无数据"));
   EXPECT_EQ(page.GetTextLabel()->objectName(), "lb_text_4");
+  EXPECT_EQ(page.GetButton()->objectName(), "btn_action") << "the style sheets select the button by it";
   EXPECT_EQ(page.GetImageLabel()->size(), QSize(200, 185));
   EXPECT_FALSE(page.GetButton()->isVisible());
   page.SetButtonVisible(true);

@@ -222,4 +222,18 @@ TEST_F(LineEditTest, InputMethodCompositionHidesPopupAndCommitInserts) {
   EXPECT_EQ(edit.text(), QString::fromUtf8("张"));
 }
 
+TEST_F(LineEditTest, CommitThatComesWithTheNextCompositionIsInsertedAtTheCursor) {
+  WriteHistory({"ab"});
+  ULineEdit edit(Path());
+  edit.setText("ab");
+  edit.setCursorPosition(1);
+  edit.SlotMatchStrings("");
+  QInputMethodEvent both("san", {});
+  both.setCommitString(QString::fromUtf8("张"));
+  QCoreApplication::sendEvent(&edit, &both);
+  EXPECT_EQ(edit.text(), QString::fromUtf8("a张b"));
+  EXPECT_EQ(edit.cursorPosition(), 2);
+  EXPECT_FALSE(edit.GetPopup()->isVisible()) << "still composing";
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "tests/qt_wait_until.h"
 #include "ui_kit/u_slider.h"
 #include "ui_kit/video_auto_play.h"
 #include "ui_kit/video_control_form_ex.h"
@@ -349,9 +350,48 @@ TEST_F(VideoPlayerTest, ControlsGoOutOfSightWhenTheCursorLeaves) {
   QCursor::setPos(100 + 500, 100 + 300);
   send_leave(player->Overlay());
   EXPECT_TRUE(player->IsOverlayRaised()) << "from the bar onto the video keeps the controls";
-  QCursor::setPos(100 + 990, 100 + 300);
+  QCursor::setPos(100 + 990, 100 + 20);
   send_leave(player->Overlay());
-  EXPECT_FALSE(player->IsOverlayRaised()) << "the playlist's edge is outside the video area";
+  EXPECT_TRUE(player->IsOverlayRaised()) << "from the playlist's handle up into the title area keeps them";
+  QCursor::setPos(100 + 1000, 100 + 300);
+  send_leave(player->Overlay());
+  EXPECT_FALSE(player->IsOverlayRaised()) << "past the window's right edge";
+}
+
+// The offscreen platform turns each cursor move into the window system's own
+// move, enter and leave events, so Qt hands out Enter and Leave as on a desktop.
+TEST_F(VideoPlayerTest, ControlsStayWhileTheCursorMovesWithinTheWindow) {
+  ShowVideoPlayer({"a.mp4", u"A"}, true);
+  VideoPlayerFormEx* player = Player();
+  player->move(100, 100);
+  player->activateWindow();
+  ASSERT_TRUE(WaitUntil([player] { return player->isActiveWindow(); }, 5000));
+  const QPoint bar_point(500, 49 + 590);
+  struct Step {
+    QPoint local;
+    bool shown;
+    const char* where;
+  } steps[] = {
+      {{500, 300}, true, "over the video"},
+      {{-40, 300}, false, "out through the left edge"},
+      {{500, 300}, true, "back in over the video"},
+      {{990, 300}, true, "on the playlist's handle"},
+      {{990, 20}, true, "straight up into the title area"},
+      {{500, 640}, true, "on the control bar"},
+      {{500, 20}, true, "up into the title area"},
+      {{500, 300}, true, "down onto the video"},
+      {{990, 300}, true, "on the playlist's handle again"},
+      {{1040, 300}, false, "out through the right edge"},
+      {{990, 20}, true, "back in through the title area"},
+      {{500, 640}, true, "on the control bar again"},
+      {{500, 700}, false, "out through the bottom"},
+  };
+  for (const Step& step : steps) {
+    QCursor::setPos(player->mapToGlobal(step.local));
+    QApplication::processEvents();
+    EXPECT_EQ(player->IsOverlayRaised(), step.shown) << step.where;
+    EXPECT_EQ(player->childAt(bar_point) != player->View(), step.shown) << step.where;
+  }
 }
 
 }  // namespace

@@ -59,11 +59,19 @@ QWidget* MakeMsgBoxThreeButtons() {
   return box;
 }
 
-// A text far longer than the box: it wraps and is cut at the label's height.
+// A title and a text far longer than the box: both end in an ellipsis.
 QWidget* MakeMsgBoxLongText() {
   auto* box = new MsgBox();
-  box->SetContent(QString::fromUtf8("提示"), QString::fromUtf8("很长的说明文字").repeated(60),
+  box->SetContent(QString::fromUtf8("很长的标题").repeated(12), QString::fromUtf8("很长的说明文字").repeated(60),
                   QString(), QString(), true);
+  return box;
+}
+
+QWidget* MakeHeadlineMsgBoxLongTexts() {
+  auto* box = new MsgBox();
+  box->SetHeadlineContent(QSize(420, 220), QString::fromUtf8("提示"),
+                          QString::fromUtf8("课程已经结束，请在课后及时填写课堂反馈。").repeated(8), QString(),
+                          QString::fromUtf8("取消"), QString::fromUtf8("很长的标题行").repeated(10));
   return box;
 }
 
@@ -79,6 +87,14 @@ QWidget* MakeMsgConfirmBox() {
   auto* box = new MsgConfirmBox();
   box->SetContent(QString::fromUtf8("提示"), QString::fromUtf8("确认退出登录吗？"),
                   QString::fromUtf8("确定"), QString::fromUtf8("取消"));
+  return box;
+}
+
+QWidget* MakeMsgConfirmBoxLongTexts() {
+  auto* box = new MsgConfirmBox();
+  box->SetContent(QString::fromUtf8("很长的标题").repeated(8),
+                  QString::fromUtf8("确认退出登录吗？退出后需要重新输入密码。").repeated(6), QString::fromUtf8("确定"),
+                  QString::fromUtf8("取消"));
   return box;
 }
 
@@ -147,8 +163,10 @@ const bool kRegistered = RegisterGalleryPage("base_window", &MakeBaseWindow) &&
                          RegisterGalleryPage("msg_box", &MakeMsgBox) &&
                          RegisterGalleryPage("msg_box_three_buttons", &MakeMsgBoxThreeButtons) &&
                          RegisterGalleryPage("msg_box_long_text", &MakeMsgBoxLongText) &&
+                         RegisterGalleryPage("msg_box_headline_long_texts", &MakeHeadlineMsgBoxLongTexts) &&
                          RegisterGalleryPage("msg_box_alert", &MakeAlertMsgBox) &&
                          RegisterGalleryPage("msg_confirm_box", &MakeMsgConfirmBox) &&
+                         RegisterGalleryPage("msg_confirm_box_long_texts", &MakeMsgConfirmBoxLongTexts) &&
                          RegisterGalleryPage("toast", &MakeToast) &&
                          RegisterGalleryPage("net_outage", &MakeNetOutage) &&
                          RegisterGalleryPage("loading_page", &MakeLoadingPage) &&

@@ -1,0 +1,86 @@
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include "shell/agreement/service_agreement_form_ex.h"
+#include "shell/head_portrait/edit_head_portrait_form_ex.h"
+#include "ui_kit/video_player_form_ex.h"
+#include "ui_kit/web_page.h"
+
+namespace {
+
+QString SourceDir() { return QString::fromLocal8Bit(qgetenv("VEXA_SOURCE_DIR")); }
+
+// The program's style sheets, joined as it loads them.
+QString DefaultStyleSheets() {
+  const QDir folder(SourceDir() + "/res/qss/qss_default");
+  QString joined;
+  for (const QString& name : folder.entryList({"*.qss"}, QDir::Files, QDir::Name)) {
+    QFile file(folder.filePath(name));
+    if (file.open(QIODevice::ReadOnly)) {
+      joined += QString::fromUtf8(file.readAll());
+    }
+  }
+  return joined;
+}
+
+bool HasRule(const QString& sheets, const QString& name) {
+  return sheets.contains(QRegularExpression("#" + QRegularExpression::escape(name) + "(?![A-Za-z0-9_])"));
+}
+
+// Each window with the named widgets that are drawn only by their style rule:
+// without one a button is a blank grey square and a label plain text.
+struct Window {
+  const char* what;
+  std::function<BaseWindow*()> make;
+  std::vector<const char*> styled;
+};
+
+TEST(StyleRulesTest, EveryButtonAndNamedLookOfTheWindowsHasARule) {
+  const QString sheets = DefaultStyleSheets();
+  ASSERT_FALSE(sheets.isEmpty()) << "VEXA_SOURCE_DIR must name the source folder";
+  const Window windows[] = {
+      {"web page", [] { return new WebPage("https://localhost/poster", nullptr); },
+       {"btn_poster_pre", "btn_poster_next", "btn_poster_close", "lb_text_302"}},
+      {"video player", [] { return new VideoPlayerFormEx(nullptr); },
+       {"btn_video_min_500", "btn_video_close_500", "btn_video_move_left_500", "wid_F2F2F2_500",
+        "slider_video_volume", "lb_text_51"}},
+      {"service agreement", [] { return new ServiceAgreementFormEx(u"Rules", "", nullptr); },
+       {"btn_min_type_300", "lb_logo_white", "lb_text_314", "lb_text_502"}},
+      {"head-portrait editor", [] { return new EditHeadPortraitFormEx({}); },
+       {"btn_12", "btn_light_style2", "lb_seprator_4", "lb_seprator_dotted_1"}},
+  };
+  for (const Window& window : windows) {
+    std::unique_ptr<BaseWindow> made(window.make());
+    made->InitWindow();
+    for (const QPushButton* button : made->findChildren<QPushButton*>()) {
+      EXPECT_TRUE(HasRule(sheets, button->objectName()))
+          << window.what << ": button " << button->objectName().toStdString();
+    }
+    for (const char* name : window.styled) {
+      EXPECT_NE(made->findChild<QWidget*>(name), nullptr) << window.what << ": " << name;
+      EXPECT_TRUE(HasRule(sheets, name)) << window.what << ": " << name;
+    }
+  }
+  EXPECT_TRUE(HasRule(sheets, "btn_video_move_right_500")) << "the open playlist's handle";
+}
+
+TEST(StyleRulesTest, EveryPictureTheRulesNameExists) {
+  const QString sheets = DefaultStyleSheets();
+  QRegularExpressionMatchIterator urls = QRegularExpression(R"(url\(([^)]+)\))").globalMatch(sheets);
+  int count = 0;
+  while (urls.hasNext()) {
+    const QString path = urls.next().captured(1).trimmed();
+    const QString file = path.startsWith(":") ? path : SourceDir() + "/" + path;
+    EXPECT_TRUE(QFile::exists(file)) << path.toStdString();
+    ++count;
+  }
+  EXPECT_GT(count, 20);
+}
+
+}  // namespace
