@@ -12,8 +12,8 @@
 class LogFacadeImpl;
 
 // The one entry through which the program sets up its logs and asks for them
-// to be uploaded. A handle: every copy-less instance has an impl of its own;
-// the program uses the process-wide one.
+// to be uploaded. A handle over an impl of its own; the program uses the
+// process-wide instance, tests make their own.
 class LogFacade {
  public:
   static LogFacade& GetInstance();

@@ -22,9 +22,11 @@ std::u16string FolderOf(const std::u16string& path) {
   return folder;
 }
 
+// The part after the last separator; the whole text when it has none.
 std::u16string NameOf(const std::u16string& path) {
-  const auto slash = path.find_last_of(u"\\/");
-  return slash == std::u16string::npos ? path : path.substr(slash + 1);
+  std::u16string name = path;
+  GetFileNameFromPath(path, name);
+  return name;
 }
 
 // How a lesson kind names its upload and its report.

@@ -57,9 +57,9 @@ std::vector<int64_t> NumbersOfDumpName(const std::u16string& name) {
 }  // namespace
 
 bool IsRecentCrashDump(const std::u16string& path, int64_t nowSeconds) {
-  const auto slash = path.find_last_of(u"\\/");
-  const std::vector<int64_t> numbers =
-      NumbersOfDumpName(slash == std::u16string::npos ? path : path.substr(slash + 1));
+  std::u16string name = path;
+  GetFileNameFromPath(path, name);
+  const std::vector<int64_t> numbers = NumbersOfDumpName(name);
   if (numbers.size() < 4) {
     return false;
   }
