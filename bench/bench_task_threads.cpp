@@ -46,7 +46,8 @@ void BM_TaskThreadPost(benchmark::State& state) {
 void BM_TaskThreadPostDelayed(benchmark::State& state) {
   BaseThreadManager manager;
   manager.StartThreads(1 << kThreadUiHelper);
-  RunBatches(state, [](StdClosure closure) { PostDelayedTask(kThreadUiHelper, std::move(closure), 1); });
+  RunBatches(state,
+             [](StdClosure closure) { PostDelayedTask(kThreadUiHelper, std::move(closure), 1); });
   manager.Stop();
 }
 
@@ -68,7 +69,7 @@ BENCHMARK(BM_QtQueuedInvoke)->UseRealTime();
 
 // Shows the usual table and keeps each benchmark's rate for the summary.
 class RateReporter : public benchmark::ConsoleReporter {
- public:
+public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const auto rate = run.counters.find("items_per_second");
@@ -96,8 +97,9 @@ int main(int argc, char** argv) {
   }
   for (const char* name : {"BM_TaskThreadPost", "BM_TaskThreadPostDelayed"}) {
     const double tasks = reporter.rates[name];
-    std::printf("%s: %.0f tasks/s, Qt queued invoke: %.0f calls/s, ratio (task threads / Qt): %.2f\n", name, tasks,
-                qt, tasks / qt);
+    std::printf(
+        "%s: %.0f tasks/s, Qt queued invoke: %.0f calls/s, ratio (task threads / Qt): %.2f\n", name,
+        tasks, qt, tasks / qt);
   }
   return 0;
 }

@@ -8,7 +8,8 @@
 
 void StartDiagnostics(const std::u16string& logDir, const std::u16string& configFile) {
   const LogReportConfig report{"/log/client-logs", LogReportConfig::kPost};
-  const LogUploadConfig upload{"/file-upload/token", LogReportConfig::kPost, "filename", {{"type", "course-note"}}};
+  const LogUploadConfig upload{
+      "/file-upload/token", LogReportConfig::kPost, "filename", {{"type", "course-note"}}};
   LogFacade& facade = LogFacade::GetInstance();
   facade.SetLogDir(logDir);
   facade.SetReportApi(report);

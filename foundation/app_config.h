@@ -7,7 +7,7 @@
 // start-up; endpoint detection may replace hosts while the program runs, so
 // every access is locked and returns a copy.
 class AppConfig {
- public:
+public:
   static std::string GetApiHost();
   static void SetApiHost(const std::string& value);
 

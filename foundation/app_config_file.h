@@ -10,7 +10,7 @@
 // program and hands them to AppConfig in the order start-up stores them. The
 // development service is chosen by giving another file.
 class AppConfigFile {
- public:
+public:
   static constexpr char kDefaultPath[] = "res/config/app_config.json";
 
   enum class Status { kOk, kUnreadable, kNotJson, kMissingValue, kBadValue };
@@ -46,7 +46,7 @@ class AppConfigFile {
   const Values& GetValues() const { return values_; }
   const std::string& Error() const { return error_; }
 
- private:
+private:
   Status Fail(Status status, const std::string& what);
 
   Values values_;

@@ -2,7 +2,8 @@
 
 #include "foundation/task_thread_registry.h"
 
-BaseTaskThread::BaseTaskThread(int number, const char* name) : FrameworkQThread(name), number_(number) {}
+BaseTaskThread::BaseTaskThread(int number, const char* name)
+    : FrameworkQThread(name), number_(number) {}
 
 // Stopped here, while Cleanup is still this class's.
 BaseTaskThread::~BaseTaskThread() { Stop(); }

@@ -6,16 +6,16 @@
 class BaseTaskThread : public nbase::FrameworkQThread {
   Q_OBJECT
 
- public:
+public:
   BaseTaskThread(int number, const char* name);
   ~BaseTaskThread() override;
 
   int thread_number() const { return number_; }
 
- protected:
+protected:
   void Init() override;
   void Cleanup() override;
 
- private:
+private:
   const int number_;
 };

@@ -8,7 +8,7 @@
 
 // Starts and stops the eight task threads. Used from the GUI thread only.
 class BaseThreadManager {
- public:
+public:
   BaseThreadManager() = default;
   virtual ~BaseThreadManager();
   BaseThreadManager(const BaseThreadManager&) = delete;
@@ -21,6 +21,6 @@ class BaseThreadManager {
   // Stops threads 0 to 7 in order, each one waited for, and deletes them.
   void StopAllThreads();
 
- private:
+private:
   std::array<std::unique_ptr<BaseTaskThread>, kTaskThreadCount> threads_;
 };

@@ -56,9 +56,7 @@ int64_t CacheCleaner::TotalSize() const {
   return total;
 }
 
-std::u16string CacheCleaner::FormatTotalSize() const {
-  return FormatCacheSize(TotalSize());
-}
+std::u16string CacheCleaner::FormatTotalSize() const { return FormatCacheSize(TotalSize()); }
 
 void CacheCleaner::Clean() const {
   for (const std::u16string& folder : folders_) {

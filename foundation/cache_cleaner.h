@@ -7,7 +7,7 @@
 // Keeps the program's cache folders within the size limit and cleaning period
 // of the cache settings. Deletion happens only at exit (CleanIfDue).
 class CacheCleaner {
- public:
+public:
   static CacheCleaner& GetInstance();
 
   // Writes the default policy where none is set, then adds the cache folders.
@@ -26,7 +26,7 @@ class CacheCleaner {
 
   const std::vector<std::u16string>& folders() const { return folders_; }
 
- private:
+private:
   std::vector<std::u16string> folders_;
 };
 

@@ -19,7 +19,8 @@ GuardedValue<UnixSecondsClock>& Clock() {
 
 int64_t GetCacheCleaningDate() {
   int64_t value = 0;
-  return StringToInt64(GlobalSetting::GetInstance()->GetCacheCleaningDateText(), &value) ? value : 0;
+  return StringToInt64(GlobalSetting::GetInstance()->GetCacheCleaningDateText(), &value) ? value
+                                                                                         : 0;
 }
 
 void SetCacheCleaningDate(int64_t unix_seconds) {
@@ -38,16 +39,15 @@ void SetCacheCleaningFrequency(int days) {
 
 double GetCacheMaximumSize() {
   double value = 0;
-  return StringToDouble(GlobalSetting::GetInstance()->GetCacheMaximumSizeText(), &value) ? value : 0;
+  return StringToDouble(GlobalSetting::GetInstance()->GetCacheMaximumSizeText(), &value) ? value
+                                                                                         : 0;
 }
 
 void SetCacheMaximumSize(double gigabytes) {
   GlobalSetting::GetInstance()->SetCacheMaximumSizeText(DoubleToString(gigabytes));
 }
 
-void SetCacheCleaningClock(UnixSecondsClock clock) {
-  Clock().Set(std::move(clock));
-}
+void SetCacheCleaningClock(UnixSecondsClock clock) { Clock().Set(std::move(clock)); }
 
 int64_t CacheCleaningNow() {
   const UnixSecondsClock clock = Clock().Get();

@@ -10,7 +10,7 @@
 // out of scope:
 //   CLASS_ONLINE_LOG_LINE(CLT_O2O, u"joined {0}").AppendInt64(lesson_id);
 class ClassOnlineLogLine : public LogLineBuilder {
- public:
+public:
   ClassOnlineLogLine(const char* source_path, int line_number);
   ~ClassOnlineLogLine();
 

@@ -11,9 +11,7 @@ GuardedValue<ClientLogEventSender>& Sender() {
 
 }  // namespace
 
-void SetClientLogEventSender(ClientLogEventSender sender) {
-  Sender().Set(std::move(sender));
-}
+void SetClientLogEventSender(ClientLogEventSender sender) { Sender().Set(std::move(sender)); }
 
 void SendClientLogEvent(const ClientLogEvent& event) {
   const ClientLogEventSender sender = Sender().Get();

@@ -29,8 +29,8 @@ std::u16string ChineseSection(int section) {
       }
       continue;
     }
-    std::u16string piece = (place == 1 && digit == 1) ? std::u16string()
-                                                       : std::u16string(kChineseDigits[digit]);
+    std::u16string piece =
+        (place == 1 && digit == 1) ? std::u16string() : std::u16string(kChineseDigits[digit]);
     piece += kChinesePlaceUnits[place];
     text.insert(0, piece);
     wrote_digit = true;
@@ -41,9 +41,9 @@ std::u16string ChineseSection(int section) {
 
 QTextCodec* CodecForCodePage(unsigned code_page) {
   switch (code_page) {
-    case 0:      // CP_ACP
-    case 1:      // CP_OEMCP
-    case 3:      // CP_THREAD_ACP
+    case 0:  // CP_ACP
+    case 1:  // CP_OEMCP
+    case 3:  // CP_THREAD_ACP
     case kCodePageUtf8:
       return QTextCodec::codecForName("UTF-8");
     case kCodePageGbk:
@@ -76,10 +76,9 @@ std::u16string GradeToSchoolStage(const std::u16string& grade) {
     const char16_t* grade;
     const char16_t* stage;
   } kStages[] = {
-      {u"初一", u"初中"},   {u"初二", u"初中"},   {u"初三", u"初中"},
-      {u"高一", u"高中"},   {u"高二", u"高中"},   {u"高三", u"高中"},
-      {u"一年级", u"小学"}, {u"二年级", u"小学"}, {u"三年级", u"小学"},
-      {u"四年级", u"小学"}, {u"五年级", u"小学"}, {u"六年级", u"小学"},
+      {u"初一", u"初中"},   {u"初二", u"初中"},   {u"初三", u"初中"},   {u"高一", u"高中"},
+      {u"高二", u"高中"},   {u"高三", u"高中"},   {u"一年级", u"小学"}, {u"二年级", u"小学"},
+      {u"三年级", u"小学"}, {u"四年级", u"小学"}, {u"五年级", u"小学"}, {u"六年级", u"小学"},
       {u"大学", u"大学"},
   };
   for (const auto& entry : kStages) {
@@ -145,7 +144,8 @@ int ParseHexColor(const std::string& color) {
   const std::string digits = (!color.empty() && color[0] == '#') ? color.substr(1) : color;
   int value = 0;
   for (size_t group = 0; group < 3; ++group) {
-    const std::string piece = group * 2 < digits.size() ? digits.substr(group * 2, 2) : std::string();
+    const std::string piece =
+        group * 2 < digits.size() ? digits.substr(group * 2, 2) : std::string();
     const long parsed = std::strtol(piece.c_str(), nullptr, 16);
     value = (value << 8) | static_cast<int>(parsed & 0xFF);
   }
@@ -185,14 +185,13 @@ void ParseThreeDigitCode(std::vector<int>& digits, const std::string& code) {
 bool IntToBytes(int value, unsigned char* buffer, int byte_count) {
   const unsigned int bits = static_cast<unsigned int>(value);
   for (int i = 0; i < byte_count; ++i) {
-    buffer[i] = i < static_cast<int>(sizeof(bits)) ? static_cast<unsigned char>(bits >> (8 * i)) : 0;
+    buffer[i] =
+        i < static_cast<int>(sizeof(bits)) ? static_cast<unsigned char>(bits >> (8 * i)) : 0;
   }
   return true;
 }
 
-std::string FormatOneDecimal(double value) {
-  return FormatString("%.1f", value);
-}
+std::string FormatOneDecimal(double value) { return FormatString("%.1f", value); }
 
 bool WideToMultiByte(const std::u16string& text, std::string& out, unsigned code_page) {
   const QString wide = QString::fromStdU16String(text);

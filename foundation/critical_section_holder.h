@@ -4,13 +4,13 @@
 
 // Holds a lock for the length of a scope; an empty pointer holds nothing.
 class CriticalSectionHolder {
- public:
+public:
   explicit CriticalSectionHolder(CriticalSectionLock& lock);
   explicit CriticalSectionHolder(CriticalSectionLock* lock);
   ~CriticalSectionHolder();
   CriticalSectionHolder(const CriticalSectionHolder&) = delete;
   CriticalSectionHolder& operator=(const CriticalSectionHolder&) = delete;
 
- private:
+private:
   CriticalSectionLock* lock_;
 };

@@ -5,7 +5,7 @@
 // The program's one mutual-exclusion primitive. Re-entrant: the holding thread
 // may acquire it again and must release it as often as it acquired it.
 class CriticalSectionLock {
- public:
+public:
   CriticalSectionLock() = default;
   ~CriticalSectionLock() = default;
   CriticalSectionLock(const CriticalSectionLock&) = delete;
@@ -15,6 +15,6 @@ class CriticalSectionLock {
   void Release();
   bool TryAcquire();
 
- private:
+private:
   std::recursive_mutex mutex_;
 };

@@ -17,7 +17,7 @@ inline constexpr int kConsoleBrightWhite = 15;
 // Coloured log lines on standard output, with an optional text filter.
 // Colours and clearing are ANSI escapes, sent only to a terminal.
 class DebugConsole {
- public:
+public:
   using Output = std::function<void(const std::string& bytes)>;
   using TerminalProbe = std::function<bool()>;
 
@@ -38,7 +38,7 @@ class DebugConsole {
   // it) and the console is cleared.
   void SetFilter(const std::u16string& text);
 
- private:
+private:
   void ClearLocked();
 
   CriticalSectionLock lock_;

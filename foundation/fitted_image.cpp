@@ -13,7 +13,8 @@ QImage LoadImageFitted(const std::u16string& path, int width, int height) {
   if (!picture.load(QString::fromStdU16String(path))) {
     return canvas;
   }
-  const QImage scaled = picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  const QImage scaled =
+      picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   QPainter painter(&canvas);
   painter.drawImage((width - scaled.width()) / 2, (height - scaled.height()) / 2, scaled);
   return canvas;

@@ -12,7 +12,7 @@
 // conversion that does not match its argument never reads the wrong thing.
 // Text arguments are views: a FormatArg lives only for the formatting call.
 class FormatArg {
- public:
+public:
   enum class Type { kNone, kSigned, kUnsigned, kDouble, kNarrow, kWide, kPointer };
 
   FormatArg() = default;
@@ -50,7 +50,7 @@ class FormatArg {
   std::u16string_view wide() const { return wide_; }
   bool is_null_text() const { return null_text_; }
 
- private:
+private:
   template <typename T>
   void SetInteger(T value) {
     if constexpr (std::is_signed_v<T>) {

@@ -83,25 +83,19 @@ int GlobalSetting::SetString(const std::string& key, const std::string& value) {
   return Save();
 }
 
-std::string GlobalSetting::GetClassroomVideoGuide() {
-  return GetString("classroom_video_guide");
-}
+std::string GlobalSetting::GetClassroomVideoGuide() { return GetString("classroom_video_guide"); }
 
 void GlobalSetting::SetClassroomVideoGuide(const std::string& value) {
   SetString("classroom_video_guide", value);
 }
 
-std::string GlobalSetting::GetCacheCleaningDateText() {
-  return GetString("cache_cleaning_date");
-}
+std::string GlobalSetting::GetCacheCleaningDateText() { return GetString("cache_cleaning_date"); }
 
 int GlobalSetting::SetCacheCleaningDateText(const std::string& text) {
   return SetString("cache_cleaning_date", text);
 }
 
-std::string GlobalSetting::GetCacheMaximumSizeText() {
-  return GetString("cache_maximum_size");
-}
+std::string GlobalSetting::GetCacheMaximumSizeText() { return GetString("cache_maximum_size"); }
 
 int GlobalSetting::SetCacheMaximumSizeText(const std::string& text) {
   return SetString("cache_maximum_size", text);
@@ -121,18 +115,38 @@ bool GlobalSetting::DecodeFileText(const std::string& file_text, Json::Value& ro
   return ok && root.isObject();
 }
 
-std::string GetAgoraAudioPath() { return GlobalSetting::GetInstance()->GetString("agora_audio_path"); }
-std::string GetAgoraCameraPath() { return GlobalSetting::GetInstance()->GetString("agora_camera_path"); }
+std::string GetAgoraAudioPath() {
+  return GlobalSetting::GetInstance()->GetString("agora_audio_path");
+}
+std::string GetAgoraCameraPath() {
+  return GlobalSetting::GetInstance()->GetString("agora_camera_path");
+}
 std::string GetAgoraMicPath() { return GlobalSetting::GetInstance()->GetString("agora_mic_path"); }
-int SetAgoraAudioPath(const std::string& id) { return GlobalSetting::GetInstance()->SetString("agora_audio_path", id); }
-int SetAgoraCameraPath(const std::string& id) { return GlobalSetting::GetInstance()->SetString("agora_camera_path", id); }
-int SetAgoraMicPath(const std::string& id) { return GlobalSetting::GetInstance()->SetString("agora_mic_path", id); }
+int SetAgoraAudioPath(const std::string& id) {
+  return GlobalSetting::GetInstance()->SetString("agora_audio_path", id);
+}
+int SetAgoraCameraPath(const std::string& id) {
+  return GlobalSetting::GetInstance()->SetString("agora_camera_path", id);
+}
+int SetAgoraMicPath(const std::string& id) {
+  return GlobalSetting::GetInstance()->SetString("agora_mic_path", id);
+}
 std::string GetNimAudioPath() { return GlobalSetting::GetInstance()->GetString("audio_path"); }
 std::string GetNimCameraPath() { return GlobalSetting::GetInstance()->GetString("camera_path"); }
 std::string GetNimMicPath() { return GlobalSetting::GetInstance()->GetString("mic_path"); }
-std::string GetZegoAudioPath() { return GlobalSetting::GetInstance()->GetString("zego_audio_path"); }
-std::string GetZegoCameraPath() { return GlobalSetting::GetInstance()->GetString("zego_camera_path"); }
+std::string GetZegoAudioPath() {
+  return GlobalSetting::GetInstance()->GetString("zego_audio_path");
+}
+std::string GetZegoCameraPath() {
+  return GlobalSetting::GetInstance()->GetString("zego_camera_path");
+}
 std::string GetZegoMicPath() { return GlobalSetting::GetInstance()->GetString("zego_mic_path"); }
-int SetZegoAudioPath(const std::string& id) { return GlobalSetting::GetInstance()->SetString("zego_audio_path", id); }
-int SetZegoCameraPath(const std::string& id) { return GlobalSetting::GetInstance()->SetString("zego_camera_path", id); }
-int SetZegoMicPath(const std::string& id) { return GlobalSetting::GetInstance()->SetString("zego_mic_path", id); }
+int SetZegoAudioPath(const std::string& id) {
+  return GlobalSetting::GetInstance()->SetString("zego_audio_path", id);
+}
+int SetZegoCameraPath(const std::string& id) {
+  return GlobalSetting::GetInstance()->SetString("zego_camera_path", id);
+}
+int SetZegoMicPath(const std::string& id) {
+  return GlobalSetting::GetInstance()->SetString("zego_mic_path", id);
+}

@@ -9,7 +9,7 @@
 // "_global_setting_.dat" of the per-user folder, as Base64 of styled JSON.
 // Used on the GUI thread only.
 class GlobalSetting {
- public:
+public:
   GlobalSetting() = default;
   GlobalSetting(const GlobalSetting&) = delete;
   GlobalSetting& operator=(const GlobalSetting&) = delete;
@@ -41,7 +41,7 @@ class GlobalSetting {
   // object leaves root null.
   static bool DecodeFileText(const std::string& file_text, Json::Value& root);
 
- private:
+private:
   const std::string& FilePath();
 
   Json::Value root_;

@@ -7,7 +7,7 @@
 // get a copy, so a hook can be called outside the lock.
 template <typename T>
 class GuardedValue {
- public:
+public:
   T Get() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return value_;
@@ -18,7 +18,7 @@ class GuardedValue {
     value_ = std::move(value);
   }
 
- private:
+private:
   mutable std::mutex mutex_;
   T value_{};
 };

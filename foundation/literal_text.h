@@ -8,7 +8,7 @@
 // The user interface's texts, looked up by key in a GBK JSON table beside the
 // program. A key without text yields an empty text.
 class LiteralText {
- public:
+public:
   static constexpr char kDefaultPath[] = "res/literal/app.json";
 
   // The process-wide table, built from kDefaultPath (relative to the current
@@ -25,7 +25,7 @@ class LiteralText {
   QString GetText(const std::string& key) const;
   size_t Size() const { return entries_.size(); }
 
- private:
+private:
   std::unordered_map<std::string, QString> entries_;
 };
 

@@ -7,12 +7,12 @@
 
 // The per-lesson log of lessons, calls and classrooms; every kind is written.
 class LogClassOnline : public LogSingletonWithLevel<LogClassOnline, ClassOnlineLogType> {
- public:
+public:
   std::string& CollectLog(std::string& out, const std::u16string& path) override;
   bool IsLevelEnabled(int kind) override;
   void WriteConsole(int kind, const std::u16string& line) override;
 
- private:
+private:
   friend class LogSingletonWithLevel<LogClassOnline, ClassOnlineLogType>;
   LogClassOnline() = default;
 };

@@ -7,11 +7,11 @@
 
 // The program's common log ("log.txt" once the log facade sets its folder).
 class LogCommon : public LogSingletonWithLevel<LogCommon, LogCommonLevel> {
- public:
+public:
   std::string& CollectLog(std::string& out, const std::u16string& path) override;
   void WriteConsole(int level, const std::u16string& line) override;
 
- private:
+private:
   friend class LogSingletonWithLevel<LogCommon, LogCommonLevel>;
   LogCommon() = default;
 };

@@ -10,7 +10,7 @@
 // of scope:
 //   LOG_LINE(LV_ERR, u"upload {0} failed: {1}").AppendString(name).AppendInt64(code);
 class LogLine : public LogLineBuilder {
- public:
+public:
   LogLine(const char* source_path, int line_number);
   ~LogLine();
 

@@ -5,7 +5,7 @@
 // What the common-log and class-online line builders share: the time stamp,
 // the location and the filling of numbered placeholders "{0}", "{1}", ...
 class LogLineBuilder {
- public:
+public:
   LogLineBuilder(const char* source_path, int line_number);
   LogLineBuilder(const LogLineBuilder&) = delete;
   LogLineBuilder& operator=(const LogLineBuilder&) = delete;
@@ -13,7 +13,7 @@ class LogLineBuilder {
   void SetPattern(const std::u16string& pattern) { pattern_ = pattern; }
   int GetLevel() const { return level_; }
 
- protected:
+protected:
   ~LogLineBuilder() = default;
 
   void SetLevelValue(int level) { level_ = level; }
@@ -23,7 +23,7 @@ class LogLineBuilder {
   // The whole line: "[time location NAME] text\n".
   std::u16string Finish(const char16_t* level_name);
 
- private:
+private:
   std::u16string pattern_;
   std::u16string text_;
   int count_ = 0;

@@ -14,7 +14,7 @@ using LogSink = std::function<void(int sink_level, std::u16string line)>;
 // guards the path and every access to the file; the sink may be replaced
 // while other threads are writing lines.
 class LogSingletonImpl {
- public:
+public:
   LogSingletonImpl() = default;
   LogSingletonImpl(const LogSingletonImpl&) = delete;
   LogSingletonImpl& operator=(const LogSingletonImpl&) = delete;
@@ -38,7 +38,7 @@ class LogSingletonImpl {
   // The path; the caller holds Lock().
   const std::u16string& FilePathLocked() const { return file_path_; }
 
- private:
+private:
   CriticalSectionLock lock_;
   std::u16string file_path_;
   std::atomic<int> threshold_{0};

@@ -4,7 +4,7 @@
 
 // Every log that can be collected for upload, the vendor SDK logs included.
 class LogSingletonInterface {
- public:
+public:
   virtual ~LogSingletonInterface() = default;
   // Appends the log file (or the file at path, when it is not empty) to out
   // between banners; returns out.

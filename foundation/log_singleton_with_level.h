@@ -13,7 +13,7 @@
 // concrete class (made on first use, never destroyed), Level its enumeration.
 template <class Log, class Level>
 class LogSingletonWithLevel : public LogSingletonInterface {
- public:
+public:
   static Log& GetInstance() {
     static Log* const instance = new Log();
     return *instance;
@@ -44,7 +44,7 @@ class LogSingletonWithLevel : public LogSingletonInterface {
 
   LogSingletonImpl& Impl() { return impl_; }
 
- protected:
+protected:
   LogSingletonWithLevel() = default;
 
   // The banner-framed collection shared by the concrete logs.
@@ -60,6 +60,6 @@ class LogSingletonWithLevel : public LogSingletonInterface {
     return out;
   }
 
- private:
+private:
   LogSingletonImpl impl_;
 };

@@ -88,9 +88,7 @@ std::string GeneratedFileName() {
          std::to_string(std::rand());
 }
 
-bool IsSeparator(char c) {
-  return c == '/' || c == '\\';
-}
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 }  // namespace
 

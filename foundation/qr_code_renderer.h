@@ -7,7 +7,7 @@ class QImage;
 
 // Turns a text into a QR code picture, one pixel per module, no quiet zone.
 class QrCodeRenderer {
- public:
+public:
   // The text's bytes are encoded as they are, up to the first NUL byte, at
   // level M. On failure the image is left unchanged.
   bool RenderToImage(const std::string& text, QImage& image);
@@ -15,7 +15,7 @@ class QrCodeRenderer {
   // Module count of the last code produced.
   int GetModuleCount() const { return module_count_; }
 
- private:
+private:
   int module_count_ = 0;
 };
 

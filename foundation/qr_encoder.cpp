@@ -25,46 +25,86 @@ constexpr int kColAlignCount = 6;
 constexpr int kColAlign = 7;
 constexpr int kColBlocks = 13;
 constexpr int kVersionTable[QrEncoder::kMaxVersion][37] = {
-    {1, 26, 19, 16, 13, 9, 0, 0, 0, 0, 0, 0, 0, 1, 26, 19, 0, 0, 0, 1, 26, 16, 0, 0, 0, 1, 26, 13, 0, 0, 0, 1, 26, 9, 0, 0, 0},
-    {2, 44, 34, 28, 22, 16, 1, 18, 0, 0, 0, 0, 0, 1, 44, 34, 0, 0, 0, 1, 44, 28, 0, 0, 0, 1, 44, 22, 0, 0, 0, 1, 44, 16, 0, 0, 0},
-    {3, 70, 55, 44, 34, 26, 1, 22, 0, 0, 0, 0, 0, 1, 70, 55, 0, 0, 0, 1, 70, 44, 0, 0, 0, 2, 35, 17, 0, 0, 0, 2, 35, 13, 0, 0, 0},
-    {4, 100, 80, 64, 48, 36, 1, 26, 0, 0, 0, 0, 0, 1, 100, 80, 0, 0, 0, 2, 50, 32, 0, 0, 0, 2, 50, 24, 0, 0, 0, 4, 25, 9, 0, 0, 0},
-    {5, 134, 108, 86, 62, 46, 1, 30, 0, 0, 0, 0, 0, 1, 134, 108, 0, 0, 0, 2, 67, 43, 0, 0, 0, 2, 33, 15, 2, 34, 16, 2, 33, 11, 2, 34, 12},
-    {6, 172, 136, 108, 76, 60, 1, 34, 0, 0, 0, 0, 0, 2, 86, 68, 0, 0, 0, 4, 43, 27, 0, 0, 0, 4, 43, 19, 0, 0, 0, 4, 43, 15, 0, 0, 0},
-    {7, 196, 156, 124, 88, 66, 2, 22, 38, 0, 0, 0, 0, 2, 98, 78, 0, 0, 0, 4, 49, 31, 0, 0, 0, 2, 32, 14, 4, 33, 15, 4, 39, 13, 1, 40, 14},
-    {8, 242, 194, 154, 110, 86, 2, 24, 42, 0, 0, 0, 0, 2, 121, 97, 0, 0, 0, 2, 60, 38, 2, 61, 39, 4, 40, 18, 2, 41, 19, 4, 40, 14, 2, 41, 15},
-    {9, 292, 232, 182, 132, 100, 2, 26, 46, 0, 0, 0, 0, 2, 146, 116, 0, 0, 0, 3, 58, 36, 2, 59, 37, 4, 36, 16, 4, 37, 17, 4, 36, 12, 4, 37, 13},
-    {10, 346, 274, 216, 154, 122, 2, 28, 50, 0, 0, 0, 0, 2, 86, 68, 2, 87, 69, 4, 69, 43, 1, 70, 44, 6, 43, 19, 2, 44, 20, 6, 43, 15, 2, 44, 16},
-    {11, 404, 324, 254, 180, 140, 2, 30, 54, 0, 0, 0, 0, 4, 101, 81, 0, 0, 0, 1, 80, 50, 4, 81, 51, 4, 50, 22, 4, 51, 23, 3, 36, 12, 8, 37, 13},
-    {12, 466, 370, 290, 206, 158, 2, 32, 58, 0, 0, 0, 0, 2, 116, 92, 2, 117, 93, 6, 58, 36, 2, 59, 37, 4, 46, 20, 6, 47, 21, 7, 42, 14, 4, 43, 15},
-    {13, 532, 428, 334, 244, 180, 2, 34, 62, 0, 0, 0, 0, 4, 133, 107, 0, 0, 0, 8, 59, 37, 1, 60, 38, 8, 44, 20, 4, 45, 21, 12, 33, 11, 4, 34, 12},
-    {14, 581, 461, 365, 261, 197, 3, 26, 46, 66, 0, 0, 0, 3, 145, 115, 1, 146, 116, 4, 64, 40, 5, 65, 41, 11, 36, 16, 5, 37, 17, 11, 36, 12, 5, 37, 13},
-    {15, 655, 523, 415, 295, 223, 3, 26, 48, 70, 0, 0, 0, 5, 109, 87, 1, 110, 88, 5, 65, 41, 5, 66, 42, 5, 54, 24, 7, 55, 25, 11, 36, 12, 7, 37, 13},
-    {16, 733, 589, 453, 325, 253, 3, 26, 50, 74, 0, 0, 0, 5, 122, 98, 1, 123, 99, 7, 73, 45, 3, 74, 46, 15, 43, 19, 2, 44, 20, 3, 45, 15, 13, 46, 16},
-    {17, 815, 647, 507, 367, 283, 3, 30, 54, 78, 0, 0, 0, 1, 135, 107, 5, 136, 108, 10, 74, 46, 1, 75, 47, 1, 50, 22, 15, 51, 23, 2, 42, 14, 17, 43, 15},
-    {18, 901, 721, 563, 397, 313, 3, 30, 56, 82, 0, 0, 0, 5, 150, 120, 1, 151, 121, 9, 69, 43, 4, 70, 44, 17, 50, 22, 1, 51, 23, 2, 42, 14, 19, 43, 15},
-    {19, 991, 795, 627, 445, 341, 3, 30, 58, 86, 0, 0, 0, 3, 141, 113, 4, 142, 114, 3, 70, 44, 11, 71, 45, 17, 47, 21, 4, 48, 22, 9, 39, 13, 16, 40, 14},
-    {20, 1085, 861, 669, 485, 385, 3, 34, 62, 90, 0, 0, 0, 3, 135, 107, 5, 136, 108, 3, 67, 41, 13, 68, 42, 15, 54, 24, 5, 55, 25, 15, 43, 15, 10, 44, 16},
-    {21, 1156, 932, 714, 512, 406, 4, 28, 50, 72, 94, 0, 0, 4, 144, 116, 4, 145, 117, 17, 68, 42, 0, 0, 0, 17, 50, 22, 6, 51, 23, 19, 46, 16, 6, 47, 17},
-    {22, 1258, 1006, 782, 568, 442, 4, 26, 50, 74, 98, 0, 0, 2, 139, 111, 7, 140, 112, 17, 74, 46, 0, 0, 0, 7, 54, 24, 16, 55, 25, 34, 37, 13, 0, 0, 0},
-    {23, 1364, 1094, 860, 614, 464, 4, 30, 54, 78, 102, 0, 0, 4, 151, 121, 5, 152, 122, 4, 75, 47, 14, 76, 48, 11, 54, 24, 14, 55, 25, 16, 45, 15, 14, 46, 16},
-    {24, 1474, 1174, 914, 664, 514, 4, 28, 54, 80, 106, 0, 0, 6, 147, 117, 4, 148, 118, 6, 73, 45, 14, 74, 46, 11, 54, 24, 16, 55, 25, 30, 46, 16, 2, 47, 17},
-    {25, 1588, 1276, 1000, 718, 538, 4, 32, 58, 84, 110, 0, 0, 8, 132, 106, 4, 133, 107, 8, 75, 47, 13, 76, 48, 7, 54, 24, 22, 55, 25, 22, 45, 15, 13, 46, 16},
-    {26, 1706, 1370, 1062, 754, 596, 4, 30, 58, 86, 114, 0, 0, 10, 142, 114, 2, 143, 115, 19, 74, 46, 4, 75, 47, 28, 50, 22, 6, 51, 23, 33, 46, 16, 4, 47, 17},
-    {27, 1828, 1468, 1128, 808, 628, 4, 34, 62, 90, 118, 0, 0, 8, 152, 122, 4, 153, 123, 22, 73, 45, 3, 74, 46, 8, 53, 23, 26, 54, 24, 12, 45, 15, 28, 46, 16},
-    {28, 1921, 1531, 1193, 871, 661, 5, 26, 50, 74, 98, 122, 0, 3, 147, 117, 10, 148, 118, 3, 73, 45, 23, 74, 46, 4, 54, 24, 31, 55, 25, 11, 45, 15, 31, 46, 16},
-    {29, 2051, 1631, 1267, 911, 701, 5, 30, 54, 78, 102, 126, 0, 7, 146, 116, 7, 147, 117, 21, 73, 45, 7, 74, 46, 1, 53, 23, 37, 54, 24, 19, 45, 15, 26, 46, 16},
-    {30, 2185, 1735, 1373, 985, 745, 5, 26, 52, 78, 104, 130, 0, 5, 145, 115, 10, 146, 116, 19, 75, 47, 10, 76, 48, 15, 54, 24, 25, 55, 25, 23, 45, 15, 25, 46, 16},
-    {31, 2323, 1843, 1455, 1033, 793, 5, 30, 56, 82, 108, 134, 0, 13, 145, 115, 3, 146, 116, 2, 74, 46, 29, 75, 47, 42, 54, 24, 1, 55, 25, 23, 45, 15, 28, 46, 16},
-    {32, 2465, 1955, 1541, 1115, 845, 5, 34, 60, 86, 112, 138, 0, 17, 145, 115, 0, 0, 0, 10, 74, 46, 23, 75, 47, 10, 54, 24, 35, 55, 25, 19, 45, 15, 35, 46, 16},
-    {33, 2611, 2071, 1631, 1171, 901, 5, 30, 58, 86, 114, 142, 0, 17, 145, 115, 1, 146, 116, 14, 74, 46, 21, 75, 47, 29, 54, 24, 19, 55, 25, 11, 45, 15, 46, 46, 16},
-    {34, 2761, 2191, 1725, 1231, 961, 5, 34, 62, 90, 118, 146, 0, 13, 145, 115, 6, 146, 116, 14, 74, 46, 23, 75, 47, 44, 54, 24, 7, 55, 25, 59, 46, 16, 1, 47, 17},
-    {35, 2876, 2306, 1812, 1286, 986, 6, 30, 54, 78, 102, 126, 150, 12, 151, 121, 7, 152, 122, 12, 75, 47, 26, 76, 48, 39, 54, 24, 14, 55, 25, 22, 45, 15, 41, 46, 16},
-    {36, 3034, 2434, 1914, 1354, 1054, 6, 24, 50, 76, 102, 128, 154, 6, 151, 121, 14, 152, 122, 6, 75, 47, 34, 76, 48, 46, 54, 24, 10, 55, 25, 2, 45, 15, 64, 46, 16},
-    {37, 3196, 2566, 1992, 1426, 1096, 6, 28, 54, 80, 106, 132, 158, 17, 152, 122, 4, 153, 123, 29, 74, 46, 14, 75, 47, 49, 54, 24, 10, 55, 25, 24, 45, 15, 46, 46, 16},
-    {38, 3362, 2702, 2102, 1502, 1142, 6, 32, 58, 84, 110, 136, 162, 4, 152, 122, 18, 153, 123, 13, 74, 46, 32, 75, 47, 48, 54, 24, 14, 55, 25, 42, 45, 15, 32, 46, 16},
-    {39, 3532, 2812, 2216, 1582, 1222, 6, 26, 54, 82, 110, 138, 166, 20, 147, 117, 4, 148, 118, 40, 75, 47, 7, 76, 48, 43, 54, 24, 22, 55, 25, 10, 45, 15, 67, 46, 16},
-    {40, 3706, 2956, 2334, 1666, 1276, 6, 30, 58, 86, 114, 142, 170, 19, 148, 118, 6, 149, 119, 18, 75, 47, 31, 76, 48, 34, 54, 24, 34, 55, 25, 20, 45, 15, 61, 46, 16},
+    {1, 26, 19, 16, 13, 9, 0, 0,  0,  0, 0, 0, 0, 1,  26, 19, 0, 0, 0,
+     1, 26, 16, 0,  0,  0, 1, 26, 13, 0, 0, 0, 1, 26, 9,  0,  0, 0},
+    {2, 44, 34, 28, 22, 16, 1, 18, 0,  0, 0, 0, 0, 1,  44, 34, 0, 0, 0,
+     1, 44, 28, 0,  0,  0,  1, 44, 22, 0, 0, 0, 1, 44, 16, 0,  0, 0},
+    {3, 70, 55, 44, 34, 26, 1, 22, 0,  0, 0, 0, 0, 1,  70, 55, 0, 0, 0,
+     1, 70, 44, 0,  0,  0,  2, 35, 17, 0, 0, 0, 2, 35, 13, 0,  0, 0},
+    {4, 100, 80, 64, 48, 36, 1, 26, 0,  0, 0, 0, 0, 1,  100, 80, 0, 0, 0,
+     2, 50,  32, 0,  0,  0,  2, 50, 24, 0, 0, 0, 4, 25, 9,   0,  0, 0},
+    {5, 134, 108, 86, 62, 46, 1, 30, 0,  0, 0,  0,  0, 1,  134, 108, 0,  0, 0,
+     2, 67,  43,  0,  0,  0,  2, 33, 15, 2, 34, 16, 2, 33, 11,  2,   34, 12},
+    {6, 172, 136, 108, 76, 60, 1, 34, 0,  0, 0, 0, 0, 2,  86, 68, 0, 0, 0,
+     4, 43,  27,  0,   0,  0,  4, 43, 19, 0, 0, 0, 4, 43, 15, 0,  0, 0},
+    {7, 196, 156, 124, 88, 66, 2, 22, 38, 0, 0,  0,  0, 2,  98, 78, 0,  0, 0,
+     4, 49,  31,  0,   0,  0,  2, 32, 14, 4, 33, 15, 4, 39, 13, 1,  40, 14},
+    {8, 242, 194, 154, 110, 86, 2, 24, 42, 0, 0,  0,  0, 2,  121, 97, 0,  0, 0,
+     2, 60,  38,  2,   61,  39, 4, 40, 18, 2, 41, 19, 4, 40, 14,  2,  41, 15},
+    {9, 292, 232, 182, 132, 100, 2, 26, 46, 0, 0,  0,  0, 2,  146, 116, 0,  0, 0,
+     3, 58,  36,  2,   59,  37,  4, 36, 16, 4, 37, 17, 4, 36, 12,  4,   37, 13},
+    {10, 346, 274, 216, 154, 122, 2, 28, 50, 0, 0,  0,  0, 2,  86, 68, 2,  87, 69,
+     4,  69,  43,  1,   70,  44,  6, 43, 19, 2, 44, 20, 6, 43, 15, 2,  44, 16},
+    {11, 404, 324, 254, 180, 140, 2, 30, 54, 0, 0,  0,  0, 4,  101, 81, 0,  0, 0,
+     1,  80,  50,  4,   81,  51,  4, 50, 22, 4, 51, 23, 3, 36, 12,  8,  37, 13},
+    {12, 466, 370, 290, 206, 158, 2, 32, 58, 0, 0,  0,  0, 2,  116, 92, 2,  117, 93,
+     6,  58,  36,  2,   59,  37,  4, 46, 20, 6, 47, 21, 7, 42, 14,  4,  43, 15},
+    {13, 532, 428, 334, 244, 180, 2, 34, 62, 0, 0,  0,  0,  4,  133, 107, 0,  0, 0,
+     8,  59,  37,  1,   60,  38,  8, 44, 20, 4, 45, 21, 12, 33, 11,  4,   34, 12},
+    {14, 581, 461, 365, 261, 197, 3,  26, 46, 66, 0,  0,  0,  3,  145, 115, 1,  146, 116,
+     4,  64,  40,  5,   65,  41,  11, 36, 16, 5,  37, 17, 11, 36, 12,  5,   37, 13},
+    {15, 655, 523, 415, 295, 223, 3, 26, 48, 70, 0,  0,  0,  5,  109, 87, 1,  110, 88,
+     5,  65,  41,  5,   66,  42,  5, 54, 24, 7,  55, 25, 11, 36, 12,  7,  37, 13},
+    {16, 733, 589, 453, 325, 253, 3,  26, 50, 74, 0,  0,  0, 5,  122, 98, 1,  123, 99,
+     7,  73,  45,  3,   74,  46,  15, 43, 19, 2,  44, 20, 3, 45, 15,  13, 46, 16},
+    {17, 815, 647, 507, 367, 283, 3, 30, 54, 78, 0,  0,  0, 1,  135, 107, 5,  136, 108,
+     10, 74,  46,  1,   75,  47,  1, 50, 22, 15, 51, 23, 2, 42, 14,  17,  43, 15},
+    {18, 901, 721, 563, 397, 313, 3,  30, 56, 82, 0,  0,  0, 5,  150, 120, 1,  151, 121,
+     9,  69,  43,  4,   70,  44,  17, 50, 22, 1,  51, 23, 2, 42, 14,  19,  43, 15},
+    {19, 991, 795, 627, 445, 341, 3,  30, 58, 86, 0,  0,  0, 3,  141, 113, 4,  142, 114,
+     3,  70,  44,  11,  71,  45,  17, 47, 21, 4,  48, 22, 9, 39, 13,  16,  40, 14},
+    {20, 1085, 861, 669, 485, 385, 3,  34, 62, 90, 0,  0,  0,  3,  135, 107, 5,  136, 108,
+     3,  67,   41,  13,  68,  42,  15, 54, 24, 5,  55, 25, 15, 43, 15,  10,  44, 16},
+    {21, 1156, 932, 714, 512, 406, 4,  28, 50, 72, 94, 0,  0,  4,  144, 116, 4,  145, 117,
+     17, 68,   42,  0,   0,   0,   17, 50, 22, 6,  51, 23, 19, 46, 16,  6,   47, 17},
+    {22, 1258, 1006, 782, 568, 442, 4, 26, 50, 74, 98, 0,  0,  2,  139, 111, 7, 140, 112,
+     17, 74,   46,   0,   0,   0,   7, 54, 24, 16, 55, 25, 34, 37, 13,  0,   0, 0},
+    {23, 1364, 1094, 860, 614, 464, 4,  30, 54, 78, 102, 0,  0,  4,  151, 121, 5,  152, 122,
+     4,  75,   47,   14,  76,  48,  11, 54, 24, 14, 55,  25, 16, 45, 15,  14,  46, 16},
+    {24, 1474, 1174, 914, 664, 514, 4,  28, 54, 80, 106, 0,  0,  6,  147, 117, 4,  148, 118,
+     6,  73,   45,   14,  74,  46,  11, 54, 24, 16, 55,  25, 30, 46, 16,  2,   47, 17},
+    {25, 1588, 1276, 1000, 718, 538, 4, 32, 58, 84, 110, 0,  0,  8,  132, 106, 4,  133, 107,
+     8,  75,   47,   13,   76,  48,  7, 54, 24, 22, 55,  25, 22, 45, 15,  13,  46, 16},
+    {26, 1706, 1370, 1062, 754, 596, 4,  30, 58, 86, 114, 0,  0,  10, 142, 114, 2,  143, 115,
+     19, 74,   46,   4,    75,  47,  28, 50, 22, 6,  51,  23, 33, 46, 16,  4,   47, 17},
+    {27, 1828, 1468, 1128, 808, 628, 4, 34, 62, 90, 118, 0,  0,  8,  152, 122, 4,  153, 123,
+     22, 73,   45,   3,    74,  46,  8, 53, 23, 26, 54,  24, 12, 45, 15,  28,  46, 16},
+    {28, 1921, 1531, 1193, 871, 661, 5, 26, 50, 74, 98, 122, 0,  3,  147, 117, 10, 148, 118,
+     3,  73,   45,   23,   74,  46,  4, 54, 24, 31, 55, 25,  11, 45, 15,  31,  46, 16},
+    {29, 2051, 1631, 1267, 911, 701, 5, 30, 54, 78, 102, 126, 0,  7,  146, 116, 7,  147, 117,
+     21, 73,   45,   7,    74,  46,  1, 53, 23, 37, 54,  24,  19, 45, 15,  26,  46, 16},
+    {30, 2185, 1735, 1373, 985, 745, 5,  26, 52, 78, 104, 130, 0,  5,  145, 115, 10, 146, 116,
+     19, 75,   47,   10,   76,  48,  15, 54, 24, 25, 55,  25,  23, 45, 15,  25,  46, 16},
+    {31, 2323, 1843, 1455, 1033, 793, 5,  30, 56, 82, 108, 134, 0,  13, 145, 115, 3,  146, 116,
+     2,  74,   46,   29,   75,   47,  42, 54, 24, 1,  55,  25,  23, 45, 15,  28,  46, 16},
+    {32, 2465, 1955, 1541, 1115, 845, 5,  34, 60, 86, 112, 138, 0,  17, 145, 115, 0,  0, 0,
+     10, 74,   46,   23,   75,   47,  10, 54, 24, 35, 55,  25,  19, 45, 15,  35,  46, 16},
+    {33, 2611, 2071, 1631, 1171, 901, 5,  30, 58, 86, 114, 142, 0,  17, 145, 115, 1,  146, 116,
+     14, 74,   46,   21,   75,   47,  29, 54, 24, 19, 55,  25,  11, 45, 15,  46,  46, 16},
+    {34, 2761, 2191, 1725, 1231, 961, 5,  34, 62, 90, 118, 146, 0,  13, 145, 115, 6,  146, 116,
+     14, 74,   46,   23,   75,   47,  44, 54, 24, 7,  55,  25,  59, 46, 16,  1,   47, 17},
+    {35, 2876, 2306, 1812, 1286, 986, 6,  30, 54, 78, 102, 126, 150, 12, 151, 121, 7,  152, 122,
+     12, 75,   47,   26,   76,   48,  39, 54, 24, 14, 55,  25,  22,  45, 15,  41,  46, 16},
+    {36, 3034, 2434, 1914, 1354, 1054, 6,  24, 50, 76, 102, 128, 154, 6,  151, 121, 14, 152, 122,
+     6,  75,   47,   34,   76,   48,   46, 54, 24, 10, 55,  25,  2,   45, 15,  64,  46, 16},
+    {37, 3196, 2566, 1992, 1426, 1096, 6,  28, 54, 80, 106, 132, 158, 17, 152, 122, 4,  153, 123,
+     29, 74,   46,   14,   75,   47,   49, 54, 24, 10, 55,  25,  24,  45, 15,  46,  46, 16},
+    {38, 3362, 2702, 2102, 1502, 1142, 6,  32, 58, 84, 110, 136, 162, 4,  152, 122, 18, 153, 123,
+     13, 74,   46,   32,   75,   47,   48, 54, 24, 14, 55,  25,  42,  45, 15,  32,  46, 16},
+    {39, 3532, 2812, 2216, 1582, 1222, 6,  26, 54, 82, 110, 138, 166, 20, 147, 117, 4,  148, 118,
+     40, 75,   47,   7,    76,   48,   43, 54, 24, 22, 55,  25,  10,  45, 15,  67,  46, 16},
+    {40, 3706, 2956, 2334, 1666, 1276, 6,  30, 58, 86, 114, 142, 170, 19, 148, 118, 6,  149, 119,
+     18, 75,   47,   31,   76,   48,   34, 54, 24, 34, 55,  25,  20,  45, 15,  61,  46, 16},
 };
 
 constexpr int kCountBits[4][3] = {{10, 12, 14}, {9, 11, 13}, {8, 16, 16}, {8, 10, 12}};
@@ -83,10 +123,13 @@ struct AlphanumericTable {
   int8_t value[256];
   AlphanumericTable() {
     std::fill(value, value + 256, -1);
-    for (int i = 0; i < 10; ++i) value['0' + i] = static_cast<int8_t>(i);
-    for (int i = 0; i < 26; ++i) value['A' + i] = static_cast<int8_t>(10 + i);
+    for (int i = 0; i < 10; ++i)
+      value['0' + i] = static_cast<int8_t>(i);
+    for (int i = 0; i < 26; ++i)
+      value['A' + i] = static_cast<int8_t>(10 + i);
     const char* extra = " $%*+-./:";
-    for (int i = 0; extra[i] != '\0'; ++i) value[static_cast<uint8_t>(extra[i])] = static_cast<int8_t>(36 + i);
+    for (int i = 0; extra[i] != '\0'; ++i)
+      value[static_cast<uint8_t>(extra[i])] = static_cast<int8_t>(36 + i);
   }
 };
 
@@ -96,14 +139,18 @@ const AlphanumericTable& Alphanumeric() {
 }
 
 int ByteMode(uint8_t byte) {
-  if (byte >= '0' && byte <= '9') return QrEncoder::kModeNumeric;
+  if (byte >= '0' && byte <= '9')
+    return QrEncoder::kModeNumeric;
   return Alphanumeric().value[byte] >= 0 ? QrEncoder::kModeAlphanumeric : QrEncoder::kModeByte;
 }
 
 bool IsKanjiPair(uint8_t first, uint8_t second) {
-  if (!((first >= 0x81 && first <= 0x9F) || (first >= 0xE0 && first <= 0xEB)) || second < 0x40) return false;
-  if (first == 0x9F) return second <= 0xFC;
-  if (first == 0xEB) return second <= 0xBF;
+  if (!((first >= 0x81 && first <= 0x9F) || (first >= 0xE0 && first <= 0xEB)) || second < 0x40)
+    return false;
+  if (first == 0x9F)
+    return second <= 0xFC;
+  if (first == 0xEB)
+    return second <= 0xBF;
   return true;
 }
 
@@ -122,11 +169,14 @@ struct GaloisTables {
       exp[i] = static_cast<uint8_t>(value);
       log[value] = static_cast<uint8_t>(i);
       value <<= 1;
-      if (value & 0x100) value ^= 0x11D;
+      if (value & 0x100)
+        value ^= 0x11D;
     }
-    for (int i = 255; i < 512; ++i) exp[i] = exp[i - 255];
+    for (int i = 255; i < 512; ++i)
+      exp[i] = exp[i - 255];
     log[0] = 0;
-    for (int degree = 1; degree <= kMaxEc; ++degree) MakeGenerator(degree);
+    for (int degree = 1; degree <= kMaxEc; ++degree)
+      MakeGenerator(degree);
   }
 
   uint8_t Multiply(uint8_t a, uint8_t b) const {
@@ -139,10 +189,12 @@ struct GaloisTables {
     for (int i = 0; i < degree; ++i) {
       const uint8_t root = exp[i];
       poly[length] = Multiply(poly[length - 1], root);
-      for (int k = length - 1; k >= 1; --k) poly[k] ^= Multiply(poly[k - 1], root);
+      for (int k = length - 1; k >= 1; --k)
+        poly[k] ^= Multiply(poly[k - 1], root);
       ++length;
     }
-    for (int k = 0; k < degree; ++k) generator_log[degree][k] = log[poly[k + 1]];
+    for (int k = 0; k < degree; ++k)
+      generator_log[degree][k] = log[poly[k + 1]];
   }
 };
 
@@ -161,14 +213,22 @@ bool MaskFlips(int mask, int row, int column) {
   const int i = row;
   const int j = column;
   switch (mask) {
-    case 0: return (i + j) % 2 == 0;
-    case 1: return i % 2 == 0;
-    case 2: return j % 3 == 0;
-    case 3: return (i + j) % 3 == 0;
-    case 4: return (i / 2 + j / 3) % 2 == 0;
-    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+    case 0:
+      return (i + j) % 2 == 0;
+    case 1:
+      return i % 2 == 0;
+    case 2:
+      return j % 3 == 0;
+    case 3:
+      return (i + j) % 3 == 0;
+    case 4:
+      return (i / 2 + j / 3) % 2 == 0;
+    case 5:
+      return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6:
+      return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    default:
+      return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
   }
 }
 
@@ -184,8 +244,10 @@ struct MaskTable {
       for (int line = 0; line < 12; ++line) {
         for (int lane = 0; lane < QrEncoder::kMaxModules; ++lane) {
           const uint64_t bit = 1ull << (lane & 63);
-          if (MaskFlips(mask, lane, line)) column_lanes[mask][line][lane >> 6] |= bit;
-          if (MaskFlips(mask, line, lane)) row_lanes[mask][line][lane >> 6] |= bit;
+          if (MaskFlips(mask, lane, line))
+            column_lanes[mask][line][lane >> 6] |= bit;
+          if (MaskFlips(mask, line, lane))
+            row_lanes[mask][line][lane >> 6] |= bit;
         }
       }
     }
@@ -237,25 +299,31 @@ int LinePenalty(const Lanes* dark, int n) {
   int penalty = 0;
   for (int w = 0; w < kLaneWords && valid[w] != 0; ++w) {
     const uint64_t all = valid[w];
-    const auto light = [&](int k) -> uint64_t { return (k < 0 || k >= n) ? all : (~dark[k][w] & all); };
+    const auto light = [&](int k) -> uint64_t {
+      return (k < 0 || k >= n) ? all : (~dark[k][w] & all);
+    };
     // A run of length L >= 5 holds L - 4 windows of five; 2 more per run
     // start gives L - 2.
     uint64_t same[QrEncoder::kMaxModules];
-    for (int k = 0; k + 1 < n; ++k) same[k] = ~(dark[k][w] ^ dark[k + 1][w]) & all;
+    for (int k = 0; k + 1 < n; ++k)
+      same[k] = ~(dark[k][w] ^ dark[k + 1][w]) & all;
     uint64_t previous_same = 0;
     for (int k = 0; k + 4 < n; ++k) {
       const uint64_t window = same[k] & same[k + 1] & same[k + 2] & same[k + 3];
-      if (window != 0) penalty += PopCount(window) + 2 * PopCount(window & ~previous_same);
+      if (window != 0)
+        penalty += PopCount(window) + 2 * PopCount(window & ~previous_same);
       previous_same = same[k];
     }
     for (int p = 0; p + 7 <= n; ++p) {
-      const uint64_t core = dark[p][w] & ~dark[p + 1][w] & dark[p + 2][w] & dark[p + 3][w] & dark[p + 4][w] &
-                            ~dark[p + 5][w] & dark[p + 6][w];
-      if (core == 0) continue;
+      const uint64_t core = dark[p][w] & ~dark[p + 1][w] & dark[p + 2][w] & dark[p + 3][w] &
+                            dark[p + 4][w] & ~dark[p + 5][w] & dark[p + 6][w];
+      if (core == 0)
+        continue;
       const uint64_t before = light(p - 4) & light(p - 3) & light(p - 2);
       const uint64_t after = light(p + 8) & light(p + 9) & light(p + 10);
       const uint64_t found = core & light(p - 1) & light(p + 7) & (before | after);
-      if (found != 0) penalty += 40 * PopCount(found);
+      if (found != 0)
+        penalty += 40 * PopCount(found);
     }
   }
   return penalty;
@@ -273,13 +341,15 @@ int BlockPenalty(const Lanes* rows, int n) {
   int blocks = 0;
   for (int r = 0; r + 1 < n; ++r) {
     Lanes vertical, shifted, vertical_next;
-    for (int w = 0; w < kLaneWords; ++w) vertical[w] = ~(rows[r][w] ^ rows[r + 1][w]);
+    for (int w = 0; w < kLaneWords; ++w)
+      vertical[w] = ~(rows[r][w] ^ rows[r + 1][w]);
     ShiftDown(rows[r], shifted);
     ShiftDown(vertical, vertical_next);
     for (int w = 0; w < kLaneWords; ++w) {
       const uint64_t horizontal = ~(rows[r][w] ^ shifted[w]);
       const uint64_t found = vertical[w] & vertical_next[w] & horizontal & valid[w];
-      if (found != 0) blocks += PopCount(found);
+      if (found != 0)
+        blocks += PopCount(found);
     }
   }
   return 3 * blocks;
@@ -287,7 +357,8 @@ int BlockPenalty(const Lanes* rows, int n) {
 
 int ScoreLanes(const Lanes* rows, const Lanes* columns, int n) {
   int dark = 0;
-  for (int row = 0; row < n; ++row) dark += PopCount(rows[row][0]) + PopCount(rows[row][1]) + PopCount(rows[row][2]);
+  for (int row = 0; row < n; ++row)
+    dark += PopCount(rows[row][0]) + PopCount(rows[row][1]) + PopCount(rows[row][2]);
   const int light_percent = (n * n - dark) * 100 / (n * n);
   return LinePenalty(rows, n) + LinePenalty(columns, n) + BlockPenalty(rows, n) +
          10 * (std::abs(50 - light_percent) / 5);
@@ -299,16 +370,21 @@ template <typename Set>
 void ForEachFormatModule(int n, int level, int mask, Set&& set) {
   const int data = (kLevelFormatBits[level] << 3) | mask;
   int remainder = data;
-  for (int i = 0; i < 10; ++i) remainder = (remainder << 1) ^ ((remainder >> 9) * 0x537);
+  for (int i = 0; i < 10; ++i)
+    remainder = (remainder << 1) ^ ((remainder >> 9) * 0x537);
   const int bits = ((data << 10) | remainder) ^ 0x5412;
   const auto bit = [bits](int i) { return ((bits >> i) & 1) != 0; };
-  for (int i = 0; i <= 5; ++i) set(8, i, bit(i));
+  for (int i = 0; i <= 5; ++i)
+    set(8, i, bit(i));
   set(8, 7, bit(6));
   set(8, 8, bit(7));
   set(7, 8, bit(8));
-  for (int i = 9; i < 15; ++i) set(14 - i, 8, bit(i));
-  for (int i = 0; i < 8; ++i) set(n - 1 - i, 8, bit(i));
-  for (int i = 8; i < 15; ++i) set(8, n - 15 + i, bit(i));
+  for (int i = 9; i < 15; ++i)
+    set(14 - i, 8, bit(i));
+  for (int i = 0; i < 8; ++i)
+    set(n - 1 - i, 8, bit(i));
+  for (int i = 8; i < 15; ++i)
+    set(8, n - 15 + i, bit(i));
   set(8, n - 8, true);
 }
 
@@ -323,27 +399,33 @@ int QrEncoder::SegmentBits(int mode, int length, int group) {
       static constexpr int kTail[3] = {0, 4, 7};
       return header + 10 * (length / 3) + kTail[length % 3];
     }
-    case kModeAlphanumeric: return header + 11 * (length / 2) + 6 * (length % 2);
-    case kModeByte: return header + 8 * length;
-    default: return header + 13 * (length / 2);
+    case kModeAlphanumeric:
+      return header + 11 * (length / 2) + 6 * (length % 2);
+    case kModeByte:
+      return header + 8 * length;
+    default:
+      return header + 13 * (length / 2);
   }
 }
 
-bool QrEncoder::Encode(int level, int version, bool auto_extend, int mask, const char* data, int length) {
+bool QrEncoder::Encode(int level, int version, bool auto_extend, int mask, const char* data,
+                       int length) {
   version_ = 0;
   module_count_ = 0;
   run_count_ = 0;
-  if (level < kLevelL || level > kLevelH || version < 0 || version > kMaxVersion || mask < -1 || mask > 7 ||
-      data == nullptr) {
+  if (level < kLevelL || level > kLevelH || version < 0 || version > kMaxVersion || mask < -1 ||
+      mask > 7 || data == nullptr) {
     return false;
   }
   level_ = level;
   mask_ = mask;
   if (length <= 0) {
     length = 0;
-    while (length <= kMaxInputBytes && data[length] != '\0') ++length;
+    while (length <= kMaxInputBytes && data[length] != '\0')
+      ++length;
   }
-  if (length == 0 || length > kMaxInputBytes) return false;
+  if (length == 0 || length > kMaxInputBytes)
+    return false;
 
   const int found = FindVersion(version, reinterpret_cast<const uint8_t*>(data), length);
   if (found == 0 || (version != 0 && found > version && !auto_extend)) {
@@ -359,16 +441,19 @@ bool QrEncoder::Encode(int level, int version, bool auto_extend, int mask, const
 }
 
 bool QrEncoder::IsDark(int column, int row) const {
-  if (column < 0 || row < 0 || column >= module_count_ || row >= module_count_) return false;
+  if (column < 0 || row < 0 || column >= module_count_ || row >= module_count_)
+    return false;
   return (cells_[column][row] & kDark) != 0;
 }
 
 int QrEncoder::FindVersion(int requested, const uint8_t* data, int length) {
   for (int group = requested == 0 ? 0 : GroupOf(requested); group < 3; ++group) {
-    if (!BuildSegments(data, length, group)) continue;
+    if (!BuildSegments(data, length, group))
+      continue;
     const int needed = (bits_ + 7) / 8;
     for (int version = kGroupFirst[group]; version <= kGroupLast[group]; ++version) {
-      if (DataCodewords(version, level_) >= needed) return version;
+      if (DataCodewords(version, level_) >= needed)
+        return version;
     }
   }
   return 0;
@@ -400,7 +485,8 @@ bool QrEncoder::ClassifyRuns(const uint8_t* data, int length) {
     if (run_count_ > 0 && run_mode_[run_count_ - 1] == mode) {
       run_length_[run_count_ - 1] += width;
     } else {
-      if (run_count_ == kMaxRuns) return false;
+      if (run_count_ == kMaxRuns)
+        return false;
       run_mode_[run_count_] = static_cast<uint8_t>(mode);
       run_length_[run_count_] = width;
       ++run_count_;
@@ -414,7 +500,9 @@ bool QrEncoder::ClassifyRuns(const uint8_t* data, int length) {
   return true;
 }
 
-int QrEncoder::OwnBits(int run, int group) const { return SegmentBits(run_mode_[run], run_length_[run], group); }
+int QrEncoder::OwnBits(int run, int group) const {
+  return SegmentBits(run_mode_[run], run_length_[run], group);
+}
 
 // Runs only ever merge into the run before them, so the first run stays first.
 void QrEncoder::AbsorbIntoPrevious(int run) {
@@ -422,7 +510,8 @@ void QrEncoder::AbsorbIntoPrevious(int run) {
   const int next = run_next_[run];
   run_length_[previous] += run_length_[run];
   run_next_[previous] = static_cast<int16_t>(next);
-  if (next >= 0) run_prev_[next] = static_cast<int16_t>(previous);
+  if (next >= 0)
+    run_prev_[next] = static_cast<int16_t>(previous);
 }
 
 void QrEncoder::MergeNumericAlphanumeric(int group) {
@@ -444,15 +533,18 @@ void QrEncoder::MergeNumericAlphanumeric(int group) {
     int front = 0;
     if (p >= 0 && run_mode_[p] == kModeByte) {
       front = SegmentBits(kModeByte, run_length_[p] + run_length_[e], group) + OwnBits(b, group);
-      if (SegmentBits(kModeByte, run_length_[p], group) + joined < front) front = 0;
+      if (SegmentBits(kModeByte, run_length_[p], group) + joined < front)
+        front = 0;
     }
     int behind = 0;
     if (c >= 0 && run_mode_[c] == kModeByte) {
       behind = SegmentBits(kModeByte, run_length_[b] + run_length_[c], group) + OwnBits(e, group);
-      if (SegmentBits(kModeByte, run_length_[c], group) + joined < behind) behind = 0;
+      if (SegmentBits(kModeByte, run_length_[c], group) + joined < behind)
+        behind = 0;
     }
     if (front == 0 && behind == 0) {
-      if (c >= 0 && run_mode_[c] == kModeAlphanumeric) AbsorbIntoPrevious(c);
+      if (c >= 0 && run_mode_[c] == kModeAlphanumeric)
+        AbsorbIntoPrevious(c);
       run_mode_[e] = kModeAlphanumeric;
       AbsorbIntoPrevious(b);
       if (p >= 0 && run_mode_[p] == kModeAlphanumeric) {
@@ -480,8 +572,10 @@ void QrEncoder::MergeByte(int group) {
     const bool byte_before = p >= 0 && run_mode_[p] == kModeByte;
     const bool byte_after = c >= 0 && run_mode_[c] == kModeByte;
     int joined = SegmentBits(kModeByte, run_length_[i] + run_length_[j], group);
-    if (byte_before) joined -= header;
-    if (byte_after) joined -= header;
+    if (byte_before)
+      joined -= header;
+    if (byte_after)
+      joined -= header;
     if (joined >= OwnBits(i, group) + OwnBits(j, group)) {
       i = j;
       continue;
@@ -490,10 +584,12 @@ void QrEncoder::MergeByte(int group) {
       AbsorbIntoPrevious(i);
       i = p;
     }
-    if (byte_after) AbsorbIntoPrevious(c);
+    if (byte_after)
+      AbsorbIntoPrevious(c);
     run_mode_[i] = kModeByte;
     AbsorbIntoPrevious(j);
-    if (run_prev_[i] >= 0) i = run_prev_[i];
+    if (run_prev_[i] >= 0)
+      i = run_prev_[i];
   }
 }
 
@@ -527,22 +623,28 @@ void QrEncoder::WriteRunData(int mode, const uint8_t* bytes, int length) {
       for (; i + 3 <= length; i += 3) {
         AppendBits((bytes[i] - '0') * 100 + (bytes[i + 1] - '0') * 10 + (bytes[i + 2] - '0'), 10);
       }
-      if (length - i == 2) AppendBits((bytes[i] - '0') * 10 + (bytes[i + 1] - '0'), 7);
-      if (length - i == 1) AppendBits(bytes[i] - '0', 4);
+      if (length - i == 2)
+        AppendBits((bytes[i] - '0') * 10 + (bytes[i + 1] - '0'), 7);
+      if (length - i == 1)
+        AppendBits(bytes[i] - '0', 4);
       break;
     case kModeAlphanumeric: {
       const int8_t* value = Alphanumeric().value;
-      for (; i + 2 <= length; i += 2) AppendBits(45 * value[bytes[i]] + value[bytes[i + 1]], 11);
-      if (i < length) AppendBits(value[bytes[i]], 6);
+      for (; i + 2 <= length; i += 2)
+        AppendBits(45 * value[bytes[i]] + value[bytes[i + 1]], 11);
+      if (i < length)
+        AppendBits(value[bytes[i]], 6);
       break;
     }
     case kModeByte:
-      for (; i < length; ++i) AppendBits(bytes[i], 8);
+      for (; i < length; ++i)
+        AppendBits(bytes[i], 8);
       break;
     default:
       for (; i + 2 <= length; i += 2) {
         int code = ((bytes[i] << 8) | bytes[i + 1]) - 0x8140;
-        if (code > 0x1EBC) code = ((bytes[i] << 8) | bytes[i + 1]) - 0xC140;
+        if (code > 0x1EBC)
+          code = ((bytes[i] << 8) | bytes[i + 1]) - 0xC140;
         AppendBits((code >> 8) * 0xC0 + (code & 0xFF), 13);
       }
       break;
@@ -552,7 +654,8 @@ void QrEncoder::WriteRunData(int mode, const uint8_t* bytes, int length) {
 // Writes the low count bits of value, most significant first; the buffer is
 // zero-filled beforehand.
 void QrEncoder::AppendBits(uint32_t value, int count) {
-  if (bits_ < 0) return;
+  if (bits_ < 0)
+    return;
   if (bits_ + count > kMaxDataBits) {
     bits_ = -1;
     return;
@@ -571,7 +674,8 @@ void QrEncoder::FinishDataCodewords() {
   const int capacity = DataCodewords(version_, level_);
   AppendBits(0, std::min(4, 8 * capacity - bits_));
   static constexpr uint8_t kPad[2] = {236, 17};
-  for (int k = (bits_ + 7) / 8, pad = 0; k < capacity; ++k, pad ^= 1) data_[k] = kPad[pad];
+  for (int k = (bits_ + 7) / 8, pad = 0; k < capacity; ++k, pad ^= 1)
+    data_[k] = kPad[pad];
 }
 
 // Remainder of data(x) * x^ec_length divided by the generator, into block_.
@@ -583,9 +687,11 @@ void QrEncoder::AddErrorCorrection(const uint8_t* data, int data_length, int ec_
     const uint8_t factor = data[i] ^ block_[0];
     std::memmove(block_, block_ + 1, ec_length - 1);
     block_[ec_length - 1] = 0;
-    if (factor == 0) continue;
+    if (factor == 0)
+      continue;
     const uint8_t* exp = gf.exp + gf.log[factor];
-    for (int k = 0; k < ec_length; ++k) block_[k] ^= exp[generator[k]];
+    for (int k = 0; k < ec_length; ++k)
+      block_[k] ^= exp[generator[k]];
   }
 }
 
@@ -601,10 +707,13 @@ void QrEncoder::InterleaveBlocks() {
   int offset = 0;
   for (int b = 0; b < blocks; ++b) {
     const int data_length = b < short_blocks ? short_data : short_data + 1;
-    for (int i = 0; i < short_data; ++i) codewords_[i * blocks + b] = data_[offset + i];
-    if (data_length > short_data) codewords_[short_data * blocks + b - short_blocks] = data_[offset + short_data];
+    for (int i = 0; i < short_data; ++i)
+      codewords_[i * blocks + b] = data_[offset + i];
+    if (data_length > short_data)
+      codewords_[short_data * blocks + b - short_blocks] = data_[offset + short_data];
     AddErrorCorrection(data_ + offset, data_length, ec_length);
-    for (int i = 0; i < ec_length; ++i) codewords_[data_total + i * blocks + b] = block_[i];
+    for (int i = 0; i < ec_length; ++i)
+      codewords_[data_total + i * blocks + b] = block_[i];
     offset += data_length;
   }
 }
@@ -612,11 +721,13 @@ void QrEncoder::InterleaveBlocks() {
 void QrEncoder::BuildMatrix() {
   PlaceFunctionPatterns();
   PlaceData();
-  if (mask_ < 0) mask_ = ChooseMask();
+  if (mask_ < 0)
+    mask_ = ChooseMask();
   ApplyMask(mask_);
   PlaceFormatInfo(mask_);
   for (int column = 0; column < module_count_; ++column) {
-    for (int row = 0; row < module_count_; ++row) cells_[column][row] = (cells_[column][row] & kDark) ? 1 : 0;
+    for (int row = 0; row < module_count_; ++row)
+      cells_[column][row] = (cells_[column][row] & kDark) ? 1 : 0;
   }
 }
 
@@ -644,11 +755,13 @@ int QrEncoder::ChooseMask() const {
         const uint64_t row_flips = table.row_lanes[mask][k % 12][w] & valid[w];
         const uint64_t column_flips = table.column_lanes[mask][k % 12][w] & valid[w];
         rows[k][w] = fixed_rows[k][w] | ((data_rows[k][w] ^ row_flips) & ~function_rows[k][w]);
-        columns[k][w] = fixed_columns[k][w] | ((data_columns[k][w] ^ column_flips) & ~function_columns[k][w]);
+        columns[k][w] =
+            fixed_columns[k][w] | ((data_columns[k][w] ^ column_flips) & ~function_columns[k][w]);
       }
     }
     ForEachFormatModule(n, level_, mask, [&rows, &columns](int column, int row, bool dark) {
-      if (!dark) return;
+      if (!dark)
+        return;
       rows[row][column >> 6] |= 1ull << (column & 63);
       columns[column][row >> 6] |= 1ull << (row & 63);
     });
@@ -684,11 +797,13 @@ void QrEncoder::PlaceFunctionPatterns() {
   const int* row = kVersionTable[version_ - 1];
   int coordinates[7] = {6};
   const int count = 1 + row[kColAlignCount];
-  for (int i = 1; i < count; ++i) coordinates[i] = row[kColAlign + i - 1];
+  for (int i = 1; i < count; ++i)
+    coordinates[i] = row[kColAlign + i - 1];
   if (count > 1) {
     for (int i = 0; i < count; ++i) {
       for (int j = 0; j < count; ++j) {
-        if (!(cells_[coordinates[i]][coordinates[j]] & kFunction)) PlaceAlignment(coordinates[i], coordinates[j]);
+        if (!(cells_[coordinates[i]][coordinates[j]] & kFunction))
+          PlaceAlignment(coordinates[i], coordinates[j]);
       }
     }
   }
@@ -704,7 +819,8 @@ void QrEncoder::PlaceFinder(int column, int row) {
     for (int dy = -4; dy <= 4; ++dy) {
       const int x = column + dx;
       const int y = row + dy;
-      if (x < 0 || y < 0 || x >= module_count_ || y >= module_count_) continue;
+      if (x < 0 || y < 0 || x >= module_count_ || y >= module_count_)
+        continue;
       const int distance = std::max(std::abs(dx), std::abs(dy));
       SetFunction(x, y, distance != 2 && distance != 4);
     }
@@ -713,14 +829,17 @@ void QrEncoder::PlaceFinder(int column, int row) {
 
 void QrEncoder::PlaceAlignment(int column, int row) {
   for (int dx = -2; dx <= 2; ++dx) {
-    for (int dy = -2; dy <= 2; ++dy) SetFunction(column + dx, row + dy, std::max(std::abs(dx), std::abs(dy)) != 1);
+    for (int dy = -2; dy <= 2; ++dy)
+      SetFunction(column + dx, row + dy, std::max(std::abs(dx), std::abs(dy)) != 1);
   }
 }
 
 void QrEncoder::PlaceVersionInfo() {
-  if (version_ < 7) return;
+  if (version_ < 7)
+    return;
   int remainder = version_;
-  for (int i = 0; i < 12; ++i) remainder = (remainder << 1) ^ ((remainder >> 11) * 0x1F25);
+  for (int i = 0; i < 12; ++i)
+    remainder = (remainder << 1) ^ ((remainder >> 11) * 0x1F25);
   const int bits = (version_ << 12) | remainder;
   for (int i = 0; i < 18; ++i) {
     const bool dark = ((bits >> i) & 1) != 0;
@@ -736,14 +855,17 @@ void QrEncoder::PlaceData() {
   const int total_bits = codeword_count_ * 8;
   int bit = 0;
   for (int right = n - 1; right >= 1; right -= 2) {
-    if (right == 6) right = 5;
+    if (right == 6)
+      right = 5;
     const bool upward = ((right + 1) & 2) == 0;
     for (int step = 0; step < n; ++step) {
       const int row = upward ? n - 1 - step : step;
       for (int j = 0; j < 2; ++j) {
         uint8_t& cell = cells_[right - j][row];
-        if ((cell & kFunction) || bit >= total_bits) continue;
-        if ((codewords_[bit >> 3] >> (7 - (bit & 7))) & 1) cell |= kDataBit;
+        if ((cell & kFunction) || bit >= total_bits)
+          continue;
+        if ((codewords_[bit >> 3] >> (7 - (bit & 7))) & 1)
+          cell |= kDataBit;
         ++bit;
       }
     }
@@ -771,7 +893,8 @@ void QrEncoder::PlaceFormatInfo(int mask) {
 
 int QrEncoder::Penalty() const {
   const int n = module_count_;
-  if (n == 0) return 0;
+  if (n == 0)
+    return 0;
   Lanes rows[kMaxModules], columns[kMaxModules];
   CellsToLanes(cells_, n, kDark, rows, columns);
   return ScoreLanes(rows, columns, n);

@@ -8,7 +8,7 @@
 // fixed and sized for version 40, so one object encodes any symbol without
 // allocating.
 class QrEncoder {
- public:
+public:
   // Error-correction levels in this index order.
   static constexpr int kLevelL = 0;
   static constexpr int kLevelM = 1;
@@ -53,7 +53,7 @@ class QrEncoder {
   // 0 (1-9), 1 (10-26) or 2 (27-40), header included.
   static int SegmentBits(int mode, int length, int group);
 
- private:
+private:
   int FindVersion(int requested, const uint8_t* data, int length);
   bool BuildSegments(const uint8_t* data, int length, int group);
   bool ClassifyRuns(const uint8_t* data, int length);

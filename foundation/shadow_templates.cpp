@@ -27,9 +27,7 @@ void Configure(QGraphicsDropShadowEffect* effect, qreal offset_y, qreal blur, co
   effect->setColor(color);
 }
 
-int AlphaOf(double fraction) {
-  return static_cast<int>(fraction * 255);
-}
+int AlphaOf(double fraction) { return static_cast<int>(fraction * 255); }
 
 QGraphicsDropShadowEffect* WithAlpha(QGraphicsDropShadowEffect* effect, double fraction) {
   QColor color = effect->color();

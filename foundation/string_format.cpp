@@ -37,12 +37,18 @@ std::string CFormat(const std::string& spec, T... values) {
 
 std::string CSpec(const Spec& spec, const char* length, char conversion) {
   std::string text = "%";
-  if (spec.left) text += '-';
-  if (spec.plus) text += '+';
-  if (spec.space) text += ' ';
-  if (spec.alternate) text += '#';
-  if (spec.zero) text += '0';
-  if (spec.width > 0) text += std::to_string(spec.width);
+  if (spec.left)
+    text += '-';
+  if (spec.plus)
+    text += '+';
+  if (spec.space)
+    text += ' ';
+  if (spec.alternate)
+    text += '#';
+  if (spec.zero)
+    text += '0';
+  if (spec.width > 0)
+    text += std::to_string(spec.width);
   if (spec.has_precision) {
     text += '.';
     text += std::to_string(spec.precision);
@@ -64,8 +70,8 @@ int64_t SignedValue(const FormatArg& arg, Length length) {
   const uint64_t bits = arg.type() == FormatArg::Type::kPointer
                             ? reinterpret_cast<uintptr_t>(arg.pointer())
                             : arg.unsigned_value();
-  const size_t size = length == Length::kChar    ? 1
-                      : length == Length::kShort ? 2
+  const size_t size = length == Length::kChar                   ? 1
+                      : length == Length::kShort                ? 2
                       : arg.type() == FormatArg::Type::kPointer ? sizeof(void*)
                                                                 : arg.size();
   switch (size) {
@@ -85,8 +91,8 @@ uint64_t UnsignedValue(const FormatArg& arg, Length length) {
   if (arg.type() == FormatArg::Type::kDouble) {
     return static_cast<uint64_t>(value);
   }
-  const size_t size = length == Length::kChar    ? 1
-                      : length == Length::kShort ? 2
+  const size_t size = length == Length::kChar                   ? 1
+                      : length == Length::kShort                ? 2
                       : arg.type() == FormatArg::Type::kPointer ? sizeof(void*)
                                                                 : arg.size();
   const uint64_t bits = static_cast<uint64_t>(value);
@@ -131,13 +137,16 @@ std::string FormatPointer(const FormatArg& arg) {
   if (!IsNumber(arg) || arg.type() == FormatArg::Type::kDouble) {
     return std::string();
   }
-  const void* pointer = arg.type() == FormatArg::Type::kPointer
-                            ? arg.pointer()
-                            : reinterpret_cast<const void*>(static_cast<uintptr_t>(arg.unsigned_value()));
+  const void* pointer =
+      arg.type() == FormatArg::Type::kPointer
+          ? arg.pointer()
+          : reinterpret_cast<const void*>(static_cast<uintptr_t>(arg.unsigned_value()));
   return CFormat("%p", pointer);
 }
 
-std::u16string Widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Widen(const std::string& ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
 
 void AppendAscii(std::string& out, const std::string& ascii) { out += ascii; }
 void AppendAscii(std::u16string& out, const std::string& ascii) { out += Widen(ascii); }
@@ -224,7 +233,8 @@ String FormatChar(const FormatArg& arg) {
   }
   if (arg.size() == 1) {
     // A char is a byte of its own, as printf writes it.
-    text += static_cast<typename String::value_type>(static_cast<unsigned char>(arg.unsigned_value()));
+    text +=
+        static_cast<typename String::value_type>(static_cast<unsigned char>(arg.unsigned_value()));
   } else {
     AppendCodePoint(text, static_cast<uint32_t>(arg.unsigned_value()));
   }
@@ -460,7 +470,8 @@ bool Format(std::basic_string<CharT>& out, std::basic_string_view<CharT> format,
 
 }  // namespace
 
-bool AppendFormatted(std::string& out, std::string_view format, const FormatArg* args, size_t count) {
+bool AppendFormatted(std::string& out, std::string_view format, const FormatArg* args,
+                     size_t count) {
   return Format(out, format, args, count);
 }
 

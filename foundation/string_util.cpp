@@ -118,14 +118,22 @@ bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
 size_t SequenceLength(unsigned char lead, unsigned char& low, unsigned char& high) {
   low = 0x80;
   high = 0xBF;
-  if (lead < 0x80) return 1;
-  if (InRange(lead, 0xC2, 0xDF)) return 2;
-  if (lead == 0xE0) low = 0xA0;
-  if (lead == 0xED) high = 0x9F;
-  if (InRange(lead, 0xE0, 0xEF)) return 3;
-  if (lead == 0xF0) low = 0x90;
-  if (lead == 0xF4) high = 0x8F;
-  if (InRange(lead, 0xF0, 0xF4)) return 4;
+  if (lead < 0x80)
+    return 1;
+  if (InRange(lead, 0xC2, 0xDF))
+    return 2;
+  if (lead == 0xE0)
+    low = 0xA0;
+  if (lead == 0xED)
+    high = 0x9F;
+  if (InRange(lead, 0xE0, 0xEF))
+    return 3;
+  if (lead == 0xF0)
+    low = 0x90;
+  if (lead == 0xF4)
+    high = 0x8F;
+  if (InRange(lead, 0xF0, 0xF4))
+    return 4;
   return 0;
 }
 

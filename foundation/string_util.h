@@ -21,7 +21,8 @@ constexpr size_t kMaxFormattedChars = 33554432;
 // not match its argument, a missing argument or "%n" writes nothing; extra
 // arguments are ignored. These append to `out` and return false (appending
 // nothing) when the text would exceed kMaxFormattedChars.
-bool AppendFormatted(std::string& out, std::string_view format, const FormatArg* args, size_t count);
+bool AppendFormatted(std::string& out, std::string_view format, const FormatArg* args,
+                     size_t count);
 bool AppendFormatted(std::u16string& out, std::u16string_view format, const FormatArg* args,
                      size_t count);
 

@@ -92,7 +92,8 @@ std::string GetOsVersionName() {
 
 std::string MacAddressFromNetFolder(const std::string& net_folder) {
   const QDir dir(QString::fromStdString(net_folder));
-  const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+  const QStringList names =
+      dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
   // Adapters backed by a device come before virtual ones (bridges, tunnels).
   std::string virtual_mac;
   for (const QString& name : names) {
@@ -114,9 +115,7 @@ std::string MacAddressFromNetFolder(const std::string& net_folder) {
   return virtual_mac.empty() ? kUnknownMac : virtual_mac;
 }
 
-std::string GetMacAddress() {
-  return MacAddressFromNetFolder("/sys/class/net");
-}
+std::string GetMacAddress() { return MacAddressFromNetFolder("/sys/class/net"); }
 
 uint64_t GetCurrentTimeMs() {
   using namespace std::chrono;

@@ -55,8 +55,8 @@ QSize PrimaryScreenSize() {
 std::string FormatSystemReport(int width, int height, const std::string& os, int bits,
                                uint64_t memory_kb) {
   const double memory_gb = static_cast<double>(memory_kb) * (1.0 / 1024) * (1.0 / 1024);
-  return FormatString("resolution: %dx%d, OS: %s, systemBit: %dBit, memory: %.0lfGB", width,
-                      height, os, bits, memory_gb);
+  return FormatString("resolution: %dx%d, OS: %s, systemBit: %dBit, memory: %.0lfGB", width, height,
+                      os, bits, memory_gb);
 }
 
 std::string FormatOsText(const std::string& name, int version_number) {
@@ -92,9 +92,7 @@ void ReportSystemInfo() {
   SendClientLogEvent(event);
 }
 
-void SetRegistryFilePath(const QString& path) {
-  RegistryFilePath().Set(path);
-}
+void SetRegistryFilePath(const QString& path) { RegistryFilePath().Set(path); }
 
 QString GetRegistryFilePath() {
   const QString path = RegistryFilePath().Get();

@@ -25,10 +25,13 @@ struct RepeatedTask {
 
 }  // namespace
 
-bool PostTask(int thread_number, StdClosure closure) { return PostDelayedTask(thread_number, std::move(closure), 0); }
+bool PostTask(int thread_number, StdClosure closure) {
+  return PostDelayedTask(thread_number, std::move(closure), 0);
+}
 
 bool PostDelayedTask(int thread_number, StdClosure closure, int64_t delay_us) {
-  const std::shared_ptr<nbase::MessageLoopProxy> loop = TaskThreadRegistry::AcquireMessageLoop(thread_number);
+  const std::shared_ptr<nbase::MessageLoopProxy> loop =
+      TaskThreadRegistry::AcquireMessageLoop(thread_number);
   if (!loop) {
     return false;
   }
@@ -37,6 +40,7 @@ bool PostDelayedTask(int thread_number, StdClosure closure, int64_t delay_us) {
   return true;
 }
 
-bool PostRepeatedTask(int thread_number, const nbase::WeakCallback<StdClosure>& closure, int64_t delay_us) {
+bool PostRepeatedTask(int thread_number, const nbase::WeakCallback<StdClosure>& closure,
+                      int64_t delay_us) {
   return PostDelayedTask(thread_number, RepeatedTask{thread_number, closure, delay_us}, delay_us);
 }

@@ -15,4 +15,5 @@ bool PostTask(int thread_number, StdClosure closure);
 bool PostDelayedTask(int thread_number, StdClosure closure, int64_t delay_us);
 // Runs the closure one delay after posting and then one delay after each run ended,
 // for as long as its owner (or flag) lives.
-bool PostRepeatedTask(int thread_number, const nbase::WeakCallback<StdClosure>& closure, int64_t delay_us);
+bool PostRepeatedTask(int thread_number, const nbase::WeakCallback<StdClosure>& closure,
+                      int64_t delay_us);

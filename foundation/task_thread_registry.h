@@ -7,7 +7,7 @@
 // Maps task-thread numbers to the running framework threads that registered them.
 // Process-wide; kept until the process ends.
 class TaskThreadRegistry {
- public:
+public:
   // Both act for the calling thread, which must be a framework thread.
   static bool RegisterThread(int number);
   static bool UnregisterThread();

@@ -28,8 +28,8 @@ void InstallFontFallback() {
 // Width of the character, or the surrogate pair, at pos; *units is how many
 // code units it spans, so that a pair is never split.
 int CharAdvanceAt(const QFontMetrics& metrics, const QString& text, int pos, int* units) {
-  const bool pair = text.at(pos).isHighSurrogate() && pos + 1 < text.size() &&
-                    text.at(pos + 1).isLowSurrogate();
+  const bool pair =
+      text.at(pos).isHighSurrogate() && pos + 1 < text.size() && text.at(pos + 1).isLowSurrogate();
   *units = pair ? 2 : 1;
   if (pair) {
     return metrics.horizontalAdvance(text.mid(pos, 2));
@@ -61,7 +61,7 @@ int WrapTextToWidth(QString& text, int extra_width, int pixel_size, int max_widt
     }
     int units = 1;
     running += ch == QChar::ObjectReplacementCharacter ? kInlinePictureWidth
-                                                        : CharAdvanceAt(metrics, text, i, &units);
+                                                       : CharAdvanceAt(metrics, text, i, &units);
     i += units - 1;
     widest = std::max(widest, running);
     if (running >= max_width && i + 1 < text.size() && text.at(i + 1) != QLatin1Char('\n')) {
@@ -90,8 +90,8 @@ int MeasureTextWidth(const std::u16string& text, QString& out, int extra_width, 
   return WithExtra(width, extra_width);
 }
 
-QString ElideTextToWidth(const std::u16string& text, int extra_width, int pixel_size,
-                         int max_width, bool bold) {
+QString ElideTextToWidth(const std::u16string& text, int extra_width, int pixel_size, int max_width,
+                         bool bold) {
   const QFontMetrics metrics(InterfaceFont(pixel_size, bold));
   const QString source = QString::fromStdU16String(text);
   const QString ellipsis = QStringLiteral("...");
@@ -119,6 +119,6 @@ void ElideLabelText(QLabel* label, int width) {
   if (label == nullptr) {
     return;
   }
-  label->setText(label->fontMetrics().elidedText(label->text(), Qt::ElideRight, width,
-                                                  Qt::TextShowMnemonic));
+  label->setText(
+      label->fontMetrics().elidedText(label->text(), Qt::ElideRight, width, Qt::TextShowMnemonic));
 }

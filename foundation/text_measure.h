@@ -21,8 +21,8 @@ int MeasureTextWidth(const std::u16string& text, QString& out, int extra_width, 
 
 // The first line's characters that fit into max_width - extra_width - 8, with
 // "..." appended when the text had to be cut.
-QString ElideTextToWidth(const std::u16string& text, int extra_width, int pixel_size,
-                         int max_width, bool bold);
+QString ElideTextToWidth(const std::u16string& text, int extra_width, int pixel_size, int max_width,
+                         bool bold);
 
 // Right-elides the label's text with the label's own font for the given width.
 void ElideLabelText(QLabel* label, int width);

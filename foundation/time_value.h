@@ -8,7 +8,7 @@
 // time origin). The value 0 is the null time. Differences are durations in
 // microseconds.
 class TimeValue {
- public:
+public:
   static constexpr int64_t kMicrosecondsPerMillisecond = 1000;
   static constexpr int64_t kMicrosecondsPerSecond = 1000 * 1000;
   static constexpr int64_t kMicrosecondsPerDay = 86400 * kMicrosecondsPerSecond;
@@ -40,7 +40,7 @@ class TimeValue {
   constexpr bool operator>(TimeValue other) const { return us_ > other.us_; }
   constexpr bool operator>=(TimeValue other) const { return us_ >= other.us_; }
 
- private:
+private:
   int64_t us_ = 0;
 };
 

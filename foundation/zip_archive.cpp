@@ -24,7 +24,8 @@ constexpr unsigned long kUtf8NameFlag = 1 << 11;
 constexpr size_t kCopyChunk = 64 * 1024;
 
 bool IsCompressedAlready(const std::string& name) {
-  static const char* const kExtensions[] = {".z", ".zip", ".zoo", ".arc", ".lzh", ".arj", ".gz", ".tgz"};
+  static const char* const kExtensions[] = {".z",   ".zip", ".zoo", ".arc",
+                                            ".lzh", ".arj", ".gz",  ".tgz"};
   const QString lower = QString::fromStdString(name).toLower();
   for (const char* extension : kExtensions) {
     if (lower.endsWith(QLatin1String(extension))) {
@@ -59,7 +60,8 @@ bool AddFile(zipFile archive, const std::string& native_path, const std::string&
   }
   const zip_fileinfo info = FileInfoOf(native_path);
   struct stat file_stat {};
-  const bool large = fstat(fileno(source.get()), &file_stat) == 0 && file_stat.st_size >= 0xffffffffLL;
+  const bool large =
+      fstat(fileno(source.get()), &file_stat) == 0 && file_stat.st_size >= 0xffffffffLL;
   const bool store = IsCompressedAlready(entry_name);
   if (zipOpenNewFileInZip4_64(archive, entry_name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                               store ? 0 : Z_DEFLATED, store ? 0 : Z_DEFAULT_COMPRESSION, 0,
@@ -71,7 +73,8 @@ bool AddFile(zipFile archive, const std::string& native_path, const std::string&
   std::string buffer(kCopyChunk, '\0');
   for (;;) {
     const size_t got = std::fread(&buffer[0], 1, buffer.size(), source.get());
-    if (got > 0 && zipWriteInFileInZip(archive, buffer.data(), static_cast<unsigned>(got)) != ZIP_OK) {
+    if (got > 0 &&
+        zipWriteInFileInZip(archive, buffer.data(), static_cast<unsigned>(got)) != ZIP_OK) {
       ok = false;
       break;
     }
@@ -86,8 +89,8 @@ bool AddFile(zipFile archive, const std::string& native_path, const std::string&
 struct ZipEntry {
   std::string resolved;  // "a/b/c" inside the folder, UTF-8
   bool is_folder = false;
-  std::u16string name;   // as stored, for matching
-  uint64_t size = 0;     // uncompressed, as the directory records it
+  std::u16string name;  // as stored, for matching
+  uint64_t size = 0;    // uncompressed, as the directory records it
 };
 
 // Entry names are UTF-8 when flagged or well-formed, else the legacy
@@ -112,8 +115,9 @@ bool ListEntries(unzFile archive, std::vector<ZipEntry>& entries) {
       return false;
     }
     std::string raw(info.size_filename, '\0');
-    if (!raw.empty() && unzGetCurrentFileInfo64(archive, &info, &raw[0], static_cast<uLong>(raw.size()),
-                                                nullptr, 0, nullptr, 0) != UNZ_OK) {
+    if (!raw.empty() &&
+        unzGetCurrentFileInfo64(archive, &info, &raw[0], static_cast<uLong>(raw.size()), nullptr, 0,
+                                nullptr, 0) != UNZ_OK) {
       return false;
     }
     ZipEntry entry;

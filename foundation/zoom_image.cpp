@@ -19,13 +19,9 @@ constexpr float kSmallestRatio = 0.0000001f;
 // 256 MB of 32-bit pixels: a larger target comes from a runaway ratio.
 constexpr int64_t kMaxTargetPixels = 64LL * 1024 * 1024;
 
-QString ToQString(const std::u16string& text) {
-  return QString::fromStdU16String(text);
-}
+QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
 
-bool SourceExists(const std::u16string& path) {
-  return FilePathExists(path, false);
-}
+bool SourceExists(const std::u16string& path) { return FilePathExists(path, false); }
 
 // A reader that decides the type by the file's bytes and leaves orientation to us.
 void PrepareReader(QImageReader& reader, const std::u16string& path) {
@@ -253,6 +249,7 @@ RotateFlipType GetExifRotateFlip(QImageReader& reader) {
 
 QImage ApplyRotateFlip(const QImage& image, RotateFlipType type) {
   const int quarter_turns = type & 3;
-  QImage turned = quarter_turns == 0 ? image : image.transformed(QTransform().rotate(90 * quarter_turns));
+  QImage turned =
+      quarter_turns == 0 ? image : image.transformed(QTransform().rotate(90 * quarter_turns));
   return (type & 4) != 0 ? turned.mirrored(true, false) : turned;
 }

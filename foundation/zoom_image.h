@@ -28,7 +28,7 @@ enum RotateFlipType {
 
 // One scaling request: set the save path and one mode, then Zoom or ConvertFormat.
 class ZoomImage {
- public:
+public:
   void SetSavePath(const std::u16string& path) { save_path_ = path; }
   void SetAutoZoom(bool keep_area, int max_width, int max_height);
   void SetFixedSize(int width, int height);
@@ -46,7 +46,7 @@ class ZoomImage {
   int target_width() const { return target_width_; }
   int target_height() const { return target_height_; }
 
- private:
+private:
   bool ModeIsUsable() const;
 
   ZoomMode mode_ = kZoomNone;

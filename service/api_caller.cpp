@@ -24,420 +24,388 @@ constexpr char kConnectFailedMsg[] = "连接服务器失败";
 constexpr char kServerErrorMsg[] = "服务器异常";
 constexpr char kFormContentType[] = "application/x-www-form-urlencoded";
 
-std::mutex& ClockLock()
-{
-    static std::mutex lock;
-    return lock;
+std::mutex& ClockLock() {
+  static std::mutex lock;
+  return lock;
 }
 
-std::function<int64_t()>& Clock()
-{
-    static std::function<int64_t()> clock = []() { return static_cast<int64_t>(std::time(nullptr)); };
-    return clock;
+std::function<int64_t()>& Clock() {
+  static std::function<int64_t()> clock = []() { return static_cast<int64_t>(std::time(nullptr)); };
+  return clock;
 }
 
-int64_t Now()
-{
-    std::lock_guard<std::mutex> hold(ClockLock());
-    return Clock()();
+int64_t Now() {
+  std::lock_guard<std::mutex> hold(ClockLock());
+  return Clock()();
 }
 
-std::string MakeTimeStamp()
-{
-    auto seconds = static_cast<uint32_t>(Now());
-    std::srand(seconds);
-    int prefix = std::rand() % 999999;
-    char text[32];
-    std::snprintf(text, sizeof(text), "%06d%u", prefix, seconds);
-    return text + GetMacAddress();
+std::string MakeTimeStamp() {
+  auto seconds = static_cast<uint32_t>(Now());
+  std::srand(seconds);
+  int prefix = std::rand() % 999999;
+  char text[32];
+  std::snprintf(text, sizeof(text), "%06d%u", prefix, seconds);
+  return text + GetMacAddress();
 }
 
-std::string SortedDigest(std::vector<std::string> items)
-{
-    std::sort(items.begin(), items.end());
-    std::string joined;
-    for (const auto& item : items) {
-        joined += item;
+std::string SortedDigest(std::vector<std::string> items) {
+  std::sort(items.begin(), items.end());
+  std::string joined;
+  for (const auto& item : items) {
+    joined += item;
+  }
+  return Md5Hex(joined);
+}
+
+std::string ValueOf(const ApiParams& params, const std::string& key) {
+  auto it = params.find(key);
+  return it == params.end() ? std::string() : it->second;
+}
+
+void EncodeValues(ApiParams& params) {
+  for (auto& entry : params) {
+    entry.second = UrlEncode(entry.second);
+  }
+}
+
+std::string JoinPairs(const ApiParams& params, bool encode) {
+  std::string body;
+  for (const auto& entry : params) {
+    if (!body.empty()) {
+      body += '&';
     }
-    return Md5Hex(joined);
-}
-
-std::string ValueOf(const ApiParams& params, const std::string& key)
-{
-    auto it = params.find(key);
-    return it == params.end() ? std::string() : it->second;
-}
-
-void EncodeValues(ApiParams& params)
-{
-    for (auto& entry : params) {
-        entry.second = UrlEncode(entry.second);
-    }
-}
-
-std::string JoinPairs(const ApiParams& params, bool encode)
-{
-    std::string body;
-    for (const auto& entry : params) {
-        if (!body.empty()) {
-            body += '&';
-        }
-        body += encode ? PercentEncode(entry.first) + "=" + PercentEncode(entry.second)
-                       : entry.first + "=" + entry.second;
-    }
-    return body;
+    body += encode ? PercentEncode(entry.first) + "=" + PercentEncode(entry.second)
+                   : entry.first + "=" + entry.second;
+  }
+  return body;
 }
 
 struct CompletionTexts {
-    const char16_t* success;
-    const char16_t* failure;
-    const char* quietFilter;
+  const char16_t* success;
+  const char16_t* failure;
+  const char* quietFilter;
 };
 
-CompletionTexts TextsOf(ApiCaller::Completion form)
-{
-    switch (form) {
+CompletionTexts TextsOf(ApiCaller::Completion form) {
+  switch (form) {
     case ApiCaller::Completion::kGet:
-        return {u"aysnc get api {0} result ok", u"aysnc get api {0} result {1}", "/demand/list"};
+      return {u"aysnc get api {0} result ok", u"aysnc get api {0} result {1}", "/demand/list"};
     case ApiCaller::Completion::kPost:
-        return {u"aysnc post api {0} result ok", u"aysnc post api {0} result {1}", nullptr};
+      return {u"aysnc post api {0} result ok", u"aysnc post api {0} result {1}", nullptr};
     default:
-        return {u"aysnc post api {0} result ok", u"aysnc post api {0} result {1}",
-                "/logger/external/vexa/windows"};
-    }
+      return {u"aysnc post api {0} result ok", u"aysnc post api {0} result {1}",
+              "/logger/external/vexa/windows"};
+  }
 }
 
 }  // namespace
 
-void ApiCaller::SetClock(std::function<int64_t()> clock)
-{
-    std::lock_guard<std::mutex> hold(ClockLock());
-    Clock() = std::move(clock);
+void ApiCaller::SetClock(std::function<int64_t()> clock) {
+  std::lock_guard<std::mutex> hold(ClockLock());
+  Clock() = std::move(clock);
 }
 
-std::string ApiCaller::Sign(const std::string& path, ApiParams& params)
-{
-    params.emplace("ts", MakeTimeStamp());
-    std::vector<std::string> items{ApiSettings::sign_key, path};
-    for (const auto& entry : params) {
-        items.push_back(entry.second);
-    }
-    std::string sign = SortedDigest(std::move(items));
-    params.emplace("sign", sign);
-    return sign;
+std::string ApiCaller::Sign(const std::string& path, ApiParams& params) {
+  params.emplace("ts", MakeTimeStamp());
+  std::vector<std::string> items{ApiSettings::sign_key, path};
+  for (const auto& entry : params) {
+    items.push_back(entry.second);
+  }
+  std::string sign = SortedDigest(std::move(items));
+  params.emplace("sign", sign);
+  return sign;
 }
 
-std::string ApiCaller::BaseUrl(const std::string& path) const
-{
-    if (path.find("http://") != std::string::npos || path.find("https://") != std::string::npos) {
-        return path;
-    }
-    std::string url = AppConfig::GetApiHost();
-    // A host that names its own port (a local service) keeps it.
-    const size_t authority = url.find("://");
-    const bool hasPort = authority != std::string::npos && url.find(':', authority + 3) != std::string::npos;
-    if (ApiSettings::port != 80 && !hasPort) {
-        url += ":" + std::to_string(ApiSettings::port);
-    }
-    return url + ApiSettings::context + path;
+std::string ApiCaller::BaseUrl(const std::string& path) const {
+  if (path.find("http://") != std::string::npos || path.find("https://") != std::string::npos) {
+    return path;
+  }
+  std::string url = AppConfig::GetApiHost();
+  // A host that names its own port (a local service) keeps it.
+  const size_t authority = url.find("://");
+  const bool hasPort =
+      authority != std::string::npos && url.find(':', authority + 3) != std::string::npos;
+  if (ApiSettings::port != 80 && !hasPort) {
+    url += ":" + std::to_string(ApiSettings::port);
+  }
+  return url + ApiSettings::context + path;
 }
 
-std::string ApiCaller::BuildUrl(const std::string& path, ApiParams& params)
-{
-    apiPath = path;
-    Sign(path, params);
-    return BaseUrl(path) + "?" + JoinPairs(params, !valuesEncoded_);
+std::string ApiCaller::BuildUrl(const std::string& path, ApiParams& params) {
+  apiPath = path;
+  Sign(path, params);
+  return BaseUrl(path) + "?" + JoinPairs(params, !valuesEncoded_);
 }
 
 // Values the service's own encoding has made safe go on the wire as they are;
 // encoding them again would hand the service the encoded text.
-void ApiCaller::EncodeValuesIf(bool urlEncode, ApiParams& params)
-{
-    if (urlEncode) {
-        EncodeValues(params);
-    }
-    valuesEncoded_ = urlEncode;
+void ApiCaller::EncodeValuesIf(bool urlEncode, ApiParams& params) {
+  if (urlEncode) {
+    EncodeValues(params);
+  }
+  valuesEncoded_ = urlEncode;
 }
 
-std::string ApiCaller::BuildPostUrl(const std::string& path, ApiParams& params)
-{
-    apiPath = path;
-    Sign(path, params);
-    return BaseUrl(path) + "?ts=" + PercentEncode(ValueOf(params, "ts")) + "&sign="
-           + PercentEncode(ValueOf(params, "sign")) + "&content-type=" + PercentEncode(kFormContentType);
+std::string ApiCaller::BuildPostUrl(const std::string& path, ApiParams& params) {
+  apiPath = path;
+  Sign(path, params);
+  return BaseUrl(path) + "?ts=" + PercentEncode(ValueOf(params, "ts")) +
+         "&sign=" + PercentEncode(ValueOf(params, "sign")) +
+         "&content-type=" + PercentEncode(kFormContentType);
 }
 
-std::string ApiCaller::BuildFormBody(const ApiParams& params)
-{
-    return JoinPairs(params, true);
+std::string ApiCaller::BuildFormBody(const ApiParams& params) { return JoinPairs(params, true); }
+
+std::string ApiCaller::BuildSignedFormBody(const ApiParams& params, const std::string& secretKey) {
+  // The signature covers the values as they are, before the transport encoding.
+  std::string signature = Md5Hex(JoinPairs(params, false) + "&secret_key=" + secretKey);
+  return BuildFormBody(params) + "&signature=" + signature;
 }
 
-std::string ApiCaller::BuildSignedFormBody(const ApiParams& params, const std::string& secretKey)
-{
-    // The signature covers the values as they are, before the transport encoding.
-    std::string signature = Md5Hex(JoinPairs(params, false) + "&secret_key=" + secretKey);
-    return BuildFormBody(params) + "&signature=" + signature;
+std::string ApiCaller::GetTokenHeader() { return "token: " + ApiSettings::GetToken(); }
+
+std::string ApiCaller::GetAuthHeader() { return "auth: " + ApiSettings::GetAuth(); }
+
+std::string ApiCaller::GetWebUrl(const std::string& path) {
+  return AppConfig::GetHost("API_WEB_HOST") + path;
 }
 
-std::string ApiCaller::GetTokenHeader()
-{
-    return "token: " + ApiSettings::GetToken();
-}
-
-std::string ApiCaller::GetAuthHeader()
-{
-    return "auth: " + ApiSettings::GetAuth();
-}
-
-std::string ApiCaller::GetWebUrl(const std::string& path)
-{
-    return AppConfig::GetHost("API_WEB_HOST") + path;
-}
-
-curl_slist* ApiCaller::CommonHeaders(const ApiParams& params, bool withAuth, bool emptyExpect) const
-{
-    curl_slist* headers = curl_slist_append(nullptr, "Accept: */*");
-    headers = curl_slist_append(headers, GetTokenHeader().c_str());
-    if (withAuth) {
-        headers = curl_slist_append(headers, GetAuthHeader().c_str());
-    }
-    if (emptyExpect) {
-        headers = curl_slist_append(headers, "Expect:");
-    }
-    headers = curl_slist_append(headers, ("tv-nonce: " + ValueOf(params, "ts")).c_str());
-    headers = curl_slist_append(headers, ("tv-sign: " + ValueOf(params, "sign")).c_str());
-    return curl_slist_append(headers, "tv-access-key: vexa");
+curl_slist* ApiCaller::CommonHeaders(const ApiParams& params, bool withAuth,
+                                     bool emptyExpect) const {
+  curl_slist* headers = curl_slist_append(nullptr, "Accept: */*");
+  headers = curl_slist_append(headers, GetTokenHeader().c_str());
+  if (withAuth) {
+    headers = curl_slist_append(headers, GetAuthHeader().c_str());
+  }
+  if (emptyExpect) {
+    headers = curl_slist_append(headers, "Expect:");
+  }
+  headers = curl_slist_append(headers, ("tv-nonce: " + ValueOf(params, "ts")).c_str());
+  headers = curl_slist_append(headers, ("tv-sign: " + ValueOf(params, "sign")).c_str());
+  return curl_slist_append(headers, "tv-access-key: vexa");
 }
 
 int ApiCaller::QueueWithoutBody(int method, const std::string& path, ApiParams& params,
-                                const ApiResultCallback& callback, bool urlEncode, bool formContentType)
-{
-    EncodeValuesIf(urlEncode, params);
-    std::string url = BuildUrl(path, params);
-    curl_slist* headers = CommonHeaders(params, true, false);
-    if (formContentType) {
-        headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
-    }
-    auto completion = MakeCompletion(Completion::kGet, url, callback);
-    CHttpClient& client = CHttpClient::GetInstance();
-    switch (method) {
-    case CHttpRequest::kPut:
-        client.AddPutRequest(url, headers, completion);
-        break;
-    case CHttpRequest::kDelete:
-        client.AddDeleteRequest(url, headers, completion);
-        break;
-    default:
-        client.AddGetRequest(url, headers, completion);
-        break;
-    }
-    return 0;
-}
-
-int ApiCaller::AsyncGet(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
-                        bool urlEncode)
-{
-    return QueueWithoutBody(CHttpRequest::kGet, path, params, callback, urlEncode, false);
-}
-
-int ApiCaller::AsyncPut(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
-                        bool urlEncode, bool formContentType)
-{
-    return QueueWithoutBody(CHttpRequest::kPut, path, params, callback, urlEncode, formContentType);
-}
-
-int ApiCaller::AsyncDelete(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
-                           bool urlEncode, bool formContentType)
-{
-    return QueueWithoutBody(CHttpRequest::kDelete, path, params, callback, urlEncode, formContentType);
-}
-
-int ApiCaller::AsyncPost(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
-                         bool urlEncode)
-{
-    EncodeValuesIf(urlEncode, params);
-    std::string body = JoinPairs(params, !valuesEncoded_);
-    std::string url = BuildPostUrl(path, params);
-    curl_slist* headers = CommonHeaders(params, true, true);
-    int64_t id = CHttpClient::GetInstance().AddPostRequest(url, body, headers,
-                                                           MakeCompletion(Completion::kPost, url, callback));
-    return static_cast<int>(id & 0xffffffff);
-}
-
-int ApiCaller::AsyncPostSigned(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
-                               std::string secretKey)
-{
-    std::string body = BuildSignedFormBody(params, secretKey);
-    std::string url = BuildPostUrl(path, params);
-    curl_slist* headers = CommonHeaders(params, false, true);
+                                const ApiResultCallback& callback, bool urlEncode,
+                                bool formContentType) {
+  EncodeValuesIf(urlEncode, params);
+  std::string url = BuildUrl(path, params);
+  curl_slist* headers = CommonHeaders(params, true, false);
+  if (formContentType) {
     headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
-    int64_t id = CHttpClient::GetInstance().AddPostRequest(
-        url, body, headers, MakeCompletion(Completion::kSignedPost, url, callback));
-    return static_cast<int>(id & 0xffffffff);
+  }
+  auto completion = MakeCompletion(Completion::kGet, url, callback);
+  CHttpClient& client = CHttpClient::GetInstance();
+  switch (method) {
+    case CHttpRequest::kPut:
+      client.AddPutRequest(url, headers, completion);
+      break;
+    case CHttpRequest::kDelete:
+      client.AddDeleteRequest(url, headers, completion);
+      break;
+    default:
+      client.AddGetRequest(url, headers, completion);
+      break;
+  }
+  return 0;
+}
+
+int ApiCaller::AsyncGet(const std::string& path, ApiParams& params,
+                        const ApiResultCallback& callback, bool urlEncode) {
+  return QueueWithoutBody(CHttpRequest::kGet, path, params, callback, urlEncode, false);
+}
+
+int ApiCaller::AsyncPut(const std::string& path, ApiParams& params,
+                        const ApiResultCallback& callback, bool urlEncode, bool formContentType) {
+  return QueueWithoutBody(CHttpRequest::kPut, path, params, callback, urlEncode, formContentType);
+}
+
+int ApiCaller::AsyncDelete(const std::string& path, ApiParams& params,
+                           const ApiResultCallback& callback, bool urlEncode,
+                           bool formContentType) {
+  return QueueWithoutBody(CHttpRequest::kDelete, path, params, callback, urlEncode,
+                          formContentType);
+}
+
+int ApiCaller::AsyncPost(const std::string& path, ApiParams& params,
+                         const ApiResultCallback& callback, bool urlEncode) {
+  EncodeValuesIf(urlEncode, params);
+  std::string body = JoinPairs(params, !valuesEncoded_);
+  std::string url = BuildPostUrl(path, params);
+  curl_slist* headers = CommonHeaders(params, true, true);
+  int64_t id = CHttpClient::GetInstance().AddPostRequest(
+      url, body, headers, MakeCompletion(Completion::kPost, url, callback));
+  return static_cast<int>(id & 0xffffffff);
+}
+
+int ApiCaller::AsyncPostSigned(const std::string& path, ApiParams& params,
+                               const ApiResultCallback& callback, std::string secretKey) {
+  std::string body = BuildSignedFormBody(params, secretKey);
+  std::string url = BuildPostUrl(path, params);
+  curl_slist* headers = CommonHeaders(params, false, true);
+  headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+  int64_t id = CHttpClient::GetInstance().AddPostRequest(
+      url, body, headers, MakeCompletion(Completion::kSignedPost, url, callback));
+  return static_cast<int>(id & 0xffffffff);
 }
 
 std::function<void(const std::shared_ptr<CHttpRequest>&)> ApiCaller::MakeCompletion(
-    Completion form, const std::string& url, const ApiResultCallback& callback)
-{
-    return [form, url, callback](const std::shared_ptr<CHttpRequest>& request) {
-        OnRequestDone(form, url, callback, request);
-    };
+    Completion form, const std::string& url, const ApiResultCallback& callback) {
+  return [form, url, callback](const std::shared_ptr<CHttpRequest>& request) {
+    OnRequestDone(form, url, callback, request);
+  };
 }
 
-void ApiCaller::OnRequestDone(Completion form, const std::string& url, const ApiResultCallback& callback,
-                              const std::shared_ptr<CHttpRequest>& request)
-{
-    CompletionTexts texts = TextsOf(form);
-    ApiResult result;
-    if (request && !request->response.empty()) {
-        ParseApiResult(request->response, result);
-        if (!result.IsSuccess()) {
-            LOG_LINE(LV_ERR, texts.failure).AppendString(MaskSecrets(url)).AppendString(MaskSecrets(request->response));
-        } else if (texts.quietFilter == nullptr || url.find(texts.quietFilter) == std::string::npos) {
-            LOG_LINE(LV_MSG, texts.success).AppendString(MaskSecrets(url));
-        }
-    } else {
-        result.code = -1;
-        result.msg = kConnectFailedMsg;
-        LOG_LINE(LV_ERR, u"ayscn get api {0} result EXCEPTION").AppendString(MaskSecrets(url));
+void ApiCaller::OnRequestDone(Completion form, const std::string& url,
+                              const ApiResultCallback& callback,
+                              const std::shared_ptr<CHttpRequest>& request) {
+  CompletionTexts texts = TextsOf(form);
+  ApiResult result;
+  if (request && !request->response.empty()) {
+    ParseApiResult(request->response, result);
+    if (!result.IsSuccess()) {
+      LOG_LINE(LV_ERR, texts.failure)
+          .AppendString(MaskSecrets(url))
+          .AppendString(MaskSecrets(request->response));
+    } else if (texts.quietFilter == nullptr || url.find(texts.quietFilter) == std::string::npos) {
+      LOG_LINE(LV_MSG, texts.success).AppendString(MaskSecrets(url));
     }
-    if (callback) {
-        if (result.msg.find("<html>") != std::string::npos) {
-            result.msg = kServerErrorMsg;
-        }
-        PostTask(kResultThread, [callback, result]() { callback(result); });
+  } else {
+    result.code = -1;
+    result.msg = kConnectFailedMsg;
+    LOG_LINE(LV_ERR, u"ayscn get api {0} result EXCEPTION").AppendString(MaskSecrets(url));
+  }
+  if (callback) {
+    if (result.msg.find("<html>") != std::string::npos) {
+      result.msg = kServerErrorMsg;
     }
-    if (form != Completion::kSignedPost) {
-        PostApiCallback(result);
-    }
+    PostTask(kResultThread, [callback, result]() { callback(result); });
+  }
+  if (form != Completion::kSignedPost) {
+    PostApiCallback(result);
+  }
 }
 
 namespace {
 
-bool IsSecretName(std::string name)
-{
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* word : {"token", "auth", "password", "pwd", "secret", "key"}) {
-        if (name.find(word) != std::string::npos) {
-            return true;
-        }
+bool IsSecretName(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  for (const char* word : {"token", "auth", "password", "pwd", "secret", "key"}) {
+    if (name.find(word) != std::string::npos) {
+      return true;
     }
-    return false;
+  }
+  return false;
 }
 
 // Name just before position end: a run of name characters, optionally quoted.
-std::string NameBefore(const std::string& text, size_t end)
-{
-    if (end > 0 && text[end - 1] == '"') {
-        --end;
+std::string NameBefore(const std::string& text, size_t end) {
+  if (end > 0 && text[end - 1] == '"') {
+    --end;
+  }
+  size_t begin = end;
+  while (begin > 0) {
+    unsigned char c = static_cast<unsigned char>(text[begin - 1]);
+    if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.')) {
+      break;
     }
-    size_t begin = end;
-    while (begin > 0) {
-        unsigned char c = static_cast<unsigned char>(text[begin - 1]);
-        if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.')) {
-            break;
-        }
-        --begin;
-    }
-    return text.substr(begin, end - begin);
+    --begin;
+  }
+  return text.substr(begin, end - begin);
 }
 
 }  // namespace
 
-std::string MaskSecrets(const std::string& text)
-{
-    std::string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        char c = text[i];
-        out += c;
-        ++i;
-        if ((c != '=' && c != ':') || !IsSecretName(NameBefore(text, i - 1))) {
-            continue;
-        }
-        if (c == ':') {
-            while (i < text.size() && text[i] == ' ') {
-                out += text[i++];
-            }
-            if (i >= text.size() || text[i] != '"') {
-                continue;
-            }
-            size_t close = i + 1;
-            while (close < text.size() && text[close] != '"') {
-                close += text[close] == '\\' ? 2 : 1;
-            }
-            out += "\"***\"";
-            i = std::min(close + 1, text.size());
-        } else {
-            size_t end = text.find('&', i);
-            out += "***";
-            i = end == std::string::npos ? text.size() : end;
-        }
+std::string MaskSecrets(const std::string& text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    out += c;
+    ++i;
+    if ((c != '=' && c != ':') || !IsSecretName(NameBefore(text, i - 1))) {
+      continue;
     }
-    return out;
+    if (c == ':') {
+      while (i < text.size() && text[i] == ' ') {
+        out += text[i++];
+      }
+      if (i >= text.size() || text[i] != '"') {
+        continue;
+      }
+      size_t close = i + 1;
+      while (close < text.size() && text[close] != '"') {
+        close += text[close] == '\\' ? 2 : 1;
+      }
+      out += "\"***\"";
+      i = std::min(close + 1, text.size());
+    } else {
+      size_t end = text.find('&', i);
+      out += "***";
+      i = end == std::string::npos ? text.size() : end;
+    }
+  }
+  return out;
 }
 
-std::string CalcParamsSign(const ApiParams& params)
-{
-    std::vector<std::string> items{ApiSettings::sign_key};
-    for (const auto& entry : params) {
-        items.push_back(entry.second);
-    }
-    return SortedDigest(std::move(items));
+std::string CalcParamsSign(const ApiParams& params) {
+  std::vector<std::string> items{ApiSettings::sign_key};
+  for (const auto& entry : params) {
+    items.push_back(entry.second);
+  }
+  return SortedDigest(std::move(items));
 }
 
-std::string UrlEncode(const std::string& text)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c == 0) {
-            break;
-        }
-        bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (alnum || std::string("=!~*'()").find(ch) != std::string::npos) {
-            out += ch;
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0f];
-        }
+std::string UrlEncode(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == 0) {
+      break;
     }
-    return out;
+    bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (alnum || std::string("=!~*'()").find(ch) != std::string::npos) {
+      out += ch;
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0f];
+    }
+  }
+  return out;
 }
 
-std::string PercentEncode(const std::string& text)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-                          || c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0f];
-        }
+std::string PercentEncode(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0f];
     }
-    return out;
+  }
+  return out;
 }
 
-std::string Md5Hex(const std::string& text)
-{
-    static const char kHex[] = "0123456789abcdef";
-    CryptoPP::byte digest[CryptoPP::Weak::MD5::DIGESTSIZE];
-    CryptoPP::Weak::MD5().CalculateDigest(digest, reinterpret_cast<const CryptoPP::byte*>(text.data()),
-                                          text.size());
-    std::string hex;
-    for (CryptoPP::byte b : digest) {
-        hex += kHex[b >> 4];
-        hex += kHex[b & 0x0f];
-    }
-    return hex;
+std::string Md5Hex(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  CryptoPP::byte digest[CryptoPP::Weak::MD5::DIGESTSIZE];
+  CryptoPP::Weak::MD5().CalculateDigest(
+      digest, reinterpret_cast<const CryptoPP::byte*>(text.data()), text.size());
+  std::string hex;
+  for (CryptoPP::byte b : digest) {
+    hex += kHex[b >> 4];
+    hex += kHex[b & 0x0f];
+  }
+  return hex;
 }

@@ -18,57 +18,62 @@ using ApiParams = std::map<std::string, std::string>;
 // result arrives later on task thread 3. Made on the stack per call.
 class ApiCaller {
 public:
-    enum class Completion { kGet, kPost, kSignedPost };
+  enum class Completion { kGet, kPost, kSignedPost };
 
-    int AsyncGet(const std::string& path, ApiParams& params, const ApiResultCallback& callback, bool urlEncode);
-    int AsyncPost(const std::string& path, ApiParams& params, const ApiResultCallback& callback, bool urlEncode);
-    int AsyncPut(const std::string& path, ApiParams& params, const ApiResultCallback& callback, bool urlEncode,
-                 bool formContentType);
-    int AsyncDelete(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
-                    bool urlEncode, bool formContentType);
-    int AsyncPostSigned(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
-                        std::string secretKey);
+  int AsyncGet(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
+               bool urlEncode);
+  int AsyncPost(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
+                bool urlEncode);
+  int AsyncPut(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
+               bool urlEncode, bool formContentType);
+  int AsyncDelete(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
+                  bool urlEncode, bool formContentType);
+  int AsyncPostSigned(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
+                      std::string secretKey);
 
-    // Signed PUT with an empty body, performed on the calling thread (up to 30 s).
-    // Empty on success, else the error text; result is filled from the reply.
-    std::string SyncPut(const std::string& path, ApiParams& params, ApiResult* result);
-    // Multipart uploads through the IM SDK's HTTP tools. The file upload's result
-    // and progress (percent) reach task thread 3; the crash upload only logs.
-    void AsyncUploadFiles(const std::string& url, const std::u16string& filePath, const std::u16string& fileName,
-                          const ApiResultCallback& callback, const std::function<void(double)>& progress);
-    void AsyncUploadCrashFile(const std::string& path, const std::string& content, const std::u16string& dumpPath);
-    static std::string GetUserAgent();
+  // Signed PUT with an empty body, performed on the calling thread (up to 30 s).
+  // Empty on success, else the error text; result is filled from the reply.
+  std::string SyncPut(const std::string& path, ApiParams& params, ApiResult* result);
+  // Multipart uploads through the IM SDK's HTTP tools. The file upload's result
+  // and progress (percent) reach task thread 3; the crash upload only logs.
+  void AsyncUploadFiles(const std::string& url, const std::u16string& filePath,
+                        const std::u16string& fileName, const ApiResultCallback& callback,
+                        const std::function<void(double)>& progress);
+  void AsyncUploadCrashFile(const std::string& path, const std::string& content,
+                            const std::u16string& dumpPath);
+  static std::string GetUserAgent();
 
-    std::string BuildUrl(const std::string& path, ApiParams& params);
-    std::string BuildPostUrl(const std::string& path, ApiParams& params);
-    std::string Sign(const std::string& path, ApiParams& params);
-    static std::string BuildFormBody(const ApiParams& params);
-    static std::string BuildSignedFormBody(const ApiParams& params, const std::string& secretKey);
-    static std::string GetTokenHeader();
-    static std::string GetAuthHeader();
-    static std::string GetWebUrl(const std::string& path);
+  std::string BuildUrl(const std::string& path, ApiParams& params);
+  std::string BuildPostUrl(const std::string& path, ApiParams& params);
+  std::string Sign(const std::string& path, ApiParams& params);
+  static std::string BuildFormBody(const ApiParams& params);
+  static std::string BuildSignedFormBody(const ApiParams& params, const std::string& secretKey);
+  static std::string GetTokenHeader();
+  static std::string GetAuthHeader();
+  static std::string GetWebUrl(const std::string& path);
 
-    // Reads the finished request into an ApiResult and hands it on (task thread 3).
-    static void OnRequestDone(Completion form, const std::string& url, const ApiResultCallback& callback,
-                              const std::shared_ptr<CHttpRequest>& request);
-    static std::function<void(const std::shared_ptr<CHttpRequest>&)> MakeCompletion(
-        Completion form, const std::string& url, const ApiResultCallback& callback);
+  // Reads the finished request into an ApiResult and hands it on (task thread 3).
+  static void OnRequestDone(Completion form, const std::string& url,
+                            const ApiResultCallback& callback,
+                            const std::shared_ptr<CHttpRequest>& request);
+  static std::function<void(const std::shared_ptr<CHttpRequest>&)> MakeCompletion(
+      Completion form, const std::string& url, const ApiResultCallback& callback);
 
-    // Seconds since 1970 that signing stamps requests with; the system clock
-    // unless a test sets another.
-    static void SetClock(std::function<int64_t()> clock);
+  // Seconds since 1970 that signing stamps requests with; the system clock
+  // unless a test sets another.
+  static void SetClock(std::function<int64_t()> clock);
 
-    std::string response;
-    std::string apiPath;
+  std::string response;
+  std::string apiPath;
 
 private:
-    void EncodeValuesIf(bool urlEncode, ApiParams& params);
-    std::string BaseUrl(const std::string& path) const;
-    curl_slist* CommonHeaders(const ApiParams& params, bool withAuth, bool emptyExpect) const;
-    int QueueWithoutBody(int method, const std::string& path, ApiParams& params,
-                         const ApiResultCallback& callback, bool urlEncode, bool formContentType);
+  void EncodeValuesIf(bool urlEncode, ApiParams& params);
+  std::string BaseUrl(const std::string& path) const;
+  curl_slist* CommonHeaders(const ApiParams& params, bool withAuth, bool emptyExpect) const;
+  int QueueWithoutBody(int method, const std::string& path, ApiParams& params,
+                       const ApiResultCallback& callback, bool urlEncode, bool formContentType);
 
-    bool valuesEncoded_ = false;
+  bool valuesEncoded_ = false;
 };
 
 // Signature over the signing key and the parameter values only (signed links).

@@ -19,140 +19,128 @@ constexpr int kSlowSumMs = 2000;
 
 std::atomic<bool> g_reportPending{true};
 
-std::string AverageText(int sum)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%dms", sum / kProbesPerEndpoint);
-    return text;
+std::string AverageText(int sum) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%dms", sum / kProbesPerEndpoint);
+  return text;
 }
 
 }  // namespace
 
-ApiDetectionManager& ApiDetectionManager::GetInstance()
-{
-    static ApiDetectionManager instance;
-    return instance;
+ApiDetectionManager& ApiDetectionManager::GetInstance() {
+  static ApiDetectionManager instance;
+  return instance;
 }
 
-ApiDetectionManager::ApiDetectionManager() : probe_(&CHttpClient::ProbeUrl), clock_(&GetCurrentTimeMs) {}
+ApiDetectionManager::ApiDetectionManager()
+    : probe_(&CHttpClient::ProbeUrl), clock_(&GetCurrentTimeMs) {}
 
-void ApiDetectionManager::SetProbe(Probe probe, ClockMs clock)
-{
+void ApiDetectionManager::SetProbe(Probe probe, ClockMs clock) {
+  std::lock_guard<std::mutex> hold(lock_);
+  probe_ = std::move(probe);
+  clock_ = std::move(clock);
+}
+
+void ApiDetectionManager::SetReportPending() { g_reportPending = true; }
+
+ApiDetectionConfig ApiDetectionManager::Target() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return target_;
+}
+
+void ApiDetectionManager::SetTarget(const ApiDetectionConfig& target,
+                                    const ReportCallback& callback) {
+  std::lock_guard<std::mutex> hold(lock_);
+  target_ = target;
+  callback_ = callback;
+}
+
+void ApiDetectionManager::Start(const ApiDetectionConfig& target, const ReportCallback& callback) {
+  SetTarget(target, callback);
+  MeasureOnce(target.host + target.path);
+  cycleFlag_.Cancel();
+  auto cycle = cycleFlag_.ToWeakCallback(StdClosure([this]() { RunDetection(); }));
+  PostRepeatedTask(kDetectionThread, cycle, kCycleDelayUs);
+  PostTask(kDetectionThread, cycle);
+}
+
+void ApiDetectionManager::Stop() { cycleFlag_.Cancel(); }
+
+int ApiDetectionManager::MeasureOnce(const std::string& url) {
+  Probe probe;
+  ClockMs clock;
+  {
     std::lock_guard<std::mutex> hold(lock_);
-    probe_ = std::move(probe);
-    clock_ = std::move(clock);
+    probe = probe_;
+    clock = clock_;
+  }
+  uint64_t begin = clock();
+  probe(url);
+  return static_cast<int>(clock() - begin);
 }
 
-void ApiDetectionManager::SetReportPending()
-{
+int ApiDetectionManager::MeasureLatency(const std::string& url) {
+  int sum = 0;
+  for (int i = 0; i < kProbesPerEndpoint; ++i) {
+    int elapsed = MeasureOnce(url);
+    LOG_LINE(LV_DBG, u"{0}, get api time: {1}").AppendString(url).AppendInt64(elapsed);
+    sum += elapsed;
+  }
+  return sum;
+}
+
+void ApiDetectionManager::RunDetection() {
+  ApiDetectionConfig target = Target();
+  Json::Value report(Json::objectValue);
+  int sum = MeasureLatency(target.host + target.path);
+  report[target.name] = AverageText(sum);
+  if (sum < kSlowSumMs) {
+    report["select_channel"] = target.name;
+    ApplyHost(target.host, report);
+    return;
+  }
+  std::string bestUrl = target.host;
+  std::string bestName = target.name;
+  int bestSum = sum;
+  for (const auto& alternate : target.alternates) {
+    int s = MeasureLatency(alternate.second + target.path);
+    if (s < bestSum) {
+      bestUrl = alternate.second;
+      bestName = alternate.first;
+      bestSum = s;
+    }
+    report[alternate.first] = AverageText(s);
+  }
+  report["select_channel"] = bestName;
+  ApplyHost(bestUrl, report);
+}
+
+void ApiDetectionManager::ApplyHost(const std::string& baseUrl, const Json::Value& report) {
+  if (baseUrl != AppConfig::GetApiHost()) {
+    // A secure endpoint keeps its socket secure.
+    std::string socketUrl = baseUrl;
+    ReplaceAll("https://", "wss://", socketUrl);
+    ReplaceAll("http://", "ws://", socketUrl);
+    AppConfig::SetApiHost(baseUrl);
+    LOG_LINE(LV_DBG, u"**********************************************");
+    for (const auto& name : AppConfig::GetHostNames()) {
+      if (name == "API_WEB_SOCKET") {
+        AppConfig::SetHost(name, socketUrl);
+      } else if (name != "API_WEB_HOST" && name != "API_GEETEST_HOST") {
+        AppConfig::SetHost(name, baseUrl);
+      }
+      LOG_LINE(LV_DBG, u"key: {0}, val: {1}")
+          .AppendString(name)
+          .AppendString(AppConfig::GetHost(name));
+    }
     g_reportPending = true;
-}
-
-ApiDetectionConfig ApiDetectionManager::Target()
-{
+  }
+  ReportCallback callback;
+  {
     std::lock_guard<std::mutex> hold(lock_);
-    return target_;
-}
-
-void ApiDetectionManager::SetTarget(const ApiDetectionConfig& target, const ReportCallback& callback)
-{
-    std::lock_guard<std::mutex> hold(lock_);
-    target_ = target;
-    callback_ = callback;
-}
-
-void ApiDetectionManager::Start(const ApiDetectionConfig& target, const ReportCallback& callback)
-{
-    SetTarget(target, callback);
-    MeasureOnce(target.host + target.path);
-    cycleFlag_.Cancel();
-    auto cycle = cycleFlag_.ToWeakCallback(StdClosure([this]() { RunDetection(); }));
-    PostRepeatedTask(kDetectionThread, cycle, kCycleDelayUs);
-    PostTask(kDetectionThread, cycle);
-}
-
-void ApiDetectionManager::Stop()
-{
-    cycleFlag_.Cancel();
-}
-
-int ApiDetectionManager::MeasureOnce(const std::string& url)
-{
-    Probe probe;
-    ClockMs clock;
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        probe = probe_;
-        clock = clock_;
-    }
-    uint64_t begin = clock();
-    probe(url);
-    return static_cast<int>(clock() - begin);
-}
-
-int ApiDetectionManager::MeasureLatency(const std::string& url)
-{
-    int sum = 0;
-    for (int i = 0; i < kProbesPerEndpoint; ++i) {
-        int elapsed = MeasureOnce(url);
-        LOG_LINE(LV_DBG, u"{0}, get api time: {1}").AppendString(url).AppendInt64(elapsed);
-        sum += elapsed;
-    }
-    return sum;
-}
-
-void ApiDetectionManager::RunDetection()
-{
-    ApiDetectionConfig target = Target();
-    Json::Value report(Json::objectValue);
-    int sum = MeasureLatency(target.host + target.path);
-    report[target.name] = AverageText(sum);
-    if (sum < kSlowSumMs) {
-        report["select_channel"] = target.name;
-        ApplyHost(target.host, report);
-        return;
-    }
-    std::string bestUrl = target.host;
-    std::string bestName = target.name;
-    int bestSum = sum;
-    for (const auto& alternate : target.alternates) {
-        int s = MeasureLatency(alternate.second + target.path);
-        if (s < bestSum) {
-            bestUrl = alternate.second;
-            bestName = alternate.first;
-            bestSum = s;
-        }
-        report[alternate.first] = AverageText(s);
-    }
-    report["select_channel"] = bestName;
-    ApplyHost(bestUrl, report);
-}
-
-void ApiDetectionManager::ApplyHost(const std::string& baseUrl, const Json::Value& report)
-{
-    if (baseUrl != AppConfig::GetApiHost()) {
-        // A secure endpoint keeps its socket secure.
-        std::string socketUrl = baseUrl;
-        ReplaceAll("https://", "wss://", socketUrl);
-        ReplaceAll("http://", "ws://", socketUrl);
-        AppConfig::SetApiHost(baseUrl);
-        LOG_LINE(LV_DBG, u"**********************************************");
-        for (const auto& name : AppConfig::GetHostNames()) {
-            if (name == "API_WEB_SOCKET") {
-                AppConfig::SetHost(name, socketUrl);
-            } else if (name != "API_WEB_HOST" && name != "API_GEETEST_HOST") {
-                AppConfig::SetHost(name, baseUrl);
-            }
-            LOG_LINE(LV_DBG, u"key: {0}, val: {1}").AppendString(name).AppendString(AppConfig::GetHost(name));
-        }
-        g_reportPending = true;
-    }
-    ReportCallback callback;
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        callback = callback_;
-    }
-    if (callback && g_reportPending.exchange(false)) {
-        callback(ToCompactJson(report));
-    }
+    callback = callback_;
+  }
+  if (callback && g_reportPending.exchange(false)) {
+    callback(ToCompactJson(report));
+  }
 }

@@ -13,24 +13,24 @@
 // result is dispatched here on task thread 3 after its own callback ran.
 class ApiErrorCallback : public nbase::SupportWeakCallback {
 public:
-    using Handler = std::function<void(const ApiResult&)>;
+  using Handler = std::function<void(const ApiResult&)>;
 
-    static ApiErrorCallback& GetInstance();
+  static ApiErrorCallback& GetInstance();
 
-    // Returns the closure that removes this one handler; it does nothing once
-    // the registry is gone or the handler was already removed.
-    std::function<void()> AddHandler(int code, const Handler& handler);
-    // Runs the handlers of the result's code, outside the registry's lock so a
-    // handler may add or remove handlers itself.
-    void Dispatch(ApiResult result);
+  // Returns the closure that removes this one handler; it does nothing once
+  // the registry is gone or the handler was already removed.
+  std::function<void()> AddHandler(int code, const Handler& handler);
+  // Runs the handlers of the result's code, outside the registry's lock so a
+  // handler may add or remove handlers itself.
+  void Dispatch(ApiResult result);
 
-    ApiErrorCallback() = default;
-    ~ApiErrorCallback() override = default;
+  ApiErrorCallback() = default;
+  ~ApiErrorCallback() override = default;
 
 private:
-    void RemoveHandler(int code, uint64_t id);
+  void RemoveHandler(int code, uint64_t id);
 
-    std::mutex lock_;
-    uint64_t nextId_ = 0;
-    std::map<int, std::map<uint64_t, std::shared_ptr<Handler>>> handlers_;
+  std::mutex lock_;
+  uint64_t nextId_ = 0;
+  std::map<int, std::map<uint64_t, std::shared_ptr<Handler>>> handlers_;
 };

@@ -8,30 +8,30 @@
 // The outcome of one service API call, passed by value.
 class ApiResult {
 public:
-    ApiResult() = default;
-    // From an already parsed reply object; error book and captcha are not read.
-    explicit ApiResult(const Json::Value& reply);
-    ApiResult(const ApiResult&) = default;
-    ApiResult& operator=(const ApiResult&) = default;
-    virtual ~ApiResult() = default;
+  ApiResult() = default;
+  // From an already parsed reply object; error book and captcha are not read.
+  explicit ApiResult(const Json::Value& reply);
+  ApiResult(const ApiResult&) = default;
+  ApiResult& operator=(const ApiResult&) = default;
+  virtual ~ApiResult() = default;
 
-    bool IsSuccess() const { return code == 0 && parsed; }
-    std::string GetMsg() const { return msg; }
-    void SetMsg(const std::u16string& text);
-    Json::Value GetData() const { return data; }
-    Json::Value GetDataMember(const std::string& name) const;
-    std::string GetDataString(const std::string& name) const;
-    Json::Value GetExtraData() const { return extraData; }
-    Json::Value GetErrorBook() const { return errorBook; }
+  bool IsSuccess() const { return code == 0 && parsed; }
+  std::string GetMsg() const { return msg; }
+  void SetMsg(const std::u16string& text);
+  Json::Value GetData() const { return data; }
+  Json::Value GetDataMember(const std::string& name) const;
+  std::string GetDataString(const std::string& name) const;
+  Json::Value GetExtraData() const { return extraData; }
+  Json::Value GetErrorBook() const { return errorBook; }
 
-    int code = -1;
-    std::string msg;
-    std::string otherMsg;
-    Json::Value data;
-    Json::Value extraData;
-    Json::Value errorBook;
-    bool captchaEnabled = true;
-    bool parsed = false;
+  int code = -1;
+  std::string msg;
+  std::string otherMsg;
+  Json::Value data;
+  Json::Value extraData;
+  Json::Value errorBook;
+  bool captchaEnabled = true;
+  bool parsed = false;
 };
 
 using ApiResultCallback = std::function<void(const ApiResult&)>;

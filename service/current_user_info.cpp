@@ -1,9 +1,8 @@
 #include "service/current_user_info.h"
 
-CurrentUserInfo& CurrentUserInfo::GetInstance()
-{
-    static CurrentUserInfo instance;
-    return instance;
+CurrentUserInfo& CurrentUserInfo::GetInstance() {
+  static CurrentUserInfo instance;
+  return instance;
 }
 
 std::string CurrentUserInfo::GetUserId() const { return Read(user_id_); }

@@ -5,162 +5,157 @@
 
 namespace {
 
-std::string TextMember(const Json::Value& element, const char* name)
-{
-    std::string text;
-    if (!JsonToText(element[name], text)) {
-        text.clear();
-    }
-    return text;
+std::string TextMember(const Json::Value& element, const char* name) {
+  std::string text;
+  if (!JsonToText(element[name], text)) {
+    text.clear();
+  }
+  return text;
 }
 
 }  // namespace
 
 void ApiGlobalConfig::ApiGetItemList(const std::string& path, const std::string& type,
-                                     const ItemListCallback& callback)
-{
-    ApiParams params;
-    ApiCaller().AsyncGet(path + type, params, [callback](const ApiResult& result) {
+                                     const ItemListCallback& callback) {
+  ApiParams params;
+  ApiCaller().AsyncGet(
+      path + type, params,
+      [callback](const ApiResult& result) {
         std::vector<Grade> list;
         if (result.IsSuccess() && result.data.isArray()) {
-            for (const auto& element : result.data) {
-                if (element.isObject()) {
-                    list.push_back({TextMember(element, "id"), UTF8ToUTF16(TextMember(element, "name"))});
-                }
+          for (const auto& element : result.data) {
+            if (element.isObject()) {
+              list.push_back({TextMember(element, "id"), UTF8ToUTF16(TextMember(element, "name"))});
             }
+          }
         }
         if (callback) {
-            callback(result.code, UTF8ToUTF16(result.msg), list);
+          callback(result.code, UTF8ToUTF16(result.msg), list);
         }
-    }, false);
+      },
+      false);
 }
 
-void ApiGlobalConfig::ApiGetCountryList(const std::string& path, const CountryListCallback& callback)
-{
-    ApiParams params;
-    ApiCaller().AsyncGet(path, params, [callback](const ApiResult& result) {
+void ApiGlobalConfig::ApiGetCountryList(const std::string& path,
+                                        const CountryListCallback& callback) {
+  ApiParams params;
+  ApiCaller().AsyncGet(
+      path, params,
+      [callback](const ApiResult& result) {
         CountryMap map;
         if (result.IsSuccess() && result.data.isArray()) {
-            for (const auto& element : result.data) {
-                if (!element.isObject()) {
-                    continue;
-                }
-                Country country;
-                country.areaCode = TextMember(element, "areaCode");
-                if (!JsonToInt32(element["groupId"], country.groupId)) {
-                    country.groupId = 0;
-                }
-                country.itemId = TextMember(element, "itemId");
-                country.name = UTF8ToUTF16(TextMember(element, "name"));
-                map[country.groupId].push_back(country);
+          for (const auto& element : result.data) {
+            if (!element.isObject()) {
+              continue;
             }
+            Country country;
+            country.areaCode = TextMember(element, "areaCode");
+            if (!JsonToInt32(element["groupId"], country.groupId)) {
+              country.groupId = 0;
+            }
+            country.itemId = TextMember(element, "itemId");
+            country.name = UTF8ToUTF16(TextMember(element, "name"));
+            map[country.groupId].push_back(country);
+          }
         }
         if (callback) {
-            callback(result.code, UTF8ToUTF16(result.msg), map);
+          callback(result.code, UTF8ToUTF16(result.msg), map);
         }
-    }, false);
+      },
+      false);
 }
 
-GlobalConfig& GlobalConfig::GetInstance()
-{
-    static GlobalConfig instance;
-    return instance;
+GlobalConfig& GlobalConfig::GetInstance() {
+  static GlobalConfig instance;
+  return instance;
 }
 
-void GlobalConfig::SetItemTypePath(const std::string& path)
-{
+void GlobalConfig::SetItemTypePath(const std::string& path) {
+  std::lock_guard<std::mutex> hold(lock_);
+  itemTypePath_ = path;
+}
+
+void GlobalConfig::LoadItemLists() {
+  RequestItemList(1, ItemListCallback());
+  RequestItemList(3, ItemListCallback());
+}
+
+bool* GlobalConfig::PendingFlag(int type) {
+  return type == 1 ? &pending1_ : type == 3 ? &pending3_ : nullptr;
+}
+
+void GlobalConfig::RequestItemList(int type, const ItemListCallback& callback) {
+  std::string path;
+  {
     std::lock_guard<std::mutex> hold(lock_);
-    itemTypePath_ = path;
-}
-
-void GlobalConfig::LoadItemLists()
-{
-    RequestItemList(1, ItemListCallback());
-    RequestItemList(3, ItemListCallback());
-}
-
-bool* GlobalConfig::PendingFlag(int type)
-{
-    return type == 1 ? &pending1_ : type == 3 ? &pending3_ : nullptr;
-}
-
-void GlobalConfig::RequestItemList(int type, const ItemListCallback& callback)
-{
-    std::string path;
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        if (bool* pending = PendingFlag(type)) {
-            if (*pending) {
-                return;
-            }
-            *pending = true;
-        }
-        path = itemTypePath_;
+    if (bool* pending = PendingFlag(type)) {
+      if (*pending) {
+        return;
+      }
+      *pending = true;
     }
-    ApiGlobalConfig().ApiGetItemList(
-        path, std::to_string(type),
-        ToWeakCallback([this, type, callback](int code, std::u16string msg, std::vector<Grade> list) {
-            OnItemList(type, code, msg, list, callback);
-        }));
+    path = itemTypePath_;
+  }
+  ApiGlobalConfig().ApiGetItemList(
+      path, std::to_string(type),
+      ToWeakCallback([this, type, callback](int code, std::u16string msg, std::vector<Grade> list) {
+        OnItemList(type, code, msg, list, callback);
+      }));
 }
 
-void GlobalConfig::OnItemList(int type, int code, const std::u16string& msg, const std::vector<Grade>& list,
-                              const ItemListCallback& callback)
-{
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        if (bool* pending = PendingFlag(type)) {
-            *pending = false;
-            if (code == 0) {
-                (type == 1 ? itemList1_ : itemList3_) = list;
-            }
-        }
-    }
-    if (callback) {
-        callback(code, msg, list);
-    }
-}
-
-std::vector<Grade> GlobalConfig::GetItemList(int type)
-{
+void GlobalConfig::OnItemList(int type, int code, const std::u16string& msg,
+                              const std::vector<Grade>& list, const ItemListCallback& callback) {
+  {
     std::lock_guard<std::mutex> hold(lock_);
-    return type == 1 ? itemList1_ : type == 3 ? itemList3_ : std::vector<Grade>();
+    if (bool* pending = PendingFlag(type)) {
+      *pending = false;
+      if (code == 0) {
+        (type == 1 ? itemList1_ : itemList3_) = list;
+      }
+    }
+  }
+  if (callback) {
+    callback(code, msg, list);
+  }
 }
 
-void GlobalConfig::InitCountryList(const std::string& path)
-{
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        countryPath_ = path;
-    }
-    RequestCountryList();
+std::vector<Grade> GlobalConfig::GetItemList(int type) {
+  std::lock_guard<std::mutex> hold(lock_);
+  return type == 1 ? itemList1_ : type == 3 ? itemList3_ : std::vector<Grade>();
 }
 
-void GlobalConfig::RequestCountryList()
-{
-    std::string path;
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        path = countryPath_;
-    }
-    ApiGlobalConfig().ApiGetCountryList(path, ToWeakCallback([this](int code, std::u16string, CountryMap& map) {
+void GlobalConfig::InitCountryList(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    countryPath_ = path;
+  }
+  RequestCountryList();
+}
+
+void GlobalConfig::RequestCountryList() {
+  std::string path;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    path = countryPath_;
+  }
+  ApiGlobalConfig().ApiGetCountryList(
+      path, ToWeakCallback([this](int code, std::u16string, CountryMap& map) {
         if (code == 0) {
-            std::lock_guard<std::mutex> hold(lock_);
-            countryMap_ = map;
+          std::lock_guard<std::mutex> hold(lock_);
+          countryMap_ = map;
         }
-    }));
+      }));
 }
 
-CountryMap GlobalConfig::GetCountryMap()
-{
-    bool empty;
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        empty = countryMap_.empty();
-    }
-    if (empty) {
-        RequestCountryList();
-    }
+CountryMap GlobalConfig::GetCountryMap() {
+  bool empty;
+  {
     std::lock_guard<std::mutex> hold(lock_);
-    return countryMap_;
+    empty = countryMap_.empty();
+  }
+  if (empty) {
+    RequestCountryList();
+  }
+  std::lock_guard<std::mutex> hold(lock_);
+  return countryMap_;
 }

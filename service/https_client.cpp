@@ -16,319 +16,287 @@ constexpr long kProbeTimeoutMs = 1200;
 
 std::atomic<int64_t> g_requestCounter{0};
 
-std::mutex& CaFileLock()
-{
-    static std::mutex lock;
-    return lock;
+std::mutex& CaFileLock() {
+  static std::mutex lock;
+  return lock;
 }
 
-std::string& CaFile()
-{
-    static std::string path = "all.pem";
-    return path;
+std::string& CaFile() {
+  static std::string path = "all.pem";
+  return path;
 }
 
-size_t AppendReply(char* data, size_t size, size_t count, void* user)
-{
-    static_cast<CHttpRequest*>(user)->response.append(data, size * count);
-    return size * count;
+size_t AppendReply(char* data, size_t size, size_t count, void* user) {
+  static_cast<CHttpRequest*>(user)->response.append(data, size * count);
+  return size * count;
 }
 
-size_t DiscardData(char*, size_t size, size_t count, void*)
-{
-    return size * count;
+size_t DiscardData(char*, size_t size, size_t count, void*) { return size * count; }
+
+size_t EmptyUpload(char*, size_t, size_t, void*) { return 0; }
+
+void SetTlsOptions(CURL* easy) {
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_SSLCERTTYPE, "PEM");
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_CAINFO, CHttpClient::GetCaFile().c_str());
 }
 
-size_t EmptyUpload(char*, size_t, size_t, void*)
-{
-    return 0;
-}
-
-void SetTlsOptions(CURL* easy)
-{
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_SSLCERTTYPE, "PEM");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_CAINFO, CHttpClient::GetCaFile().c_str());
-}
-
-bool HeadersAreClean(const curl_slist* headers)
-{
-    for (const curl_slist* item = headers; item != nullptr; item = item->next) {
-        if (item->data == nullptr || HeaderHasControlChars(item->data)) {
-            return false;
-        }
+bool HeadersAreClean(const curl_slist* headers) {
+  for (const curl_slist* item = headers; item != nullptr; item = item->next) {
+    if (item->data == nullptr || HeaderHasControlChars(item->data)) {
+      return false;
     }
-    return true;
+  }
+  return true;
 }
 
-void InitCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, []() { curl_global_init(CURL_GLOBAL_ALL); });
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, []() { curl_global_init(CURL_GLOBAL_ALL); });
 }
 
 }  // namespace
 
-bool HeaderHasControlChars(const std::string& line)
-{
-    for (unsigned char c : line) {
-        if ((c < 0x20 && c != '\t') || c == 0x7f) {
-            return true;
-        }
+bool HeaderHasControlChars(const std::string& line) {
+  for (unsigned char c : line) {
+    if ((c < 0x20 && c != '\t') || c == 0x7f) {
+      return true;
     }
-    return false;
+  }
+  return false;
 }
 
-CHttpRequest::CHttpRequest(int method, const std::string& url, const std::string& body, curl_slist* headers,
-                           const CHttpRequestCallback& callback)
-    : id(g_requestCounter.fetch_add(1)), method(method), url(url), body(body), callback(callback),
-      headers(headers)
-{
+CHttpRequest::CHttpRequest(int method, const std::string& url, const std::string& body,
+                           curl_slist* headers, const CHttpRequestCallback& callback)
+    : id(g_requestCounter.fetch_add(1)),
+      method(method),
+      url(url),
+      body(body),
+      callback(callback),
+      headers(headers) {}
+
+CHttpRequest::~CHttpRequest() { ReleaseHeaders(); }
+
+void CHttpRequest::ReleaseHeaders() {
+  if (headers != nullptr) {
+    curl_slist_free_all(headers);
+    headers = nullptr;
+  }
 }
 
-CHttpRequest::~CHttpRequest()
-{
-    ReleaseHeaders();
+CHttpClient& CHttpClient::GetInstance() {
+  static CHttpClient instance;
+  return instance;
 }
 
-void CHttpRequest::ReleaseHeaders()
-{
-    if (headers != nullptr) {
-        curl_slist_free_all(headers);
-        headers = nullptr;
-    }
+CHttpClient::CHttpClient() {
+  InitCurlOnce();
+  multi = curl_multi_init();
+  curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
+  workerThread = std::thread(&CHttpClient::WorkerLoop, this);
 }
 
-CHttpClient& CHttpClient::GetInstance()
-{
-    static CHttpClient instance;
-    return instance;
+CHttpClient::~CHttpClient() {
+  Stop();
+  curl_multi_cleanup(multi);
 }
 
-CHttpClient::CHttpClient()
-{
-    InitCurlOnce();
-    multi = curl_multi_init();
-    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
-    workerThread = std::thread(&CHttpClient::WorkerLoop, this);
+void CHttpClient::SetCaFile(const std::string& path) {
+  std::lock_guard<std::mutex> hold(CaFileLock());
+  CaFile() = path;
 }
 
-CHttpClient::~CHttpClient()
-{
-    Stop();
-    curl_multi_cleanup(multi);
+std::string CHttpClient::GetCaFile() {
+  std::lock_guard<std::mutex> hold(CaFileLock());
+  return CaFile();
 }
 
-void CHttpClient::SetCaFile(const std::string& path)
-{
-    std::lock_guard<std::mutex> hold(CaFileLock());
-    CaFile() = path;
+void CHttpClient::SetTimeouts(int connectSeconds, int totalSeconds) {
+  connectTimeout = connectSeconds;
+  timeout = totalSeconds;
 }
 
-std::string CHttpClient::GetCaFile()
-{
-    std::lock_guard<std::mutex> hold(CaFileLock());
-    return CaFile();
+int CHttpClient::AddGetRequest(const std::string& url, curl_slist* headers,
+                               const CHttpRequestCallback& callback) {
+  Enqueue(CHttpRequest::kGet, url, std::string(), headers, callback);
+  return 0;
 }
 
-void CHttpClient::SetTimeouts(int connectSeconds, int totalSeconds)
-{
-    connectTimeout = connectSeconds;
-    timeout = totalSeconds;
+int64_t CHttpClient::AddPostRequest(const std::string& url, const std::string& body,
+                                    curl_slist* headers, const CHttpRequestCallback& callback) {
+  return Enqueue(CHttpRequest::kPost, url, body, headers, callback);
 }
 
-int CHttpClient::AddGetRequest(const std::string& url, curl_slist* headers, const CHttpRequestCallback& callback)
-{
-    Enqueue(CHttpRequest::kGet, url, std::string(), headers, callback);
-    return 0;
-}
-
-int64_t CHttpClient::AddPostRequest(const std::string& url, const std::string& body, curl_slist* headers,
-                                    const CHttpRequestCallback& callback)
-{
-    return Enqueue(CHttpRequest::kPost, url, body, headers, callback);
-}
-
-int CHttpClient::AddPutRequest(const std::string& url, curl_slist* headers, const CHttpRequestCallback& callback)
-{
-    Enqueue(CHttpRequest::kPut, url, std::string(), headers, callback);
-    return 0;
+int CHttpClient::AddPutRequest(const std::string& url, curl_slist* headers,
+                               const CHttpRequestCallback& callback) {
+  Enqueue(CHttpRequest::kPut, url, std::string(), headers, callback);
+  return 0;
 }
 
 int CHttpClient::AddDeleteRequest(const std::string& url, curl_slist* headers,
-                                  const CHttpRequestCallback& callback)
-{
-    Enqueue(CHttpRequest::kDelete, url, std::string(), headers, callback);
-    return 0;
+                                  const CHttpRequestCallback& callback) {
+  Enqueue(CHttpRequest::kDelete, url, std::string(), headers, callback);
+  return 0;
 }
 
-int64_t CHttpClient::Enqueue(int method, const std::string& url, const std::string& body, curl_slist* headers,
-                             const CHttpRequestCallback& callback)
-{
-    auto request = std::make_shared<CHttpRequest>(method, url, body, headers, callback);
-    {
-        std::lock_guard<std::mutex> hold(pendingLock);
-        pendingRequests.push_back(request);
-    }
-    curl_multi_wakeup(multi);
-    return request->id;
+int64_t CHttpClient::Enqueue(int method, const std::string& url, const std::string& body,
+                             curl_slist* headers, const CHttpRequestCallback& callback) {
+  auto request = std::make_shared<CHttpRequest>(method, url, body, headers, callback);
+  {
+    std::lock_guard<std::mutex> hold(pendingLock);
+    pendingRequests.push_back(request);
+  }
+  curl_multi_wakeup(multi);
+  return request->id;
 }
 
-void CHttpClient::Stop()
-{
-    std::lock_guard<std::mutex> hold(stopLock);
-    stopFlag = true;
-    curl_multi_wakeup(multi);
-    if (workerThread.joinable()) {
-        workerThread.join();
-    }
+void CHttpClient::Stop() {
+  std::lock_guard<std::mutex> hold(stopLock);
+  stopFlag = true;
+  curl_multi_wakeup(multi);
+  if (workerThread.joinable()) {
+    workerThread.join();
+  }
 }
 
-void CHttpClient::WorkerLoop()
-{
-    while (!stopFlag) {
-        StartPending(multi);
-        int running = 0;
-        CURLMcode code;
-        do {
-            code = curl_multi_perform(multi, &running);
-        } while (code == CURLM_CALL_MULTI_PERFORM);
-        ReadFinished(multi);
-        if (stopFlag) {
-            break;
-        }
-        curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+void CHttpClient::WorkerLoop() {
+  while (!stopFlag) {
+    StartPending(multi);
+    int running = 0;
+    CURLMcode code;
+    do {
+      code = curl_multi_perform(multi, &running);
+    } while (code == CURLM_CALL_MULTI_PERFORM);
+    ReadFinished(multi);
+    if (stopFlag) {
+      break;
     }
-    for (auto& entry : runningRequests) {
-        curl_multi_remove_handle(multi, entry.first);
-        curl_easy_cleanup(entry.first);
-    }
-    runningRequests.clear();
+    curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+  }
+  for (auto& entry : runningRequests) {
+    curl_multi_remove_handle(multi, entry.first);
+    curl_easy_cleanup(entry.first);
+  }
+  runningRequests.clear();
 }
 
-void CHttpClient::StartPending(CURLM* multiHandle)
-{
-    std::list<std::shared_ptr<CHttpRequest>> local;
-    {
-        std::lock_guard<std::mutex> hold(pendingLock);
-        local.swap(pendingRequests);
+void CHttpClient::StartPending(CURLM* multiHandle) {
+  std::list<std::shared_ptr<CHttpRequest>> local;
+  {
+    std::lock_guard<std::mutex> hold(pendingLock);
+    local.swap(pendingRequests);
+  }
+  for (const auto& request : local) {
+    if (!HeadersAreClean(request->headers)) {
+      Complete(request, CURLE_BAD_FUNCTION_ARGUMENT);
+      continue;
     }
-    for (const auto& request : local) {
-        if (!HeadersAreClean(request->headers)) {
-            Complete(request, CURLE_BAD_FUNCTION_ARGUMENT);
-            continue;
-        }
-        CURL* easy = CreateEasyHandle(request);
-        if (easy == nullptr) {
-            Complete(request, CURLE_FAILED_INIT);
-            continue;
-        }
-        runningRequests[easy] = request;
-        if (curl_multi_add_handle(multiHandle, easy) != CURLM_OK) {
-            runningRequests.erase(easy);
-            curl_easy_cleanup(easy);
-            Complete(request, CURLE_FAILED_INIT);
-        }
-    }
-}
-
-void CHttpClient::ReadFinished(CURLM* multiHandle)
-{
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multiHandle, &left)) {
-        if (message->msg != CURLMSG_DONE) {
-            LOG_LINE(LV_ERR, u"bad request, result:{0}").AppendInt64(message->msg);
-            continue;
-        }
-        CURL* easy = message->easy_handle;
-        int result = message->data.result;
-        auto it = runningRequests.find(easy);
-        if (it == runningRequests.end()) {
-            continue;
-        }
-        auto request = it->second;
-        runningRequests.erase(it);
-        curl_multi_remove_handle(multiHandle, easy);
-        curl_easy_cleanup(easy);
-        Complete(request, result);
-    }
-}
-
-void CHttpClient::Complete(const std::shared_ptr<CHttpRequest>& request, int result)
-{
-    request->result = result;
-    request->ReleaseHeaders();
-    if (request->callback) {
-        request->callback(request);
-    }
-}
-
-CURL* CHttpClient::CreateEasyHandle(const std::shared_ptr<CHttpRequest>& request)
-{
-    CURL* easy = curl_easy_init();
+    CURL* easy = CreateEasyHandle(request);
     if (easy == nullptr) {
-        return nullptr;
+      Complete(request, CURLE_FAILED_INIT);
+      continue;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeout.load()));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout.load()));
-    switch (request->method) {
+    runningRequests[easy] = request;
+    if (curl_multi_add_handle(multiHandle, easy) != CURLM_OK) {
+      runningRequests.erase(easy);
+      curl_easy_cleanup(easy);
+      Complete(request, CURLE_FAILED_INIT);
+    }
+  }
+}
+
+void CHttpClient::ReadFinished(CURLM* multiHandle) {
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multiHandle, &left)) {
+    if (message->msg != CURLMSG_DONE) {
+      LOG_LINE(LV_ERR, u"bad request, result:{0}").AppendInt64(message->msg);
+      continue;
+    }
+    CURL* easy = message->easy_handle;
+    int result = message->data.result;
+    auto it = runningRequests.find(easy);
+    if (it == runningRequests.end()) {
+      continue;
+    }
+    auto request = it->second;
+    runningRequests.erase(it);
+    curl_multi_remove_handle(multiHandle, easy);
+    curl_easy_cleanup(easy);
+    Complete(request, result);
+  }
+}
+
+void CHttpClient::Complete(const std::shared_ptr<CHttpRequest>& request, int result) {
+  request->result = result;
+  request->ReleaseHeaders();
+  if (request->callback) {
+    request->callback(request);
+  }
+}
+
+CURL* CHttpClient::CreateEasyHandle(const std::shared_ptr<CHttpRequest>& request) {
+  CURL* easy = curl_easy_init();
+  if (easy == nullptr) {
+    return nullptr;
+  }
+  curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeout.load()));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout.load()));
+  switch (request->method) {
     case CHttpRequest::kPost:
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->body.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request->body.size()));
-        break;
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->body.data());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request->body.size()));
+      break;
     case CHttpRequest::kPut:
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
-        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &EmptyUpload);
-        curl_easy_setopt(easy, CURLOPT_READDATA, nullptr);
-        curl_easy_setopt(easy, CURLOPT_INFILESIZE, 0L);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        break;
+      curl_easy_setopt(easy, CURLOPT_PROXY, "");
+      curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+      curl_easy_setopt(easy, CURLOPT_READFUNCTION, &EmptyUpload);
+      curl_easy_setopt(easy, CURLOPT_READDATA, nullptr);
+      curl_easy_setopt(easy, CURLOPT_INFILESIZE, 0L);
+      curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+      break;
     case CHttpRequest::kDelete:
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &DiscardData);
-        break;
+      curl_easy_setopt(easy, CURLOPT_PROXY, "");
+      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+      curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+      curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &DiscardData);
+      break;
     default:
-        break;
-    }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, BuildUserAgent().c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendReply);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
-    SetTlsOptions(easy);
-    return easy;
+      break;
+  }
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, BuildUserAgent().c_str());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendReply);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+  SetTlsOptions(easy);
+  return easy;
 }
 
-int CHttpClient::ProbeUrl(const std::string& url)
-{
-    static std::mutex probeLock;
-    static CURL* probe = nullptr;
-    std::lock_guard<std::mutex> hold(probeLock);
+int CHttpClient::ProbeUrl(const std::string& url) {
+  static std::mutex probeLock;
+  static CURL* probe = nullptr;
+  std::lock_guard<std::mutex> hold(probeLock);
+  if (probe == nullptr) {
+    InitCurlOnce();
+    probe = curl_easy_init();
     if (probe == nullptr) {
-        InitCurlOnce();
-        probe = curl_easy_init();
-        if (probe == nullptr) {
-            return CURLE_FAILED_INIT;
-        }
+      return CURLE_FAILED_INIT;
     }
-    curl_easy_setopt(probe, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(probe, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(probe, CURLOPT_CONNECTTIMEOUT_MS, kProbeTimeoutMs);
-    curl_easy_setopt(probe, CURLOPT_TIMEOUT_MS, kProbeTimeoutMs);
-    curl_easy_setopt(probe, CURLOPT_WRITEFUNCTION, &DiscardData);
-    SetTlsOptions(probe);
-    return curl_easy_perform(probe);
+  }
+  curl_easy_setopt(probe, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(probe, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(probe, CURLOPT_CONNECTTIMEOUT_MS, kProbeTimeoutMs);
+  curl_easy_setopt(probe, CURLOPT_TIMEOUT_MS, kProbeTimeoutMs);
+  curl_easy_setopt(probe, CURLOPT_WRITEFUNCTION, &DiscardData);
+  SetTlsOptions(probe);
+  return curl_easy_perform(probe);
 }
 
-std::string BuildUserAgent()
-{
-    return "os/" + GetOsVersionName() + " da_version/" + ApiSettings::inner_version + " os_version/"
-           + std::to_string(GetOsVersionNumber()) + " vexalore/" + ApiSettings::version + " device/PCMAC_"
-           + GetMacAddress() + " api/" + ApiSettings::server_version;
+std::string BuildUserAgent() {
+  return "os/" + GetOsVersionName() + " da_version/" + ApiSettings::inner_version + " os_version/" +
+         std::to_string(GetOsVersionNumber()) + " vexalore/" + ApiSettings::version +
+         " device/PCMAC_" + GetMacAddress() + " api/" + ApiSettings::server_version;
 }

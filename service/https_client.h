@@ -17,74 +17,77 @@ using CHttpRequestCallback = std::function<void(const std::shared_ptr<CHttpReque
 
 // One queued request, shared by the queue, the worker and the completion.
 struct CHttpRequest {
-    enum Method { kGet = 0, kPost = 1, kPut = 2, kDelete = 3 };
+  enum Method { kGet = 0, kPost = 1, kPut = 2, kDelete = 3 };
 
-    CHttpRequest(int method, const std::string& url, const std::string& body, curl_slist* headers,
-                 const CHttpRequestCallback& callback);
-    ~CHttpRequest();
-    CHttpRequest(const CHttpRequest&) = delete;
-    CHttpRequest& operator=(const CHttpRequest&) = delete;
+  CHttpRequest(int method, const std::string& url, const std::string& body, curl_slist* headers,
+               const CHttpRequestCallback& callback);
+  ~CHttpRequest();
+  CHttpRequest(const CHttpRequest&) = delete;
+  CHttpRequest& operator=(const CHttpRequest&) = delete;
 
-    // Frees the header list once the transfer no longer needs it.
-    void ReleaseHeaders();
+  // Frees the header list once the transfer no longer needs it.
+  void ReleaseHeaders();
 
-    const int64_t id;
-    const int method;
-    const std::string url;
-    const std::string body;
-    std::string response;
-    CHttpRequestCallback callback;
-    curl_slist* headers = nullptr;
-    int result = 90;
+  const int64_t id;
+  const int method;
+  const std::string url;
+  const std::string body;
+  std::string response;
+  CHttpRequestCallback callback;
+  curl_slist* headers = nullptr;
+  int result = 90;
 };
 
 // Performs every asynchronous API request on one worker thread through one
 // libcurl multi handle; completions run on that worker thread.
 class CHttpClient {
 public:
-    static CHttpClient& GetInstance();
+  static CHttpClient& GetInstance();
 
-    int AddGetRequest(const std::string& url, curl_slist* headers, const CHttpRequestCallback& callback);
-    int64_t AddPostRequest(const std::string& url, const std::string& body, curl_slist* headers,
-                           const CHttpRequestCallback& callback);
-    int AddPutRequest(const std::string& url, curl_slist* headers, const CHttpRequestCallback& callback);
-    int AddDeleteRequest(const std::string& url, curl_slist* headers, const CHttpRequestCallback& callback);
+  int AddGetRequest(const std::string& url, curl_slist* headers,
+                    const CHttpRequestCallback& callback);
+  int64_t AddPostRequest(const std::string& url, const std::string& body, curl_slist* headers,
+                         const CHttpRequestCallback& callback);
+  int AddPutRequest(const std::string& url, curl_slist* headers,
+                    const CHttpRequestCallback& callback);
+  int AddDeleteRequest(const std::string& url, curl_slist* headers,
+                       const CHttpRequestCallback& callback);
 
-    // Ends the worker; requests still queued or in flight never complete.
-    void Stop();
+  // Ends the worker; requests still queued or in flight never complete.
+  void Stop();
 
-    // One blocking transfer on the caller's thread; the libcurl result code.
-    static int ProbeUrl(const std::string& url);
+  // One blocking transfer on the caller's thread; the libcurl result code.
+  static int ProbeUrl(const std::string& url);
 
-    // The CA bundle that verifies servers ("all.pem" beside the program unless
-    // a setting names another file).
-    static void SetCaFile(const std::string& path);
-    static std::string GetCaFile();
+  // The CA bundle that verifies servers ("all.pem" beside the program unless
+  // a setting names another file).
+  static void SetCaFile(const std::string& path);
+  static std::string GetCaFile();
 
-    void SetTimeouts(int connectSeconds, int totalSeconds);
+  void SetTimeouts(int connectSeconds, int totalSeconds);
 
-    virtual ~CHttpClient();
+  virtual ~CHttpClient();
 
 private:
-    CHttpClient();
+  CHttpClient();
 
-    int64_t Enqueue(int method, const std::string& url, const std::string& body, curl_slist* headers,
-                    const CHttpRequestCallback& callback);
-    void WorkerLoop();
-    void StartPending(CURLM* multi);
-    void ReadFinished(CURLM* multi);
-    CURL* CreateEasyHandle(const std::shared_ptr<CHttpRequest>& request);
-    static void Complete(const std::shared_ptr<CHttpRequest>& request, int result);
+  int64_t Enqueue(int method, const std::string& url, const std::string& body, curl_slist* headers,
+                  const CHttpRequestCallback& callback);
+  void WorkerLoop();
+  void StartPending(CURLM* multi);
+  void ReadFinished(CURLM* multi);
+  CURL* CreateEasyHandle(const std::shared_ptr<CHttpRequest>& request);
+  static void Complete(const std::shared_ptr<CHttpRequest>& request, int result);
 
-    std::atomic<int> connectTimeout{20};
-    std::atomic<int> timeout{30};
-    std::list<std::shared_ptr<CHttpRequest>> pendingRequests;
-    std::mutex pendingLock;
-    std::map<CURL*, std::shared_ptr<CHttpRequest>> runningRequests;
-    CURLM* multi = nullptr;
-    std::thread workerThread;
-    std::atomic<bool> stopFlag{false};
-    std::mutex stopLock;
+  std::atomic<int> connectTimeout{20};
+  std::atomic<int> timeout{30};
+  std::list<std::shared_ptr<CHttpRequest>> pendingRequests;
+  std::mutex pendingLock;
+  std::map<CURL*, std::shared_ptr<CHttpRequest>> runningRequests;
+  CURLM* multi = nullptr;
+  std::thread workerThread;
+  std::atomic<bool> stopFlag{false};
+  std::mutex stopLock;
 };
 
 // The User-Agent text of every API request.

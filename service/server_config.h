@@ -11,23 +11,23 @@
 // error-book object, fetched when the login window opens.
 class ServerConfig {
 public:
-    using DataCallback = std::function<void(const Json::Value&)>;
-    using CaptchaCallback = std::function<void(int, std::u16string, int)>;
+  using DataCallback = std::function<void(const Json::Value&)>;
+  using CaptchaCallback = std::function<void(int, std::u16string, int)>;
 
-    static ServerConfig& GetInstance();
+  static ServerConfig& GetInstance();
 
-    void SetApiPath(std::string path);
-    void ApiGetServerConfig(const DataCallback& dataCallback, const CaptchaCallback& captchaCallback);
-    void GetCaptchaEnabled(const CaptchaCallback& captchaCallback);
+  void SetApiPath(std::string path);
+  void ApiGetServerConfig(const DataCallback& dataCallback, const CaptchaCallback& captchaCallback);
+  void GetCaptchaEnabled(const CaptchaCallback& captchaCallback);
 
-    Json::Value GetConfig();
-    int GetCaptchaFlag() const { return captchaFlag_; }
+  Json::Value GetConfig();
+  int GetCaptchaFlag() const { return captchaFlag_; }
 
 private:
-    ServerConfig() = default;
+  ServerConfig() = default;
 
-    std::mutex lock_;
-    std::string apiPath_;
-    Json::Value config_;
-    std::atomic<int> captchaFlag_{-1};
+  std::mutex lock_;
+  std::string apiPath_;
+  Json::Value config_;
+  std::atomic<int> captchaFlag_{-1};
 };

@@ -13,30 +13,30 @@
 // once and again only when a caller forces it.
 class ServerTimeManager : public nbase::SupportWeakCallback {
 public:
-    using TimeCallback = std::function<void(int64_t)>;
+  using TimeCallback = std::function<void(int64_t)>;
 
-    static ServerTimeManager& GetInstance();
+  static ServerTimeManager& GetInstance();
 
-    void SetApiPath(std::string path);
-    void ApiGetServerTime(const TimeCallback& callback);
-    void SyncServerTime(bool force, const TimeCallback& callback);
-    // 0 while no server time is known (a request is then sent).
-    int64_t GetServerTime(const TimeCallback& callback);
+  void SetApiPath(std::string path);
+  void ApiGetServerTime(const TimeCallback& callback);
+  void SyncServerTime(bool force, const TimeCallback& callback);
+  // 0 while no server time is known (a request is then sent).
+  int64_t GetServerTime(const TimeCallback& callback);
 
-    // Milliseconds since 1970 of the local clock; the system clock unless a
-    // test sets another.
-    void SetLocalClock(std::function<uint64_t()> nowMs);
+  // Milliseconds since 1970 of the local clock; the system clock unless a
+  // test sets another.
+  void SetLocalClock(std::function<uint64_t()> nowMs);
 
-    ServerTimeManager();
-    ~ServerTimeManager() override = default;
+  ServerTimeManager();
+  ~ServerTimeManager() override = default;
 
 private:
-    void OnServerTime(const ApiResult& result, const TimeCallback& callback);
-    int64_t LocalSeconds() const;
+  void OnServerTime(const ApiResult& result, const TimeCallback& callback);
+  int64_t LocalSeconds() const;
 
-    mutable std::mutex lock_;
-    std::string apiPath_;
-    std::function<uint64_t()> nowMs_;
-    std::atomic<int64_t> offset_{0};
-    std::atomic<int64_t> serverTime_{0};
+  mutable std::mutex lock_;
+  std::string apiPath_;
+  std::function<uint64_t()> nowMs_;
+  std::atomic<int64_t> offset_{0};
+  std::atomic<int64_t> serverTime_{0};
 };

@@ -23,59 +23,57 @@ namespace {
 
 constexpr int kAllTaskThreads = 255;
 
-QString ConfigPath(const QApplication& app)
-{
-    QCommandLineParser parser;
-    QCommandLineOption config("config", "Configuration file with the service hosts and keys.", "file",
-                              QString::fromLatin1(AppConfigFile::kDefaultPath));
-    parser.addOption(config);
-    parser.addHelpOption();
-    parser.process(app);
-    return parser.value(config);
+QString ConfigPath(const QApplication& app) {
+  QCommandLineParser parser;
+  QCommandLineOption config("config", "Configuration file with the service hosts and keys.", "file",
+                            QString::fromLatin1(AppConfigFile::kDefaultPath));
+  parser.addOption(config);
+  parser.addHelpOption();
+  parser.process(app);
+  return parser.value(config);
 }
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
-    CefManager::PrepareProcess();
-    QApplication app(argc, argv);
-    const QString config_path = QDir(QDir::currentPath()).absoluteFilePath(ConfigPath(app));
-    // Texts and files beside the program are named relative to its folder.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    RegisterMetaTypes();
-    SetAppFolderName(u"Vexalore");
-    InitAppResources();
+int main(int argc, char* argv[]) {
+  CefManager::PrepareProcess();
+  QApplication app(argc, argv);
+  const QString config_path = QDir(QDir::currentPath()).absoluteFilePath(ConfigPath(app));
+  // Texts and files beside the program are named relative to its folder.
+  QDir::setCurrent(QCoreApplication::applicationDirPath());
+  RegisterMetaTypes();
+  SetAppFolderName(u"Vexalore");
+  InitAppResources();
 
-    AppConfigFile config;
-    if (config.Load(config_path) != AppConfigFile::Status::kOk) {
-        std::fprintf(stderr, "vexa-tea: %s\n", config.Error().c_str());
-        return 1;
-    }
-    ApplyServiceSettings(config.GetValues());
-    config.ApplyToAppConfig();
-    InitCurrentUserId();
-    CefManager::GetInstance()->Initialize();
-    LiteralText::GetInstance();
+  AppConfigFile config;
+  if (config.Load(config_path) != AppConfigFile::Status::kOk) {
+    std::fprintf(stderr, "vexa-tea: %s\n", config.Error().c_str());
+    return 1;
+  }
+  ApplyServiceSettings(config.GetValues());
+  config.ApplyToAppConfig();
+  InitCurrentUserId();
+  CefManager::GetInstance()->Initialize();
+  LiteralText::GetInstance();
 
-    BaseThreadManager threads;
-    threads.StartThreads(kAllTaskThreads);
-    StartServiceSync(config.GetValues().api_cdn_host);
-    StartTransfers(config.GetValues().ca_file, config.GetValues().upload_host);
-    StartDiagnostics(GetNimDataDir(), config_path.toStdU16String());
-    LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);
+  BaseThreadManager threads;
+  threads.StartThreads(kAllTaskThreads);
+  StartServiceSync(config.GetValues().api_cdn_host);
+  StartTransfers(config.GetValues().ca_file, config.GetValues().upload_host);
+  StartDiagnostics(GetNimDataDir(), config_path.toStdU16String());
+  LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);
 
-    QLabel window(QStringLiteral("vexa-tea %1").arg(QStringLiteral(PROJECT_VERSION)));
-    window.setWindowIcon(QIcon(QString::fromLatin1(kAppIconPath)));
-    window.setAlignment(Qt::AlignCenter);
-    window.resize(480, 320);
-    window.show();
-    const int result = app.exec();
+  QLabel window(QStringLiteral("vexa-tea %1").arg(QStringLiteral(PROJECT_VERSION)));
+  window.setWindowIcon(QIcon(QString::fromLatin1(kAppIconPath)));
+  window.setAlignment(Qt::AlignCenter);
+  window.resize(480, 320);
+  window.show();
+  const int result = app.exec();
 
-    StopEndpointDetection();
-    threads.Stop();
-    StopHttpClient();
-    StopTransfers();
-    CefManager::GetInstance()->UnInitialize();
-    return result;
+  StopEndpointDetection();
+  threads.Stop();
+  StopHttpClient();
+  StopTransfers();
+  CefManager::GetInstance()->UnInitialize();
+  return result;
 }

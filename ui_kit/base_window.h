@@ -12,7 +12,7 @@ class QMenu;
 class BaseWindow : public QWidget {
   Q_OBJECT
 
- public:
+public:
   // Rows from the top that start a window drag.
   static constexpr int kDragBandHeight = 66;
 
@@ -32,7 +32,7 @@ class BaseWindow : public QWidget {
 
   QPoint GetPressPoint() const { return press_point_; }
 
- protected:
+protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -44,7 +44,7 @@ class BaseWindow : public QWidget {
 
   QMenu* tray_menu_ = nullptr;
 
- private:
+private:
   QPoint press_point_;
   bool manual_drag_ = false;
 };

@@ -8,7 +8,7 @@ class QLabel;
 class CaseTooltipFormEx : public QWidget {
   Q_OBJECT
 
- public:
+public:
   static constexpr int kLineLimit = 286;
   static constexpr int kPixelSize = 13;
   static constexpr int kPadding = 14;
@@ -25,7 +25,7 @@ class CaseTooltipFormEx : public QWidget {
 
   QLabel* GetLabel() const { return label_; }
 
- private:
+private:
   void ApplyText(QString& text);
 
   QLabel* label_;

@@ -13,7 +13,7 @@ class SecretStore;
 // rewritten whole on every change. The credentials ("auth", "token") are kept
 // in the secret store; the file keeps their members, empty.
 class CefDataCache : public nbase::SupportWeakCallback {
- public:
+public:
   static constexpr char kFileName[] = "_db_cef_data.dat";
   static constexpr char kSecretService[] = "vexa-tea";
 
@@ -34,7 +34,7 @@ class CefDataCache : public nbase::SupportWeakCallback {
   static bool IsSecretKey(const std::string& key);
   std::u16string GetFilePath() const;
 
- private:
+private:
   std::shared_ptr<SecretStore> GetSecretStore() const;
 
   mutable std::mutex mutex_;

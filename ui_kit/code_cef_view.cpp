@@ -10,7 +10,8 @@ CodeCefView::CodeCefView(const QString& url, QWidget* parent) : QCefView(url, pa
 
 bool CodeCefView::onContextMenuCommand(int /*command_id*/) { return true; }
 
-bool CodeCefView::onContextMenuItem(int /*index*/, int& /*command_id*/, QString& /*label*/, bool& /*enabled*/) {
+bool CodeCefView::onContextMenuItem(int /*index*/, int& /*command_id*/, QString& /*label*/,
+                                    bool& /*enabled*/) {
   return true;
 }
 
@@ -20,7 +21,8 @@ void CodeCefView::onLoadStart() {}
 
 void CodeCefView::onLoadEnd(int /*http_status*/) {}
 
-void CodeCefView::onLoadError(int /*error_code*/, const QString& /*error_text*/, const QString& /*failed_url*/) {}
+void CodeCefView::onLoadError(int /*error_code*/, const QString& /*error_text*/,
+                              const QString& /*failed_url*/) {}
 
 void CodeCefView::onQCefUrlRequest(const QString& url) { ShowCefUrlRequestBox(this, url); }
 
@@ -32,6 +34,8 @@ void CodeCefView::onLoadProgress(int /*percent*/) {}
 
 void CodeCefView::onTitleChange(const QString& /*title*/) {}
 
-void CodeCefView::onPageCall(const QString& name, const QString& argument) { emit SignalOnJsCallback(name, argument); }
+void CodeCefView::onPageCall(const QString& name, const QString& argument) {
+  emit SignalOnJsCallback(name, argument);
+}
 
 void CodeCefView::dragEnterEvent(QDragEnterEvent* event) { event->ignore(); }

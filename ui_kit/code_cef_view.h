@@ -6,13 +6,13 @@
 class CodeCefView : public QCefView {
   Q_OBJECT
 
- public:
+public:
   CodeCefView(const QString& url, QWidget* parent);
 
- signals:
+signals:
   void SignalOnJsCallback(const QString& name, const QString& argument);
 
- protected:
+protected:
   bool onContextMenuCommand(int command_id) override;
   bool onContextMenuItem(int index, int& command_id, QString& label, bool& enabled) override;
   void onLoadStateChange(bool loading) override;

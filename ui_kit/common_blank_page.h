@@ -12,7 +12,7 @@ class QPushButton;
 class CommonBlankPage : public QWidget {
   Q_OBJECT
 
- public:
+public:
   CommonBlankPage(const std::u16string& text, const std::u16string& button_text,
                   QWidget* parent = nullptr);
 
@@ -31,13 +31,13 @@ class CommonBlankPage : public QWidget {
   QLabel* GetTextLabel() const { return text_label_; }
   QPushButton* GetButton() const { return button_; }
 
- signals:
+signals:
   void SignalButtonClicked();
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override;
 
- private:
+private:
   QLabel* image_label_;
   QLabel* text_label_;
   QPushButton* button_;

@@ -17,13 +17,21 @@ CustomCefView::CustomCefView(const QString& url, QWidget* parent) : QCefView(url
 
 CustomCefView::~CustomCefView() { qDebug() << "CustomCefView::~CustomCefView"; }
 
-void CustomCefView::SetFirstStringCallback(StringCallback callback) { first_string_callback_ = std::move(callback); }
+void CustomCefView::SetFirstStringCallback(StringCallback callback) {
+  first_string_callback_ = std::move(callback);
+}
 
-void CustomCefView::SetLoadEndCallback(LoadEndCallback callback) { load_end_callback_ = std::move(callback); }
+void CustomCefView::SetLoadEndCallback(LoadEndCallback callback) {
+  load_end_callback_ = std::move(callback);
+}
 
-void CustomCefView::SetTitleCallback(StringCallback callback) { title_callback_ = std::move(callback); }
+void CustomCefView::SetTitleCallback(StringCallback callback) {
+  title_callback_ = std::move(callback);
+}
 
-void CustomCefView::SetPageCallCallback(PageCallCallback callback) { page_call_callback_ = std::move(callback); }
+void CustomCefView::SetPageCallCallback(PageCallCallback callback) {
+  page_call_callback_ = std::move(callback);
+}
 
 bool CustomCefView::onContextMenuCommand(int command_id) {
   switch (command_id) {
@@ -67,7 +75,9 @@ bool CustomCefView::onContextMenuItem(int index, int& command_id, QString& label
   }
 }
 
-void CustomCefView::onLoadStateChange(bool loading) { qDebug() << "CustomCefView::onLoadStateChange" << loading; }
+void CustomCefView::onLoadStateChange(bool loading) {
+  qDebug() << "CustomCefView::onLoadStateChange" << loading;
+}
 
 void CustomCefView::onLoadStart() { qDebug() << "CustomCefView::onLoadStart"; }
 
@@ -78,13 +88,16 @@ void CustomCefView::onLoadEnd(int http_status) {
   }
 }
 
-void CustomCefView::onLoadError(int error_code, const QString& error_text, const QString& failed_url) {
+void CustomCefView::onLoadError(int error_code, const QString& error_text,
+                                const QString& failed_url) {
   qDebug() << "CustomCefView::onLoadError" << error_code << error_text << failed_url;
 }
 
 void CustomCefView::onQCefUrlRequest(const QString& url) { ShowCefUrlRequestBox(this, url); }
 
-void CustomCefView::onQCefQueryRequest(const QCefQuery& query) { AnswerCefQueryRequest(this, query); }
+void CustomCefView::onQCefQueryRequest(const QCefQuery& query) {
+  AnswerCefQueryRequest(this, query);
+}
 
 void CustomCefView::onAddressChange(const QString& url) {
   if (first_string_callback_) {

@@ -10,10 +10,11 @@
 class CustomCefView : public QCefView {
   Q_OBJECT
 
- public:
+public:
   using StringCallback = std::function<void(const std::string&)>;
   using LoadEndCallback = std::function<void(int status)>;
-  using PageCallCallback = std::function<void(const std::string& name, const std::string& argument)>;
+  using PageCallCallback =
+      std::function<void(const std::string& name, const std::string& argument)>;
 
   CustomCefView(const QString& url, QWidget* parent);
   ~CustomCefView() override;
@@ -23,7 +24,7 @@ class CustomCefView : public QCefView {
   void SetTitleCallback(StringCallback callback);
   void SetPageCallCallback(PageCallCallback callback);
 
- protected:
+protected:
   bool onContextMenuCommand(int command_id) override;
   bool onContextMenuItem(int index, int& command_id, QString& label, bool& enabled) override;
   void onLoadStateChange(bool loading) override;
@@ -39,7 +40,7 @@ class CustomCefView : public QCefView {
 
   void dragEnterEvent(QDragEnterEvent* event) override;
 
- private:
+private:
   StringCallback first_string_callback_;
   LoadEndCallback load_end_callback_;
   StringCallback title_callback_;

@@ -11,7 +11,7 @@ class QTimer;
 class CustomDynamicWidget : public QWidget {
   Q_OBJECT
 
- public:
+public:
   explicit CustomDynamicWidget(QWidget* parent = nullptr);
 
   // Cuts the sprite into count equal frames (a remainder at the right is
@@ -30,18 +30,18 @@ class CustomDynamicWidget : public QWidget {
   bool IsRunning() const;
   int Interval() const;
 
- signals:
+signals:
   void SignalClockwiseFinished();
   void SignalCounterclockwiseFinished();
 
- public slots:
+public slots:
   void SlotUpdateClockwise();
   void SlotUpdateCounterclockwise();
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override;
 
- private:
+private:
   void ShowFrame(int number);
   void EndClockwise();
   void EndCounterclockwise();

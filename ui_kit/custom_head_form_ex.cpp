@@ -226,8 +226,8 @@ void CustomHeadFormEx::RebuildPicture() {
     painter.drawImage(0, 0, overlay);
   }
   if (ring_width_ != 0) {
-    painter.setPen(QPen(QBrush(ring_color_), ring_width_ * 2, Qt::SolidLine, Qt::SquareCap,
-                        Qt::BevelJoin));
+    painter.setPen(
+        QPen(QBrush(ring_color_), ring_width_ * 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawEllipse(QRect(0, 0, width_, height_));
   }
   painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);

@@ -22,7 +22,7 @@ void GrayOutImage(QImage& image);
 class CustomHeadFormEx : public QWidget, public nbase::SupportWeakCallback {
   Q_OBJECT
 
- public:
+public:
   static constexpr char16_t kDefaultHead[] = u"res/images/image_head/default_head_avatar.png";
 
   CustomHeadFormEx(int width, int height, QWidget* parent = nullptr);
@@ -48,17 +48,17 @@ class CustomHeadFormEx : public QWidget, public nbase::SupportWeakCallback {
   QLabel* GetHeadLabel() const { return head_label_; }
   QLabel* GetShadowLabel() const { return shadow_label_; }
 
- signals:
+signals:
   void SignalHeadIsClicked();
   void SignalSetHeadImage(std::string path);
 
- public slots:
+public slots:
   void SlotSetHeadImage(std::string path);
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override;
 
- private:
+private:
   // Lets a finished download tell whether the widget still exists while it
   // emits: the destructor waits for an emission under way.
   struct Liveness {

@@ -33,9 +33,7 @@ void CustomStarFormEx::SetStarObjectName(const std::string& name) {
 
 void CustomStarFormEx::SetStarSize(int width, int height) { bar_->setFixedSize(width, height); }
 
-void CustomStarFormEx::SetScore(double score) {
-  bar_->setValue(static_cast<int>(score / 5 * 100));
-}
+void CustomStarFormEx::SetScore(double score) { bar_->setValue(static_cast<int>(score / 5 * 100)); }
 
 void CustomStarFormEx::SetOptions(bool clickable, int width) {
   clickable_ = clickable;

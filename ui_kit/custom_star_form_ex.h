@@ -10,7 +10,7 @@ class QProgressBar;
 class CustomStarFormEx : public QWidget {
   Q_OBJECT
 
- public:
+public:
   static constexpr int kDefaultWidth = 75;
   static constexpr int kHeight = 14;
 
@@ -24,10 +24,10 @@ class CustomStarFormEx : public QWidget {
   int GetValue() const;
   QProgressBar* GetBar() const { return bar_; }
 
- protected:
+protected:
   void mousePressEvent(QMouseEvent* event) override;
 
- private:
+private:
   bool clickable_;
   int width_ = kDefaultWidth;
   QProgressBar* bar_;

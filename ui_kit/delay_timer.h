@@ -5,7 +5,7 @@
 
 // A single-shot delay that widgets wait on, so tests can drive time themselves.
 class DelayTimer {
- public:
+public:
   virtual ~DelayTimer() = default;
 
   virtual void Start(int delay_ms) = 0;
@@ -14,27 +14,29 @@ class DelayTimer {
 
   void SetTimeout(std::function<void()> timeout) { timeout_ = std::move(timeout); }
 
- protected:
+protected:
   void Fire() {
     if (timeout_) {
       timeout_();
     }
   }
 
- private:
+private:
   std::function<void()> timeout_;
 };
 
 // The real delay: a QTimer that keeps running until stopped, as its owner stops
 // it when it fires.
 class QtDelayTimer : public DelayTimer {
- public:
-  QtDelayTimer() { QObject::connect(&timer_, &QTimer::timeout, [this] { Fire(); }); }
+public:
+  QtDelayTimer() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Fire(); });
+  }
 
   void Start(int delay_ms) override { timer_.start(delay_ms); }
   void Stop() override { timer_.stop(); }
   bool IsActive() const override { return timer_.isActive(); }
 
- private:
+private:
   QTimer timer_;
 };

@@ -33,7 +33,8 @@ QSize ElidedLabel::minimumSizeHint() const {
     return hint;
   }
   const QMargins margins = contentsMargins() + QMargins(margin(), margin(), margin(), margin());
-  return QSize(fontMetrics().horizontalAdvance(kEllipsis) + margins.left() + margins.right(), hint.height());
+  return QSize(fontMetrics().horizontalAdvance(kEllipsis) + margins.left() + margins.right(),
+               hint.height());
 }
 
 bool ElidedLabel::event(QEvent* event) {
@@ -64,8 +65,8 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
   }
   const Qt::Alignment horizontal = (alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
   for (const QString& line : lines) {
-    style()->drawItemText(&painter, QRect(rect.left(), top, rect.width(), line_height), horizontal, palette(),
-                          isEnabled(), line, foregroundRole());
+    style()->drawItemText(&painter, QRect(rect.left(), top, rect.width(), line_height), horizontal,
+                          palette(), isEnabled(), line, foregroundRole());
     top += line_height;
   }
 }

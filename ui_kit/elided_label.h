@@ -10,7 +10,7 @@
 class ElidedLabel : public QLabel {
   Q_OBJECT
 
- public:
+public:
   explicit ElidedLabel(QWidget* parent = nullptr);
 
   bool IsElided() const;
@@ -21,11 +21,11 @@ class ElidedLabel : public QLabel {
   // its neighbours out of a fixed-size box.
   QSize minimumSizeHint() const override;
 
- protected:
+protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
- private:
+private:
   QRect TextRect() const;
   QStringList FitLines(bool* elided) const;
   QStringList FitWrappedLines(bool* elided) const;

@@ -9,7 +9,9 @@ FlowLayout::FlowLayout(int margin, int horizontal_spacing, int vertical_spacing)
 }
 
 FlowLayout::FlowLayout(QWidget* parent, int margin, int horizontal_spacing, int vertical_spacing)
-    : QLayout(parent), horizontal_spacing_(horizontal_spacing), vertical_spacing_(vertical_spacing) {
+    : QLayout(parent),
+      horizontal_spacing_(horizontal_spacing),
+      vertical_spacing_(vertical_spacing) {
   setContentsMargins(margin, margin, margin, margin);
 }
 
@@ -101,8 +103,8 @@ void FlowLayout::setGeometry(const QRect& rect) {
 
 int FlowLayout::PlaceItems(const QRect& rect, bool dry_run) const {
   const QMargins margins = contentsMargins();
-  const QRect area = rect.adjusted(margins.left(), margins.top(), -margins.right(),
-                                   -margins.bottom());
+  const QRect area =
+      rect.adjusted(margins.left(), margins.top(), -margins.right(), -margins.bottom());
   int x = area.x();
   int y = area.y();
   int line_height = 0;

@@ -6,7 +6,7 @@
 
 // Lays its items out left to right and wraps them into further rows.
 class FlowLayout : public QLayout {
- public:
+public:
   explicit FlowLayout(int margin = -1, int horizontal_spacing = -1, int vertical_spacing = -1);
   FlowLayout(QWidget* parent, int margin = -1, int horizontal_spacing = -1,
              int vertical_spacing = -1);
@@ -31,7 +31,7 @@ class FlowLayout : public QLayout {
   QSize sizeHint() const override;
   void setGeometry(const QRect& rect) override;
 
- private:
+private:
   int PlaceItems(const QRect& rect, bool dry_run) const;
   int SpacingFromParent(QStyle::PixelMetric metric) const;
   int ItemSpacing(QLayoutItem* item, Qt::Orientation orientation) const;

@@ -6,13 +6,13 @@
 class HoverLabel : public QLabel {
   Q_OBJECT
 
- public:
+public:
   explicit HoverLabel(QWidget* parent = nullptr);
 
- signals:
+signals:
   void SignalHover();
   void SignalLeave();
 
- protected:
+protected:
   bool event(QEvent* event) override;
 };

@@ -20,7 +20,7 @@ using ImageClipCallback = std::function<void(const std::u16string& path)>;
 class ImageClipWindow : public BaseWindow {
   Q_OBJECT
 
- public:
+public:
   static constexpr char16_t kWindowKey[] = u"ImageClipWindow";
   static constexpr int kMinCropSide = 150;
 
@@ -42,19 +42,19 @@ class ImageClipWindow : public BaseWindow {
   QPushButton* RotateButton() const { return btn_rotate_; }
   QPushButton* CancelButton() const { return btn_cancel_; }
 
- public slots:
+public slots:
   void OnCloseWindow();
   void OnRotateImage();
   // A cut that cannot be written is told to the user; the window stays open
   // and the callback is not called.
   void OnUploadImage();
 
- protected:
+protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 
- private:
+private:
   enum Corner { kTopLeft = 1, kTopRight = 2, kBottomRight = 4, kBottomLeft = 8 };
 
   void BuildForm();

@@ -21,7 +21,7 @@ class ImageViewToolBox;
 class ImageViewForm : public BaseWindow {
   Q_OBJECT
 
- public:
+public:
   static constexpr char16_t kWindowKey[] = u"ImageViewForm";
   static constexpr char kPlaceholderPath[] = "res/images/image_view/unload_image.png";
 
@@ -58,20 +58,20 @@ class ImageViewForm : public BaseWindow {
   QToolButton* NextButton() const { return btn_next_; }
   ImageViewToolBox* ToolBox() const { return tool_box_; }
 
- public slots:
+public slots:
   void OnCloseWindow();
   void OnPreImage();
   void OnNextImage();
   void OnHideScaleHite();
 
- protected:
+protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
- private:
+private:
   struct Fit {
     int width = 0;
     int height = 0;

@@ -12,7 +12,7 @@ struct ImageViewEntry {
 // The one way the program shows a local picture full size: keeps the list the
 // viewer steps through and opens the single viewer window. GUI thread only.
 class ImageViewLauncher {
- public:
+public:
   static ImageViewLauncher& GetInstance();
 
   bool ShowImage(const std::u16string& path);
@@ -23,7 +23,7 @@ class ImageViewLauncher {
   bool HasAdjacentImage(bool forward) const;
   void GetImagePosition(int& position, int& count) const;
 
- private:
+private:
   ImageViewForm* OpenViewer(const std::u16string& path);
 
   std::vector<ImageViewEntry> entries_;

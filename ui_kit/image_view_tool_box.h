@@ -13,7 +13,7 @@ QString ImageViewButtonStyle(const QString& image, const QString& extra = QStrin
 class ImageViewToolBox : public QWidget {
   Q_OBJECT
 
- public:
+public:
   explicit ImageViewToolBox(QWidget* parent = nullptr);
 
   void SetNormalButtonState(bool visible, bool enabled);
@@ -32,7 +32,7 @@ class ImageViewToolBox : public QWidget {
   QToolButton* RotateButton() const { return btn_rotate_; }
   QToolButton* SaveButton() const { return btn_save_; }
 
- public slots:
+public slots:
   void OnImageNormal();
   void OnImageMax();
   void OnImageRestore();
@@ -41,7 +41,7 @@ class ImageViewToolBox : public QWidget {
   void OnImageRotate();
   void OnImageSave();
 
- private:
+private:
   QToolButton* AddButton(const char* name, const char* image, const char* slot);
 
   QFrame* frame_ = nullptr;

@@ -13,7 +13,7 @@ class QLabel;
 class LeftbarButton : public QWidget {
   Q_OBJECT
 
- public:
+public:
   static constexpr int kBadgeHeight = 14;
 
   explicit LeftbarButton(const QString& text);
@@ -34,19 +34,19 @@ class LeftbarButton : public QWidget {
   QLabel* GetCaption() const { return caption_; }
   QFrame* GetFrame() const { return frame_; }
 
- signals:
+signals:
   void SignalButtonIsClicked();
 
- public slots:
+public slots:
   void SlotSetButtonIsChecked(bool checked);
 
- protected:
+protected:
   void mousePressEvent(QMouseEvent* event) override;
   void enterEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void leaveEvent(QEvent* event) override;
 
- private:
+private:
   void ApplyLook(bool highlighted);
   void ElideCaption();
   bool ApplyHover(bool hovered);

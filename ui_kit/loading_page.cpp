@@ -15,8 +15,7 @@ LoadingPage::LoadingPage(QWidget* parent, std::unique_ptr<DelayTimer> delay_time
       delay_timer_(delay_timer ? std::move(delay_timer) : std::make_unique<QtDelayTimer>()) {
   BuildForm();
   hide();
-  animation_->SetFrames(QPixmap(QString::fromLatin1(kSpritePath)), kSpriteFrames,
-                        kFrameIntervalMs);
+  animation_->SetFrames(QPixmap(QString::fromLatin1(kSpritePath)), kSpriteFrames, kFrameIntervalMs);
   delay_timer_->SetTimeout([this] { SlotShowStartLoad(); });
 }
 

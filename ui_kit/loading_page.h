@@ -17,7 +17,7 @@ class QLabel;
 class LoadingPage : public QWidget {
   Q_OBJECT
 
- public:
+public:
   static constexpr char kSpritePath[] = "res/images/image_common/loading_sequence.png";
   static constexpr int kSpriteFrames = 13;
   static constexpr int kFrameIntervalMs = 20;
@@ -25,7 +25,8 @@ class LoadingPage : public QWidget {
   static constexpr int kMinDelayMs = 10;
 
   // delay_timer: the timer the deferred show waits on; a real one when null.
-  explicit LoadingPage(QWidget* parent = nullptr, std::unique_ptr<DelayTimer> delay_timer = nullptr);
+  explicit LoadingPage(QWidget* parent = nullptr,
+                       std::unique_ptr<DelayTimer> delay_timer = nullptr);
   ~LoadingPage() override;
 
   // Width or height 0 keeps the current size.
@@ -38,13 +39,13 @@ class LoadingPage : public QWidget {
   QWidget* Panel() const { return panel_; }
   bool IsShowPending() const { return delay_timer_->IsActive(); }
 
- public slots:
+public slots:
   void SlotShowStartLoad();
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override;
 
- private:
+private:
   struct Action {
     bool show;
     int width;

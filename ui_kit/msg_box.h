@@ -20,7 +20,7 @@ using MsgBoxCallback = std::function<void(int answer)>;
 class MsgBox : public QDialog {
   Q_OBJECT
 
- public:
+public:
   static constexpr int kWidth = 400;
   static constexpr int kHeight = 150;
 
@@ -51,7 +51,7 @@ class MsgBox : public QDialog {
   QLabel* IconLabel() const { return icon_label_; }
   const QTimer& AutoCloseTimer() const { return timer_; }
 
- public slots:
+public slots:
   void SlotOkOperate();
   void SlotCancelOperate();
   void SlotOtherOperate();
@@ -59,13 +59,13 @@ class MsgBox : public QDialog {
   // Escape closes like the close button.
   void reject() override;
 
- protected:
+protected:
   void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
- private:
+private:
   void BuildForm();
   void CloseWithAnswer(int answer);
   int FinalAnswer() const;

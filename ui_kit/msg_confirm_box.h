@@ -13,7 +13,7 @@ class QPushButton;
 class MsgConfirmBox : public QDialog {
   Q_OBJECT
 
- public:
+public:
   static constexpr int kWidth = 264;
   static constexpr int kHeight = 152;
 
@@ -30,15 +30,15 @@ class MsgConfirmBox : public QDialog {
   QLabel* TitleLabel() const { return title_label_; }
   QLabel* TextLabel() const { return text_label_; }
 
- public slots:
+public slots:
   void SlotBtnCancelClicked();
   void SlotBtnOkClicked();
   void reject() override;
 
- protected:
+protected:
   void closeEvent(QCloseEvent* event) override;
 
- private:
+private:
   void BuildForm();
   void MoveOverParent();
 

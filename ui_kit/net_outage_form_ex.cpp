@@ -43,7 +43,9 @@ void NetOutageFormEx::SetTextObjectName(const std::string& name) {
   SetObjectNameAndRefresh(text_label_, QString::fromStdString(name));
 }
 
-void NetOutageFormEx::SetImageSize(int width, int height) { image_label_->setFixedSize(width, height); }
+void NetOutageFormEx::SetImageSize(int width, int height) {
+  image_label_->setFixedSize(width, height);
+}
 
 void NetOutageFormEx::paintEvent(QPaintEvent* /*event*/) {
   QStyleOption option;

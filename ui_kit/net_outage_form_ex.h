@@ -10,7 +10,7 @@ class QLabel;
 class NetOutageFormEx : public QWidget {
   Q_OBJECT
 
- public:
+public:
   NetOutageFormEx(QWidget* parent, const std::u16string& text);
 
   void SetText(const std::u16string& text);
@@ -21,10 +21,10 @@ class NetOutageFormEx : public QWidget {
   QLabel* ImageLabel() const { return image_label_; }
   QLabel* TextLabel() const { return text_label_; }
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override;
 
- private:
+private:
   QLabel* image_label_ = nullptr;
   QLabel* text_label_ = nullptr;
 };

@@ -10,7 +10,7 @@ class QTimer;
 class RotatingFlower : public QLabel {
   Q_OBJECT
 
- public:
+public:
   static constexpr char kImagePath[] = "res/images/image_function/loading.png";
 
   explicit RotatingFlower(QWidget* parent = nullptr);
@@ -22,10 +22,10 @@ class RotatingFlower : public QLabel {
   int Angle() const { return angle_; }
   bool IsRunning() const;
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override;
 
- private:
+private:
   QTimer* timer_ = nullptr;
   int interval_ = 100;
   QPixmap image_;

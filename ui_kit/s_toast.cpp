@@ -32,8 +32,7 @@ SToast::SToast() : QWidget(nullptr), animation_(this, "windowOpacity") {
   label_ = new QLabel(this);
   label_->setObjectName(QStringLiteral("lb_toast"));
   label_->setTextFormat(Qt::PlainText);
-  label_->setStyleSheet(
-      QStringLiteral("background: #b7000000;color: white;border-radius: 20px;"));
+  label_->setStyleSheet(QStringLiteral("background: #b7000000;color: white;border-radius: 20px;"));
   label_->setFont(QFont(QStringLiteral("Microsoft YaHei"), 12));
   label_->setAlignment(Qt::AlignCenter);
   label_->setWordWrap(true);

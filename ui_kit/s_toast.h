@@ -11,7 +11,7 @@ class QLabel;
 class SToast : public QWidget {
   Q_OBJECT
 
- public:
+public:
   static constexpr int kWidth = 520;
   static constexpr int kHeight = 90;
   static constexpr int kFadeMs = 1500;
@@ -25,14 +25,14 @@ class SToast : public QWidget {
   QPropertyAnimation& OpacityAnimation() { return animation_; }
   int Duration() const { return duration_; }
 
- public slots:
+public slots:
   void setMessageVDuration(const QString& text, int duration_ms);
   void setMessageVDuration(const QString& text);
   void timeOver();
   // The end of the fade-out.
   void fadeInAnimationFinished();
 
- private:
+private:
   SToast();
 
   QLabel* label_ = nullptr;

@@ -8,7 +8,8 @@
 #include "ui_kit/style_refresh.h"
 
 UComboBox::UComboBox(QWidget* parent)
-    : QComboBox(parent), popup_(new QFrame(nullptr, Qt::Popup | Qt::FramelessWindowHint)),
+    : QComboBox(parent),
+      popup_(new QFrame(nullptr, Qt::Popup | Qt::FramelessWindowHint)),
       list_(new QListWidget) {
   setFrame(false);
   setCursor(Qt::PointingHandCursor);

@@ -11,7 +11,7 @@ class QListWidget;
 class UComboBox : public QComboBox {
   Q_OBJECT
 
- public:
+public:
   explicit UComboBox(QWidget* parent = nullptr);
   ~UComboBox() override;
 
@@ -31,11 +31,11 @@ class UComboBox : public QComboBox {
   QFrame* GetPopup() const { return popup_; }
   QListWidget* GetList() const { return list_; }
 
- public slots:
+public slots:
   void SlotSetCurrentIndex(const QModelIndex& index);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
- private:
+private:
   QFrame* popup_;
   int popup_width_ = 50;
   int popup_height_ = 100;

@@ -11,7 +11,7 @@ class UPopupWindow;
 class ULineEdit : public QLineEdit {
   Q_OBJECT
 
- public:
+public:
   static constexpr int kMaxHistory = 200;
   static constexpr int kOfferedEntries = 5;
 
@@ -29,21 +29,21 @@ class ULineEdit : public QLineEdit {
   static std::string EncodeHistory(const QStringList& history);
   static QStringList DecodeHistory(const std::string& bytes);
 
- signals:
+signals:
   void SignalSearchTea();
 
- public slots:
+public slots:
   void SlotMatchStrings(const QString& text);
   void SlotSearchTea(QString& text);
   void SlotClearHistory();
 
- protected:
+protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
 
- private:
+private:
   void LoadHistory();
   void SaveHistory() const;
   QStringList RecentEntries() const;

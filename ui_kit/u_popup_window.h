@@ -13,7 +13,7 @@ class QToolButton;
 class UPopupWindow : public QWidget {
   Q_OBJECT
 
- public:
+public:
   static constexpr int kRowHeight = 50;
 
   explicit UPopupWindow(QWidget* parent);
@@ -24,14 +24,14 @@ class UPopupWindow : public QWidget {
   QListWidget* GetList() const { return list_; }
   QToolButton* GetClearButton() const { return clear_button_; }
 
- signals:
+signals:
   void SignalSetText(QString& text);
   void SignalClearHistory();
 
- public slots:
+public slots:
   void SlotSelectItem(QListWidgetItem* item);
 
- private:
+private:
   QListWidget* list_;
   QToolButton* clear_button_;
 };

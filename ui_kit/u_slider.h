@@ -6,18 +6,18 @@
 class USlider : public QSlider {
   Q_OBJECT
 
- public:
+public:
   explicit USlider(QWidget* parent = nullptr);
 
   // The value under x for the slider's width and maximum, within 0 and the maximum.
   int ValueAt(int x) const;
 
- signals:
+signals:
   void sliderIsPressed();
   void sliderIsMoved(int value);
   void valueChangedByMouse(int value);
 
- protected:
+protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

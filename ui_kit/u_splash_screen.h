@@ -6,9 +6,9 @@
 class USplashScreen : public QSplashScreen {
   Q_OBJECT
 
- public:
+public:
   explicit USplashScreen(const QPixmap& pixmap);
 
- protected:
+protected:
   void mousePressEvent(QMouseEvent* event) override;
 };

@@ -79,7 +79,8 @@ VideoControlFormEx::VideoControlFormEx(ActionCallback action, SeekCallback seek,
   connect(btn_pre_, &QPushButton::clicked, this, &VideoControlFormEx::SlotDealPlaySignals);
   connect(btn_play_, &QPushButton::clicked, this, &VideoControlFormEx::SlotDealPlaySignals);
   connect(btn_next_, &QPushButton::clicked, this, &VideoControlFormEx::SlotDealPlaySignals);
-  connect(slider_, &USlider::valueChangedByMouse, this, &VideoControlFormEx::SlotSliderValueChanged);
+  connect(slider_, &USlider::valueChangedByMouse, this,
+          &VideoControlFormEx::SlotSliderValueChanged);
   connect(slider_, &USlider::sliderIsPressed, this, &VideoControlFormEx::SlotSliderIsPressed);
 }
 
@@ -90,7 +91,9 @@ QString VideoControlFormEx::FormatTime(int64_t seconds) {
   return QString::asprintf("%02lld :  %02lld :  %02lld", hours, minutes, s - (s / 60) * 60);
 }
 
-void VideoControlFormEx::SetCurrentTime(int64_t seconds) { lb_begin_->setText(FormatTime(seconds)); }
+void VideoControlFormEx::SetCurrentTime(int64_t seconds) {
+  lb_begin_->setText(FormatTime(seconds));
+}
 
 void VideoControlFormEx::SetTotalTime(int64_t seconds) { lb_end_->setText(FormatTime(seconds)); }
 

@@ -13,7 +13,7 @@ class USlider;
 class VideoControlFormEx : public QWidget {
   Q_OBJECT
 
- public:
+public:
   enum Action { kActionPlay = 0, kActionPause = 1, kActionNext = 2, kActionPrevious = 3 };
   using ActionCallback = std::function<void(int action)>;
   using SeekCallback = std::function<void(int seconds)>;
@@ -36,15 +36,15 @@ class VideoControlFormEx : public QWidget {
   bool IsFollowingPlayback() const { return following_; }
   void Reset();
 
- public slots:
+public slots:
   void SlotDealPlaySignals();
   void SlotSliderValueChanged(int value);
   void SlotSliderIsPressed();
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override;
 
- private:
+private:
   QPushButton* btn_pre_;
   QPushButton* btn_play_;
   QPushButton* btn_next_;

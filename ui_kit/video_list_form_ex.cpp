@@ -105,8 +105,8 @@ void VideoListFormEx::Reset() {
 void VideoListFormEx::SlotSelectVideo(QListWidgetItem* entry) {
   auto it = entry_urls_.find(entry);
   if (it == entry_urls_.end()) {
-    ShowMsgBox(QObject::tr("VIDEO_LIST_MSGBOX").toStdU16String(), MsgBoxCallback(), u"提示", std::u16string(),
-               std::u16string(), false, false);
+    ShowMsgBox(QObject::tr("VIDEO_LIST_MSGBOX").toStdU16String(), MsgBoxCallback(), u"提示",
+               std::u16string(), std::u16string(), false, false);
     return;
   }
   if (select_) {

@@ -16,7 +16,7 @@ class QPushButton;
 class VideoListFormEx : public QWidget {
   Q_OBJECT
 
- public:
+public:
   using SlideCallback = std::function<void(bool collapse)>;
   using SelectCallback = std::function<void(const std::string& url, const std::u16string& name)>;
 
@@ -34,14 +34,14 @@ class VideoListFormEx : public QWidget {
 
   QListWidget* List() const { return list_; }
 
- public slots:
+public slots:
   void SlotSelectVideo(QListWidgetItem* entry);
   void SlotMove();
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override;
 
- private:
+private:
   QPushButton* btn_move_;
   QListWidget* list_;
   std::map<QListWidgetItem*, std::string> entry_urls_;

@@ -70,17 +70,18 @@ void VideoPlayerFormEx::InitWindow() {
   overlay_->raise();
 
   control_ = new VideoControlFormEx(ToWeakCallback([this](int action) { OnControlAction(action); }),
-                                    ToWeakCallback([this](int seconds) { SeekToSecond(seconds); }), overlay_);
+                                    ToWeakCallback([this](int seconds) { SeekToSecond(seconds); }),
+                                    overlay_);
   control_->setFixedSize(kWidth, kControlHeight);
   control_->move(0, kControlTop);
   control_->raise();
   control_->show();
 
-  list_ = new VideoListFormEx(ToWeakCallback([this](bool collapse) { SlideList(collapse); }),
-                              ToWeakCallback([this](const std::string& url, const std::u16string& name) {
-                                OnSelectVideo(url, name);
-                              }),
-                              overlay_);
+  list_ = new VideoListFormEx(
+      ToWeakCallback([this](bool collapse) { SlideList(collapse); }),
+      ToWeakCallback(
+          [this](const std::string& url, const std::u16string& name) { OnSelectVideo(url, name); }),
+      overlay_);
   list_->setFixedSize(kListWidth, kControlTop);
   list_->move(kListCollapsed);
   list_->show();
@@ -100,8 +101,10 @@ void VideoPlayerFormEx::InitWindow() {
 
   connect(btn_close_, &QPushButton::clicked, this, &VideoPlayerFormEx::SlotClickedBtn);
   connect(btn_min_, &QPushButton::clicked, this, &VideoPlayerFormEx::SlotClickedBtn);
-  connect(this, &VideoPlayerFormEx::SignalRefreshTimeLabel, this, &VideoPlayerFormEx::SlotRefreshTimeLabel);
-  connect(this, &VideoPlayerFormEx::SignalSliderEnabledValid, this, &VideoPlayerFormEx::SlotSliderEnableValid);
+  connect(this, &VideoPlayerFormEx::SignalRefreshTimeLabel, this,
+          &VideoPlayerFormEx::SlotRefreshTimeLabel);
+  connect(this, &VideoPlayerFormEx::SignalSliderEnabledValid, this,
+          &VideoPlayerFormEx::SlotSliderEnableValid);
 }
 
 void VideoPlayerFormEx::AddVideo(const VideoPlayItem& item) {
@@ -236,7 +239,8 @@ void VideoPlayerFormEx::OnSelectVideo(const std::string& url, const std::u16stri
 void VideoPlayerFormEx::StartRefreshTimer() {
   refresh_flag_.Cancel();
   auto emit_refresh = ToWeakCallback([this] { emit SignalRefreshTimeLabel(); });
-  PostRepeatedTask(kThreadUiHelper, refresh_flag_.ToWeakCallback(StdClosure([emit_refresh] { emit_refresh(); })),
+  PostRepeatedTask(kThreadUiHelper,
+                   refresh_flag_.ToWeakCallback(StdClosure([emit_refresh] { emit_refresh(); })),
                    kRefreshPeriodUs);
 }
 
@@ -367,7 +371,8 @@ void VideoPlayerFormEx::closeEvent(QCloseEvent* event) {
 
 void ShowVideoPlayer(const VideoPlayItem& item, bool auto_play) {
   const std::u16string name = VideoPlayerFormEx::kWindowName;
-  auto* player = qobject_cast<VideoPlayerFormEx*>(WindowRegistry::GetInstance().GetWindow(name, name));
+  auto* player =
+      qobject_cast<VideoPlayerFormEx*>(WindowRegistry::GetInstance().GetWindow(name, name));
   if (player != nullptr) {
     player->activateWindow();
   } else {

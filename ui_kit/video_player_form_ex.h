@@ -23,7 +23,7 @@ class VideoView;
 class VideoPlayerFormEx : public BaseWindow, public nbase::SupportWeakCallback {
   Q_OBJECT
 
- public:
+public:
   static constexpr char16_t kWindowName[] = u"VideoPlayerFormEx";
   static constexpr int kTitleHeight = 49;
 
@@ -48,11 +48,11 @@ class VideoPlayerFormEx : public BaseWindow, public nbase::SupportWeakCallback {
   bool IsOverlayRaised() const { return raised_; }
   void RaiseOverlay();
 
- signals:
+signals:
   void SignalRefreshTimeLabel();
   void SignalSliderEnabledValid();
 
- public slots:
+public slots:
   void SlotClickedBtn();
   void SlotPlay();
   void SlotNext();
@@ -61,7 +61,7 @@ class VideoPlayerFormEx : public BaseWindow, public nbase::SupportWeakCallback {
   void SlotRefreshTimeLabel();
   void SlotSliderEnableValid();
 
- protected:
+protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -71,7 +71,7 @@ class VideoPlayerFormEx : public BaseWindow, public nbase::SupportWeakCallback {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
- private:
+private:
   void OnViewEvent(int event);
   void OnControlAction(int action);
   void SlideList(bool collapse);

@@ -14,12 +14,14 @@ VideoViewFactory& Factory() {
 // Stands in where no decoder was provided: every open fails, as with a file the
 // player cannot read.
 class UnavailableVideoView final : public VideoView {
- public:
-  UnavailableVideoView(EventCallback callback, QWidget* parent) : VideoView(parent), callback_(std::move(callback)) {}
+public:
+  UnavailableVideoView(EventCallback callback, QWidget* parent)
+      : VideoView(parent), callback_(std::move(callback)) {}
 
   void Open(const std::string& /*path*/, int64_t /*start_ms*/) override {
     QMetaObject::invokeMethod(
-        this, [this] {
+        this,
+        [this] {
           if (callback_) {
             callback_(1);
           }
@@ -37,7 +39,7 @@ class UnavailableVideoView final : public VideoView {
   void SetViewSize(int width, int height) override { setFixedSize(width, height); }
   void SetStyleName(const QString& name) override { SetObjectNameAndRefresh(this, name); }
 
- private:
+private:
   EventCallback callback_;
 };
 

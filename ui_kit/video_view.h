@@ -12,7 +12,7 @@
 class VideoView : public QWidget {
   Q_OBJECT
 
- public:
+public:
   using EventCallback = std::function<void(int event)>;
 
   explicit VideoView(QWidget* parent) : QWidget(parent) {}
@@ -30,7 +30,8 @@ class VideoView : public QWidget {
   virtual void SetStyleName(const QString& name) = 0;
 };
 
-using VideoViewFactory = std::function<VideoView*(VideoView::EventCallback callback, QWidget* parent)>;
+using VideoViewFactory =
+    std::function<VideoView*(VideoView::EventCallback callback, QWidget* parent)>;
 
 void SetVideoViewFactory(VideoViewFactory factory);
 // Without a factory the view opens nothing and reports every open as failed.

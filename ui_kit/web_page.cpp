@@ -34,8 +34,8 @@ QPushButton* MakeTitleButton(QWidget* parent, const QString& name, int width, in
 
 // Without a working browser the teacher is told so and no window opens.
 void ShowBrowserUnavailable() {
-  ShowMsgBox(GetLiteralTextW("web_page_initialization_failed_try"), MsgBoxCallback(), GetLiteralTextW("tips"),
-             GetLiteralTextW("confirm"), std::u16string(), false, false);
+  ShowMsgBox(GetLiteralTextW("web_page_initialization_failed_try"), MsgBoxCallback(),
+             GetLiteralTextW("tips"), GetLiteralTextW("confirm"), std::u16string(), false, false);
 }
 
 }  // namespace
@@ -85,7 +85,8 @@ void WebPage::InitWindow() {
   ui.layout_main->addWidget(view_);
   view_->registerInvoker(QString::fromUtf16(kWindowName), this);
   view_->SetLoadEndCallback(ToWeakCallback([this](int /*status*/) { UpdateNavButtons(); }));
-  view_->SetTitleCallback(ToWeakCallback([this](const std::string& title) { SetTitleText(title); }));
+  view_->SetTitleCallback(
+      ToWeakCallback([this](const std::string& title) { SetTitleText(title); }));
 
   ui.lb_title = new QLabel(ui.wid_title);
   ui.lb_title->move(0, 0);

@@ -20,7 +20,7 @@ class QVBoxLayout;
 class WebPage : public BaseWindow, public nbase::SupportWeakCallback {
   Q_OBJECT
 
- public:
+public:
   static constexpr char16_t kWindowName[] = u"WebPage";
   static constexpr char kEmptyPageName[] = "empty_page.html";
 
@@ -38,18 +38,18 @@ class WebPage : public BaseWindow, public nbase::SupportWeakCallback {
 
   CustomCefView* View() const { return view_; }
 
- public slots:
+public slots:
   void toGrabOrders();
   void toCreateCourse();
   QString getAuth();
   void SlotBtnPreWeb();
   void SlotBtnNextWeb();
 
- protected:
+protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
- private:
+private:
   struct WebPageUi;
 
   std::unique_ptr<WebPageUi> ui_;

@@ -13,7 +13,7 @@ class QWidget;
 // GUI thread only; the registry never owns or deletes a window. Entries hold
 // guarded pointers, so a window deleted without closing is never returned.
 class WindowRegistry {
- public:
+public:
   // The process's registry; tests build registries of their own.
   static WindowRegistry& GetInstance();
   WindowRegistry() = default;
@@ -40,7 +40,7 @@ class WindowRegistry {
   void CloseAllWindows();
   bool IsClosing() const { return closing_; }
 
- private:
+private:
   using WindowMap = std::map<std::u16string, QPointer<BaseWindow>>;
 
   static bool IsLive(BaseWindow* window);

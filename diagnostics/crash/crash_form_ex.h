@@ -16,7 +16,7 @@ class QPushButton;
 class CrashFormEx : public BaseWindow {
   Q_OBJECT
 
- public:
+public:
   static constexpr char16_t kClassName[] = u"CrashFormEx";
   // The program-log upload (user id, content); the log facade's unless replaced.
   using ProgramLogUploader = std::function<void(int64_t user_id, const std::string& content)>;
@@ -33,12 +33,12 @@ class CrashFormEx : public BaseWindow {
   QCheckBox* RestartBox() const { return cb_restart_; }
   QPushButton* ConfirmButton() const { return btn_confirm_; }
 
- public slots:
+public slots:
   void SlotMin();
   void SlotClose();
   void SlotConfirm();
 
- private:
+private:
   void BuildForm();
 
   QString error_code_;

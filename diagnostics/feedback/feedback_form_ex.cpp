@@ -125,8 +125,8 @@ void FeedbackFormEx::SlotSend() {
   event.bizId = "0";
   SendClientLogEvent(event);
   ShowMsgBox(tr("RIGHT_CLASSROOM_MSG_BOX").toStdU16String(), MsgBoxCallback(),
-             tr("COMMON_HINT").toStdU16String(), tr("COMMON_OK").toStdU16String(),
-             std::u16string(), false, false);
+             tr("COMMON_HINT").toStdU16String(), tr("COMMON_OK").toStdU16String(), std::u16string(),
+             false, false);
   close();
 }
 

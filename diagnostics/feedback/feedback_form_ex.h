@@ -10,7 +10,7 @@ class QTextEdit;
 class FeedbackFormEx : public BaseWindow {
   Q_OBJECT
 
- public:
+public:
   static constexpr char16_t kClassName[] = u"FeedbackFormEx";
   static constexpr int kMaxLength = 1000;
 
@@ -23,12 +23,12 @@ class FeedbackFormEx : public BaseWindow {
   QTextEdit* ContentEdit() const { return tx_content_; }
   QPushButton* SubmitButton() const { return btn_submit_; }
 
- public slots:
+public slots:
   void SlotClose();
   void SlotSend();
   void SlotTextEditChanged();
 
- private:
+private:
   void BuildForm();
   // Drops the characters just typed or pasted beyond the limit, before the cursor.
   void CutExcessText(int length);

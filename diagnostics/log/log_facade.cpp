@@ -29,7 +29,9 @@ void LogFacade::SetClassOnlineLogFile(const std::u16string& path) {
   LogClassOnline::GetInstance().Impl().SetFilePath(path);
 }
 
-std::u16string LogFacade::GetClassOnlineLogFile() const { return LogClassOnline::GetInstance().Impl().GetFilePath(); }
+std::u16string LogFacade::GetClassOnlineLogFile() const {
+  return LogClassOnline::GetInstance().Impl().GetFilePath();
+}
 
 void LogFacade::SetLogSink(const LogSink& sink) {
   LogClassOnline::GetInstance().Impl().SetSink(sink);
@@ -38,12 +40,17 @@ void LogFacade::SetLogSink(const LogSink& sink) {
 
 void LogFacade::DeleteAgoraLog() { LogAgora::GetInstance().DeleteSignallingLog(); }
 
-void LogFacade::UploadProgramLog(int64_t id, const std::string& content) { impl_->UploadProgramLog(id, content); }
+void LogFacade::UploadProgramLog(int64_t id, const std::string& content) {
+  impl_->UploadProgramLog(id, content);
+}
 
 void LogFacade::UploadClassOnlineLogAsync() { impl_->UploadClassOnlineLogAsync(); }
 
-void LogFacade::ReportClientLogEvent(const ClientLogEvent& event) { ReportClientLogEventNow(event); }
+void LogFacade::ReportClientLogEvent(const ClientLogEvent& event) {
+  ReportClientLogEventNow(event);
+}
 
 void LogFacade::InstallClientLogEventSender() {
-  SetClientLogEventSender([](const ClientLogEvent& event) { GetInstance().ReportClientLogEvent(event); });
+  SetClientLogEventSender(
+      [](const ClientLogEvent& event) { GetInstance().ReportClientLogEvent(event); });
 }

@@ -15,7 +15,7 @@ class LogFacadeImpl;
 // to be uploaded. A handle over an impl of its own; the program uses the
 // process-wide instance, tests make their own.
 class LogFacade {
- public:
+public:
   static LogFacade& GetInstance();
   LogFacade();
 
@@ -44,6 +44,6 @@ class LogFacade {
 
   LogFacadeImpl& Impl() { return *impl_; }
 
- private:
+private:
   std::shared_ptr<LogFacadeImpl> impl_;
 };

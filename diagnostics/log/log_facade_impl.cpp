@@ -99,7 +99,8 @@ void LogFacadeImpl::TrimLogs() {
   PostTrim(kTrimEveryUs);
 }
 
-void LogFacadeImpl::UploadLogEvent(const ClientLogEvent& record, const std::vector<LogSingletonInterface*>& logs,
+void LogFacadeImpl::UploadLogEvent(const ClientLogEvent& record,
+                                   const std::vector<LogSingletonInterface*>& logs,
                                    LogUploadDone done) {
   const std::u16string source = record.useSourceFile ? record.sourceFile : std::u16string();
   std::string text;
@@ -184,7 +185,8 @@ void LogFacadeImpl::UploadClassOnlineLog() {
   });
 }
 
-bool LogFacadeImpl::PrepareClassOnlineLogUpload(ClientLogEvent& record, const std::u16string& path) {
+bool LogFacadeImpl::PrepareClassOnlineLogUpload(ClientLogEvent& record,
+                                                const std::u16string& path) {
   TimeFields now;
   TimeValue::Now().ToFields(now, true);
   return PrepareClassOnlineLogUpload(record, path, now);
@@ -207,11 +209,14 @@ bool LogFacadeImpl::PrepareClassOnlineLogUpload(ClientLogEvent& record, const st
   }
   const std::u16string folder = FolderOf(path);
   const std::string role =
-      (folder.find(u"tea") != std::u16string::npos || name.find(u"tea") != std::u16string::npos) ? "tea" : "stu";
+      (folder.find(u"tea") != std::u16string::npos || name.find(u"tea") != std::u16string::npos)
+          ? "tea"
+          : "stu";
   const std::string courseId = UTF16ToUTF8(parts[0]);
   const std::string userId = UTF16ToUTF8(parts[3]);
-  const std::string time = FormatString("%04d%02d%02d_%02d%02d%02d", localNow.year, localNow.month,
-                                        localNow.day_of_month, localNow.hour, localNow.minute, localNow.second);
+  const std::string time =
+      FormatString("%04d%02d%02d_%02d%02d%02d", localNow.year, localNow.month,
+                   localNow.day_of_month, localNow.hour, localNow.minute, localNow.second);
   std::string middle = courseId + "_";
   if (parts[4] == u"banke") {
     const bool named = parts.size() >= 7;
@@ -223,8 +228,8 @@ bool LogFacadeImpl::PrepareClassOnlineLogUpload(ClientLogEvent& record, const st
   record.courseId = courseId;
   record.type = kind->type;
   record.content = kind->content + role;
-  record.uploadFile =
-      folder + UTF8ToUTF16(kind->filePrefix + role + "_pc_" + middle + time + "_" + userId + ".log");
+  record.uploadFile = folder + UTF8ToUTF16(kind->filePrefix + role + "_pc_" + middle + time + "_" +
+                                           userId + ".log");
   record.source = "PC";
   return true;
 }

@@ -15,7 +15,7 @@
 // the pipeline that turns logs into an uploaded file plus a report. Its
 // asynchronous steps hold it weakly; the upload threads hold it.
 class LogFacadeImpl : public std::enable_shared_from_this<LogFacadeImpl> {
- public:
+public:
   static constexpr int kLogTailBytes = 2097152;
   static constexpr int64_t kTrimEveryUs = 600LL * 1000 * 1000;
 
@@ -33,13 +33,14 @@ class LogFacadeImpl : public std::enable_shared_from_this<LogFacadeImpl> {
   void UploadClassOnlineLogAsync();
   bool IsClassOnlineUploadRunning() const { return lessonUploadRunning_; }
 
-  // Fills the record from a lesson log's file name "<course>_<vendor>_tea_<user>_<kind>[_<a>_<b>].log";
-  // false (record unchanged) for a name that is not one.
+  // Fills the record from a lesson log's file name
+  // "<course>_<vendor>_tea_<user>_<kind>[_<a>_<b>].log"; false (record unchanged) for a name that
+  // is not one.
   static bool PrepareClassOnlineLogUpload(ClientLogEvent& record, const std::u16string& path);
   static bool PrepareClassOnlineLogUpload(ClientLogEvent& record, const std::u16string& path,
                                           const TimeFields& localNow);
 
- private:
+private:
   void PostTrim(int64_t delayUs);
   void UploadClassOnlineLog();
   void FinishClassOnlineUpload();

@@ -24,7 +24,9 @@
 namespace {
 
 std::u16string DefaultProgramPath() {
-  return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("log_process").toStdU16String();
+  return QDir(QCoreApplication::applicationDirPath())
+      .absoluteFilePath("log_process")
+      .toStdU16String();
 }
 
 // An unguessable name: another local user must not be able to claim it first.
@@ -63,9 +65,9 @@ bool IsRecentCrashDump(const std::u16string& path, int64_t nowSeconds) {
   if (numbers.size() < 4) {
     return false;
   }
-  const TimeValue midnight = TimeValue::FromDateTime(true, static_cast<int>(numbers[0]),
-                                                     static_cast<int>(numbers[1]), static_cast<int>(numbers[2]),
-                                                     0, 0, 0, 0);
+  const TimeValue midnight =
+      TimeValue::FromDateTime(true, static_cast<int>(numbers[0]), static_cast<int>(numbers[1]),
+                              static_cast<int>(numbers[2]), 0, 0, 0, 0);
   if (midnight.IsNull()) {
     return false;
   }
@@ -80,7 +82,9 @@ std::shared_ptr<LogProcessClientController> LogProcessClientController::GetInsta
 
 void LogProcessClientController::SetProgramPath(const std::u16string& path) { programPath_ = path; }
 
-void LogProcessClientController::SetConnectPause(std::chrono::milliseconds pause) { pause_ = pause; }
+void LogProcessClientController::SetConnectPause(std::chrono::milliseconds pause) {
+  pause_ = pause;
+}
 
 void LogProcessClientController::SetConfigFile(const std::u16string& path) { configFile_ = path; }
 
@@ -178,8 +182,9 @@ void LogProcessClientController::SendUploadSetting(const LogReportConfig& settin
 }
 
 void LogProcessClientController::SendUploadApiSetting(const LogUploadConfig& setting) {
-  Send(kLogCmdUploadApiSetting, ExtOfUploadApiSetting(setting.token_api_path, setting.option,
-                                                       setting.file_field_name, setting.extra_fields));
+  Send(kLogCmdUploadApiSetting,
+       ExtOfUploadApiSetting(setting.token_api_path, setting.option, setting.file_field_name,
+                             setting.extra_fields));
 }
 
 void LogProcessClientController::SendClassState(int kind, const std::string& text) {
@@ -205,12 +210,14 @@ void LogProcessClientController::SendUploadFile(const std::u16string& path) {
   Send(kLogCmdUploadFile, ExtOfUploadFile(UTF16ToUTF8(path)));
 }
 
-void LogProcessClientController::SendClassOnlineLogDir(int64_t userId, const std::u16string& folder) {
+void LogProcessClientController::SendClassOnlineLogDir(int64_t userId,
+                                                       const std::u16string& folder) {
   Send(kLogCmdClassLogDir, ExtOfClassLogDir(userId, UTF16ToUTF8(folder)));
 }
 
 void LogProcessClientController::UploadCrashDumps(const std::u16string& folder) {
-  const QStringList names = QDir(QString::fromStdU16String(folder)).entryList({"*.dmp"}, QDir::Files);
+  const QStringList names =
+      QDir(QString::fromStdU16String(folder)).entryList({"*.dmp"}, QDir::Files);
   std::vector<std::u16string> paths;
   for (const QString& name : names) {
     paths.push_back(folder + name.toStdU16String());
@@ -240,8 +247,8 @@ void LogProcessClientController::InitLogReport(const LogReportInfo& info) {
     if (!self || level == 0 || !self->logReportEnabled_) {
       return;
     }
-    self->Send(kLogCmdLogLine,
-               ExtOfLogLine(level, UTF16ToUTF8(line), info, AppConfig::GetAppKey("BURIALPOINT_SECRET_KEY")));
+    self->Send(kLogCmdLogLine, ExtOfLogLine(level, UTF16ToUTF8(line), info,
+                                            AppConfig::GetAppKey("BURIALPOINT_SECRET_KEY")));
   });
 }
 
@@ -251,5 +258,7 @@ void SendLoginInfoToLogProcess(const std::string& userId) {
   LogProcessClientController::GetInstance()->Send(
       kLogCmdLoginInfo, ExtOfLoginInfo(ApiSettings::GetAuth(), ApiSettings::GetToken(), id));
   // The credentials themselves never reach the log.
-  LOG_LINE(LV_INF, u"CApiLogin::ApiLogin auth: {0}, token: {1}").AppendString("***").AppendString("***");
+  LOG_LINE(LV_INF, u"CApiLogin::ApiLogin auth: {0}, token: {1}")
+      .AppendString("***")
+      .AppendString("***");
 }

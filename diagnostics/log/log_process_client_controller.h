@@ -20,7 +20,7 @@
 // Starts the log process and writes the log-process messages to it. Messages
 // sent before the channel opens wait in order and go out ahead of command 0.
 class LogProcessClientController : public std::enable_shared_from_this<LogProcessClientController> {
- public:
+public:
   static constexpr int kConnectAttempts = 51;
   static constexpr int kCrashDumpsHandedOver = 3;
 
@@ -54,7 +54,7 @@ class LogProcessClientController : public std::enable_shared_from_this<LogProces
   bool IsConnected() const { return connected_; }
   std::u16string PipeName() const;
 
- private:
+private:
   void ConnectLoop(pid_t pid);
   bool OpenAndFlush(pid_t pid);
   void FlushLocked();

@@ -47,9 +47,9 @@ LogNim& LogNim::GetInstance() {
 
 void LogNim::PrepareLogFiles(const std::u16string& dir) {
   std::vector<std::u16string> files;
-  for (const char16_t* name : {u"nim.log", u"nim_tcp.log", u"nrtc_chat_session.log", u"nrtc_vchat.log",
-                               u"nrtc_http.log", u"nim_chatroom.log", u"nrtc_vchat_ex.log",
-                               u"nrtc_chat_session_ex.log"}) {
+  for (const char16_t* name :
+       {u"nim.log", u"nim_tcp.log", u"nrtc_chat_session.log", u"nrtc_vchat.log", u"nrtc_http.log",
+        u"nim_chatroom.log", u"nrtc_vchat_ex.log", u"nrtc_chat_session_ex.log"}) {
     files.push_back(dir + name);
   }
   SetFiles(std::move(files));

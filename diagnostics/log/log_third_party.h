@@ -11,7 +11,7 @@ using FileCreationReader = std::function<bool(const std::u16string& path, int64_
 // The log files a vendor SDK writes into the program's log folder. Files older
 // than five days are cut back to their tail so they do not grow without end.
 class LogThirdParty {
- public:
+public:
   static constexpr int64_t kKeepSeconds = 432000;
 
   void SetFiles(std::vector<std::u16string> files) { files_ = std::move(files); }
@@ -21,18 +21,18 @@ class LogThirdParty {
   // Tests stand in for the file system's birth time, which cannot be set.
   static void SetCreationReader(FileCreationReader reader);
 
- private:
+private:
   std::vector<std::u16string> files_;
 };
 
 class LogNim : public LogThirdParty {
- public:
+public:
   static LogNim& GetInstance();
   void PrepareLogFiles(const std::u16string& dir);
 };
 
 class LogAgora : public LogThirdParty {
- public:
+public:
   static LogAgora& GetInstance();
   void PrepareLogFiles(const std::u16string& dir);
   void SetSignallingLogPath(const std::u16string& path);
@@ -40,6 +40,6 @@ class LogAgora : public LogThirdParty {
   // One time-stamped line; dropped while no path is set or the file cannot open.
   void WriteSdkLog(const char* text, int length);
 
- private:
+private:
   std::u16string signallingLogPath_;
 };

@@ -24,8 +24,9 @@ std::u16string FileNameOf(const std::u16string& path) {
   return slash == std::u16string::npos ? std::u16string() : path.substr(slash + 1);
 }
 
-void StartStorageUpload(const std::u16string& key, const std::u16string& path, const std::string& token,
-                        const std::string& baseUrl, const LogUploadDone& done) {
+void StartStorageUpload(const std::u16string& key, const std::u16string& path,
+                        const std::string& token, const std::string& baseUrl,
+                        const LogUploadDone& done) {
   std::thread([key, path, token, baseUrl, done]() {
     QiNiuUploadInfo info{key, path, std::u16string(), token, baseUrl};
     QiniuMultiUpload().UploadFile(info, [done](bool ok, const std::string& text) {
@@ -58,8 +59,8 @@ std::string& GetLogUrlsKey() {
 
 void UseServiceReportKeys() {
   // An empty name keeps the entry's own name.
-  static const char* const kNames[kLogReportFieldCount] = {"biz_id",    "content",  "type", "source",
-                                                           "course_id", "log_urls", ""};
+  static const char* const kNames[kLogReportFieldCount] = {
+      "biz_id", "content", "type", "source", "course_id", "log_urls", ""};
   LogReportFields& fields = GetLogReportSetting();
   for (int i = 0; i < kLogReportFieldCount; ++i) {
     if (*kNames[i]) {
@@ -105,7 +106,8 @@ bool UploadLogFile(const std::u16string& path, LogUploadDone done) {
       }
       return;
     }
-    StartStorageUpload(name, path, result.GetDataString("token"), result.GetDataString("baseUrl"), done);
+    StartStorageUpload(name, path, result.GetDataString("token"), result.GetDataString("baseUrl"),
+                       done);
   };
   if (config.option == LogReportConfig::kGet) {
     ApiCaller().AsyncGet(config.token_api_path, params, onToken, true);

@@ -9,7 +9,7 @@
 // the expected process of the same user may serve. Writes never wait on a
 // stalled reader; a message that does not fit is lost, as a failed write is.
 class PipeClient {
- public:
+public:
   PipeClient() = default;
   ~PipeClient();
   PipeClient(const PipeClient&) = delete;
@@ -24,7 +24,7 @@ class PipeClient {
   // Where a local server of that name listens (the Qt local-socket convention).
   static std::string SocketPath(const std::u16string& name);
 
- private:
+private:
   bool PeerIsExpected(pid_t expectedPid) const;
 
   mutable std::mutex lock_;

@@ -94,7 +94,8 @@ bool LogProcessServer::Listen() { return server_.listen(name_); }
 bool LogProcessServer::PeerAllowed(QLocalSocket* socket) const {
   ucred peer{};
   socklen_t size = sizeof(peer);
-  if (::getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+  if (::getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
+                   &size) != 0) {
     return false;
   }
   return peer.uid == ::getuid() && (ownerPid_ <= 0 || peer.pid == ownerPid_);
@@ -108,7 +109,8 @@ void LogProcessServer::SlotNewConnection() {
       socket->deleteLater();
       continue;
     }
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { Feed(socket->readAll().toStdString()); });
+    connect(socket, &QLocalSocket::readyRead, this,
+            [this, socket]() { Feed(socket->readAll().toStdString()); });
     connect(socket, &QLocalSocket::disconnected, this, [this]() { buffer_.clear(); });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
   }
@@ -152,10 +154,12 @@ void LogProcessServer::HandleCommand(int command, const Json::Value& ext) {
       AppConfig::SetApiHost(TextOf(ext, "api_host"));
       break;
     case kLogCmdReportSetting:
-      SetReportApiSetting(LogReportConfig{TextOf(ext, "api_upload_setting_url"), IntOf(ext, "api_type")});
+      SetReportApiSetting(
+          LogReportConfig{TextOf(ext, "api_upload_setting_url"), IntOf(ext, "api_type")});
       break;
     case kLogCmdUploadApiSetting: {
-      LogUploadConfig config{TextOf(ext, "api_name"), IntOf(ext, "api_type"), TextOf(ext, "file_name"), {}};
+      LogUploadConfig config{
+          TextOf(ext, "api_name"), IntOf(ext, "api_type"), TextOf(ext, "file_name"), {}};
       const Json::Value& extra = ext["extra_kv"];
       if (extra.isObject()) {
         for (const auto& key : extra.getMemberNames()) {
@@ -184,7 +188,8 @@ void LogProcessServer::HandleCommand(int command, const Json::Value& ext) {
   }
 }
 
-void LogProcessServer::UploadAndReport(const std::string& pathUtf8, const std::string& type, bool takeOver) {
+void LogProcessServer::UploadAndReport(const std::string& pathUtf8, const std::string& type,
+                                       bool takeOver) {
   if (pathUtf8.empty()) {
     return;
   }

@@ -15,7 +15,7 @@ class QLocalSocket;
 class LogProcessServer : public QObject {
   Q_OBJECT
 
- public:
+public:
   // ownerPid: the only process allowed to write here (0: any of this user).
   LogProcessServer(const QString& name, qint64 ownerPid, QObject* parent = nullptr);
 
@@ -23,7 +23,7 @@ class LogProcessServer : public QObject {
   // Feeds received bytes; complete messages are handled, a partial one waits.
   void Feed(const std::string& bytes);
 
- private:
+private:
   void SlotNewConnection();
   bool PeerAllowed(QLocalSocket* socket) const;
   void HandleMessage(const Json::Value& message);

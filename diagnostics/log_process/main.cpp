@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   }
   const qint64 owner = args[3].toLongLong();
   LogCommon::GetInstance().Impl().SetLevel(LV_INF);
-  LogCommon::GetInstance().Impl().SetFilePath(QDir(args[2]).filePath("log_process.txt").toStdU16String());
+  LogCommon::GetInstance().Impl().SetFilePath(
+      QDir(args[2]).filePath("log_process.txt").toStdU16String());
   ApplyTransferConfig(args.size() > 4 ? args[4] : QString::fromLatin1(AppConfigFile::kDefaultPath));
   UseServiceReportKeys();
 

@@ -14,7 +14,7 @@ class SystemSampler;
 // Measures one process, the whole system and the memory of every process.
 // A check blocks its thread for about ten seconds: never on the GUI thread.
 class DetectSystemManager : public nbase::SupportWeakCallback {
- public:
+public:
   using SleepFunction = std::function<void(int milliseconds)>;
 
   static DetectSystemManager& GetInstance();
@@ -26,7 +26,7 @@ class DetectSystemManager : public nbase::SupportWeakCallback {
   // Ends a running check early; safe from any thread.
   void Stop() { running_ = false; }
 
- private:
+private:
   static constexpr int kSampleCount = 5;
   static constexpr int kSampleIntervalMs = 1000;
 

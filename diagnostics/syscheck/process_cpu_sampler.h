@@ -6,7 +6,7 @@ class SystemSampler;
 
 // CPU use of one process between two calls, in percent of all processors.
 class ProcessCpuSampler {
- public:
+public:
   static constexpr float kNoSample = -1.0f;
   static constexpr float kFirstSample = -2.0f;
 
@@ -17,7 +17,7 @@ class ProcessCpuSampler {
   float Sample();
   void Close();
 
- private:
+private:
   SystemSampler& sampler_;
   int pid_ = -1;
   uint64_t processors_ = 1;

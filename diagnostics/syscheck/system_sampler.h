@@ -20,7 +20,7 @@ struct ProcessEntry {
 // What the system check reads of the machine; the check's tests give it a
 // scripted machine.
 class SystemSampler {
- public:
+public:
   virtual ~SystemSampler() = default;
   virtual bool ReadSystemTimes(SystemTimes& times) = 0;
   virtual bool ListProcesses(std::vector<ProcessEntry>& processes) = 0;
@@ -36,7 +36,7 @@ class SystemSampler {
 
 // The running Linux machine through /proc.
 class ProcSystemSampler : public SystemSampler {
- public:
+public:
   bool ReadSystemTimes(SystemTimes& times) override;
   bool ListProcesses(std::vector<ProcessEntry>& processes) override;
   int64_t GetPrivateBytes(int pid) override;

@@ -8,7 +8,7 @@ struct ApiResult;
 
 // The service's answer on the newest desktop client.
 class CApiUpdate {
- public:
+public:
   using Callback = std::function<void(int code, UpdateInfo info)>;
 
   // GET "/app/version/winpc"; the callback runs on task thread 3.

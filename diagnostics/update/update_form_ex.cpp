@@ -191,19 +191,25 @@ void UpdateFormEx::SlotUpdate() {
   auto done = ToWeakCallback([self, folder, digest](const std::string& archive) {
     const QString installer =
         QString::fromStdU16String(update_package::PrepareInstaller(archive, folder, digest));
-    QMetaObject::invokeMethod(qApp, [self, installer]() {
-      if (self) {
-        emit self->SignalDownLoadSuccess(installer);
-      }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, installer]() {
+          if (self) {
+            emit self->SignalDownLoadSuccess(installer);
+          }
+        },
+        Qt::QueuedConnection);
   });
   auto progress = ToWeakCallback([self](double, double, double total, double downloaded) {
     const int percent = ProgressPercent(total, downloaded);
-    QMetaObject::invokeMethod(qApp, [self, percent]() {
-      if (self) {
-        emit self->SignalSetProgress(percent);
-      }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, percent]() {
+          if (self) {
+            emit self->SignalSetProgress(percent);
+          }
+        },
+        Qt::QueuedConnection);
   });
   fetch_(info_.patchUrl, folder, done, progress);
 }
@@ -232,8 +238,8 @@ void UpdateFormEx::ShowFailure() {
     return;
   }
   ShowMsgBox(tr("UPDATE_FORM_CLOSE_MSG").toStdU16String(), MsgBoxCallback(),
-             tr("COMMON_HINT").toStdU16String(), GetLiteralTextW("confirm"), std::u16string(), false,
-             false);
+             tr("COMMON_HINT").toStdU16String(), GetLiteralTextW("confirm"), std::u16string(),
+             false, false);
   OpenMainLoginForm();
   close();
 }
@@ -278,8 +284,8 @@ void UpdateFormEx::paintEvent(QPaintEvent* /*event*/) {
 }
 
 UpdateFormEx* ShowUpdateForm(const UpdateInfo& info, QWidget* parent) {
-  auto* window = qobject_cast<UpdateFormEx*>(WindowRegistry::GetInstance().GetWindow(
-      UpdateFormEx::kClassName, UpdateFormEx::kClassName));
+  auto* window = qobject_cast<UpdateFormEx*>(
+      WindowRegistry::GetInstance().GetWindow(UpdateFormEx::kClassName, UpdateFormEx::kClassName));
   if (window == nullptr) {
     window = new UpdateFormEx(info, parent);
     window->Create();

@@ -16,7 +16,7 @@ class QPushButton;
 class UpdateFormEx : public BaseWindow, public nbase::SupportWeakCallback {
   Q_OBJECT
 
- public:
+public:
   static constexpr char16_t kClassName[] = u"UpdateFormEx";
 
   UpdateFormEx(const UpdateInfo& info, QWidget* parent);
@@ -26,9 +26,10 @@ class UpdateFormEx : public BaseWindow, public nbase::SupportWeakCallback {
   void InitWindow() override;
 
   // Tests stand in for the download and the installer start.
-  using Fetch = std::function<void(const std::string& url, const std::string& folder,
-                                   const std::function<void(const std::string&)>& done,
-                                   const std::function<void(double, double, double, double)>& progress)>;
+  using Fetch =
+      std::function<void(const std::string& url, const std::string& folder,
+                         const std::function<void(const std::string&)>& done,
+                         const std::function<void(double, double, double, double)>& progress)>;
   void SetFetch(Fetch fetch) { fetch_ = std::move(fetch); }
   void SetLauncher(update_package::Launcher launcher) { launcher_ = std::move(launcher); }
   void SetUpdatesFolder(const std::string& folder) { updates_folder_ = folder; }
@@ -45,11 +46,11 @@ class UpdateFormEx : public BaseWindow, public nbase::SupportWeakCallback {
   QProgressBar* ProgressBar() const { return progress_bar_; }
   QLabel* VersionLabel() const { return lb_for_windows_update_num_; }
 
- signals:
+signals:
   void SignalSetProgress(int percent);
   void SignalDownLoadSuccess(QString path);
 
- public slots:
+public slots:
   void SlotSetProgress(int percent);
   void SlotDownLoadSuccess(QString path);
   void SlotUnCompressSuccess(QString path);
@@ -59,10 +60,10 @@ class UpdateFormEx : public BaseWindow, public nbase::SupportWeakCallback {
   void SlotClose();
   void SlotMin();
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override;
 
- private:
+private:
   void BuildForm();
   void ShowFailure();
 

@@ -10,9 +10,8 @@ UpdateManager& UpdateManager::GetInstance() {
 }
 
 void UpdateManager::CheckUpdate(const CheckCallback& callback) {
-  CApiUpdate::ApiGetUpdate(ToWeakCallback([this, callback](int code, UpdateInfo info) {
-    OnCheckUpdateResult(code, info, callback);
-  }));
+  CApiUpdate::ApiGetUpdate(ToWeakCallback(
+      [this, callback](int code, UpdateInfo info) { OnCheckUpdateResult(code, info, callback); }));
 }
 
 void UpdateManager::OnCheckUpdateResult(int code, const UpdateInfo& info,

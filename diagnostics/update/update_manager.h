@@ -10,7 +10,7 @@
 class UpdateManager : public QObject, public nbase::SupportWeakCallback {
   Q_OBJECT
 
- public:
+public:
   using CheckCallback = std::function<void(bool newer, UpdateInfo info)>;
 
   static UpdateManager& GetInstance();
@@ -24,6 +24,6 @@ class UpdateManager : public QObject, public nbase::SupportWeakCallback {
   // Against the running version of the API settings.
   static bool IsNewerVersion(const std::string& version);
 
- private:
+private:
   UpdateInfo update_info_;
 };

@@ -9,7 +9,7 @@ class QWidget;
 // What a QCefView asks of the browser underneath it: the real web engine or the
 // test driver's scripted browser.
 class CefBrowserBackend {
- public:
+public:
   virtual ~CefBrowserBackend() = default;
 
   // The widget that shows the page, or null when nothing is drawn.

@@ -31,7 +31,7 @@ bool ChainVerifiesToCa(const QList<QSslCertificate>& chain, const QString& host,
     return false;
   }
   const QSslCertificate& top = issued.last();
-  const bool ends_at_ca =
-      std::any_of(cas.begin(), cas.end(), [&top](const QSslCertificate& ca) { return IssuedBy(top, ca); });
+  const bool ends_at_ca = std::any_of(
+      cas.begin(), cas.end(), [&top](const QSslCertificate& ca) { return IssuedBy(top, ca); });
   return ends_at_ca && QSslCertificate::verify(issued, host).isEmpty();
 }

@@ -15,14 +15,16 @@ bool SameOrigin(const QUrl& page, const std::string& configured) {
     return false;
   }
   const int default_port = host.scheme() == QLatin1String("https") ? 443 : 80;
-  return page.scheme() == host.scheme() && page.host().compare(host.host(), Qt::CaseInsensitive) == 0 &&
+  return page.scheme() == host.scheme() &&
+         page.host().compare(host.host(), Qt::CaseInsensitive) == 0 &&
          page.port(default_port) == host.port(default_port);
 }
 
 }  // namespace
 
 bool IsServiceHostUrl(const QUrl& url) {
-  if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
+  if (!url.isValid() ||
+      (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
     return false;
   }
   if (SameOrigin(url, AppConfig::GetApiHost())) {

@@ -18,7 +18,8 @@ void DisableSandboxForRoot() {
 
 bool PlatformCanDraw() {
   const QString platform = QGuiApplication::platformName();
-  return !platform.isEmpty() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+  return !platform.isEmpty() && platform != QLatin1String("offscreen") &&
+         platform != QLatin1String("minimal");
 }
 
 }  // namespace

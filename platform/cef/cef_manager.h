@@ -11,7 +11,7 @@ class QCefView;
 // The embedded browser of the process. Views made before Initialize succeeds, or
 // where the web engine cannot run, get a browser that shows nothing.
 class CefManager {
- public:
+public:
   using BrowserFactory = std::function<std::unique_ptr<CefBrowserBackend>(QCefView* view)>;
 
   static CefManager* GetInstance();
@@ -35,7 +35,7 @@ class CefManager {
   void SetTrustedCaCertificates(const QList<QSslCertificate>& certificates);
   const QList<QSslCertificate>& TrustedCaCertificates() const { return trusted_cas_; }
 
- private:
+private:
   CefManager() = default;
 
   bool engine_ready_ = false;

@@ -11,10 +11,13 @@ void CefPageBridge::invoke(const QString& name, const QString& argument) {
 
 void CefPageBridge::query(int id, const QString& request) {
   Answer answer = answer_;
-  CefViewEvents::Query(view_, page_url_(),
-                       QCefQuery(request, [answer, id](bool success, const QString& text, int /*error*/) {
-                         answer(id, success, text);
-                       }));
+  CefViewEvents::Query(
+      view_, page_url_(),
+      QCefQuery(request, [answer, id](bool success, const QString& text, int /*error*/) {
+        answer(id, success, text);
+      }));
 }
 
-void CefPageBridge::urlRequest(const QString& url) { CefViewEvents::UrlRequest(view_, page_url_(), url); }
+void CefPageBridge::urlRequest(const QString& url) {
+  CefViewEvents::UrlRequest(view_, page_url_(), url);
+}

@@ -12,18 +12,18 @@ class QCefView;
 class CefPageBridge : public QObject {
   Q_OBJECT
 
- public:
+public:
   using UrlSource = std::function<QUrl()>;
   using Answer = std::function<void(int id, bool success, const QString& text)>;
 
   CefPageBridge(QCefView* view, UrlSource page_url, Answer answer, QObject* parent);
 
- public slots:
+public slots:
   void invoke(const QString& name, const QString& argument);
   void query(int id, const QString& request);
   void urlRequest(const QString& url);
 
- private:
+private:
   QCefView* view_;
   UrlSource page_url_;
   Answer answer_;

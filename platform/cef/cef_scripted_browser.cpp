@@ -10,11 +10,15 @@ void CefScriptedBrowser::Navigate(const QUrl& url) {
 
 void CefScriptedBrowser::RunJavaScript(const QString& script) { scripts_.append(script); }
 
-void CefScriptedBrowser::RegisterInvoker(const QString& name, QObject* object) { invokers_[name] = object; }
+void CefScriptedBrowser::RegisterInvoker(const QString& name, QObject* object) {
+  invokers_[name] = object;
+}
 
 bool CefScriptedBrowser::CanGoBack() const { return current_ > 0; }
 
-bool CefScriptedBrowser::CanGoForward() const { return current_ + 1 < static_cast<int>(history_.size()); }
+bool CefScriptedBrowser::CanGoForward() const {
+  return current_ + 1 < static_cast<int>(history_.size());
+}
 
 void CefScriptedBrowser::GoBack() {
   if (CanGoBack()) {
@@ -30,7 +34,9 @@ void CefScriptedBrowser::GoForward() {
 
 void CefScriptedBrowser::Reload() { ++reloads_; }
 
-QUrl CefScriptedBrowser::CurrentUrl() const { return current_ < 0 ? QUrl() : history_[static_cast<size_t>(current_)]; }
+QUrl CefScriptedBrowser::CurrentUrl() const {
+  return current_ < 0 ? QUrl() : history_[static_cast<size_t>(current_)];
+}
 
 const std::vector<QUrl>& CefScriptedBrowser::History() const { return history_; }
 

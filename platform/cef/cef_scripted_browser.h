@@ -11,7 +11,7 @@
 // what it was asked to run, and loads nothing by itself. Views get it where the
 // engine cannot run; the test driver plays the page's side through it.
 class CefScriptedBrowser final : public CefBrowserBackend {
- public:
+public:
   QWidget* View() override;
   void Navigate(const QUrl& url) override;
   void RunJavaScript(const QString& script) override;
@@ -28,7 +28,7 @@ class CefScriptedBrowser final : public CefBrowserBackend {
   int ReloadCount() const;
   QObject* Invoker(const QString& name) const;
 
- private:
+private:
   std::vector<QUrl> history_;
   int current_ = -1;
   QStringList scripts_;

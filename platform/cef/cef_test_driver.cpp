@@ -36,9 +36,13 @@ void CefTestDriver::FollowLink(QCefView* view, const QString& url) {
   FinishLoad(view);
 }
 
-void CefTestDriver::SetTitle(QCefView* view, const QString& title) { CefViewEvents::TitleChange(view, title); }
+void CefTestDriver::SetTitle(QCefView* view, const QString& title) {
+  CefViewEvents::TitleChange(view, title);
+}
 
-void CefTestDriver::ChangeAddress(QCefView* view, const QString& url) { CefViewEvents::AddressChange(view, url); }
+void CefTestDriver::ChangeAddress(QCefView* view, const QString& url) {
+  CefViewEvents::AddressChange(view, url);
+}
 
 bool CefTestDriver::PageCall(QCefView* view, const QString& name, const QString& argument) {
   return CefViewEvents::PageCall(view, view->currentUrl(), name, argument);
@@ -56,13 +60,15 @@ bool CefTestDriver::UrlRequest(QCefView* view, const QString& url) {
   return true;
 }
 
-bool CefTestDriver::InvokeMethod(QCefView* view, const QString& invoker, const char* method, QString* text_result) {
+bool CefTestDriver::InvokeMethod(QCefView* view, const QString& invoker, const char* method,
+                                 QString* text_result) {
   QObject* object = Invoker(view, invoker);
   if (object == nullptr || !IsServiceHostUrl(view->currentUrl())) {
     return false;
   }
   if (text_result != nullptr) {
-    return QMetaObject::invokeMethod(object, method, Qt::DirectConnection, Q_RETURN_ARG(QString, *text_result));
+    return QMetaObject::invokeMethod(object, method, Qt::DirectConnection,
+                                     Q_RETURN_ARG(QString, *text_result));
   }
   return QMetaObject::invokeMethod(object, method, Qt::DirectConnection);
 }

@@ -14,7 +14,7 @@ class QObject;
 // Plays the browser's side for tests: while installed, every new QCefView gets a
 // scripted browser (no engine starts) and the manager counts as initialised.
 class CefTestDriver {
- public:
+public:
   static void Install();
   static void Uninstall();
 
@@ -31,7 +31,8 @@ class CefTestDriver {
   static bool Query(QCefView* view, const QString& request, QCefQuery::Responder answer);
   static bool UrlRequest(QCefView* view, const QString& url);
   // Calls an invokable method of a registered invoker as page script would.
-  static bool InvokeMethod(QCefView* view, const QString& invoker, const char* method, QString* text_result);
+  static bool InvokeMethod(QCefView* view, const QString& invoker, const char* method,
+                           QString* text_result);
 
   static std::vector<QUrl> History(QCefView* view);
   static QStringList Scripts(QCefView* view);
@@ -40,6 +41,6 @@ class CefTestDriver {
   // The context menu the view would show (the caller deletes it).
   static QMenu* ContextMenu(QCefView* view);
 
- private:
+private:
   static CefScriptedBrowser* Scripted(QCefView* view);
 };

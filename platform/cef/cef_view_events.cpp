@@ -11,13 +11,16 @@ bool Allowed(const QUrl& origin, const char* what) {
   if (IsServiceHostUrl(origin)) {
     return true;
   }
-  qWarning().noquote() << "QCefView: dropped" << what << "from" << origin.toString(QUrl::RemoveUserInfo);
+  qWarning().noquote() << "QCefView: dropped" << what << "from"
+                       << origin.toString(QUrl::RemoveUserInfo);
   return false;
 }
 
 }  // namespace
 
-void CefViewEvents::LoadStateChange(QCefView* view, bool loading) { view->onLoadStateChange(loading); }
+void CefViewEvents::LoadStateChange(QCefView* view, bool loading) {
+  view->onLoadStateChange(loading);
+}
 
 void CefViewEvents::LoadStart(QCefView* view) { view->onLoadStart(); }
 
@@ -27,11 +30,15 @@ void CefViewEvents::LoadError(QCefView* view, int code, const QString& text, con
   view->onLoadError(code, text, url);
 }
 
-void CefViewEvents::AddressChange(QCefView* view, const QString& url) { view->onAddressChange(url); }
+void CefViewEvents::AddressChange(QCefView* view, const QString& url) {
+  view->onAddressChange(url);
+}
 
 void CefViewEvents::LoadProgress(QCefView* view, int percent) { view->onLoadProgress(percent); }
 
-void CefViewEvents::TitleChange(QCefView* view, const QString& title) { view->onTitleChange(title); }
+void CefViewEvents::TitleChange(QCefView* view, const QString& title) {
+  view->onTitleChange(title);
+}
 
 void CefViewEvents::UrlRequest(QCefView* view, const QUrl& origin, const QString& url) {
   if (Allowed(origin, "a URL request")) {
@@ -39,7 +46,8 @@ void CefViewEvents::UrlRequest(QCefView* view, const QUrl& origin, const QString
   }
 }
 
-bool CefViewEvents::PageCall(QCefView* view, const QUrl& origin, const QString& name, const QString& argument) {
+bool CefViewEvents::PageCall(QCefView* view, const QUrl& origin, const QString& name,
+                             const QString& argument) {
   if (!Allowed(origin, "a page call")) {
     return false;
   }
@@ -56,8 +64,11 @@ bool CefViewEvents::Query(QCefView* view, const QUrl& origin, const QCefQuery& q
   return true;
 }
 
-bool CefViewEvents::ContextMenuCommand(QCefView* view, int command_id) { return view->onContextMenuCommand(command_id); }
+bool CefViewEvents::ContextMenuCommand(QCefView* view, int command_id) {
+  return view->onContextMenuCommand(command_id);
+}
 
-bool CefViewEvents::ContextMenuItem(QCefView* view, int index, int& command_id, QString& label, bool& enabled) {
+bool CefViewEvents::ContextMenuItem(QCefView* view, int index, int& command_id, QString& label,
+                                    bool& enabled) {
   return view->onContextMenuItem(index, command_id, label, enabled);
 }

@@ -10,7 +10,7 @@ class QCefView;
 // The one road by which a browser reports to its view. Calls from pages are
 // checked against the service hosts here, whichever browser sent them.
 class CefViewEvents {
- public:
+public:
   static void LoadStateChange(QCefView* view, bool loading);
   static void LoadStart(QCefView* view);
   static void LoadEnd(QCefView* view, int http_status);
@@ -20,8 +20,10 @@ class CefViewEvents {
   static void TitleChange(QCefView* view, const QString& title);
   static void UrlRequest(QCefView* view, const QUrl& origin, const QString& url);
   // False when the origin may not call native code (the call is dropped).
-  static bool PageCall(QCefView* view, const QUrl& origin, const QString& name, const QString& argument);
+  static bool PageCall(QCefView* view, const QUrl& origin, const QString& name,
+                       const QString& argument);
   static bool Query(QCefView* view, const QUrl& origin, const QCefQuery& query);
   static bool ContextMenuCommand(QCefView* view, int command_id);
-  static bool ContextMenuItem(QCefView* view, int index, int& command_id, QString& label, bool& enabled);
+  static bool ContextMenuItem(QCefView* view, int index, int& command_id, QString& label,
+                              bool& enabled);
 };

@@ -48,16 +48,17 @@ const char kBridgeSetup[] = R"JS(
 
 // Hands the view's context menu to the QCefView's own items.
 class MenuForwardingView final : public QWebEngineView {
- public:
+public:
   MenuForwardingView(QCefView* owner) : QWebEngineView(owner), owner_(owner) {}
 
- protected:
+protected:
   void contextMenuEvent(QContextMenuEvent* event) override {
-    QContextMenuEvent forwarded(event->reason(), owner_->mapFromGlobal(event->globalPos()), event->globalPos());
+    QContextMenuEvent forwarded(event->reason(), owner_->mapFromGlobal(event->globalPos()),
+                                event->globalPos());
     QCoreApplication::sendEvent(owner_, &forwarded);
   }
 
- private:
+private:
   QCefView* owner_;
 };
 
@@ -73,10 +74,11 @@ CefWebEngineBrowser::CefWebEngineBrowser(QCefView* owner)
         if (!view || !IsServiceHostUrl(view->url())) {
           return;
         }
-        const QString args =
-            QString::fromUtf8(QJsonDocument(QJsonArray{id, success, text}).toJson(QJsonDocument::Compact));
+        const QString args = QString::fromUtf8(
+            QJsonDocument(QJsonArray{id, success, text}).toJson(QJsonDocument::Compact));
         view->page()->runJavaScript(
-            QStringLiteral("window.QCefClient && window.QCefClient._answer.apply(null, %1);").arg(args));
+            QStringLiteral("window.QCefClient && window.QCefClient._answer.apply(null, %1);")
+                .arg(args));
       },
       this);
   channel_->registerObject(QString::fromLatin1(kBridgeName), bridge_);
@@ -99,7 +101,9 @@ void CefWebEngineBrowser::Navigate(const QUrl& url) {
   view_->setUrl(url);
 }
 
-void CefWebEngineBrowser::RunJavaScript(const QString& script) { view_->page()->runJavaScript(script); }
+void CefWebEngineBrowser::RunJavaScript(const QString& script) {
+  view_->page()->runJavaScript(script);
+}
 
 void CefWebEngineBrowser::RegisterInvoker(const QString& name, QObject* object) {
   if (name != QLatin1String(kBridgeName)) {
@@ -148,8 +152,10 @@ void CefWebEngineBrowser::ConnectNotifications() {
     }
     CefViewEvents::LoadEnd(owner, ok ? 200 : 0);
   });
-  connect(view_, &QWebEngineView::loadProgress, this, [owner](int percent) { CefViewEvents::LoadProgress(owner, percent); });
-  connect(view_, &QWebEngineView::titleChanged, this, [owner](const QString& title) { CefViewEvents::TitleChange(owner, title); });
+  connect(view_, &QWebEngineView::loadProgress, this,
+          [owner](int percent) { CefViewEvents::LoadProgress(owner, percent); });
+  connect(view_, &QWebEngineView::titleChanged, this,
+          [owner](const QString& title) { CefViewEvents::TitleChange(owner, title); });
   connect(view_, &QWebEngineView::urlChanged, this, [this, owner](const QUrl& url) {
     GateChannel(url);
     CefViewEvents::AddressChange(owner, url.toString());

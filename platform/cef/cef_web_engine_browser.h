@@ -16,7 +16,7 @@ class CefPageBridge;
 class CefWebEngineBrowser final : public QObject, public CefBrowserBackend {
   Q_OBJECT
 
- public:
+public:
   explicit CefWebEngineBrowser(QCefView* owner);
   ~CefWebEngineBrowser() override;
 
@@ -31,7 +31,7 @@ class CefWebEngineBrowser final : public QObject, public CefBrowserBackend {
   void Reload() override;
   QUrl CurrentUrl() const override;
 
- private:
+private:
   void InstallBridgeScript();
   void ConnectNotifications();
   void GateChannel(const QUrl& url);

@@ -8,6 +8,7 @@
 CefWebEnginePage::CefWebEnginePage(QObject* parent) : QWebEnginePage(parent) {}
 
 bool CefWebEnginePage::certificateError(const QWebEngineCertificateError& error) {
-  return error.isOverridable() && ChainVerifiesToCa(error.certificateChain(), error.url().host(),
-                                                    CefManager::GetInstance()->TrustedCaCertificates());
+  return error.isOverridable() &&
+         ChainVerifiesToCa(error.certificateChain(), error.url().host(),
+                           CefManager::GetInstance()->TrustedCaCertificates());
 }

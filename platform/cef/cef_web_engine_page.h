@@ -7,9 +7,9 @@
 class CefWebEnginePage final : public QWebEnginePage {
   Q_OBJECT
 
- public:
+public:
   explicit CefWebEnginePage(QObject* parent);
 
- protected:
+protected:
   bool certificateError(const QWebEngineCertificateError& error) override;
 };

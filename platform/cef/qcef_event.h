@@ -6,7 +6,7 @@
 // A named event with properties that native code raises in the page (as a DOM
 // CustomEvent whose detail holds the properties).
 class QCefEvent {
- public:
+public:
   explicit QCefEvent(const QString& name);
 
   QString name() const;
@@ -18,7 +18,7 @@ class QCefEvent {
   // The script that raises the event in the page.
   QString ToScript() const;
 
- private:
+private:
   QString name_;
   QVariantMap properties_;
 };

@@ -1,6 +1,7 @@
 #include "platform/cef/qcef_query.h"
 
-QCefQuery::QCefQuery(const QString& request, Responder responder) : shared_(std::make_shared<Shared>()) {
+QCefQuery::QCefQuery(const QString& request, Responder responder)
+    : shared_(std::make_shared<Shared>()) {
   shared_->request = request;
   shared_->responder = std::move(responder);
 }
@@ -9,7 +10,9 @@ QString QCefQuery::reqeust() const { return shared_->request; }
 
 void QCefQuery::responseSuccess(const QString& response) const { Answer(true, response, 0); }
 
-void QCefQuery::responseFailure(int error, const QString& message) const { Answer(false, message, error); }
+void QCefQuery::responseFailure(int error, const QString& message) const {
+  Answer(false, message, error);
+}
 
 bool QCefQuery::IsAnswered() const { return shared_->answered; }
 

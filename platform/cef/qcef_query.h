@@ -7,7 +7,7 @@
 // One query that a page sent; answering it reaches the page's callback. Copies
 // share the answer, which is given at most once.
 class QCefQuery {
- public:
+public:
   using Responder = std::function<void(bool success, const QString& response, int error)>;
 
   QCefQuery(const QString& request, Responder responder);
@@ -17,7 +17,7 @@ class QCefQuery {
   void responseFailure(int error, const QString& message) const;
   bool IsAnswered() const;
 
- private:
+private:
   struct Shared {
     QString request;
     Responder responder;

@@ -50,7 +50,9 @@ bool QCefView::triggerEvent(const QCefEvent& event) {
   return true;
 }
 
-void QCefView::registerInvoker(const QString& name, QObject* object) { backend_->RegisterInvoker(name, object); }
+void QCefView::registerInvoker(const QString& name, QObject* object) {
+  backend_->RegisterInvoker(name, object);
+}
 
 bool QCefView::browserCanGoBack() const { return backend_->CanGoBack(); }
 
@@ -68,7 +70,8 @@ CefBrowserBackend* QCefView::Backend() const { return backend_.get(); }
 
 bool QCefView::onContextMenuCommand(int /*command_id*/) { return false; }
 
-bool QCefView::onContextMenuItem(int /*index*/, int& /*command_id*/, QString& /*label*/, bool& /*enabled*/) {
+bool QCefView::onContextMenuItem(int /*index*/, int& /*command_id*/, QString& /*label*/,
+                                 bool& /*enabled*/) {
   return false;
 }
 
@@ -78,7 +81,8 @@ void QCefView::onLoadStart() {}
 
 void QCefView::onLoadEnd(int /*http_status*/) {}
 
-void QCefView::onLoadError(int /*error_code*/, const QString& /*error_text*/, const QString& /*failed_url*/) {}
+void QCefView::onLoadError(int /*error_code*/, const QString& /*error_text*/,
+                           const QString& /*failed_url*/) {}
 
 void QCefView::onQCefUrlRequest(const QString& /*url*/) {}
 
@@ -106,7 +110,8 @@ QMenu* QCefView::BuildContextMenu() {
     }
     QAction* action = menu->addAction(label);
     action->setEnabled(enabled);
-    connect(action, &QAction::triggered, this, [this, command_id] { onContextMenuCommand(command_id); });
+    connect(action, &QAction::triggered, this,
+            [this, command_id] { onContextMenuCommand(command_id); });
   }
   return menu;
 }

@@ -18,7 +18,7 @@ class QMenu;
 class QCefView : public QWidget {
   Q_OBJECT
 
- public:
+public:
   QCefView(const QString& url, QWidget* parent);
   ~QCefView() override;
 
@@ -34,7 +34,7 @@ class QCefView : public QWidget {
   void browserReload();
   QUrl currentUrl() const;
 
- protected:
+protected:
   // Context menu: items are asked for by index 0, 1, … until one answers false.
   virtual bool onContextMenuCommand(int command_id);
   virtual bool onContextMenuItem(int index, int& command_id, QString& label, bool& enabled);
@@ -51,7 +51,7 @@ class QCefView : public QWidget {
 
   void contextMenuEvent(QContextMenuEvent* event) override;
 
- private:
+private:
   friend class CefViewEvents;
   friend class CefTestDriver;
 

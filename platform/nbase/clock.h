@@ -6,16 +6,16 @@ namespace nbase {
 
 // Told when a clock jumps, so that a loop waiting for a delayed task looks again.
 class ClockWaiter {
- public:
+public:
   virtual void OnClockAdvanced() = 0;
 
- protected:
+protected:
   ~ClockWaiter() = default;
 };
 
 // The time source of message loops: microseconds since an arbitrary, non-negative origin.
 class Clock {
- public:
+public:
   virtual ~Clock() = default;
 
   virtual int64_t NowMicroseconds() const = 0;

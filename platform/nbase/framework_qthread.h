@@ -32,7 +32,7 @@ struct FrameworkQThreadTlsData {
 class FrameworkQThread : public QBaseThread, public virtual SupportWeakCallback {
   Q_OBJECT
 
- public:
+public:
   explicit FrameworkQThread(const char* name);
   ~FrameworkQThread() override;
 
@@ -47,14 +47,14 @@ class FrameworkQThread : public QBaseThread, public virtual SupportWeakCallback 
   // The record of the framework thread the caller runs on, or nullptr.
   static FrameworkQThreadTlsData* GetTlsData();
 
- protected:
+protected:
   void Run() override;
   // On the new thread after its loop exists, before the loop runs.
   virtual void Init() {}
   // On the thread after its loop has returned.
   virtual void Cleanup() {}
 
- private:
+private:
   const std::string name_;
   // Used by the thread that starts and stops this one, read by StopSoon's caller.
   std::atomic<bool> started_{false};

@@ -13,7 +13,7 @@ namespace nbase {
 // The one place where other threads hand tasks to a loop. Shared by the loop and its
 // proxies, so a proxy can still ask after the loop is gone and be refused.
 class IncomingTaskQueue final : public ClockWaiter {
- public:
+public:
   explicit IncomingTaskQueue(Clock* clock);
 
   // False once the queue is closed; the task is then released by the caller.
@@ -28,7 +28,7 @@ class IncomingTaskQueue final : public ClockWaiter {
 
   void OnClockAdvanced() override;
 
- private:
+private:
   Clock* const clock_;
   std::mutex mutex_;
   std::condition_variable wake_;

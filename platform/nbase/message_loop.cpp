@@ -47,7 +47,9 @@ void MessageLoop::PostDelayedTask(StdClosure task, int64_t delay_us) {
   incoming_->Add(std::move(task), delay_us, true);
 }
 
-void MessageLoop::PostNonNestableTask(StdClosure task) { incoming_->Add(std::move(task), 0, false); }
+void MessageLoop::PostNonNestableTask(StdClosure task) {
+  incoming_->Add(std::move(task), 0, false);
+}
 
 void MessageLoop::PostNonNestableDelayedTask(StdClosure task, int64_t delay_us) {
   incoming_->Add(std::move(task), delay_us, false);
@@ -137,7 +139,8 @@ void MessageLoop::RunOrDefer(PendingTask&& pending) {
   task();
 }
 
-int64_t MessageLoop::NextDelayedDue() const { return delayed_.empty() ? -1 : delayed_.front().due_us; }
+int64_t MessageLoop::NextDelayedDue() const {
+  return delayed_.empty() ? -1 : delayed_.front().due_us;
+}
 
 }  // namespace nbase
-

@@ -17,7 +17,7 @@ class IncomingTaskQueue;
 // the other in posting order, delayed tasks by due time and then posting order.
 // Posting is safe from any thread; Run and Quit belong to the loop's own thread.
 class MessageLoop {
- public:
+public:
   // nullptr: the process-wide clock of the moment (GetClock()).
   explicit MessageLoop(Clock* clock = nullptr);
   virtual ~MessageLoop();
@@ -41,7 +41,7 @@ class MessageLoop {
   const std::shared_ptr<MessageLoopProxy>& proxy() const { return proxy_; }
   Clock* clock() const { return clock_; }
 
- private:
+private:
   struct RunState {
     bool quit_when_idle = false;
     RunState* previous = nullptr;

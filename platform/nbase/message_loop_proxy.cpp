@@ -4,7 +4,8 @@
 
 namespace nbase {
 
-MessageLoopProxy::MessageLoopProxy(std::shared_ptr<IncomingTaskQueue> queue) : queue_(std::move(queue)) {}
+MessageLoopProxy::MessageLoopProxy(std::shared_ptr<IncomingTaskQueue> queue)
+    : queue_(std::move(queue)) {}
 
 bool MessageLoopProxy::PostTask(StdClosure task) { return queue_->Add(std::move(task), 0, true); }
 
@@ -12,7 +13,9 @@ bool MessageLoopProxy::PostDelayedTask(StdClosure task, int64_t delay_us) {
   return queue_->Add(std::move(task), delay_us, true);
 }
 
-bool MessageLoopProxy::PostNonNestableTask(StdClosure task) { return queue_->Add(std::move(task), 0, false); }
+bool MessageLoopProxy::PostNonNestableTask(StdClosure task) {
+  return queue_->Add(std::move(task), 0, false);
+}
 
 bool MessageLoopProxy::PostNonNestableDelayedTask(StdClosure task, int64_t delay_us) {
   return queue_->Add(std::move(task), delay_us, false);

@@ -12,7 +12,7 @@ class IncomingTaskQueue;
 // A shared handle to a loop, safe to use from any thread. It outlives its loop and
 // refuses tasks (answers false, releasing the task) once the loop is gone.
 class MessageLoopProxy {
- public:
+public:
   explicit MessageLoopProxy(std::shared_ptr<IncomingTaskQueue> queue);
 
   bool PostTask(StdClosure task);
@@ -20,7 +20,7 @@ class MessageLoopProxy {
   bool PostNonNestableTask(StdClosure task);
   bool PostNonNestableDelayedTask(StdClosure task, int64_t delay_us);
 
- private:
+private:
   std::shared_ptr<IncomingTaskQueue> queue_;
 };
 

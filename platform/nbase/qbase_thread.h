@@ -10,7 +10,7 @@ namespace nbase {
 class QBaseThread : public QObject {
   Q_OBJECT
 
- public:
+public:
   explicit QBaseThread(QObject* parent = nullptr);
   // Waits for a thread that is still running.
   ~QBaseThread() override;
@@ -24,10 +24,10 @@ class QBaseThread : public QObject {
   // Default-constructed while no thread runs.
   std::thread::id thread_id() const { return thread_id_; }
 
- protected:
+protected:
   virtual void Run() = 0;
 
- private:
+private:
   std::thread thread_;
   std::thread::id thread_id_;
 };

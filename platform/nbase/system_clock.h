@@ -6,7 +6,7 @@ namespace nbase {
 
 // The machine's monotonic clock, read as a millisecond counter given in microseconds.
 class SystemClock : public Clock {
- public:
+public:
   int64_t NowMicroseconds() const override;
 };
 

@@ -11,7 +11,7 @@ namespace nbase {
 // A clock that moves only when told to; advancing it wakes the loops that use it,
 // so delayed tasks become due without real waiting.
 class TestClock : public Clock {
- public:
+public:
   explicit TestClock(int64_t start_us = 1000000000);
 
   int64_t NowMicroseconds() const override;
@@ -20,7 +20,7 @@ class TestClock : public Clock {
 
   void Advance(int64_t delta_us);
 
- private:
+private:
   std::atomic<int64_t> now_us_;
   std::mutex waiters_mutex_;
   std::vector<ClockWaiter*> waiters_;

@@ -15,12 +15,13 @@ struct WeakFlag {};
 // from any thread; the flag is tested just before each call.
 template <typename T>
 class WeakCallback {
- public:
+public:
   WeakCallback(std::weak_ptr<WeakFlag> flag, T callback)
       : flag_(std::move(flag)), callback_(std::move(callback)) {}
 
   // Lets a callback made from a lambda travel as, say, WeakCallback<std::function<void()>>.
-  template <typename U, typename = std::enable_if_t<!std::is_same_v<U, T> && std::is_constructible_v<T, const U&>>>
+  template <typename U, typename = std::enable_if_t<!std::is_same_v<U, T> &&
+                                                    std::is_constructible_v<T, const U&>>>
   WeakCallback(const WeakCallback<U>& other) : flag_(other.flag_), callback_(other.callback_) {}
 
   template <typename... Args>
@@ -33,7 +34,7 @@ class WeakCallback {
 
   bool Expired() const { return flag_.expired(); }
 
- private:
+private:
   template <typename U>
   friend class WeakCallback;
 
@@ -44,7 +45,7 @@ class WeakCallback {
 // Gives an object a lifetime flag from which weak callbacks are made. A copy of the
 // object has a flag of its own.
 class SupportWeakCallback {
- public:
+public:
   SupportWeakCallback() = default;
   SupportWeakCallback(const SupportWeakCallback& /*other*/) {}
   SupportWeakCallback& operator=(const SupportWeakCallback& /*other*/) { return *this; }
@@ -63,7 +64,7 @@ class SupportWeakCallback {
     return flag_;
   }
 
- protected:
+protected:
   // Expires every callback made so far; later ones get a fresh flag.
   void ResetWeakFlag() {
     std::shared_ptr<WeakFlag> old;
@@ -76,7 +77,7 @@ class SupportWeakCallback {
     return flag_ != nullptr;
   }
 
- private:
+private:
   mutable std::mutex flag_mutex_;
   mutable std::shared_ptr<WeakFlag> flag_;
 };
@@ -84,7 +85,7 @@ class SupportWeakCallback {
 // A flag on its own: cancelling it makes every callback made from it do nothing,
 // which is how a repeating task is stopped.
 class WeakCallbackFlag final : public SupportWeakCallback {
- public:
+public:
   void Cancel() { ResetWeakFlag(); }
   // True while callbacks made since the last Cancel may still run.
   bool HasUsed() const { return HasWeakFlag(); }

@@ -21,11 +21,13 @@ size_t WriteToReply(char* data, size_t size, size_t count, void* target) {
   return size * count;
 }
 
-int ReportProgress(void* target, curl_off_t dl_total, curl_off_t dl_now, curl_off_t ul_total, curl_off_t ul_now) {
+int ReportProgress(void* target, curl_off_t dl_total, curl_off_t dl_now, curl_off_t ul_total,
+                   curl_off_t ul_now) {
   auto* request = static_cast<HttpRequest*>(target);
   if (request->progress_cb != nullptr) {
-    request->progress_cb(request->progress_user_data, static_cast<double>(ul_total), static_cast<double>(ul_now),
-                         static_cast<double>(dl_total), static_cast<double>(dl_now));
+    request->progress_cb(request->progress_user_data, static_cast<double>(ul_total),
+                         static_cast<double>(ul_now), static_cast<double>(dl_total),
+                         static_cast<double>(dl_now));
   }
   return 0;
 }
@@ -36,8 +38,8 @@ std::string TempPathFor(const std::string& path) {
   unsigned char random[6];
   RAND_bytes(random, sizeof(random));
   char name[32];
-  std::snprintf(name, sizeof(name), ".%02x%02x%02x%02x%02x%02x.part", random[0], random[1], random[2], random[3],
-                random[4], random[5]);
+  std::snprintf(name, sizeof(name), ".%02x%02x%02x%02x%02x%02x.part", random[0], random[1],
+                random[2], random[3], random[4], random[5]);
   const size_t slash = path.rfind('/');
   return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
 }
@@ -94,7 +96,8 @@ void HttpEngine::SetLowSpeedTimeCap(long seconds) {
 
 long HttpEngine::LowSpeedTime(const HttpRequest& request) {
   std::lock_guard<std::mutex> lock(mutex_);
-  return low_speed_time_cap_ > 0 ? std::min(request.low_speed_time, low_speed_time_cap_) : request.low_speed_time;
+  return low_speed_time_cap_ > 0 ? std::min(request.low_speed_time, low_speed_time_cap_)
+                                 : request.low_speed_time;
 }
 
 int HttpEngine::Post(std::unique_ptr<HttpRequest> request) {
@@ -218,7 +221,8 @@ void* HttpEngine::Configure(HttpRequest* request) {
   if (request->post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->body.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request->body.size()));
   }
   if (request->file != nullptr) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteToFile);

@@ -9,10 +9,9 @@
 
 #include "platform/nim/http_request.h"
 
-
 // The library's one transfer thread over libcurl's multi interface.
 class HttpEngine {
- public:
+public:
   static HttpEngine& Instance();
 
   void Start();
@@ -23,7 +22,7 @@ class HttpEngine {
   // Takes the request; -1 when the thread is not running (completed at once).
   int Post(std::unique_ptr<HttpRequest> request);
 
- private:
+private:
   HttpEngine() = default;
   void Run();
   void StartTransfers();

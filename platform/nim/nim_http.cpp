@@ -24,9 +24,12 @@ void nim_http_init() { HttpEngine::Instance().Start(); }
 
 void nim_http_uninit() { HttpEngine::Instance().Stop(); }
 
-void nim_http_set_ca_file(const char* path) { HttpEngine::Instance().SetCaFile(path != nullptr ? path : ""); }
+void nim_http_set_ca_file(const char* path) {
+  HttpEngine::Instance().SetCaFile(path != nullptr ? path : "");
+}
 
-HttpRequestHandle nim_http_create_download_file_request(const char* url, const char* download_file_path,
+HttpRequestHandle nim_http_create_download_file_request(const char* url,
+                                                        const char* download_file_path,
                                                         nim_http_request_completed_cb complete_cb,
                                                         const void* user_data) {
   auto* request = new HttpRequest();
@@ -38,8 +41,10 @@ HttpRequestHandle nim_http_create_download_file_request(const char* url, const c
   return request;
 }
 
-HttpRequestHandle nim_http_create_request(const char* url, const char* post_body, size_t post_body_size,
-                                          nim_http_request_response_cb response_cb, const void* user_data) {
+HttpRequestHandle nim_http_create_request(const char* url, const char* post_body,
+                                          size_t post_body_size,
+                                          nim_http_request_response_cb response_cb,
+                                          const void* user_data) {
   auto* request = new HttpRequest();
   request->url = url != nullptr ? url : "";
   if (post_body != nullptr) {
@@ -50,28 +55,34 @@ HttpRequestHandle nim_http_create_request(const char* url, const char* post_body
   return request;
 }
 
-void nim_http_add_request_header(HttpRequestHandle request_handle, const char* key, const char* value) {
+void nim_http_add_request_header(HttpRequestHandle request_handle, const char* key,
+                                 const char* value) {
   HttpRequest* request = AsRequest(request_handle);
-  if (key == nullptr || value == nullptr || *key == '\0' || HasControlCharacter(key) || HasControlCharacter(value)) {
+  if (key == nullptr || value == nullptr || *key == '\0' || HasControlCharacter(key) ||
+      HasControlCharacter(value)) {
     request->refused = true;
     return;
   }
   request->headers.emplace_back(key, value);
 }
 
-void nim_http_set_request_progress_cb(HttpRequestHandle request_handle, nim_http_request_progress_cb progress_cb,
+void nim_http_set_request_progress_cb(HttpRequestHandle request_handle,
+                                      nim_http_request_progress_cb progress_cb,
                                       const void* user_data) {
   AsRequest(request_handle)->progress_cb = progress_cb;
   AsRequest(request_handle)->progress_user_data = user_data;
 }
 
-void nim_http_set_request_method_as_post(HttpRequestHandle request_handle) { AsRequest(request_handle)->post = true; }
+void nim_http_set_request_method_as_post(HttpRequestHandle request_handle) {
+  AsRequest(request_handle)->post = true;
+}
 
 void nim_http_set_timeout(HttpRequestHandle request_handle, int timeout_ms) {
   AsRequest(request_handle)->timeout_ms = timeout_ms > 0 ? timeout_ms : 0;
 }
 
-void nim_http_set_low_speed(HttpRequestHandle request_handle, int low_speed_limit, int low_speed_time) {
+void nim_http_set_low_speed(HttpRequestHandle request_handle, int low_speed_limit,
+                            int low_speed_time) {
   const bool limited = low_speed_limit > 0 && low_speed_time > 0;
   AsRequest(request_handle)->low_speed_limit = limited ? low_speed_limit : 0;
   AsRequest(request_handle)->low_speed_time = limited ? low_speed_time : 0;

@@ -2,4 +2,6 @@
 
 #include "platform/nim/http_engine.h"
 
-void NimHttpTestDriver::SetLowSpeedTimeCap(int seconds) { HttpEngine::Instance().SetLowSpeedTimeCap(seconds); }
+void NimHttpTestDriver::SetLowSpeedTimeCap(int seconds) {
+  HttpEngine::Instance().SetLowSpeedTimeCap(seconds);
+}

@@ -2,7 +2,7 @@
 
 // Lets a test reach what the HTTP tools would otherwise take minutes to show.
 class NimHttpTestDriver {
- public:
+public:
   // Shortens the low-speed window of every request that starts from now on to at most
   // this many seconds; 0 gives each request the window it asked for.
   static void SetLowSpeedTimeCap(int seconds);

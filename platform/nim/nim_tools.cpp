@@ -75,7 +75,8 @@ std::string AppDataDir() {
 
 // Account names come from the service: they name one folder and nothing more.
 bool IsPlainFolderName(const char* name) {
-  if (name == nullptr || name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+  if (name == nullptr || name[0] == '\0' || std::strcmp(name, ".") == 0 ||
+      std::strcmp(name, "..") == 0) {
     return false;
   }
   for (const char* c = name; *c != '\0'; ++c) {
@@ -113,8 +114,8 @@ char* nim_tool_get_uuid() {
   bytes[6] = (bytes[6] & 0x0f) | 0x40;
   bytes[8] = (bytes[8] & 0x3f) | 0x80;
   const std::string hex = Hex(bytes, sizeof(bytes));
-  return CopyText(hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
-                  "-" + hex.substr(20));
+  return CopyText(hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
+                  hex.substr(16, 4) + "-" + hex.substr(20));
 }
 
 void nim_global_free_buf(void* data) { std::free(data); }

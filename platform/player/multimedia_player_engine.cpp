@@ -19,9 +19,11 @@ QUrl ToMediaUrl(const std::string& path) {
 
 }  // namespace
 
-MultimediaPlayerEngine::MultimediaPlayerEngine(const std::string& path, QWidget* window, Notify notify,
-                                               PositionSink position)
-    : notify_(std::move(notify)), player_(new QMediaPlayer(this)), video_(new QVideoWidget(window)) {
+MultimediaPlayerEngine::MultimediaPlayerEngine(const std::string& path, QWidget* window,
+                                               Notify notify, PositionSink position)
+    : notify_(std::move(notify)),
+      player_(new QMediaPlayer(this)),
+      video_(new QVideoWidget(window)) {
   video_->setAttribute(Qt::WA_TransparentForMouseEvents);
   video_->setGeometry(window->rect());
   video_->show();
@@ -30,14 +32,16 @@ MultimediaPlayerEngine::MultimediaPlayerEngine(const std::string& path, QWidget*
   connect(player_, &QMediaPlayer::mediaStatusChanged, this, &MultimediaPlayerEngine::OnStatus);
   connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64) { ReportOpenWhenReady(); });
   connect(player_, &QMediaPlayer::positionChanged, this, [position](qint64 ms) { position(ms); });
-  connect(player_, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, [this](QMediaPlayer::Error error) {
-    if (error != QMediaPlayer::NoError) {
-      ReportFailure();
-    }
-  });
+  connect(player_, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this,
+          [this](QMediaPlayer::Error error) {
+            if (error != QMediaPlayer::NoError) {
+              ReportFailure();
+            }
+          });
   const QUrl url = ToMediaUrl(path);
   if (!url.isValid() || path.empty()) {
-    QMetaObject::invokeMethod(this, [this] { ReportFailure(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ReportFailure(); }, Qt::QueuedConnection);
     return;
   }
   player_->setMedia(QMediaContent(url));

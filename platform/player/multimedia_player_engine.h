@@ -12,8 +12,9 @@ class QVideoWidget;
 class MultimediaPlayerEngine final : public QObject, public PlayerEngine {
   Q_OBJECT
 
- public:
-  MultimediaPlayerEngine(const std::string& path, QWidget* window, Notify notify, PositionSink position);
+public:
+  MultimediaPlayerEngine(const std::string& path, QWidget* window, Notify notify,
+                         PositionSink position);
   ~MultimediaPlayerEngine() override;
 
   void Play() override;
@@ -23,7 +24,7 @@ class MultimediaPlayerEngine final : public QObject, public PlayerEngine {
   int64_t Duration() const override;
   int64_t Position() const override;
 
- private:
+private:
   void OnStatus(QMediaPlayer::MediaStatus status);
   void ReportOpenWhenReady();
   void ReportFailure();

@@ -48,7 +48,8 @@ bool OnGuiThread() {
 
 // Engines live on the GUI thread. A call made there runs at once when the engine
 // exists; everything else is queued behind the engine's creation.
-void OnEngine(const std::shared_ptr<PlayerInstance>& player, std::function<void(PlayerInstance&)> work) {
+void OnEngine(const std::shared_ptr<PlayerInstance>& player,
+              std::function<void(PlayerInstance&)> work) {
   if (OnGuiThread() && player->engine) {
     if (!player->closed) {
       work(*player);
@@ -96,8 +97,9 @@ void CreateEngine(const std::shared_ptr<PlayerInstance>& player) {
     std::lock_guard<std::mutex> lock(GetRegistry().mutex);
     factory = GetRegistry().factory;
   }
-  player->engine = factory ? factory(player->path, window, notify, position)
-                           : std::make_unique<MultimediaPlayerEngine>(player->path, window, notify, position);
+  player->engine =
+      factory ? factory(player->path, window, notify, position)
+              : std::make_unique<MultimediaPlayerEngine>(player->path, window, notify, position);
 }
 
 }  // namespace
@@ -123,7 +125,8 @@ PlayerHandle player_open(const char* path, WId window, const void* /*params*/) {
   if (OnGuiThread()) {
     CreateEngine(player);
   } else {
-    QMetaObject::invokeMethod(app, [player] { CreateEngine(player); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [player] { CreateEngine(player); }, Qt::QueuedConnection);
   }
   return player.get();
 }
@@ -170,7 +173,8 @@ int player_seek(PlayerHandle handle, int64_t position_ms, int /*flags*/) {
   }
   OnEngine(player, [position_ms](PlayerInstance& p) {
     const int64_t duration = p.engine->Duration();
-    p.engine->Seek(duration > 0 ? std::min(std::max<int64_t>(position_ms, 0), duration) : std::max<int64_t>(position_ms, 0));
+    p.engine->Seek(duration > 0 ? std::min(std::max<int64_t>(position_ms, 0), duration)
+                                : std::max<int64_t>(position_ms, 0));
   });
   return 0;
 }

@@ -10,8 +10,8 @@ struct PlayerInstance;
 using PlayerHandle = PlayerInstance*;
 
 constexpr int kPlayerParamBlockSize = 344;
-constexpr int kPlayerParamDuration = 4096;  // int64_t, milliseconds
-constexpr int kPlayerParamPosition = 4097;  // int64_t, milliseconds
+constexpr int kPlayerParamDuration = 4096;    // int64_t, milliseconds
+constexpr int kPlayerParamPosition = 4097;    // int64_t, milliseconds
 constexpr int kPlayerParamRenderMode = 4101;  // int
 
 // Null when the window does not exist (then nothing will be reported).

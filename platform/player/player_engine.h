@@ -9,7 +9,7 @@
 
 // One player's decoding side; lives and is called on the GUI thread only.
 class PlayerEngine {
- public:
+public:
   using Notify = std::function<void(uint32_t code)>;
   // Told each new playback position, so that callers on other threads can read it.
   using PositionSink = std::function<void(int64_t position_ms)>;
@@ -25,7 +25,8 @@ class PlayerEngine {
 
 // Makes the engine for a file drawn into the window; notify reports to the window.
 using PlayerEngineFactory = std::function<std::unique_ptr<PlayerEngine>(
-    const std::string& path, QWidget* window, PlayerEngine::Notify notify, PlayerEngine::PositionSink position)>;
+    const std::string& path, QWidget* window, PlayerEngine::Notify notify,
+    PlayerEngine::PositionSink position)>;
 
 // Replaces the engine that new players get (the test driver); empty restores the real one.
 void SetPlayerEngineFactory(PlayerEngineFactory factory);

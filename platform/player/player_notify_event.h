@@ -5,7 +5,7 @@
 
 // What the player posts to its window: the message number and a four-character code.
 class PlayerNotifyEvent final : public QEvent {
- public:
+public:
   static constexpr unsigned kMessage = 0x8001;
   static constexpr uint32_t kOpen = 0x4F50454E;  // "OPEN"
   static constexpr uint32_t kFail = 0x4641494C;  // "FAIL"
@@ -18,6 +18,6 @@ class PlayerNotifyEvent final : public QEvent {
   unsigned Message() const;
   uint32_t Code() const;
 
- private:
+private:
   uint32_t code_;
 };

@@ -33,7 +33,7 @@ std::shared_ptr<Scripted> At(int index) {
 }
 
 class ScriptedEngine final : public PlayerEngine {
- public:
+public:
   explicit ScriptedEngine(std::shared_ptr<Scripted> scripted) : scripted_(std::move(scripted)) {}
   ~ScriptedEngine() override {
     scripted_->record.closed = true;
@@ -57,7 +57,7 @@ class ScriptedEngine final : public PlayerEngine {
   int64_t Duration() const override { return scripted_->record.duration_ms; }
   int64_t Position() const override { return scripted_->record.position_ms; }
 
- private:
+private:
   std::shared_ptr<Scripted> scripted_;
 };
 
@@ -75,8 +75,8 @@ void PlayerTestDriver::Install() {
     std::lock_guard<std::mutex> lock(State().mutex);
     State().players.clear();
   }
-  SetPlayerEngineFactory([](const std::string& path, QWidget* /*window*/, PlayerEngine::Notify notify,
-                            PlayerEngine::PositionSink position) {
+  SetPlayerEngineFactory([](const std::string& path, QWidget* /*window*/,
+                            PlayerEngine::Notify notify, PlayerEngine::PositionSink position) {
     auto scripted = std::make_shared<Scripted>();
     scripted->record.path = path;
     scripted->notify = std::move(notify);

@@ -9,7 +9,7 @@
 // a scripted one that reports only what the test tells it to. Players are numbered
 // in the order they were opened.
 class PlayerTestDriver {
- public:
+public:
   struct Record {
     std::string path;
     int64_t duration_ms = 0;

@@ -44,8 +44,9 @@ Qiniu_Error QiniuFailure(Qiniu_Client* self, int code, const std::string& messag
 
 Qiniu_Error QiniuSuccess() { return Qiniu_Error{200, "OK"}; }
 
-Qiniu_Error QiniuPost(Qiniu_Client* self, const std::string& url, const std::vector<std::string>& headers,
-                      const std::string& body, Json::Value* reply) {
+Qiniu_Error QiniuPost(Qiniu_Client* self, const std::string& url,
+                      const std::vector<std::string>& headers, const std::string& body,
+                      Json::Value* reply) {
   self->b.text.clear();
   self->respHeader.text.clear();
   CURL* easy = curl_easy_init();
@@ -63,7 +64,7 @@ Qiniu_Error QiniuPost(Qiniu_Client* self, const std::string& url, const std::vec
   curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  const std::string ca_file = !QINIU_CA_FILE.empty()                 ? QINIU_CA_FILE
+  const std::string ca_file = !QINIU_CA_FILE.empty()              ? QINIU_CA_FILE
                               : access(kDefaultCaFile, R_OK) == 0 ? std::string(kDefaultCaFile)
                                                                   : std::string();
   if (!ca_file.empty()) {
@@ -90,9 +91,11 @@ Qiniu_Error QiniuPost(Qiniu_Client* self, const std::string& url, const std::vec
   std::string errors;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   const char* begin = self->b.text.data();
-  const bool readable = reader->parse(begin, begin + self->b.text.size(), &parsed, &errors) && parsed.isObject();
+  const bool readable =
+      reader->parse(begin, begin + self->b.text.size(), &parsed, &errors) && parsed.isObject();
   if (status != 200) {
-    const std::string message = readable && parsed["error"].isString() ? parsed["error"].asString() : "";
+    const std::string message =
+        readable && parsed["error"].isString() ? parsed["error"].asString() : "";
     return QiniuFailure(self, static_cast<int>(status), message);
   }
   if (!readable) {
@@ -103,12 +106,15 @@ Qiniu_Error QiniuPost(Qiniu_Client* self, const std::string& url, const std::vec
 }
 
 std::string QiniuUrlSafeBase64(const std::string& bytes) {
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   std::string text;
   size_t i = 0;
   for (; i + 2 < bytes.size(); i += 3) {
-    const uint32_t v = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
-    text += {kAlphabet[v >> 18], kAlphabet[(v >> 12) & 63], kAlphabet[(v >> 6) & 63], kAlphabet[v & 63]};
+    const uint32_t v =
+        (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
+    text += {kAlphabet[v >> 18], kAlphabet[(v >> 12) & 63], kAlphabet[(v >> 6) & 63],
+             kAlphabet[v & 63]};
   }
   if (i + 1 == bytes.size()) {
     const uint32_t v = uint8_t(bytes[i]) << 16;

@@ -10,19 +10,20 @@ namespace {
 const char kBoundary[] = "qiniuFormBoundary7d2e81c4";
 
 void AppendField(std::string& body, const std::string& name, const std::string& value) {
-  body += std::string("--") + kBoundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" +
-          value + "\r\n";
+  body += std::string("--") + kBoundary + "\r\nContent-Disposition: form-data; name=\"" + name +
+          "\"\r\n\r\n" + value + "\r\n";
 }
 
 }  // namespace
 
-Qiniu_Error Qiniu_Io_PutFile(Qiniu_Client* self, Qiniu_Io_PutRet* ret, const char* uptoken, const char* key,
-                             const char* localFile, Qiniu_Io_PutExtra* extra) {
+Qiniu_Error Qiniu_Io_PutFile(Qiniu_Client* self, Qiniu_Io_PutRet* ret, const char* uptoken,
+                             const char* key, const char* localFile, Qiniu_Io_PutExtra* extra) {
   std::ifstream file(localFile != nullptr ? localFile : "", std::ios::binary);
   if (!file) {
     return QiniuFailure(self, kQiniuFileError, "cannot open file");
   }
-  const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string content((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
   if (file.bad()) {
     return QiniuFailure(self, kQiniuFileError, "cannot read file");
   }
@@ -30,14 +31,16 @@ Qiniu_Error Qiniu_Io_PutFile(Qiniu_Client* self, Qiniu_Io_PutRet* ret, const cha
   std::string body;
   AppendField(body, "token", uptoken != nullptr ? uptoken : "");
   AppendField(body, "key", name);
-  const char* mime = extra != nullptr && extra->mimeType != nullptr ? extra->mimeType : "application/octet-stream";
-  body += std::string("--") + kBoundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
-          (name.empty() ? std::string("file") : QiniuUrlSafeBase64(name)) + "\"\r\nContent-Type: " + mime +
-          "\r\n\r\n" + content + "\r\n--" + kBoundary + "--\r\n";
+  const char* mime =
+      extra != nullptr && extra->mimeType != nullptr ? extra->mimeType : "application/octet-stream";
+  body += std::string("--") + kBoundary +
+          "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
+          (name.empty() ? std::string("file") : QiniuUrlSafeBase64(name)) +
+          "\"\r\nContent-Type: " + mime + "\r\n\r\n" + content + "\r\n--" + kBoundary + "--\r\n";
   Json::Value reply;
   const Qiniu_Error error = QiniuPost(
-      self, QINIU_UP_HOST + "/", {std::string("Content-Type: multipart/form-data; boundary=") + kBoundary}, body,
-      &reply);
+      self, QINIU_UP_HOST + "/",
+      {std::string("Content-Type: multipart/form-data; boundary=") + kBoundary}, body, &reply);
   if (error.code != 200) {
     return error;
   }

@@ -12,5 +12,5 @@ struct Qiniu_Io_PutRet {
 };
 
 // One form request carrying the whole file to QINIU_UP_HOST.
-Qiniu_Error Qiniu_Io_PutFile(Qiniu_Client* self, Qiniu_Io_PutRet* ret, const char* uptoken, const char* key,
-                             const char* localFile, Qiniu_Io_PutExtra* extra);
+Qiniu_Error Qiniu_Io_PutFile(Qiniu_Client* self, Qiniu_Io_PutRet* ret, const char* uptoken,
+                             const char* key, const char* localFile, Qiniu_Io_PutExtra* extra);

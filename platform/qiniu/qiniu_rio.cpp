@@ -20,18 +20,24 @@ struct BlockState {
   Qiniu_Uint32 offset = 0;
 };
 
-std::string Text(const Json::Value& value) { return value.isString() ? value.asString() : std::string(); }
+std::string Text(const Json::Value& value) {
+  return value.isString() ? value.asString() : std::string();
+}
 
 Qiniu_Uint32 Number(const Json::Value& value) {
-  return value.isIntegral() && value.asLargestInt() >= 0 ? static_cast<Qiniu_Uint32>(value.asLargestUInt()) : 0;
+  return value.isIntegral() && value.asLargestInt() >= 0
+             ? static_cast<Qiniu_Uint32>(value.asLargestUInt())
+             : 0;
 }
 
 class RioUpload {
- public:
+public:
   RioUpload(Qiniu_Client* client, const std::string& token, Qiniu_Rio_PutExtra* extra)
       : client_(client), token_(token), extra_(extra) {
-    chunk_size_ = extra != nullptr && extra->chunkSize > 0 ? extra->chunkSize : kQiniuRioDefaultChunkSize;
-    try_times_ = extra != nullptr && extra->tryTimes > 0 ? extra->tryTimes : kQiniuRioDefaultTryTimes;
+    chunk_size_ =
+        extra != nullptr && extra->chunkSize > 0 ? extra->chunkSize : kQiniuRioDefaultChunkSize;
+    try_times_ =
+        extra != nullptr && extra->tryTimes > 0 ? extra->tryTimes : kQiniuRioDefaultTryTimes;
   }
 
   Qiniu_Error Run(FILE* file, Qiniu_Int64 fsize, const std::string& key, Qiniu_Rio_PutRet* ret) {
@@ -44,10 +50,12 @@ class RioUpload {
       return error;
     }
     const Qiniu_Error made = MakeFile(fsize, key, ret);
-    return made.code == kQiniuContextExpired && HasEarlierBlock() ? RedoEarlierBlocks(file, fsize, key, ret) : made;
+    return made.code == kQiniuContextExpired && HasEarlierBlock()
+               ? RedoEarlierBlocks(file, fsize, key, ret)
+               : made;
   }
 
- private:
+private:
   void TakeEarlierProgress() {
     if (extra_ == nullptr || extra_->progresses == nullptr) {
       return;
@@ -58,8 +66,8 @@ class RioUpload {
       if (earlier.ctx == nullptr || earlier.host == nullptr || *earlier.ctx == '\0') {
         continue;
       }
-      blocks_[i] = BlockState{earlier.ctx, earlier.checksum != nullptr ? earlier.checksum : "", earlier.host,
-                              earlier.crc32, earlier.offset};
+      blocks_[i] = BlockState{earlier.ctx, earlier.checksum != nullptr ? earlier.checksum : "",
+                              earlier.host, earlier.crc32, earlier.offset};
       earlier_[i] = true;
     }
   }
@@ -78,11 +86,14 @@ class RioUpload {
     return QiniuSuccess();
   }
 
-  bool HasEarlierBlock() const { return std::find(earlier_.begin(), earlier_.end(), true) != earlier_.end(); }
+  bool HasEarlierBlock() const {
+    return std::find(earlier_.begin(), earlier_.end(), true) != earlier_.end();
+  }
 
   // A context kept from an earlier attempt has expired: those blocks go again from
   // their first chunk, and the file is made once more.
-  Qiniu_Error RedoEarlierBlocks(FILE* file, Qiniu_Int64 fsize, const std::string& key, Qiniu_Rio_PutRet* ret) {
+  Qiniu_Error RedoEarlierBlocks(FILE* file, Qiniu_Int64 fsize, const std::string& key,
+                                Qiniu_Rio_PutRet* ret) {
     for (int i = 0; i < static_cast<int>(blocks_.size()); ++i) {
       if (earlier_[i] && !Restart(i, BlockSize(i, fsize))) {
         return Stopped();
@@ -133,11 +144,13 @@ class RioUpload {
   }
 
   // The block's next chunk: its first one while it has no context.
-  bool ReadChunk(FILE* file, Qiniu_Int64 start, int size, const BlockState& block, std::string* chunk) const {
+  bool ReadChunk(FILE* file, Qiniu_Int64 start, int size, const BlockState& block,
+                 std::string* chunk) const {
     const Qiniu_Uint32 done = block.ctx.empty() ? 0 : block.offset;
     const int length = std::min<int>(chunk_size_, size - done);
     chunk->assign(length, '\0');
-    return std::fseek(file, start + done, SEEK_SET) == 0 && std::fread(&(*chunk)[0], 1, length, file) == size_t(length);
+    return std::fseek(file, start + done, SEEK_SET) == 0 &&
+           std::fread(&(*chunk)[0], 1, length, file) == size_t(length);
   }
 
   Qiniu_Error PutChunkWithRetries(BlockState& block, int size, const std::string& chunk) {
@@ -172,21 +185,27 @@ class RioUpload {
 
   Qiniu_Error PutChunk(BlockState& block, int size, const std::string& chunk) {
     const bool first = block.ctx.empty();
-    const std::string url = first ? QINIU_UP_HOST + "/mkblk/" + std::to_string(size)
-                                  : block.host + "/bput/" + block.ctx + "/" + std::to_string(block.offset);
+    const std::string url =
+        first ? QINIU_UP_HOST + "/mkblk/" + std::to_string(size)
+              : block.host + "/bput/" + block.ctx + "/" + std::to_string(block.offset);
     Json::Value reply;
-    const Qiniu_Error error = QiniuPost(client_, url, Headers("application/octet-stream"), chunk, &reply);
+    const Qiniu_Error error =
+        QiniuPost(client_, url, Headers("application/octet-stream"), chunk, &reply);
     if (error.code != 200) {
       return error;
     }
-    const Qiniu_Uint32 expected_offset = (first ? 0 : block.offset) + static_cast<Qiniu_Uint32>(chunk.size());
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(chunk.data()), chunk.size());
-    if (Text(reply["ctx"]).empty() || Number(reply["crc32"]) != crc || Number(reply["offset"]) != expected_offset) {
+    const Qiniu_Uint32 expected_offset =
+        (first ? 0 : block.offset) + static_cast<Qiniu_Uint32>(chunk.size());
+    const uLong crc =
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(chunk.data()), chunk.size());
+    if (Text(reply["ctx"]).empty() || Number(reply["crc32"]) != crc ||
+        Number(reply["offset"]) != expected_offset) {
       return QiniuFailure(client_, kQiniuChecksumError, "chunk checksum or offset mismatch");
     }
     const std::string host = Text(reply["host"]);
-    block = BlockState{Text(reply["ctx"]), Text(reply["checksum"]), host.empty() ? QINIU_UP_HOST : host,
-                       Number(reply["crc32"]), Number(reply["offset"])};
+    block =
+        BlockState{Text(reply["ctx"]), Text(reply["checksum"]), host.empty() ? QINIU_UP_HOST : host,
+                   Number(reply["crc32"]), Number(reply["offset"])};
     return QiniuSuccess();
   }
 
@@ -196,7 +215,8 @@ class RioUpload {
       contexts += (contexts.empty() ? "" : ",") + block.ctx;
     }
     const std::string host = blocks_.empty() ? QINIU_UP_HOST : blocks_.back().host;
-    const std::string url = host + "/mkfile/" + std::to_string(fsize) + "/key/" + QiniuUrlSafeBase64(key);
+    const std::string url =
+        host + "/mkfile/" + std::to_string(fsize) + "/key/" + QiniuUrlSafeBase64(key);
     Json::Value reply;
     const Qiniu_Error error = QiniuPost(client_, url, Headers("text/plain"), contexts, &reply);
     if (error.code != 200) {
@@ -226,7 +246,8 @@ class RioUpload {
 };
 
 bool HasControlCharacter(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 }  // namespace
@@ -235,8 +256,8 @@ int Qiniu_Rio_BlockCount(Qiniu_Int64 fsize) {
   return fsize <= 0 ? 0 : static_cast<int>((fsize + kQiniuRioBlockSize - 1) / kQiniuRioBlockSize);
 }
 
-Qiniu_Error Qiniu_Rio_PutFile(Qiniu_Client* self, Qiniu_Rio_PutRet* ret, const char* uptoken, const char* key,
-                              const char* localFile, Qiniu_Rio_PutExtra* extra) {
+Qiniu_Error Qiniu_Rio_PutFile(Qiniu_Client* self, Qiniu_Rio_PutRet* ret, const char* uptoken,
+                              const char* key, const char* localFile, Qiniu_Rio_PutExtra* extra) {
   const std::string token = uptoken != nullptr ? uptoken : "";
   if (HasControlCharacter(token)) {
     return QiniuFailure(self, kQiniuTransferError, "token holds control characters");

@@ -44,5 +44,5 @@ int Qiniu_Rio_BlockCount(Qiniu_Int64 fsize);
 // ("mkfile"); each chunk's crc32 is checked against the store's. A block whose
 // context the store refuses starts again with a new block; when the assembly is
 // refused so, the blocks taken from earlier progress go again, once.
-Qiniu_Error Qiniu_Rio_PutFile(Qiniu_Client* self, Qiniu_Rio_PutRet* ret, const char* uptoken, const char* key,
-                              const char* localFile, Qiniu_Rio_PutExtra* extra);
+Qiniu_Error Qiniu_Rio_PutFile(Qiniu_Client* self, Qiniu_Rio_PutRet* ret, const char* uptoken,
+                              const char* key, const char* localFile, Qiniu_Rio_PutExtra* extra);

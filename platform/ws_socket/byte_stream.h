@@ -14,7 +14,7 @@ struct IoResult {
 
 // A connected, non-blocking byte stream: a plain TCP socket or a TLS session on one.
 class ByteStream {
- public:
+public:
   virtual ~ByteStream() = default;
   virtual IoResult Read(uint8_t* buffer, size_t length) = 0;
   virtual IoResult Write(const uint8_t* buffer, size_t length) = 0;

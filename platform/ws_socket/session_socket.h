@@ -10,7 +10,7 @@ namespace easywsclient {
 // Implements a socket interface shaped like WebSocket over one WsSession.
 template <typename Interface>
 class SessionSocket final : public Interface {
- public:
+public:
   using ReadyState = typename Interface::readyStateValues;
   using Callback = typename Interface::Callback;
 
@@ -27,7 +27,7 @@ class SessionSocket final : public Interface {
     session_->Dispatch([&callback](const std::string& message) { callback(message); });
   }
 
- private:
+private:
   std::unique_ptr<WsSession> session_;
 };
 

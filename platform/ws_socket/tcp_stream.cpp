@@ -21,8 +21,8 @@ bool SetNonBlocking(int descriptor) {
 
 // Connects one address without blocking past the deadline.
 int ConnectAddress(const addrinfo* address, Deadline deadline) {
-  int descriptor = ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC,
-                            address->ai_protocol);
+  int descriptor =
+      ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
   if (descriptor < 0) {
     return -1;
   }

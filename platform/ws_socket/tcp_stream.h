@@ -10,7 +10,7 @@ namespace easywsclient {
 
 // A non-blocking TCP connection; the descriptor is closed with the object.
 class TcpStream : public ByteStream {
- public:
+public:
   explicit TcpStream(int descriptor);
   ~TcpStream() override;
   TcpStream(const TcpStream&) = delete;
@@ -25,7 +25,7 @@ class TcpStream : public ByteStream {
   IoResult Write(const uint8_t* buffer, size_t length) override;
   int Descriptor() const override { return descriptor_; }
 
- private:
+private:
   int descriptor_;
 };
 

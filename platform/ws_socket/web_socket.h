@@ -10,11 +10,11 @@ namespace easywsclient {
 // A WebSocket client socket (RFC 6455, client side). from_url here opens
 // ws:// addresses over plain TCP.
 class WebSocket {
- public:
+public:
   enum readyStateValues { CLOSING = 0, CLOSED = 1, CONNECTING = 2, OPEN = 3 };
 
   class Callback {
-   public:
+  public:
     virtual ~Callback() = default;
     virtual void operator()(const std::string& message) = 0;
   };

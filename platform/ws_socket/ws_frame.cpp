@@ -2,8 +2,8 @@
 
 namespace easywsclient {
 
-void AppendFrame(std::vector<uint8_t>* out, uint8_t opcode, const uint8_t* payload,
-                 size_t length, const MaskKey* mask) {
+void AppendFrame(std::vector<uint8_t>* out, uint8_t opcode, const uint8_t* payload, size_t length,
+                 const MaskKey* mask) {
   const uint8_t mask_flag = mask != nullptr ? 0x80 : 0x00;
   out->push_back(static_cast<uint8_t>(0x80 | opcode));
   if (length < 126) {
@@ -58,8 +58,7 @@ bool ParseFrameHeader(const uint8_t* data, size_t size, FrameHeader* header) {
   return true;
 }
 
-FrameReader::FrameReader(size_t max_frame_length, size_t max_message_length,
-                         bool binary_as_text)
+FrameReader::FrameReader(size_t max_frame_length, size_t max_message_length, bool binary_as_text)
     : max_frame_length_(max_frame_length),
       max_message_length_(max_message_length),
       binary_as_text_(binary_as_text) {}

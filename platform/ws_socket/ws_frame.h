@@ -29,8 +29,8 @@ using MaskKey = std::array<uint8_t, 4>;
 
 // Appends one final frame; with a mask key the length byte carries the mask
 // flag, the key follows the length and the payload is XORed with it.
-void AppendFrame(std::vector<uint8_t>* out, uint8_t opcode, const uint8_t* payload,
-                 size_t length, const MaskKey* mask);
+void AppendFrame(std::vector<uint8_t>* out, uint8_t opcode, const uint8_t* payload, size_t length,
+                 const MaskKey* mask);
 
 struct FrameHeader {
   bool final = false;
@@ -57,7 +57,7 @@ struct FrameEvent {
 // message longer than its cap is refused from its header alone, before any of
 // its payload is buffered; after a failure or a close frame it reads nothing more.
 class FrameReader {
- public:
+public:
   FrameReader(size_t max_frame_length, size_t max_message_length, bool binary_as_text);
 
   // Reads at most one frame from data and tells how many bytes it used.
@@ -66,7 +66,7 @@ class FrameReader {
   bool finished() const { return finished_; }
   size_t max_frame_length() const { return max_frame_length_; }
 
- private:
+private:
   FrameEvent Fail(uint16_t code, int opcode);
   FrameEvent DataFrame(const FrameHeader& header, std::string payload);
 

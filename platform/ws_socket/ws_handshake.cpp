@@ -58,8 +58,8 @@ bool HasToken(const std::string& list, const std::string& token) {
 bool WriteAll(ByteStream* stream, const std::string& text, Deadline deadline) {
   size_t sent = 0;
   while (sent < text.size()) {
-    IoResult result = stream->Write(reinterpret_cast<const uint8_t*>(text.data()) + sent,
-                                    text.size() - sent);
+    IoResult result =
+        stream->Write(reinterpret_cast<const uint8_t*>(text.data()) + sent, text.size() - sent);
     if (result.status == IoStatus::kOk) {
       sent += result.bytes;
     } else if (result.status == IoStatus::kClosed || result.status == IoStatus::kError ||

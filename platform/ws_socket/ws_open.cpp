@@ -43,8 +43,7 @@ std::unique_ptr<WsSession> OpenWsSession(const std::string& url, const std::stri
     return nullptr;
   }
   fprintf(stderr, "easywsclient: connecting: ssl=%s, host=%s port=%d path=/%s\n",
-          parsed.secure ? "true" : "false", parsed.host.c_str(), parsed.port,
-          parsed.path.c_str());
+          parsed.secure ? "true" : "false", parsed.host.c_str(), parsed.port, parsed.path.c_str());
   std::unique_ptr<TcpStream> tcp =
       TcpStream::ConnectHost(parsed.host, parsed.port, DeadlineAfter(options.connectTimeoutMs));
   if (!tcp) {

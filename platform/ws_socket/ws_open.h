@@ -14,14 +14,13 @@
 namespace easywsclient {
 
 // Puts a security layer on a connected TCP stream; null on failure.
-using SecureLayer = std::function<std::unique_ptr<ByteStream>(
-    std::unique_ptr<TcpStream> tcp, const WsUrl& url, Deadline deadline)>;
+using SecureLayer = std::function<std::unique_ptr<ByteStream>(std::unique_ptr<TcpStream> tcp,
+                                                              const WsUrl& url, Deadline deadline)>;
 
 // Checks and parses url, connects, adds the security layer for wss and
 // performs the upgrade. Without a security layer only ws:// addresses open.
 // Null on any failure, with the reason on standard error.
 std::unique_ptr<WsSession> OpenWsSession(const std::string& url, const std::string& origin,
-                                         const WsOptions& options,
-                                         const SecureLayer& secure_layer);
+                                         const WsOptions& options, const SecureLayer& secure_layer);
 
 }  // namespace easywsclient

@@ -110,8 +110,8 @@ void WsSession::SendFrame(uint8_t opcode, const std::string& payload) {
     return;
   }
   const MaskKey mask = NextMask();
-  AppendFrame(&txbuf_, opcode, reinterpret_cast<const uint8_t*>(payload.data()),
-              payload.size(), &mask);
+  AppendFrame(&txbuf_, opcode, reinterpret_cast<const uint8_t*>(payload.data()), payload.size(),
+              &mask);
 }
 
 MaskKey WsSession::NextMask() {

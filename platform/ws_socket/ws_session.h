@@ -19,7 +19,7 @@ enum WsReadyState { kStateClosing = 0, kStateClosed = 1, kStateConnecting = 2, k
 // reads what has arrived and turns it into messages. No locks and no threads:
 // the owner calls everything from one thread or under its own lock.
 class WsSession {
- public:
+public:
   using MessageCallback = std::function<void(const std::string&)>;
 
   WsSession(std::unique_ptr<ByteStream> stream, const WsOptions& options);
@@ -38,7 +38,7 @@ class WsSession {
   // close frame or a frame it cannot take.
   void Dispatch(const MessageCallback& callback);
 
- private:
+private:
   void SendFrame(uint8_t opcode, const std::string& payload);
   bool ReadAvailable();
   void WriteQueued();

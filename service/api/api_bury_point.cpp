@@ -15,46 +15,47 @@
 namespace {
 
 // Read afresh for every event.
-std::string ReadInstallSource()
-{
-    return UTF16ToUTF8(ReadRegistryString(u"SOFTWARE\\VexaLore", u"app_source_tea"));
+std::string ReadInstallSource() {
+  return UTF16ToUTF8(ReadRegistryString(u"SOFTWARE\\VexaLore", u"app_source_tea"));
 }
 
 }  // namespace
 
-void ApiBuryPoint::ApiLoginBuryPoint(ApiParams params)
-{
-    std::string eventName = params["event_name"];
-    params["source"] = ReadInstallSource();
-    params["version"] = ApiSettings::version;
-    params["user_id"] = CurrentUserInfo::GetInstance().GetUserId();
-    params["user_type"] = CurrentUserInfo::GetInstance().GetUserType();
-    params["user_agent"] = BuildUserAgent();
-    params["client_type"] = "pc";
-    int64_t timestamp = ServerTimeManager::GetInstance().GetServerTime(ServerTimeManager::TimeCallback());
-    if (timestamp == 0) {
-        timestamp = static_cast<int64_t>(GetCurrentTimeMs() / 1000);
-    }
-    params["timestamp"] = std::to_string(timestamp);
-    std::string url = AppConfig::GetHost("BURIALPOINT_HOST") + "/analysis/external/report/vexa";
-    std::string secretKey = AppConfig::GetAppKey("BURIALPOINT_SECRET_KEY");
-    ApiCaller().AsyncPostSigned(url, params, [eventName](const ApiResult& result) {
+void ApiBuryPoint::ApiLoginBuryPoint(ApiParams params) {
+  std::string eventName = params["event_name"];
+  params["source"] = ReadInstallSource();
+  params["version"] = ApiSettings::version;
+  params["user_id"] = CurrentUserInfo::GetInstance().GetUserId();
+  params["user_type"] = CurrentUserInfo::GetInstance().GetUserType();
+  params["user_agent"] = BuildUserAgent();
+  params["client_type"] = "pc";
+  int64_t timestamp =
+      ServerTimeManager::GetInstance().GetServerTime(ServerTimeManager::TimeCallback());
+  if (timestamp == 0) {
+    timestamp = static_cast<int64_t>(GetCurrentTimeMs() / 1000);
+  }
+  params["timestamp"] = std::to_string(timestamp);
+  std::string url = AppConfig::GetHost("BURIALPOINT_HOST") + "/analysis/external/report/vexa";
+  std::string secretKey = AppConfig::GetAppKey("BURIALPOINT_SECRET_KEY");
+  ApiCaller().AsyncPostSigned(
+      url, params,
+      [eventName](const ApiResult& result) {
         if (result.IsSuccess()) {
-            LOG_LINE(LV_INF, u"ApiBuryPoint::ApiLoginBuryPoint success, {0}").AppendString(eventName);
+          LOG_LINE(LV_INF, u"ApiBuryPoint::ApiLoginBuryPoint success, {0}").AppendString(eventName);
         } else {
-            LOG_LINE(LV_INF, u"ApiBuryPoint::ApiLoginBuryPoint fail, {0}, code {1}")
-                .AppendString(eventName)
-                .AppendInt64(result.code);
+          LOG_LINE(LV_INF, u"ApiBuryPoint::ApiLoginBuryPoint fail, {0}, code {1}")
+              .AppendString(eventName)
+              .AppendInt64(result.code);
         }
-    }, secretKey);
+      },
+      secretKey);
 }
 
-void ReportBuryPointEvent(std::string name)
-{
-    ApiParams params;
-    params["event_name"] = name;
-    Json::Value properties(Json::objectValue);
-    properties[name] = "";
-    params["event_properties"] = ToCompactJson(properties);
-    ApiBuryPoint::ApiLoginBuryPoint(params);
+void ReportBuryPointEvent(std::string name) {
+  ApiParams params;
+  params["event_name"] = name;
+  Json::Value properties(Json::objectValue);
+  properties[name] = "";
+  params["event_properties"] = ToCompactJson(properties);
+  ApiBuryPoint::ApiLoginBuryPoint(params);
 }

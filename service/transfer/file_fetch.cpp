@@ -19,8 +19,8 @@ constexpr int kStallBytesPerSecond = 1;
 constexpr int kStallSeconds = 60;
 
 bool IsNameByte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '=' || c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '=' || c == '_';
 }
 
 bool FileIsThere(const std::string& path, bool image) {
@@ -66,7 +66,8 @@ void Complete(const FetchCompletion& fetch, bool ok, int code) {
     const std::string path = fetch.path;
     const bool image = fetch.image;
     PostDelayedTask(
-        kThreadUiHelper, [done, path, image] { done(FileIsThere(path, image) ? path : std::string()); },
+        kThreadUiHelper,
+        [done, path, image] { done(FileIsThere(path, image) ? path : std::string()); },
         FileFetcher::kRecheckDelayUs);
     return;
   }
@@ -90,8 +91,9 @@ void OnDownloaded(const void* user_data, bool ok, int code) {
 
 FileFetcher::~FileFetcher() = default;
 
-int FileFetcher::AsyncFetchFile(const std::string& url, std::string folder, const FetchDoneCallback& done,
-                                bool useCache, const FetchProgressCallback& progress, std::string name,
+int FileFetcher::AsyncFetchFile(const std::string& url, std::string folder,
+                                const FetchDoneCallback& done, bool useCache,
+                                const FetchProgressCallback& progress, std::string name,
                                 std::string suffix) {
   if (!url.empty()) {
     name = name.empty() ? SanitizeFileName(MakeFileNameFromUrl(url, suffix)) : name + suffix;
@@ -99,16 +101,18 @@ int FileFetcher::AsyncFetchFile(const std::string& url, std::string folder, cons
   return Fetch(url, folder, done, useCache, progress, name, false);
 }
 
-int FileFetcher::AsyncFetchImage(const std::string& url, std::string folder, const FetchDoneCallback& done,
-                                 bool useCache, const FetchProgressCallback& progress, std::string name) {
+int FileFetcher::AsyncFetchImage(const std::string& url, std::string folder,
+                                 const FetchDoneCallback& done, bool useCache,
+                                 const FetchProgressCallback& progress, std::string name) {
   if (!url.empty() && name.empty()) {
     name = SanitizeFileName(MakeFileNameFromUrl(url, std::string()));
   }
   return Fetch(url, folder, done, useCache, progress, name, true);
 }
 
-int FileFetcher::Fetch(const std::string& url, const std::string& folder, const FetchDoneCallback& done,
-                       bool useCache, const FetchProgressCallback& progress, const std::string& name, bool image) {
+int FileFetcher::Fetch(const std::string& url, const std::string& folder,
+                       const FetchDoneCallback& done, bool useCache,
+                       const FetchProgressCallback& progress, const std::string& name, bool image) {
   if (url.empty() || !IsPlainFileName(name)) {
     if (done) {
       PostDone(done, std::string());
@@ -186,7 +190,8 @@ bool FileFetcher::IsCompleteImageData(const std::string& data) {
     return false;
   }
   if (byte(0) == 0x42 && byte(1) == 0x4D) {
-    const uint32_t recorded = byte(2) | (byte(3) << 8) | (byte(4) << 16) | (static_cast<uint32_t>(byte(5)) << 24);
+    const uint32_t recorded =
+        byte(2) | (byte(3) << 8) | (byte(4) << 16) | (static_cast<uint32_t>(byte(5)) << 24);
     return recorded <= n;
   }
   if (byte(0) == 0xFF && byte(1) == 0xD8) {

@@ -5,14 +5,14 @@
 #include <string>
 
 using FetchDoneCallback = std::function<void(const std::string& path)>;
-using FetchProgressCallback =
-    std::function<void(double upload_total, double uploaded, double download_total, double downloaded)>;
+using FetchProgressCallback = std::function<void(double upload_total, double uploaded,
+                                                 double download_total, double downloaded)>;
 
 // Downloads one URL into one file of a folder through the IM SDK's HTTP tools.
 // `done` runs exactly once on task thread 3 with the local path, or "" on failure;
 // `progress` runs there as data moves. The object may be dropped right after a call.
 class FileFetcher {
- public:
+public:
   FileFetcher() = default;
   virtual ~FileFetcher();
 
@@ -20,11 +20,12 @@ class FileFetcher {
   // it must be a plain file name (an outside name never leaves the folder).
   // Returns 1 for a cache hit, -1 for an empty URL or a name that cannot be used,
   // else what posting the download returns.
-  int AsyncFetchFile(const std::string& url, std::string folder, const FetchDoneCallback& done, bool useCache,
-                     const FetchProgressCallback& progress, std::string name, std::string suffix);
+  int AsyncFetchFile(const std::string& url, std::string folder, const FetchDoneCallback& done,
+                     bool useCache, const FetchProgressCallback& progress, std::string name,
+                     std::string suffix);
   // A picture: the file counts only when it loads and its bytes are complete.
-  int AsyncFetchImage(const std::string& url, std::string folder, const FetchDoneCallback& done, bool useCache,
-                      const FetchProgressCallback& progress, std::string name);
+  int AsyncFetchImage(const std::string& url, std::string folder, const FetchDoneCallback& done,
+                      bool useCache, const FetchProgressCallback& progress, std::string name);
 
   // The last part of the URL before its query, or a generated name; suffix is
   // appended when that has no ".". Never a path.
@@ -38,7 +39,8 @@ class FileFetcher {
   // How long a finished download that fails its check waits for its one re-check.
   static constexpr int64_t kRecheckDelayUs = 2000000;
 
- private:
-  int Fetch(const std::string& url, const std::string& folder, const FetchDoneCallback& done, bool useCache,
-            const FetchProgressCallback& progress, const std::string& name, bool image);
+private:
+  int Fetch(const std::string& url, const std::string& folder, const FetchDoneCallback& done,
+            bool useCache, const FetchProgressCallback& progress, const std::string& name,
+            bool image);
 };

@@ -13,20 +13,23 @@ bool IsSafeFileName(const std::string& name) {
 
 }  // namespace
 
-std::string MultipartBody::ContentType() { return std::string("multipart/form-data; boundary=") + kBoundary; }
-
-void MultipartBody::AddField(const std::string& name, const std::string& content) {
-  parts_ += std::string("--") + kBoundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" +
-            content + "\r\n";
+std::string MultipartBody::ContentType() {
+  return std::string("multipart/form-data; boundary=") + kBoundary;
 }
 
-bool MultipartBody::AddFile(const std::string& name, const std::string& file_name, const std::string& content_type,
-                            const std::string& content) {
+void MultipartBody::AddField(const std::string& name, const std::string& content) {
+  parts_ += std::string("--") + kBoundary + "\r\nContent-Disposition: form-data; name=\"" + name +
+            "\"\r\n\r\n" + content + "\r\n";
+}
+
+bool MultipartBody::AddFile(const std::string& name, const std::string& file_name,
+                            const std::string& content_type, const std::string& content) {
   if (!IsSafeFileName(file_name)) {
     return false;
   }
   parts_ += std::string("--") + kBoundary + "\r\nContent-Disposition: form-data; name=\"" + name +
-            "\"; filename=\"" + file_name + "\"\r\nContent-Type: " + content_type + "\r\n\r\n" + content + "\r\n";
+            "\"; filename=\"" + file_name + "\"\r\nContent-Type: " + content_type + "\r\n\r\n" +
+            content + "\r\n";
   return true;
 }
 

@@ -23,7 +23,7 @@ constexpr uint32_t kBlockSize = 4194304;
 
 // The library's client for the length of one operation.
 class LibraryContext {
- public:
+public:
   LibraryContext() {
     Qiniu_Servend_Init(-1);
     Qiniu_Rgn_Disable();
@@ -69,8 +69,8 @@ struct UploadTracker {
       sum += value;
     }
     const double fraction = static_cast<double>(sum) / static_cast<double>(size);
-    std::printf("Fsize: %lld, BlkIndex: %d, Offset: %d, progress: %.2lf\n", static_cast<long long>(size), index,
-                static_cast<int>(offset), fraction);
+    std::printf("Fsize: %lld, BlkIndex: %d, Offset: %d, progress: %.2lf\n",
+                static_cast<long long>(size), index, static_cast<int>(offset), fraction);
     return fraction;
   }
 };
@@ -108,7 +108,8 @@ void ReportFailure(Qiniu_Client& client, const std::string& path, const Qiniu_Er
       .AppendString(path)
       .AppendInt64(error.code)
       .AppendText(error.message != nullptr ? error.message : "");
-  std::printf("\nerror code: %d, message: %s\n", error.code, error.message != nullptr ? error.message : "");
+  std::printf("\nerror code: %d, message: %s\n", error.code,
+              error.message != nullptr ? error.message : "");
   std::printf("response header:\n%s", Qiniu_Buffer_CStr(&client.respHeader));
   std::printf("response body:\n%s", Qiniu_Buffer_CStr(&client.b));
   std::printf("\n\n\n");
@@ -131,8 +132,8 @@ void Report(const UploadDoneCallback& done, bool ok, const QiNiuUploadInfo& info
 
 }  // namespace
 
-std::u16string QiniuMultiUpload::StateFolderOf(const std::u16string& stateFolder, const std::string& prefix,
-                                               const std::string& md5) {
+std::u16string QiniuMultiUpload::StateFolderOf(const std::u16string& stateFolder,
+                                               const std::string& prefix, const std::string& md5) {
   return stateFolder + UTF8ToUTF16(prefix) + u"/" + UTF8ToUTF16(md5) + u"/";
 }
 
@@ -156,15 +157,16 @@ bool QiniuMultiUpload::UploadFile(QiNiuUploadInfo info, const UploadDoneCallback
         .Append(info.filePath);
     Qiniu_Io_PutRet ret;
     const std::string key = NativePath(info.key);
-    const Qiniu_Error error =
-        Qiniu_Io_PutFile(&context.client, &ret, info.token.c_str(), key.c_str(), path.c_str(), nullptr);
+    const Qiniu_Error error = Qiniu_Io_PutFile(&context.client, &ret, info.token.c_str(),
+                                               key.c_str(), path.c_str(), nullptr);
     ok = Finish(context.client, path, error);
   }
   Report(done, ok, info);
   return true;
 }
 
-bool QiniuMultiUpload::ResumableUploadFile(QiNiuUploadInfo info, const UploadProgressCallback& progress,
+bool QiniuMultiUpload::ResumableUploadFile(QiNiuUploadInfo info,
+                                           const UploadProgressCallback& progress,
                                            const UploadDoneCallback& done) {
   QiniuUploadAbort = false;
   const std::string path = NativePath(info.filePath);
@@ -180,8 +182,8 @@ bool QiniuMultiUpload::ResumableUploadFile(QiNiuUploadInfo info, const UploadPro
     extra.notify = NotifyProgress;
     Qiniu_Rio_PutRet ret;
     const std::string key = NativePath(info.key);
-    const Qiniu_Error error =
-        Qiniu_Rio_PutFile(&context.client, &ret, info.token.c_str(), key.c_str(), path.c_str(), &extra);
+    const Qiniu_Error error = Qiniu_Rio_PutFile(&context.client, &ret, info.token.c_str(),
+                                                key.c_str(), path.c_str(), &extra);
     ok = Finish(context.client, path, error);
   }
   Report(done, ok, info);
@@ -234,8 +236,8 @@ void QiniuMultiUpload::ResumableUploadWithProgress(ResumableUploadJob* job) {
       extra.blockCnt = saved.size();
     }
     Qiniu_Rio_PutRet ret;
-    const Qiniu_Error error =
-        Qiniu_Rio_PutFile(&context.client, &ret, job->token.c_str(), job->key.c_str(), path.c_str(), &extra);
+    const Qiniu_Error error = Qiniu_Rio_PutFile(&context.client, &ret, job->token.c_str(),
+                                                job->key.c_str(), path.c_str(), &extra);
     ok = Finish(context.client, path, error);
     if (ok && FilePathExists(folder, true)) {
       DeleteDirectoryTree(folder.substr(0, folder.size() - 1));
@@ -246,7 +248,8 @@ void QiniuMultiUpload::ResumableUploadWithProgress(ResumableUploadJob* job) {
   }
 }
 
-void QiniuMultiUpload::MakeUploadKey(std::string prefix, QiNiuUploadInfo* info, const std::u16string& stateFolder) {
+void QiniuMultiUpload::MakeUploadKey(std::string prefix, QiNiuUploadInfo* info,
+                                     const std::u16string& stateFolder) {
   QiniuUploadAbort = false;
   if (!IsPlainFileName(prefix)) {
     info->key.clear();

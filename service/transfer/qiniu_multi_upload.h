@@ -31,7 +31,7 @@ extern std::atomic<bool> QiniuUploadAbort;
 
 // Uploads to the cloud store on the calling thread; done runs before the call returns.
 class QiniuMultiUpload {
- public:
+public:
   bool UploadFile(QiNiuUploadInfo info, const UploadDoneCallback& done);
   // Progress as a fraction from 0 to 1; starts from the first block every time.
   bool ResumableUploadFile(QiNiuUploadInfo info, const UploadProgressCallback& progress,

@@ -13,13 +13,27 @@ std::string Quoted(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char escaped[8];
@@ -72,7 +86,8 @@ std::string UploadStateFile::ProgressFileText(const std::vector<UploadBlockState
     out += i == 0 ? "{" : ",{";
     if (block.hasCtx) {
       out += "\"host\":" + Quoted(block.host) + ",\"ctx\":" + Quoted(block.ctx) +
-             ",\"checksum\":" + Quoted(block.checksum) + ",\"crc32\":" + std::to_string(block.crc32) +
+             ",\"checksum\":" + Quoted(block.checksum) +
+             ",\"crc32\":" + std::to_string(block.crc32) +
              ",\"offset\":" + std::to_string(block.offset) + "}";
     } else {
       out += "\"host\":null,\"ctx\":null,\"checksum\":null,\"crc32\":0,\"offset\":0}";

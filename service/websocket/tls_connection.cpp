@@ -22,7 +22,7 @@ const char kDefaultCaFile[] = "all.pem";
 // OpenSSL writes to the socket with write(), which raises SIGPIPE when the
 // peer has gone; the guard keeps it blocked and swallows it on this thread.
 class SigpipeGuard {
- public:
+public:
   SigpipeGuard() {
     sigemptyset(&pipe_);
     sigaddset(&pipe_, SIGPIPE);
@@ -43,7 +43,7 @@ class SigpipeGuard {
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
   }
 
- private:
+private:
   sigset_t pipe_;
   sigset_t previous_;
   bool was_pending_ = false;
@@ -102,8 +102,7 @@ TlsConnection::~TlsConnection() {
 
 std::unique_ptr<TlsConnection> TlsConnection::Open(std::unique_ptr<TcpStream> sock,
                                                    const std::string& host,
-                                                   const std::string& ca_file,
-                                                   Deadline deadline) {
+                                                   const std::string& ca_file, Deadline deadline) {
   ERR_clear_error();
   SSL_CTX* context = SSL_CTX_new(TLS_client_method());
   if (context == nullptr) {
@@ -122,8 +121,7 @@ std::unique_ptr<TlsConnection> TlsConnection::Open(std::unique_ptr<TcpStream> so
   }
   SSL* ssl = SSL_new(context);
   std::unique_ptr<TlsConnection> connection(new TlsConnection(std::move(sock), context, ssl));
-  if (ssl == nullptr || SSL_set_fd(ssl, connection->Descriptor()) != 1 ||
-      !ExpectHost(ssl, host)) {
+  if (ssl == nullptr || SSL_set_fd(ssl, connection->Descriptor()) != 1 || !ExpectHost(ssl, host)) {
     ReportFailure(ssl, host);
     return nullptr;
   }

@@ -16,7 +16,7 @@ namespace easywsclient {
 // must chain to the CA file (or the system's CAs when none is named) and name
 // the host.
 class TlsConnection : public ByteStream {
- public:
+public:
   ~TlsConnection() override;
   TlsConnection(const TlsConnection&) = delete;
   TlsConnection& operator=(const TlsConnection&) = delete;
@@ -24,14 +24,14 @@ class TlsConnection : public ByteStream {
   // Null when the handshake or the certificate check fails or the deadline
   // passes; the reason goes to standard error.
   static std::unique_ptr<TlsConnection> Open(std::unique_ptr<TcpStream> sock,
-                                             const std::string& host,
-                                             const std::string& ca_file, Deadline deadline);
+                                             const std::string& host, const std::string& ca_file,
+                                             Deadline deadline);
 
   IoResult Read(uint8_t* buffer, size_t length) override;
   IoResult Write(const uint8_t* buffer, size_t length) override;
   int Descriptor() const override { return sock_->Descriptor(); }
 
- private:
+private:
   TlsConnection(std::unique_ptr<TcpStream> sock, SSL_CTX* ssl_context, SSL* ssl);
   IoResult Status(int result) const;
 

@@ -6,11 +6,11 @@
 #include "foundation/critical_section_holder.h"
 
 class WebSocketClient::Dispatcher : public easywsclient::WebSocket::Callback {
- public:
+public:
   explicit Dispatcher(WebSocketClient* client) : client_(client) {}
   void operator()(const std::string& message) override { client_->DeliverMessage(message); }
 
- private:
+private:
   WebSocketClient* client_;
 };
 

@@ -17,7 +17,7 @@ using WebSocketCloseCallback = std::function<void()>;
 // thread (the WebSocket task thread) while connected and delivers messages
 // and the end of the connection through the registered callbacks.
 class WebSocketClient {
- public:
+public:
   static WebSocketClient* GetInstance();
 
   WebSocketClient();
@@ -40,7 +40,7 @@ class WebSocketClient {
   // Pause between two polls of the open connection.
   void SetPollIntervalMs(int milliseconds);
 
- private:
+private:
   class Dispatcher;
 
   bool OpenSocket(const std::string& url);

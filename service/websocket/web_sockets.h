@@ -19,7 +19,7 @@ struct WebSocketsOptions {
 // ws:// and, through OpenSSL with the server's certificate and host name
 // checked, wss:// addresses. Binary messages close the connection.
 class WebSockets : public WebSocket {
- public:
+public:
   using pointer = std::unique_ptr<WebSockets>;
 
   // A new open socket with masking on, or null on any failure. The scheme of

@@ -16,7 +16,7 @@ class QScrollArea;
 class ServiceAgreementFormEx : public BaseWindow {
   Q_OBJECT
 
- public:
+public:
   static constexpr char16_t kClassName[] = u"ServiceAgreementFormEx";
   static constexpr int kWidth = 668;
   static constexpr int kHeight = 472;
@@ -41,16 +41,16 @@ class ServiceAgreementFormEx : public BaseWindow {
   bool IsContentEmpty() const { return content_empty_; }
   int DownloadCount() const { return download_count_; }
 
- signals:
+signals:
   // The download ended and its text is shown (tests wait on it).
   void SignalContentShown();
 
- public slots:
+public slots:
   void SlotClose();
   void SlotMin();
   void SlotAccessContent();
 
- private:
+private:
   void BuildForm();
   void ShowContent(QNetworkReply* reply);
 

@@ -69,7 +69,8 @@ void CaptureImageFormEx::SelectImage(const QString& path, int area_width, int ar
     return;
   }
   scale_ = static_cast<double>(source_.width()) / shown_width;
-  SetImage(source_.scaled(shown_width, shown_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  SetImage(
+      source_.scaled(shown_width, shown_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void CaptureImageFormEx::SetImage(const QImage& displayed) {
@@ -131,8 +132,8 @@ void CaptureImageFormEx::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CaptureImageFormEx::ResizeSelection(const QPoint& pos) {
-  const int side = std::min({pos.x() - selection_.left(), pos.y() - selection_.top(),
-                             std::min(width(), height()) - 1});
+  const int side = std::min(
+      {pos.x() - selection_.left(), pos.y() - selection_.top(), std::min(width(), height()) - 1});
   if (side < kMinSelectionSide) {
     return;
   }
@@ -161,8 +162,9 @@ void CaptureImageFormEx::MoveSelection(const QPoint& pos) {
 }
 
 void CaptureImageFormEx::HitTest(const QPoint& pos) {
-  const QRect handle(QPoint(selection_.right() - kHandleHalf, selection_.bottom() - kHandleHalf),
-                     QPoint(selection_.right() + kHandleHalf - 1, selection_.bottom() + kHandleHalf - 1));
+  const QRect handle(
+      QPoint(selection_.right() - kHandleHalf, selection_.bottom() - kHandleHalf),
+      QPoint(selection_.right() + kHandleHalf - 1, selection_.bottom() + kHandleHalf - 1));
   if (handle.contains(pos)) {
     mode_ = kOverHandle;
     setCursor(Qt::SizeFDiagCursor);

@@ -13,7 +13,7 @@ class QLabel;
 class CaptureImageFormEx : public QWidget {
   Q_OBJECT
 
- public:
+public:
   static constexpr qint64 kMaxFileBytes = 2 * 1024 * 1024;
   static constexpr int kMinSourceSide = 300;
   static constexpr int kHandleHalf = 15;
@@ -35,16 +35,16 @@ class CaptureImageFormEx : public QWidget {
   const QImage& SourceImage() const { return source_; }
   QLabel* HintLabel() const { return hint_label_; }
 
- signals:
+signals:
   void SignalCaptureImage(QImage image);
 
- protected:
+protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
- private:
+private:
   void ResizeSelection(const QPoint& pos);
   void MoveSelection(const QPoint& pos);
   void HitTest(const QPoint& pos);

@@ -251,8 +251,8 @@ void EditHeadPortraitFormEx::RedrawPreview(QLabel* label, const QImage& preview)
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter.drawImage(0, 0, QImage(kMaskPath).scaled(label->size(), Qt::KeepAspectRatio,
-                                                    Qt::SmoothTransformation));
+  painter.drawImage(
+      0, 0, QImage(kMaskPath).scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   if (!preview.isNull()) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.drawImage(0, 0, preview);
@@ -320,9 +320,12 @@ void EditHeadPortraitFormEx::OnTokenResult(bool ok, const std::string& token,
 void EditHeadPortraitFormEx::StartUpload() {
   QPointer<EditHeadPortraitFormEx> guard(this);
   UploadDoneCallback done = ToWeakCallback([guard](bool ok, const std::string& text) {
-    PostToWindow(guard, [=](EditHeadPortraitFormEx* editor) { editor->OnUploadFinished(ok, text); });
+    PostToWindow(guard,
+                 [=](EditHeadPortraitFormEx* editor) { editor->OnUploadFinished(ok, text); });
   });
-  std::thread([info = upload_info_, upload = Hooks().upload, done] { upload(info, done); }).detach();
+  std::thread([info = upload_info_, upload = Hooks().upload, done] {
+    upload(info, done);
+  }).detach();
 }
 
 void EditHeadPortraitFormEx::OnUploadFinished(bool ok, const std::string& text) {

@@ -36,7 +36,7 @@ struct HeadPortraitHooks {
 class EditHeadPortraitFormEx : public BaseWindow, public nbase::SupportWeakCallback {
   Q_OBJECT
 
- public:
+public:
   static constexpr char16_t kClassName[] = u"EditHeadPortraitFormEx";
   static constexpr int kSavedSide = 200;
   static constexpr int kToastSeconds = 3;
@@ -64,15 +64,15 @@ class EditHeadPortraitFormEx : public BaseWindow, public nbase::SupportWeakCallb
   // The crop as it is saved: fitted into 200 x 200, aspect ratio kept.
   static QImage FitForSaving(const QImage& crop);
 
- public slots:
+public slots:
   void SlotSelectImage();
   void SlotShowCaptureImage(QImage crop);
   void SlotUploadNewHeadPortrait();
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override;
 
- private:
+private:
   void BuildForm();
   void ApplyStyleNames();
   void RedrawPreview(QLabel* label, const QImage& preview);

@@ -10,7 +10,7 @@
 class StackWidgetManager : public QObject {
   Q_OBJECT
 
- public:
+public:
   static StackWidgetManager* GetInstance();
   StackWidgetManager() = default;
 
@@ -24,7 +24,7 @@ class StackWidgetManager : public QObject {
   bool CanGoBackward() const;
   bool CanGoForward() const;
 
- private:
+private:
   // Most recent first; history_.front() is the page on screen.
   std::deque<PageHistoryEntry> history_;
   std::deque<PageHistoryEntry> forward_;

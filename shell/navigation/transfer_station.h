@@ -7,13 +7,13 @@
 class TransferStation : public QObject {
   Q_OBJECT
 
- public:
+public:
   static TransferStation* GetInstance();
 
- signals:
+signals:
   // page: main-window page index; data: per the page (see the main window).
   void SignalSwitchWidget(int page, int sub, void* data);
 
- private:
+private:
   TransferStation() = default;
 };

@@ -27,63 +27,51 @@ constexpr char kHealthPath[] = "/health";
 
 }  // namespace
 
-void ApplyServiceSettings(const AppConfigFile::Values& values)
-{
-    ApiSettings::port = kApiPort;
-    ApiSettings::sign_key = values.sign_key;
-    ApiSettings::context = kApiContext;
-    ApiSettings::inner_version = kInnerVersion;
-    ApiSettings::version = kVersion;
-    ApiSettings::server_version = kServerVersion;
-    if (!values.ca_file.empty()) {
-        CHttpClient::SetCaFile(values.ca_file);
-        easywsclient::WebSocketsOptions options;
-        options.caFile = values.ca_file;
-        WebSocketClient::GetInstance()->SetOptions(options);
-        TrustCaFile(values.ca_file);
-    }
+void ApplyServiceSettings(const AppConfigFile::Values& values) {
+  ApiSettings::port = kApiPort;
+  ApiSettings::sign_key = values.sign_key;
+  ApiSettings::context = kApiContext;
+  ApiSettings::inner_version = kInnerVersion;
+  ApiSettings::version = kVersion;
+  ApiSettings::server_version = kServerVersion;
+  if (!values.ca_file.empty()) {
+    CHttpClient::SetCaFile(values.ca_file);
+    easywsclient::WebSocketsOptions options;
+    options.caFile = values.ca_file;
+    WebSocketClient::GetInstance()->SetOptions(options);
+    TrustCaFile(values.ca_file);
+  }
 }
 
-void InitCurrentUserId()
-{
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    const uint32_t r1 = static_cast<uint32_t>(std::rand());
-    const uint32_t r2 = static_cast<uint32_t>(std::rand());
-    const uint32_t id = (r1 % 10000) * (r2 % 10000) + 2147483647u;
-    CurrentUserInfo::GetInstance().SetUserId(std::to_string(id));
-    CurrentUserInfo::GetInstance().SetUserType("3");
+void InitCurrentUserId() {
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  const uint32_t r1 = static_cast<uint32_t>(std::rand());
+  const uint32_t r2 = static_cast<uint32_t>(std::rand());
+  const uint32_t id = (r1 % 10000) * (r2 % 10000) + 2147483647u;
+  CurrentUserInfo::GetInstance().SetUserId(std::to_string(id));
+  CurrentUserInfo::GetInstance().SetUserType("3");
 }
 
-void ReportEndpointCheck(const std::string& report)
-{
-    const ApiParams event = {{"event_name", "dcdn_check"}, {"event_properties", report}};
-    ServerTimeManager::GetInstance().SyncServerTime(false, [event](int64_t) {
-        ApiBuryPoint::ApiLoginBuryPoint(event);
-    });
+void ReportEndpointCheck(const std::string& report) {
+  const ApiParams event = {{"event_name", "dcdn_check"}, {"event_properties", report}};
+  ServerTimeManager::GetInstance().SyncServerTime(
+      false, [event](int64_t) { ApiBuryPoint::ApiLoginBuryPoint(event); });
 }
 
-void StartEndpointDetection(const std::string& cdn_host)
-{
-    ApiDetectionConfig config;
-    config.host = AppConfig::GetApiHost();
-    config.name = "api";
-    config.alternates = {{"api_dcdn", cdn_host}};
-    config.path = kHealthPath;
-    ApiDetectionManager::GetInstance().Start(config, ReportEndpointCheck);
+void StartEndpointDetection(const std::string& cdn_host) {
+  ApiDetectionConfig config;
+  config.host = AppConfig::GetApiHost();
+  config.name = "api";
+  config.alternates = {{"api_dcdn", cdn_host}};
+  config.path = kHealthPath;
+  ApiDetectionManager::GetInstance().Start(config, ReportEndpointCheck);
 }
 
-void StartServiceSync(const std::string& cdn_host)
-{
-    ServerTimeManager::GetInstance().SetApiPath(kServerTimePath);
-    StartEndpointDetection(cdn_host);
+void StartServiceSync(const std::string& cdn_host) {
+  ServerTimeManager::GetInstance().SetApiPath(kServerTimePath);
+  StartEndpointDetection(cdn_host);
 }
 
-void StopEndpointDetection()
-{
-    ApiDetectionManager::GetInstance().Stop();
-}
+void StopEndpointDetection() { ApiDetectionManager::GetInstance().Stop(); }
 
-void StopHttpClient()
-{
-    CHttpClient::GetInstance().Stop();
-}
+void StopHttpClient() { CHttpClient::GetInstance().Stop(); }

@@ -7,33 +7,30 @@
 
 namespace {
 
-void FetchHead(const HeadImageFetch& fetch, HeadImageFetchDone done)
-{
-    FileFetcher fetcher;
-    if (fetch.require_complete_image) {
-        fetcher.AsyncFetchImage(fetch.url, fetch.folder, done, true, nullptr, "");
-    } else {
-        fetcher.AsyncFetchFile(fetch.url, fetch.folder, done, true, nullptr, "", "");
-    }
+void FetchHead(const HeadImageFetch& fetch, HeadImageFetchDone done) {
+  FileFetcher fetcher;
+  if (fetch.require_complete_image) {
+    fetcher.AsyncFetchImage(fetch.url, fetch.folder, done, true, nullptr, "");
+  } else {
+    fetcher.AsyncFetchFile(fetch.url, fetch.folder, done, true, nullptr, "", "");
+  }
 }
 
 }  // namespace
 
-void StartTransfers(const std::string& ca_file, const std::string& upload_host)
-{
-    nim_http_init();
-    if (!ca_file.empty()) {
-        nim_http_set_ca_file(ca_file.c_str());
-        QINIU_CA_FILE = ca_file;
-    }
-    if (!upload_host.empty()) {
-        QINIU_UP_HOST = upload_host;
-    }
-    SetHeadImageFetcher(FetchHead);
+void StartTransfers(const std::string& ca_file, const std::string& upload_host) {
+  nim_http_init();
+  if (!ca_file.empty()) {
+    nim_http_set_ca_file(ca_file.c_str());
+    QINIU_CA_FILE = ca_file;
+  }
+  if (!upload_host.empty()) {
+    QINIU_UP_HOST = upload_host;
+  }
+  SetHeadImageFetcher(FetchHead);
 }
 
-void StopTransfers()
-{
-    SetHeadImageFetcher(nullptr);
-    nim_http_uninit();
+void StopTransfers() {
+  SetHeadImageFetcher(nullptr);
+  nim_http_uninit();
 }

@@ -12,7 +12,7 @@ struct HostCase {
 };
 
 class CefHostPolicyTest : public ::testing::TestWithParam<HostCase> {
- protected:
+protected:
   static void SetUpTestSuite() {
     AppConfig::SetApiHost("https://api.example-service.test");
     AppConfig::SetHost("API_WEB_HOST", "https://www.example-service.test");
@@ -21,7 +21,8 @@ class CefHostPolicyTest : public ::testing::TestWithParam<HostCase> {
 };
 
 TEST_P(CefHostPolicyTest, OnlyConfiguredOriginsMayCallNativeCode) {
-  EXPECT_EQ(IsServiceHostUrl(QUrl(QString::fromUtf8(GetParam().url))), GetParam().allowed) << GetParam().url;
+  EXPECT_EQ(IsServiceHostUrl(QUrl(QString::fromUtf8(GetParam().url))), GetParam().allowed)
+      << GetParam().url;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,7 +37,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HostCase{"https://www.example-service.test.evil.test/", false},
                       HostCase{"https://sub.www.example-service.test/", false},
                       HostCase{"http://127.0.0.1:9000/", false},
-                      HostCase{"file:///tmp/empty_page.html", false},
-                      HostCase{"", false}));
+                      HostCase{"file:///tmp/empty_page.html", false}, HostCase{"", false}));
 
 }  // namespace

@@ -15,34 +15,36 @@ const char kServicePage[] = "https://www.example-service.test/page";
 const char kForeignPage[] = "https://foreign.test/page";
 
 class RecordingView : public QCefView {
- public:
+public:
   using QCefView::QCefView;
 
   QStringList events;
   QList<QCefQuery> queries;
 
- protected:
+protected:
   void onLoadStart() override { events << "start"; }
   void onLoadEnd(int status) override { events << QString("end %1").arg(status); }
   void onLoadError(int code, const QString& text, const QString&) override {
     events << QString("error %1 %2").arg(code).arg(text);
   }
   void onTitleChange(const QString& title) override { events << "title " + title; }
-  void onPageCall(const QString& name, const QString& argument) override { events << "call " + name + " " + argument; }
+  void onPageCall(const QString& name, const QString& argument) override {
+    events << "call " + name + " " + argument;
+  }
   void onQCefQueryRequest(const QCefQuery& query) override { queries << query; }
 };
 
 // Answers true for every item without filling one in.
 class SilentMenuView : public QCefView {
- public:
+public:
   using QCefView::QCefView;
 
- protected:
+protected:
   bool onContextMenuItem(int, int&, QString&, bool&) override { return true; }
 };
 
 class QCefViewTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     AppConfig::SetHost("API_WEB_HOST", "https://www.example-service.test");
     CefTestDriver::Install();
@@ -53,7 +55,8 @@ class QCefViewTest : public ::testing::Test {
 TEST_F(QCefViewTest, DriverCountsAsInitialisedAndOffscreenEngineDoesNot) {
   EXPECT_TRUE(CefManager::GetInstance()->IsInit());
   CefTestDriver::Uninstall();
-  EXPECT_FALSE(CefManager::GetInstance()->Initialize()) << "the engine cannot draw on the offscreen platform";
+  EXPECT_FALSE(CefManager::GetInstance()->Initialize())
+      << "the engine cannot draw on the offscreen platform";
   EXPECT_FALSE(CefManager::GetInstance()->IsInit());
   // A view made without an engine still answers every call.
   QCefView view(QString::fromUtf8(kServicePage), nullptr);
@@ -66,7 +69,8 @@ TEST_F(QCefViewTest, LoadsReportInOrderAndFailuresEndToo) {
   CefTestDriver::FinishLoad(&view, 200);
   CefTestDriver::SetTitle(&view, "Hello");
   CefTestDriver::FailLoad(&view, -105, "name not resolved");
-  EXPECT_EQ(view.events, (QStringList{"start", "end 200", "title Hello", "start", "error -105 name not resolved", "end 0"}));
+  EXPECT_EQ(view.events, (QStringList{"start", "end 200", "title Hello", "start",
+                                      "error -105 name not resolved", "end 0"}));
 }
 
 TEST_F(QCefViewTest, HistoryFollowsNavigationBackAndForward) {
@@ -134,7 +138,8 @@ TEST_F(QCefViewTest, EventsReachThePageAsEscapedScript) {
   EXPECT_TRUE(view.triggerEvent(event));
   const QStringList scripts = CefTestDriver::Scripts(&view);
   ASSERT_EQ(scripts.size(), 1);
-  EXPECT_TRUE(scripts.front().contains(R"({"n":"onNotice\"); alert(1); (\""})")) << scripts.front().toStdString();
+  EXPECT_TRUE(scripts.front().contains(R"({"n":"onNotice\"); alert(1); (\""})"))
+      << scripts.front().toStdString();
   EXPECT_FALSE(view.triggerEvent(QCefEvent("")));
 }
 

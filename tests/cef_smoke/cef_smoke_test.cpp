@@ -31,7 +31,7 @@ window.addEventListener('QCefReady', function () {
 
 // Serves the one page over plain HTTP on loopback, as a service host would.
 class PageServer : public QTcpServer {
- public:
+public:
   PageServer() {
     connect(this, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* socket = nextPendingConnection()) {
@@ -40,8 +40,10 @@ class PageServer : public QTcpServer {
             return;
           }
           const QByteArray body(kPage);
-          socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
-                        "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+          socket->write(
+              "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+              "Content-Length: " +
+              QByteArray::number(body.size()) + "\r\n\r\n" + body);
           socket->disconnectFromHost();
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -51,26 +53,31 @@ class PageServer : public QTcpServer {
 };
 
 class SmokeView : public QCefView {
- public:
+public:
   using QCefView::QCefView;
   int load_end = -1;
   bool load_error = false;
   QString title;
   QStringList calls;
 
- protected:
+protected:
   void onLoadEnd(int status) override { load_end = status; }
   void onLoadError(int, const QString&, const QString&) override { load_error = true; }
   void onTitleChange(const QString& text) override { title = text; }
-  void onPageCall(const QString& name, const QString& argument) override { calls << name + " " + argument; }
-  void onQCefQueryRequest(const QCefQuery& query) override { query.responseSuccess(query.reqeust().toUpper()); }
+  void onPageCall(const QString& name, const QString& argument) override {
+    calls << name + " " + argument;
+  }
+  void onQCefQueryRequest(const QCefQuery& query) override {
+    query.responseSuccess(query.reqeust().toUpper());
+  }
 };
 
 class CefSmokeTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     if (!CefManager::GetInstance()->Initialize()) {
-      GTEST_SKIP() << "Qt WebEngine needs an X display (platform '" << QGuiApplication::platformName().toStdString()
+      GTEST_SKIP() << "Qt WebEngine needs an X display (platform '"
+                   << QGuiApplication::platformName().toStdString()
                    << "'); ctest runs this test under xvfb-run -a when xvfb is installed";
     }
   }
@@ -85,9 +92,12 @@ TEST_F(CefSmokeTest, ServicePageLoadsAndCallsNativeCode) {
   SmokeView view(origin + "/page", nullptr);
   view.resize(400, 300);
   view.show();
-  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 200; }, kDeadlineMs)) << "the page did not load";
-  EXPECT_TRUE(WaitUntil([&] { return view.calls.contains("hello world"); }, kDeadlineMs)) << "the page call did not arrive";
-  EXPECT_TRUE(WaitUntil([&] { return view.title == "SHOUT"; }, kDeadlineMs)) << "the query answer did not reach the page";
+  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 200; }, kDeadlineMs))
+      << "the page did not load";
+  EXPECT_TRUE(WaitUntil([&] { return view.calls.contains("hello world"); }, kDeadlineMs))
+      << "the page call did not arrive";
+  EXPECT_TRUE(WaitUntil([&] { return view.title == "SHOUT"; }, kDeadlineMs))
+      << "the query answer did not reach the page";
 }
 
 TEST_F(CefSmokeTest, MissingPageReportsAnError) {
@@ -127,7 +137,8 @@ TEST_F(CefSmokeTest, HttpsPageOfTheDevelopmentServiceLoadsThroughTheConfiguredCa
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n"
-         "leak:libqoffscreen.so\nleak:libQt5WebEngineCore.so\nleak:libQt5XcbQpa.so\nleak:libxcb\nleak:libdbus-1.so\nleak:libubsan.so\n";
+         "leak:libqoffscreen.so\nleak:libQt5WebEngineCore.so\nleak:libQt5XcbQpa.so\nleak:"
+         "libxcb\nleak:libdbus-1.so\nleak:libubsan.so\n";
 }
 
 int main(int argc, char** argv) {

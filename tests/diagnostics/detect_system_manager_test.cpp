@@ -16,7 +16,7 @@ constexpr uint64_t kSecond = 10000000;
 // A scripted machine: each sleep advances the wall clock by the slept time,
 // system and process times advance by the next scripted step.
 class FakeSampler : public SystemSampler {
- public:
+public:
   bool ReadSystemTimes(SystemTimes& times) override {
     times = system_;
     return true;
@@ -72,10 +72,9 @@ class FakeSampler : public SystemSampler {
 };
 
 class DetectSystemManagerTest : public ::testing::Test {
- protected:
+protected:
   DetectSystemManagerTest()
-      : sampler_(std::make_shared<FakeSampler>()),
-        manager_(sampler_, [this](int ms) {
+      : sampler_(std::make_shared<FakeSampler>()), manager_(sampler_, [this](int ms) {
           sleeps_.push_back(ms);
           sampler_->Advance();
           if (on_sleep_) {
@@ -83,7 +82,8 @@ class DetectSystemManagerTest : public ::testing::Test {
           }
         }) {
     sampler_->processes_ = {{10, "init"}, {20, "vexa-tea"}, {30, "big-a"}, {40, "big-b"}};
-    sampler_->private_bytes_ = {{10, 1 << 20}, {20, 50 << 20}, {30, (300 << 20) + 5}, {40, 300 << 20}};
+    sampler_->private_bytes_ = {
+        {10, 1 << 20}, {20, 50 << 20}, {30, (300 << 20) + 5}, {40, 300 << 20}};
     sampler_->busy_pid_ = 20;
     sampler_->busy_share_ = 1.0;
     // A first system sample over all time since the start, as on a real machine.

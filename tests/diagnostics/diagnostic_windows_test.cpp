@@ -15,14 +15,13 @@
 namespace {
 
 class DiagnosticWindowsTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     SetClientLogEventSender([this](const ClientLogEvent& event) { events_.push_back(event); });
     SetLoginFormOpener([this] { ++logins_; });
     SetApplicationQuit([this] { ++quits_; });
-    CrashFormEx::SetProgramLogUploader([this](int64_t id, const std::string& content) {
-      uploads_.emplace_back(id, content);
-    });
+    CrashFormEx::SetProgramLogUploader(
+        [this](int64_t id, const std::string& content) { uploads_.emplace_back(id, content); });
   }
   void TearDown() override {
     SetClientLogEventSender(nullptr);
@@ -30,7 +29,8 @@ class DiagnosticWindowsTest : public ::testing::Test {
     SetApplicationQuit(nullptr);
     CrashFormEx::SetProgramLogUploader(nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (qobject_cast<MsgBox*>(widget) != nullptr || qobject_cast<BaseWindow*>(widget) != nullptr) {
+      if (qobject_cast<MsgBox*>(widget) != nullptr ||
+          qobject_cast<BaseWindow*>(widget) != nullptr) {
         widget->close();
       }
     }

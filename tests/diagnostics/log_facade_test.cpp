@@ -32,7 +32,7 @@ void Grow(const std::u16string& path, int bytes) {
 }
 
 class LogFacadeTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     folder_ = dir_.path().toStdU16String() + u"/";
@@ -50,7 +50,8 @@ class LogFacadeTest : public ::testing::Test {
 
 TEST_F(LogFacadeTest, SettingsReachTheUploadService) {
   LogFacade::GetInstance().SetReportApi(LogReportConfig{"/log/client-logs", 1});
-  LogFacade::GetInstance().SetUploadTokenApi(LogUploadConfig{"/file-upload/token", 1, "filename", {}});
+  LogFacade::GetInstance().SetUploadTokenApi(
+      LogUploadConfig{"/file-upload/token", 1, "filename", {}});
   EXPECT_EQ(GetReportApiSetting().api_path, "/log/client-logs");
   EXPECT_EQ(GetLogUploadConfig().file_field_name, "filename");
   // A method no one sends keeps the hook's report off the wire.
@@ -151,8 +152,8 @@ TEST(LessonLogUpload, NameOfTheLessonLogNamesTheUpload) {
     std::u16string upload;
   };
   const Case cases[] = {
-      {u"/d/class_online_log/123_Agora_tea_456_o2o.log", "online-course", "online-course-log-tea", "", "",
-       u"/d/class_online_log/online_course_log_tea_pc_123_20261213_140509_456.log"},
+      {u"/d/class_online_log/123_Agora_tea_456_o2o.log", "online-course", "online-course-log-tea",
+       "", "", u"/d/class_online_log/online_course_log_tea_pc_123_20261213_140509_456.log"},
       {u"/d/logs/77_Nim_tea_456_banke.log", "series-course", "series-course-log-tea", "0", "0",
        u"/d/logs/series_course_log_tea_pc_77_0_0_20261213_140509_456.log"},
       {u"/d/logs/77_Nim_tea_456_banke_8_9.log", "series-course", "series-course-log-tea", "8", "9",
@@ -177,7 +178,8 @@ TEST(LessonLogUpload, NameOfTheLessonLogNamesTheUpload) {
   }
   ClientLogEvent record;
   EXPECT_EQ(record.courseId, "");
-  for (const std::u16string bad : {u"/d/1_Agora_tea_2_O2O.log", u"/d/1_Agora_tea_2.log", u"", u"/d/1_a_b_c_talk.log"}) {
+  for (const std::u16string bad :
+       {u"/d/1_Agora_tea_2_O2O.log", u"/d/1_Agora_tea_2.log", u"", u"/d/1_a_b_c_talk.log"}) {
     EXPECT_FALSE(LogFacadeImpl::PrepareClassOnlineLogUpload(record, bad, at));
     EXPECT_TRUE(record.sourceFile.empty() && record.uploadFile.empty() && record.type.empty());
   }

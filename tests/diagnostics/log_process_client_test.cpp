@@ -54,7 +54,8 @@ int ListenAt(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(server, 1) != 0) {
+  if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      ::listen(server, 1) != 0) {
     ::close(server);
     return -1;
   }
@@ -66,7 +67,7 @@ std::string Message(int command, const std::string& ext) {
 }
 
 class LogProcessClientTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     QFile script(dir_.filePath("recorder.py"));
@@ -95,7 +96,8 @@ TEST_F(LogProcessClientTest, SettingsThenQueuedThenConnectedThenDirect) {
   AppConfig::SetApiHost("https://api.example");
   client_->SendApiSetting();
   client_->SendUploadSetting(LogReportConfig{"/log/client-logs", 1});
-  client_->SendUploadApiSetting(LogUploadConfig{"/file-upload/token", 1, "filename", {{"type", "course-note"}}});
+  client_->SendUploadApiSetting(
+      LogUploadConfig{"/file-upload/token", 1, "filename", {{"type", "course-note"}}});
   client_->Send(kLogCmdClassLogFile, std::string(1025, 'x'));
   client_->SendUploadFile(u"/home/t/crash_files/a.dmp");
   client_->Start(dir_.path().toStdU16String(), 77);
@@ -113,7 +115,8 @@ TEST_F(LogProcessClientTest, SettingsThenQueuedThenConnectedThenDirect) {
   api.apiHost = "https://api.example";
   const std::string expected =
       Message(9, ExtOfApiSetting(api)) + Message(10, ExtOfReportSetting("/log/client-logs", 1)) +
-      Message(11, ExtOfUploadApiSetting("/file-upload/token", 1, "filename", {{"type", "course-note"}})) +
+      Message(11, ExtOfUploadApiSetting("/file-upload/token", 1, "filename",
+                                        {{"type", "course-note"}})) +
       Message(1, ExtOfUploadFile("/home/t/crash_files/a.dmp")) + Message(0, "") + Message(4, "");
   EXPECT_TRUE(WaitFor([&]() { return Received().size() >= expected.size(); }));
   EXPECT_EQ(Received(), expected);
@@ -190,8 +193,9 @@ TEST_F(LogProcessClientTest, NewestRecentDumpsAreHandedOverAndTheRestRenamed) {
   ASSERT_TRUE(dumps.mkpath("."));
   const QStringList recent{DumpNameDaysFromNow(-1, "100000"), DumpNameDaysFromNow(-2, "100000"),
                            DumpNameDaysFromNow(-3, "100000"), DumpNameDaysFromNow(-4, "100000")};
-  const QStringList names = recent + QStringList{DumpNameDaysFromNow(-31, "100000"),
-                                                 DumpNameDaysFromNow(29, "100000"), "crash.dmp", "notes.txt"};
+  const QStringList names =
+      recent + QStringList{DumpNameDaysFromNow(-31, "100000"), DumpNameDaysFromNow(29, "100000"),
+                           "crash.dmp", "notes.txt"};
   for (const QString& name : names) {
     QFile file(dumps.filePath(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -225,10 +229,14 @@ TEST(CrashDumpNames, RecentByTheDayInTheirName) {
     bool recent;
   };
   const Case cases[] = {
-      {u"/d/crash_files/2026-12-14-101010.dmp", true},  {u"2026-11-15-000000.dmp", true},
-      {u"/d/2026-11-14-235959.dmp", false},              {u"/d/2027-01-12-000000.dmp", true},
-      {u"/d/2027-01-14-000000.dmp", false},              {u"/d/2026-12-14.dmp", false},
-      {u"/d/x2026y-12-14-1.dmp", true},                  {u"/d/2026-13-01-000000.dmp", false},
+      {u"/d/crash_files/2026-12-14-101010.dmp", true},
+      {u"2026-11-15-000000.dmp", true},
+      {u"/d/2026-11-14-235959.dmp", false},
+      {u"/d/2027-01-12-000000.dmp", true},
+      {u"/d/2027-01-14-000000.dmp", false},
+      {u"/d/2026-12-14.dmp", false},
+      {u"/d/x2026y-12-14-1.dmp", true},
+      {u"/d/2026-13-01-000000.dmp", false},
       {u"/d/2026-12-14-999999999999999999999999.dmp", true},
   };
   for (const Case& c : cases) {

@@ -14,7 +14,8 @@
 #include "tests/support/wait_for.h"
 
 TEST(LogProcessServer, SplitsConcatenatedMessagesAcrossReads) {
-  const std::string ext = ExtOfUploadApiSetting("/file-upload/token", 1, "filename", {{"type", "a}\"{b"}});
+  const std::string ext =
+      ExtOfUploadApiSetting("/file-upload/token", 1, "filename", {{"type", "a}\"{b"}});
   std::string stream = LogProcessJsonText(MakeLogProcessMessage(11, ext)) +
                        LogProcessJsonText(MakeLogProcessMessage(0, ""));
   std::string object;
@@ -35,10 +36,13 @@ TEST(LogProcessServer, MalformedMessagesAreSkippedAndTheNextOneServed) {
   const LogReportConfig saved = GetReportApiSetting();
   const LogUploadConfig savedUpload = GetLogUploadConfig();
   LogProcessServer server("unused", 0);
-  const std::string good = LogProcessJsonText(MakeLogProcessMessage(10, ExtOfReportSetting("/log/next", 0)));
-  for (const std::string& bad : {std::string("}\n"), LogProcessJsonText(MakeLogProcessMessage(11, "[1, 2]")),
-                                 LogProcessJsonText(MakeLogProcessMessage(11, R"({"extra_kv": [1], "api_type": "x", "api_name": 7})")),
-                                 std::string(R"({"command": 1, "ext": 5})")}) {
+  const std::string good =
+      LogProcessJsonText(MakeLogProcessMessage(10, ExtOfReportSetting("/log/next", 0)));
+  for (const std::string& bad :
+       {std::string("}\n"), LogProcessJsonText(MakeLogProcessMessage(11, "[1, 2]")),
+        LogProcessJsonText(
+            MakeLogProcessMessage(11, R"({"extra_kv": [1], "api_type": "x", "api_name": 7})")),
+        std::string(R"({"command": 1, "ext": 5})")}) {
     SetReportApiSetting(LogReportConfig{"/log/before", 1});
     server.Feed(bad + good);
     EXPECT_EQ(GetReportApiSetting().api_path, "/log/next") << bad;
@@ -51,7 +55,8 @@ TEST(LogProcessServer, MalformedMessagesAreSkippedAndTheNextOneServed) {
 TEST(LogProcessServer, RealProcessAcceptsChannelFromItsOwner) {
   QTemporaryDir dir;
   auto client = std::make_shared<LogProcessClientController>();
-  client->SetProgramPath(QDir(QCoreApplication::applicationDirPath()).filePath("log_process").toStdU16String());
+  client->SetProgramPath(
+      QDir(QCoreApplication::applicationDirPath()).filePath("log_process").toStdU16String());
   client->SendUploadSetting(LogReportConfig{"/log/client-logs", 1});
   client->Start(dir.path().toStdU16String(), static_cast<int>(::getpid()));
   ASSERT_TRUE(WaitFor([&]() { return client->IsConnected(); }));

@@ -11,7 +11,8 @@ TEST(LogThirdParty, TrimsOnlyFilesOlderThanFiveDays) {
   QTemporaryDir dir;
   const std::u16string folder = dir.path().toStdU16String() + u"/";
   const int64_t now = 2000000000;
-  const std::map<std::u16string, int64_t> born{{u"nim.log", now - 86400}, {u"nim_tcp.log", now - 6 * 86400}};
+  const std::map<std::u16string, int64_t> born{{u"nim.log", now - 86400},
+                                               {u"nim_tcp.log", now - 6 * 86400}};
   for (const auto& entry : born) {
     QFile file(QString::fromStdU16String(folder + entry.first));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

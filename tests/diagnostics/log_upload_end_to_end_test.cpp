@@ -26,7 +26,7 @@
 namespace {
 
 class LogUploadEndToEnd : public DiagnosticsServiceTest {
- protected:
+protected:
   void SetUp() override {
     DiagnosticsServiceTest::SetUp();
     ASSERT_TRUE(dir_.isValid());
@@ -39,7 +39,8 @@ class LogUploadEndToEnd : public DiagnosticsServiceTest {
 
   static std::string StoredObject(const std::string& url) {
     const std::string key = url.substr(url.rfind('/') + 1);
-    const QByteArray encoded = QByteArray::fromStdString(key).toBase64(QByteArray::Base64UrlEncoding);
+    const QByteArray encoded =
+        QByteArray::fromStdString(key).toBase64(QByteArray::Base64UrlEncoding);
     return Control().Get("/_control/qiniu/object/" + encoded.toStdString());
   }
   QStringList Files(const QString& sub = QString()) const {
@@ -61,11 +62,12 @@ TEST_F(LogUploadEndToEnd, FileIsStoredAndReported) {
   std::mutex lock;
   std::atomic<int> uploads{0};
   std::string url;
-  UploadLogFile(dir_.filePath("PCLOG_normal_1_42.log").toStdU16String(), [&](bool ok, const std::string& text) {
-    std::lock_guard<std::mutex> hold(lock);
-    url = ok ? text : "failed: " + text;
-    ++uploads;
-  });
+  UploadLogFile(dir_.filePath("PCLOG_normal_1_42.log").toStdU16String(),
+                [&](bool ok, const std::string& text) {
+                  std::lock_guard<std::mutex> hold(lock);
+                  url = ok ? text : "failed: " + text;
+                  ++uploads;
+                });
   ASSERT_TRUE(WaitFor([&]() { return uploads == 1; }));
   EXPECT_EQ(url, Origin() + "/qiniu-objects/PCLOG_normal_1_42.log");
   EXPECT_EQ(StoredObject(url), "[2026-12-14 10:00:00 main.cpp:1 LV_INF] started\n");
@@ -75,7 +77,8 @@ TEST_F(LogUploadEndToEnd, FileIsStoredAndReported) {
   event.type = "log";
   event.content = "stored and reported";
   event.logUrls = url;
-  PostUploadLog(ClientLogEventToParams(event), [&](const ApiResult& result) { reportCode = result.code; });
+  PostUploadLog(ClientLogEventToParams(event),
+                [&](const ApiResult& result) { reportCode = result.code; });
   ASSERT_TRUE(WaitFor([&]() { return reportCode != -2; }));
   EXPECT_EQ(reportCode, 0);
   const auto reports = ReportsWhere("content", "stored and reported");
@@ -92,17 +95,19 @@ TEST_F(LogUploadEndToEnd, FailedTokenOrStorageIsTold) {
     Control().Post("/_control/misbehave", R"({"path": ")" + path + R"(", "mode": "status"})");
     std::mutex lock;
     std::vector<std::pair<bool, std::string>> results;
-    UploadLogFile(dir_.filePath("failing.log").toStdU16String(), [&](bool ok, const std::string& text) {
-      std::lock_guard<std::mutex> hold(lock);
-      results.emplace_back(ok, text);
-    });
+    UploadLogFile(dir_.filePath("failing.log").toStdU16String(),
+                  [&](bool ok, const std::string& text) {
+                    std::lock_guard<std::mutex> hold(lock);
+                    results.emplace_back(ok, text);
+                  });
     ASSERT_TRUE(WaitFor([&] {
       std::lock_guard<std::mutex> hold(lock);
       return !results.empty();
     }));
     std::lock_guard<std::mutex> hold(lock);
-    EXPECT_EQ(results, (std::vector<std::pair<bool, std::string>>{
-                           {false, path == "/qiniu" ? "upload error" : "get upload token failed!"}}));
+    EXPECT_EQ(results,
+              (std::vector<std::pair<bool, std::string>>{
+                  {false, path == "/qiniu" ? "upload error" : "get upload token failed!"}}));
   }
 }
 
@@ -143,7 +148,8 @@ TEST_F(LogUploadEndToEnd, ProgramLogCopyIsUploadedReportedAndRemoved) {
   EXPECT_EQ(report["course_id"].asString(), "");
   EXPECT_EQ(report["param1"].asString(), "");
   const std::string url = report["log_urls"].asString();
-  EXPECT_TRUE(std::regex_match(url, std::regex(".*/qiniu-objects/PCLOG_normal_[0-9]{13}_42\\.log"))) << url;
+  EXPECT_TRUE(std::regex_match(url, std::regex(".*/qiniu-objects/PCLOG_normal_[0-9]{13}_42\\.log")))
+      << url;
   EXPECT_NE(StoredObject(url).find("a line worth reading"), std::string::npos);
   EXPECT_EQ(Files(), QStringList{"log.txt"});
 }
@@ -162,7 +168,8 @@ TEST_F(LogUploadEndToEnd, LessonLogIsUploadedOnceAndLeavesNothingBehind) {
   EXPECT_EQ(reports[0]["content"].asString(), "online-course-log-tea");
   EXPECT_EQ(reports[0]["biz_id"].asString(), "");
   const std::string url = reports[0]["log_urls"].asString();
-  EXPECT_TRUE(std::regex_match(url, std::regex(".*/online_course_log_tea_pc_123_[0-9]{8}_[0-9]{6}_456\\.log")))
+  EXPECT_TRUE(std::regex_match(
+      url, std::regex(".*/online_course_log_tea_pc_123_[0-9]{8}_[0-9]{6}_456\\.log")))
       << url;
   EXPECT_NE(StoredObject(url).find("lesson began"), std::string::npos);
   EXPECT_TRUE(Files("class_online_log").isEmpty());
@@ -190,7 +197,8 @@ TEST_F(LogUploadEndToEnd, LessonLogWhoseReportFailedStaysInItsFolder) {
 }
 
 TEST_F(LogUploadEndToEnd, LessonStartedDuringAnUploadKeepsItsLog) {
-  Control().Post("/_control/misbehave", R"({"path": "/api/file-upload/token", "mode": "delay", "delay_ms": 300})");
+  Control().Post("/_control/misbehave",
+                 R"({"path": "/api/file-upload/token", "mode": "delay", "delay_ms": 300})");
   LogFacade facade;
   facade.SetClassOnlineLogFile(folder_ + u"126_Agora_tea_456_o2o.log");
   CLASS_ONLINE_LOG_LINE(CLT_O2O, u"first lesson");
@@ -217,7 +225,8 @@ TEST_F(LogUploadEndToEnd, LogProcessUploadsAHandedOverDump) {
   client->SendApiSetting();
   client->SendUploadSetting(GetReportApiSetting());
   client->SendUploadApiSetting(GetLogUploadConfig());
-  client->Send(kLogCmdLoginInfo, ExtOfLoginInfo(ApiSettings::GetAuth(), ApiSettings::GetToken(), 42));
+  client->Send(kLogCmdLoginInfo,
+               ExtOfLoginInfo(ApiSettings::GetAuth(), ApiSettings::GetToken(), 42));
   client->SendUploadFile(dump.toStdU16String());
   client->Start(folder_, static_cast<int>(::getpid()));
   ASSERT_TRUE(WaitFor([&] { return !ReportsWhere("content", "2026-12-14-101010.dmp").empty(); },

@@ -6,9 +6,15 @@ namespace {
 
 // Start-up's renaming, undone after each test so the defaults stay visible.
 class LogReportKeys : public ::testing::Test {
- protected:
-  void SetUp() override { saved_ = GetLogReportSetting(); savedKey_ = GetLogUrlsKey(); }
-  void TearDown() override { GetLogReportSetting() = saved_; GetLogUrlsKey() = savedKey_; }
+protected:
+  void SetUp() override {
+    saved_ = GetLogReportSetting();
+    savedKey_ = GetLogUrlsKey();
+  }
+  void TearDown() override {
+    GetLogReportSetting() = saved_;
+    GetLogUrlsKey() = savedKey_;
+  }
   LogReportFields saved_;
   std::string savedKey_;
 };
@@ -20,8 +26,9 @@ TEST_F(LogReportKeys, DefaultsSendEveryKey) {
   event.type = "im";
   event.content = "kicked";
   const LogReportParams params = ClientLogEventToParams(event);
-  const LogReportParams expected{{"bizId", ""},     {"content", "kicked"}, {"type", "im"}, {"source", ""},
-                                 {"courseId", ""}, {"logUrls", ""},       {"param1", ""}};
+  const LogReportParams expected{{"bizId", ""},  {"content", "kicked"}, {"type", "im"},
+                                 {"source", ""}, {"courseId", ""},      {"logUrls", ""},
+                                 {"param1", ""}};
   EXPECT_EQ(params, expected);
   EXPECT_EQ(GetLogUrlsKey(), "logUrls");
 }
@@ -33,9 +40,10 @@ TEST_F(LogReportKeys, RenamedKeysKeepSeventhName) {
   event.param1 = "p";
   LogReportParams params = ClientLogEventToParams(event);
   params[GetLogUrlsKey()] = "https://store/x.log";
-  const LogReportParams expected{{"biz_id", "42"},  {"content", ""}, {"type", ""},
-                                 {"source", ""},    {"course_id", ""},
-                                 {"log_urls", "https://store/x.log"}, {"param1", "p"}};
+  const LogReportParams expected{{"biz_id", "42"},  {"content", ""},
+                                 {"type", ""},      {"source", ""},
+                                 {"course_id", ""}, {"log_urls", "https://store/x.log"},
+                                 {"param1", "p"}};
   EXPECT_EQ(params, expected);
 }
 

@@ -66,7 +66,8 @@ void DiagnosticsServiceTest::SetUpTestSuite() {
   nim_http_init();
   nim_http_set_ca_file(service_->caFile().c_str());
   QINIU_UP_HOST = Origin() + "/qiniu";
-  SetLogUploadConfig(LogUploadConfig{"/file-upload/token", 1, "filename", {{"type", "course-note"}}});
+  SetLogUploadConfig(
+      LogUploadConfig{"/file-upload/token", 1, "filename", {{"type", "course-note"}}});
   SetReportApiSetting(LogReportConfig{"/log/client-logs", 1});
   g_keptFields = GetLogReportSetting();
   g_keptUrlsKey = GetLogUrlsKey();
@@ -97,9 +98,12 @@ void DiagnosticsServiceTest::SetUp() {
   Control().Post("/_control/reset", "");
 }
 
-std::string DiagnosticsServiceTest::Origin() { return "https://localhost:" + std::to_string(service_->port()); }
+std::string DiagnosticsServiceTest::Origin() {
+  return "https://localhost:" + std::to_string(service_->port());
+}
 
-std::vector<Json::Value> DiagnosticsServiceTest::ReportsWhere(const std::string& key, const std::string& value) {
+std::vector<Json::Value> DiagnosticsServiceTest::ReportsWhere(const std::string& key,
+                                                              const std::string& value) {
   Json::Value reports;
   std::istringstream(Control().Get("/_control/client-logs")) >> reports;
   std::vector<Json::Value> found;

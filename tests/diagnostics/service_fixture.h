@@ -16,7 +16,7 @@
 // upload and report settings pointed at it as start-up would point them and
 // the demo teacher signed in.
 class DiagnosticsServiceTest : public ::testing::Test {
- protected:
+protected:
   static void SetUpTestSuite();
   static void TearDownTestSuite();
   void SetUp() override;
@@ -28,7 +28,7 @@ class DiagnosticsServiceTest : public ::testing::Test {
   // A client configuration file in folder naming the service's hosts and CA.
   static std::string WriteClientConfig(const std::string& folder);
 
- private:
+private:
   static std::unique_ptr<DevServiceProcess> service_;
   static std::unique_ptr<DevServiceControl> control_;
   static std::unique_ptr<BaseThreadManager> threads_;

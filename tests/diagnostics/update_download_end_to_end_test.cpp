@@ -20,7 +20,7 @@ namespace {
 // The update window's real download, digest check and unpacking of the
 // archives the development service offers.
 class UpdateDownloadEndToEnd : public DiagnosticsServiceTest {
- protected:
+protected:
   void SetUp() override {
     DiagnosticsServiceTest::SetUp();
     ASSERT_TRUE(dir_.isValid());
@@ -33,7 +33,8 @@ class UpdateDownloadEndToEnd : public DiagnosticsServiceTest {
     SetApplicationQuit(nullptr);
     SetLoginFormOpener(nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (qobject_cast<MsgBox*>(widget) != nullptr || qobject_cast<UpdateFormEx*>(widget) != nullptr) {
+      if (qobject_cast<MsgBox*>(widget) != nullptr ||
+          qobject_cast<UpdateFormEx*>(widget) != nullptr) {
         widget->close();
       }
     }
@@ -73,7 +74,8 @@ class UpdateDownloadEndToEnd : public DiagnosticsServiceTest {
   // A box of this test's own, not one another test left behind.
   bool FailureShown() const {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (qobject_cast<MsgBox*>(widget) != nullptr && widget->isVisible() && !earlier_.contains(widget)) {
+      if (qobject_cast<MsgBox*>(widget) != nullptr && widget->isVisible() &&
+          !earlier_.contains(widget)) {
         return true;
       }
     }

@@ -20,7 +20,7 @@ namespace {
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
 class UpdatePathTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     folder_ = dir_.path().toStdString() + "/updates/";
@@ -31,7 +31,8 @@ class UpdatePathTest : public ::testing::Test {
     SetLoginFormOpener(nullptr);
     SetApplicationQuit(nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (qobject_cast<MsgBox*>(widget) != nullptr || qobject_cast<UpdateFormEx*>(widget) != nullptr) {
+      if (qobject_cast<MsgBox*>(widget) != nullptr ||
+          qobject_cast<UpdateFormEx*>(widget) != nullptr) {
         widget->close();
       }
     }
@@ -55,7 +56,9 @@ class UpdatePathTest : public ::testing::Test {
   static std::string Digest(const std::string& path) {
     QFile file(QString::fromStdString(path));
     file.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
   }
 
   // A window whose download hands over the given archive at once.
@@ -72,12 +75,13 @@ class UpdatePathTest : public ::testing::Test {
       launched_.push_back(path);
       return launch_ok_;
     });
-    window->SetFetch([archive](const std::string&, const std::string&,
-                               const std::function<void(const std::string&)>& done,
-                               const std::function<void(double, double, double, double)>& progress) {
-      progress(0, 0, 200, 50);
-      done(archive);
-    });
+    window->SetFetch(
+        [archive](const std::string&, const std::string&,
+                  const std::function<void(const std::string&)>& done,
+                  const std::function<void(double, double, double, double)>& progress) {
+          progress(0, 0, 200, 50);
+          done(archive);
+        });
     return window;
   }
 
@@ -112,7 +116,8 @@ TEST_F(UpdatePathTest, GoodArchiveStartsTheLastInstallerAndQuits) {
   UpdateFormEx* window = MakeWindow(archive, Digest(archive), false);
   RunUpdate(window);
   ASSERT_EQ(launched_.size(), 1u);
-  EXPECT_EQ(launched_[0], QString::fromStdString(folder_ + "bin/vexa-pc-tea-setup-2.run").toStdU16String());
+  EXPECT_EQ(launched_[0],
+            QString::fromStdString(folder_ + "bin/vexa-pc-tea-setup-2.run").toStdU16String());
   EXPECT_EQ(quits_, 1);
   EXPECT_EQ(window->ProgressBar()->value(), 25);
   EXPECT_TRUE(window->ProgressBar()->isVisible());
@@ -136,7 +141,8 @@ TEST_F(UpdatePathTest, TamperedArchiveIsNeitherUnpackedNorRun) {
 TEST_F(UpdatePathTest, DigestIsRequired) {
   const std::string archive = MakeArchive("good.zip", kGoodEntries);
   EXPECT_TRUE(update_package::DigestMatches(archive, Digest(archive)));
-  EXPECT_TRUE(update_package::DigestMatches(archive, QByteArray::fromStdString(Digest(archive)).toUpper().toStdString()));
+  EXPECT_TRUE(update_package::DigestMatches(
+      archive, QByteArray::fromStdString(Digest(archive)).toUpper().toStdString()));
   EXPECT_FALSE(update_package::DigestMatches(archive, ""));
   EXPECT_TRUE(update_package::PrepareInstaller(archive, folder_, "").empty());
   EXPECT_TRUE(update_package::PrepareInstaller("", folder_, Digest(archive)).empty());

@@ -16,10 +16,24 @@ struct VersionCase {
 
 TEST(VersionCompareTest, OfferedAgainstRunningVersion) {
   const VersionCase cases[] = {
-      {"4.1.5", true},      {"4.1.4.0", false},   {"4.1.4.0.9", false}, {"4.1.3.99", false},
-      {"4.2", true},        {"10.0.0.0", true},   {"4_1_5", true},      {"4.1.5b", true},
-      {"4.1.04", false},    {"4.1.4", false},     {"", false},          {"beta", false},
-      {"4.1.4.1", true},    {"3.9.9.9", false},   {"v4.1.5", true},     {"4.1\xe4\xb8\x80" "5", true},
+      {"4.1.5", true},
+      {"4.1.4.0", false},
+      {"4.1.4.0.9", false},
+      {"4.1.3.99", false},
+      {"4.2", true},
+      {"10.0.0.0", true},
+      {"4_1_5", true},
+      {"4.1.5b", true},
+      {"4.1.04", false},
+      {"4.1.4", false},
+      {"", false},
+      {"beta", false},
+      {"4.1.4.1", true},
+      {"3.9.9.9", false},
+      {"v4.1.5", true},
+      {"4.1\xe4\xb8\x80"
+       "5",
+       true},
   };
   for (const VersionCase& c : cases) {
     EXPECT_EQ(IsVersionNewer("4.1.4.0", c.offered), c.newer) << c.offered;
@@ -52,9 +66,9 @@ ApiResult MakeResult(int code, const char* data_json) {
 }
 
 TEST(ApiUpdateTest, ReadsTheRecordOfASuccessfulReply) {
-  const UpdateInfo info = CApiUpdate::ParseUpdateInfo(MakeResult(
-      0, R"({"version":"4.1.5","updateLog":"fixes","patchUrl":"http://h/p.zip",)"
-         R"("patchSha256":"ab","b_force":1})"));
+  const UpdateInfo info = CApiUpdate::ParseUpdateInfo(
+      MakeResult(0, R"({"version":"4.1.5","updateLog":"fixes","patchUrl":"http://h/p.zip",)"
+                    R"("patchSha256":"ab","b_force":1})"));
   EXPECT_EQ(info.version, "4.1.5");
   EXPECT_EQ(info.updateLog, "fixes");
   EXPECT_EQ(info.patchUrl, "http://h/p.zip");
@@ -89,7 +103,8 @@ TEST(UpdateManagerTest, EveryAnswerReplacesTheStoredRecord) {
   EXPECT_TRUE(newer);
   EXPECT_EQ(manager.GetUpdateInfo().version, "4.1.5");
 
-  manager.OnCheckUpdateResult(-1, UpdateInfo(), [&](bool is_newer, UpdateInfo) { newer = is_newer; });
+  manager.OnCheckUpdateResult(-1, UpdateInfo(),
+                              [&](bool is_newer, UpdateInfo) { newer = is_newer; });
   EXPECT_FALSE(newer);
   EXPECT_EQ(manager.GetUpdateInfo().version, "");
   EXPECT_FALSE(manager.GetUpdateInfo().force);

@@ -18,328 +18,324 @@ namespace {
 
 constexpr char kEcho[] = "/test/echo";
 
-std::string Header(const Json::Value& echo, const std::string& name)
-{
-    for (const auto& pair : echo["headers"]) {
-        if (pair[0].asString() == name) {
-            return pair[1].asString();
-        }
+std::string Header(const Json::Value& echo, const std::string& name) {
+  for (const auto& pair : echo["headers"]) {
+    if (pair[0].asString() == name) {
+      return pair[1].asString();
     }
-    return "<absent>";
+  }
+  return "<absent>";
 }
 
-std::string ExpectedQuery(const ApiParams& params)
-{
-    std::string query;
-    for (const auto& entry : params) {
-        query += (query.empty() ? "" : "&") + PercentEncode(entry.first) + "=" + PercentEncode(entry.second);
-    }
-    return query;
+std::string ExpectedQuery(const ApiParams& params) {
+  std::string query;
+  for (const auto& entry : params) {
+    query +=
+        (query.empty() ? "" : "&") + PercentEncode(entry.first) + "=" + PercentEncode(entry.second);
+  }
+  return query;
 }
 
-std::thread::id ResultThreadId()
-{
-    Awaited<std::thread::id> id;
-    PostTask(3, [&id]() { id.Set(std::this_thread::get_id()); });
-    return *id.Wait();
+std::thread::id ResultThreadId() {
+  Awaited<std::thread::id> id;
+  PostTask(3, [&id]() { id.Set(std::this_thread::get_id()); });
+  return *id.Wait();
 }
 
 class ApiRoadTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ApiSettings::SetToken("");
-        ApiSettings::SetAuth("");
-    }
-    void TearDown() override
-    {
-        ApiSettings::SetToken("");
-        ApiSettings::SetAuth("");
-    }
+  void SetUp() override {
+    ApiSettings::SetToken("");
+    ApiSettings::SetAuth("");
+  }
+  void TearDown() override {
+    ApiSettings::SetToken("");
+    ApiSettings::SetAuth("");
+  }
 
-    ApiResult Await(const std::function<void(const ApiResultCallback&)>& send)
-    {
-        Awaited<ApiResult> result;
-        send([&result](const ApiResult& r) { result.Set(r); });
-        auto value = result.Wait();
-        EXPECT_TRUE(value.has_value()) << "no result before the deadline";
-        return value.value_or(ApiResult());
-    }
+  ApiResult Await(const std::function<void(const ApiResultCallback&)>& send) {
+    Awaited<ApiResult> result;
+    send([&result](const ApiResult& r) { result.Set(r); });
+    auto value = result.Wait();
+    EXPECT_TRUE(value.has_value()) << "no result before the deadline";
+    return value.value_or(ApiResult());
+  }
 };
 
-TEST_F(ApiRoadTest, SignedGetArrivesExactlyAsBuilt)
-{
-    ApiSettings::SetToken("tok-1");
-    ApiSettings::SetAuth("auth-1");
-    ApiParams params{{"name", "王 老师/1"}, {"q", "a+b&c=d"}};
-    ApiResult result = Await([&](const ApiResultCallback& done) { ApiCaller().AsyncGet(kEcho, params, done, false); });
-    ASSERT_TRUE(result.IsSuccess()) << result.msg;
-    const Json::Value& echo = result.data;
-    EXPECT_EQ(echo["method"].asString(), "GET");
-    EXPECT_EQ(echo["path"].asString(), "/api/test/echo");
-    EXPECT_EQ(echo["query"].asString(), ExpectedQuery(params));
-    EXPECT_EQ(echo["body"].asString(), "");
-    EXPECT_EQ(echo["signature"].asString(), "ok");
-    EXPECT_EQ(Header(echo, "Accept"), "*/*");
-    EXPECT_EQ(Header(echo, "token"), "tok-1");
-    EXPECT_EQ(Header(echo, "auth"), "auth-1");
-    EXPECT_EQ(Header(echo, "tv-nonce"), params["ts"]);
-    EXPECT_EQ(Header(echo, "tv-sign"), params["sign"]);
-    EXPECT_EQ(Header(echo, "tv-access-key"), "vexa");
-    EXPECT_EQ(Header(echo, "User-Agent"), BuildUserAgent());
-    EXPECT_EQ(Header(echo, "Host"), "localhost:" + std::to_string(Service().Port()));
+TEST_F(ApiRoadTest, SignedGetArrivesExactlyAsBuilt) {
+  ApiSettings::SetToken("tok-1");
+  ApiSettings::SetAuth("auth-1");
+  ApiParams params{{"name", "王 老师/1"}, {"q", "a+b&c=d"}};
+  ApiResult result = Await(
+      [&](const ApiResultCallback& done) { ApiCaller().AsyncGet(kEcho, params, done, false); });
+  ASSERT_TRUE(result.IsSuccess()) << result.msg;
+  const Json::Value& echo = result.data;
+  EXPECT_EQ(echo["method"].asString(), "GET");
+  EXPECT_EQ(echo["path"].asString(), "/api/test/echo");
+  EXPECT_EQ(echo["query"].asString(), ExpectedQuery(params));
+  EXPECT_EQ(echo["body"].asString(), "");
+  EXPECT_EQ(echo["signature"].asString(), "ok");
+  EXPECT_EQ(Header(echo, "Accept"), "*/*");
+  EXPECT_EQ(Header(echo, "token"), "tok-1");
+  EXPECT_EQ(Header(echo, "auth"), "auth-1");
+  EXPECT_EQ(Header(echo, "tv-nonce"), params["ts"]);
+  EXPECT_EQ(Header(echo, "tv-sign"), params["sign"]);
+  EXPECT_EQ(Header(echo, "tv-access-key"), "vexa");
+  EXPECT_EQ(Header(echo, "User-Agent"), BuildUserAgent());
+  EXPECT_EQ(Header(echo, "Host"), "localhost:" + std::to_string(Service().Port()));
 }
 
-TEST_F(ApiRoadTest, EncodedValuesAreSignedAsEncoded)
-{
-    ApiParams params{{"q", "a b/c"}};
-    ApiResult result = Await([&](const ApiResultCallback& done) { ApiCaller().AsyncGet(kEcho, params, done, true); });
-    ASSERT_TRUE(result.IsSuccess());
-    EXPECT_EQ(params["q"], "a+b%2Fc");
-    // Encoded once: the service reads the caller's own value.
-    EXPECT_EQ(result.data["query"].asString(),
-              "q=a+b%2Fc&sign=" + params["sign"] + "&ts=" + params["ts"]);
-    EXPECT_EQ(result.data["signature"].asString(), "ok");
+TEST_F(ApiRoadTest, EncodedValuesAreSignedAsEncoded) {
+  ApiParams params{{"q", "a b/c"}};
+  ApiResult result = Await(
+      [&](const ApiResultCallback& done) { ApiCaller().AsyncGet(kEcho, params, done, true); });
+  ASSERT_TRUE(result.IsSuccess());
+  EXPECT_EQ(params["q"], "a+b%2Fc");
+  // Encoded once: the service reads the caller's own value.
+  EXPECT_EQ(result.data["query"].asString(),
+            "q=a+b%2Fc&sign=" + params["sign"] + "&ts=" + params["ts"]);
+  EXPECT_EQ(result.data["signature"].asString(), "ok");
 }
 
-TEST_F(ApiRoadTest, SignedPostCarriesBodyAndOnlyStampInQuery)
-{
-    ApiParams params{{"b", "2"}, {"a", "x y"}};
-    ApiResult result = Await([&](const ApiResultCallback& done) { ApiCaller().AsyncPost(kEcho, params, done, false); });
-    ASSERT_TRUE(result.IsSuccess());
-    const Json::Value& echo = result.data;
-    EXPECT_EQ(echo["method"].asString(), "POST");
-    EXPECT_EQ(echo["body"].asString(), "a=x%20y&b=2");
-    EXPECT_EQ(echo["query"].asString(), "ts=" + params["ts"] + "&sign=" + params["sign"]
-                                            + "&content-type=application%2Fx-www-form-urlencoded");
-    EXPECT_EQ(Header(echo, "Expect"), "<absent>");
-    EXPECT_EQ(echo["signature"].asString(), "ok");
+TEST_F(ApiRoadTest, SignedPostCarriesBodyAndOnlyStampInQuery) {
+  ApiParams params{{"b", "2"}, {"a", "x y"}};
+  ApiResult result = Await(
+      [&](const ApiResultCallback& done) { ApiCaller().AsyncPost(kEcho, params, done, false); });
+  ASSERT_TRUE(result.IsSuccess());
+  const Json::Value& echo = result.data;
+  EXPECT_EQ(echo["method"].asString(), "POST");
+  EXPECT_EQ(echo["body"].asString(), "a=x%20y&b=2");
+  EXPECT_EQ(echo["query"].asString(), "ts=" + params["ts"] + "&sign=" + params["sign"] +
+                                          "&content-type=application%2Fx-www-form-urlencoded");
+  EXPECT_EQ(Header(echo, "Expect"), "<absent>");
+  EXPECT_EQ(echo["signature"].asString(), "ok");
 }
 
-TEST_F(ApiRoadTest, PutAndDeleteCarryNoBody)
-{
-    ApiParams putParams{{"id", "7"}};
-    ApiResult put = Await([&](const ApiResultCallback& done) {
-        ApiCaller().AsyncPut(kEcho, putParams, done, false, false);
-    });
-    ASSERT_TRUE(put.IsSuccess());
-    EXPECT_EQ(put.data["method"].asString(), "PUT");
-    EXPECT_EQ(put.data["body"].asString(), "");
-    EXPECT_EQ(put.data["signature"].asString(), "ok");
+TEST_F(ApiRoadTest, PutAndDeleteCarryNoBody) {
+  ApiParams putParams{{"id", "7"}};
+  ApiResult put = Await([&](const ApiResultCallback& done) {
+    ApiCaller().AsyncPut(kEcho, putParams, done, false, false);
+  });
+  ASSERT_TRUE(put.IsSuccess());
+  EXPECT_EQ(put.data["method"].asString(), "PUT");
+  EXPECT_EQ(put.data["body"].asString(), "");
+  EXPECT_EQ(put.data["signature"].asString(), "ok");
 
-    ApiParams deleteParams{{"id", "8"}};
-    ApiResult del = Await([&](const ApiResultCallback& done) {
-        ApiCaller().AsyncDelete(kEcho, deleteParams, done, false, true);
-    });
-    ASSERT_TRUE(del.IsSuccess());
-    EXPECT_EQ(del.data["method"].asString(), "DELETE");
-    EXPECT_EQ(Header(del.data, "Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(del.data["signature"].asString(), "ok");
+  ApiParams deleteParams{{"id", "8"}};
+  ApiResult del = Await([&](const ApiResultCallback& done) {
+    ApiCaller().AsyncDelete(kEcho, deleteParams, done, false, true);
+  });
+  ASSERT_TRUE(del.IsSuccess());
+  EXPECT_EQ(del.data["method"].asString(), "DELETE");
+  EXPECT_EQ(Header(del.data, "Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(del.data["signature"].asString(), "ok");
 }
 
-TEST_F(ApiRoadTest, ResultReachesThreadThreeBeforeTheErrorHandlers)
-{
-    std::thread::id resultThread = ResultThreadId();
-    Awaited<std::string> order;
-    auto remove = ApiErrorCallback::GetInstance().AddHandler(0, [&](const ApiResult& r) {
-        if (r.data.isObject() && r.data["path"].asString() == "/api/test/echo/order") {
-            order.Set(std::this_thread::get_id() == resultThread ? "handler" : "handler on another thread");
-        }
-    });
-    ApiParams params;
-    ApiCaller().AsyncGet("/test/echo/order", params, [&](const ApiResult&) {
-        order.Set(std::this_thread::get_id() == resultThread ? "callback" : "callback on another thread");
-    }, false);
-    ASSERT_TRUE(order.WaitCount(2, std::chrono::seconds(15)));
-    EXPECT_EQ(order.Values(), (std::vector<std::string>{"callback", "handler"}));
-    remove();
+TEST_F(ApiRoadTest, ResultReachesThreadThreeBeforeTheErrorHandlers) {
+  std::thread::id resultThread = ResultThreadId();
+  Awaited<std::string> order;
+  auto remove = ApiErrorCallback::GetInstance().AddHandler(0, [&](const ApiResult& r) {
+    if (r.data.isObject() && r.data["path"].asString() == "/api/test/echo/order") {
+      order.Set(std::this_thread::get_id() == resultThread ? "handler"
+                                                           : "handler on another thread");
+    }
+  });
+  ApiParams params;
+  ApiCaller().AsyncGet(
+      "/test/echo/order", params,
+      [&](const ApiResult&) {
+        order.Set(std::this_thread::get_id() == resultThread ? "callback"
+                                                             : "callback on another thread");
+      },
+      false);
+  ASSERT_TRUE(order.WaitCount(2, std::chrono::seconds(15)));
+  EXPECT_EQ(order.Values(), (std::vector<std::string>{"callback", "handler"}));
+  remove();
 }
 
-TEST_F(ApiRoadTest, NotLoggedInReachesTheHandlerOf300)
-{
-    Awaited<std::string> handled;
-    auto remove = ApiErrorCallback::GetInstance().AddHandler(300, [&](const ApiResult& r) { handled.Set(r.msg); });
-    ApiParams params;
-    ApiCaller().AsyncGet("/scholar/simple/info", params, ApiResultCallback(), false);
-    auto msg = handled.Wait();
-    ASSERT_TRUE(msg.has_value());
-    EXPECT_EQ(*msg, "账号未登录，请重新登录");
-    remove();
+TEST_F(ApiRoadTest, NotLoggedInReachesTheHandlerOf300) {
+  Awaited<std::string> handled;
+  auto remove = ApiErrorCallback::GetInstance().AddHandler(
+      300, [&](const ApiResult& r) { handled.Set(r.msg); });
+  ApiParams params;
+  ApiCaller().AsyncGet("/scholar/simple/info", params, ApiResultCallback(), false);
+  auto msg = handled.Wait();
+  ASSERT_TRUE(msg.has_value());
+  EXPECT_EQ(*msg, "账号未登录，请重新登录");
+  remove();
 
-    ApiSettings::SetToken(Service().Settings()["demo_token"].asString());
-    ApiSettings::SetAuth(Service().Settings()["demo_auth"].asString());
-    ApiParams again;
-    ApiResult profile = Await([&](const ApiResultCallback& done) {
-        ApiCaller().AsyncGet("/scholar/simple/info", again, done, false);
-    });
-    EXPECT_TRUE(profile.IsSuccess());
-    EXPECT_EQ(profile.GetDataString("name"), "王老师");
+  ApiSettings::SetToken(Service().Settings()["demo_token"].asString());
+  ApiSettings::SetAuth(Service().Settings()["demo_auth"].asString());
+  ApiParams again;
+  ApiResult profile = Await([&](const ApiResultCallback& done) {
+    ApiCaller().AsyncGet("/scholar/simple/info", again, done, false);
+  });
+  EXPECT_TRUE(profile.IsSuccess());
+  EXPECT_EQ(profile.GetDataString("name"), "王老师");
 }
 
-TEST_F(ApiRoadTest, WrongKeyIsRefusedByTheService)
-{
-    std::string key = ApiSettings::sign_key;
-    ApiSettings::sign_key = "not-the-key";
-    ApiParams params;
-    ApiResult result = Await([&](const ApiResultCallback& done) {
-        ApiCaller().AsyncGet("/v3/common/ts", params, done, false);
-    });
-    ApiSettings::sign_key = key;
-    EXPECT_EQ(result.code, 403);
-    EXPECT_FALSE(result.IsSuccess());
+TEST_F(ApiRoadTest, WrongKeyIsRefusedByTheService) {
+  std::string key = ApiSettings::sign_key;
+  ApiSettings::sign_key = "not-the-key";
+  ApiParams params;
+  ApiResult result = Await([&](const ApiResultCallback& done) {
+    ApiCaller().AsyncGet("/v3/common/ts", params, done, false);
+  });
+  ApiSettings::sign_key = key;
+  EXPECT_EQ(result.code, 403);
+  EXPECT_FALSE(result.IsSuccess());
 }
 
 struct Misbehaviour {
-    const char* mode;
-    int code;
-    const char* msg;
-    bool parsed;
+  const char* mode;
+  int code;
+  const char* msg;
+  bool parsed;
 };
 
 // A dropped reused connection is retried once by libcurl on a new one, so the
 // rules stay for a few requests; each case has a path of its own.
 constexpr int kRuleCount = 3;
 
-TEST_F(ApiRoadTest, EveryMisbehaviourEndsInTheFailureResult)
-{
-    const Misbehaviour cases[] = {
-        {"drop", -1, "连接服务器失败", false},
-        {"truncated", -1, "服务器未响应", false},
-        {"html", -1, "服务器未响应", false},
-        {"nonjson", -1, "服务器未响应", false},
-        {"status", 500, "internal error", true},
-    };
-    for (const auto& c : cases) {
-        std::string path = std::string("/test/echo/") + c.mode + "/";
-        ASSERT_TRUE(Service().Misbehave("/api" + path, c.mode, kRuleCount));
-        ApiParams params;
-        ApiResult result = Await([&](const ApiResultCallback& done) { ApiCaller().AsyncGet(path, params, done, false); });
-        EXPECT_EQ(result.code, c.code) << c.mode;
-        EXPECT_EQ(result.msg, c.msg) << c.mode;
-        EXPECT_EQ(result.parsed, c.parsed) << c.mode;
-        EXPECT_FALSE(result.IsSuccess()) << c.mode;
-    }
+TEST_F(ApiRoadTest, EveryMisbehaviourEndsInTheFailureResult) {
+  const Misbehaviour cases[] = {
+      {"drop", -1, "连接服务器失败", false},   {"truncated", -1, "服务器未响应", false},
+      {"html", -1, "服务器未响应", false},     {"nonjson", -1, "服务器未响应", false},
+      {"status", 500, "internal error", true},
+  };
+  for (const auto& c : cases) {
+    std::string path = std::string("/test/echo/") + c.mode + "/";
+    ASSERT_TRUE(Service().Misbehave("/api" + path, c.mode, kRuleCount));
+    ApiParams params;
+    ApiResult result = Await(
+        [&](const ApiResultCallback& done) { ApiCaller().AsyncGet(path, params, done, false); });
+    EXPECT_EQ(result.code, c.code) << c.mode;
+    EXPECT_EQ(result.msg, c.msg) << c.mode;
+    EXPECT_EQ(result.parsed, c.parsed) << c.mode;
+    EXPECT_FALSE(result.IsSuccess()) << c.mode;
+  }
 }
 
-TEST_F(ApiRoadTest, HtmlInTheMessageIsHiddenFromTheCallerOnly)
-{
+TEST_F(ApiRoadTest, HtmlInTheMessageIsHiddenFromTheCallerOnly) {
+  Json::Value extra;
+  extra["code"] = 5001;
+  extra["msg"] = "<html><body>gateway</body></html>";
+  ASSERT_TRUE(Service().Misbehave("/api/test/echo/htmlmsg", "code", 1, extra));
+  Awaited<std::string> handled;
+  auto remove = ApiErrorCallback::GetInstance().AddHandler(
+      5001, [&](const ApiResult& r) { handled.Set(r.msg); });
+  ApiParams params;
+  ApiResult result = Await([&](const ApiResultCallback& done) {
+    ApiCaller().AsyncGet("/test/echo/htmlmsg", params, done, false);
+  });
+  EXPECT_EQ(result.msg, "服务器异常");
+  EXPECT_EQ(handled.Wait().value_or(""), "服务器异常");
+
+  // Without a callback the handlers see the service's message unchanged.
+  ASSERT_TRUE(Service().Misbehave("/api/test/echo/htmlmsg", "code", 1, extra));
+  ApiParams again;
+  ApiCaller().AsyncGet("/test/echo/htmlmsg", again, ApiResultCallback(), false);
+  ASSERT_TRUE(handled.WaitCount(2, std::chrono::seconds(15)));
+  EXPECT_EQ(handled.Values()[1], "<html><body>gateway</body></html>");
+  remove();
+}
+
+TEST_F(ApiRoadTest, SlowServiceTimesOutWithTheFailureResult) {
+  CHttpClient::GetInstance().SetTimeouts(1, 1);
+  Json::Value extra;
+  extra["delay_ms"] = 4000;
+  ASSERT_TRUE(Service().Misbehave("/api/test/echo/slow", "delay", 1, extra));
+  ApiParams params;
+  ApiResult result = Await([&](const ApiResultCallback& done) {
+    ApiCaller().AsyncGet("/test/echo/slow", params, done, false);
+  });
+  CHttpClient::GetInstance().SetTimeouts(20, 30);
+  EXPECT_EQ(result.code, -1);
+  EXPECT_EQ(result.msg, "连接服务器失败");
+}
+
+TEST_F(ApiRoadTest, UntrustedCertificateFailsTheTransfer) {
+  Awaited<int> code;
+  CHttpClient::GetInstance().AddGetRequest(
+      Service().UntrustedOrigin() + "/health", nullptr,
+      [&](const std::shared_ptr<CHttpRequest>& r) { code.Set(r->result); });
+  EXPECT_EQ(code.Wait().value_or(-1), CURLE_PEER_FAILED_VERIFICATION);
+
+  ApiParams params;
+  ApiResult result = Await([&](const ApiResultCallback& done) {
+    ApiCaller().AsyncGet(Service().UntrustedOrigin() + "/api/test/echo", params, done, false);
+  });
+  EXPECT_EQ(result.code, -1);
+  EXPECT_EQ(result.msg, "连接服务器失败");
+}
+
+TEST_F(ApiRoadTest, HeaderWithLineBreakIsNeverSent) {
+  int servedBefore = Service().Served();
+  ApiSettings::SetToken("tok\r\nX-Injected: 1");
+  ApiParams params;
+  ApiResult result = Await(
+      [&](const ApiResultCallback& done) { ApiCaller().AsyncGet(kEcho, params, done, false); });
+  EXPECT_EQ(result.code, -1);
+  EXPECT_EQ(result.msg, "连接服务器失败");
+  EXPECT_EQ(Service().Served(), servedBefore);
+}
+
+TEST_F(ApiRoadTest, RedirectIsDeliveredUnchangedAndNotFollowed) {
+  for (int status : {301, 302, 307}) {
+    const std::string path = "/api/test/echo/moved" + std::to_string(status);
     Json::Value extra;
-    extra["code"] = 5001;
-    extra["msg"] = "<html><body>gateway</body></html>";
-    ASSERT_TRUE(Service().Misbehave("/api/test/echo/htmlmsg", "code", 1, extra));
-    Awaited<std::string> handled;
-    auto remove = ApiErrorCallback::GetInstance().AddHandler(5001, [&](const ApiResult& r) { handled.Set(r.msg); });
-    ApiParams params;
-    ApiResult result = Await([&](const ApiResultCallback& done) {
-        ApiCaller().AsyncGet("/test/echo/htmlmsg", params, done, false);
-    });
-    EXPECT_EQ(result.msg, "服务器异常");
-    EXPECT_EQ(handled.Wait().value_or(""), "服务器异常");
-
-    // Without a callback the handlers see the service's message unchanged.
-    ASSERT_TRUE(Service().Misbehave("/api/test/echo/htmlmsg", "code", 1, extra));
-    ApiParams again;
-    ApiCaller().AsyncGet("/test/echo/htmlmsg", again, ApiResultCallback(), false);
-    ASSERT_TRUE(handled.WaitCount(2, std::chrono::seconds(15)));
-    EXPECT_EQ(handled.Values()[1], "<html><body>gateway</body></html>");
-    remove();
+    extra["status"] = status;
+    extra["location"] = "/api/test/echo/target";
+    extra["text"] = "moved away";
+    ASSERT_TRUE(Service().Misbehave(path, "redirect", 1, extra));
+    const int servedBefore = Service().Served();
+    Awaited<std::pair<int, std::string>> reply;
+    CHttpClient::GetInstance().AddGetRequest(
+        Service().Origin() + path, nullptr, [&reply](const std::shared_ptr<CHttpRequest>& request) {
+          reply.Set({request->result, request->response});
+        });
+    const auto done = reply.Wait();
+    ASSERT_TRUE(done.has_value()) << status;
+    EXPECT_EQ(done->first, 0) << status;
+    EXPECT_EQ(done->second, "moved away") << status;
+    EXPECT_EQ(Service().Served(), servedBefore + 1) << status;
+  }
 }
 
-TEST_F(ApiRoadTest, SlowServiceTimesOutWithTheFailureResult)
-{
-    CHttpClient::GetInstance().SetTimeouts(1, 1);
-    Json::Value extra;
-    extra["delay_ms"] = 4000;
-    ASSERT_TRUE(Service().Misbehave("/api/test/echo/slow", "delay", 1, extra));
-    ApiParams params;
-    ApiResult result = Await([&](const ApiResultCallback& done) {
-        ApiCaller().AsyncGet("/test/echo/slow", params, done, false);
-    });
-    CHttpClient::GetInstance().SetTimeouts(20, 30);
-    EXPECT_EQ(result.code, -1);
-    EXPECT_EQ(result.msg, "连接服务器失败");
+TEST_F(ApiRoadTest, ThousandQueuedRequestsCompleteExactlyOnce) {
+  constexpr int kCount = 1000;
+  std::mutex lock;
+  std::vector<int> completions(kCount, 0);
+  std::vector<std::string> mismatches;
+  std::atomic<int> done{0};
+  for (int i = 0; i < kCount; ++i) {
+    ApiParams params{{"n", std::to_string(i)}};
+    ApiCaller().AsyncGet(
+        kEcho, params,
+        [&, i](const ApiResult& r) {
+          std::lock_guard<std::mutex> hold(lock);
+          ++completions[i];
+          std::string query = r.data["query"].asString();
+          if (r.IsSuccess() && query.rfind("n=" + std::to_string(i) + "&", 0) != 0) {
+            mismatches.push_back(query);
+          }
+          ++done;
+        },
+        false);
+  }
+  // A request may fail under a loaded machine; it must still complete, once.
+  ASSERT_TRUE(WaitUntil([&]() { return done == kCount; }, std::chrono::seconds(120)));
+  std::lock_guard<std::mutex> hold(lock);
+  EXPECT_EQ(std::count(completions.begin(), completions.end(), 1), kCount);
+  EXPECT_TRUE(mismatches.empty()) << mismatches.front();
 }
 
-TEST_F(ApiRoadTest, UntrustedCertificateFailsTheTransfer)
-{
-    Awaited<int> code;
-    CHttpClient::GetInstance().AddGetRequest(Service().UntrustedOrigin() + "/health", nullptr,
-                                             [&](const std::shared_ptr<CHttpRequest>& r) { code.Set(r->result); });
-    EXPECT_EQ(code.Wait().value_or(-1), CURLE_PEER_FAILED_VERIFICATION);
-
-    ApiParams params;
-    ApiResult result = Await([&](const ApiResultCallback& done) {
-        ApiCaller().AsyncGet(Service().UntrustedOrigin() + "/api/test/echo", params, done, false);
-    });
-    EXPECT_EQ(result.code, -1);
-    EXPECT_EQ(result.msg, "连接服务器失败");
-}
-
-TEST_F(ApiRoadTest, HeaderWithLineBreakIsNeverSent)
-{
-    int servedBefore = Service().Served();
-    ApiSettings::SetToken("tok\r\nX-Injected: 1");
-    ApiParams params;
-    ApiResult result = Await([&](const ApiResultCallback& done) { ApiCaller().AsyncGet(kEcho, params, done, false); });
-    EXPECT_EQ(result.code, -1);
-    EXPECT_EQ(result.msg, "连接服务器失败");
-    EXPECT_EQ(Service().Served(), servedBefore);
-}
-
-TEST_F(ApiRoadTest, RedirectIsDeliveredUnchangedAndNotFollowed)
-{
-    for (int status : {301, 302, 307}) {
-        const std::string path = "/api/test/echo/moved" + std::to_string(status);
-        Json::Value extra;
-        extra["status"] = status;
-        extra["location"] = "/api/test/echo/target";
-        extra["text"] = "moved away";
-        ASSERT_TRUE(Service().Misbehave(path, "redirect", 1, extra));
-        const int servedBefore = Service().Served();
-        Awaited<std::pair<int, std::string>> reply;
-        CHttpClient::GetInstance().AddGetRequest(Service().Origin() + path, nullptr,
-            [&reply](const std::shared_ptr<CHttpRequest>& request) { reply.Set({request->result, request->response}); });
-        const auto done = reply.Wait();
-        ASSERT_TRUE(done.has_value()) << status;
-        EXPECT_EQ(done->first, 0) << status;
-        EXPECT_EQ(done->second, "moved away") << status;
-        EXPECT_EQ(Service().Served(), servedBefore + 1) << status;
-    }
-}
-
-TEST_F(ApiRoadTest, ThousandQueuedRequestsCompleteExactlyOnce)
-{
-    constexpr int kCount = 1000;
-    std::mutex lock;
-    std::vector<int> completions(kCount, 0);
-    std::vector<std::string> mismatches;
-    std::atomic<int> done{0};
-    for (int i = 0; i < kCount; ++i) {
-        ApiParams params{{"n", std::to_string(i)}};
-        ApiCaller().AsyncGet(kEcho, params, [&, i](const ApiResult& r) {
-            std::lock_guard<std::mutex> hold(lock);
-            ++completions[i];
-            std::string query = r.data["query"].asString();
-            if (r.IsSuccess() && query.rfind("n=" + std::to_string(i) + "&", 0) != 0) {
-                mismatches.push_back(query);
-            }
-            ++done;
-        }, false);
-    }
-    // A request may fail under a loaded machine; it must still complete, once.
-    ASSERT_TRUE(WaitUntil([&]() { return done == kCount; }, std::chrono::seconds(120)));
-    std::lock_guard<std::mutex> hold(lock);
-    EXPECT_EQ(std::count(completions.begin(), completions.end(), 1), kCount);
-    EXPECT_TRUE(mismatches.empty()) << mismatches.front();
-}
-
-TEST_F(ApiRoadTest, PostReturnsTheRequestSequenceNumber)
-{
-    ApiParams a;
-    ApiParams b;
-    int first = ApiCaller().AsyncPost(kEcho, a, ApiResultCallback(), false);
-    int second = ApiCaller().AsyncPost(kEcho, b, ApiResultCallback(), false);
-    EXPECT_EQ(second, first + 1);
+TEST_F(ApiRoadTest, PostReturnsTheRequestSequenceNumber) {
+  ApiParams a;
+  ApiParams b;
+  int first = ApiCaller().AsyncPost(kEcho, a, ApiResultCallback(), false);
+  int second = ApiCaller().AsyncPost(kEcho, b, ApiResultCallback(), false);
+  EXPECT_EQ(second, first + 1);
 }
 
 }  // namespace

@@ -11,33 +11,36 @@
 // port; it ends when the test process closes its standard input.
 class DevService {
 public:
-    ~DevService();
+  ~DevService();
 
-    bool Start(std::string& error);
-    void Stop();
+  bool Start(std::string& error);
+  void Stop();
 
-    int Port() const { return port_; }
-    int UntrustedPort() const { return untrustedPort_; }
-    std::string Origin() const { return "https://localhost:" + std::to_string(port_); }
-    std::string UntrustedOrigin() const { return "https://localhost:" + std::to_string(untrustedPort_); }
-    const std::string& CaFile() const { return caFile_; }
-    // The client configuration whose keys the service shares.
-    static std::string ClientConfigPath();
-    // The service's own checks and demo account from its data folder.
-    const Json::Value& Settings() const { return settings_; }
+  int Port() const { return port_; }
+  int UntrustedPort() const { return untrustedPort_; }
+  std::string Origin() const { return "https://localhost:" + std::to_string(port_); }
+  std::string UntrustedOrigin() const {
+    return "https://localhost:" + std::to_string(untrustedPort_);
+  }
+  const std::string& CaFile() const { return caFile_; }
+  // The client configuration whose keys the service shares.
+  static std::string ClientConfigPath();
+  // The service's own checks and demo account from its data folder.
+  const Json::Value& Settings() const { return settings_; }
 
-    // Test control: the next `count` requests under path misbehave as mode says.
-    bool Misbehave(const std::string& path, const std::string& mode, int count = 1,
-                   const Json::Value& extra = Json::Value());
-    Json::Value Events();
-    int Served();
+  // Test control: the next `count` requests under path misbehave as mode says.
+  bool Misbehave(const std::string& path, const std::string& mode, int count = 1,
+                 const Json::Value& extra = Json::Value());
+  Json::Value Events();
+  int Served();
 
 private:
-    bool Control(const std::string& method, const std::string& path, const std::string& body, std::string& reply);
+  bool Control(const std::string& method, const std::string& path, const std::string& body,
+               std::string& reply);
 
-    std::unique_ptr<QProcess> process_;
-    int port_ = 0;
-    int untrustedPort_ = 0;
-    std::string caFile_;
-    Json::Value settings_;
+  std::unique_ptr<QProcess> process_;
+  int port_ = 0;
+  int untrustedPort_ = 0;
+  std::string caFile_;
+  Json::Value settings_;
 };

@@ -22,207 +22,198 @@ namespace {
 
 constexpr char kTimePath[] = "/v3/common/ts";
 
-int64_t Now()
-{
-    return static_cast<int64_t>(std::time(nullptr));
+int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+TEST(ServerTimeTest, KnownTimeComesFromTheOffset) {
+  ServerTimeManager manager;
+  manager.SetApiPath(kTimePath);
+  EXPECT_EQ(manager.GetServerTime(ServerTimeManager::TimeCallback()), 0);
+  Awaited<int64_t> received;
+  manager.SyncServerTime(false, [&](int64_t t) { received.Set(t); });
+  int64_t first = received.Wait().value_or(0);
+  EXPECT_NEAR(first, Now(), 5);
+
+  // Known now: answered at once, the callback of GetServerTime is never called.
+  bool called = false;
+  EXPECT_NEAR(manager.GetServerTime([&](int64_t) { called = true; }), Now(), 5);
+  Awaited<int64_t> sync;
+  manager.SyncServerTime(false, [&](int64_t t) { sync.Set(t); });
+  EXPECT_NEAR(sync.Wait(std::chrono::milliseconds(0)).value_or(0), Now(), 5);
+  EXPECT_FALSE(called);
 }
 
-TEST(ServerTimeTest, KnownTimeComesFromTheOffset)
-{
-    ServerTimeManager manager;
-    manager.SetApiPath(kTimePath);
-    EXPECT_EQ(manager.GetServerTime(ServerTimeManager::TimeCallback()), 0);
-    Awaited<int64_t> received;
-    manager.SyncServerTime(false, [&](int64_t t) { received.Set(t); });
-    int64_t first = received.Wait().value_or(0);
-    EXPECT_NEAR(first, Now(), 5);
+TEST(ServerTimeTest, FailedFirstRequestGivesZeroThenFailedRefreshKeepsOffset) {
+  ServerTimeManager manager;
+  manager.SetApiPath(kTimePath);
+  uint64_t localMs = 1000000000000ull;
+  manager.SetLocalClock([&]() { return localMs; });
 
-    // Known now: answered at once, the callback of GetServerTime is never called.
-    bool called = false;
-    EXPECT_NEAR(manager.GetServerTime([&](int64_t) { called = true; }), Now(), 5);
-    Awaited<int64_t> sync;
-    manager.SyncServerTime(false, [&](int64_t t) { sync.Set(t); });
-    EXPECT_NEAR(sync.Wait(std::chrono::milliseconds(0)).value_or(0), Now(), 5);
-    EXPECT_FALSE(called);
+  ASSERT_TRUE(Service().Misbehave("/api/v3/common/ts", "nonjson"));
+  Awaited<int64_t> failed;
+  manager.SyncServerTime(false, [&](int64_t t) { failed.Set(t); });
+  EXPECT_EQ(failed.Wait().value_or(-1), 0);
+
+  Awaited<int64_t> known;
+  manager.SyncServerTime(true, [&](int64_t t) { known.Set(t); });
+  int64_t server = known.Wait().value_or(0);
+  EXPECT_NEAR(server, Now(), 5);
+  int64_t offset = server - 1000000000;
+
+  localMs += 10000;
+  ASSERT_TRUE(Service().Misbehave("/api/v3/common/ts", "html"));
+  Awaited<int64_t> refreshed;
+  manager.SyncServerTime(true, [&](int64_t t) { refreshed.Set(t); });
+  EXPECT_EQ(refreshed.Wait().value_or(0), 1000000010 + offset);
 }
 
-TEST(ServerTimeTest, FailedFirstRequestGivesZeroThenFailedRefreshKeepsOffset)
-{
-    ServerTimeManager manager;
-    manager.SetApiPath(kTimePath);
-    uint64_t localMs = 1000000000000ull;
-    manager.SetLocalClock([&]() { return localMs; });
-
-    ASSERT_TRUE(Service().Misbehave("/api/v3/common/ts", "nonjson"));
-    Awaited<int64_t> failed;
-    manager.SyncServerTime(false, [&](int64_t t) { failed.Set(t); });
-    EXPECT_EQ(failed.Wait().value_or(-1), 0);
-
-    Awaited<int64_t> known;
-    manager.SyncServerTime(true, [&](int64_t t) { known.Set(t); });
-    int64_t server = known.Wait().value_or(0);
-    EXPECT_NEAR(server, Now(), 5);
-    int64_t offset = server - 1000000000;
-
-    localMs += 10000;
-    ASSERT_TRUE(Service().Misbehave("/api/v3/common/ts", "html"));
-    Awaited<int64_t> refreshed;
-    manager.SyncServerTime(true, [&](int64_t t) { refreshed.Set(t); });
-    EXPECT_EQ(refreshed.Wait().value_or(0), 1000000010 + offset);
+TEST(ServerTimeTest, EmptyPathSendsNothing) {
+  ServerTimeManager manager;
+  int served = Service().Served();
+  bool called = false;
+  manager.SyncServerTime(true, [&](int64_t) { called = true; });
+  EXPECT_EQ(manager.GetServerTime(ServerTimeManager::TimeCallback()), 0);
+  EXPECT_EQ(Service().Served(), served);
+  EXPECT_FALSE(called);
 }
 
-TEST(ServerTimeTest, EmptyPathSendsNothing)
-{
-    ServerTimeManager manager;
-    int served = Service().Served();
-    bool called = false;
-    manager.SyncServerTime(true, [&](int64_t) { called = true; });
-    EXPECT_EQ(manager.GetServerTime(ServerTimeManager::TimeCallback()), 0);
-    EXPECT_EQ(Service().Served(), served);
-    EXPECT_FALSE(called);
+TEST(GlobalConfigTest, ItemListsAndCountryGroups) {
+  GlobalConfig config;
+  config.SetItemTypePath("/item/type/");
+  Awaited<std::vector<Grade>> grades;
+  config.RequestItemList(1, [&](int code, std::u16string, std::vector<Grade> list) {
+    EXPECT_EQ(code, 0);
+    grades.Set(list);
+  });
+  auto list = grades.Wait().value_or(std::vector<Grade>());
+  ASSERT_EQ(list.size(), 9u);
+  EXPECT_EQ(list[0].id, "1");
+  EXPECT_EQ(list[0].name, u"一年级");
+  EXPECT_TRUE(WaitUntil([&]() { return config.GetItemList(1).size() == 9u; }));
+
+  Awaited<std::vector<Grade>> subjects;
+  config.RequestItemList(3, [&](int, std::u16string, std::vector<Grade> l) { subjects.Set(l); });
+  auto numbered = subjects.Wait().value_or(std::vector<Grade>());
+  ASSERT_EQ(numbered.size(), 4u);
+  EXPECT_EQ(numbered[0].id, "101");
+
+  config.InitCountryList("/item/countrys");
+  ASSERT_TRUE(WaitUntil([&]() { return !config.GetCountryMap().empty(); }));
+  CountryMap map = config.GetCountryMap();
+  ASSERT_EQ(map.size(), 3u);
+  EXPECT_EQ(map.begin()->first, 0);
+  EXPECT_EQ(map[0][0].areaCode, "+65");
+  ASSERT_EQ(map[1].size(), 2u);
+  EXPECT_EQ(map[1][0].name, u"中国大陆");
+  EXPECT_EQ(map[2][0].itemId, "1");
 }
 
-TEST(GlobalConfigTest, ItemListsAndCountryGroups)
-{
-    GlobalConfig config;
-    config.SetItemTypePath("/item/type/");
-    Awaited<std::vector<Grade>> grades;
-    config.RequestItemList(1, [&](int code, std::u16string, std::vector<Grade> list) {
-        EXPECT_EQ(code, 0);
-        grades.Set(list);
-    });
-    auto list = grades.Wait().value_or(std::vector<Grade>());
-    ASSERT_EQ(list.size(), 9u);
-    EXPECT_EQ(list[0].id, "1");
-    EXPECT_EQ(list[0].name, u"一年级");
-    EXPECT_TRUE(WaitUntil([&]() { return config.GetItemList(1).size() == 9u; }));
-
-    Awaited<std::vector<Grade>> subjects;
-    config.RequestItemList(3, [&](int, std::u16string, std::vector<Grade> l) { subjects.Set(l); });
-    auto numbered = subjects.Wait().value_or(std::vector<Grade>());
-    ASSERT_EQ(numbered.size(), 4u);
-    EXPECT_EQ(numbered[0].id, "101");
-
-    config.InitCountryList("/item/countrys");
-    ASSERT_TRUE(WaitUntil([&]() { return !config.GetCountryMap().empty(); }));
-    CountryMap map = config.GetCountryMap();
-    ASSERT_EQ(map.size(), 3u);
-    EXPECT_EQ(map.begin()->first, 0);
-    EXPECT_EQ(map[0][0].areaCode, "+65");
-    ASSERT_EQ(map[1].size(), 2u);
-    EXPECT_EQ(map[1][0].name, u"中国大陆");
-    EXPECT_EQ(map[2][0].itemId, "1");
+TEST(GlobalConfigTest, SecondLoadWhilePendingSendsNothing) {
+  GlobalConfig config;
+  config.SetItemTypePath("/item/type/");
+  Json::Value extra;
+  extra["delay_ms"] = 500;
+  ASSERT_TRUE(Service().Misbehave("/api/item/type/", "delay", 2, extra));
+  int served = Service().Served();
+  config.LoadItemLists();
+  config.LoadItemLists();
+  ASSERT_TRUE(WaitUntil(
+      [&]() { return config.GetItemList(1).size() == 9u && config.GetItemList(3).size() == 4u; }));
+  EXPECT_EQ(Service().Served() - served, 2);
 }
 
-TEST(GlobalConfigTest, SecondLoadWhilePendingSendsNothing)
-{
-    GlobalConfig config;
-    config.SetItemTypePath("/item/type/");
-    Json::Value extra;
-    extra["delay_ms"] = 500;
-    ASSERT_TRUE(Service().Misbehave("/api/item/type/", "delay", 2, extra));
-    int served = Service().Served();
-    config.LoadItemLists();
-    config.LoadItemLists();
-    ASSERT_TRUE(WaitUntil([&]() { return config.GetItemList(1).size() == 9u && config.GetItemList(3).size() == 4u; }));
-    EXPECT_EQ(Service().Served() - served, 2);
+TEST(ServerConfigTest, CaptchaFlagAndErrorBook) {
+  ServerConfig& config = ServerConfig::GetInstance();
+  config.SetApiPath("/config/vexa-client-common/online/application");
+  Awaited<int> flag;
+  Awaited<Json::Value> book;
+  config.ApiGetServerConfig([&](const Json::Value& v) { book.Set(v); },
+                            [&](int code, std::u16string, int f) { flag.Set(code == 0 ? f : -2); });
+  EXPECT_EQ(flag.Wait().value_or(-3), 1);
+  EXPECT_TRUE(book.Wait().value_or(Json::Value())["enabled"].asBool());
+
+  Awaited<int> cached;
+  config.GetCaptchaEnabled([&](int, std::u16string, int f) { cached.Set(f); });
+  EXPECT_EQ(cached.Wait(std::chrono::milliseconds(0)).value_or(-3), 1);
+
+  ASSERT_TRUE(Service().Misbehave("/config/", "status", 1, [] {
+    Json::Value e;
+    e["status"] = 200;
+    e["body"]["code"] = 0;
+    e["body"]["captcha.enabled"] = "false";
+    return e;
+  }()));
+  Awaited<int> turnedOff;
+  config.ApiGetServerConfig(ServerConfig::DataCallback(),
+                            [&](int, std::u16string, int f) { turnedOff.Set(f); });
+  EXPECT_EQ(turnedOff.Wait().value_or(-3), 0);
 }
 
-TEST(ServerConfigTest, CaptchaFlagAndErrorBook)
-{
-    ServerConfig& config = ServerConfig::GetInstance();
-    config.SetApiPath("/config/vexa-client-common/online/application");
-    Awaited<int> flag;
-    Awaited<Json::Value> book;
-    config.ApiGetServerConfig([&](const Json::Value& v) { book.Set(v); },
-                              [&](int code, std::u16string, int f) { flag.Set(code == 0 ? f : -2); });
-    EXPECT_EQ(flag.Wait().value_or(-3), 1);
-    EXPECT_TRUE(book.Wait().value_or(Json::Value())["enabled"].asBool());
-
-    Awaited<int> cached;
-    config.GetCaptchaEnabled([&](int, std::u16string, int f) { cached.Set(f); });
-    EXPECT_EQ(cached.Wait(std::chrono::milliseconds(0)).value_or(-3), 1);
-
-    ASSERT_TRUE(Service().Misbehave("/config/", "status", 1, [] {
-        Json::Value e;
-        e["status"] = 200;
-        e["body"]["code"] = 0;
-        e["body"]["captcha.enabled"] = "false";
-        return e;
-    }()));
-    Awaited<int> turnedOff;
-    config.ApiGetServerConfig(ServerConfig::DataCallback(), [&](int, std::u16string, int f) { turnedOff.Set(f); });
-    EXPECT_EQ(turnedOff.Wait().value_or(-3), 0);
-}
-
-TEST(UsageEventTest, SignedEventReachesTheCollector)
-{
-    QTemporaryDir folder;
-    QString registry = folder.filePath("registry.ini");
-    {
-        QSettings settings(registry, QSettings::IniFormat);
-        settings.setValue("SOFTWARE/VexaLore/app_source_tea", "edu_store");
+TEST(UsageEventTest, SignedEventReachesTheCollector) {
+  QTemporaryDir folder;
+  QString registry = folder.filePath("registry.ini");
+  {
+    QSettings settings(registry, QSettings::IniFormat);
+    settings.setValue("SOFTWARE/VexaLore/app_source_tea", "edu_store");
+  }
+  SetRegistryFilePath(registry);
+  CurrentUserInfo::GetInstance().SetUserId("2147483650");
+  CurrentUserInfo::GetInstance().SetUserType("3");
+  ReportBuryPointEvent("TeaLogin");
+  Json::Value event;
+  ASSERT_TRUE(WaitUntil([&]() {
+    Json::Value events = Service().Events();
+    for (const auto& e : events) {
+      if (e["event_name"].asString() == "TeaLogin") {
+        event = e;
+        return true;
+      }
     }
-    SetRegistryFilePath(registry);
-    CurrentUserInfo::GetInstance().SetUserId("2147483650");
-    CurrentUserInfo::GetInstance().SetUserType("3");
-    ReportBuryPointEvent("TeaLogin");
-    Json::Value event;
-    ASSERT_TRUE(WaitUntil([&]() {
-        Json::Value events = Service().Events();
-        for (const auto& e : events) {
-            if (e["event_name"].asString() == "TeaLogin") {
-                event = e;
-                return true;
-            }
-        }
-        return false;
-    }));
-    EXPECT_EQ(event["event_properties"].asString(), R"({"TeaLogin":""})");
-    EXPECT_EQ(event["client_type"].asString(), "pc");
-    EXPECT_EQ(event["source"].asString(), "edu_store");
-    EXPECT_EQ(event["user_id"].asString(), "2147483650");
-    EXPECT_EQ(event["user_type"].asString(), "3");
-    EXPECT_EQ(event["version"].asString(), "4.1.4.0");
-    EXPECT_NEAR(std::stoll(event["timestamp"].asString()), Now(), 5);
+    return false;
+  }));
+  EXPECT_EQ(event["event_properties"].asString(), R"({"TeaLogin":""})");
+  EXPECT_EQ(event["client_type"].asString(), "pc");
+  EXPECT_EQ(event["source"].asString(), "edu_store");
+  EXPECT_EQ(event["user_id"].asString(), "2147483650");
+  EXPECT_EQ(event["user_type"].asString(), "3");
+  EXPECT_EQ(event["version"].asString(), "4.1.4.0");
+  EXPECT_NEAR(std::stoll(event["timestamp"].asString()), Now(), 5);
 }
 
-TEST(EndpointDetectionTest, LoopbackServiceIsFastAndReported)
-{
-    ApiDetectionManager manager;
-    Awaited<std::string> report;
-    ApiDetectionConfig target;
-    target.host = AppConfig::GetApiHost();
-    target.name = "api";
-    target.alternates = {{"api_dcdn", Service().Origin()}};
-    target.path = "/health";
-    // The default is unreachable on port 443, so it probes fast and stays chosen.
-    manager.SetTarget(target, [&](const std::string& r) { report.Set(r); });
-    ApiDetectionManager::SetReportPending();
-    manager.RunDetection();
-    auto text = report.Wait(std::chrono::milliseconds(0));
-    ASSERT_TRUE(text.has_value());
-    EXPECT_NE(text->find("\"select_channel\":\"api\""), std::string::npos) << *text;
-    EXPECT_EQ(CHttpClient::ProbeUrl(Service().Origin() + "/health"), CURLE_OK);
-    EXPECT_EQ(CHttpClient::ProbeUrl(Service().UntrustedOrigin() + "/health"), CURLE_PEER_FAILED_VERIFICATION);
+TEST(EndpointDetectionTest, LoopbackServiceIsFastAndReported) {
+  ApiDetectionManager manager;
+  Awaited<std::string> report;
+  ApiDetectionConfig target;
+  target.host = AppConfig::GetApiHost();
+  target.name = "api";
+  target.alternates = {{"api_dcdn", Service().Origin()}};
+  target.path = "/health";
+  // The default is unreachable on port 443, so it probes fast and stays chosen.
+  manager.SetTarget(target, [&](const std::string& r) { report.Set(r); });
+  ApiDetectionManager::SetReportPending();
+  manager.RunDetection();
+  auto text = report.Wait(std::chrono::milliseconds(0));
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("\"select_channel\":\"api\""), std::string::npos) << *text;
+  EXPECT_EQ(CHttpClient::ProbeUrl(Service().Origin() + "/health"), CURLE_OK);
+  EXPECT_EQ(CHttpClient::ProbeUrl(Service().UntrustedOrigin() + "/health"),
+            CURLE_PEER_FAILED_VERIFICATION);
 }
 
-TEST(EndpointDetectionTest, StartRunsTheFirstCycleOnThreadSeven)
-{
-    Awaited<std::thread::id> detectionThread;
-    PostTask(7, [&]() { detectionThread.Set(std::this_thread::get_id()); });
-    ApiDetectionManager manager;
-    ApiDetectionConfig target;
-    target.host = AppConfig::GetApiHost();
-    target.name = "api";
-    target.path = "/health";
-    Awaited<std::thread::id> reportThread;
-    ApiDetectionManager::SetReportPending();
-    manager.Start(target, [&](const std::string&) { reportThread.Set(std::this_thread::get_id()); });
-    auto reported = reportThread.Wait();
-    manager.Stop();
-    ASSERT_TRUE(reported.has_value());
-    EXPECT_EQ(*reported, *detectionThread.Wait());
+TEST(EndpointDetectionTest, StartRunsTheFirstCycleOnThreadSeven) {
+  Awaited<std::thread::id> detectionThread;
+  PostTask(7, [&]() { detectionThread.Set(std::this_thread::get_id()); });
+  ApiDetectionManager manager;
+  ApiDetectionConfig target;
+  target.host = AppConfig::GetApiHost();
+  target.name = "api";
+  target.path = "/health";
+  Awaited<std::thread::id> reportThread;
+  ApiDetectionManager::SetReportPending();
+  manager.Start(target, [&](const std::string&) { reportThread.Set(std::this_thread::get_id()); });
+  auto reported = reportThread.Wait();
+  manager.Stop();
+  ASSERT_TRUE(reported.has_value());
+  EXPECT_EQ(*reported, *detectionThread.Wait());
 }
 
 }  // namespace

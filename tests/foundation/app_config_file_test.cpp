@@ -21,7 +21,7 @@ const char* const kHostNames[] = {
 };
 
 class AppConfigFileTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     QFile shipped(AppConfigFile::kDefaultPath);
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));

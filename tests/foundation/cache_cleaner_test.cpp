@@ -15,9 +15,10 @@ constexpr int64_t kNow = 1700000000;
 constexpr int64_t kDay = 86400;
 
 class CacheCleanerTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
-    for (const char* key : {"cache_cleaning_date", "cache_cleaning_frequency", "cache_maximum_size"}) {
+    for (const char* key :
+         {"cache_cleaning_date", "cache_cleaning_frequency", "cache_maximum_size"}) {
       GlobalSetting::GetInstance()->SetString(key, "");
     }
     SetCacheCleaningClock([this] { return now_; });

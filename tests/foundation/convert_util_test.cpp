@@ -13,9 +13,9 @@ TEST(GradeToSchoolStageTest, WholeNamesOnly) {
     std::u16string grade;
     std::u16string stage;
   } kCases[] = {
-      {u"初一", u"初中"},   {u"初三", u"初中"}, {u"高二", u"高中"}, {u"一年级", u"小学"},
-      {u"六年级", u"小学"}, {u"大学", u"大学"}, {u"初一 ", u""},    {u"七年级", u""},
-      {u"", u""},
+      {u"初一", u"初中"},   {u"初三", u"初中"},   {u"高二", u"高中"},
+      {u"一年级", u"小学"}, {u"六年级", u"小学"}, {u"大学", u"大学"},
+      {u"初一 ", u""},      {u"七年级", u""},     {u"", u""},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(GradeToSchoolStage(c.grade), c.stage);
@@ -62,8 +62,8 @@ TEST(IsJsonObjectTextTest, BraceDepth) {
     const char* text;
     bool object;
   } kCases[] = {
-      {"{}", true}, {"{", false}, {"", false}, {"{a}b", true}, {"[{}]", false},
-      {"{{}", false}, {"{{}}x", true}, {"}{", false},
+      {"{}", true},    {"{", false},   {"", false},     {"{a}b", true},
+      {"[{}]", false}, {"{{}", false}, {"{{}}x", true}, {"}{", false},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(IsJsonObjectText(c.text), c.object) << c.text;
@@ -134,9 +134,13 @@ TEST(FormatOneDecimalTest, PointUnderACommaLocale) {
 TEST(WideToMultiByteTest, CodePages) {
   std::string out = "stale";
   EXPECT_TRUE(WideToMultiByte(u"中文a", out, kCodePageAnsi));
-  EXPECT_EQ(out, "\xE4\xB8\xAD\xE6\x96\x87" "a");
+  EXPECT_EQ(out,
+            "\xE4\xB8\xAD\xE6\x96\x87"
+            "a");
   EXPECT_TRUE(WideToMultiByte(u"中文a", out, kCodePageGbk));
-  EXPECT_EQ(out, "\xD6\xD0\xCE\xC4" "a");
+  EXPECT_EQ(out,
+            "\xD6\xD0\xCE\xC4"
+            "a");
   EXPECT_TRUE(WideToMultiByte(u"a\u00E9", out, 1252));
   EXPECT_EQ(out, "a\xE9");
   EXPECT_TRUE(WideToMultiByte(u"", out, kCodePageUtf8));

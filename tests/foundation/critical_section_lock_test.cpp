@@ -9,13 +9,15 @@ namespace {
 
 // Asks from another thread whether the lock is free, releasing it again if so.
 bool FreeForOtherThread(CriticalSectionLock& lock) {
-  return std::async(std::launch::async, [&lock] {
-           if (!lock.TryAcquire()) {
-             return false;
-           }
-           lock.Release();
-           return true;
-         }).get();
+  return std::async(std::launch::async,
+                    [&lock] {
+                      if (!lock.TryAcquire()) {
+                        return false;
+                      }
+                      lock.Release();
+                      return true;
+                    })
+      .get();
 }
 
 TEST(CriticalSectionLockTest, ReentrantUntilEveryAcquireIsReleased) {

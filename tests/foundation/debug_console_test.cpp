@@ -7,7 +7,7 @@
 namespace {
 
 class DebugConsoleTest : public ::testing::Test {
- protected:
+protected:
   DebugConsole MakeConsole(bool terminal) {
     return DebugConsole([this](const std::string& bytes) { output_ += bytes; },
                         [terminal] { return terminal; });

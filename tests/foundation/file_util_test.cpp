@@ -11,7 +11,7 @@
 namespace {
 
 class FileUtilTest : public ::testing::Test {
- protected:
+protected:
   std::u16string Path(const std::u16string& relative) const {
     return dir_.path().toStdU16String() + u"/" + relative;
   }
@@ -158,18 +158,24 @@ void ExpectParts(bool (*part)(std::u16string_view, std::u16string&), const PathC
 
 TEST(PathPartsTest, DirectoryFromPath) {
   const PathCase cases[] = {
-      {u"D:\\dir\\file.txt", true, u"D:\\dir\\"}, {u"D:\\dir\\", true, u"D:\\dir\\"},
-      {u"D:/a/b", true, u"D:/a/"},                {u"/home/u/f", true, u"/home/u/"},
-      {u"file.txt", false, u""},                  {u"\\file.txt", false, u""},
-      {u"/", false, u""},                         {u"", false, u""},
+      {u"D:\\dir\\file.txt", true, u"D:\\dir\\"},
+      {u"D:\\dir\\", true, u"D:\\dir\\"},
+      {u"D:/a/b", true, u"D:/a/"},
+      {u"/home/u/f", true, u"/home/u/"},
+      {u"file.txt", false, u""},
+      {u"\\file.txt", false, u""},
+      {u"/", false, u""},
+      {u"", false, u""},
   };
   ExpectParts(GetDirectoryFromPath, cases);
 }
 
 TEST(PathPartsTest, FileNameFromPath) {
   const PathCase cases[] = {
-      {u"D:\\dir\\file.txt", true, u"file.txt"}, {u"/a/b\\c", true, u"c"},
-      {u"D:\\dir\\", false, u""},                {u"file.txt", false, u""},
+      {u"D:\\dir\\file.txt", true, u"file.txt"},
+      {u"/a/b\\c", true, u"c"},
+      {u"D:\\dir\\", false, u""},
+      {u"file.txt", false, u""},
       {u"/file", false, u""},
   };
   ExpectParts(GetFileNameFromPath, cases);

@@ -20,17 +20,14 @@
 namespace {
 
 class GlobalSettingTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     folder_ = QString::fromStdString(GetLocalAppDataDir()) + "Vexalore/";
     ASSERT_TRUE(QDir().mkpath(folder_));
-    LogCommon::GetInstance().Impl().SetSink([this](int, std::u16string line) {
-      log_lines_.push_back(UTF16ToUTF8(line));
-    });
+    LogCommon::GetInstance().Impl().SetSink(
+        [this](int, std::u16string line) { log_lines_.push_back(UTF16ToUTF8(line)); });
   }
-  void TearDown() override {
-    LogCommon::GetInstance().Impl().SetSink(nullptr);
-  }
+  void TearDown() override { LogCommon::GetInstance().Impl().SetSink(nullptr); }
 
   // True when exactly one error line ending with text was logged since the last call.
   bool LoggedError(const std::string& text) {
@@ -73,7 +70,9 @@ TEST_F(GlobalSettingTest, FirstStartReadsEmptyAndFirstSetCreatesFile) {
             "   \"cache_maximum_size\" : null,\n"
             "   \"classroom_video_guide\" : \"true\"\n"
             "}\n");
-  EXPECT_EQ(QFileInfo(FilePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+  EXPECT_EQ(QFileInfo(FilePath()).permissions() &
+                (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+            0);
 }
 
 TEST_F(GlobalSettingTest, SavedFileReadsBackTheSameRoot) {
@@ -94,7 +93,8 @@ TEST_F(GlobalSettingTest, SavedFileReadsBackTheSameRoot) {
   EXPECT_EQ(reloaded.GetCacheCleaningDateText(), "1765699200");
   EXPECT_EQ(reloaded.GetClassroomVideoGuide(), "true");
   EXPECT_EQ(reloaded.GetString("agora_mic_path"), "麦克风 {\"id\": 1}\n\\");
-  EXPECT_NE(DecodedFile().find("\"麦克风"), std::string::npos) << "non-ASCII text is written as UTF-8";
+  EXPECT_NE(DecodedFile().find("\"麦克风"), std::string::npos)
+      << "non-ASCII text is written as UTF-8";
   const QByteArray before = FileBytes();
   EXPECT_EQ(reloaded.Save(), before.size());
   EXPECT_EQ(FileBytes(), before);
@@ -104,9 +104,9 @@ TEST_F(GlobalSettingTest, BadFilesReadAsEmpty) {
   const QByteArray kBadFiles[] = {
       "not base64 at all!",
       QByteArray::fromStdString("e30").append('\n'),
-      "bm90IGpzb24=",                        // "not json"
-      "WyJhcnJheSJd",                        // ["array"]
-      "eyJhIjoiYiIsICJjIjo=",                // {"a":"b", "c":
+      "bm90IGpzb24=",          // "not json"
+      "WyJhcnJheSJd",          // ["array"]
+      "eyJhIjoiYiIsICJjIjo=",  // {"a":"b", "c":
       "",
   };
   for (const QByteArray& bad : kBadFiles) {

@@ -10,7 +10,7 @@
 namespace {
 
 class GzipFileTest : public ::testing::Test {
- protected:
+protected:
   std::u16string Path(const QString& name) const { return dir_.filePath(name).toStdU16String(); }
   QByteArray Raw(const QString& name) const {
     QFile file(dir_.filePath(name));
@@ -35,7 +35,8 @@ std::string RandomBytes(size_t size) {
 }
 
 TEST_F(GzipFileTest, RoundTripsAndWritesGzip) {
-  for (const std::string& data : {std::string("whiteboard\0data", 15), RandomBytes(300000), std::string()}) {
+  for (const std::string& data :
+       {std::string("whiteboard\0data", 15), RandomBytes(300000), std::string()}) {
     ASSERT_TRUE(WriteFileBytes(Path("board.dat"), data));
     const QByteArray raw = Raw("board.dat");
     ASSERT_GE(raw.size(), 2);

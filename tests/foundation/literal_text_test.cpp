@@ -9,7 +9,7 @@
 namespace {
 
 class LiteralTextFileTest : public ::testing::Test {
- protected:
+protected:
   // Writes the text to a file in GBK, as the program's table is stored.
   QString WriteGbk(const QString& text) {
     return WriteBytes(QTextCodec::codecForName("GBK")->fromUnicode(text));

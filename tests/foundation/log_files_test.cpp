@@ -13,7 +13,7 @@
 namespace {
 
 class LogFilesTest : public ::testing::Test {
- protected:
+protected:
   std::u16string PathOf(const char* name) { return dir_.filePath(name).toStdU16String(); }
 
   std::u16string Write(const char* name, const std::string& contents) {

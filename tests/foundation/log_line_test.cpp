@@ -27,7 +27,7 @@ struct SinkLine {
 
 // Points both logs at fresh files and records what reaches their sinks.
 class LogLineTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     common_path_ = dir_.filePath("log.txt").toStdU16String();
     class_online_path_ = dir_.filePath("lesson.log").toStdU16String();

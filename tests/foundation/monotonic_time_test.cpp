@@ -12,7 +12,7 @@ std::atomic<uint32_t> g_reading{0};
 uint32_t FakeCounter() { return g_reading.load(); }
 
 class MonotonicTimeTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { previous_ = MonotonicTime::SetMillisecondCounter(&FakeCounter); }
   void TearDown() override { MonotonicTime::SetMillisecondCounter(previous_); }
 

@@ -15,9 +15,7 @@
 
 namespace {
 
-std::u16string Wide(const QString& text) {
-  return text.toStdU16String();
-}
+std::u16string Wide(const QString& text) { return text.toStdU16String(); }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -27,7 +25,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 
 // A tree of 3 + 4 + 5 bytes, with links that point outside it.
 class FolderTreeTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ASSERT_TRUE(root_.isValid() && outside_.isValid());
     QDir(root_.path()).mkpath("tree/sub/deeper");
@@ -96,7 +94,8 @@ TEST(LocalAppDataDirTest, UnderXdgDataHomeAndCreated) {
 TEST(AppDirectoryTest, FolderOfTheRunningProgram) {
   const QString dir = QString::fromStdU16String(GetAppDirectory());
   EXPECT_TRUE(dir.endsWith('/'));
-  EXPECT_EQ(QDir(dir).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+  EXPECT_EQ(QDir(dir).canonicalPath(),
+            QDir(QCoreApplication::applicationDirPath()).canonicalPath());
 }
 
 TEST(FileNameFromUrlTest, LastPartOfLink) {
@@ -118,8 +117,8 @@ TEST(FileNameFromUrlTest, LastPartOfLink) {
 
 TEST(FileNameFromUrlTest, GeneratedWhenNoUsableName) {
   const std::regex generated("([0-9]+)_[0-9]+\\.jpg");
-  for (const char* link : {"picture", "/x", "https://host/dir/", "https://host/..", "https://host/.",
-                           "https://host/a/..?q=1"}) {
+  for (const char* link : {"picture", "/x", "https://host/dir/", "https://host/..",
+                           "https://host/.", "https://host/a/..?q=1"}) {
     std::smatch parts;
     const std::string name = FileNameFromUrl(link, ".jpg");
     ASSERT_TRUE(std::regex_match(name, parts, generated)) << link << " -> " << name;
@@ -130,8 +129,8 @@ TEST(FileNameFromUrlTest, GeneratedWhenNoUsableName) {
 TEST(PlainFileNameTest, OneEntryOnly) {
   EXPECT_TRUE(IsPlainFileName("a.txt"));
   EXPECT_TRUE(IsPlainFileName("..."));
-  for (const std::string& bad : {std::string(), std::string("."), std::string(".."), std::string("a/b"),
-                                 std::string("a\\b"), std::string("a\0b", 3)}) {
+  for (const std::string& bad : {std::string(), std::string("."), std::string(".."),
+                                 std::string("a/b"), std::string("a\\b"), std::string("a\0b", 3)}) {
     EXPECT_FALSE(IsPlainFileName(bad)) << bad;
   }
 }
@@ -177,11 +176,13 @@ TEST(OwnerOnlyFileTest, CreatesOrTightens) {
   const QString fresh = dir.filePath("fresh.dat");
   ASSERT_TRUE(MakeOwnerOnlyFile(Wide(fresh)));
   EXPECT_EQ(QFileInfo(fresh).size(), 0);
-  EXPECT_EQ(QFile::permissions(fresh) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+  EXPECT_EQ(QFile::permissions(fresh) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+            0);
 
   const QString existing = dir.filePath("existing.dat");
   WriteFile(existing, "kept");
-  QFile::setPermissions(existing, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  QFile::setPermissions(existing,
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   ASSERT_TRUE(MakeOwnerOnlyFile(Wide(existing)));
   EXPECT_EQ(QFile::permissions(existing) & (QFile::ReadGroup | QFile::ReadOther), 0);
   EXPECT_TRUE(QFile::permissions(existing) & QFile::ReadOwner);

@@ -24,7 +24,8 @@ std::vector<std::string> DecodeModules(const DarkAt& dark, int n, bool binary = 
   std::vector<unsigned char> pixels(static_cast<size_t>(side) * side, 0xFF);
   for (int row = 0; row < n; ++row) {
     for (int column = 0; column < n; ++column) {
-      if (!dark(column, row)) continue;
+      if (!dark(column, row))
+        continue;
       for (int dy = 0; dy < scale; ++dy) {
         unsigned char* line = &pixels[static_cast<size_t>((row + quiet) * scale + dy) * side];
         std::fill_n(line + (column + quiet) * scale, scale, 0);
@@ -34,7 +35,8 @@ std::vector<std::string> DecodeModules(const DarkAt& dark, int n, bool binary = 
   zbar::zbar_image_scanner_t* scanner = zbar::zbar_image_scanner_create();
   zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
   zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
-  zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_BINARY, binary ? 1 : 0);
+  zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_BINARY,
+                                      binary ? 1 : 0);
   zbar::zbar_image_t* image = zbar::zbar_image_create();
   zbar::zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
   zbar::zbar_image_set_size(image, side, side);
@@ -43,7 +45,8 @@ std::vector<std::string> DecodeModules(const DarkAt& dark, int n, bool binary = 
   std::vector<std::string> decoded;
   for (const zbar::zbar_symbol_t* symbol = zbar::zbar_image_first_symbol(image); symbol != nullptr;
        symbol = zbar::zbar_symbol_next(symbol)) {
-    decoded.emplace_back(zbar::zbar_symbol_get_data(symbol), zbar::zbar_symbol_get_data_length(symbol));
+    decoded.emplace_back(zbar::zbar_symbol_get_data(symbol),
+                         zbar::zbar_symbol_get_data_length(symbol));
   }
   zbar::zbar_image_destroy(image);
   zbar::zbar_image_scanner_destroy(scanner);
@@ -56,7 +59,8 @@ std::vector<std::string> Decode(const QrEncoder& encoder, bool binary = true) {
 }
 
 std::vector<std::string> DecodeImage(const QImage& image) {
-  return DecodeModules([&image](int column, int row) { return image.pixel(column, row) == 0; }, image.width());
+  return DecodeModules([&image](int column, int row) { return image.pixel(column, row) == 0; },
+                       image.width());
 }
 
 std::string ShiftJis(const QString& text) {
@@ -66,7 +70,8 @@ std::string ShiftJis(const QString& text) {
 
 std::string Repeat(const std::string& unit, int times) {
   std::string text;
-  for (int i = 0; i < times; ++i) text += unit;
+  for (int i = 0; i < times; ++i)
+    text += unit;
   return text;
 }
 
@@ -74,7 +79,8 @@ using Runs = std::vector<std::pair<int, int>>;
 
 Runs RunsOf(const QrEncoder& encoder) {
   Runs runs;
-  for (int i = 0; i < encoder.GetRunCount(); ++i) runs.emplace_back(encoder.GetRunMode(i), encoder.GetRunLength(i));
+  for (int i = 0; i < encoder.GetRunCount(); ++i)
+    runs.emplace_back(encoder.GetRunMode(i), encoder.GetRunLength(i));
   return runs;
 }
 
@@ -85,7 +91,8 @@ int ReferencePenalty(const QrEncoder& encoder) {
   for (int direction = 0; direction < 2; ++direction) {
     for (int line = 0; line < n; ++line) {
       const auto dark = [&](int k) {
-        if (k < 0 || k >= n) return false;
+        if (k < 0 || k >= n)
+          return false;
         return direction == 0 ? encoder.IsDark(k, line) : encoder.IsDark(line, k);
       };
       int run = 1;
@@ -94,17 +101,21 @@ int ReferencePenalty(const QrEncoder& encoder) {
           ++run;
           continue;
         }
-        if (run >= 5) penalty += run - 2;
+        if (run >= 5)
+          penalty += run - 2;
         run = 1;
       }
       static const bool kFinder[7] = {true, false, true, true, true, false, true};
       for (int p = 0; p + 7 <= n; ++p) {
         bool match = !dark(p - 1) && !dark(p + 7);
-        for (int k = 0; k < 7 && match; ++k) match = dark(p + k) == kFinder[k];
-        if (!match) continue;
+        for (int k = 0; k < 7 && match; ++k)
+          match = dark(p + k) == kFinder[k];
+        if (!match)
+          continue;
         const bool before = !dark(p - 4) && !dark(p - 3) && !dark(p - 2);
         const bool after = !dark(p + 8) && !dark(p + 9) && !dark(p + 10);
-        if (before || after) penalty += 40;
+        if (before || after)
+          penalty += 40;
       }
     }
   }
@@ -130,10 +141,11 @@ const QString kJapanese = QString::fromUtf8("日本語の文字列、漢字と�
 }  // namespace
 
 class QrEncoderTest : public ::testing::Test {
- protected:
-  bool Encode(const std::string& text, int level = QrEncoder::kLevelM, int version = 0, bool auto_extend = true,
-              int mask = -1) {
-    return encoder_.Encode(level, version, auto_extend, mask, text.data(), static_cast<int>(text.size()));
+protected:
+  bool Encode(const std::string& text, int level = QrEncoder::kLevelM, int version = 0,
+              bool auto_extend = true, int mask = -1) {
+    return encoder_.Encode(level, version, auto_extend, mask, text.data(),
+                           static_cast<int>(text.size()));
   }
 
   void ExpectDecodes(const std::string& text) {
@@ -202,12 +214,8 @@ TEST_F(QrEncoderTest, SmallestVersionThatHoldsTheText) {
     std::string text;
     int version;
   } cases[] = {
-      {std::string(34, '1'), 1},
-      {std::string(35, '1'), 2},
-      {std::string(20, 'A'), 1},
-      {std::string(21, 'A'), 2},
-      {std::string(14, 'a'), 1},
-      {std::string(15, 'a'), 2},
+      {std::string(34, '1'), 1}, {std::string(35, '1'), 2}, {std::string(20, 'A'), 1},
+      {std::string(21, 'A'), 2}, {std::string(14, 'a'), 1}, {std::string(15, 'a'), 2},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Encode(c.text)) << c.text;
@@ -249,25 +257,34 @@ TEST_F(QrEncoderTest, ShiftJisPairsAreRecognisedByTheirBytes) {
     std::string text;
     int first_mode;
   } cases[] = {
-      {"\x81\x40", QrEncoder::kModeKanji},        {"\x9F\xFC", QrEncoder::kModeKanji},
-      {"\x9F\xFD", QrEncoder::kModeByte},         {"\xE0\x40", QrEncoder::kModeKanji},
-      {"\xEB\xBF", QrEncoder::kModeKanji},        {"\xEB\xC0", QrEncoder::kModeByte},
-      {"\x81\x3F", QrEncoder::kModeByte},         {"\xEC\x40", QrEncoder::kModeByte},
-      {"\x80\x40", QrEncoder::kModeByte},         {"A\x81", QrEncoder::kModeByte},
+      {"\x81\x40", QrEncoder::kModeKanji},
+      {"\x9F\xFC", QrEncoder::kModeKanji},
+      {"\x9F\xFD", QrEncoder::kModeByte},
+      {"\xE0\x40", QrEncoder::kModeKanji},
+      {"\xEB\xBF", QrEncoder::kModeKanji},
+      {"\xEB\xC0", QrEncoder::kModeByte},
+      {"\x81\x3F", QrEncoder::kModeByte},
+      {"\xEC\x40", QrEncoder::kModeByte},
+      {"\x80\x40", QrEncoder::kModeByte},
+      {"A\x81", QrEncoder::kModeByte},
       {"\x81\xFF\x9E\x7F", QrEncoder::kModeKanji},
       // UTF-8 of U+4E01 U+3042 reads as three Shift-JIS pairs.
       {Repeat("\xE4\xB8\x81\xE3\x81\x82", 10), QrEncoder::kModeKanji},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Encode(c.text));
-    EXPECT_EQ(encoder_.GetRunMode(0), c.first_mode) << QByteArray::fromStdString(c.text).toHex().toStdString();
+    EXPECT_EQ(encoder_.GetRunMode(0), c.first_mode)
+        << QByteArray::fromStdString(c.text).toHex().toStdString();
     ExpectDecodes(c.text);
   }
 }
 
 TEST_F(QrEncoderTest, MixedRandomTextsDecode) {
-  const std::vector<std::string> alphabet = {"0", "5", "9", "A", "Z", " ", ":", "/", "a", "z", "?", "\xC3\xA9",
-                                             "\x88\x9F", "\x93\xFA", "\xE4\xB8\xAD", "\x7F", "\xFF"};
+  const std::vector<std::string> alphabet = {
+      "0",    "5",        "9",        "A",        "Z",
+      " ",    ":",        "/",        "a",        "z",
+      "?",    "\xC3\xA9", "\x88\x9F", "\x93\xFA", "\xE4\xB8\xAD",
+      "\x7F", "\xFF"};
   std::mt19937 random(20261214);
   for (int trial = 0; trial < 120; ++trial) {
     std::string text;
@@ -341,11 +358,13 @@ TEST_F(QrEncoderTest, RunTableLimit) {
 }
 
 TEST_F(QrEncoderTest, PenaltyMatchesModuleByModuleScore) {
-  const std::string texts[] = {"A", "https://vexa.example/c/37", std::string(300, 'z'), std::string(2000, 'W')};
+  const std::string texts[] = {"A", "https://vexa.example/c/37", std::string(300, 'z'),
+                               std::string(2000, 'W')};
   for (const std::string& text : texts) {
     for (int mask = 0; mask < 8; ++mask) {
       ASSERT_TRUE(Encode(text, QrEncoder::kLevelM, 0, true, mask));
-      EXPECT_EQ(encoder_.Penalty(), ReferencePenalty(encoder_)) << "version " << encoder_.GetVersion() << " mask " << mask;
+      EXPECT_EQ(encoder_.Penalty(), ReferencePenalty(encoder_))
+          << "version " << encoder_.GetVersion() << " mask " << mask;
     }
   }
 }
@@ -404,7 +423,8 @@ TEST(QrCodeRendererTest, OnePixelPerModuleWhiteAndZero) {
   ASSERT_EQ(image.size(), QSize(n, n));
   for (int row = 0; row < n; ++row) {
     for (int column = 0; column < n; ++column) {
-      ASSERT_EQ(image.pixel(column, row), encoder.IsDark(column, row) ? 0u : 0xFFFFFFFFu) << column << "," << row;
+      ASSERT_EQ(image.pixel(column, row), encoder.IsDark(column, row) ? 0u : 0xFFFFFFFFu)
+          << column << "," << row;
     }
   }
   EXPECT_EQ(DecodeImage(image), std::vector<std::string>{link});
@@ -415,11 +435,8 @@ TEST(QrCodeRendererTest, SizesAtLevelM) {
     std::string text;
     int modules;
   } cases[] = {
-      {std::string(34, '4'), 21},
-      {std::string(35, '4'), 25},
-      {std::string(20, 'K'), 21},
-      {std::string(21, 'K'), 25},
-      {std::string(2331, 'k'), 177},
+      {std::string(34, '4'), 21}, {std::string(35, '4'), 25},    {std::string(20, 'K'), 21},
+      {std::string(21, 'K'), 25}, {std::string(2331, 'k'), 177},
   };
   for (const auto& c : cases) {
     QrCodeRenderer renderer;

@@ -146,14 +146,26 @@ struct MemberCase {
 };
 struct ConditionCase {
   using Record = CourseCondition;
-  static void Fill(Record& r) { r.message = "m"; r.priceList = {30.0}; }
-  static void Change(Record& r) { r.message += "n"; r.priceList.push_back(40.0); }
+  static void Fill(Record& r) {
+    r.message = "m";
+    r.priceList = {30.0};
+  }
+  static void Change(Record& r) {
+    r.message += "n";
+    r.priceList.push_back(40.0);
+  }
   static auto Key(const Record& r) { return std::make_tuple(r.message, r.priceList); }
 };
 struct BoardCase {
   using Record = CoursewareBoardInfo;
-  static void Fill(Record& r) { r.title = u"deck"; r.pageUrls = {"p1"}; }
-  static void Change(Record& r) { r.title += u"2"; r.pageUrls.push_back("p2"); }
+  static void Fill(Record& r) {
+    r.title = u"deck";
+    r.pageUrls = {"p1"};
+  }
+  static void Change(Record& r) {
+    r.title += u"2";
+    r.pageUrls.push_back("p2");
+  }
   static auto Key(const Record& r) { return std::make_tuple(r.title, r.pageUrls); }
 };
 struct ClassCourseCase {
@@ -190,20 +202,40 @@ struct CallCase {
 };
 struct StudentCase {
   using Record = MyStudentInfo;
-  static void Fill(Record& r) { r.cardInfos.resize(1); r.cardInfos[0].msg = "card"; }
-  static void Change(Record& r) { r.cardInfos[0].msg += "!"; r.cardInfos.emplace_back(); }
-  static auto Key(const Record& r) { return std::make_tuple(r.cardInfos.size(), r.cardInfos[0].msg); }
+  static void Fill(Record& r) {
+    r.cardInfos.resize(1);
+    r.cardInfos[0].msg = "card";
+  }
+  static void Change(Record& r) {
+    r.cardInfos[0].msg += "!";
+    r.cardInfos.emplace_back();
+  }
+  static auto Key(const Record& r) {
+    return std::make_tuple(r.cardInfos.size(), r.cardInfos[0].msg);
+  }
 };
 struct ErrorNoteCase {
   using Record = ErrorSubjectItem;
-  static void Fill(Record& r) { r.name = u"note"; r.pages = {"a"}; }
-  static void Change(Record& r) { r.name += u"!"; r.pages.push_back("b"); }
+  static void Fill(Record& r) {
+    r.name = u"note";
+    r.pages = {"a"};
+  }
+  static void Change(Record& r) {
+    r.name += u"!";
+    r.pages.push_back("b");
+  }
   static auto Key(const Record& r) { return std::make_tuple(r.name, r.pages); }
 };
 struct BillCase {
   using Record = BillClassCourse;
-  static void Fill(Record& r) { r.listenRecords.resize(1); r.listenRecords[0].studentName = u"Li"; }
-  static void Change(Record& r) { r.listenRecords[0].studentName += u"!"; r.listenRecords.emplace_back(); }
+  static void Fill(Record& r) {
+    r.listenRecords.resize(1);
+    r.listenRecords[0].studentName = u"Li";
+  }
+  static void Change(Record& r) {
+    r.listenRecords[0].studentName += u"!";
+    r.listenRecords.emplace_back();
+  }
   static auto Key(const Record& r) {
     return std::make_tuple(r.listenRecords.size(), r.listenRecords[0].studentName);
   }
@@ -317,7 +349,7 @@ TEST(RecordsTest, RegisteredNamesResolveToTheRecords) {
 // Emits records as a task thread's manager would.
 class RecordSender : public QObject {
   Q_OBJECT
- signals:
+signals:
   void SignalRecords(ClassCourseDetailInfo course, ErrorSubjectItemVector notes);
 };
 

@@ -14,7 +14,7 @@
 // one is compiled with localedef into a temporary folder. Available() is false
 // when neither works on this machine.
 class ScopedCommaLocale {
- public:
+public:
   ScopedCommaLocale() : saved_(std::setlocale(LC_NUMERIC, nullptr)) {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
       if (Use(name)) {
@@ -29,9 +29,10 @@ class ScopedCommaLocale {
 
   bool Available() const { return available_; }
 
- private:
+private:
   bool Use(const char* name) {
-    available_ = std::setlocale(LC_NUMERIC, name) != nullptr && std::localeconv()->decimal_point[0] == ',';
+    available_ =
+        std::setlocale(LC_NUMERIC, name) != nullptr && std::localeconv()->decimal_point[0] == ',';
     return available_;
   }
 
@@ -41,14 +42,16 @@ class ScopedCommaLocale {
     if (!file.open(QIODevice::WriteOnly)) {
       return;
     }
-    file.write("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
+    file.write(
+        "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
     file.close();
     // The other categories stay undefined on purpose; -c writes the locale anyway.
     QProcess localedef;
     localedef.setStandardOutputFile(QProcess::nullDevice());
     localedef.setStandardErrorFile(QProcess::nullDevice());
     localedef.start(QStringLiteral("localedef"),
-                    {QStringLiteral("-c"), QStringLiteral("-i"), source, folder_.filePath(QStringLiteral("comma"))});
+                    {QStringLiteral("-c"), QStringLiteral("-i"), source,
+                     folder_.filePath(QStringLiteral("comma"))});
     localedef.waitForFinished();
     const bool had_path = qEnvironmentVariableIsSet("LOCPATH");
     const QByteArray saved_path = qgetenv("LOCPATH");

@@ -7,8 +7,9 @@
 // Points the per-user data folder (XDG_DATA_HOME) at a fresh temporary
 // folder for the object's lifetime.
 class ScopedDataHome {
- public:
-  ScopedDataHome() : saved_(qgetenv("XDG_DATA_HOME")), had_value_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+public:
+  ScopedDataHome()
+      : saved_(qgetenv("XDG_DATA_HOME")), had_value_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
     qputenv("XDG_DATA_HOME", home_.path().toUtf8());
   }
   ~ScopedDataHome() {
@@ -23,7 +24,7 @@ class ScopedDataHome {
 
   QString Path() const { return home_.path(); }
 
- private:
+private:
   QTemporaryDir home_;
   QByteArray saved_;
   bool had_value_;

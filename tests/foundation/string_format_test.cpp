@@ -8,12 +8,15 @@ namespace {
 
 TEST(FormatStringTest, PrintfConversions) {
   EXPECT_EQ(FormatString("%d|%5d|%-5d|%05d|%+d", 42, 42, 42, 42, 42), "42|   42|42   |00042|+42");
-  EXPECT_EQ(FormatString("%u %x %X %o %#x", 4294967295u, 255, 255, 8, 255), "4294967295 ff FF 10 0xff");
+  EXPECT_EQ(FormatString("%u %x %X %o %#x", 4294967295u, 255, 255, 8, 255),
+            "4294967295 ff FF 10 0xff");
   EXPECT_EQ(FormatString("%lld %I64d %I64u", int64_t{-9223372036854775807LL} - 1,
                          int64_t{1234567890123LL}, uint64_t{18446744073709551615ULL}),
             "-9223372036854775808 1234567890123 18446744073709551615");
-  EXPECT_EQ(FormatString("%lf %.2f %e %g", 3.5, 2.345, 1e10, 0.5), "3.500000 2.35 1.000000e+10 0.5");
-  EXPECT_EQ(FormatString("%s|%10s|%-4s|%.2s", "abc", "right", "l", "cut"), "abc|     right|l   |cu");
+  EXPECT_EQ(FormatString("%lf %.2f %e %g", 3.5, 2.345, 1e10, 0.5),
+            "3.500000 2.35 1.000000e+10 0.5");
+  EXPECT_EQ(FormatString("%s|%10s|%-4s|%.2s", "abc", "right", "l", "cut"),
+            "abc|     right|l   |cu");
   EXPECT_EQ(FormatString("%c%c 100%%", 'o', 'k'), "ok 100%");
   EXPECT_EQ(FormatString("%*d|%-*d|%.*f", 4, 7, 3, 7, 1, 2.25), "   7|7  |2.2");
 }

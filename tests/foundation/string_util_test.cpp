@@ -28,10 +28,14 @@ struct ReplaceCase {
 
 TEST(StringUtilTest, ReplaceAll) {
   const ReplaceCase cases[] = {
-      {"aaa", "aa", "b", "ba", 1},          {"aba", "a", "aa", "aabaa", 2},
-      {"abc", "", "x", "abc", 0},           {"", "a", "b", "", 0},
-      {"abc", "x", "longer", "abc", 0},     {"a.b.c", ".", "", "abc", 2},
-      {"xyxy", "xy", "xyxy", "xyxyxyxy", 2}, {"abab", "ab", "cd", "cdcd", 2},
+      {"aaa", "aa", "b", "ba", 1},
+      {"aba", "a", "aa", "aabaa", 2},
+      {"abc", "", "x", "abc", 0},
+      {"", "a", "b", "", 0},
+      {"abc", "x", "longer", "abc", 0},
+      {"a.b.c", ".", "", "abc", 2},
+      {"xyxy", "xy", "xyxy", "xyxyxyxy", 2},
+      {"abab", "ab", "cd", "cdcd", 2},
       {"tail-", "-", "--", "tail--", 1},
   };
   for (const ReplaceCase& c : cases) {
@@ -73,8 +77,12 @@ TEST(Utf16ToUtf8Test, Conversions) {
   EXPECT_EQ(UTF16ToUTF8(u"a\u00e9\u4e2d\U0001F600"), "a\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80");
   EXPECT_EQ(UTF16ToUTF8(u""), "");
   // A lone low surrogate, and a high one not followed by a low one, keep their own value.
-  EXPECT_EQ(UTF16ToUTF8(std::u16string{u'a', 0xDC00, u'b'}), "a\xed\xb0\x80" "b");
-  EXPECT_EQ(UTF16ToUTF8(std::u16string{0xD800, u'b'}), "\xed\xa0\x80" "b");
+  EXPECT_EQ(UTF16ToUTF8(std::u16string{u'a', 0xDC00, u'b'}),
+            "a\xed\xb0\x80"
+            "b");
+  EXPECT_EQ(UTF16ToUTF8(std::u16string{0xD800, u'b'}),
+            "\xed\xa0\x80"
+            "b");
   // A high surrogate at the end empties the whole result.
   EXPECT_EQ(UTF16ToUTF8(std::u16string{u'a', u'b', 0xD83D}), "");
 }
@@ -90,18 +98,18 @@ TEST(Utf8ToUtf16Test, WellFormedInput) {
 
 TEST(Utf8ToUtf16Test, IllFormedInputGivesEmpty) {
   const char* cases[] = {
-      "abc\xc3",              // cut short
-      "\xed\xa0\x80",         // encoded surrogate
-      "\xc0\xaf",             // overlong
-      "\xc1\xbf",             // overlong
-      "\xe0\x9f\xbf",         // overlong three-byte
-      "\xf0\x8f\xbf\xbf",     // overlong four-byte
-      "\xf4\x90\x80\x80",     // above U+10FFFF
-      "\xf5\x80\x80\x80",     // lead above F4
-      "\xf8\x88\x80\x80\x80", // five-byte form
-      "\x80",                 // continuation where a character begins
-      "ok\xe4\xb8",           // cut inside a character
-      "\xe4\x41\xad",         // missing continuation
+      "abc\xc3",               // cut short
+      "\xed\xa0\x80",          // encoded surrogate
+      "\xc0\xaf",              // overlong
+      "\xc1\xbf",              // overlong
+      "\xe0\x9f\xbf",          // overlong three-byte
+      "\xf0\x8f\xbf\xbf",      // overlong four-byte
+      "\xf4\x90\x80\x80",      // above U+10FFFF
+      "\xf5\x80\x80\x80",      // lead above F4
+      "\xf8\x88\x80\x80\x80",  // five-byte form
+      "\x80",                  // continuation where a character begins
+      "ok\xe4\xb8",            // cut inside a character
+      "\xe4\x41\xad",          // missing continuation
       "\xff",
   };
   for (const char* text : cases) {
@@ -140,12 +148,21 @@ struct IntCase {
 
 TEST(StringToIntTest, SignsSpacesAndBounds) {
   const IntCase cases[] = {
-      {" 42", 42, false},         {"42 ", 42, false},          {"+42", 42, true},
-      {"-0", 0, true},            {"", 0, false},              {"12a3", 12, false},
-      {"0x10", 0, false},         {"2147483647", 2147483647, true},
-      {"2147483648", 2147483647, false},                       {"-2147483648", INT32_MIN, true},
-      {"-2147483649", INT32_MIN, false},                       {"99999999999", 2147483647, false},
-      {"-", 0, false},            {"+-1", 0, false},           {"\t\n-7", -7, false},
+      {" 42", 42, false},
+      {"42 ", 42, false},
+      {"+42", 42, true},
+      {"-0", 0, true},
+      {"", 0, false},
+      {"12a3", 12, false},
+      {"0x10", 0, false},
+      {"2147483647", 2147483647, true},
+      {"2147483648", 2147483647, false},
+      {"-2147483648", INT32_MIN, true},
+      {"-2147483649", INT32_MIN, false},
+      {"99999999999", 2147483647, false},
+      {"-", 0, false},
+      {"+-1", 0, false},
+      {"\t\n-7", -7, false},
       {"007", 7, true},
   };
   for (const IntCase& c : cases) {

@@ -10,7 +10,7 @@
 namespace {
 
 class StyleSheetTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { qApp->setStyleSheet(QString()); }
   void TearDown() override { qApp->setStyleSheet(QString()); }
 
@@ -36,7 +36,8 @@ TEST_F(StyleSheetTest, JoinsQssFilesByNameIgnoringCase) {
   EXPECT_EQ(paths, (QStringList{Folder() + "a.qss", Folder() + "B.qss"}));
 
   ASSERT_TRUE(LoadStyleSheetFolder(Folder()));
-  EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8("QWidget{font-family:\"微软雅黑\";}QLabel{color:#333333;}"));
+  EXPECT_EQ(qApp->styleSheet(),
+            QString::fromUtf8("QWidget{font-family:\"微软雅黑\";}QLabel{color:#333333;}"));
 }
 
 TEST_F(StyleSheetTest, EmptyOrMissingLeavesStyleSheetAlone) {

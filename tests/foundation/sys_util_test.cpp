@@ -18,9 +18,14 @@ TEST(OsVersionTest, NumberFromKernelRelease) {
     const char* release;
     int number;
   } kCases[] = {
-      {"6.1.0-18-amd64", 601}, {"5.15.90.1-microsoft-standard", 515}, {"6.18.44-fc", 618},
-      {"4.9", 409},           {"", 0},                                {"6", 0},
-      {"x.1", 0},             {"6.", 0},
+      {"6.1.0-18-amd64", 601},
+      {"5.15.90.1-microsoft-standard", 515},
+      {"6.18.44-fc", 618},
+      {"4.9", 409},
+      {"", 0},
+      {"6", 0},
+      {"x.1", 0},
+      {"6.", 0},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(OsVersionNumberFromRelease(c.release), c.number) << c.release;
@@ -34,7 +39,7 @@ TEST(OsVersionTest, ReportsTheRunningKernel) {
 }
 
 class MacAddressTest : public ::testing::Test {
- protected:
+protected:
   void AddAdapter(const QString& name, const QString& type, const QString& address, bool device) {
     QDir root(dir_.path());
     root.mkpath(name);
@@ -46,7 +51,7 @@ class MacAddressTest : public ::testing::Test {
   }
   std::string Mac() const { return MacAddressFromNetFolder(dir_.path().toStdString()); }
 
- private:
+private:
   void Write(const QString& relative, const QString& text) {
     QFile file(dir_.filePath(relative));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -85,7 +90,8 @@ TEST(UuidTest, DistinctWellFormed) {
   std::set<std::string> seen;
   for (int i = 0; i < 50; ++i) {
     const std::string uuid = GenerateUuid();
-    EXPECT_TRUE(std::regex_match(uuid, std::regex("[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}"))) << uuid;
+    EXPECT_TRUE(std::regex_match(uuid, std::regex("[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}")))
+        << uuid;
     seen.insert(uuid);
   }
   EXPECT_EQ(seen.size(), 50u);

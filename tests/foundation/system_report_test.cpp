@@ -19,7 +19,8 @@
 TEST(SystemReportTest, LineFollowsTheReportFormat) {
   EXPECT_EQ(FormatSystemReport(1920, 1080, "Linux6.1", 64, 8467693568ULL >> 10),
             "resolution: 1920x1080, OS: Linux6.1, systemBit: 64Bit, memory: 8GB");
-  EXPECT_EQ(FormatSystemReport(0, 0, "", 32, 0), "resolution: 0x0, OS: , systemBit: 32Bit, memory: 0GB");
+  EXPECT_EQ(FormatSystemReport(0, 0, "", 32, 0),
+            "resolution: 0x0, OS: , systemBit: 32Bit, memory: 0GB");
 }
 
 TEST(SystemReportTest, OsTextCarriesNameAndVersion) {
@@ -62,7 +63,8 @@ TEST(SystemReportTest, EventIsSentFromATaskThread) {
   // The running kernel's name and version, as the User-Agent carries them.
   const std::string os = FormatOsText(GetOsVersionName(), GetOsVersionNumber());
   EXPECT_TRUE(std::regex_match(os, std::regex("Linux[0-9]+\\.[0-9]+"))) << os;
-  EXPECT_NE(sent[0].content.find(", OS: " + os + ", systemBit: "), std::string::npos) << sent[0].content;
+  EXPECT_NE(sent[0].content.find(", OS: " + os + ", systemBit: "), std::string::npos)
+      << sent[0].content;
   EXPECT_EQ(sent[0].type, "pc_resolution");
   EXPECT_EQ(sent[0].source, "Server");
   EXPECT_EQ(sent[0].bizId, "0");
@@ -76,7 +78,7 @@ TEST(SystemReportTest, NoSenderDropsTheEvent) {
 }
 
 class RegistryTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { SetRegistryFilePath(dir_.filePath(QStringLiteral("registry.ini"))); }
   void TearDown() override { SetRegistryFilePath(QString()); }
 

@@ -21,7 +21,7 @@ constexpr auto kDeadline = std::chrono::seconds(10);
 
 // Collects what task threads report, and lets the test wait for it with a deadline.
 class Recorder {
- public:
+public:
   void Add(const std::string& event) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -44,7 +44,7 @@ class Recorder {
     return [this, event] { Add(event); };
   }
 
- private:
+private:
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::string> events_;
@@ -71,7 +71,7 @@ bool WaitUntil(const std::function<bool()>& condition) {
 }
 
 class TaskThreadsTest : public ::testing::Test {
- protected:
+protected:
   TaskThreadsTest() { nbase::SetClock(&clock_); }
   ~TaskThreadsTest() override {
     manager_.Stop();
@@ -138,8 +138,8 @@ TEST_F(TaskThreadsTest, RepeatedTaskEndsWhenItsOwnerDies) {
   auto owner = std::make_unique<Owner>();
   auto token = std::make_shared<int>(0);
   std::weak_ptr<int> chain_alive = token;
-  ASSERT_TRUE(PostRepeatedTask(kThreadHeartbeat, owner->ToWeakCallback([this, token] { recorder_.Add("run"); }),
-                               kDelay));
+  ASSERT_TRUE(PostRepeatedTask(
+      kThreadHeartbeat, owner->ToWeakCallback([this, token] { recorder_.Add("run"); }), kDelay));
   token.reset();
   ASSERT_TRUE(Flush(kThreadHeartbeat));
   EXPECT_TRUE(recorder_.events().empty()) << "the first run comes one delay after posting";
@@ -151,7 +151,8 @@ TEST_F(TaskThreadsTest, RepeatedTaskEndsWhenItsOwnerDies) {
   }
   owner.reset();
   clock_.Advance(kDelay);
-  ASSERT_TRUE(WaitUntil([&] { return chain_alive.expired(); })) << "the repeat must stop and be released";
+  ASSERT_TRUE(WaitUntil([&] { return chain_alive.expired(); }))
+      << "the repeat must stop and be released";
   clock_.Advance(kDelay * 10);
   ASSERT_TRUE(Flush(kThreadHeartbeat));
   EXPECT_EQ(recorder_.events().size(), 2u);
@@ -160,7 +161,8 @@ TEST_F(TaskThreadsTest, RepeatedTaskEndsWhenItsOwnerDies) {
 TEST_F(TaskThreadsTest, RepeatedTaskStopsWhenItsFlagIsCancelled) {
   manager_.StartThreads(1 << kThreadCourseCommand);
   nbase::WeakCallbackFlag flag;
-  ASSERT_TRUE(PostRepeatedTask(kThreadCourseCommand, flag.ToWeakCallback(recorder_.Closure("tick")), 1000));
+  ASSERT_TRUE(
+      PostRepeatedTask(kThreadCourseCommand, flag.ToWeakCallback(recorder_.Closure("tick")), 1000));
   clock_.Advance(1000);
   ASSERT_TRUE(recorder_.WaitFor(1));
   ASSERT_TRUE(Flush(kThreadCourseCommand));
@@ -188,7 +190,8 @@ TEST_F(TaskThreadsTest, PostsAfterTheThreadsAreGoneAnswerFalse) {
     Owner owner;
     for (int number = 0; number < kTaskThreadCount; ++number) {
       EXPECT_FALSE(PostTask(number, [token] {}));
-      EXPECT_FALSE(PostDelayedTask(number, [token] {}, 1000));
+      EXPECT_FALSE(PostDelayedTask(
+          number, [token] {}, 1000));
       EXPECT_FALSE(PostRepeatedTask(number, owner.ToWeakCallback([token] {}), 1000));
     }
     token.reset();
@@ -199,7 +202,7 @@ TEST_F(TaskThreadsTest, PostsAfterTheThreadsAreGoneAnswerFalse) {
 // A framework thread that claims a number twice (and an invalid one) and gives back all
 // it holds when its loop ends, reporting each answer.
 class ClaimingThread : public nbase::FrameworkQThread {
- public:
+public:
   explicit ClaimingThread(int number) : FrameworkQThread("claiming"), number_(number) {}
   ~ClaimingThread() override { Stop(); }
 
@@ -207,7 +210,7 @@ class ClaimingThread : public nbase::FrameworkQThread {
   std::vector<bool> unregistrations;
   bool mapped_after_first_unregistration = false;
 
- protected:
+protected:
   void Init() override {
     for (int number : {number_, number_, -1}) {
       registrations.push_back(TaskThreadRegistry::RegisterThread(number));
@@ -221,7 +224,7 @@ class ClaimingThread : public nbase::FrameworkQThread {
     }
   }
 
- private:
+private:
   const int number_;
 };
 
@@ -246,7 +249,8 @@ TEST_F(TaskThreadsTest, RegistrationsAreCountedPerThread) {
   thread.Stop();
   EXPECT_EQ(thread.registrations, (std::vector<bool>{true, true, false}));
   EXPECT_EQ(thread.unregistrations, (std::vector<bool>{true, true, false}));
-  EXPECT_TRUE(thread.mapped_after_first_unregistration) << "one of two registrations was still held";
+  EXPECT_TRUE(thread.mapped_after_first_unregistration)
+      << "one of two registrations was still held";
   EXPECT_FALSE(PostTask(kThreadHttp, [] {}));
 }
 
@@ -257,8 +261,9 @@ TEST(TaskThreadRegistryTest, OtherThreadsCannotRegister) {
 }
 
 TEST(TaskThreadNamesTest, NamesByNumber) {
-  const char* const kExpected[] = {"Api Task Thread",         "Heartbeat Task Thread",   "Http Task Thread",
-                                   "UiHelper Task Thread",    "More Task Helper Thread", "Websocket Task Thread",
+  const char* const kExpected[] = {"Api Task Thread",           "Heartbeat Task Thread",
+                                   "Http Task Thread",          "UiHelper Task Thread",
+                                   "More Task Helper Thread",   "Websocket Task Thread",
                                    "CourseCommand Task Thread", "ApiPing Task Thread"};
   for (int number = 0; number < kTaskThreadCount; ++number) {
     EXPECT_STREQ(GetTaskThreadName(number), kExpected[number]);

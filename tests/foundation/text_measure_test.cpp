@@ -18,9 +18,7 @@ int SumOfAdvances(const QString& text, bool bold = false) {
   return sum;
 }
 
-int Advance(QChar ch, bool bold = false) {
-  return SumOfAdvances(QString(ch), bold);
-}
+int Advance(QChar ch, bool bold = false) { return SumOfAdvances(QString(ch), bold); }
 
 }  // namespace
 
@@ -119,8 +117,8 @@ TEST(ElideTextToWidthTest, CutTextEndsWithEllipsis) {
 
 TEST(ElideLabelTextTest, UsesTheLabelsOwnFont) {
   QLabel label(QStringLiteral("a rather long label text that will not fit"));
-  const QString expected = label.fontMetrics().elidedText(label.text(), Qt::ElideRight, 60,
-                                                          Qt::TextShowMnemonic);
+  const QString expected =
+      label.fontMetrics().elidedText(label.text(), Qt::ElideRight, 60, Qt::TextShowMnemonic);
   ElideLabelText(&label, 60);
   EXPECT_EQ(label.text(), expected);
   EXPECT_LT(label.text().size(), 44);

@@ -12,8 +12,8 @@ TEST(TimeValueTest, UnixSecondsKeepZeroAsNull) {
   EXPECT_EQ(TimeValue::FromTimeT(0).ToInternalValue(), 0);
   EXPECT_EQ(TimeValue(0).ToTimeT(), 0);
   EXPECT_EQ(TimeValue::FromTimeT(1).ToInternalValue(), 11644473601000000LL);
-  for (int64_t t : {int64_t{-1}, int64_t{1}, int64_t{1700000000}, int64_t{-11644473599},
-                    int64_t{4102444800}}) {
+  for (int64_t t :
+       {int64_t{-1}, int64_t{1}, int64_t{1700000000}, int64_t{-11644473599}, int64_t{4102444800}}) {
     EXPECT_EQ(TimeValue::FromTimeT(t).ToTimeT(), t) << t;
   }
 }
@@ -88,7 +88,8 @@ TEST(TimeValueTest, FieldsRoundTripToWholeMilliseconds) {
   for (bool local : {false, true}) {
     TimeFields fields;
     value.ToFields(fields, local);
-    EXPECT_EQ(TimeValue::FromFields(local, fields).ToInternalValue(), kUnixOrigin + 1709251198123000LL)
+    EXPECT_EQ(TimeValue::FromFields(local, fields).ToInternalValue(),
+              kUnixOrigin + 1709251198123000LL)
         << local;
   }
 }
@@ -105,10 +106,10 @@ struct InvalidDate {
 
 TEST(TimeValueTest, InvalidFieldsGiveNullTime) {
   const InvalidDate cases[] = {
-      {2024, 13, 1, 0, 0, 0, 0},   {2024, 0, 1, 0, 0, 0, 0},    {2023, 2, 29, 0, 0, 0, 0},
-      {2024, 2, 30, 0, 0, 0, 0},   {2024, 4, 31, 0, 0, 0, 0},   {2024, 1, 0, 0, 0, 0, 0},
-      {2024, 1, 1, 24, 0, 0, 0},   {2024, 1, 1, 0, 60, 0, 0},   {2024, 1, 1, 0, 0, 60, 0},
-      {2024, 1, 1, 0, 0, 0, 1000}, {1600, 12, 31, 0, 0, 0, 0},  {30828, 1, 1, 0, 0, 0, 0},
+      {2024, 13, 1, 0, 0, 0, 0},   {2024, 0, 1, 0, 0, 0, 0},   {2023, 2, 29, 0, 0, 0, 0},
+      {2024, 2, 30, 0, 0, 0, 0},   {2024, 4, 31, 0, 0, 0, 0},  {2024, 1, 0, 0, 0, 0, 0},
+      {2024, 1, 1, 24, 0, 0, 0},   {2024, 1, 1, 0, 60, 0, 0},  {2024, 1, 1, 0, 0, 60, 0},
+      {2024, 1, 1, 0, 0, 0, 1000}, {1600, 12, 31, 0, 0, 0, 0}, {30828, 1, 1, 0, 0, 0, 0},
       {2024, -1, 1, 0, 0, 0, 0},
   };
   for (const InvalidDate& d : cases) {

@@ -10,7 +10,7 @@
 namespace {
 
 class UserFoldersTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { local_ = QString::fromStdString(GetLocalAppDataDir()).toStdU16String(); }
   void TearDown() override { SetAppFolderName(u""); }
 
@@ -44,8 +44,6 @@ TEST_F(UserFoldersTest, FoldersUnderTheAppFolder) {
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdU16String(GetHeadsDir())));
 }
 
-TEST_F(UserFoldersTest, BeforeTheNameIsSet) {
-  EXPECT_EQ(GetHeadsDir(), local_ + u"/files/heads/");
-}
+TEST_F(UserFoldersTest, BeforeTheNameIsSet) { EXPECT_EQ(GetHeadsDir(), local_ + u"/files/heads/"); }
 
 }  // namespace

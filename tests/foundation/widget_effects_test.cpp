@@ -14,7 +14,7 @@ struct FitCase {
 };
 
 class RoundedWidget : public QWidget {
- protected:
+protected:
   void paintEvent(QPaintEvent*) override { PaintRoundedBackground(this, 10, 10); }
 };
 
@@ -22,9 +22,8 @@ class RoundedWidget : public QWidget {
 
 TEST(FitSizeInBoxTest, ClampsTheSideWithTheLargerLimitFirst) {
   const FitCase cases[] = {
-      {200, 100, 100, 100, 100, 50},  {100, 200, 100, 100, 50, 100},
-      {600, 300, 300, 100, 200, 100}, {300, 600, 100, 300, 100, 200},
-      {50, 40, 100, 100, 50, 40},     {100, 30, 100, 100, 100, 30},
+      {200, 100, 100, 100, 100, 50},  {100, 200, 100, 100, 50, 100}, {600, 300, 300, 100, 200, 100},
+      {300, 600, 100, 300, 100, 200}, {50, 40, 100, 100, 50, 40},    {100, 30, 100, 100, 100, 30},
       {0, 100, 50, 50, 0, 100},
   };
   for (const FitCase& c : cases) {

@@ -24,7 +24,7 @@ struct StoredEntry {
 };
 
 class ZipArchiveTest : public ::testing::Test {
- protected:
+protected:
   QString Path(const QString& relative) const { return dir_.filePath(relative); }
   std::u16string Wide(const QString& relative) const { return Path(relative).toStdU16String(); }
   std::string Narrow(const QString& relative) const { return Path(relative).toStdString(); }
@@ -49,7 +49,8 @@ class ZipArchiveTest : public ::testing::Test {
       ASSERT_EQ(zipOpenNewFileInZip64(archive, entry.first.c_str(), &info, nullptr, 0, nullptr, 0,
                                       nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0),
                 ZIP_OK);
-      ASSERT_EQ(zipWriteInFileInZip(archive, entry.second.data(), static_cast<unsigned>(entry.second.size())),
+      ASSERT_EQ(zipWriteInFileInZip(archive, entry.second.data(),
+                                    static_cast<unsigned>(entry.second.size())),
                 ZIP_OK);
       ASSERT_EQ(zipCloseFileInZip(archive), ZIP_OK);
     }
@@ -63,7 +64,8 @@ class ZipArchiveTest : public ::testing::Test {
     if (!archive) {
       return entries;
     }
-    for (int status = unzGoToFirstFile(archive); status == UNZ_OK; status = unzGoToNextFile(archive)) {
+    for (int status = unzGoToFirstFile(archive); status == UNZ_OK;
+         status = unzGoToNextFile(archive)) {
       unz_file_info64 info{};
       char name[512] = {};
       unzGetCurrentFileInfo64(archive, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0);
@@ -85,7 +87,8 @@ class ZipArchiveTest : public ::testing::Test {
   QStringList FilesUnder(const QString& relative) const {
     QStringList files;
     const QDir base(Path(relative));
-    QDirIterator it(Path(relative), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(Path(relative), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
       files << base.relativeFilePath(it.next());
     }
@@ -101,8 +104,9 @@ TEST_F(ZipArchiveTest, ZipsExistingFilesUnderBareNames) {
   WriteFile("other/log.txt", "second log\n");
   WriteFile("dump.gz", "already compressed");
   WriteFile("日志.TGZ", "also stored");
-  ASSERT_TRUE(ZipFiles(Wide("bundle.zip"), {Wide("logs/log.txt"), Wide("missing.txt"), Wide("other/log.txt"),
-                                           Wide("dump.gz"), Wide("日志.TGZ")}));
+  ASSERT_TRUE(
+      ZipFiles(Wide("bundle.zip"), {Wide("logs/log.txt"), Wide("missing.txt"),
+                                    Wide("other/log.txt"), Wide("dump.gz"), Wide("日志.TGZ")}));
   const auto entries = ReadArchive("bundle.zip");
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[0].first, "log.txt");
@@ -132,7 +136,8 @@ TEST_F(ZipArchiveTest, UnzipsEverythingAndReportsLastMatch) {
       UnzipToFolder(Narrow("update.zip"), Narrow("out/deeper/"), u"vexa-pc-tea-setup");
   EXPECT_EQ(found, Wide("out/deeper/bin/vexa-pc-tea-setup-2.exe"));
   EXPECT_EQ(FilesUnder("out/deeper"),
-            (QStringList{"bin/vexa-pc-tea-setup-1.exe", "bin/vexa-pc-tea-setup-2.exe", "readme.txt", "数据/文件.txt"}));
+            (QStringList{"bin/vexa-pc-tea-setup-1.exe", "bin/vexa-pc-tea-setup-2.exe", "readme.txt",
+                         "数据/文件.txt"}));
   EXPECT_EQ(ReadFile("out/deeper/数据/文件.txt"), QByteArray("中文"));
 
   EXPECT_EQ(UnzipToFolder(Narrow("update.zip"), Narrow("again/"), u""), u"");
@@ -142,14 +147,15 @@ TEST_F(ZipArchiveTest, UnzipsEverythingAndReportsLastMatch) {
 
 TEST_F(ZipArchiveTest, LegacyChineseNamesAreRecoded) {
   MakeArchive("legacy.zip", {{"\xD6\xD0\xCE\xC4.txt", "gbk"}});
-  EXPECT_EQ(UnzipToFolder(Narrow("legacy.zip"), Narrow("legacy/"), u"中文"), Wide("legacy/中文.txt"));
+  EXPECT_EQ(UnzipToFolder(Narrow("legacy.zip"), Narrow("legacy/"), u"中文"),
+            Wide("legacy/中文.txt"));
   EXPECT_EQ(ReadFile("legacy/中文.txt"), QByteArray("gbk"));
 }
 
 TEST_F(ZipArchiveTest, RefusesArchivesThatEscapeTheFolder) {
   const std::vector<std::string> kHostile = {
-      "../evil.txt", "a/../../evil.txt", "..\\evil.txt", "/tmp/evil.txt", "\\evil.txt", "C:\\evil.txt",
-      "./../evil.txt",
+      "../evil.txt", "a/../../evil.txt", "..\\evil.txt",  "/tmp/evil.txt",
+      "\\evil.txt",  "C:\\evil.txt",     "./../evil.txt",
   };
   for (size_t i = 0; i < kHostile.size(); ++i) {
     const QString archive = QString("hostile%1.zip").arg(i);

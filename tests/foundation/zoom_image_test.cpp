@@ -15,10 +15,10 @@ namespace {
 // An APP1 segment holding one EXIF orientation entry (big-endian TIFF).
 QByteArray ExifOrientationSegment(int orientation) {
   QByteArray tiff("MM\0\x2A\0\0\0\x08", 8);
-  tiff.append("\0\x01", 2);                               // one entry
-  tiff.append("\x01\x12\0\x03\0\0\0\x01", 8);             // orientation, SHORT, count 1
+  tiff.append("\0\x01", 2);                    // one entry
+  tiff.append("\x01\x12\0\x03\0\0\0\x01", 8);  // orientation, SHORT, count 1
   tiff.append(static_cast<char>(0)).append(static_cast<char>(orientation)).append("\0\0", 2);
-  tiff.append("\0\0\0\0", 4);                             // no next IFD
+  tiff.append("\0\0\0\0", 4);  // no next IFD
   QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
   const int length = body.size() + 2;
   QByteArray segment("\xFF\xE1", 2);
@@ -56,14 +56,14 @@ QByteArray MakeGif(int width, int height) {
   QByteArray gif("GIF89a");
   AppendLittle16(gif, width);
   AppendLittle16(gif, height);
-  gif.append("\x80\0\0", 3);                    // global table of two colours
-  gif.append("\xFF\0\0\0\0\xFF", 6);           // red, blue
+  gif.append("\x80\0\0", 3);          // global table of two colours
+  gif.append("\xFF\0\0\0\0\xFF", 6);  // red, blue
   gif.append(',');
   AppendLittle16(gif, 0);
   AppendLittle16(gif, 0);
   AppendLittle16(gif, width);
   AppendLittle16(gif, height);
-  gif.append('\0').append('\x02');               // no local table, minimum code size 2
+  gif.append('\0').append('\x02');  // no local table, minimum code size 2
   QByteArray data;
   uint32_t bits = 0;
   int bit_count = 0;
@@ -95,7 +95,7 @@ QByteArray MakeGif(int width, int height) {
 }
 
 class ZoomImageTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     LogCommon::GetInstance().Impl().SetSink([this](int, std::u16string line) {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -162,11 +162,15 @@ TEST(ZoomImageRulesTest, NeedZoomAndTargetSizeByMode) {
     int want_width, want_height;
   };
   const Case cases[] = {
-      {"area equal", [](ZoomImage& z) { z.SetAutoZoom(true, 1280, 1280); }, 1280, 1280, false, 0, 0},
+      {"area equal", [](ZoomImage& z) { z.SetAutoZoom(true, 1280, 1280); }, 1280, 1280, false, 0,
+       0},
       {"area below", [](ZoomImage& z) { z.SetAutoZoom(true, 1280, 1280); }, 2000, 500, false, 0, 0},
-      {"area above", [](ZoomImage& z) { z.SetAutoZoom(true, 1280, 1280); }, 4000, 3000, true, 1478, 1108},
-      {"side above", [](ZoomImage& z) { z.SetAutoZoom(false, 1280, 1280); }, 2000, 500, true, 1280, 320},
-      {"sides within", [](ZoomImage& z) { z.SetAutoZoom(false, 1280, 1280); }, 1280, 1000, false, 0, 0},
+      {"area above", [](ZoomImage& z) { z.SetAutoZoom(true, 1280, 1280); }, 4000, 3000, true, 1478,
+       1108},
+      {"side above", [](ZoomImage& z) { z.SetAutoZoom(false, 1280, 1280); }, 2000, 500, true, 1280,
+       320},
+      {"sides within", [](ZoomImage& z) { z.SetAutoZoom(false, 1280, 1280); }, 1280, 1000, false, 0,
+       0},
       {"ratio one", [](ZoomImage& z) { z.SetZoomRatio(1.0f); }, 801, 601, false, 0, 0},
       {"ratio half", [](ZoomImage& z) { z.SetZoomRatio(0.5f); }, 801, 601, true, 400, 300},
       {"fixed same", [](ZoomImage& z) { z.SetFixedSize(30, 20); }, 30, 20, false, 30, 20},

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   std::string encoded;
   std::string decoded;
-  if (!nbase::Base64Encode(input, &encoded) || !nbase::Base64Decode(encoded, &decoded) || decoded != input) {
+  if (!nbase::Base64Encode(input, &encoded) || !nbase::Base64Decode(encoded, &decoded) ||
+      decoded != input) {
     __builtin_trap();
   }
   std::string plain;

@@ -16,7 +16,8 @@ bool HasFinder(const QrEncoder& encoder, int column, int row) {
   for (int dx = 0; dx < 7; ++dx) {
     for (int dy = 0; dy < 7; ++dy) {
       const int distance = std::max(std::abs(dx - 3), std::abs(dy - 3));
-      if (encoder.IsDark(column + dx, row + dy) != (distance != 2)) return false;
+      if (encoder.IsDark(column + dx, row + dy) != (distance != 2))
+        return false;
     }
   }
   return true;
@@ -25,7 +26,8 @@ bool HasFinder(const QrEncoder& encoder, int column, int row) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 3) return 0;
+  if (size < 3)
+    return 0;
   static QrEncoder encoder;
   const int level = data[0] & 3;
   const int version = data[1] % 41;
@@ -34,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A copy ends in NUL, so a length of 0 (up to the first NUL) stays inside it.
   const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
   const bool up_to_nul = (data[2] & 0x80) != 0;
-  const int length = up_to_nul ? static_cast<int>(std::strlen(text.c_str())) : static_cast<int>(text.size());
-  if (!encoder.Encode(level, version, auto_extend, mask, text.c_str(), up_to_nul ? 0 : length)) return 0;
+  const int length =
+      up_to_nul ? static_cast<int>(std::strlen(text.c_str())) : static_cast<int>(text.size());
+  if (!encoder.Encode(level, version, auto_extend, mask, text.c_str(), up_to_nul ? 0 : length))
+    return 0;
   const int version_used = encoder.GetVersion();
   const int n = encoder.GetModuleCount();
   if (version_used < 1 || version_used > 40 || (version != 0 && version_used < version) ||
@@ -44,8 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   int bytes = 0;
-  for (int i = 0; i < encoder.GetRunCount(); ++i) bytes += encoder.GetRunLength(i);
-  if (bytes != length || !HasFinder(encoder, 0, 0) || !HasFinder(encoder, n - 7, 0) || !HasFinder(encoder, 0, n - 7)) {
+  for (int i = 0; i < encoder.GetRunCount(); ++i)
+    bytes += encoder.GetRunLength(i);
+  if (bytes != length || !HasFinder(encoder, 0, 0) || !HasFinder(encoder, n - 7, 0) ||
+      !HasFinder(encoder, 0, n - 7)) {
     std::abort();
   }
   return 0;

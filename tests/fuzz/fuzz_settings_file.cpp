@@ -22,7 +22,8 @@ void CheckFileText(const std::string& file_text) {
     return;
   }
   Json::Value again;
-  if (!GlobalSetting::DecodeFileText(GlobalSetting::EncodeFileText(root), again) || !(again == root)) {
+  if (!GlobalSetting::DecodeFileText(GlobalSetting::EncodeFileText(root), again) ||
+      !(again == root)) {
     std::abort();
   }
 }

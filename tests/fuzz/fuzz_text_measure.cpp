@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ++from;
       continue;
     }
-    if (wrapped.at(i) != QLatin1Char('\n') || (i > 0 && wrapped.at(i - 1).isHighSurrogate() &&
-                                                 i + 1 < wrapped.size() &&
-                                                 wrapped.at(i + 1).isLowSurrogate())) {
+    if (wrapped.at(i) != QLatin1Char('\n') ||
+        (i > 0 && wrapped.at(i - 1).isHighSurrogate() && i + 1 < wrapped.size() &&
+         wrapped.at(i + 1).isLowSurrogate())) {
       abort();
     }
   }

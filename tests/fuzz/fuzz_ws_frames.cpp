@@ -15,7 +15,7 @@ const size_t kCap = 4096;
 
 // Serves the input in pieces of a size the input chooses; takes every write.
 class ScriptedStream : public easywsclient::ByteStream {
- public:
+public:
   ScriptedStream(const uint8_t* data, size_t size, size_t piece)
       : data_(data), size_(size), piece_(piece) {}
   easywsclient::IoResult Read(uint8_t* buffer, size_t length) override {
@@ -32,7 +32,7 @@ class ScriptedStream : public easywsclient::ByteStream {
   }
   int Descriptor() const override { return -1; }
 
- private:
+private:
   const uint8_t* data_;
   size_t size_;
   size_t piece_;
@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.maxMessageLength = 2 * kCap;
   options.binaryAsText = (data[0] & 0x80) != 0;
   const size_t piece = 1 + (data[0] & 0x7F);
-  easywsclient::WsSession session(
-      std::make_unique<ScriptedStream>(data + 1, size - 1, piece), options);
+  easywsclient::WsSession session(std::make_unique<ScriptedStream>(data + 1, size - 1, piece),
+                                  options);
   for (size_t round = 0; round <= size && session.ready_state() != easywsclient::kStateClosed;
        ++round) {
     session.Poll(0);

@@ -14,7 +14,7 @@ namespace {
 
 // Records what ran on the thread; everything it writes is read after Stop has joined.
 class RecordingThread : public nbase::FrameworkQThread {
- public:
+public:
   RecordingThread() : FrameworkQThread("recording") {}
   ~RecordingThread() override { Stop(); }
 
@@ -23,7 +23,7 @@ class RecordingThread : public nbase::FrameworkQThread {
   bool quit_properly_at_cleanup = false;
   bool tls_self_matches = false;
 
- protected:
+protected:
   void Init() override {
     init_thread = std::this_thread::get_id();
     nbase::FrameworkQThreadTlsData* data = GetTlsData();

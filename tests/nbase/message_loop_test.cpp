@@ -18,7 +18,7 @@ using nbase::MessageLoop;
 void QuitCurrent() { MessageLoop::current()->Quit(); }
 
 class MessageLoopTest : public ::testing::Test {
- protected:
+protected:
   nbase::TestClock clock_;
   MessageLoop loop_{&clock_};
   std::vector<std::string> order_;
@@ -43,8 +43,8 @@ TEST_F(MessageLoopTest, DelayedTasksRunByDueTimeThenPostingOrder) {
     const char* name;
     int64_t delay_us;
   };
-  for (const Post& post : {Post{"late", 300}, Post{"first", 100}, Post{"second", 100}, Post{"middle", 200},
-                           Post{"now", 0}, Post{"negative", -5}}) {
+  for (const Post& post : {Post{"late", 300}, Post{"first", 100}, Post{"second", 100},
+                           Post{"middle", 200}, Post{"now", 0}, Post{"negative", -5}}) {
     loop_.PostDelayedTask(Record(post.name), post.delay_us);
   }
   loop_.PostTask([this] {
@@ -52,7 +52,8 @@ TEST_F(MessageLoopTest, DelayedTasksRunByDueTimeThenPostingOrder) {
     QuitCurrent();
   });
   loop_.Run();
-  EXPECT_EQ(order_, (std::vector<std::string>{"now", "negative", "first", "second", "middle", "late"}));
+  EXPECT_EQ(order_,
+            (std::vector<std::string>{"now", "negative", "first", "second", "middle", "late"}));
 }
 
 TEST_F(MessageLoopTest, ImmediateTaskOvertakesDelayedTaskNotYetDue) {

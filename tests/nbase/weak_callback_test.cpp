@@ -11,7 +11,7 @@
 namespace {
 
 class Owner : public nbase::SupportWeakCallback {
- public:
+public:
   int value = 7;
 };
 
@@ -33,7 +33,8 @@ TEST(WeakCallbackTest, RunsWhileTheOwnerLivesAndNothingAfter) {
 TEST(WeakCallbackTest, ConvertsToAStdFunctionCallbackSharingTheFlag) {
   auto owner = std::make_unique<Owner>();
   int calls = 0;
-  nbase::WeakCallback<std::function<void()>> callback = owner->ToWeakCallback([&calls] { ++calls; });
+  nbase::WeakCallback<std::function<void()>> callback =
+      owner->ToWeakCallback([&calls] { ++calls; });
   std::function<void()> closure = callback;
   closure();
   owner.reset();

@@ -12,7 +12,7 @@ namespace {
 
 // How often each posted request completed.
 class Completions {
- public:
+public:
   const void* Add() {
     std::lock_guard<std::mutex> lock(mutex_);
     counts_.push_back(std::make_unique<std::atomic<int>>(0));
@@ -30,15 +30,15 @@ class Completions {
     return counts;
   }
 
- private:
+private:
   std::mutex mutex_;
   std::vector<std::unique_ptr<std::atomic<int>>> counts_;
 };
 
 // A loopback port where nothing listens: each request fails at once, without leaving the machine.
 void PostRefused(Completions* completions) {
-  HttpRequestHandle request =
-      nim_http_create_request("http://127.0.0.1:1/", nullptr, 0, Completions::Complete, completions->Add());
+  HttpRequestHandle request = nim_http_create_request("http://127.0.0.1:1/", nullptr, 0,
+                                                      Completions::Complete, completions->Add());
   nim_http_post_request(request);
 }
 

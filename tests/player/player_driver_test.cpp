@@ -10,7 +10,7 @@
 namespace {
 
 class PlayerDriverTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     PlayerTestDriver::Install();
     window_.resize(320, 180);
@@ -35,8 +35,9 @@ TEST_F(PlayerDriverTest, NotificationsReachTheWindowInOrder) {
   PlayerTestDriver::Snapshot(0);
   PlayerTestDriver::End(0);
   QCoreApplication::sendPostedEvents(&window_);
-  EXPECT_EQ(window_.codes, (std::vector<uint32_t>{PlayerNotifyEvent::kOpen, PlayerNotifyEvent::kSnap,
-                                                  PlayerNotifyEvent::kEnd}));
+  EXPECT_EQ(window_.codes,
+            (std::vector<uint32_t>{PlayerNotifyEvent::kOpen, PlayerNotifyEvent::kSnap,
+                                   PlayerNotifyEvent::kEnd}));
   int64_t duration = 0;
   EXPECT_EQ(player_getparam(handle, kPlayerParamDuration, &duration), 0);
   EXPECT_EQ(duration, 60000);

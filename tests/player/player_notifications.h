@@ -8,10 +8,10 @@
 
 // A window that keeps the codes the player posts to it.
 class NotifiedWindow : public QWidget {
- public:
+public:
   std::vector<uint32_t> codes;
 
- protected:
+protected:
   bool event(QEvent* event) override {
     if (event->type() == PlayerNotifyEvent::EventType()) {
       auto* notify = static_cast<PlayerNotifyEvent*>(event);

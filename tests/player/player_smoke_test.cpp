@@ -32,11 +32,13 @@ QString MakeVideo(const QTemporaryDir& dir, QString* why) {
   }
   const QString path = dir.filePath("clip.mp4");
   QProcess process;
-  process.start(gst, {"-q", "videotestsrc", "num-buffers=30", "!", "video/x-raw,framerate=30/1,width=160,height=120",
-                      "!", "x264enc", "!", "mp4mux", "!", "filesink", "location=" + path});
+  process.start(gst, {"-q", "videotestsrc", "num-buffers=30", "!",
+                      "video/x-raw,framerate=30/1,width=160,height=120", "!", "x264enc", "!",
+                      "mp4mux", "!", "filesink", "location=" + path});
   if (!process.waitForFinished(30000) || process.exitCode() != 0 || QFileInfo(path).size() == 0) {
-    *why = "gst-launch-1.0 could not make an H.264 video (x264enc from gstreamer1.0-plugins-ugly): " +
-           QString::fromLocal8Bit(process.readAllStandardError());
+    *why =
+        "gst-launch-1.0 could not make an H.264 video (x264enc from gstreamer1.0-plugins-ugly): " +
+        QString::fromLocal8Bit(process.readAllStandardError());
     return QString();
   }
   return path;
@@ -66,8 +68,10 @@ TEST(PlayerSmokeTest, RealPlayerOpensPlaysToTheEndAndRefusesBadFiles) {
     std::thread([&] { player_getparam(handle, kPlayerParamPosition, &position); }).join();
     return position;
   };
-  EXPECT_TRUE(WaitUntil([&] { return position_elsewhere() > 0; }, kDeadlineMs)) << "the position stays 0 off the GUI thread";
-  EXPECT_TRUE(WaitUntil([&] { return Has(window.codes, PlayerNotifyEvent::kEnd); }, kDeadlineMs)) << "playback did not end";
+  EXPECT_TRUE(WaitUntil([&] { return position_elsewhere() > 0; }, kDeadlineMs))
+      << "the position stays 0 off the GUI thread";
+  EXPECT_TRUE(WaitUntil([&] { return Has(window.codes, PlayerNotifyEvent::kEnd); }, kDeadlineMs))
+      << "playback did not end";
   player_close(handle);
 
   const QString broken = dir.filePath("broken.mp4");

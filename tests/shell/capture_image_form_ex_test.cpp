@@ -10,7 +10,7 @@
 namespace {
 
 class CaptureImageTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     area_.SetAreaSize(224, 224);
@@ -37,9 +37,9 @@ class CaptureImageTest : public ::testing::Test {
   }
 
   void Mouse(QEvent::Type type, int x, int y) {
-    QMouseEvent event(type, QPointF(x, y), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent event(
+        type, QPointF(x, y), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&area_, &event);
   }
 
@@ -154,7 +154,8 @@ TEST_F(CaptureImageTest, HitTestPicksHandleThenInsideThenIdle) {
     int mode;
     Qt::CursorShape cursor;
   } cases[] = {
-      {QPoint(sel.right() - 15, sel.bottom() - 15), CaptureImageFormEx::kOverHandle, Qt::SizeFDiagCursor},
+      {QPoint(sel.right() - 15, sel.bottom() - 15), CaptureImageFormEx::kOverHandle,
+       Qt::SizeFDiagCursor},
       {QPoint(sel.right() - 16, sel.bottom() - 16), CaptureImageFormEx::kInside, Qt::SizeAllCursor},
       {QPoint(0, 0), CaptureImageFormEx::kInside, Qt::SizeAllCursor},
       {QPoint(223, 0), CaptureImageFormEx::kIdle, Qt::ArrowCursor},

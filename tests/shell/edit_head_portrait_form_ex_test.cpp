@@ -21,7 +21,7 @@ namespace {
 
 // Stands in for the file dialog, the token request and the cloud store.
 class EditHeadPortraitTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     old_data_home_ = qgetenv("XDG_DATA_HOME");

@@ -15,7 +15,7 @@
 namespace {
 
 class ServiceAgreementTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
   void TearDown() override {
@@ -62,7 +62,8 @@ TEST_F(ServiceAgreementTest, SameTitleRaisesTheOpenWindowWithoutDownloadingAgain
 }
 
 TEST_F(ServiceAgreementTest, QuickPageNeverShowsTheOverlay) {
-  auto* window = ServiceAgreementFormEx::ShowServiceAgreement(u"Quick", Page("q.html", "<b>Text</b>"));
+  auto* window =
+      ServiceAgreementFormEx::ShowServiceAgreement(u"Quick", Page("q.html", "<b>Text</b>"));
   EXPECT_EQ(window->size(), QSize(668, 472));
   ASSERT_TRUE(WaitShown(window));
   EXPECT_FALSE(window->IsContentEmpty());
@@ -72,9 +73,11 @@ TEST_F(ServiceAgreementTest, QuickPageNeverShowsTheOverlay) {
 }
 
 TEST_F(ServiceAgreementTest, EmptyOrFailedPageLeavesTheOverlayComing) {
-  const std::string missing = QUrl::fromLocalFile(dir_.filePath("none.html")).toString().toStdString();
+  const std::string missing =
+      QUrl::fromLocalFile(dir_.filePath("none.html")).toString().toStdString();
   for (const std::string& url : {Page("empty.html", ""), missing}) {
-    auto* window = ServiceAgreementFormEx::ShowServiceAgreement(QString::fromStdString(url).toStdU16String(), url);
+    auto* window = ServiceAgreementFormEx::ShowServiceAgreement(
+        QString::fromStdString(url).toStdU16String(), url);
     ASSERT_TRUE(WaitShown(window));
     EXPECT_TRUE(window->IsContentEmpty());
     EXPECT_TRUE(window->ContentLabel()->text().isEmpty());
@@ -93,8 +96,10 @@ TEST_F(ServiceAgreementTest, ServicePageLoadsOverHttpsThroughTheConfiguredCa) {
     bool shown;
   } cases[] = {{service.port(), true}, {service.untrustedPort(), false}};
   for (const Case& c : cases) {
-    const std::string url = "https://localhost:" + std::to_string(c.port) + "/pages/service_agreement.html";
-    auto* window = ServiceAgreementFormEx::ShowServiceAgreement(QString::number(c.port).toStdU16String(), url);
+    const std::string url =
+        "https://localhost:" + std::to_string(c.port) + "/pages/service_agreement.html";
+    auto* window =
+        ServiceAgreementFormEx::ShowServiceAgreement(QString::number(c.port).toStdU16String(), url);
     ASSERT_TRUE(WaitShown(window));
     EXPECT_EQ(window->ContentLabel()->text().contains("本协议是老师与平台之间"), c.shown) << c.port;
     EXPECT_EQ(window->IsContentEmpty(), !c.shown) << c.port;

@@ -30,7 +30,8 @@ QString DefaultStyleSheets() {
 }
 
 bool HasRule(const QString& sheets, const QString& name) {
-  return sheets.contains(QRegularExpression("#" + QRegularExpression::escape(name) + "(?![A-Za-z0-9_])"));
+  return sheets.contains(
+      QRegularExpression("#" + QRegularExpression::escape(name) + "(?![A-Za-z0-9_])"));
 }
 
 // Each window with the named widgets that are drawn only by their style rule:
@@ -45,14 +46,18 @@ TEST(StyleRulesTest, EveryButtonAndNamedLookOfTheWindowsHasARule) {
   const QString sheets = DefaultStyleSheets();
   ASSERT_FALSE(sheets.isEmpty()) << "VEXA_SOURCE_DIR must name the source folder";
   const Window windows[] = {
-      {"web page", [] { return new WebPage("https://localhost/poster", nullptr); },
+      {"web page",
+       [] { return new WebPage("https://localhost/poster", nullptr); },
        {"btn_poster_pre", "btn_poster_next", "btn_poster_close", "lb_text_302"}},
-      {"video player", [] { return new VideoPlayerFormEx(nullptr); },
+      {"video player",
+       [] { return new VideoPlayerFormEx(nullptr); },
        {"btn_video_min_500", "btn_video_close_500", "btn_video_move_left_500", "wid_F2F2F2_500",
         "slider_video_volume", "lb_text_51"}},
-      {"service agreement", [] { return new ServiceAgreementFormEx(u"Rules", "", nullptr); },
+      {"service agreement",
+       [] { return new ServiceAgreementFormEx(u"Rules", "", nullptr); },
        {"btn_min_type_300", "lb_logo_white", "lb_text_314", "lb_text_502"}},
-      {"head-portrait editor", [] { return new EditHeadPortraitFormEx({}); },
+      {"head-portrait editor",
+       [] { return new EditHeadPortraitFormEx({}); },
        {"btn_12", "btn_light_style2", "lb_seprator_4", "lb_seprator_dotted_1"}},
   };
   for (const Window& window : windows) {
@@ -72,7 +77,8 @@ TEST(StyleRulesTest, EveryButtonAndNamedLookOfTheWindowsHasARule) {
 
 TEST(StyleRulesTest, EveryPictureTheRulesNameExists) {
   const QString sheets = DefaultStyleSheets();
-  QRegularExpressionMatchIterator urls = QRegularExpression(R"(url\(([^)]+)\))").globalMatch(sheets);
+  QRegularExpressionMatchIterator urls =
+      QRegularExpression(R"(url\(([^)]+)\))").globalMatch(sheets);
   int count = 0;
   while (urls.hasNext()) {
     const QString path = urls.next().captured(1).trimmed();

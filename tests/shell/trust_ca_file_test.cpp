@@ -13,7 +13,7 @@ namespace {
 // The development service's two listeners: one certified by the CA file that
 // start-up is given, one by a CA nobody trusts.
 class TrustCaFileTest : public ::testing::Test {
- protected:
+protected:
   static void SetUpTestSuite() {
     service_ = new DevServiceProcess;
     if (service_->started()) {
@@ -31,7 +31,8 @@ class TrustCaFileTest : public ::testing::Test {
     QSslSocket socket;
     socket.setPeerVerifyMode(QSslSocket::QueryPeer);
     socket.connectToHostEncrypted(QStringLiteral("localhost"), static_cast<quint16>(port));
-    return socket.waitForEncrypted(10000) ? socket.peerCertificateChain() : QList<QSslCertificate>();
+    return socket.waitForEncrypted(10000) ? socket.peerCertificateChain()
+                                          : QList<QSslCertificate>();
   }
 
   static DevServiceProcess* service_;

@@ -11,7 +11,8 @@ size_t Append(char* data, size_t size, size_t count, void* target) {
 
 }  // namespace
 
-DevServiceControl::DevServiceControl(int port, std::string ca_file) : port_(port), ca_file_(std::move(ca_file)) {}
+DevServiceControl::DevServiceControl(int port, std::string ca_file)
+    : port_(port), ca_file_(std::move(ca_file)) {}
 
 std::string DevServiceControl::Url(const std::string& path) const {
   return "https://localhost:" + std::to_string(port_) + path;
@@ -21,11 +22,13 @@ std::string DevServiceControl::Get(const std::string& path, long* status) const 
   return Perform(path, nullptr, status);
 }
 
-std::string DevServiceControl::Post(const std::string& path, const std::string& body, long* status) const {
+std::string DevServiceControl::Post(const std::string& path, const std::string& body,
+                                    long* status) const {
   return Perform(path, &body, status);
 }
 
-std::string DevServiceControl::Perform(const std::string& path, const std::string* body, long* status) const {
+std::string DevServiceControl::Perform(const std::string& path, const std::string* body,
+                                       long* status) const {
   std::string reply;
   long code = 0;
   CURL* easy = curl_easy_init();

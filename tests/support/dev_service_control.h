@@ -5,7 +5,7 @@
 // Plain requests to the development service (its control paths and test files),
 // over https trusting the service's own CA file.
 class DevServiceControl {
- public:
+public:
   DevServiceControl(int port, std::string ca_file);
 
   std::string Url(const std::string& path) const;
@@ -13,7 +13,7 @@ class DevServiceControl {
   std::string Get(const std::string& path, long* status = nullptr) const;
   std::string Post(const std::string& path, const std::string& body, long* status = nullptr) const;
 
- private:
+private:
   std::string Perform(const std::string& path, const std::string* body, long* status) const;
 
   int port_;

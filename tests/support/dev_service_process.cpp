@@ -48,9 +48,9 @@ DevServiceProcess::DevServiceProcess() {
   // Certificates kept beside the tests are reused by the next run.
   const std::string state = std::filesystem::current_path().string() + "/devservice_state";
   const char* argv[] = {"/usr/bin/python3", script.c_str(), "--exit-with-stdin",
-                        "--state-dir",      state.c_str(), nullptr};
-  const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr,
-                                  const_cast<char* const*>(argv), environ);
+                        "--state-dir",      state.c_str(),  nullptr};
+  const int spawned =
+      posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(in_pipe[0]);
   ::close(out_pipe[1]);

@@ -7,7 +7,7 @@
 // The development service on a free loopback port for the length of a test.
 // Its standard input stays open; closing it (or this object) ends the service.
 class DevServiceProcess {
- public:
+public:
   DevServiceProcess();
   ~DevServiceProcess();
   DevServiceProcess(const DevServiceProcess&) = delete;
@@ -18,7 +18,7 @@ class DevServiceProcess {
   int untrustedPort() const { return untrusted_port_; }
   const std::string& caFile() const { return ca_file_; }
 
- private:
+private:
   pid_t pid_ = -1;
   int stdin_fd_ = -1;
   int port_ = 0;

@@ -24,9 +24,11 @@ struct DoneRecord {
 }  // namespace
 
 class FileFetchTest : public TransferTest {
- protected:
+protected:
   FetchDoneCallback Done() {
-    return [this](const std::string& path) { done_.Add(DoneRecord{path, std::this_thread::get_id()}); };
+    return [this](const std::string& path) {
+      done_.Add(DoneRecord{path, std::this_thread::get_id()});
+    };
   }
   bool WaitDone(size_t count = 1) {
     return WaitFor([&] { return done_.Size() >= count; });
@@ -53,12 +55,15 @@ TEST_F(FileFetchTest, DownloadLandsUnderItsNameFromTheUrlOnThreadThree) {
 }
 
 TEST_F(FileFetchTest, GivenNameGetsTheSuffixAndMayNotLeaveTheFolder) {
-  fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr, "a.png", ".png");
+  fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr, "a.png",
+                          ".png");
   ASSERT_TRUE(WaitDone());
   EXPECT_EQ(done_.Values()[0].path, Folder() + "a.png.png");
 
   for (const char* name : {"../escape", "..", "sub/dir.png"}) {
-    EXPECT_EQ(fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr, name, ""), -1);
+    EXPECT_EQ(fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr,
+                                      name, ""),
+              -1);
   }
   ASSERT_TRUE(WaitDone(4));
   for (size_t i = 1; i < 4; ++i) {
@@ -86,7 +91,8 @@ TEST_F(FileFetchTest, CachedFileIsReusedWithoutTransfer) {
   fetcher_.AsyncFetchImage(Url("/files/picture.png"), Folder(), Done(), true, nullptr, "");
   ASSERT_TRUE(WaitDone());
   const int downloads = Stats()["downloads"].asInt();
-  EXPECT_EQ(fetcher_.AsyncFetchImage(Url("/files/picture.png"), Folder(), Done(), true, nullptr, ""), 1);
+  EXPECT_EQ(
+      fetcher_.AsyncFetchImage(Url("/files/picture.png"), Folder(), Done(), true, nullptr, ""), 1);
   ASSERT_TRUE(WaitDone(2));
   EXPECT_EQ(done_.Values()[1].path, Folder() + "picture.png");
   EXPECT_EQ(Stats()["downloads"].asInt(), downloads);
@@ -110,13 +116,16 @@ TEST_F(FileFetchTest, FailureLineMasksSecretsOfTheUrl) {
       failures.Add(UTF16ToUTF8(line));
     }
   });
-  fetcher_.AsyncFetchFile(Url("/files/missing.bin?token=tk-123&w=3"), Folder(), Done(), false, nullptr, "", "");
+  fetcher_.AsyncFetchFile(Url("/files/missing.bin?token=tk-123&w=3"), Folder(), Done(), false,
+                          nullptr, "", "");
   ASSERT_TRUE(WaitDone());
   const bool logged = WaitFor([&] { return failures.Size() > 0; });
   log.SetSink(nullptr);
   ASSERT_TRUE(logged);
   const std::string line = failures.Values()[0];
-  EXPECT_NE(line.find(Url("/files/missing.bin?token=***&w=3") + " reason code 404"), std::string::npos) << line;
+  EXPECT_NE(line.find(Url("/files/missing.bin?token=***&w=3") + " reason code 404"),
+            std::string::npos)
+      << line;
   EXPECT_EQ(line.find("tk-123"), std::string::npos) << line;
 }
 
@@ -133,7 +142,8 @@ TEST_F(FileFetchTest, LocalFileUrlIsNeverRead) {
 }
 
 TEST_F(FileFetchTest, ExistingFileSurvivesAFailedDownloadOverIt) {
-  fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr, "kept.png", "");
+  fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr, "kept.png",
+                          "");
   ASSERT_TRUE(WaitDone());
   const std::string before = ReadAll(Folder() + "kept.png");
   Control().Post("/_control/misbehave", R"({"path": "/files/cut.bin", "mode": "truncated"})");
@@ -157,17 +167,19 @@ TEST_F(FileFetchTest, TruncatedPictureFailsAfterItsOneRecheck) {
 }
 
 TEST_F(FileFetchTest, PictureCompletedBeforeItsRecheckIsDelivered) {
-  fetcher_.AsyncFetchImage(Url("/files/truncated.png"), Folder(), Done(), false, nullptr, "late.png");
+  fetcher_.AsyncFetchImage(Url("/files/truncated.png"), Folder(), Done(), false, nullptr,
+                           "late.png");
   ASSERT_TRUE(WaitFor([&] { return FolderEntries() == std::vector<std::string>{"late.png"}; }));
   // The transport completes one request at a time: once a later download is done,
   // the picture's first check has run.
   Collected<std::string> marker;
   fetcher_.AsyncFetchFile(
-      Url("/files/picture.png"), Folder(), [&](const std::string& path) { marker.Add(path); }, false, nullptr,
-      "marker", ".png");
+      Url("/files/picture.png"), Folder(), [&](const std::string& path) { marker.Add(path); },
+      false, nullptr, "marker", ".png");
   ASSERT_TRUE(WaitFor([&] { return marker.Size() == 1; }));
   EXPECT_EQ(done_.Size(), 0u);
-  std::ofstream(Folder() + "late.png", std::ios::binary | std::ios::trunc) << Control().Get("/files/picture.png");
+  std::ofstream(Folder() + "late.png", std::ios::binary | std::ios::trunc)
+      << Control().Get("/files/picture.png");
   ASSERT_TRUE(WaitFor([&] {
     clock_.Advance(FileFetcher::kRecheckDelayUs);
     return done_.Size() == 1;
@@ -190,7 +202,10 @@ TEST_F(FileFetchTest, SlowBodyReportsGrowingProgressOnThreadThree) {
   Collected<std::pair<double, std::thread::id>> progress;
   fetcher_.AsyncFetchFile(
       Url("/files/slow.bin"), Folder(), Done(), false,
-      [&](double, double, double, double now) { progress.Add({now, std::this_thread::get_id()}); }, "", "");
+      [&](double, double, double, double now) {
+        progress.Add({now, std::this_thread::get_id()});
+      },
+      "", "");
   ASSERT_TRUE(WaitDone());
   EXPECT_EQ(done_.Values()[0].path, Folder() + "slow.bin");
   EXPECT_EQ(ReadAll(Folder() + "slow.bin").size(), 65536u);
@@ -208,7 +223,8 @@ TEST_F(FileFetchTest, SlowBodyReportsGrowingProgressOnThreadThree) {
 
 TEST_F(FileFetchTest, StalledBodyFailsAfterTheLowSpeedWindow) {
   NimHttpTestDriver::SetLowSpeedTimeCap(1);
-  fetcher_.AsyncFetchFile(Url("/files/slow.bin?stall_s=120"), Folder(), Done(), false, nullptr, "", "");
+  fetcher_.AsyncFetchFile(Url("/files/slow.bin?stall_s=120"), Folder(), Done(), false, nullptr, "",
+                          "");
   const bool done = WaitDone();
   NimHttpTestDriver::SetLowSpeedTimeCap(0);
   ASSERT_TRUE(done);

@@ -33,7 +33,8 @@ TEST(FileFetcherNames, NameFromUrlDropsQueryAndKeepsLastPart) {
 }
 
 TEST(FileFetcherNames, UrlWithoutUsableLastPartGetsGeneratedName) {
-  for (const char* url : {"photo", "/photo", "https://cdn.example/dir/..", "https://cdn.example/dir/"}) {
+  for (const char* url :
+       {"photo", "/photo", "https://cdn.example/dir/..", "https://cdn.example/dir/"}) {
     const std::string name = FileFetcher::MakeFileNameFromUrl(url, ".png");
     EXPECT_TRUE(IsGenerated(name, ".png")) << url << " -> " << name;
   }

@@ -26,12 +26,15 @@ std::string ReadAll(const std::string& path) {
 }
 
 std::string UrlSafeBase64(const std::string& text) {
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   std::string out;
   for (size_t i = 0; i < text.size(); i += 3) {
     uint32_t v = static_cast<uint8_t>(text[i]) << 16;
-    if (i + 1 < text.size()) v |= static_cast<uint8_t>(text[i + 1]) << 8;
-    if (i + 2 < text.size()) v |= static_cast<uint8_t>(text[i + 2]);
+    if (i + 1 < text.size())
+      v |= static_cast<uint8_t>(text[i + 1]) << 8;
+    if (i + 2 < text.size())
+      v |= static_cast<uint8_t>(text[i + 2]);
     out += kAlphabet[v >> 18];
     out += kAlphabet[(v >> 12) & 63];
     out += i + 1 < text.size() ? kAlphabet[(v >> 6) & 63] : '=';
@@ -49,7 +52,7 @@ struct Outcome {
 }  // namespace
 
 class QiniuUploadTest : public TransferTest {
- protected:
+protected:
   std::string WriteSource(const std::string& name, const std::string& data) {
     const std::string path = Folder() + name;
     std::ofstream(path, std::ios::binary) << data;
@@ -94,7 +97,8 @@ class QiniuUploadTest : public TransferTest {
   }
   std::vector<UploadBlockState> SavedBlocks(const ResumableUploadJob& job, size_t block_count) {
     const std::string md5 = QiniuMultiUpload::FileMd5(job.filePath);
-    const std::string text = ReadAll(Folder() + "upload_video_key/42/" + md5 + "/" + md5 + ".progress");
+    const std::string text =
+        ReadAll(Folder() + "upload_video_key/42/" + md5 + "/" + md5 + ".progress");
     std::vector<UploadBlockState> saved;
     EXPECT_TRUE(UploadStateFile::ParseProgressFile(text, block_count, saved));
     return saved;
@@ -143,7 +147,8 @@ TEST_F(QiniuUploadTest, BlockUploadAssemblesTheFileAndReportsFractions) {
   info.baseUrl = "https://cdn.example/";
   std::vector<double> fractions;
   Outcome outcome;
-  uploader_.ResumableUploadFile(info, [&](double value) { fractions.push_back(value); }, Record(outcome));
+  uploader_.ResumableUploadFile(
+      info, [&](double value) { fractions.push_back(value); }, Record(outcome));
   ASSERT_TRUE(outcome.ok) << outcome.text;
   EXPECT_EQ(outcome.text, "https://cdn.example/two_blocks.bin");
   ASSERT_FALSE(fractions.empty());
@@ -171,7 +176,8 @@ TEST_F(QiniuUploadTest, AbortFlagStopsTheUploadAtItsNextNotification) {
   EXPECT_EQ(notifications, 1);
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.text, "upload error");
-  EXPECT_EQ(Control().Get("/_control/qiniu/object/" + UrlSafeBase64("stopped.bin")), "no such object");
+  EXPECT_EQ(Control().Get("/_control/qiniu/object/" + UrlSafeBase64("stopped.bin")),
+            "no such object");
   QiniuUploadAbort = false;
 }
 
@@ -235,7 +241,8 @@ TEST_F(QiniuUploadTest, InterruptedUploadResumesFromItsStateFilesWithTheSameKey)
   EXPECT_DOUBLE_EQ(percents.back(), 100.0);
   EXPECT_TRUE(StoredObject(key) == data);
   std::vector<std::string> left = FolderEntries();
-  EXPECT_EQ(left, (std::vector<std::string>{"upload_video_key", "upload_video_key/42", "video.mp4"}));
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"upload_video_key", "upload_video_key/42", "video.mp4"}));
 }
 
 TEST_F(QiniuUploadTest, PrefixThatIsNotOneFolderNameFailsTheUpload) {
@@ -284,7 +291,8 @@ TEST_F(QiniuUploadTest, PartlyUploadedBlockContinuesThroughItsSavedContext) {
   ASSERT_EQ(percents.size(), 3u);
   EXPECT_DOUBLE_EQ(percents.front(), 786432.0 / data.size() * 100);
   EXPECT_TRUE(StoredObject(job.key) == data);
-  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"upload_video_key", "upload_video_key/42", "video.mp4"}));
+  EXPECT_EQ(FolderEntries(),
+            (std::vector<std::string>{"upload_video_key", "upload_video_key/42", "video.mp4"}));
 }
 
 TEST_F(QiniuUploadTest, ExpiredSavedContextsAreDroppedAndTheirBlocksUploadAgain) {
@@ -316,7 +324,8 @@ TEST_F(QiniuUploadTest, ExpiredSavedContextsAreDroppedAndTheirBlocksUploadAgain)
   EXPECT_EQ(resumed.text, job.key);
   EXPECT_EQ(Stats()["mkblk"].asInt() - blocks_before, 2);
   EXPECT_TRUE(StoredObject(job.key) == data);
-  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"upload_video_key", "upload_video_key/42", "video.mp4"}));
+  EXPECT_EQ(FolderEntries(),
+            (std::vector<std::string>{"upload_video_key", "upload_video_key/42", "video.mp4"}));
 }
 
 TEST_F(QiniuUploadTest, ChunkWhoseReplyWasLostRestartsItsBlock) {

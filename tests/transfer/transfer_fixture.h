@@ -17,7 +17,7 @@
 // The development service for the whole suite, task thread 3 on a test clock and
 // a fresh folder for each test.
 class TransferTest : public ::testing::Test {
- protected:
+protected:
   static void SetUpTestSuite();
   static void TearDownTestSuite();
 
@@ -36,7 +36,7 @@ class TransferTest : public ::testing::Test {
   nbase::TestClock clock_;
   BaseThreadManager threads_;
 
- private:
+private:
   static std::unique_ptr<DevServiceProcess> service_;
   static std::unique_ptr<DevServiceControl> control_;
   std::string folder_;
@@ -45,7 +45,7 @@ class TransferTest : public ::testing::Test {
 // Collects what callbacks deliver, from any thread.
 template <typename T>
 class Collected {
- public:
+public:
   void Add(const T& value) {
     std::lock_guard<std::mutex> lock(mutex_);
     values_.push_back(value);
@@ -56,7 +56,7 @@ class Collected {
   }
   size_t Size() const { return Values().size(); }
 
- private:
+private:
   mutable std::mutex mutex_;
   std::vector<T> values_;
 };

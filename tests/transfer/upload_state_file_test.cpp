@@ -15,10 +15,12 @@ TEST(UploadStateFile, ProgressFileTextIsCompactOrderedAndZeroEnded) {
   done.crc32 = 4294967295u;
   done.offset = 4194304;
   const std::string text = UploadStateFile::ProgressFileText({done, UploadBlockState()});
-  EXPECT_EQ(text, std::string("[{\"host\":\"https://up.example\",\"ctx\":\"ab_4194304\",\"checksum\":\"c\\\"s\","
-                              "\"crc32\":4294967295,\"offset\":4194304},"
-                              "{\"host\":null,\"ctx\":null,\"checksum\":null,\"crc32\":0,\"offset\":0}]") +
-                      std::string(1, '\0'));
+  EXPECT_EQ(text,
+            std::string(
+                "[{\"host\":\"https://up.example\",\"ctx\":\"ab_4194304\",\"checksum\":\"c\\\"s\","
+                "\"crc32\":4294967295,\"offset\":4194304},"
+                "{\"host\":null,\"ctx\":null,\"checksum\":null,\"crc32\":0,\"offset\":0}]") +
+                std::string(1, '\0'));
 
   std::vector<UploadBlockState> read;
   ASSERT_TRUE(UploadStateFile::ParseProgressFile(text, 5, read));
@@ -55,21 +57,24 @@ TEST(MultipartBody, ExactBytes) {
   MultipartBody body;
   body.AddField("type", "Crash");
   body.AddFile("file", "a.dmp", "application/octet-stream", std::string("\0\1", 2));
-  EXPECT_EQ(body.Finish(), std::string("--BOUNDARYfareoigj9032490aggsrths\r\n"
-                                       "Content-Disposition: form-data; name=\"type\"\r\n"
-                                       "\r\n"
-                                       "Crash\r\n"
-                                       "--BOUNDARYfareoigj9032490aggsrths\r\n"
-                                       "Content-Disposition: form-data; name=\"file\"; filename=\"a.dmp\"\r\n"
-                                       "Content-Type: application/octet-stream\r\n"
-                                       "\r\n") +
-                               std::string("\0\1", 2) + "\r\n--BOUNDARYfareoigj9032490aggsrths--\r\n");
+  EXPECT_EQ(body.Finish(),
+            std::string("--BOUNDARYfareoigj9032490aggsrths\r\n"
+                        "Content-Disposition: form-data; name=\"type\"\r\n"
+                        "\r\n"
+                        "Crash\r\n"
+                        "--BOUNDARYfareoigj9032490aggsrths\r\n"
+                        "Content-Disposition: form-data; name=\"file\"; filename=\"a.dmp\"\r\n"
+                        "Content-Type: application/octet-stream\r\n"
+                        "\r\n") +
+                std::string("\0\1", 2) + "\r\n--BOUNDARYfareoigj9032490aggsrths--\r\n");
   EXPECT_EQ(MultipartBody().Finish(), "--BOUNDARYfareoigj9032490aggsrths--\r\n");
-  EXPECT_EQ(MultipartBody::ContentType(), "multipart/form-data; boundary=BOUNDARYfareoigj9032490aggsrths");
+  EXPECT_EQ(MultipartBody::ContentType(),
+            "multipart/form-data; boundary=BOUNDARYfareoigj9032490aggsrths");
 }
 
 TEST(MultipartBody, FileNamesThatWouldLeaveTheirQuotesAreRefused) {
-  for (const char* name : {"a\r\n.txt", "a\n.txt", "a\t.txt", "a\x1b.txt", "a\x7f.txt", "a\".txt"}) {
+  for (const char* name :
+       {"a\r\n.txt", "a\n.txt", "a\t.txt", "a\x1b.txt", "a\x7f.txt", "a\".txt"}) {
     MultipartBody body;
     EXPECT_FALSE(body.AddFile("file", name, "text/plain", "x")) << name;
     EXPECT_EQ(body.Finish(), MultipartBody().Finish()) << name;

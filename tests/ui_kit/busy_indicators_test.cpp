@@ -67,7 +67,8 @@ TEST(CustomDynamicWidgetTest, BackwardShowsFramesInReverseWithAnIdleTick) {
   CustomDynamicWidget widget;
   widget.SetFrames(Sprite(30), 3, 20);
   int finished = 0;
-  QObject::connect(&widget, &CustomDynamicWidget::SignalCounterclockwiseFinished, [&] { ++finished; });
+  QObject::connect(&widget, &CustomDynamicWidget::SignalCounterclockwiseFinished,
+                   [&] { ++finished; });
   // From index 0 the first tick is the idle one.
   EXPECT_EQ(Ticks(widget, false, 8), (std::vector<int>{0, 2, 1, 0, 0, 2, 1, 0}));
   EXPECT_EQ(finished, 0);

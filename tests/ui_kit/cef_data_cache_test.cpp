@@ -17,7 +17,7 @@
 namespace {
 
 class MemorySecretStore : public SecretStore {
- public:
+public:
   bool WriteSecret(const std::string& key, const std::string& value) override {
     if (!available) {
       return false;
@@ -38,7 +38,7 @@ class MemorySecretStore : public SecretStore {
 };
 
 class CefDataCacheTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     cache_.SetDataDir(dir_.path().toStdU16String() + u"/");
     cache_.SetSecretStore(store_);
@@ -130,9 +130,9 @@ TEST_F(CefDataCacheTest, CredentialsLeftInTheClearAreNeitherTrustedNorKept) {
 TEST_F(CefDataCacheTest, FileIsOwnerOnly) {
   cache_.SetValue("page", "home");
   struct stat info {};
-  ASSERT_EQ(stat(QFile::encodeName(QString::fromStdU16String(cache_.GetFilePath())).constData(),
-                 &info),
-            0);
+  ASSERT_EQ(
+      stat(QFile::encodeName(QString::fromStdU16String(cache_.GetFilePath())).constData(), &info),
+      0);
   EXPECT_EQ(info.st_mode & 0077, 0u);
 }
 
@@ -157,7 +157,8 @@ TEST_F(CefDataCacheTest, OtherFolderHasItsOwnCredentials) {
   cache_.SetValue("auth", "A-other");
   EXPECT_EQ(cache_.GetValue("auth"), "A-other");
   cache_.SetDataDir(dir_.path().toStdU16String());
-  EXPECT_EQ(cache_.GetValue("auth"), "A-first") << "the same folder, written without the final slash";
+  EXPECT_EQ(cache_.GetValue("auth"), "A-first")
+      << "the same folder, written without the final slash";
   EXPECT_EQ(cache_.GetValue("token"), "T-first");
   EXPECT_EQ(store_->secrets.size(), 3u);
 }

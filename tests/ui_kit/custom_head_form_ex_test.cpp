@@ -36,7 +36,7 @@ QImage Compose(CustomHeadFormEx& head) {
 
 // Records the downloads asked for; the test finishes them.
 class HeadImageTest : public ::testing::Test {
- protected:
+protected:
   struct Request {
     HeadImageFetch fetch;
     HeadImageFetchDone done;

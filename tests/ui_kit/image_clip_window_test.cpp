@@ -41,7 +41,7 @@ void DragHandle(ImageClipWindow* window, const char* handle, const QPoint& step,
 }
 
 class ImageClipWindowTest : public ::testing::Test {
- protected:
+protected:
   void TearDown() override {
     if (ImageClipWindow* window = OpenClipWindow()) {
       window->close();

@@ -28,7 +28,7 @@ ImageViewForm* OpenViewer() {
 // Pictures of distinct sizes in a folder of their own; the viewer closes after
 // each test so that the next one starts with a fresh window.
 class ImageViewFormTest : public ::testing::Test {
- protected:
+protected:
   void TearDown() override {
     if (ImageViewForm* viewer = OpenViewer()) {
       viewer->close();

@@ -18,10 +18,10 @@ TEST(LeftbarButtonTest, BadgeTextsAndShapes) {
     int width;
     const char* text;
   } cases[] = {
-      {1, true, "lb_red_circle", 14, "1"},           {9, true, "lb_red_circle", 14, "9"},
-      {10, true, "lb_red_ellipse", 18, "10"},        {99, true, "lb_red_ellipse", 18, "99"},
-      {100, true, "lb_fat_red_ellipse", 24, "99+"},  {12345, true, "lb_fat_red_ellipse", 24, "99+"},
-      {0, false, "lb_fat_red_ellipse", 24, ""},      {-3, false, "lb_fat_red_ellipse", 24, ""},
+      {1, true, "lb_red_circle", 14, "1"},          {9, true, "lb_red_circle", 14, "9"},
+      {10, true, "lb_red_ellipse", 18, "10"},       {99, true, "lb_red_ellipse", 18, "99"},
+      {100, true, "lb_fat_red_ellipse", 24, "99+"}, {12345, true, "lb_fat_red_ellipse", 24, "99+"},
+      {0, false, "lb_fat_red_ellipse", 24, ""},     {-3, false, "lb_fat_red_ellipse", 24, ""},
   };
   for (const auto& c : cases) {
     button.SetBadgeCount(c.count);

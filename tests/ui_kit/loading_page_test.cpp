@@ -10,7 +10,7 @@ namespace {
 
 // A delay timer on a test clock: it fires when the clock passes its deadline.
 class TestDelayTimer : public DelayTimer {
- public:
+public:
   void Start(int delay_ms) override {
     active_ = true;
     deadline_ = now_ + delay_ms;
@@ -25,14 +25,14 @@ class TestDelayTimer : public DelayTimer {
     }
   }
 
- private:
+private:
   bool active_ = false;
   int now_ = 0;
   int deadline_ = 0;
 };
 
 class LoadingPageTest : public ::testing::Test {
- protected:
+protected:
   LoadingPageTest() {
     auto timer = std::make_unique<TestDelayTimer>();
     clock_ = timer.get();

@@ -142,16 +142,20 @@ TEST(MsgBoxTest, TextsLongerThanTheBoxEndInAnEllipsis) {
     auto* label = qobject_cast<ElidedLabel*>(c.label);
     ASSERT_NE(label, nullptr) << c.what;
     const QString full = label->text();
-    EXPECT_TRUE(full == title || full == text || full == headline) << c.what << ": text() keeps the full text";
+    EXPECT_TRUE(full == title || full == text || full == headline)
+        << c.what << ": text() keeps the full text";
     ASSERT_TRUE(label->IsElided()) << c.what;
     const QStringList lines = label->ShownLines();
     EXPECT_GE(lines.size(), c.min_lines) << c.what;
-    EXPECT_LE(lines.size() * label->fontMetrics().lineSpacing(), label->contentsRect().height()) << c.what;
+    EXPECT_LE(lines.size() * label->fontMetrics().lineSpacing(), label->contentsRect().height())
+        << c.what;
     EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << c.what;
     for (const QString& line : lines) {
-      EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << c.what;
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+          << c.what;
     }
-    EXPECT_TRUE(full.startsWith(lines.join(QString()).chopped(1))) << c.what << ": the text from its start";
+    EXPECT_TRUE(full.startsWith(lines.join(QString()).chopped(1)))
+        << c.what << ": the text from its start";
 
     QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(label, &tip);
@@ -193,7 +197,8 @@ TEST(MsgFacadeTest, TimedBoxClosesOnItsTimerWithoutCallback) {
 
 TEST(MsgFacadeTest, MsgBoxWithoutCancelReportsOkOnClose) {
   std::vector<int> answers;
-  ShowMsgBox(u"text", [&](int a) { answers.push_back(a); }, u"title", u"", u"", false, false);
+  ShowMsgBox(
+      u"text", [&](int a) { answers.push_back(a); }, u"title", u"", u"", false, false);
   MsgBox* box = FindOpenBox<MsgBox>();
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->CancelButton()->isHidden());
@@ -211,7 +216,8 @@ TEST(MsgFacadeTest, ThreeButtonsShowTheOtherOnlyWithText) {
   FlushDeletes();
 
   std::vector<int> answers;
-  ShowMsgBoxThreeButtons(u"text", [&](int a) { answers.push_back(a); }, u"t", u"ok", u"", u"later");
+  ShowMsgBoxThreeButtons(
+      u"text", [&](int a) { answers.push_back(a); }, u"t", u"ok", u"", u"later");
   box = FindOpenBox<MsgBox>();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->OtherButton()->text(), "later");
@@ -227,7 +233,8 @@ TEST(MsgFacadeTest, ModalBoxReturnsAfterTheCallbackRan) {
       box->CancelButton()->click();
     }
   });
-  ShowMsgBox(u"text", [&](int a) { answers.push_back(a); }, u"title", u"ok", u"cancel", true, true);
+  ShowMsgBox(
+      u"text", [&](int a) { answers.push_back(a); }, u"title", u"ok", u"cancel", true, true);
   EXPECT_EQ(answers, std::vector<int>{1});
   FlushDeletes();
   EXPECT_EQ(FindOpenBox<MsgBox>(), nullptr);
@@ -266,8 +273,8 @@ TEST(MsgConfirmBoxTest, AnswersOkOnlyForOk) {
   for (const Case& c : cases) {
     std::vector<int> answers;
     QWidget parent;
-    ShowMsgConfirmBox(u"sure?", [&](int a) { answers.push_back(a); }, u"t", u"ok", u"cancel", false,
-                      &parent);
+    ShowMsgConfirmBox(
+        u"sure?", [&](int a) { answers.push_back(a); }, u"t", u"ok", u"cancel", false, &parent);
     QPointer<MsgConfirmBox> box = parent.findChild<MsgConfirmBox*>();
     ASSERT_NE(box, nullptr) << c.name;
     c.end(box);

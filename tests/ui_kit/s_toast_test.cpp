@@ -14,7 +14,7 @@ void FinishAnimation(SToast* toast) {
 }
 
 class SToastTest : public ::testing::Test {
- protected:
+protected:
   void TearDown() override {
     toast_->DisplayTimer().stop();
     toast_->OpacityAnimation().stop();

@@ -17,7 +17,8 @@
 
 namespace {
 
-void SendMouse(QWidget* widget, QEvent::Type type, int x, Qt::MouseButtons buttons = Qt::LeftButton) {
+void SendMouse(QWidget* widget, QEvent::Type type, int x,
+               Qt::MouseButtons buttons = Qt::LeftButton) {
   const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
   QMouseEvent event(type, QPointF(x, 5), button, buttons, Qt::NoModifier);
   QCoreApplication::sendEvent(widget, &event);
@@ -196,7 +197,8 @@ TEST(BlankPageTest, ButtonHiddenUntilAskedAndReportsClicks) {
   page.show();
   EXPECT_EQ(page.GetTextLabel()->text(), QString::fromUtf8("暂无数据"));
   EXPECT_EQ(page.GetTextLabel()->objectName(), "lb_text_4");
-  EXPECT_EQ(page.GetButton()->objectName(), "btn_action") << "the style sheets select the button by it";
+  EXPECT_EQ(page.GetButton()->objectName(), "btn_action")
+      << "the style sheets select the button by it";
   EXPECT_EQ(page.GetImageLabel()->size(), QSize(200, 185));
   EXPECT_FALSE(page.GetButton()->isVisible());
   page.SetButtonVisible(true);

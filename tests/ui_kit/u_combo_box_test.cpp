@@ -7,7 +7,7 @@
 namespace {
 
 class ComboBoxTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     combo_.setFixedSize(120, 28);
     combo_.move(200, 100);

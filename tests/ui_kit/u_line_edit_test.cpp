@@ -48,7 +48,7 @@ TEST(SearchHistoryFileTest, EncodeRoundTrips) {
 }
 
 class LineEditTest : public ::testing::Test {
- protected:
+protected:
   std::u16string Path() const { return dir_.path().toStdU16String() + u"/search.dat"; }
 
   void WriteHistory(const QStringList& history) {

@@ -22,8 +22,9 @@ namespace {
 
 // Plays the decoder's side: remembers what it was asked and reports what the test says.
 class FakeVideoView : public VideoView {
- public:
-  FakeVideoView(EventCallback callback, QWidget* parent) : VideoView(parent), callback_(std::move(callback)) {}
+public:
+  FakeVideoView(EventCallback callback, QWidget* parent)
+      : VideoView(parent), callback_(std::move(callback)) {}
 
   void Open(const std::string& path, int64_t) override {
     opens.push_back(path);
@@ -69,7 +70,7 @@ class FakeVideoView : public VideoView {
   int64_t duration = 0;
   int64_t position = 0;
 
- private:
+private:
   EventCallback callback_;
 };
 
@@ -98,8 +99,11 @@ TEST(VideoControlFormExTest, TimeLabelsUseThePlayersFormat) {
   struct Case {
     int64_t seconds;
     const char* text;
-  } cases[] = {{0, "00 :  00 :  00"}, {59, "00 :  00 :  59"}, {3725, "01 :  02 :  05"},
-               {86399, "23 :  59 :  59"}, {360001, "100 :  00 :  01"}};
+  } cases[] = {{0, "00 :  00 :  00"},
+               {59, "00 :  00 :  59"},
+               {3725, "01 :  02 :  05"},
+               {86399, "23 :  59 :  59"},
+               {360001, "100 :  00 :  01"}};
   VideoControlFormEx bar(nullptr, nullptr, nullptr);
   EXPECT_EQ(Text(&bar, 0), "00 :  00 :  00");
   for (const Case& c : cases) {
@@ -111,7 +115,8 @@ TEST(VideoControlFormExTest, TimeLabelsUseThePlayersFormat) {
 TEST(VideoControlFormExTest, PlayButtonAsksByStateAndSliderSeeksOnRelease) {
   std::vector<int> actions;
   std::vector<int> seeks;
-  VideoControlFormEx bar([&](int action) { actions.push_back(action); }, [&](int s) { seeks.push_back(s); }, nullptr);
+  VideoControlFormEx bar([&](int action) { actions.push_back(action); },
+                         [&](int s) { seeks.push_back(s); }, nullptr);
   QPushButton* play = bar.findChild<QPushButton*>("btn_video_play_500");
   ASSERT_NE(play, nullptr);
   bar.SetPlayEnabled(true);
@@ -131,12 +136,13 @@ TEST(VideoControlFormExTest, PlayButtonAsksByStateAndSliderSeeksOnRelease) {
 }
 
 class VideoListTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { VideoAutoPlay() = true; }
   std::vector<bool> slides_;
   std::vector<std::string> selected_;
-  VideoListFormEx list_{[this](bool collapse) { slides_.push_back(collapse); },
-                        [this](const std::string& url, const std::u16string&) { selected_.push_back(url); }, nullptr};
+  VideoListFormEx list_{
+      [this](bool collapse) { slides_.push_back(collapse); },
+      [this](const std::string& url, const std::u16string&) { selected_.push_back(url); }, nullptr};
 };
 
 TEST_F(VideoListTest, EachUrlOnceAndTheTargetRules) {
@@ -185,7 +191,7 @@ TEST_F(VideoListTest, HandleAlternatesAndResetEmptiesWithoutSliding) {
 }
 
 class VideoPlayerTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     SetVideoViewFactory([](VideoView::EventCallback callback, QWidget* parent) {
       return new FakeVideoView(std::move(callback), parent);
@@ -215,7 +221,8 @@ TEST_F(VideoPlayerTest, AutoPlayStartsOnOpenAndTheRefreshShowsElapsedPlusOne) {
   ASSERT_NE(Player(), nullptr);
   EXPECT_EQ(View()->opens, std::vector<std::string>{"/videos/lesson.mp4"});
   EXPECT_EQ(Player()->findChild<QLabel*>("lb_text_51")->text(), "Lesson");
-  EXPECT_EQ(Player()->findChild<QPushButton*>("btn_video_play_500")->objectName(), "btn_video_play_500");
+  EXPECT_EQ(Player()->findChild<QPushButton*>("btn_video_play_500")->objectName(),
+            "btn_video_play_500");
 
   View()->duration = 7200500;
   View()->Report(0);
@@ -320,7 +327,8 @@ TEST_F(VideoPlayerTest, OverlayTakesClicksOnlyWhereItDraws) {
   QWidget* overlay = player->Overlay();
   EXPECT_FALSE(overlay->isWindow()) << "a child of the player, not a translucent window";
   EXPECT_EQ(overlay->geometry(), QRect(0, 49, 1000, 621));
-  EXPECT_EQ(player->childAt(500, 300), player->View()) << "the transparent middle lets clicks reach the video";
+  EXPECT_EQ(player->childAt(500, 300), player->View())
+      << "the transparent middle lets clicks reach the video";
   EXPECT_TRUE(player->ControlBar()->isAncestorOf(player->childAt(500, 49 + 590)) ||
               player->childAt(500, 49 + 590) == player->ControlBar());
   EXPECT_TRUE(overlay->mask().contains(QPoint(990, 100))) << "the collapsed playlist's handle";
@@ -342,7 +350,8 @@ TEST_F(VideoPlayerTest, ControlsGoOutOfSightWhenTheCursorLeaves) {
   EXPECT_FALSE(player->IsOverlayRaised());
   EXPECT_EQ(player->childAt(bar_point), player->View()) << "the lowered bar lies under the video";
 
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
   QApplication::sendEvent(player, &release);
   EXPECT_TRUE(player->IsOverlayRaised());
   EXPECT_NE(player->childAt(bar_point), player->View());
@@ -352,7 +361,8 @@ TEST_F(VideoPlayerTest, ControlsGoOutOfSightWhenTheCursorLeaves) {
   EXPECT_TRUE(player->IsOverlayRaised()) << "from the bar onto the video keeps the controls";
   QCursor::setPos(100 + 990, 100 + 20);
   send_leave(player->Overlay());
-  EXPECT_TRUE(player->IsOverlayRaised()) << "from the playlist's handle up into the title area keeps them";
+  EXPECT_TRUE(player->IsOverlayRaised())
+      << "from the playlist's handle up into the title area keeps them";
   QCursor::setPos(100 + 1000, 100 + 300);
   send_leave(player->Overlay());
   EXPECT_FALSE(player->IsOverlayRaised()) << "past the window's right edge";

@@ -26,7 +26,7 @@ const char kPoster[] = "https://www.example-service.test/poster";
 const char kSecond[] = "https://www.example-service.test/second";
 
 class WebPageTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     AppConfig::SetHost("API_WEB_HOST", "https://www.example-service.test");
     CefTestDriver::Install();
@@ -184,7 +184,8 @@ TEST(CustomCefViewTest, ContextMenuOffersBackForwardAndReload) {
     }
   });
   QString answer;
-  EXPECT_TRUE(CefTestDriver::Query(view, "shout", [&](bool, const QString& text, int) { answer = text; }));
+  EXPECT_TRUE(
+      CefTestDriver::Query(view, "shout", [&](bool, const QString& text, int) { answer = text; }));
   EXPECT_EQ(answer, "SHOUT");
 
   view->close();

@@ -12,7 +12,7 @@
 namespace {
 
 class TestWindow : public BaseWindow {
- public:
+public:
   TestWindow(std::u16string class_name, std::u16string id, bool system_move = true)
       : class_name_(std::move(class_name)), id_(std::move(id)), system_move_(system_move) {}
 
@@ -23,13 +23,13 @@ class TestWindow : public BaseWindow {
   int init_count = 0;
   int system_moves = 0;
 
- protected:
+protected:
   bool StartSystemMove() override {
     ++system_moves;
     return system_move_;
   }
 
- private:
+private:
   std::u16string class_name_;
   std::u16string id_;
   bool system_move_;
@@ -38,13 +38,14 @@ class TestWindow : public BaseWindow {
 void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint pos) {
-  const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  const Qt::MouseButtons buttons =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
   QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, Qt::NoModifier);
   QApplication::sendEvent(widget, &event);
 }
 
 class WindowRegistryTest : public ::testing::Test {
- protected:
+protected:
   void TearDown() override {
     for (TestWindow* window : owned_) {
       delete window;

@@ -17,7 +17,7 @@ namespace {
 
 // One connection of the client to the service's channel endpoint.
 class ChannelSession {
- public:
+public:
   ChannelSession(const DevServiceProcess& service, const std::string& channel) {
     easywsclient::WebSocketsOptions options;
     options.caFile = service.caFile();
@@ -28,8 +28,8 @@ class ChannelSession {
       messages_.push_back(message);
     });
     client_.AddCloseCallback([this] { ++closes_; });
-    const std::string url = "wss://localhost:" + std::to_string(service.port()) +
-                            "/tablet/socket/channel/" + channel;
+    const std::string url =
+        "wss://localhost:" + std::to_string(service.port()) + "/tablet/socket/channel/" + channel;
     runner_ = std::thread([this, url] {
       client_.Run(url, std::string());
       returned_ = true;
@@ -69,11 +69,13 @@ class ChannelSession {
     return next;
   }
 
-  bool WaitForEnd() { return WaitFor([this] { return returned_.load(); }); }
+  bool WaitForEnd() {
+    return WaitFor([this] { return returned_.load(); });
+  }
   int closes() const { return closes_; }
   WebSocketClient& client() { return client_; }
 
- private:
+private:
   WebSocketClient client_;
   std::thread runner_;
   std::mutex mutex_;
@@ -115,8 +117,8 @@ TEST(DevServiceChannelTest, SecureChannelExchangesAndEnds) {
   options.caFile = service.caFile();
   testing::internal::CaptureStderr();
   auto refused = easywsclient::WebSockets::from_url(
-      "wss://localhost:" + std::to_string(service.untrustedPort()) + "/tablet/socket/channel/1",
-      "", options);
+      "wss://localhost:" + std::to_string(service.untrustedPort()) + "/tablet/socket/channel/1", "",
+      options);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(refused, nullptr);
 }

@@ -143,8 +143,9 @@ void ServerPeer::SendRaw(const std::string& bytes) {
   size_t sent = 0;
   while (sent < bytes.size()) {
     ssize_t count =
-        ssl_ != nullptr ? SSL_write(ssl_, bytes.data() + sent, static_cast<int>(bytes.size() - sent))
-                        : ::send(descriptor_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        ssl_ != nullptr
+            ? SSL_write(ssl_, bytes.data() + sent, static_cast<int>(bytes.size() - sent))
+            : ::send(descriptor_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (count <= 0) {
       return;
     }
@@ -255,7 +256,9 @@ bool LoopbackWsServer::Answer(ServerPeer& peer) {
       peer.WaitForEnd();
       return false;
   }
-  peer.SendRaw("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
-               "Connection: Upgrade\r\nSec-WebSocket-Accept: " + accept + "\r\n\r\n");
+  peer.SendRaw(
+      "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
+      "Connection: Upgrade\r\nSec-WebSocket-Accept: " +
+      accept + "\r\n\r\n");
   return true;
 }

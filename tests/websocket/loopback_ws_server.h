@@ -35,7 +35,7 @@ struct ServerFrame {
 // The server's side of one accepted connection; blocking, with a read time-out
 // so that a test never hangs.
 class ServerPeer {
- public:
+public:
   ServerPeer(int descriptor, SSL* ssl) : descriptor_(descriptor), ssl_(ssl) {}
   bool ReadFrame(ServerFrame* frame);
   void SendFrame(uint8_t opcode, const std::string& payload, bool final = true);
@@ -46,7 +46,7 @@ class ServerPeer {
   // past the TLS session: the client answers it with a fatal alert.
   void SendForgedRecord();
 
- private:
+private:
   friend class LoopbackWsServer;
   bool ReadExact(void* buffer, size_t length);
 
@@ -59,7 +59,7 @@ enum class UpgradeAnswer { kGood, kWrongAccept, kStatus200, kNone };
 // A WebSocket server for one connection on 127.0.0.1, on a thread of its own:
 // accepts, answers the upgrade as told, then runs the script.
 class LoopbackWsServer {
- public:
+public:
   using Script = std::function<void(ServerPeer& peer)>;
 
   // cert and key empty: plain TCP.
@@ -73,7 +73,7 @@ class LoopbackWsServer {
   void Join();
   const std::string& request() const { return request_; }
 
- private:
+private:
   void Serve();
   bool Answer(ServerPeer& peer);
 

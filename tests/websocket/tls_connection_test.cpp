@@ -18,7 +18,7 @@ void CountPipeSignal(int) { pipe_signals = pipe_signals + 1; }
 
 // Counts SIGPIPE instead of dying of it while the test runs.
 class PipeSignalCounter {
- public:
+public:
   PipeSignalCounter() {
     pipe_signals = 0;
     struct sigaction counting {};
@@ -28,7 +28,7 @@ class PipeSignalCounter {
   }
   ~PipeSignalCounter() { sigaction(SIGPIPE, &previous_, nullptr); }
 
- private:
+private:
   struct sigaction previous_ {};
 };
 
@@ -73,8 +73,9 @@ TEST(TlsConnectionTest, ReadThatAlertsAGonePeerRaisesNoSigpipe) {
       },
       UpgradeAnswer::kGood, certs.serverCert, certs.serverKey);
   const Deadline deadline = DeadlineAfter(5000);
-  std::unique_ptr<TlsConnection> connection = TlsConnection::Open(
-      TcpStream::ConnectHost("localhost", server.port(), deadline), "localhost", certs.caFile, deadline);
+  std::unique_ptr<TlsConnection> connection =
+      TlsConnection::Open(TcpStream::ConnectHost("localhost", server.port(), deadline), "localhost",
+                          certs.caFile, deadline);
   ASSERT_NE(connection, nullptr);
   WriteAll(connection.get(), "GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
   std::string received;

@@ -15,7 +15,7 @@
 namespace {
 
 class WebSocketClientTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     client_.SetPollIntervalMs(5);
     client_.AddMessageCallback([this](std::string message) { Record("first:" + message); });
@@ -78,8 +78,7 @@ TEST_F(WebSocketClientTest, MessagesSendsPingsAndServerClose) {
   });
   Start(ServerUrl("ws", "127.0.0.1", server.port(), "/tablet/socket/channel/1"));
   ASSERT_TRUE(WaitFor([this] { return Received().size() == 4; }));
-  EXPECT_EQ(Received(),
-            (std::vector<std::string>{"first:a", "second:a", "first:bc", "second:bc"}));
+  EXPECT_EQ(Received(), (std::vector<std::string>{"first:a", "second:a", "first:bc", "second:bc"}));
   client_.Send("hello");
   client_.SendPing();
   ASSERT_TRUE(WaitFor([this] { return returned_.load(); }));

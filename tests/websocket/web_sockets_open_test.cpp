@@ -19,7 +19,7 @@ using namespace easywsclient;
 namespace {
 
 class Collect : public WebSocket::Callback {
- public:
+public:
   void operator()(const std::string& message) override { messages.push_back(message); }
   std::vector<std::string> messages;
 };
@@ -87,17 +87,16 @@ TEST(WebSocketsOpenTest, PlainEchoAndUpgradeRequest) {
   ExpectEcho(socket.get());
   server.Join();
   const std::string& request = server.request();
-  EXPECT_EQ(request.rfind("GET /tablet/x HTTP/1.1\r\nHost: 127.0.0.1:" +
-                              std::to_string(server.port()) + "\r\n",
-                          0),
-            0u);
+  EXPECT_EQ(
+      request.rfind(
+          "GET /tablet/x HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n", 0),
+      0u);
   EXPECT_NE(request.find("Sec-WebSocket-Version: 13\r\n"), std::string::npos);
 }
 
 TEST(WebSocketsOpenTest, KitSocketServesWsAndRefusesWss) {
   LoopbackWsServer server(Echo);
-  WebSocket::pointer socket =
-      WebSocket::from_url(ServerUrl("ws", "127.0.0.1", server.port(), "/"));
+  WebSocket::pointer socket = WebSocket::from_url(ServerUrl("ws", "127.0.0.1", server.port(), "/"));
   ExpectEcho(socket.get());
   EXPECT_EQ(WebSocket::from_url("wss://127.0.0.1:1/"), nullptr);
 }

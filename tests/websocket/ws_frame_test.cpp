@@ -12,8 +12,7 @@ namespace {
 std::vector<uint8_t> Frame(uint8_t opcode, const std::string& payload, const MaskKey* mask,
                            bool final = true) {
   std::vector<uint8_t> out;
-  AppendFrame(&out, opcode, reinterpret_cast<const uint8_t*>(payload.data()), payload.size(),
-              mask);
+  AppendFrame(&out, opcode, reinterpret_cast<const uint8_t*>(payload.data()), payload.size(), mask);
   if (!final) {
     out[0] &= 0x7F;
   }

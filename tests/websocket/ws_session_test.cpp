@@ -20,7 +20,7 @@ namespace {
 
 // A session on one end of a socket pair; the test plays the server on the other.
 class WsSessionTest : public ::testing::Test {
- protected:
+protected:
   void Open(WsOptions options = WsOptions()) {
     int ends[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);

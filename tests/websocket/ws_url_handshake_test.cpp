@@ -60,8 +60,7 @@ TEST(WsHandshakeTest, KeyIsSixteenFreshRandomBytes) {
   ASSERT_EQ(first.size(), 24u);
   unsigned char decoded[24];
   // 16 bytes decode to 18 with the padding's two zero bytes.
-  EXPECT_EQ(EVP_DecodeBlock(decoded, reinterpret_cast<const unsigned char*>(first.data()), 24),
-            18);
+  EXPECT_EQ(EVP_DecodeBlock(decoded, reinterpret_cast<const unsigned char*>(first.data()), 24), 18);
   EXPECT_EQ(first.substr(22), "==");
   EXPECT_NE(first, second);
 }

@@ -24,7 +24,8 @@ QWidget* MakeFeedbackForm() {
 QWidget* MakeFeedbackFormFilled() {
   auto* window = new FeedbackFormEx();
   window->InitWindow();
-  window->ContentEdit()->setPlainText(QString::fromUtf8("上课时白板偶尔卡顿，希望能优化。").repeated(8));
+  window->ContentEdit()->setPlainText(
+      QString::fromUtf8("上课时白板偶尔卡顿，希望能优化。").repeated(8));
   return window;
 }
 
@@ -50,11 +51,11 @@ QWidget* MakeUpdateFormForcedDownloading() {
   return window;
 }
 
-const bool kRegistered = RegisterGalleryPage("crash_form", &MakeCrashForm) &&
-                         RegisterGalleryPage("feedback_form", &MakeFeedbackForm) &&
-                         RegisterGalleryPage("feedback_form_filled", &MakeFeedbackFormFilled) &&
-                         RegisterGalleryPage("update_form", &MakeUpdateForm) &&
-                         RegisterGalleryPage("update_form_forced_downloading",
-                                             &MakeUpdateFormForcedDownloading);
+const bool kRegistered =
+    RegisterGalleryPage("crash_form", &MakeCrashForm) &&
+    RegisterGalleryPage("feedback_form", &MakeFeedbackForm) &&
+    RegisterGalleryPage("feedback_form_filled", &MakeFeedbackFormFilled) &&
+    RegisterGalleryPage("update_form", &MakeUpdateForm) &&
+    RegisterGalleryPage("update_form_forced_downloading", &MakeUpdateFormForcedDownloading);
 
 }  // namespace

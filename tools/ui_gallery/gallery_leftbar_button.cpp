@@ -17,8 +17,11 @@ QWidget* MakeLeftbarButtons() {
     const char* text;
     int badge;
     bool checked;
-  } rows[] = {{"工作台", 0, true}, {"消息", 5, false}, {"课程", 42, false},
-              {"账单", 150, false}, {"一个特别特别长的导航按钮标题", 0, false}};
+  } rows[] = {{"工作台", 0, true},
+              {"消息", 5, false},
+              {"课程", 42, false},
+              {"账单", 150, false},
+              {"一个特别特别长的导航按钮标题", 0, false}};
   for (const auto& row : rows) {
     auto* button = new LeftbarButton(QString::fromUtf8(row.text));
     button->SetButtonSize(150, 32);

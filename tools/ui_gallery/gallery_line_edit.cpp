@@ -20,8 +20,9 @@ QWidget* MakeSearchEdit() {
   // The popup is a window of its own: shown here as a picture under the edit.
   UPopupWindow popup(nullptr);
   popup.setFixedSize(336, 319);
-  popup.SetItems({QString::fromUtf8("王小明"), "Li Hua",
-                  QString::fromUtf8("一个非常非常长的搜索词，远远超过了弹出列表的宽度，应当被省略显示")});
+  popup.SetItems(
+      {QString::fromUtf8("王小明"), "Li Hua",
+       QString::fromUtf8("一个非常非常长的搜索词，远远超过了弹出列表的宽度，应当被省略显示")});
   popup.ensurePolished();
   popup.show();
   auto* picture = new QLabel;

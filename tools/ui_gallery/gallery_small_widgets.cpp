@@ -17,8 +17,9 @@ namespace {
 QWidget* MakeFlowLayout() {
   auto* host = new QWidget;
   host->setFixedWidth(260);
-  host->setStyleSheet("QWidget{background-color:#ffffff;} QLabel{background-color:#e8f1f8;"
-                      "color:#5596CA;border-radius:4px;padding:4px 8px;}");
+  host->setStyleSheet(
+      "QWidget{background-color:#ffffff;} QLabel{background-color:#e8f1f8;"
+      "color:#5596CA;border-radius:4px;padding:4px 8px;}");
   auto* flow = new FlowLayout(host, -1, -1, -1);
   flow->SetHorizontalSpacing(9);
   flow->SetVerticalSpacing(9);

@@ -18,13 +18,14 @@ namespace {
 
 // A plain top-level window on the base: its top band is where it is dragged.
 class SampleWindow : public BaseWindow {
- public:
+public:
   std::u16string GetWindowClassName() const override { return u"GallerySampleWindow"; }
   std::u16string GetWindowId() const override { return u"GallerySampleWindow"; }
   void InitWindow() override {
     setObjectName("gallery_window");
-    setStyleSheet("QWidget#gallery_window{background:#ffffff;}"
-                  "QWidget#gallery_band{background:#5596CA;}");
+    setStyleSheet(
+        "QWidget#gallery_window{background:#ffffff;}"
+        "QWidget#gallery_band{background:#5596CA;}");
     resize(360, 200);
     auto* band = new QWidget(this);
     band->setObjectName("gallery_band");
@@ -52,26 +53,26 @@ QWidget* MakeMsgBox() {
 
 QWidget* MakeMsgBoxThreeButtons() {
   auto* box = new MsgBox();
-  box->SetContentThreeButtons(QString::fromUtf8("提示"),
-                              QString::fromUtf8("课件尚未保存，是否保存后再退出？"),
-                              QString::fromUtf8("保存"), QString::fromUtf8("取消"),
-                              QString::fromUtf8("不保存"));
+  box->SetContentThreeButtons(
+      QString::fromUtf8("提示"), QString::fromUtf8("课件尚未保存，是否保存后再退出？"),
+      QString::fromUtf8("保存"), QString::fromUtf8("取消"), QString::fromUtf8("不保存"));
   return box;
 }
 
 // A title and a text far longer than the box: both end in an ellipsis.
 QWidget* MakeMsgBoxLongText() {
   auto* box = new MsgBox();
-  box->SetContent(QString::fromUtf8("很长的标题").repeated(12), QString::fromUtf8("很长的说明文字").repeated(60),
-                  QString(), QString(), true);
+  box->SetContent(QString::fromUtf8("很长的标题").repeated(12),
+                  QString::fromUtf8("很长的说明文字").repeated(60), QString(), QString(), true);
   return box;
 }
 
 QWidget* MakeHeadlineMsgBoxLongTexts() {
   auto* box = new MsgBox();
   box->SetHeadlineContent(QSize(420, 220), QString::fromUtf8("提示"),
-                          QString::fromUtf8("课程已经结束，请在课后及时填写课堂反馈。").repeated(8), QString(),
-                          QString::fromUtf8("取消"), QString::fromUtf8("很长的标题行").repeated(10));
+                          QString::fromUtf8("课程已经结束，请在课后及时填写课堂反馈。").repeated(8),
+                          QString(), QString::fromUtf8("取消"),
+                          QString::fromUtf8("很长的标题行").repeated(10));
   return box;
 }
 
@@ -93,8 +94,8 @@ QWidget* MakeMsgConfirmBox() {
 QWidget* MakeMsgConfirmBoxLongTexts() {
   auto* box = new MsgConfirmBox();
   box->SetContent(QString::fromUtf8("很长的标题").repeated(8),
-                  QString::fromUtf8("确认退出登录吗？退出后需要重新输入密码。").repeated(6), QString::fromUtf8("确定"),
-                  QString::fromUtf8("取消"));
+                  QString::fromUtf8("确认退出登录吗？退出后需要重新输入密码。").repeated(6),
+                  QString::fromUtf8("确定"), QString::fromUtf8("取消"));
   return box;
 }
 
@@ -114,7 +115,8 @@ QWidget* MakeToast() {
 }
 
 QWidget* MakeNetOutage() {
-  return new NetOutageFormEx(nullptr, QString::fromUtf8("网络已断开，请检查网络设置").toStdU16String());
+  return new NetOutageFormEx(nullptr,
+                             QString::fromUtf8("网络已断开，请检查网络设置").toStdU16String());
 }
 
 QWidget* MakeLoadingPage() {
@@ -159,17 +161,17 @@ QWidget* MakeBusyIndicators() {
   return host;
 }
 
-const bool kRegistered = RegisterGalleryPage("base_window", &MakeBaseWindow) &&
-                         RegisterGalleryPage("msg_box", &MakeMsgBox) &&
-                         RegisterGalleryPage("msg_box_three_buttons", &MakeMsgBoxThreeButtons) &&
-                         RegisterGalleryPage("msg_box_long_text", &MakeMsgBoxLongText) &&
-                         RegisterGalleryPage("msg_box_headline_long_texts", &MakeHeadlineMsgBoxLongTexts) &&
-                         RegisterGalleryPage("msg_box_alert", &MakeAlertMsgBox) &&
-                         RegisterGalleryPage("msg_confirm_box", &MakeMsgConfirmBox) &&
-                         RegisterGalleryPage("msg_confirm_box_long_texts", &MakeMsgConfirmBoxLongTexts) &&
-                         RegisterGalleryPage("toast", &MakeToast) &&
-                         RegisterGalleryPage("net_outage", &MakeNetOutage) &&
-                         RegisterGalleryPage("loading_page", &MakeLoadingPage) &&
-                         RegisterGalleryPage("busy_indicators", &MakeBusyIndicators);
+const bool kRegistered =
+    RegisterGalleryPage("base_window", &MakeBaseWindow) &&
+    RegisterGalleryPage("msg_box", &MakeMsgBox) &&
+    RegisterGalleryPage("msg_box_three_buttons", &MakeMsgBoxThreeButtons) &&
+    RegisterGalleryPage("msg_box_long_text", &MakeMsgBoxLongText) &&
+    RegisterGalleryPage("msg_box_headline_long_texts", &MakeHeadlineMsgBoxLongTexts) &&
+    RegisterGalleryPage("msg_box_alert", &MakeAlertMsgBox) &&
+    RegisterGalleryPage("msg_confirm_box", &MakeMsgConfirmBox) &&
+    RegisterGalleryPage("msg_confirm_box_long_texts", &MakeMsgConfirmBoxLongTexts) &&
+    RegisterGalleryPage("toast", &MakeToast) && RegisterGalleryPage("net_outage", &MakeNetOutage) &&
+    RegisterGalleryPage("loading_page", &MakeLoadingPage) &&
+    RegisterGalleryPage("busy_indicators", &MakeBusyIndicators);
 
 }  // namespace
