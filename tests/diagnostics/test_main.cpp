@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/app_resources.h"
+#include "tests/support/install_translation.h"
 #include "ui_kit/kit_resources.h"
 
 // Run outside CTest the test environment is missing: the same leak suppressions
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InitAppResources();
   InitUiKitResources();
+  InstallTestTranslation();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
