@@ -34,7 +34,8 @@ STRING_LITERAL = re.compile(r'(?:u8|u|U|L)?"((?:[^"\\\n]|\\.)*)"')
 # "const std::string& key": the function's own declaration, not a call.
 PARAMETER = re.compile(r"^(?:const\s+)?[\w:<>]+(?:\s*[&*]+\s*|\s+)\w+$")
 # A member function defined at the left margin: "void Foo::Bar(".
-METHOD_DEFINITION = re.compile(r"^(?![ \t])(?:[\w:<>,*&~ ]+\s+)?[*&]?(\w+)\s*::\s*~?\w+\s*\(", re.M)
+METHOD_DEFINITION = re.compile(
+    r"^(?![ \t])(?:[\w:<>,*&~ ]+\s+)?[*&]?(\w+)\s*::\s*~?\w+\s*\(", re.M)
 CLASS_HEAD = re.compile(r"^\s*class\s+(?:\w+\s+)?(\w+)\b[^;{]*\{", re.M)
 
 
@@ -189,7 +190,8 @@ def find_key_uses(path, text, q_objects):
         args = call_arguments(code, match.end() - 1)
         context = literal_value(args[0]) if args else None
         if context is None:
-            problems.append("%s: translate() context is not a string literal" % where(match.start()))
+            problems.append("%s: translate() context is not a string literal" %
+                            where(match.start()))
             continue
         take(match, "translate()", 1, context)
     if path != TABLE_READER:

@@ -70,6 +70,13 @@ CASES = [
     ("key split over two literals and lines", form_source('  tr("FORM_"\n     "MISSING");'),
      ["FORM_MISSING"]),
     ("key hidden in a variable", form_source('  QObject::tr(key);'), ["not a string literal"]),
+    ("translate() context hidden in a variable",
+     form_source('  QCoreApplication::translate(context, "DIALOG_HINT");'),
+     ["context is not a string literal"]),
+    ("tr() in a header's inline member takes its class as context", {
+        "ui/inline.h": 'class Inline : public QWidget {\n  Q_OBJECT\n'
+                       '  QString Title() { return tr("INLINE_TITLE"); }\n};\n'
+    }, ["INLINE_TITLE", "context Inline"]),
     ("tr() in a class without Q_OBJECT", {
         "ui/plain.cpp": '#include "ui/form.h"\n\nvoid Plain::Fill() {\n  tr("FORM_TITLE");\n}\n'
     }, ["Q_OBJECT", "Plain"]),
