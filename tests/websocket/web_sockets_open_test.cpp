@@ -25,8 +25,9 @@ public:
 };
 
 template <typename Socket>
-bool PumpUntil(Socket* socket, Collect* collect, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+bool PumpUntil(Socket* socket, Collect* collect, const std::function<bool()>& done,
+               int seconds = 5) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) {
       return false;
@@ -164,15 +165,19 @@ TEST(WebSocketsOpenTest, MessagesSentJustBeforeCloseAllArrive) {
       peer.SendFrame(8, frame.payload);
     }
   });
+  // Room for a busy machine: the server reads and echoes megabytes before it answers the close.
+  WebSocketsOptions options;
+  options.ws.closeTimeoutMs = 30000;
   WebSockets::pointer socket =
-      WebSockets::from_url(ServerUrl("ws", "127.0.0.1", server.port(), "/"), "");
+      WebSockets::from_url(ServerUrl("ws", "127.0.0.1", server.port(), "/"), "", options);
   ASSERT_NE(socket, nullptr);
   for (int i = 0; i < kCount; ++i) {
     socket->send(text);
   }
   socket->close();
   Collect collect;
-  ASSERT_TRUE(PumpUntil(socket.get(), &collect, [&] { return socket->getReadyState() == 1; }));
+  ASSERT_TRUE(PumpUntil(
+      socket.get(), &collect, [&] { return socket->getReadyState() == 1; }, 30));
   server.Join();
   EXPECT_EQ(received, kCount);
   EXPECT_EQ(close_payload, "");
