@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 extern char** environ;
 
@@ -30,7 +31,7 @@ std::string ReadFirstLine(int fd, int timeout_ms) {
 
 }  // namespace
 
-DevServiceProcess::DevServiceProcess() {
+DevServiceProcess::DevServiceProcess(const char* host) {
   const char* source = std::getenv("VEXA_SOURCE_DIR");
   if (source == nullptr) {
     return;
@@ -47,10 +48,14 @@ DevServiceProcess::DevServiceProcess() {
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
   // Certificates kept beside the tests are reused by the next run.
   const std::string state = std::filesystem::current_path().string() + "/devservice_state";
-  const char* argv[] = {"/usr/bin/python3", script.c_str(), "--exit-with-stdin",
-                        "--state-dir",      state.c_str(),  nullptr};
-  const int spawned =
-      posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+  std::vector<const char*> argv = {"/usr/bin/python3", script.c_str(), "--exit-with-stdin",
+                                   "--state-dir", state.c_str()};
+  if (host != nullptr) {
+    argv.insert(argv.end(), {"--host", host});
+  }
+  argv.push_back(nullptr);
+  const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr,
+                                  const_cast<char* const*>(argv.data()), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(in_pipe[0]);
   ::close(out_pipe[1]);
