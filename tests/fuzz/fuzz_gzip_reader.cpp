@@ -1,21 +1,22 @@
 // Files read through the gzip reader come from disk and may be anything: reading
 // never crashes, and what the writer wrote reads back unchanged.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include <QTemporaryDir>
+
 #include "foundation/gzip_file.h"
 #include "foundation/string_util.h"
 
 namespace {
 
+// Removed when the run ends.
 std::u16string ScratchPath() {
-  static const std::string path = "/tmp/fuzz_gzip_reader." + std::to_string(getpid());
-  return UTF8ToUTF16(path);
+  static const QTemporaryDir dir;
+  return dir.filePath("file").toStdU16String();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // names: unpacking never crashes, never writes outside its folder, and the path
 // it reports is a file of its folder that it wrote, never a link.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include "foundation/zip_archive.h"
 
@@ -22,8 +22,10 @@ void Check(bool condition) {
   }
 }
 
+// Removed when the run ends.
 const std::string& Scratch() {
-  static const std::string path = "/tmp/fuzz_unzip_archive." + std::to_string(getpid()) + "/";
+  static const QTemporaryDir dir;
+  static const std::string path = dir.path().toStdString() + "/";
   return path;
 }
 
