@@ -7,6 +7,7 @@
 
 bool ParseJson(const std::string& text, Json::Value* root, bool strict) {
   Json::CharReaderBuilder builder;
+  builder["stackLimit"] = kMaxJsonDepth;
   if (strict) {
     builder["failIfExtra"] = true;
     builder["rejectDupKeys"] = true;
@@ -16,6 +17,7 @@ bool ParseJson(const std::string& text, Json::Value* root, bool strict) {
   try {
     return reader->parse(text.data(), text.data() + text.size(), root, &error);
   } catch (const std::exception&) {
+    *root = Json::Value();
     return false;
   }
 }

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -175,6 +176,27 @@ std::string FileNameFromUrl(const std::string& link, const std::string& default_
     name += default_extension;
   }
   return name;
+}
+
+std::string ShortenFileName(const std::string& name, size_t max_bytes) {
+  constexpr size_t kMaxExtensionBytes = 32;
+  if (name.size() <= max_bytes) {
+    return name;
+  }
+  const size_t dot = name.rfind('.');
+  const std::string extension =
+      dot != std::string::npos && dot > 0 && name.size() - dot <= kMaxExtensionBytes
+          ? name.substr(dot)
+          : std::string();
+  const QByteArray digest =
+      QCryptographicHash::hash(QByteArray::fromStdString(name), QCryptographicHash::Sha256);
+  const std::string tag = "~" + digest.toHex().left(8).toStdString();
+  size_t keep =
+      max_bytes > extension.size() + tag.size() ? max_bytes - extension.size() - tag.size() : 0;
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
+    --keep;
+  }
+  return name.substr(0, keep) + tag + extension;
 }
 
 bool IsPlainFileName(const std::string& name) {

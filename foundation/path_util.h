@@ -36,6 +36,15 @@ int64_t GetFileSizeBytes(const std::u16string& path);
 // folder; default_extension is appended when the name has no ".".
 std::string FileNameFromUrl(const std::string& link, const std::string& default_extension);
 
+// Longest file name the file system takes, in UTF-8 bytes.
+constexpr size_t kMaxFileNameBytes = 255;
+
+// name when it fits max_bytes; else its head (never splitting a UTF-8
+// character), "~", eight hexadecimal digits of the whole name's digest, so that
+// long names sharing a head stay apart, and its extension (the last "." on,
+// when that is at most 32 bytes).
+std::string ShortenFileName(const std::string& name, size_t max_bytes = kMaxFileNameBytes);
+
 // True when name can stand for one entry inside a folder: not empty, not
 // "." or "..", without "/", "\\" or NUL.
 bool IsPlainFileName(const std::string& name);

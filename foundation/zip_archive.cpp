@@ -105,9 +105,11 @@ std::u16string DecodeEntryName(const std::string& raw, unsigned long flags) {
              : std::u16string();
 }
 
-// Reads every entry name; false when the archive is damaged or one entry
-// would land outside the folder.
-bool ListEntries(unzFile archive, std::vector<ZipEntry>& entries) {
+// Reads every entry name; false when the archive is damaged, one entry would
+// land outside the folder or the declared sizes pass the limit. total receives
+// their sum.
+bool ListEntries(unzFile archive, std::vector<ZipEntry>& entries, uint64_t& total) {
+  total = 0;
   int status = unzGoToFirstFile(archive);
   while (status == UNZ_OK) {
     unz_file_info64 info{};
@@ -131,6 +133,10 @@ bool ListEntries(unzFile archive, std::vector<ZipEntry>& entries) {
     }
     entry.is_folder = !utf8.empty() && (utf8.back() == '/' || utf8.back() == '\\');
     entry.size = info.uncompressed_size;
+    if (entry.size > kMaxUnzipBytes - total) {
+      return false;
+    }
+    total += entry.size;
     entries.push_back(entry);
     status = unzGoToNextFile(archive);
   }
@@ -168,7 +174,8 @@ std::vector<std::string> SplitParts(const std::string& resolved) {
 }
 
 // A stream that ends early skips the CRC check, so the length is checked too.
-bool CopyCurrentEntry(unzFile archive, int file_fd, uint64_t expected_size) {
+// budget is what the whole archive may still write; the entry takes its part.
+bool CopyCurrentEntry(unzFile archive, int file_fd, uint64_t expected_size, uint64_t& budget) {
   if (unzOpenCurrentFile(archive) != UNZ_OK) {
     return false;
   }
@@ -184,6 +191,12 @@ bool CopyCurrentEntry(unzFile archive, int file_fd, uint64_t expected_size) {
     if (got == 0) {
       break;
     }
+    if (static_cast<uint64_t>(got) > budget ||
+        copied + static_cast<uint64_t>(got) > expected_size) {
+      ok = false;
+      break;
+    }
+    budget -= static_cast<uint64_t>(got);
     if (write(file_fd, buffer.data(), static_cast<size_t>(got)) != got) {
       ok = false;
       break;
@@ -194,10 +207,12 @@ bool CopyCurrentEntry(unzFile archive, int file_fd, uint64_t expected_size) {
   return unzCloseCurrentFile(archive) == UNZ_OK && ok && copied == expected_size;
 }
 
-void ExtractCurrentEntry(unzFile archive, int folder_fd, const ZipEntry& entry) {
+// True when the entry now stands in the folder as this call wrote it: a file
+// whole and checked, or a folder that is no link.
+bool ExtractCurrentEntry(unzFile archive, int folder_fd, const ZipEntry& entry, uint64_t& budget) {
   std::vector<std::string> parts = SplitParts(entry.resolved);
   if (parts.empty()) {
-    return;
+    return false;
   }
   const std::string file_name = entry.is_folder ? std::string() : parts.back();
   if (!entry.is_folder) {
@@ -205,20 +220,22 @@ void ExtractCurrentEntry(unzFile archive, int folder_fd, const ZipEntry& entry) 
   }
   const int parent_fd = OpenFolderChain(folder_fd, parts);
   if (parent_fd < 0) {
-    return;
+    return false;
   }
+  bool written = entry.is_folder;
   if (!entry.is_folder) {
     const int file_fd = openat(parent_fd, file_name.c_str(),
                                O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (file_fd >= 0) {
-      const bool ok = CopyCurrentEntry(archive, file_fd, entry.size);
+      written = CopyCurrentEntry(archive, file_fd, entry.size, budget);
       close(file_fd);
-      if (!ok) {
+      if (!written) {
         unlinkat(parent_fd, file_name.c_str(), 0);
       }
     }
   }
   close(parent_fd);
+  return written;
 }
 
 bool EndsWithSeparator(const std::u16string& path) {
@@ -264,8 +281,9 @@ std::u16string UnzipToFolder(const std::string& archive_path, const std::string&
     return std::u16string();
   }
   std::vector<ZipEntry> entries;
+  uint64_t budget = 0;
   const int folder_fd = open(NativePath(folder16).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd < 0 || !ListEntries(archive, entries)) {
+  if (folder_fd < 0 || !ListEntries(archive, entries, budget)) {
     if (folder_fd >= 0) {
       close(folder_fd);
     }
@@ -275,9 +293,13 @@ std::u16string UnzipToFolder(const std::string& archive_path, const std::string&
   std::u16string found;
   int status = unzGoToFirstFile(archive);
   for (size_t i = 0; i < entries.size() && status == UNZ_OK; ++i) {
-    ExtractCurrentEntry(archive, folder_fd, entries[i]);
-    if (!match.empty() && entries[i].name.find(match) != std::u16string::npos) {
-      found = UTF8ToUTF16(entries[i].resolved);
+    const std::u16string resolved = UTF8ToUTF16(entries[i].resolved);
+    const bool written = ExtractCurrentEntry(archive, folder_fd, entries[i], budget);
+    if (written && !match.empty() && entries[i].name.find(match) != std::u16string::npos) {
+      found = resolved;
+    } else if (!written && resolved == found) {
+      // A later entry of the same name failed and took the earlier one's file with it.
+      found.clear();
     }
     status = unzGoToNextFile(archive);
   }

@@ -286,69 +286,6 @@ void ApiCaller::OnRequestDone(Completion form, const std::string& url,
   }
 }
 
-namespace {
-
-bool IsSecretName(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  for (const char* word : {"token", "auth", "password", "pwd", "secret", "key"}) {
-    if (name.find(word) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// Name just before position end: a run of name characters, optionally quoted.
-std::string NameBefore(const std::string& text, size_t end) {
-  if (end > 0 && text[end - 1] == '"') {
-    --end;
-  }
-  size_t begin = end;
-  while (begin > 0) {
-    unsigned char c = static_cast<unsigned char>(text[begin - 1]);
-    if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.')) {
-      break;
-    }
-    --begin;
-  }
-  return text.substr(begin, end - begin);
-}
-
-}  // namespace
-
-std::string MaskSecrets(const std::string& text) {
-  std::string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    out += c;
-    ++i;
-    if ((c != '=' && c != ':') || !IsSecretName(NameBefore(text, i - 1))) {
-      continue;
-    }
-    if (c == ':') {
-      while (i < text.size() && text[i] == ' ') {
-        out += text[i++];
-      }
-      if (i >= text.size() || text[i] != '"') {
-        continue;
-      }
-      size_t close = i + 1;
-      while (close < text.size() && text[close] != '"') {
-        close += text[close] == '\\' ? 2 : 1;
-      }
-      out += "\"***\"";
-      i = std::min(close + 1, text.size());
-    } else {
-      size_t end = text.find('&', i);
-      out += "***";
-      i = end == std::string::npos ? text.size() : end;
-    }
-  }
-  return out;
-}
-
 std::string CalcParamsSign(const ApiParams& params) {
   std::vector<std::string> items{ApiSettings::sign_key};
   for (const auto& entry : params) {

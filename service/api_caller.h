@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include "foundation/secret_mask.h"
 #include "service/api_result.h"
 
 struct CHttpRequest;
@@ -82,8 +83,5 @@ std::string CalcParamsSign(const ApiParams& params);
 std::string UrlEncode(const std::string& text);
 // RFC 3986 percent-encoding of a query or form component; unreserved kept.
 std::string PercentEncode(const std::string& text);
-// Text for a log line: values of secret-looking names (token, auth, password,
-// key, secret) in a query or a JSON text become "***".
-std::string MaskSecrets(const std::string& text);
 // MD5 of the bytes as 32 lower-case hexadecimal digits.
 std::string Md5Hex(const std::string& text);

@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include "foundation/file_util.h"
+#include "foundation/json_parse.h"
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "foundation/sys_util.h"
@@ -65,10 +66,7 @@ void OnUploadProgress(const void* user_data, double upload_total, double uploade
 
 ApiResult ReadUploadReply(const std::string& text) {
   Json::Value reply;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  if (!reader->parse(text.data(), text.data() + text.size(), &reply, &errors)) {
+  if (!ParseJson(text, &reply)) {
     ApiResult unreadable;
     unreadable.code = -1;
     unreadable.msg = kNoReply;

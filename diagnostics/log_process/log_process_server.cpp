@@ -5,10 +5,7 @@
 
 #include <QLocalSocket>
 
-#include <memory>
-
-#include <json/reader.h>
-
+#include "diagnostics/log/log_channel_reader.h"
 #include "diagnostics/log/log_process_message.h"
 #include "diagnostics/log/log_upload_service.h"
 #include "foundation/app_config.h"
@@ -18,13 +15,6 @@
 #include "service/api_settings.h"
 
 namespace {
-
-bool ParseJson(const std::string& text, Json::Value& value) {
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
-}
 
 // Members of the wrong type read as empty: a malformed message must not end the process.
 std::string TextOf(const Json::Value& object, const char* name) {
@@ -46,42 +36,6 @@ int64_t Int64Of(const Json::Value& object, const char* name) {
 constexpr size_t kMaxPendingBytes = 65536;
 
 }  // namespace
-
-bool TakeJsonObject(std::string& text, std::string& object) {
-  int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  size_t begin = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (depth == 0 && c != '{') {
-      // Bytes between messages (line feeds, or garbage) are skipped.
-      begin = i + 1;
-      continue;
-    }
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '{') {
-      ++depth;
-    } else if (c == '}' && --depth == 0) {
-      object = text.substr(begin, i + 1 - begin);
-      text.erase(0, i + 1);
-      return true;
-    }
-  }
-  text.erase(0, begin);
-  return false;
-}
 
 LogProcessServer::LogProcessServer(const QString& name, qint64 ownerPid, QObject* parent)
     : QObject(parent), name_(name), ownerPid_(ownerPid) {
@@ -119,27 +73,18 @@ void LogProcessServer::SlotNewConnection() {
 void LogProcessServer::Feed(const std::string& bytes) {
   buffer_ += bytes;
   std::string text;
+  int command = -1;
+  Json::Value ext;
   while (TakeJsonObject(buffer_, text)) {
-    Json::Value message;
-    if (ParseJson(text, message) && message.isObject()) {
-      HandleMessage(message);
+    if (ReadLogChannelMessage(text, command, ext)) {
+      // Only the command number: several commands carry credentials.
+      LOG_LINE(LV_INF, u"log command {0}").AppendInt64(command);
+      HandleCommand(command, ext);
     }
   }
   if (buffer_.size() > kMaxPendingBytes) {
     buffer_.clear();
   }
-}
-
-void LogProcessServer::HandleMessage(const Json::Value& message) {
-  const int command = message["command"].isInt() ? message["command"].asInt() : -1;
-  const std::string extText = message["ext"].isString() ? message["ext"].asString() : std::string();
-  Json::Value ext(Json::objectValue);
-  if (!extText.empty() && (!ParseJson(extText, ext) || !ext.isObject())) {
-    return;
-  }
-  // Only the command number: several commands carry credentials.
-  LOG_LINE(LV_INF, u"log command {0}").AppendInt64(command);
-  HandleCommand(command, ext);
 }
 
 void LogProcessServer::HandleCommand(int command, const Json::Value& ext) {

@@ -8,6 +8,8 @@
 
 #include <json/value.h>
 
+#include "diagnostics/log/log_channel_reader.h"
+
 class QLocalSocket;
 
 // Serves the program's log channel: keeps the settings the program sends and
@@ -26,7 +28,6 @@ public:
 private:
   void SlotNewConnection();
   bool PeerAllowed(QLocalSocket* socket) const;
-  void HandleMessage(const Json::Value& message);
   void HandleCommand(int command, const Json::Value& ext);
   // takeOver: the file is the log process's now and goes once it is reported.
   void UploadAndReport(const std::string& pathUtf8, const std::string& type, bool takeOver);
@@ -37,6 +38,3 @@ private:
   std::string buffer_;
   int64_t userId_ = 0;
 };
-
-// Splits the front complete JSON object off text; false when none is complete yet.
-bool TakeJsonObject(std::string& text, std::string& object);

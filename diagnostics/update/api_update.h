@@ -4,7 +4,7 @@
 
 #include "foundation/records/update_info.h"
 
-struct ApiResult;
+class ApiResult;
 
 // The service's answer on the newest desktop client.
 class CApiUpdate {

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include "platform/qiniu/qiniu_reply.h"
 #include "platform/qiniu/qiniu_transport.h"
 
 std::string QINIU_UP_HOST = "https://upload.qiniup.com";
@@ -87,12 +88,7 @@ Qiniu_Error QiniuPost(Qiniu_Client* self, const std::string& url,
     return QiniuFailure(self, kQiniuTransferError, curl_easy_strerror(result));
   }
   Json::Value parsed;
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  const char* begin = self->b.text.data();
-  const bool readable =
-      reader->parse(begin, begin + self->b.text.size(), &parsed, &errors) && parsed.isObject();
+  const bool readable = QiniuReadReply(self->b.text, &parsed) && parsed.isObject();
   if (status != 200) {
     const std::string message =
         readable && parsed["error"].isString() ? parsed["error"].asString() : "";

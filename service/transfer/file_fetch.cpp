@@ -119,7 +119,7 @@ int FileFetcher::Fetch(const std::string& url, const std::string& folder,
     }
     return -1;
   }
-  const std::string path = folder + name;
+  const std::string path = folder + ShortenFileName(name);
   auto fetch = std::make_unique<FetchCompletion>(FetchCompletion{done, path, url, image, nullptr});
   if (useCache && FileIsThere(path, image)) {
     Complete(*fetch, true, 200);

@@ -17,7 +17,8 @@ public:
   virtual ~FileFetcher();
 
   // folder ends with a separator and exists. name, when given, gets suffix appended;
-  // it must be a plain file name (an outside name never leaves the folder).
+  // it must be a plain file name (an outside name never leaves the folder). A name
+  // longer than the file system takes is shortened (ShortenFileName).
   // Returns 1 for a cache hit, -1 for an empty URL or a name that cannot be used,
   // else what posting the download returns.
   int AsyncFetchFile(const std::string& url, std::string folder, const FetchDoneCallback& done,

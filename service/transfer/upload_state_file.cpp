@@ -3,7 +3,8 @@
 #include <json/json.h>
 
 #include <cstdio>
-#include <memory>
+
+#include "foundation/json_parse.h"
 
 namespace {
 
@@ -50,11 +51,7 @@ std::string Quoted(const std::string& text) {
 bool Parse(const std::string& text, Json::Value& value) {
   // The files end with a zero byte; the JSON is what comes before it.
   const size_t end = text.find('\0');
-  const std::string json = text.substr(0, end);
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(json.data(), json.data() + json.size(), &value, &errors);
+  return ParseJson(text.substr(0, end), &value);
 }
 
 uint32_t Number(const Json::Value& value) {

@@ -13,6 +13,18 @@
 #include "diagnostics/log_process/log_process_server.h"
 #include "tests/support/wait_for.h"
 
+namespace {
+
+std::string Repeated(const std::string& piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += piece;
+  }
+  return text;
+}
+
+}  // namespace
+
 TEST(LogProcessServer, SplitsConcatenatedMessagesAcrossReads) {
   const std::string ext =
       ExtOfUploadApiSetting("/file-upload/token", 1, "filename", {{"type", "a}\"{b"}});
@@ -42,7 +54,12 @@ TEST(LogProcessServer, MalformedMessagesAreSkippedAndTheNextOneServed) {
        {std::string("}\n"), LogProcessJsonText(MakeLogProcessMessage(11, "[1, 2]")),
         LogProcessJsonText(
             MakeLogProcessMessage(11, R"({"extra_kv": [1], "api_type": "x", "api_name": 7})")),
-        std::string(R"({"command": 1, "ext": 5})")}) {
+        std::string(R"({"command": 1, "ext": 5})"),
+        // Nesting past the JSON library's own limit, in the message and in its extension.
+        R"({"command": 10, "x": )" + std::string(3000, '[') + std::string(3000, ']') + "}",
+        Repeated("{\"a\":", 3000) + std::string(3000, '}'),
+        LogProcessJsonText(MakeLogProcessMessage(
+            11, "{\"extra_kv\":" + Repeated("{\"a\":", 3000) + std::string(3001, '}')))}) {
     SetReportApiSetting(LogReportConfig{"/log/before", 1});
     server.Feed(bad + good);
     EXPECT_EQ(GetReportApiSetting().api_path, "/log/next") << bad;

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include "diagnostics/log/log_upload_service.h"
 #include "foundation/app_config.h"
 #include "foundation/app_config_file.h"
+#include "foundation/json_parse.h"
 #include "platform/nim/nim_http.h"
 #include "platform/qiniu/qiniu_http.h"
 #include "service/api_settings.h"
@@ -34,10 +34,10 @@ std::string SourceDir() { return qEnvironmentVariable("VEXA_SOURCE_DIR").toStdSt
 
 Json::Value ReadJsonFile(const std::string& path) {
   std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
   Json::Value value;
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  Json::parseFromStream(builder, file, &value, &errors);
+  ParseJson(text.str(), &value);
   return value;
 }
 
@@ -105,7 +105,7 @@ std::string DiagnosticsServiceTest::Origin() {
 std::vector<Json::Value> DiagnosticsServiceTest::ReportsWhere(const std::string& key,
                                                               const std::string& value) {
   Json::Value reports;
-  std::istringstream(Control().Get("/_control/client-logs")) >> reports;
+  ParseJson(Control().Get("/_control/client-logs"), &reports);
   std::vector<Json::Value> found;
   for (const Json::Value& report : reports) {
     if (report[key].asString() == value) {

@@ -4,6 +4,7 @@
 #include "diagnostics/update/api_update.h"
 #include "diagnostics/update/update_manager.h"
 #include "diagnostics/update/version_compare.h"
+#include "foundation/json_parse.h"
 #include "service/api_result.h"
 #include "service/api_settings.h"
 
@@ -61,7 +62,7 @@ ApiResult MakeResult(int code, const char* data_json) {
   ApiResult result;
   result.code = code;
   result.parsed = true;
-  Json::Reader().parse(data_json, result.data);
+  ParseJson(data_json, &result.data);
   return result;
 }
 

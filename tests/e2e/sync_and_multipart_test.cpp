@@ -217,6 +217,20 @@ TEST_F(SyncAndMultipartTest, UploadReplyThatIsNotJsonOrNoReplyAtAll) {
   EXPECT_EQ(second->msg, kConnectFailed);
 }
 
+TEST_F(SyncAndMultipartTest, UploadReplyNestedPastTheJsonLimitIsUnreadable) {
+  Json::Value deep;
+  deep["text"] = "{\"code\":0,\"data\":" + std::string(5000, '[') + std::string(5000, ']') + "}";
+  ASSERT_TRUE(Service().Misbehave("/upload/files", "nonjson", 1, deep));
+  Awaited<ApiResult> done;
+  ApiCaller().AsyncUploadFiles(
+      Service().Origin() + "/upload/files", u"", u"x",
+      [&](const ApiResult& result) { done.Set(result); }, nullptr);
+  const auto outcome = done.Wait();
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_EQ(outcome->code, -1);
+  EXPECT_FALSE(outcome->parsed);
+}
+
 TEST_F(SyncAndMultipartTest, CrashUploadSignsItsWholeBody) {
   ApiCaller().AsyncUploadCrashFile("/upload/crash", "it \"broke\"", u"");
   const std::string dump("MDMP\0\1\2", 7);

@@ -4,13 +4,13 @@
 #include <json/json.h>
 
 #include <list>
-#include <sstream>
 #include <string>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "foundation/app_config.h"
+#include "foundation/json_parse.h"
 
 namespace {
 
@@ -25,10 +25,7 @@ protected:
   void SetUp() override {
     QFile shipped(AppConfigFile::kDefaultPath);
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    Json::CharReaderBuilder builder;
-    std::string error;
-    std::istringstream in(shipped.readAll().toStdString());
-    ASSERT_TRUE(Json::parseFromStream(builder, in, &shipped_, &error));
+    ASSERT_TRUE(ParseJson(shipped.readAll().toStdString(), &shipped_));
   }
 
   QString Write(const std::string& text) {

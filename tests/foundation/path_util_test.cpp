@@ -126,6 +126,48 @@ TEST(FileNameFromUrlTest, GeneratedWhenNoUsableName) {
   }
 }
 
+bool IsWholeUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<int>(text.size())).toUtf8().toStdString() ==
+         text;
+}
+
+TEST(ShortenFileNameTest, LongNamesFitAndKeepTheirExtension) {
+  const std::string han = "\xE6\x96\x87";  // one character, three bytes
+  std::string hanName;
+  while (hanName.size() < 300) {
+    hanName += han;
+  }
+  const struct {
+    const char* what;
+    std::string name;
+    std::string extension;
+  } cases[] = {
+      {"ASCII with extension", std::string(300, 'a') + ".pptx", ".pptx"},
+      {"three-byte characters", hanName + ".mp4", ".mp4"},
+      {"characters in the extension", std::string(300, 'a') + "." + han + han, "." + han + han},
+      {"no extension", std::string(400, 'b'), ""},
+      {"an over-long extension is no extension", "a." + std::string(300, 'x'), ""},
+      {"head of dots", std::string(300, '.'), ""},
+  };
+  for (const auto& c : cases) {
+    // Up to two more bytes move where the cut falls inside a character.
+    for (size_t more = 0; more < 3; ++more) {
+      const std::string name = std::string(more, 'x') + c.name;
+      const std::string shortened = ShortenFileName(name);
+      EXPECT_LE(shortened.size(), kMaxFileNameBytes) << c.what;
+      EXPECT_GE(shortened.size(), kMaxFileNameBytes - 3) << c.what;
+      EXPECT_TRUE(IsWholeUtf8(shortened)) << c.what;
+      EXPECT_TRUE(IsPlainFileName(shortened)) << c.what;
+      EXPECT_EQ(shortened.substr(shortened.size() - c.extension.size()), c.extension) << c.what;
+      EXPECT_EQ(ShortenFileName(name), shortened) << c.what;
+    }
+  }
+  const std::string fits = std::string(kMaxFileNameBytes - 4, 'n') + ".bin";
+  EXPECT_EQ(ShortenFileName(fits), fits);
+  const std::string head(300, 'h');
+  EXPECT_NE(ShortenFileName(head + "1.bin"), ShortenFileName(head + "2.bin"));
+}
+
 TEST(PlainFileNameTest, OneEntryOnly) {
   EXPECT_TRUE(IsPlainFileName("a.txt"));
   EXPECT_TRUE(IsPlainFileName("..."));

@@ -23,6 +23,13 @@ struct StoredEntry {
   unsigned long method = 0;
 };
 
+struct ForgedEntry {
+  std::string name;
+  std::string data;
+  uint64_t declared;
+  bool crc_matches;
+};
+
 class ZipArchiveTest : public ::testing::Test {
 protected:
   QString Path(const QString& relative) const { return dir_.filePath(relative); }
@@ -53,6 +60,27 @@ protected:
                                     static_cast<unsigned>(entry.second.size())),
                 ZIP_OK);
       ASSERT_EQ(zipCloseFileInZip(archive), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(archive, nullptr), ZIP_OK);
+  }
+
+  // Stored entries whose recorded size and checksum are whatever the sender claims.
+  void MakeForgedArchive(const QString& relative, const std::vector<ForgedEntry>& entries) {
+    zipFile archive = zipOpen64(Narrow(relative).c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(archive, nullptr);
+    for (const ForgedEntry& entry : entries) {
+      zip_fileinfo info{};
+      ASSERT_EQ(zipOpenNewFileInZip2_64(archive, entry.name.c_str(), &info, nullptr, 0, nullptr, 0,
+                                        nullptr, 0, 0, 1, 0),
+                ZIP_OK);
+      ASSERT_EQ(
+          zipWriteInFileInZip(archive, entry.data.data(), static_cast<unsigned>(entry.data.size())),
+          ZIP_OK);
+      const uLong crc = entry.crc_matches
+                            ? crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()),
+                                    static_cast<uInt>(entry.data.size()))
+                            : 0x12345678;
+      ASSERT_EQ(zipCloseFileInZipRaw64(archive, entry.declared, crc), ZIP_OK);
     }
     ASSERT_EQ(zipClose(archive, nullptr), ZIP_OK);
   }
@@ -202,6 +230,66 @@ TEST_F(ZipArchiveTest, CorruptEntryIsNotLeftBehind) {
   EXPECT_EQ(UnzipToFolder(Narrow("corrupt.zip"), Narrow("c/"), u"good"), Wide("c/good.txt"));
   EXPECT_EQ(ReadFile("c/good.txt"), QByteArray("good"));
   EXPECT_FALSE(QFileInfo::exists(Path("c/bad.bin")));
+}
+
+TEST_F(ZipArchiveTest, ReportsOnlyAnEntryItWroteItself) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(QDir(dir_.path()).mkpath("linked"));
+  ASSERT_TRUE(QFile::link(outside.filePath("setup.exe"), Path("linked/setup.exe")));
+  const struct {
+    const char* what;
+    std::vector<ForgedEntry> entries;
+    QString folder;
+    QStringList files;
+  } cases[] = {
+      {"a link stands where the entry goes", {{"setup.exe", "x", 1, true}}, "linked/", {}},
+      {"checksum fails", {{"setup.exe", "evil", 4, false}}, "crc/", {}},
+      {"fewer bytes than declared", {{"setup.exe", "abc", 5, true}}, "short/", {}},
+      {"a later entry of the same name fails",
+       {{"setup.exe", "good", 4, true},
+        {"readme.txt", "r", 1, true},
+        {"setup.exe", "bad", 3, false}},
+       "twice/",
+       {"readme.txt"}},
+  };
+  for (const auto& c : cases) {
+    const QString archive = QString(c.folder).replace('/', ".zip");
+    MakeForgedArchive(archive, c.entries);
+    EXPECT_EQ(UnzipToFolder(Narrow(archive), Narrow(c.folder), u"setup"), u"") << c.what;
+    QStringList files = FilesUnder(c.folder);
+    files.removeAll("setup.exe");
+    EXPECT_EQ(files, c.files) << c.what;
+    EXPECT_FALSE(QFileInfo(Path(c.folder + "setup.exe")).isFile() &&
+                 !QFileInfo(Path(c.folder + "setup.exe")).isSymLink())
+        << c.what;
+  }
+  EXPECT_FALSE(QFileInfo::exists(outside.filePath("setup.exe")));
+
+  MakeForgedArchive("whole.zip", {{"setup.exe", "bad", 3, false}, {"setup.exe", "good", 4, true}});
+  EXPECT_EQ(UnzipToFolder(Narrow("whole.zip"), Narrow("whole/"), u"setup"),
+            Wide("whole/setup.exe"));
+  EXPECT_EQ(ReadFile("whole/setup.exe"), QByteArray("good"));
+}
+
+TEST_F(ZipArchiveTest, ArchiveDeclaringMoreThanTheCapIsRefusedWhole) {
+  const uint64_t half = kMaxUnzipBytes / 2;
+  const struct {
+    const char* what;
+    std::vector<ForgedEntry> entries;
+  } cases[] = {
+      {"one entry past the cap",
+       {{"readme.txt", "r", 1, true}, {"setup.exe", "x", kMaxUnzipBytes + 1, true}}},
+      {"entries past the cap together",
+       {{"readme.txt", "r", 1, true},
+        {"a.bin", "x", half, true},
+        {"b.bin", "x", half, true},
+        {"setup.exe", "s", 1, true}}},
+  };
+  for (const auto& c : cases) {
+    MakeForgedArchive("big.zip", c.entries);
+    EXPECT_EQ(UnzipToFolder(Narrow("big.zip"), Narrow("big/"), u"setup"), u"") << c.what;
+    EXPECT_TRUE(FilesUnder("big").isEmpty()) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "foundation/log_common.h"
+#include "foundation/path_util.h"
 #include "foundation/string_util.h"
 #include "platform/nim/nim_http_test_driver.h"
 #include "service/transfer/file_fetch.h"
@@ -78,6 +80,33 @@ TEST_F(FileFetchTest, NameOfTheLongestLengthDownloads) {
   ASSERT_TRUE(WaitDone());
   EXPECT_EQ(done_.Values()[0].path, Folder() + name);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
+}
+
+TEST_F(FileFetchTest, LongerNamesAreShortenedNotFailed) {
+  std::string chinese;
+  while (chinese.size() < 300) {
+    chinese += "\xE8\xAF\xBE";
+  }
+  const std::string names[] = {std::string(300, 'n') + ".bin", std::string(300, 'n') + "2.bin",
+                               chinese + ".pptx"};
+  for (const std::string& name : names) {
+    fetcher_.AsyncFetchFile(Url("/files/picture.png"), Folder(), Done(), false, nullptr, name, "");
+  }
+  ASSERT_TRUE(WaitDone(3));
+  std::vector<std::string> expected;
+  for (const std::string& name : names) {
+    expected.push_back(ShortenFileName(name));
+  }
+  std::vector<std::string> landed;
+  for (const DoneRecord& record : done_.Values()) {
+    ASSERT_FALSE(record.path.empty());
+    EXPECT_EQ(ReadAll(record.path), Control().Get("/files/picture.png"));
+    landed.push_back(record.path.substr(Folder().size()));
+  }
+  std::sort(expected.begin(), expected.end());
+  std::sort(landed.begin(), landed.end());
+  EXPECT_EQ(landed, expected);
+  EXPECT_EQ(FolderEntries(), expected);
 }
 
 TEST_F(FileFetchTest, EmptyUrlAnswersEmptyOnThreadThree) {

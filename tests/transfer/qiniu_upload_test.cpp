@@ -342,3 +342,20 @@ TEST_F(QiniuUploadTest, ChunkWhoseReplyWasLostRestartsItsBlock) {
   EXPECT_EQ(Stats()["mkblk"].asInt(), 2);
   EXPECT_TRUE(StoredObject("lost.bin") == data);
 }
+
+TEST_F(QiniuUploadTest, ReplyNestedPastTheJsonLimitFailsTheUpload) {
+  const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+  Json::Value rule;
+  rule["path"] = "/";
+  rule["mode"] = "nonjson";
+  rule["text"] = "{\"key\":\"deep.bin\",\"x\":" + deep + "}";
+  Control().Post("/_control/misbehave", Json::writeString(Json::StreamWriterBuilder(), rule));
+  QiNiuUploadInfo info;
+  info.filePath = UTF8ToUTF16(WriteSource("deep.bin", RandomBytes(1000, 9)));
+  info.key = u"deep.bin";
+  info.token = "test-uptoken";
+  Outcome outcome;
+  uploader_.UploadFile(info, Record(outcome));
+  ASSERT_TRUE(outcome.called);
+  EXPECT_FALSE(outcome.ok);
+}

@@ -53,6 +53,15 @@ TEST(UploadStateFile, KeyFileRoundTrip) {
   EXPECT_FALSE(UploadStateFile::ParseKeyFile("not json", key));
 }
 
+TEST(UploadStateFile, FilesNestedPastTheJsonLimitAreUnreadable) {
+  const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+  std::string key;
+  EXPECT_FALSE(UploadStateFile::ParseKeyFile("{\"key\":" + deep + "}", key));
+  std::vector<UploadBlockState> read;
+  EXPECT_FALSE(
+      UploadStateFile::ParseProgressFile("[" + deep + "]" + std::string(1, '\0'), 1, read));
+}
+
 TEST(MultipartBody, ExactBytes) {
   MultipartBody body;
   body.AddField("type", "Crash");
