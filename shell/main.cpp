@@ -13,11 +13,15 @@
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
 #include "foundation/meta_types.h"
+#include "foundation/system_report.h"
 #include "foundation/user_folders.h"
+#include "foundation/widgets/primary_screen_size.h"
 #include "diagnostics/diagnostics_start_up.h"
+#include "platform/cef/cef_host_policy.h"
 #include "platform/cef/cef_manager.h"
 #include "shell/startup/service_start_up.h"
 #include "shell/startup/transfer_start_up.h"
+#include "ui_kit/service_host_policy.h"
 
 namespace {
 
@@ -42,6 +46,7 @@ int main(int argc, char* argv[]) {
   // Texts and files beside the program are named relative to its folder.
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   RegisterMetaTypes();
+  SetScreenSizeReader(&PrimaryScreenSize);
   SetAppFolderName(u"Vexalore");
   InitAppResources();
 
@@ -53,6 +58,7 @@ int main(int argc, char* argv[]) {
   ApplyServiceSettings(config.GetValues());
   config.ApplyToAppConfig();
   InitCurrentUserId();
+  SetServiceHostPolicy(&IsConfiguredServiceOrigin);
   CefManager::GetInstance()->Initialize();
   LiteralText::GetInstance();
 
