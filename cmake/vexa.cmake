@@ -12,6 +12,21 @@ if(VEXA_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# vexa_include_root(<target> <folder> <scope>): the target's users see only
+# <folder>, under its path from the source root ("foundation/..."): an include
+# root in the build tree holds a link to that folder alone, so a library never
+# sees the folders of the libraries above it.
+function(vexa_include_root target folder scope)
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${folder})
+  set(_root ${CMAKE_BINARY_DIR}/include_roots/${target})
+  if(NOT EXISTS ${_root}/${_rel})
+    get_filename_component(_parent ${_root}/${_rel} DIRECTORY)
+    file(MAKE_DIRECTORY ${_parent})
+    file(CREATE_LINK ${folder} ${_root}/${_rel} SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} ${_root})
+endfunction()
+
 # vexa_add_library(<name> DIR <folder> [EXCLUDE <regex>] [DEPS ...] [PCH ...])
 # One static library of every .cpp under the folder (a new file needs no edit here).
 function(vexa_add_library name)
@@ -33,12 +48,12 @@ function(vexa_add_library name)
   list(FILTER _src INCLUDE REGEX "\\.cpp$")
   if(NOT _src)
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    vexa_include_root(${name} ${ARG_DIR} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
   add_library(${name} STATIC ${_all_src})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  vexa_include_root(${name} ${ARG_DIR} PUBLIC)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_PCH)
     target_precompile_headers(${name} PRIVATE ${ARG_PCH})

@@ -1,14 +1,9 @@
 #include "foundation/system_report.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSettings>
+#include <QSize>
 #include <QSysInfo>
-#include <QThread>
-#include <chrono>
-#include <future>
-#include <memory>
 #include <unistd.h>
 
 #include "foundation/client_log_event.h"
@@ -18,36 +13,14 @@
 
 namespace {
 
-constexpr auto kScreenQueryTimeout = std::chrono::seconds(1);
-
 GuardedValue<QString>& RegistryFilePath() {
   static GuardedValue<QString> path;
   return path;
 }
 
-QSize ReadPrimaryScreenSize() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? screen->size() : QSize();
-}
-
-// Screens belong to the GUI thread: ask it, and give up after a while so that
-// a thread being stopped at exit never hangs here.
-QSize PrimaryScreenSize() {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr) {
-    return {};
-  }
-  if (QThread::currentThread() == app->thread()) {
-    return ReadPrimaryScreenSize();
-  }
-  auto promise = std::make_shared<std::promise<QSize>>();
-  std::future<QSize> future = promise->get_future();
-  QMetaObject::invokeMethod(
-      app, [promise] { promise->set_value(ReadPrimaryScreenSize()); }, Qt::QueuedConnection);
-  if (future.wait_for(kScreenQueryTimeout) != std::future_status::ready) {
-    return {};
-  }
-  return future.get();
+GuardedValue<std::function<QSize()>>& ScreenSizeReader() {
+  static GuardedValue<std::function<QSize()>> reader;
+  return reader;
 }
 
 }  // namespace
@@ -80,8 +53,13 @@ uint64_t GetTotalPhysicalMemoryKB() {
   return (static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size)) >> 10;
 }
 
+void SetScreenSizeReader(std::function<QSize()> reader) {
+  ScreenSizeReader().Set(std::move(reader));
+}
+
 void ReportSystemInfo() {
-  const QSize screen = PrimaryScreenSize();
+  const std::function<QSize()> reader = ScreenSizeReader().Get();
+  const QSize screen = reader ? reader() : QSize(0, 0);
   ClientLogEvent event;
   event.type = "pc_resolution";
   event.content = FormatSystemReport(screen.width(), screen.height(),

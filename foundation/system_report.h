@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Sends one "pc_resolution" client log event describing this computer.
-// Runs on a task thread; the screen size is read on the GUI thread.
+// Runs on a task thread; the screen size comes from the reader.
 void ReportSystemInfo();
+
+// Screens belong to the GUI side, which start-up lets read the primary
+// screen's size; without a reader the report says 0x0.
+void SetScreenSizeReader(std::function<QSize()> reader);
 
 // "resolution: %dx%d, OS: %s, systemBit: %dBit, memory: %.0lfGB"
 std::string FormatSystemReport(int width, int height, const std::string& os, int bits,

@@ -13,12 +13,16 @@
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
 #include "foundation/meta_types.h"
+#include "foundation/system_report.h"
 #include "foundation/user_folders.h"
+#include "foundation/widgets/primary_screen_size.h"
 #include "diagnostics/diagnostics_start_up.h"
+#include "platform/cef/cef_host_policy.h"
 #include "platform/cef/cef_manager.h"
 #include "shell/startup/service_start_up.h"
 #include "shell/startup/transfer_start_up.h"
 #include "shell/startup/translation_start_up.h"
+#include "ui_kit/service_host_policy.h"
 
 namespace {
 
@@ -44,6 +48,7 @@ int main(int argc, char* argv[]) {
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   InstallTranslation(&app);
   RegisterMetaTypes();
+  SetScreenSizeReader(&PrimaryScreenSize);
   SetAppFolderName(u"Vexalore");
   InitAppResources();
 
@@ -55,6 +60,7 @@ int main(int argc, char* argv[]) {
   ApplyServiceSettings(config.GetValues());
   config.ApplyToAppConfig();
   InitCurrentUserId();
+  SetServiceHostPolicy(&IsConfiguredServiceOrigin);
   CefManager::GetInstance()->Initialize();
   LiteralText::GetInstance();
 

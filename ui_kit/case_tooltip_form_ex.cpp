@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "foundation/text_measure.h"
-#include "foundation/widget_effects.h"
+#include "foundation/widgets/text_measure.h"
+#include "foundation/widgets/widget_effects.h"
 #include "ui_kit/style_refresh.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "foundation/constants.h"
-#include "foundation/widget_effects.h"
+#include "foundation/widgets/widget_effects.h"
 #include "ui_kit/elided_label.h"
 
 namespace dialog_look {

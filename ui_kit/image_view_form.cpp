@@ -15,7 +15,6 @@
 #include <algorithm>
 
 #include "ui_kit/image_fit.h"
-#include "ui_kit/image_view_launcher.h"
 #include "ui_kit/image_view_tool_box.h"
 #include "ui_kit/message_facade.h"
 
@@ -120,6 +119,13 @@ void ImageViewForm::InitWindow() {
   tool_layout_ = new QHBoxLayout(frame_);
   tool_layout_->addWidget(tool_box_, 0, Qt::AlignLeft | Qt::AlignTop);
   tool_layout_->addStretch(1);
+  connect(tool_box_, &ImageViewToolBox::SignalNormal, this, [this] { SetScale(1.0f); });
+  connect(tool_box_, &ImageViewToolBox::SignalMax, this, &ImageViewForm::Maximize);
+  connect(tool_box_, &ImageViewToolBox::SignalRestore, this, &ImageViewForm::Restore);
+  connect(tool_box_, &ImageViewToolBox::SignalMagnify, this, [this] { StepZoom(true); });
+  connect(tool_box_, &ImageViewToolBox::SignalReduce, this, [this] { StepZoom(false); });
+  connect(tool_box_, &ImageViewToolBox::SignalRotate, this, &ImageViewForm::RotateImage);
+  connect(tool_box_, &ImageViewToolBox::SignalSave, this, &ImageViewForm::SaveImage);
 
   btn_next_->hide();
   btn_pre_->hide();
@@ -296,10 +302,14 @@ bool ImageViewForm::SaveImageTo(const QString& file_path) {
   return saved;
 }
 
+void ImageViewForm::SetImagePosition(int position, int count) {
+  position_ = position;
+  count_ = count;
+}
+
 void ImageViewForm::UpdateNavigation() {
-  const ImageViewLauncher& launcher = ImageViewLauncher::GetInstance();
-  const bool has_next = launcher.HasAdjacentImage(true);
-  const bool has_pre = launcher.HasAdjacentImage(false);
+  const bool has_next = position_ < count_;
+  const bool has_pre = position_ > 1;
   btn_next_->setEnabled(has_next);
   btn_next_->setToolTip(has_next ? QString() : QObject::tr("IMAGE_VIEW_TIP_0"));
   btn_pre_->setEnabled(has_pre);
@@ -309,11 +319,8 @@ void ImageViewForm::UpdateNavigation() {
 }
 
 void ImageViewForm::UpdatePositionLabel() {
-  int position = 0;
-  int count = 0;
-  ImageViewLauncher::GetInstance().GetImagePosition(position, count);
-  if (count > 1 && position > 0) {
-    lab_num_->setText(QStringLiteral("%1 / %2").arg(position).arg(count));
+  if (count_ > 1 && position_ > 0) {
+    lab_num_->setText(QStringLiteral("%1 / %2").arg(position_).arg(count_));
   }
 }
 
@@ -342,9 +349,9 @@ void ImageViewForm::ShowScaleHint() {
 
 void ImageViewForm::OnCloseWindow() { close(); }
 
-void ImageViewForm::OnPreImage() { ImageViewLauncher::GetInstance().StepImage(false); }
+void ImageViewForm::OnPreImage() { emit SignalStepImage(false); }
 
-void ImageViewForm::OnNextImage() { ImageViewLauncher::GetInstance().StepImage(true); }
+void ImageViewForm::OnNextImage() { emit SignalStepImage(true); }
 
 void ImageViewForm::OnHideScaleHite() { lab_num_->hide(); }
 

@@ -17,7 +17,8 @@ class ImageViewToolBox;
 // The single picture viewer: the picture fitted to the work area, a floating
 // tool bar (1:1, maximise/restore, zoom, rotate, save), previous and next
 // buttons while the launcher's list holds several pictures. Opened only
-// through ImageViewLauncher.
+// through ImageViewLauncher, which tells it the picture's place in the list
+// and steps on SignalStepImage.
 class ImageViewForm : public BaseWindow {
   Q_OBJECT
 
@@ -34,6 +35,8 @@ public:
   // A path that is empty or cannot be read shows the placeholder picture.
   bool LoadImage(const std::u16string& path, bool fit_window, bool save_disabled);
   void SetMultipleImages(bool multiple);
+  // The picture's place (from 1) in a list of `count`; set before LoadImage.
+  void SetImagePosition(int position, int count);
 
   void SetScale(float scale);
   void StepZoom(bool zoom_in);
@@ -57,6 +60,9 @@ public:
   QToolButton* PreButton() const { return btn_pre_; }
   QToolButton* NextButton() const { return btn_next_; }
   ImageViewToolBox* ToolBox() const { return tool_box_; }
+
+signals:
+  void SignalStepImage(bool forward);
 
 public slots:
   void OnCloseWindow();
@@ -114,5 +120,7 @@ private:
   QPoint last_pos_;
   std::u16string current_path_;
   bool multiple_images_ = false;
+  int position_ = 0;
+  int count_ = 0;
   QString save_folder_;
 };

@@ -54,7 +54,10 @@ ImageViewForm* ImageViewLauncher::OpenViewer(const std::u16string& path) {
   if (viewer == nullptr) {
     viewer = new ImageViewForm();
     viewer->Create();
+    QObject::connect(viewer, &ImageViewForm::SignalStepImage, viewer,
+                     [this](bool forward) { StepImage(forward); });
   }
+  viewer->SetImagePosition(index_ + 1, static_cast<int>(entries_.size()));
   viewer->LoadImage(path, true, false);
   viewer->show();
   return viewer;

@@ -4,15 +4,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-#include "ui_kit/image_view_form.h"
-#include "ui_kit/window_registry.h"
-
 namespace {
-
-ImageViewForm* OpenViewer() {
-  return qobject_cast<ImageViewForm*>(WindowRegistry::GetInstance().GetWindow(
-      ImageViewForm::kWindowKey, ImageViewForm::kWindowKey));
-}
 
 void SetState(QToolButton* button, bool visible, bool enabled) {
   button->setVisible(visible);
@@ -49,24 +41,25 @@ ImageViewToolBox::ImageViewToolBox(QWidget* parent) : QWidget(parent) {
   layout->setObjectName("viewToolLayout");
   layout->setSpacing(5);
   layout->setContentsMargins(20, 0, 0, 5);
-  btn_normal_ = AddButton("btn_normal", "normal", SLOT(OnImageNormal()));
-  btn_max_ = AddButton("btn_max", "max", SLOT(OnImageMax()));
-  btn_restore_ = AddButton("btn_restore", "restore", SLOT(OnImageRestore()));
-  btn_magnify_ = AddButton("btn_magnify", "magnify", SLOT(OnImageMagnify()));
-  btn_reduce_ = AddButton("btn_reduce", "reduce", SLOT(OnImageReduce()));
-  btn_rotate_ = AddButton("btn_rotate", "rotate", SLOT(OnImageRotate()));
-  btn_save_ = AddButton("btn_save", "save", SLOT(OnImageSave()));
+  btn_normal_ = AddButton("btn_normal", "normal", &ImageViewToolBox::SignalNormal);
+  btn_max_ = AddButton("btn_max", "max", &ImageViewToolBox::SignalMax);
+  btn_restore_ = AddButton("btn_restore", "restore", &ImageViewToolBox::SignalRestore);
+  btn_magnify_ = AddButton("btn_magnify", "magnify", &ImageViewToolBox::SignalMagnify);
+  btn_reduce_ = AddButton("btn_reduce", "reduce", &ImageViewToolBox::SignalReduce);
+  btn_rotate_ = AddButton("btn_rotate", "rotate", &ImageViewToolBox::SignalRotate);
+  btn_save_ = AddButton("btn_save", "save", &ImageViewToolBox::SignalSave);
   btn_max_->hide();
 }
 
-QToolButton* ImageViewToolBox::AddButton(const char* name, const char* image, const char* slot) {
+QToolButton* ImageViewToolBox::AddButton(const char* name, const char* image,
+                                         void (ImageViewToolBox::*signal)()) {
   auto* button = new QToolButton(frame_);
   button->setObjectName(name);
   button->setFixedSize(48, 48);
   button->setCursor(Qt::PointingHandCursor);
   button->setStyleSheet(ImageViewButtonStyle(QString::fromLatin1(image)));
   frame_->layout()->addWidget(button);
-  connect(button, SIGNAL(clicked()), this, slot);
+  connect(button, &QToolButton::clicked, this, signal);
   return button;
 }
 
@@ -90,46 +83,4 @@ void ImageViewToolBox::SetRotateButtonState(bool visible, bool enabled) {
 }
 void ImageViewToolBox::SetSaveButtonState(bool visible, bool enabled) {
   SetState(btn_save_, visible, enabled);
-}
-
-void ImageViewToolBox::OnImageNormal() {
-  if (ImageViewForm* viewer = OpenViewer()) {
-    viewer->SetScale(1.0f);
-  }
-}
-
-void ImageViewToolBox::OnImageMax() {
-  if (ImageViewForm* viewer = OpenViewer()) {
-    viewer->Maximize();
-  }
-}
-
-void ImageViewToolBox::OnImageRestore() {
-  if (ImageViewForm* viewer = OpenViewer()) {
-    viewer->Restore();
-  }
-}
-
-void ImageViewToolBox::OnImageMagnify() {
-  if (ImageViewForm* viewer = OpenViewer()) {
-    viewer->StepZoom(true);
-  }
-}
-
-void ImageViewToolBox::OnImageReduce() {
-  if (ImageViewForm* viewer = OpenViewer()) {
-    viewer->StepZoom(false);
-  }
-}
-
-void ImageViewToolBox::OnImageRotate() {
-  if (ImageViewForm* viewer = OpenViewer()) {
-    viewer->RotateImage();
-  }
-}
-
-void ImageViewToolBox::OnImageSave() {
-  if (ImageViewForm* viewer = OpenViewer()) {
-    viewer->SaveImage();
-  }
 }

@@ -9,7 +9,8 @@ class QToolButton;
 // res/images/image_view/<image>_1.png to _4.png; `extra` ends the first rule.
 QString ImageViewButtonStyle(const QString& image, const QString& extra = QString());
 
-// The viewer's floating tool bar; each button acts on the open viewer.
+// The viewer's floating tool bar; each button emits a signal that the viewer
+// which holds the bar connects.
 class ImageViewToolBox : public QWidget {
   Q_OBJECT
 
@@ -32,17 +33,17 @@ public:
   QToolButton* RotateButton() const { return btn_rotate_; }
   QToolButton* SaveButton() const { return btn_save_; }
 
-public slots:
-  void OnImageNormal();
-  void OnImageMax();
-  void OnImageRestore();
-  void OnImageMagnify();
-  void OnImageReduce();
-  void OnImageRotate();
-  void OnImageSave();
+signals:
+  void SignalNormal();
+  void SignalMax();
+  void SignalRestore();
+  void SignalMagnify();
+  void SignalReduce();
+  void SignalRotate();
+  void SignalSave();
 
 private:
-  QToolButton* AddButton(const char* name, const char* image, const char* slot);
+  QToolButton* AddButton(const char* name, const char* image, void (ImageViewToolBox::*signal)());
 
   QFrame* frame_ = nullptr;
   QToolButton* btn_normal_ = nullptr;

@@ -1,39 +1,40 @@
 #include "platform/cef/cef_host_policy.h"
 
-#include <string>
-
-#include "foundation/app_config.h"
+#include <mutex>
 
 namespace {
 
-bool SameOrigin(const QUrl& page, const std::string& configured) {
-  if (configured.empty()) {
-    return false;
-  }
-  const QUrl host = QUrl(QString::fromStdString(configured));
-  if (!host.isValid() || host.host().isEmpty()) {
-    return false;
-  }
-  const int default_port = host.scheme() == QLatin1String("https") ? 443 : 80;
-  return page.scheme() == host.scheme() &&
-         page.host().compare(host.host(), Qt::CaseInsensitive) == 0 &&
-         page.port(default_port) == host.port(default_port);
+// Pages are checked on the GUI thread, but start-up and tests may set the
+// policy from elsewhere.
+struct PolicyHolder {
+  std::mutex mutex;
+  ServiceHostPolicy policy;
+};
+
+PolicyHolder& Holder() {
+  static PolicyHolder holder;
+  return holder;
+}
+
+ServiceHostPolicy CurrentPolicy() {
+  PolicyHolder& holder = Holder();
+  std::lock_guard<std::mutex> lock(holder.mutex);
+  return holder.policy;
 }
 
 }  // namespace
+
+void SetServiceHostPolicy(ServiceHostPolicy policy) {
+  PolicyHolder& holder = Holder();
+  std::lock_guard<std::mutex> lock(holder.mutex);
+  holder.policy = std::move(policy);
+}
 
 bool IsServiceHostUrl(const QUrl& url) {
   if (!url.isValid() ||
       (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
     return false;
   }
-  if (SameOrigin(url, AppConfig::GetApiHost())) {
-    return true;
-  }
-  for (const std::string& name : AppConfig::GetHostNames()) {
-    if (SameOrigin(url, AppConfig::GetHost(name))) {
-      return true;
-    }
-  }
-  return false;
+  const ServiceHostPolicy policy = CurrentPolicy();
+  return policy && policy(url);
 }

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QUrl>
+#include <functional>
 
-// Pages may reach native objects only when they come from one of the service
-// hosts of the configuration (scheme, host and port all equal).
+// Which pages may reach native objects; start-up gives the predicate (the
+// configured service hosts). Until then no page may.
+using ServiceHostPolicy = std::function<bool(const QUrl& url)>;
+void SetServiceHostPolicy(ServiceHostPolicy policy);
+
+// An http(s) page that the policy allows.
 bool IsServiceHostUrl(const QUrl& url);

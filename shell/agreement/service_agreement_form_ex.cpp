@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "foundation/widget_effects.h"
+#include "foundation/widgets/widget_effects.h"
 #include "ui_kit/loading_page.h"
 #include "ui_kit/style_refresh.h"
 #include "ui_kit/window_registry.h"

@@ -16,7 +16,7 @@
 #include "foundation/string_util.h"
 #include "foundation/time_value.h"
 #include "foundation/user_folders.h"
-#include "foundation/widget_effects.h"
+#include "foundation/widgets/widget_effects.h"
 #include "service/api_caller.h"
 #include "shell/head_portrait/capture_image_form_ex.h"
 #include "ui_kit/message_facade.h"

@@ -2,41 +2,43 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/app_config.h"
+#include <QStringList>
 
 namespace {
 
-struct HostCase {
-  const char* url;
-  bool allowed;
-};
-
-class CefHostPolicyTest : public ::testing::TestWithParam<HostCase> {
+class CefHostPolicyTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    AppConfig::SetApiHost("https://api.example-service.test");
-    AppConfig::SetHost("API_WEB_HOST", "https://www.example-service.test");
-    AppConfig::SetHost("API_LOCAL_HOST", "http://127.0.0.1:8443");
-  }
+  void TearDown() override { SetServiceHostPolicy(nullptr); }
 };
 
-TEST_P(CefHostPolicyTest, OnlyConfiguredOriginsMayCallNativeCode) {
-  EXPECT_EQ(IsServiceHostUrl(QUrl(QString::fromUtf8(GetParam().url))), GetParam().allowed)
-      << GetParam().url;
+TEST_F(CefHostPolicyTest, WithoutAPolicyNoPageIsAllowed) {
+  SetServiceHostPolicy(nullptr);
+  EXPECT_FALSE(IsServiceHostUrl(QUrl("https://www.example-service.test/")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Origins, CefHostPolicyTest,
-    ::testing::Values(HostCase{"https://api.example-service.test/page?x=1", true},
-                      HostCase{"https://WWW.Example-Service.test/a", true},
-                      HostCase{"https://www.example-service.test:443/a", true},
-                      HostCase{"http://127.0.0.1:8443/", true},
-                      HostCase{"http://www.example-service.test/a", false},
-                      HostCase{"https://www.example-service.test:8443/a", false},
-                      HostCase{"https://evil.test/?https://www.example-service.test", false},
-                      HostCase{"https://www.example-service.test.evil.test/", false},
-                      HostCase{"https://sub.www.example-service.test/", false},
-                      HostCase{"http://127.0.0.1:9000/", false},
-                      HostCase{"file:///tmp/empty_page.html", false}, HostCase{"", false}));
+TEST_F(CefHostPolicyTest, PolicyDecidesForWebPagesOnly) {
+  QStringList asked;
+  SetServiceHostPolicy([&asked](const QUrl& url) {
+    asked << url.toString();
+    return url.host() == QLatin1String("www.example-service.test");
+  });
+  const struct {
+    const char* url;
+    bool allowed;
+    bool asked;
+  } kCases[] = {
+      {"https://www.example-service.test/a", true, true},
+      {"http://www.example-service.test/a", true, true},
+      {"https://evil.test/", false, true},
+      {"file://www.example-service.test/tmp/page.html", false, false},
+      {"ftp://www.example-service.test/", false, false},
+      {"", false, false},
+  };
+  for (const auto& c : kCases) {
+    asked.clear();
+    EXPECT_EQ(IsServiceHostUrl(QUrl(QString::fromUtf8(c.url))), c.allowed) << c.url;
+    EXPECT_EQ(!asked.isEmpty(), c.asked) << c.url;
+  }
+}
 
 }  // namespace

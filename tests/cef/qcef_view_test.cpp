@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <memory>
 
-#include "foundation/app_config.h"
+#include "platform/cef/cef_host_policy.h"
 #include "platform/cef/cef_manager.h"
 #include "platform/cef/cef_test_driver.h"
 
@@ -46,10 +46,14 @@ protected:
 class QCefViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    AppConfig::SetHost("API_WEB_HOST", "https://www.example-service.test");
+    SetServiceHostPolicy(
+        [](const QUrl& url) { return url.host() == QLatin1String("www.example-service.test"); });
     CefTestDriver::Install();
   }
-  void TearDown() override { CefTestDriver::Uninstall(); }
+  void TearDown() override {
+    CefTestDriver::Uninstall();
+    SetServiceHostPolicy(nullptr);
+  }
 };
 
 TEST_F(QCefViewTest, DriverCountsAsInitialisedAndOffscreenEngineDoesNot) {

@@ -11,10 +11,12 @@
 #include <functional>
 
 #include "foundation/app_config.h"
+#include "platform/cef/cef_host_policy.h"
 #include "platform/cef/cef_manager.h"
 #include "platform/cef/qcef_view.h"
 #include "shell/startup/ca_file_trust.h"
 #include "tests/support/dev_service_process.h"
+#include "ui_kit/service_host_policy.h"
 
 namespace {
 
@@ -88,6 +90,7 @@ TEST_F(CefSmokeTest, ServicePageLoadsAndCallsNativeCode) {
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   const QString origin = QString("http://127.0.0.1:%1").arg(server.serverPort());
   AppConfig::SetHost("API_WEB_HOST", origin.toStdString());
+  SetServiceHostPolicy(&IsConfiguredServiceOrigin);
 
   SmokeView view(origin + "/page", nullptr);
   view.resize(400, 300);

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "diagnostics/crash/crash_form_ex.h"
-#include "diagnostics/feedback/feedback_form_ex.h"
-#include "diagnostics/update/window_exits.h"
+#include "diagnostics/ui/crash_form_ex.h"
+#include "diagnostics/ui/feedback_form_ex.h"
+#include "diagnostics/ui/window_exits.h"
 #include "foundation/client_log_event.h"
 #include "ui_kit/msg_box.h"
 

@@ -7,9 +7,9 @@
 #include <atomic>
 #include <mutex>
 
-#include "diagnostics/update/update_form_ex.h"
+#include "diagnostics/ui/update_form_ex.h"
 #include "diagnostics/update/update_manager.h"
-#include "diagnostics/update/window_exits.h"
+#include "diagnostics/ui/window_exits.h"
 #include "service/api_settings.h"
 #include "service_fixture.h"
 #include "tests/support/wait_for.h"

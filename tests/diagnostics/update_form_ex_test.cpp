@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "diagnostics/update/update_form_ex.h"
+#include "diagnostics/ui/update_form_ex.h"
 #include "diagnostics/update/update_package.h"
-#include "diagnostics/update/window_exits.h"
+#include "diagnostics/ui/window_exits.h"
 #include "ui_kit/msg_box.h"
 
 namespace {

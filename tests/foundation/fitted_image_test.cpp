@@ -1,4 +1,4 @@
-#include "foundation/fitted_image.h"
+#include "foundation/widgets/fitted_image.h"
 
 #include <gtest/gtest.h>
 

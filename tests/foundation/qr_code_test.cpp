@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/qr_code_renderer.h"
+#include "foundation/widgets/qr_code_renderer.h"
 #include "foundation/qr_encoder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "foundation/shadow_templates.h"
+#include "foundation/widgets/shadow_templates.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,35 @@
 #include <atomic>
 #include <regex>
 #include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "foundation/client_log_event.h"
 #include "foundation/sys_util.h"
+#include "foundation/widgets/primary_screen_size.h"
+
+namespace {
+
+// Sends the report from a task thread while this (GUI) thread keeps its events
+// flowing, and returns what was sent.
+std::vector<ClientLogEvent> ReportFromTaskThread() {
+  std::vector<ClientLogEvent> sent;
+  SetClientLogEventSender([&sent](const ClientLogEvent& event) { sent.push_back(event); });
+  std::atomic<bool> done{false};
+  std::thread task([&done] {
+    ReportSystemInfo();
+    done = true;
+  });
+  const QDeadlineTimer deadline(10000);
+  while (!done && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  task.join();
+  SetClientLogEventSender(nullptr);
+  return sent;
+}
+
+}  // namespace
 
 TEST(SystemReportTest, LineFollowsTheReportFormat) {
   EXPECT_EQ(FormatSystemReport(1920, 1080, "Linux6.1", 64, 8467693568ULL >> 10),
@@ -40,20 +65,9 @@ TEST(SystemReportTest, MachineFiguresArePlausible) {
 }
 
 TEST(SystemReportTest, EventIsSentFromATaskThread) {
-  std::vector<ClientLogEvent> sent;
-  SetClientLogEventSender([&sent](const ClientLogEvent& event) { sent.push_back(event); });
-  std::atomic<bool> done{false};
-  std::thread task([&done] {
-    ReportSystemInfo();
-    done = true;
-  });
-  // The screen is read on this (GUI) thread, so keep its events flowing.
-  const QDeadlineTimer deadline(10000);
-  while (!done && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  task.join();
-  SetClientLogEventSender(nullptr);
+  SetScreenSizeReader(&PrimaryScreenSize);
+  const std::vector<ClientLogEvent> sent = ReportFromTaskThread();
+  SetScreenSizeReader(nullptr);
 
   ASSERT_EQ(sent.size(), 1u);
   const QSize screen = QGuiApplication::primaryScreen()->size();
@@ -70,6 +84,13 @@ TEST(SystemReportTest, EventIsSentFromATaskThread) {
   EXPECT_EQ(sent[0].bizId, "0");
   EXPECT_TRUE(sent[0].courseId.empty());
   EXPECT_TRUE(sent[0].logUrls.empty());
+}
+
+TEST(SystemReportTest, WithoutAScreenReaderTheSizeIsZero) {
+  SetScreenSizeReader(nullptr);
+  const std::vector<ClientLogEvent> sent = ReportFromTaskThread();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].content.rfind("resolution: 0x0, OS: ", 0), 0u) << sent[0].content;
 }
 
 TEST(SystemReportTest, NoSenderDropsTheEvent) {

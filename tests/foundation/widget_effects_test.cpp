@@ -1,4 +1,4 @@
-#include "foundation/widget_effects.h"
+#include "foundation/widgets/widget_effects.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>

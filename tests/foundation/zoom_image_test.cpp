@@ -1,4 +1,4 @@
-#include "foundation/zoom_image.h"
+#include "foundation/widgets/zoom_image.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/text_measure.h"
+#include "foundation/widgets/text_measure.h"
 
 // Font lookups keep caches in system libraries until exit.
 extern "C" const char* __lsan_default_suppressions() {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -252,6 +253,34 @@ TEST_F(ImageViewFormTest, MaximizeAndEscapeRestore) {
   QApplication::sendEvent(viewer, &escape);
   EXPECT_FALSE(viewer->IsMaximized());
   EXPECT_EQ(viewer->size(), QSize(700, 500));
+}
+
+// The tool bar acts on the viewer that holds it, even one the registry does
+// not know (a second viewer, or one being built).
+TEST_F(ImageViewFormTest, ToolBarActsOnTheViewerThatHoldsIt) {
+  const std::u16string path = MakeImage("a.png", 300, 200);
+  const struct {
+    QToolButton* (ImageViewToolBox::*button)() const;
+    std::function<bool(const ImageViewForm&)> done;
+    const char* what;
+  } kCases[] = {
+      {&ImageViewToolBox::RotateButton, [](const ImageViewForm& v) { return v.GetAngle() == 270; },
+       "rotate"},
+      {&ImageViewToolBox::MagnifyButton, [](const ImageViewForm& v) { return v.GetScale() > 1.0f; },
+       "magnify"},
+      {&ImageViewToolBox::ReduceButton, [](const ImageViewForm& v) { return v.GetScale() < 1.0f; },
+       "reduce"},
+      {&ImageViewToolBox::MaxButton, [](const ImageViewForm& v) { return v.IsMaximized(); },
+       "maximise"},
+  };
+  for (const auto& c : kCases) {
+    ImageViewForm viewer;
+    viewer.InitWindow();
+    ASSERT_TRUE(viewer.LoadImage(path, true, false));
+    ASSERT_EQ(OpenViewer(), nullptr);
+    (viewer.ToolBox()->*c.button)()->click();
+    EXPECT_TRUE(c.done(viewer)) << c.what;
+  }
 }
 
 }  // namespace

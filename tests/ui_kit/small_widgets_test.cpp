@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "foundation/text_measure.h"
+#include "foundation/widgets/text_measure.h"
 #include "ui_kit/case_tooltip_form_ex.h"
 #include "ui_kit/common_blank_page.h"
 #include "ui_kit/custom_star_form_ex.h"

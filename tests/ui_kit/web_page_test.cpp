@@ -14,10 +14,12 @@
 #include "foundation/file_util.h"
 #include "foundation/user_folders.h"
 #include "platform/cef/cef_test_driver.h"
+#include "platform/cef/cef_host_policy.h"
 #include "tests/foundation/scoped_data_home.h"
 #include "ui_kit/code_cef_view.h"
 #include "ui_kit/custom_cef_view.h"
 #include "ui_kit/main_window_access.h"
+#include "ui_kit/service_host_policy.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -29,6 +31,7 @@ class WebPageTest : public ::testing::Test {
 protected:
   void SetUp() override {
     AppConfig::SetHost("API_WEB_HOST", "https://www.example-service.test");
+    SetServiceHostPolicy(&IsConfiguredServiceOrigin);
     CefTestDriver::Install();
     SetMainWindowAccess({[this](bool black) { covers_.push_back(black); },
                          [](QWidget*) { return QPoint(123, 45); }});
@@ -160,6 +163,7 @@ TEST_F(WebPageTest, WithoutABrowserNoWindowOpens) {
 TEST(CustomCefViewTest, ContextMenuOffersBackForwardAndReload) {
   CefTestDriver::Install();
   AppConfig::SetHost("API_WEB_HOST", "https://www.example-service.test");
+  SetServiceHostPolicy(&IsConfiguredServiceOrigin);
   auto* view = new CustomCefView(kPoster, nullptr);
   QPointer<CustomCefView> guard = view;
   std::unique_ptr<QMenu> menu(CefTestDriver::ContextMenu(view));
@@ -197,6 +201,7 @@ TEST(CustomCefViewTest, ContextMenuOffersBackForwardAndReload) {
 TEST(CodeCefViewTest, PageCallsBecomeSignalsUnchanged) {
   CefTestDriver::Install();
   AppConfig::SetHost("API_GEETEST_HOST", "https://captcha.example-service.test");
+  SetServiceHostPolicy(&IsConfiguredServiceOrigin);
   CodeCefView view("https://captcha.example-service.test/verify", nullptr);
   QStringList seen;
   QObject::connect(&view, &CodeCefView::SignalOnJsCallback,

@@ -1,9 +1,9 @@
 #include <QCheckBox>
 #include <QTextEdit>
 
-#include "diagnostics/crash/crash_form_ex.h"
-#include "diagnostics/feedback/feedback_form_ex.h"
-#include "diagnostics/update/update_form_ex.h"
+#include "diagnostics/ui/crash_form_ex.h"
+#include "diagnostics/ui/feedback_form_ex.h"
+#include "diagnostics/ui/update_form_ex.h"
 #include "gallery.h"
 
 namespace {

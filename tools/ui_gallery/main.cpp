@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/app_resources.h"
-#include "foundation/style_sheet.h"
+#include "foundation/widgets/style_sheet.h"
 #include "shell/startup/translation_start_up.h"
 #include "ui_kit/kit_resources.h"
 #include "gallery.h"

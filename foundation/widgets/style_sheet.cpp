@@ -1,4 +1,4 @@
-#include "foundation/style_sheet.h"
+#include "foundation/widgets/style_sheet.h"
 
 #include <QApplication>
 #include <QDir>

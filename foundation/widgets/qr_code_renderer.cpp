@@ -1,4 +1,4 @@
-#include "foundation/qr_code_renderer.h"
+#include "foundation/widgets/qr_code_renderer.h"
 
 #include <QImage>
 

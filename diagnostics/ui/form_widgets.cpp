@@ -1,4 +1,4 @@
-#include "diagnostics/update/form_widgets.h"
+#include "diagnostics/ui/form_widgets.h"
 
 #include <QLabel>
 #include <QPushButton>

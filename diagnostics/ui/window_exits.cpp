@@ -1,4 +1,4 @@
-#include "diagnostics/update/window_exits.h"
+#include "diagnostics/ui/window_exits.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "foundation/text_measure.h"
+#include "foundation/widgets/text_measure.h"
 
 #include <QFontMetrics>
 #include <QLabel>

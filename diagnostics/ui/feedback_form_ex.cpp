@@ -1,4 +1,4 @@
-#include "diagnostics/feedback/feedback_form_ex.h"
+#include "diagnostics/ui/feedback_form_ex.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,11 +7,11 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "diagnostics/update/form_widgets.h"
+#include "diagnostics/ui/form_widgets.h"
 #include "foundation/client_log_event.h"
 #include "foundation/literal_text.h"
-#include "foundation/shadow_templates.h"
-#include "foundation/widget_effects.h"
+#include "foundation/widgets/shadow_templates.h"
+#include "foundation/widgets/widget_effects.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/window_registry.h"
 

@@ -1,4 +1,4 @@
-#include "diagnostics/update/update_form_ex.h"
+#include "diagnostics/ui/update_form_ex.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -10,14 +10,14 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
-#include "diagnostics/update/form_widgets.h"
-#include "diagnostics/update/window_exits.h"
+#include "diagnostics/ui/form_widgets.h"
+#include "diagnostics/ui/window_exits.h"
 #include "foundation/file_util.h"
 #include "foundation/literal_text.h"
-#include "foundation/shadow_templates.h"
+#include "foundation/widgets/shadow_templates.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
-#include "foundation/widget_effects.h"
+#include "foundation/widgets/widget_effects.h"
 #include "service/transfer/file_fetch.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/window_registry.h"

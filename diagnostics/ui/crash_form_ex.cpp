@@ -1,4 +1,4 @@
-#include "diagnostics/crash/crash_form_ex.h"
+#include "diagnostics/ui/crash_form_ex.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "diagnostics/log/log_facade.h"
-#include "diagnostics/update/form_widgets.h"
-#include "diagnostics/update/window_exits.h"
+#include "diagnostics/ui/form_widgets.h"
+#include "diagnostics/ui/window_exits.h"
 #include "foundation/string_util.h"
-#include "foundation/widget_effects.h"
+#include "foundation/widgets/widget_effects.h"
 #include "ui_kit/window_registry.h"
 
 namespace {

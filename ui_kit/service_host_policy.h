@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QUrl>
+
+// Whether a page comes from one of the service hosts of the configuration
+// (scheme, host and port all equal): the policy start-up gives the embedded
+// browser, so that only those pages reach native objects.
+bool IsConfiguredServiceOrigin(const QUrl& url);
