@@ -72,7 +72,7 @@ GlobalConfig& GlobalConfig::GetInstance() {
 
 void GlobalConfig::SetItemTypePath(const std::string& path) {
   std::lock_guard<std::mutex> hold(lock_);
-  itemTypePath_ = path;
+  item_type_path_ = path;
 }
 
 void GlobalConfig::LoadItemLists() {
@@ -94,7 +94,7 @@ void GlobalConfig::RequestItemList(int type, const ItemListCallback& callback) {
       }
       *pending = true;
     }
-    path = itemTypePath_;
+    path = item_type_path_;
   }
   ApiGlobalConfig().ApiGetItemList(
       path, std::to_string(type),
@@ -110,7 +110,7 @@ void GlobalConfig::OnItemList(int type, int code, const std::u16string& msg,
     if (bool* pending = PendingFlag(type)) {
       *pending = false;
       if (code == 0) {
-        (type == 1 ? itemList1_ : itemList3_) = list;
+        (type == 1 ? item_list1_ : item_list3_) = list;
       }
     }
   }
@@ -121,13 +121,13 @@ void GlobalConfig::OnItemList(int type, int code, const std::u16string& msg,
 
 std::vector<Grade> GlobalConfig::GetItemList(int type) {
   std::lock_guard<std::mutex> hold(lock_);
-  return type == 1 ? itemList1_ : type == 3 ? itemList3_ : std::vector<Grade>();
+  return type == 1 ? item_list1_ : type == 3 ? item_list3_ : std::vector<Grade>();
 }
 
 void GlobalConfig::InitCountryList(const std::string& path) {
   {
     std::lock_guard<std::mutex> hold(lock_);
-    countryPath_ = path;
+    country_path_ = path;
   }
   RequestCountryList();
 }
@@ -136,13 +136,13 @@ void GlobalConfig::RequestCountryList() {
   std::string path;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    path = countryPath_;
+    path = country_path_;
   }
   ApiGlobalConfig().ApiGetCountryList(
       path, ToWeakCallback([this](int code, std::u16string, CountryMap& map) {
         if (code == 0) {
           std::lock_guard<std::mutex> hold(lock_);
-          countryMap_ = map;
+          country_map_ = map;
         }
       }));
 }
@@ -151,11 +151,11 @@ CountryMap GlobalConfig::GetCountryMap() {
   bool empty;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    empty = countryMap_.empty();
+    empty = country_map_.empty();
   }
   if (empty) {
     RequestCountryList();
   }
   std::lock_guard<std::mutex> hold(lock_);
-  return countryMap_;
+  return country_map_;
 }

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "ui_kit/image_view_form.h"
+#include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -21,16 +22,6 @@ void SetState(QToolButton* button, bool visible, bool enabled) {
 
 }  // namespace
 
-QString ImageViewButtonStyle(const QString& image, const QString& extra) {
-  const QString base = QStringLiteral("res/images/image_view/") + image;
-  return QStringLiteral(
-             "QToolButton{border-image: url(%1_1.png);%2}"
-             "QToolButton:hover{border-image: url(%1_2.png);}"
-             "QToolButton:pressed{border-image: url(%1_3.png);}"
-             "QToolButton:disabled{border-image: url(%1_4.png);}")
-      .arg(base, extra);
-}
-
 ImageViewToolBox::ImageViewToolBox(QWidget* parent) : QWidget(parent) {
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_TranslucentBackground);
@@ -40,31 +31,23 @@ ImageViewToolBox::ImageViewToolBox(QWidget* parent) : QWidget(parent) {
   frame_ = new QFrame(this);
   frame_->setObjectName("frame");
   frame_->setFixedSize(384, 66);
-  frame_->setStyleSheet(
-      "QFrame#frame{border-image:url(res/images/image_view/toolbar_bk.png)20 20 20 20;"
-      "border-top: 20px transparent;border-bottom: 20px transparent;"
-      "border-right: 20px transparent;border-left: 20px transparent;}");
   outer->addWidget(frame_);
   auto* layout = new QHBoxLayout(frame_);
   layout->setObjectName("viewToolLayout");
   layout->setSpacing(5);
   layout->setContentsMargins(20, 0, 0, 5);
-  btn_normal_ = AddButton("btn_normal", "normal", SLOT(OnImageNormal()));
-  btn_max_ = AddButton("btn_max", "max", SLOT(OnImageMax()));
-  btn_restore_ = AddButton("btn_restore", "restore", SLOT(OnImageRestore()));
-  btn_magnify_ = AddButton("btn_magnify", "magnify", SLOT(OnImageMagnify()));
-  btn_reduce_ = AddButton("btn_reduce", "reduce", SLOT(OnImageReduce()));
-  btn_rotate_ = AddButton("btn_rotate", "rotate", SLOT(OnImageRotate()));
-  btn_save_ = AddButton("btn_save", "save", SLOT(OnImageSave()));
+  btn_normal_ = AddButton("btn_normal", SLOT(OnImageNormal()));
+  btn_max_ = AddButton("btn_max", SLOT(OnImageMax()));
+  btn_restore_ = AddButton("btn_restore", SLOT(OnImageRestore()));
+  btn_magnify_ = AddButton("btn_magnify", SLOT(OnImageMagnify()));
+  btn_reduce_ = AddButton("btn_reduce", SLOT(OnImageReduce()));
+  btn_rotate_ = AddButton("btn_rotate", SLOT(OnImageRotate()));
+  btn_save_ = AddButton("btn_save", SLOT(OnImageSave()));
   btn_max_->hide();
 }
 
-QToolButton* ImageViewToolBox::AddButton(const char* name, const char* image, const char* slot) {
-  auto* button = new QToolButton(frame_);
-  button->setObjectName(name);
-  button->setFixedSize(48, 48);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(ImageViewButtonStyle(QString::fromLatin1(image)));
+QToolButton* ImageViewToolBox::AddButton(const char* name, const char* slot) {
+  QToolButton* button = MakeToolButton(name, frame_, QSize(48, 48));
   frame_->layout()->addWidget(button);
   connect(button, SIGNAL(clicked()), this, slot);
   return button;

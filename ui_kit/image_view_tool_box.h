@@ -5,10 +5,6 @@
 class QFrame;
 class QToolButton;
 
-// The normal, hover, pressed and disabled looks of a viewer button from
-// res/images/image_view/<image>_1.png to _4.png; `extra` ends the first rule.
-QString ImageViewButtonStyle(const QString& image, const QString& extra = QString());
-
 // The viewer's floating tool bar; each button acts on the open viewer.
 class ImageViewToolBox : public QWidget {
   Q_OBJECT
@@ -42,7 +38,7 @@ public slots:
   void OnImageSave();
 
 private:
-  QToolButton* AddButton(const char* name, const char* image, const char* slot);
+  QToolButton* AddButton(const char* name, const char* slot);
 
   QFrame* frame_ = nullptr;
   QToolButton* btn_normal_ = nullptr;

@@ -35,7 +35,6 @@ VideoListFormEx::VideoListFormEx(SlideCallback slide, SelectCallback select, QWi
 
   SetObjectNameAndRefresh(this, QStringLiteral("wid_F2F2F2_500"));
   setMouseTracking(true);
-  list_->setStyleSheet(QStringLiteral("background-color:transparent"));
   SetObjectNameAndRefresh(list_, QStringLiteral("list_video_list_500"));
   list_->setMouseTracking(true);
 

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QPoint>
 #include <memory>
 #include <string>
 
 #include "platform/nbase/weak_callback.h"
 #include "ui_kit/base_window.h"
+#include "ui_kit/video_control_form_ex.h"
 #include "ui_kit/video_play_item.h"
 
 class QLabel;
 class QPropertyAnimation;
 class QPushButton;
-class VideoControlFormEx;
 class VideoListFormEx;
 class VideoView;
 
@@ -73,7 +72,7 @@ protected:
 
 private:
   void OnViewEvent(int event);
-  void OnControlAction(int action);
+  void OnControlAction(VideoControlFormEx::Action action);
   void SlideList(bool collapse);
   void OnSelectVideo(const std::string& url, const std::u16string& name);
   void PlayCurrentItem();
@@ -97,8 +96,6 @@ private:
   std::u16string current_name_;
   nbase::WeakCallbackFlag refresh_flag_;
   bool raised_ = true;
-  bool dragging_ = false;
-  QPoint drag_offset_;
 };
 
 // Opens the player (or brings the open one forward) and adds the video to its

@@ -20,6 +20,8 @@ std::atomic<bool> QiniuUploadAbort{false};
 namespace {
 
 constexpr uint32_t kBlockSize = 4194304;
+// The library reports a finished call as HTTP does.
+constexpr int kQiniuOk = 200;
 
 // The library's client for the length of one operation.
 class LibraryContext {
@@ -40,8 +42,8 @@ int64_t LocalFileSize(const std::string& path) {
   Qiniu_File* file = nullptr;
   Qiniu_FileInfo info;
   int64_t size = 0;
-  if (Qiniu_File_Open(&file, path.c_str()).code == 200) {
-    if (Qiniu_File_Stat(file, &info).code == 200) {
+  if (Qiniu_File_Open(&file, path.c_str()).code == kQiniuOk) {
+    if (Qiniu_File_Stat(file, &info).code == kQiniuOk) {
       size = Qiniu_FileInfo_Fsize(info);
     }
     Qiniu_File_Close(file);
@@ -116,7 +118,7 @@ void ReportFailure(Qiniu_Client& client, const std::string& path, const Qiniu_Er
 }
 
 bool Finish(Qiniu_Client& client, const std::string& path, const Qiniu_Error& error) {
-  if (error.code == 200) {
+  if (error.code == kQiniuOk) {
     std::printf("Upload File %s success.\n", path.c_str());
     return true;
   }

@@ -113,9 +113,10 @@ TEST(VideoControlFormExTest, TimeLabelsUseThePlayersFormat) {
 }
 
 TEST(VideoControlFormExTest, PlayButtonAsksByStateAndSliderSeeksOnRelease) {
-  std::vector<int> actions;
+  using Action = VideoControlFormEx::Action;
+  std::vector<Action> actions;
   std::vector<int> seeks;
-  VideoControlFormEx bar([&](int action) { actions.push_back(action); },
+  VideoControlFormEx bar([&](Action action) { actions.push_back(action); },
                          [&](int s) { seeks.push_back(s); }, nullptr);
   QPushButton* play = bar.findChild<QPushButton*>("btn_video_play_500");
   ASSERT_NE(play, nullptr);
@@ -124,7 +125,7 @@ TEST(VideoControlFormExTest, PlayButtonAsksByStateAndSliderSeeksOnRelease) {
   bar.SetPlaying();
   EXPECT_EQ(play->objectName(), "btn_video_pause_500");
   play->click();
-  EXPECT_EQ(actions, (std::vector<int>{0, 1}));
+  EXPECT_EQ(actions, (std::vector<Action>{Action::kPlay, Action::kPause}));
 
   USlider* slider = bar.findChild<USlider*>("slider_video_volume");
   ASSERT_NE(slider, nullptr);
