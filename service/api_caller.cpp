@@ -20,6 +20,8 @@
 namespace {
 
 constexpr TaskThreadId kResultThread = kThreadUiHelper;
+// A host on this port is addressed without naming it.
+constexpr int kDefaultHttpPort = 80;
 constexpr char kConnectFailedMsg[] = "连接服务器失败";
 constexpr char kServerErrorMsg[] = "服务器异常";
 constexpr char kFormContentType[] = "application/x-www-form-urlencoded";
@@ -125,7 +127,7 @@ std::string ApiCaller::BaseUrl(const std::string& path) const {
   const size_t authority = url.find("://");
   const bool hasPort =
       authority != std::string::npos && url.find(':', authority + 3) != std::string::npos;
-  if (ApiSettings::port != 80 && !hasPort) {
+  if (ApiSettings::port != kDefaultHttpPort && !hasPort) {
     url += ":" + std::to_string(ApiSettings::port);
   }
   return url + ApiSettings::context + path;

@@ -5,6 +5,10 @@
 
 namespace {
 
+// The service's numbers of the two item lists the client keeps.
+constexpr int kFirstItemType = 1;
+constexpr int kSecondItemType = 3;
+
 std::string TextMember(const Json::Value& element, const char* name) {
   std::string text;
   if (!JsonToText(element[name], text)) {
@@ -76,12 +80,12 @@ void GlobalConfig::SetItemTypePath(const std::string& path) {
 }
 
 void GlobalConfig::LoadItemLists() {
-  RequestItemList(1, ItemListCallback());
-  RequestItemList(3, ItemListCallback());
+  RequestItemList(kFirstItemType, ItemListCallback());
+  RequestItemList(kSecondItemType, ItemListCallback());
 }
 
 bool* GlobalConfig::PendingFlag(int type) {
-  return type == 1 ? &pending1_ : type == 3 ? &pending3_ : nullptr;
+  return type == kFirstItemType ? &pending1_ : type == kSecondItemType ? &pending3_ : nullptr;
 }
 
 void GlobalConfig::RequestItemList(int type, const ItemListCallback& callback) {
@@ -110,7 +114,7 @@ void GlobalConfig::OnItemList(int type, int code, const std::u16string& msg,
     if (bool* pending = PendingFlag(type)) {
       *pending = false;
       if (code == 0) {
-        (type == 1 ? item_list1_ : item_list3_) = list;
+        (type == kFirstItemType ? item_list1_ : item_list3_) = list;
       }
     }
   }
@@ -121,7 +125,9 @@ void GlobalConfig::OnItemList(int type, int code, const std::u16string& msg,
 
 std::vector<Grade> GlobalConfig::GetItemList(int type) {
   std::lock_guard<std::mutex> hold(lock_);
-  return type == 1 ? item_list1_ : type == 3 ? item_list3_ : std::vector<Grade>();
+  return type == kFirstItemType    ? item_list1_
+         : type == kSecondItemType ? item_list3_
+                                   : std::vector<Grade>();
 }
 
 void GlobalConfig::InitCountryList(const std::string& path) {

@@ -55,7 +55,8 @@ void VideoPlayerFormEx::InitWindow() {
   SetObjectNameAndRefresh(this, QStringLiteral("wid_5"));
   setWindowTitle(QStringLiteral("视频预览"));
 
-  view_ = CreateVideoView(ToWeakCallback([this](int event) { OnViewEvent(event); }), this);
+  view_ =
+      CreateVideoView(ToWeakCallback([this](VideoView::Event event) { OnViewEvent(event); }), this);
   view_->SetViewSize(kWidth, kViewHeight);
   view_->move(0, kTitleHeight);
   view_->SetStyleName(QStringLiteral("wid_24"));
@@ -141,9 +142,9 @@ void VideoPlayerFormEx::UpdatePrevNextButtons() {
   control_->SetNextEnabled(!list_->IsLast());
 }
 
-void VideoPlayerFormEx::OnViewEvent(int event) {
+void VideoPlayerFormEx::OnViewEvent(VideoView::Event event) {
   switch (event) {
-    case 0: {
+    case VideoView::Event::kOpened: {
       const int64_t seconds = view_->GetDuration() / 1000;
       control_->SetCurrentTime(0);
       control_->SetTotalTime(seconds);
@@ -158,7 +159,7 @@ void VideoPlayerFormEx::OnViewEvent(int event) {
       }
       break;
     }
-    case 1:
+    case VideoView::Event::kOpenFailed:
       ShowTimedMsgBox(u"打开视频失败！", kHint, 3);
       SeekToSecond(0);
       control_->SetCurrentTime(0);
@@ -166,13 +167,13 @@ void VideoPlayerFormEx::OnViewEvent(int event) {
       control_->SetPaused();
       refresh_flag_.Cancel();
       break;
-    case 2:
+    case VideoView::Event::kEnded:
       SlotPause();
       control_->SetCurrentTime(0);
       control_->SetSliderValue(0);
       VideoAutoPlay() = false;
       break;
-    default:
+    case VideoView::Event::kSnapshot:
       break;
   }
 }

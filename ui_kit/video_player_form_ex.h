@@ -7,12 +7,12 @@
 #include "ui_kit/base_window.h"
 #include "ui_kit/video_control_form_ex.h"
 #include "ui_kit/video_play_item.h"
+#include "ui_kit/video_view.h"
 
 class QLabel;
 class QPropertyAnimation;
 class QPushButton;
 class VideoListFormEx;
-class VideoView;
 
 // The one stand-alone video player: the video under a title area, and over the
 // video the control bar and the sliding playlist. The controls sit on an overlay
@@ -71,7 +71,7 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  void OnViewEvent(int event);
+  void OnViewEvent(VideoView::Event event);
   void OnControlAction(VideoControlFormEx::Action action);
   void SlideList(bool collapse);
   void OnSelectVideo(const std::string& url, const std::u16string& name);

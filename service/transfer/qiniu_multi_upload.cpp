@@ -29,13 +29,16 @@ public:
   LibraryContext() {
     Qiniu_Servend_Init(-1);
     Qiniu_Rgn_Disable();
-    Qiniu_Client_InitNoAuth(&client, 1024);
+    Qiniu_Client_InitNoAuth(&client_, 1024);
   }
   ~LibraryContext() {
-    Qiniu_Client_Cleanup(&client);
+    Qiniu_Client_Cleanup(&client_);
     Qiniu_Servend_Cleanup();
   }
-  Qiniu_Client client;
+  Qiniu_Client& Client() { return client_; }
+
+private:
+  Qiniu_Client client_;
 };
 
 int64_t LocalFileSize(const std::string& path) {
@@ -159,9 +162,9 @@ bool QiniuMultiUpload::UploadFile(QiNiuUploadInfo info, const UploadDoneCallback
         .Append(info.filePath);
     Qiniu_Io_PutRet ret;
     const std::string key = NativePath(info.key);
-    const Qiniu_Error error = Qiniu_Io_PutFile(&context.client, &ret, info.token.c_str(),
+    const Qiniu_Error error = Qiniu_Io_PutFile(&context.Client(), &ret, info.token.c_str(),
                                                key.c_str(), path.c_str(), nullptr);
-    ok = Finish(context.client, path, error);
+    ok = Finish(context.Client(), path, error);
   }
   Report(done, ok, info);
   return true;
@@ -184,9 +187,9 @@ bool QiniuMultiUpload::ResumableUploadFile(QiNiuUploadInfo info,
     extra.notify = NotifyProgress;
     Qiniu_Rio_PutRet ret;
     const std::string key = NativePath(info.key);
-    const Qiniu_Error error = Qiniu_Rio_PutFile(&context.client, &ret, info.token.c_str(),
+    const Qiniu_Error error = Qiniu_Rio_PutFile(&context.Client(), &ret, info.token.c_str(),
                                                 key.c_str(), path.c_str(), &extra);
-    ok = Finish(context.client, path, error);
+    ok = Finish(context.Client(), path, error);
   }
   Report(done, ok, info);
   return true;
@@ -238,9 +241,9 @@ void QiniuMultiUpload::ResumableUploadWithProgress(ResumableUploadJob* job) {
       extra.blockCnt = saved.size();
     }
     Qiniu_Rio_PutRet ret;
-    const Qiniu_Error error = Qiniu_Rio_PutFile(&context.client, &ret, job->token.c_str(),
+    const Qiniu_Error error = Qiniu_Rio_PutFile(&context.Client(), &ret, job->token.c_str(),
                                                 job->key.c_str(), path.c_str(), &extra);
-    ok = Finish(context.client, path, error);
+    ok = Finish(context.Client(), path, error);
     if (ok && FilePathExists(folder, true)) {
       DeleteDirectoryTree(folder.substr(0, folder.size() - 1));
     }
