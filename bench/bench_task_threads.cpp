@@ -74,13 +74,20 @@ public:
     for (const Run& run : runs) {
       const auto rate = run.counters.find("items_per_second");
       if (run.run_type == Run::RT_Iteration && rate != run.counters.end()) {
-        rates[run.run_name.function_name] = rate->second;
+        rates_[run.run_name.function_name] = rate->second;
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  std::map<std::string, double> rates;
+  // The benchmark's rate, 0 when it did not run.
+  double Rate(const std::string& name) const {
+    const auto found = rates_.find(name);
+    return found != rates_.end() ? found->second : 0;
+  }
+
+private:
+  std::map<std::string, double> rates_;
 };
 
 }  // namespace
@@ -91,12 +98,12 @@ int main(int argc, char** argv) {
   RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const double qt = reporter.rates["BM_QtQueuedInvoke"];
+  const double qt = reporter.Rate("BM_QtQueuedInvoke");
   if (qt <= 0) {
     return 0;
   }
   for (const char* name : {"BM_TaskThreadPost", "BM_TaskThreadPostDelayed"}) {
-    const double tasks = reporter.rates[name];
+    const double tasks = reporter.Rate(name);
     std::printf(
         "%s: %.0f tasks/s, Qt queued invoke: %.0f calls/s, ratio (task threads / Qt): %.2f\n", name,
         tasks, qt, tasks / qt);

@@ -10,6 +10,16 @@
 
 namespace {
 
+// Windows code-page numbers that name the encodings a caller may ask for.
+constexpr unsigned kCodePageGb18030 = 54936;
+constexpr unsigned kCodePageBig5 = 950;
+constexpr unsigned kCodePageShiftJis = 932;
+constexpr unsigned kCodePageKorean = 949;
+constexpr unsigned kCodePageAscii = 20127;
+constexpr unsigned kCodePageLatin1 = 28591;
+constexpr unsigned kCodePageFirstWindows = 1250;
+constexpr unsigned kCodePageLastWindows = 1258;
+
 const char16_t* const kChineseDigits[] = {u"零", u"一", u"二", u"三", u"四",
                                           u"五", u"六", u"七", u"八", u"九"};
 const char16_t* const kChinesePlaceUnits[] = {u"", u"十", u"百", u"千"};
@@ -48,22 +58,22 @@ QTextCodec* CodecForCodePage(unsigned code_page) {
       return QTextCodec::codecForName("UTF-8");
     case kCodePageGbk:
       return QTextCodec::codecForName("GBK");
-    case 54936:
+    case kCodePageGb18030:
       return QTextCodec::codecForName("GB18030");
-    case 950:
+    case kCodePageBig5:
       return QTextCodec::codecForName("Big5");
-    case 932:
+    case kCodePageShiftJis:
       return QTextCodec::codecForName("Shift_JIS");
-    case 949:
+    case kCodePageKorean:
       return QTextCodec::codecForName("CP949");
-    case 20127:
+    case kCodePageAscii:
       return QTextCodec::codecForName("US-ASCII");
-    case 28591:
+    case kCodePageLatin1:
       return QTextCodec::codecForName("ISO-8859-1");
     default:
       break;
   }
-  if (code_page >= 1250 && code_page <= 1258) {
+  if (code_page >= kCodePageFirstWindows && code_page <= kCodePageLastWindows) {
     return QTextCodec::codecForName(QByteArray("windows-") + QByteArray::number(code_page));
   }
   return nullptr;

@@ -15,5 +15,8 @@ enum TaskThreadId {
 constexpr int kTaskThreadCount = 8;
 constexpr int kAllTaskThreadsMask = 0xFF;
 
+// The start-mask bit of one thread.
+constexpr int TaskThreadBit(TaskThreadId id) { return 1 << id; }
+
 // The thread's name, or nullptr for a number outside 0-7.
 const char* GetTaskThreadName(int number);

@@ -19,7 +19,9 @@
 
 namespace {
 
-constexpr int kResultThread = 3;
+constexpr TaskThreadId kResultThread = kThreadUiHelper;
+// A host on this port is addressed without naming it.
+constexpr int kDefaultHttpPort = 80;
 constexpr char kConnectFailedMsg[] = "连接服务器失败";
 constexpr char kServerErrorMsg[] = "服务器异常";
 constexpr char kFormContentType[] = "application/x-www-form-urlencoded";
@@ -125,7 +127,7 @@ std::string ApiCaller::BaseUrl(const std::string& path) const {
   const size_t authority = url.find("://");
   const bool hasPort =
       authority != std::string::npos && url.find(':', authority + 3) != std::string::npos;
-  if (ApiSettings::port != 80 && !hasPort) {
+  if (ApiSettings::port != kDefaultHttpPort && !hasPort) {
     url += ":" + std::to_string(ApiSettings::port);
   }
   return url + ApiSettings::context + path;
@@ -134,7 +136,7 @@ std::string ApiCaller::BaseUrl(const std::string& path) const {
 std::string ApiCaller::BuildUrl(const std::string& path, ApiParams& params) {
   apiPath = path;
   Sign(path, params);
-  return BaseUrl(path) + "?" + JoinPairs(params, !valuesEncoded_);
+  return BaseUrl(path) + "?" + JoinPairs(params, !values_encoded_);
 }
 
 // Values the service's own encoding has made safe go on the wire as they are;
@@ -143,7 +145,7 @@ void ApiCaller::EncodeValuesIf(bool urlEncode, ApiParams& params) {
   if (urlEncode) {
     EncodeValues(params);
   }
-  valuesEncoded_ = urlEncode;
+  values_encoded_ = urlEncode;
 }
 
 std::string ApiCaller::BuildPostUrl(const std::string& path, ApiParams& params) {
@@ -230,7 +232,7 @@ int ApiCaller::AsyncDelete(const std::string& path, ApiParams& params,
 int ApiCaller::AsyncPost(const std::string& path, ApiParams& params,
                          const ApiResultCallback& callback, bool urlEncode) {
   EncodeValuesIf(urlEncode, params);
-  std::string body = JoinPairs(params, !valuesEncoded_);
+  std::string body = JoinPairs(params, !values_encoded_);
   std::string url = BuildPostUrl(path, params);
   curl_slist* headers = CommonHeaders(params, true, true);
   int64_t id = CHttpClient::GetInstance().AddPostRequest(

@@ -16,7 +16,7 @@ struct CHttpRequest;
 using ApiParams = std::map<std::string, std::string>;
 
 // Builds one signed service API request and queues it on the HTTP client; the
-// result arrives later on task thread 3. Made on the stack per call.
+// result arrives later on the UI-helper thread. Made on the stack per call.
 class ApiCaller {
 public:
   enum class Completion { kGet, kPost, kSignedPost };
@@ -36,7 +36,7 @@ public:
   // Empty on success, else the error text; result is filled from the reply.
   std::string SyncPut(const std::string& path, ApiParams& params, ApiResult* result);
   // Multipart uploads through the IM SDK's HTTP tools. The file upload's result
-  // and progress (percent) reach task thread 3; the crash upload only logs.
+  // and progress (percent) reach the UI-helper thread; the crash upload only logs.
   void AsyncUploadFiles(const std::string& url, const std::u16string& filePath,
                         const std::u16string& fileName, const ApiResultCallback& callback,
                         const std::function<void(double)>& progress);
@@ -53,7 +53,7 @@ public:
   static std::string GetAuthHeader();
   static std::string GetWebUrl(const std::string& path);
 
-  // Reads the finished request into an ApiResult and hands it on (task thread 3).
+  // Reads the finished request into an ApiResult and hands it on (the UI-helper thread).
   static void OnRequestDone(Completion form, const std::string& url,
                             const ApiResultCallback& callback,
                             const std::shared_ptr<CHttpRequest>& request);
@@ -74,7 +74,7 @@ private:
   int QueueWithoutBody(int method, const std::string& path, ApiParams& params,
                        const ApiResultCallback& callback, bool urlEncode, bool formContentType);
 
-  bool valuesEncoded_ = false;
+  bool values_encoded_ = false;
 };
 
 // Signature over the signing key and the parameter values only (signed links).

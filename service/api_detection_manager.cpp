@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kDetectionThread = 7;
+constexpr TaskThreadId kDetectionThread = kThreadApiPing;
 constexpr int64_t kCycleDelayUs = 60 * 1000 * 1000;
 constexpr int kProbesPerEndpoint = 4;
 constexpr int kSlowSumMs = 2000;
@@ -58,13 +58,13 @@ void ApiDetectionManager::SetTarget(const ApiDetectionConfig& target,
 void ApiDetectionManager::Start(const ApiDetectionConfig& target, const ReportCallback& callback) {
   SetTarget(target, callback);
   MeasureOnce(target.host + target.path);
-  cycleFlag_.Cancel();
-  auto cycle = cycleFlag_.ToWeakCallback(StdClosure([this]() { RunDetection(); }));
+  cycle_flag_.Cancel();
+  auto cycle = cycle_flag_.ToWeakCallback(StdClosure([this]() { RunDetection(); }));
   PostRepeatedTask(kDetectionThread, cycle, kCycleDelayUs);
   PostTask(kDetectionThread, cycle);
 }
 
-void ApiDetectionManager::Stop() { cycleFlag_.Cancel(); }
+void ApiDetectionManager::Stop() { cycle_flag_.Cancel(); }
 
 int ApiDetectionManager::MeasureOnce(const std::string& url) {
   Probe probe;

@@ -18,7 +18,7 @@ struct ApiDetectionConfig {
   std::string path;
 };
 
-// Measures the API endpoint at start-up and every minute on task thread 7,
+// Measures the API endpoint at start-up and every minute on the API-ping thread,
 // moves the hosts to a faster alternate when the default is slow, and hands a
 // short JSON report of each decision that matters to a callback.
 class ApiDetectionManager : public nbase::SupportWeakCallback {
@@ -53,7 +53,7 @@ private:
 
   std::mutex lock_;
   ApiDetectionConfig target_;
-  nbase::WeakCallbackFlag cycleFlag_;
+  nbase::WeakCallbackFlag cycle_flag_;
   ReportCallback callback_;
   Probe probe_;
   ClockMs clock_;

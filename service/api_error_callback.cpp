@@ -13,7 +13,7 @@ std::function<void()> ApiErrorCallback::AddHandler(int code, const Handler& hand
     std::lock_guard<std::mutex> hold(lock_);
     // A serial, unlike an address, is never given to a later handler, so an
     // old closure called again cannot remove a newer one.
-    id = nextId_++;
+    id = next_id_++;
     handlers_[code][id] = std::make_shared<Handler>(handler);
   }
   return ToWeakCallback([this, code, id]() { RemoveHandler(code, id); });

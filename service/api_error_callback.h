@@ -10,7 +10,7 @@
 #include "service/api_result.h"
 
 // Process-wide registry of handlers by API result code. Every asynchronous
-// result is dispatched here on task thread 3 after its own callback ran.
+// result is dispatched here on the UI-helper thread after its own callback ran.
 class ApiErrorCallback : public nbase::SupportWeakCallback {
 public:
   using Handler = std::function<void(const ApiResult&)>;
@@ -31,6 +31,6 @@ private:
   void RemoveHandler(int code, uint64_t id);
 
   std::mutex lock_;
-  uint64_t nextId_ = 0;
+  uint64_t next_id_ = 0;
   std::map<int, std::map<uint64_t, std::shared_ptr<Handler>>> handlers_;
 };

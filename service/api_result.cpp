@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kResultThread = 3;
+constexpr TaskThreadId kResultThread = kThreadUiHelper;
 constexpr char kNoAnswerMsg[] = "服务器未响应";
 
 // Leading blanks, an optional sign and decimal digits, as the service's

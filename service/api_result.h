@@ -40,7 +40,7 @@ using ApiResultCallback = std::function<void(const ApiResult&)>;
 // reply the service would send.
 bool ParseApiResult(const std::string& text, ApiResult& result);
 
-// Posts a copy of result to task thread 3 for the API error handlers.
+// Posts a copy of result to the UI-helper thread for the API error handlers.
 void PostApiCallback(const ApiResult& result);
 
 // Reply members as texts and numbers, by the rules replies are read with.

@@ -4,7 +4,7 @@
 #include <string>
 
 // The teacher who uses the program. Written at start-up and by the sign-in
-// reply handlers on task thread 3, read from any thread: every access goes
+// reply handlers on the UI-helper thread, read from any thread: every access goes
 // through the one lock so a copy never overlaps an assignment.
 class CurrentUserInfo {
 public:

@@ -5,6 +5,10 @@
 
 namespace {
 
+// The service's numbers of the two item lists the client keeps.
+constexpr int kFirstItemType = 1;
+constexpr int kSecondItemType = 3;
+
 std::string TextMember(const Json::Value& element, const char* name) {
   std::string text;
   if (!JsonToText(element[name], text)) {
@@ -72,16 +76,16 @@ GlobalConfig& GlobalConfig::GetInstance() {
 
 void GlobalConfig::SetItemTypePath(const std::string& path) {
   std::lock_guard<std::mutex> hold(lock_);
-  itemTypePath_ = path;
+  item_type_path_ = path;
 }
 
 void GlobalConfig::LoadItemLists() {
-  RequestItemList(1, ItemListCallback());
-  RequestItemList(3, ItemListCallback());
+  RequestItemList(kFirstItemType, ItemListCallback());
+  RequestItemList(kSecondItemType, ItemListCallback());
 }
 
 bool* GlobalConfig::PendingFlag(int type) {
-  return type == 1 ? &pending1_ : type == 3 ? &pending3_ : nullptr;
+  return type == kFirstItemType ? &pending1_ : type == kSecondItemType ? &pending3_ : nullptr;
 }
 
 void GlobalConfig::RequestItemList(int type, const ItemListCallback& callback) {
@@ -94,7 +98,7 @@ void GlobalConfig::RequestItemList(int type, const ItemListCallback& callback) {
       }
       *pending = true;
     }
-    path = itemTypePath_;
+    path = item_type_path_;
   }
   ApiGlobalConfig().ApiGetItemList(
       path, std::to_string(type),
@@ -110,7 +114,7 @@ void GlobalConfig::OnItemList(int type, int code, const std::u16string& msg,
     if (bool* pending = PendingFlag(type)) {
       *pending = false;
       if (code == 0) {
-        (type == 1 ? itemList1_ : itemList3_) = list;
+        (type == kFirstItemType ? item_list1_ : item_list3_) = list;
       }
     }
   }
@@ -121,13 +125,15 @@ void GlobalConfig::OnItemList(int type, int code, const std::u16string& msg,
 
 std::vector<Grade> GlobalConfig::GetItemList(int type) {
   std::lock_guard<std::mutex> hold(lock_);
-  return type == 1 ? itemList1_ : type == 3 ? itemList3_ : std::vector<Grade>();
+  return type == kFirstItemType    ? item_list1_
+         : type == kSecondItemType ? item_list3_
+                                   : std::vector<Grade>();
 }
 
 void GlobalConfig::InitCountryList(const std::string& path) {
   {
     std::lock_guard<std::mutex> hold(lock_);
-    countryPath_ = path;
+    country_path_ = path;
   }
   RequestCountryList();
 }
@@ -136,13 +142,13 @@ void GlobalConfig::RequestCountryList() {
   std::string path;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    path = countryPath_;
+    path = country_path_;
   }
   ApiGlobalConfig().ApiGetCountryList(
       path, ToWeakCallback([this](int code, std::u16string, CountryMap& map) {
         if (code == 0) {
           std::lock_guard<std::mutex> hold(lock_);
-          countryMap_ = map;
+          country_map_ = map;
         }
       }));
 }
@@ -151,11 +157,11 @@ CountryMap GlobalConfig::GetCountryMap() {
   bool empty;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    empty = countryMap_.empty();
+    empty = country_map_.empty();
   }
   if (empty) {
     RequestCountryList();
   }
   std::lock_guard<std::mutex> hold(lock_);
-  return countryMap_;
+  return country_map_;
 }

@@ -61,11 +61,11 @@ private:
   bool* PendingFlag(int type);
 
   std::mutex lock_;
-  std::string itemTypePath_;
-  std::string countryPath_;
-  std::vector<Grade> itemList1_;
-  std::vector<Grade> itemList3_;
+  std::string item_type_path_;
+  std::string country_path_;
+  std::vector<Grade> item_list1_;
+  std::vector<Grade> item_list3_;
   bool pending1_ = false;
   bool pending3_ = false;
-  CountryMap countryMap_;
+  CountryMap country_map_;
 };

@@ -92,14 +92,14 @@ CHttpClient& CHttpClient::GetInstance() {
 
 CHttpClient::CHttpClient() {
   InitCurlOnce();
-  multi = curl_multi_init();
-  curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
-  workerThread = std::thread(&CHttpClient::WorkerLoop, this);
+  multi_ = curl_multi_init();
+  curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
+  worker_thread_ = std::thread(&CHttpClient::WorkerLoop, this);
 }
 
 CHttpClient::~CHttpClient() {
   Stop();
-  curl_multi_cleanup(multi);
+  curl_multi_cleanup(multi_);
 }
 
 void CHttpClient::SetCaFile(const std::string& path) {
@@ -113,8 +113,8 @@ std::string CHttpClient::GetCaFile() {
 }
 
 void CHttpClient::SetTimeouts(int connectSeconds, int totalSeconds) {
-  connectTimeout = connectSeconds;
-  timeout = totalSeconds;
+  connect_timeout_ = connectSeconds;
+  timeout_ = totalSeconds;
 }
 
 int CHttpClient::AddGetRequest(const std::string& url, curl_slist* headers,
@@ -144,48 +144,48 @@ int64_t CHttpClient::Enqueue(int method, const std::string& url, const std::stri
                              curl_slist* headers, const CHttpRequestCallback& callback) {
   auto request = std::make_shared<CHttpRequest>(method, url, body, headers, callback);
   {
-    std::lock_guard<std::mutex> hold(pendingLock);
-    pendingRequests.push_back(request);
+    std::lock_guard<std::mutex> hold(pending_lock_);
+    pending_requests_.push_back(request);
   }
-  curl_multi_wakeup(multi);
+  curl_multi_wakeup(multi_);
   return request->id;
 }
 
 void CHttpClient::Stop() {
-  std::lock_guard<std::mutex> hold(stopLock);
-  stopFlag = true;
-  curl_multi_wakeup(multi);
-  if (workerThread.joinable()) {
-    workerThread.join();
+  std::lock_guard<std::mutex> hold(stop_lock_);
+  stop_flag_ = true;
+  curl_multi_wakeup(multi_);
+  if (worker_thread_.joinable()) {
+    worker_thread_.join();
   }
 }
 
 void CHttpClient::WorkerLoop() {
-  while (!stopFlag) {
-    StartPending(multi);
+  while (!stop_flag_) {
+    StartPending(multi_);
     int running = 0;
     CURLMcode code;
     do {
-      code = curl_multi_perform(multi, &running);
+      code = curl_multi_perform(multi_, &running);
     } while (code == CURLM_CALL_MULTI_PERFORM);
-    ReadFinished(multi);
-    if (stopFlag) {
+    ReadFinished(multi_);
+    if (stop_flag_) {
       break;
     }
-    curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+    curl_multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr);
   }
-  for (auto& entry : runningRequests) {
-    curl_multi_remove_handle(multi, entry.first);
+  for (auto& entry : running_requests_) {
+    curl_multi_remove_handle(multi_, entry.first);
     curl_easy_cleanup(entry.first);
   }
-  runningRequests.clear();
+  running_requests_.clear();
 }
 
 void CHttpClient::StartPending(CURLM* multiHandle) {
   std::list<std::shared_ptr<CHttpRequest>> local;
   {
-    std::lock_guard<std::mutex> hold(pendingLock);
-    local.swap(pendingRequests);
+    std::lock_guard<std::mutex> hold(pending_lock_);
+    local.swap(pending_requests_);
   }
   for (const auto& request : local) {
     if (!HeadersAreClean(request->headers)) {
@@ -197,9 +197,9 @@ void CHttpClient::StartPending(CURLM* multiHandle) {
       Complete(request, CURLE_FAILED_INIT);
       continue;
     }
-    runningRequests[easy] = request;
+    running_requests_[easy] = request;
     if (curl_multi_add_handle(multiHandle, easy) != CURLM_OK) {
-      runningRequests.erase(easy);
+      running_requests_.erase(easy);
       curl_easy_cleanup(easy);
       Complete(request, CURLE_FAILED_INIT);
     }
@@ -215,12 +215,12 @@ void CHttpClient::ReadFinished(CURLM* multiHandle) {
     }
     CURL* easy = message->easy_handle;
     int result = message->data.result;
-    auto it = runningRequests.find(easy);
-    if (it == runningRequests.end()) {
+    auto it = running_requests_.find(easy);
+    if (it == running_requests_.end()) {
       continue;
     }
     auto request = it->second;
-    runningRequests.erase(it);
+    running_requests_.erase(it);
     curl_multi_remove_handle(multiHandle, easy);
     curl_easy_cleanup(easy);
     Complete(request, result);
@@ -242,8 +242,8 @@ CURL* CHttpClient::CreateEasyHandle(const std::shared_ptr<CHttpRequest>& request
   }
   curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeout.load()));
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout.load()));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeout_.load()));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connect_timeout_.load()));
   switch (request->method) {
     case CHttpRequest::kPost:
       curl_easy_setopt(easy, CURLOPT_POST, 1L);

@@ -79,15 +79,15 @@ private:
   CURL* CreateEasyHandle(const std::shared_ptr<CHttpRequest>& request);
   static void Complete(const std::shared_ptr<CHttpRequest>& request, int result);
 
-  std::atomic<int> connectTimeout{20};
-  std::atomic<int> timeout{30};
-  std::list<std::shared_ptr<CHttpRequest>> pendingRequests;
-  std::mutex pendingLock;
-  std::map<CURL*, std::shared_ptr<CHttpRequest>> runningRequests;
-  CURLM* multi = nullptr;
-  std::thread workerThread;
-  std::atomic<bool> stopFlag{false};
-  std::mutex stopLock;
+  std::atomic<int> connect_timeout_{20};
+  std::atomic<int> timeout_{30};
+  std::list<std::shared_ptr<CHttpRequest>> pending_requests_;
+  std::mutex pending_lock_;
+  std::map<CURL*, std::shared_ptr<CHttpRequest>> running_requests_;
+  CURLM* multi_ = nullptr;
+  std::thread worker_thread_;
+  std::atomic<bool> stop_flag_{false};
+  std::mutex stop_lock_;
 };
 
 // The User-Agent text of every API request.

@@ -12,7 +12,7 @@ ServerConfig& ServerConfig::GetInstance() {
 
 void ServerConfig::SetApiPath(std::string path) {
   std::lock_guard<std::mutex> hold(lock_);
-  apiPath_ = std::move(path);
+  api_path_ = std::move(path);
 }
 
 Json::Value ServerConfig::GetConfig() {
@@ -25,7 +25,7 @@ void ServerConfig::ApiGetServerConfig(const DataCallback& dataCallback,
   std::string path;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    path = apiPath_;
+    path = api_path_;
   }
   if (path.empty()) {
     return;
@@ -44,7 +44,7 @@ void ServerConfig::ApiGetServerConfig(const DataCallback& dataCallback,
           std::lock_guard<std::mutex> hold(lock_);
           if (result.IsSuccess()) {
             config_ = result.errorBook;
-            captchaFlag_ = result.captchaEnabled ? 1 : 0;
+            captcha_flag_ = result.captchaEnabled ? 1 : 0;
           }
           config = config_;
         }
@@ -52,7 +52,7 @@ void ServerConfig::ApiGetServerConfig(const DataCallback& dataCallback,
           dataCallback(config);
         }
         if (captchaCallback) {
-          captchaCallback(result.code, UTF8ToUTF16(result.msg), captchaFlag_);
+          captchaCallback(result.code, UTF8ToUTF16(result.msg), captcha_flag_);
         }
       },
       false);
@@ -62,7 +62,7 @@ void ServerConfig::GetCaptchaEnabled(const CaptchaCallback& captchaCallback) {
   if (!captchaCallback) {
     return;
   }
-  int flag = captchaFlag_;
+  int flag = captcha_flag_;
   if (flag == -1) {
     ApiGetServerConfig(DataCallback(), captchaCallback);
     return;

@@ -21,13 +21,13 @@ public:
   void GetCaptchaEnabled(const CaptchaCallback& captchaCallback);
 
   Json::Value GetConfig();
-  int GetCaptchaFlag() const { return captchaFlag_; }
+  int GetCaptchaFlag() const { return captcha_flag_; }
 
 private:
   ServerConfig() = default;
 
   std::mutex lock_;
-  std::string apiPath_;
+  std::string api_path_;
   Json::Value config_;
-  std::atomic<int> captchaFlag_{-1};
+  std::atomic<int> captcha_flag_{-1};
 };

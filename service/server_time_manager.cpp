@@ -13,7 +13,7 @@ ServerTimeManager::ServerTimeManager() : nowMs_(&GetCurrentTimeMs) {}
 
 void ServerTimeManager::SetApiPath(std::string path) {
   std::lock_guard<std::mutex> hold(lock_);
-  apiPath_ = std::move(path);
+  api_path_ = std::move(path);
 }
 
 void ServerTimeManager::SetLocalClock(std::function<uint64_t()> nowMs) {
@@ -30,7 +30,7 @@ void ServerTimeManager::ApiGetServerTime(const TimeCallback& callback) {
   std::string path;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    path = apiPath_;
+    path = api_path_;
   }
   if (path.empty()) {
     return;
@@ -45,13 +45,13 @@ void ServerTimeManager::ApiGetServerTime(const TimeCallback& callback) {
 void ServerTimeManager::OnServerTime(const ApiResult& result, const TimeCallback& callback) {
   int64_t now = 0;
   if (result.IsSuccess() && JsonToInt64(result.data, now)) {
-    serverTime_ = now;
+    server_time_ = now;
     offset_ = now - LocalSeconds();
     LOG_LINE(LV_INF, u"ServerTimeManager::ApiGetServerTime: server_time {0}").AppendInt64(now);
   } else {
-    if (serverTime_ != 0) {
+    if (server_time_ != 0) {
       now = LocalSeconds() + offset_;
-      serverTime_ = now;
+      server_time_ = now;
     }
     LOG_LINE(LV_INF, u"ServerTimeManager::ApiGetServerTime LocalTime: {0}").AppendInt64(now);
   }
@@ -61,9 +61,9 @@ void ServerTimeManager::OnServerTime(const ApiResult& result, const TimeCallback
 }
 
 void ServerTimeManager::SyncServerTime(bool force, const TimeCallback& callback) {
-  if (serverTime_ != 0 && !force) {
+  if (server_time_ != 0 && !force) {
     int64_t now = LocalSeconds() + offset_;
-    serverTime_ = now;
+    server_time_ = now;
     if (callback) {
       callback(now);
     }
@@ -73,9 +73,9 @@ void ServerTimeManager::SyncServerTime(bool force, const TimeCallback& callback)
 }
 
 int64_t ServerTimeManager::GetServerTime(const TimeCallback& callback) {
-  if (serverTime_ != 0) {
+  if (server_time_ != 0) {
     int64_t now = LocalSeconds() + offset_;
-    serverTime_ = now;
+    server_time_ = now;
     return now;
   }
   SyncServerTime(true, callback);

@@ -35,8 +35,8 @@ private:
   int64_t LocalSeconds() const;
 
   mutable std::mutex lock_;
-  std::string apiPath_;
+  std::string api_path_;
   std::function<uint64_t()> nowMs_;
   std::atomic<int64_t> offset_{0};
-  std::atomic<int64_t> serverTime_{0};
+  std::atomic<int64_t> server_time_{0};
 };

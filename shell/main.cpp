@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kAllTaskThreads = 255;
-
 QString ConfigPath(const QApplication& app) {
   QCommandLineParser parser;
   QCommandLineOption config("config", "Configuration file with the service hosts and keys.", "file",
@@ -65,7 +63,7 @@ int main(int argc, char* argv[]) {
   LiteralText::GetInstance();
 
   BaseThreadManager threads;
-  threads.StartThreads(kAllTaskThreads);
+  threads.StartThreads(kAllTaskThreadsMask);
   StartServiceSync(config.GetValues().api_cdn_host);
   StartTransfers(config.GetValues().ca_file, config.GetValues().upload_host);
   StartDiagnostics(GetNimDataDir(), config_path.toStdU16String());

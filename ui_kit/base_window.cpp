@@ -3,12 +3,12 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMouseEvent>
-#include <QWindow>
 
 #include "foundation/constants.h"
 #include "ui_kit/window_registry.h"
 
-BaseWindow::BaseWindow(QWidget* parent) : QWidget(parent) {
+BaseWindow::BaseWindow(QWidget* parent)
+    : QWidget(parent), drag_(this, [this]() { return StartSystemMove(); }) {
   setWindowFlags(Qt::FramelessWindowHint);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowIcon(QIcon(QString::fromLatin1(kAppIconPath)));
@@ -32,30 +32,18 @@ void BaseWindow::mousePressEvent(QMouseEvent* event) {
     return;
   }
   press_point_ = event->pos();
-  if (press_point_.y() >= kDragBandHeight) {
-    return;
-  }
-  if (StartSystemMove()) {
+  if (press_point_.y() < kDragBandHeight && drag_.Press(event) == WindowDrag::Start::kBySystem) {
     event->ignore();
-    return;
-  }
-  manual_drag_ = true;
-}
-
-void BaseWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (manual_drag_ && (event->buttons() & Qt::LeftButton)) {
-    move(event->globalPos() - press_point_);
   }
 }
 
-void BaseWindow::mouseReleaseEvent(QMouseEvent* /*event*/) { manual_drag_ = false; }
+void BaseWindow::mouseMoveEvent(QMouseEvent* event) { drag_.Move(event); }
+
+void BaseWindow::mouseReleaseEvent(QMouseEvent* /*event*/) { drag_.Release(); }
 
 void BaseWindow::closeEvent(QCloseEvent* event) {
   UnregisterWindow();
   event->accept();
 }
 
-bool BaseWindow::StartSystemMove() {
-  QWindow* handle = window()->windowHandle();
-  return handle != nullptr && handle->startSystemMove();
-}
+bool BaseWindow::StartSystemMove() { return WindowDrag::StartSystemMove(this); }

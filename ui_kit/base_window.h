@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <string>
 
+#include "ui_kit/window_drag.h"
+
 class QMenu;
 
 // Base of the program's top-level windows: frameless, deleted when closed,
@@ -41,10 +43,12 @@ protected:
   // Asks the window system to move the window with the mouse; false where it
   // cannot, and the window then follows the mouse itself.
   virtual bool StartSystemMove();
+  // The drag that windows with their own mouse handling start where they allow it.
+  WindowDrag& Drag() { return drag_; }
 
   QMenu* tray_menu_ = nullptr;
 
 private:
   QPoint press_point_;
-  bool manual_drag_ = false;
+  WindowDrag drag_;
 };

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPen>
+#include <QPixmap>
 #include <QPushButton>
 #include <utility>
 
@@ -59,7 +60,7 @@ CustomHeadFormEx::CustomHeadFormEx(int width, int height, QWidget* parent)
                          static_cast<QWidget*>(click_button_)}) {
     child->setGeometry(0, 0, width_, height_);
   }
-  click_button_->setStyleSheet("QPushButton{border:none;outline:none;}");
+  click_button_->setObjectName("btn_head_click");
   connect(click_button_, &QPushButton::clicked, this, &CustomHeadFormEx::SignalHeadIsClicked);
   connect(this, &CustomHeadFormEx::SignalSetHeadImage, this, &CustomHeadFormEx::SlotSetHeadImage,
           Qt::AutoConnection);
@@ -101,7 +102,9 @@ void CustomHeadFormEx::SetShadowImage(const std::u16string& path, int left, int 
   setFixedSize(size);
   shadow_label_->setFixedSize(size);
   shadow_path_ = path;
-  shadow_label_->setStyleSheet(QString("QLabel{border-image:url(%1)}").arg(ToQString(path)));
+  // The shadow picture is chosen at run time, so it is drawn stretched rather than by a rule.
+  shadow_label_->setPixmap(QPixmap(ToQString(path)));
+  shadow_label_->setScaledContents(true);
   rebuild_ = true;
 }
 

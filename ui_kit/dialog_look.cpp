@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QIcon>
-#include <QPushButton>
 
 #include "foundation/constants.h"
 #include "foundation/widgets/widget_effects.h"
 #include "ui_kit/elided_label.h"
+#include "ui_kit/widget_factory.h"
 
 namespace dialog_look {
 
@@ -34,24 +34,14 @@ QFrame* AddShadowFrame(QWidget* dialog, const QMargins& margins) {
 }
 
 QWidget* NewTitleBar(QWidget* parent, int height, QLabel** title_label) {
-  auto* bar = new QWidget(parent);
-  bar->setObjectName(QStringLiteral("wid_title"));
-  bar->setFixedHeight(height);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(20, 0, 20, 0);
-  auto* label = new ElidedLabel(bar);
+  const TitleBar title = MakeTitleBar(parent, QSize(0, height), QMargins(20, 0, 20, 0), 6);
+  auto* label = new ElidedLabel(title.bar);
   label->setObjectName(QStringLiteral("lb_text_6"));
   // Titles may carry other users' names.
   label->setTextFormat(Qt::PlainText);
-  row->addWidget(label);
+  title.row->addWidget(label);
   *title_label = label;
-  return bar;
-}
-
-void SetButton(QPushButton* button, const char* object_name, int width, int height) {
-  button->setObjectName(QString::fromLatin1(object_name));
-  button->setFixedSize(width, height);
-  button->setCursor(Qt::PointingHandCursor);
+  return title.bar;
 }
 
 }  // namespace dialog_look

@@ -6,7 +6,6 @@
 
 class QFrame;
 class QLabel;
-class QPushButton;
 class QWidget;
 
 // The look the message boxes share: the product name as window title, the
@@ -21,6 +20,5 @@ QFrame* AddShadowFrame(QWidget* dialog, const QMargins& margins);
 // Title bar "wid_title" of the height with its plain-text title label
 // "lb_text_6" (elided when too long), inner margins 20 left and right.
 QWidget* NewTitleBar(QWidget* parent, int height, QLabel** title_label);
-void SetButton(QPushButton* button, const char* object_name, int width, int height);
 
 }  // namespace dialog_look

@@ -14,6 +14,7 @@
 #include "foundation/sys_util.h"
 #include "ui_kit/image_fit.h"
 #include "ui_kit/message_facade.h"
+#include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -24,35 +25,8 @@ constexpr int kMinHeight = 500;
 constexpr int kSideRoom = 50;
 constexpr int kBottomRoom = 97;
 
-const char kButtonStyle[] =
-    "QPushButton{background-image:url(res/images/image_clip/btnB51.png);border:none;"
-    "font-family:'Microsoft YaHei';font-size:13px;color:#555555;}"
-    "QPushButton:hover{background-image:url(res/images/image_clip/btnB52.png);}"
-    "QPushButton:pressed{background-image:url(res/images/image_clip/btnB53.png);}";
-const char kUploadStyle[] =
-    "QPushButton#btn_upload_2{background-image:url(res/images/image_clip/btnB51.png);"
-    "border:none;font-family:'Microsoft YaHei';font-size:13px;color:#555555;}"
-    "QPushButton#btn_upload_2:hover{background-image:url(res/images/image_clip/btnB52.png);}"
-    "QPushButton#btn_upload_2:pressed{background-image:url(res/images/image_clip/btnB53.png);}";
-
-QLabel* MakeLabel(const char* name, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  return label;
-}
-
-QPushButton* MakeButton(const char* name, const char* text, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
-  button->setObjectName(name);
-  return button;
-}
-
-QLabel* MakeCorner(const char* name, const char* image, Qt::CursorShape cursor, QWidget* parent) {
-  QLabel* corner = MakeLabel(name, parent);
-  corner->setFixedSize(56, 56);
-  corner->setStyleSheet(
-      QStringLiteral("QLabel{border-image: url(res/images/image_clip/%1.png);padding-left:24px;}")
-          .arg(QString::fromLatin1(image)));
+QLabel* MakeCorner(const char* name, Qt::CursorShape cursor, QWidget* parent) {
+  QLabel* corner = MakeLabel(name, parent, QSize(56, 56));
   corner->setCursor(cursor);
   return corner;
 }
@@ -86,10 +60,10 @@ void ImageClipWindow::BuildForm() {
   lab_bottom_shadow_ = MakeLabel("lab_bottom_shadow", this);
   lab_left_shadow_ = MakeLabel("lab_left_shadow", this);
   lab_right_shadow_ = MakeLabel("lab_right_shadow", this);
-  lab_top_left_ = MakeCorner("lab_top_left", "left_top", Qt::SizeFDiagCursor, this);
-  lab_top_right_ = MakeCorner("lab_top_right", "right_top", Qt::SizeBDiagCursor, this);
-  lab_bottom_left_ = MakeCorner("lab_bottom_left", "left_bottom", Qt::SizeBDiagCursor, this);
-  lab_bottom_right_ = MakeCorner("lab_bottom_right", "right_bottom", Qt::SizeFDiagCursor, this);
+  lab_top_left_ = MakeCorner("lab_top_left", Qt::SizeFDiagCursor, this);
+  lab_top_right_ = MakeCorner("lab_top_right", Qt::SizeBDiagCursor, this);
+  lab_bottom_left_ = MakeCorner("lab_bottom_left", Qt::SizeBDiagCursor, this);
+  lab_bottom_right_ = MakeCorner("lab_bottom_right", Qt::SizeFDiagCursor, this);
 
   crop_area_ = Tight(new QVBoxLayout());
   crop_area_->setObjectName("image_vlayout2");
@@ -124,9 +98,10 @@ void ImageClipWindow::BuildForm() {
   crop_frame->addLayout(outer_row, 1);
   crop_frame->addWidget(lab_bottom_);
 
-  btn_cancel_ = MakeButton("btn_cancel", "取消", this);
-  btn_rotate_ = MakeButton("btn_rotate", "旋转", this);
-  btn_upload_ = MakeButton("btn_upload_2", "上传", this);
+  const QSize button_size(76, 27);
+  btn_cancel_ = MakeButton("btn_cancel", this, button_size, QStringLiteral("取消"));
+  btn_rotate_ = MakeButton("btn_rotate", this, button_size, QStringLiteral("旋转"));
+  btn_upload_ = MakeButton("btn_upload_2", this, button_size, QStringLiteral("上传"));
   auto* bottom_bar = new QHBoxLayout();
   bottom_bar->setObjectName("layout_bottom_bar");
   bottom_bar->addStretch(1);
@@ -161,12 +136,6 @@ void ImageClipWindow::InitWindow() {
       strip->setPixmap(shade);
       strip->setScaledContents(true);
     }
-  }
-  btn_cancel_->setStyleSheet(kButtonStyle);
-  btn_rotate_->setStyleSheet(kButtonStyle);
-  btn_upload_->setStyleSheet(kUploadStyle);
-  for (QPushButton* button : {btn_cancel_, btn_rotate_, btn_upload_}) {
-    button->setFixedSize(76, 27);
   }
   connect(btn_cancel_, &QPushButton::clicked, this, &ImageClipWindow::OnCloseWindow);
   connect(btn_rotate_, &QPushButton::clicked, this, &ImageClipWindow::OnRotateImage);
@@ -278,42 +247,37 @@ void ImageClipWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) {
     return;
   }
-  corners_ = 0;
-  resizing_ = false;
-  const std::pair<QLabel*, Corner> handles[] = {{lab_top_left_, kTopLeft},
-                                                {lab_top_right_, kTopRight},
-                                                {lab_bottom_right_, kBottomRight},
-                                                {lab_bottom_left_, kBottomLeft}};
+  corner_ = Corner::kNone;
+  const std::pair<QLabel*, Corner> handles[] = {{lab_top_left_, Corner::kTopLeft},
+                                                {lab_top_right_, Corner::kTopRight},
+                                                {lab_bottom_right_, Corner::kBottomRight},
+                                                {lab_bottom_left_, Corner::kBottomLeft}};
   for (const auto& [handle, corner] : handles) {
     if (handle->geometry().contains(event->pos())) {
-      corners_ = corner;
-      resizing_ = true;
+      corner_ = corner;
       break;
     }
   }
-  moving_ = !resizing_;
   last_pos_ = event->pos();
+  if (corner_ == Corner::kNone) {
+    Drag().Press(event);
+  }
 }
 
 void ImageClipWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (resizing_) {
+  if (corner_ != Corner::kNone) {
     if (event->pos() != last_pos_) {
       ResizeCrop(event->pos() - last_pos_);
       last_pos_ = event->pos();
     }
     return;
   }
-  if (moving_) {
-    move(pos() + event->pos() - last_pos_);
-  }
+  Drag().Move(event);
 }
 
 void ImageClipWindow::mouseReleaseEvent(QMouseEvent* /*event*/) {
-  moving_ = false;
-  if (resizing_) {
-    corners_ = 0;
-    resizing_ = false;
-  }
+  Drag().Release();
+  corner_ = Corner::kNone;
 }
 
 void ImageClipWindow::ResizeCrop(const QPoint& delta) {
@@ -321,24 +285,29 @@ void ImageClipWindow::ResizeCrop(const QPoint& delta) {
   QLabel* vertical = nullptr;
   int dy = delta.y();
   int dx = delta.x();
-  if (corners_ & kTopLeft) {
-    horizontal = lab_top_shadow_;
-    vertical = lab_left_shadow_;
-  } else if (corners_ & kTopRight) {
-    horizontal = lab_top_shadow_;
-    vertical = lab_right_shadow_;
-    dx = -dx;
-  } else if (corners_ & kBottomRight) {
-    horizontal = lab_bottom_shadow_;
-    vertical = lab_right_shadow_;
-    dx = -dx;
-    dy = -dy;
-  } else if (corners_ & kBottomLeft) {
-    horizontal = lab_bottom_shadow_;
-    vertical = lab_left_shadow_;
-    dy = -dy;
-  } else {
-    return;
+  switch (corner_) {
+    case Corner::kTopLeft:
+      horizontal = lab_top_shadow_;
+      vertical = lab_left_shadow_;
+      break;
+    case Corner::kTopRight:
+      horizontal = lab_top_shadow_;
+      vertical = lab_right_shadow_;
+      dx = -dx;
+      break;
+    case Corner::kBottomRight:
+      horizontal = lab_bottom_shadow_;
+      vertical = lab_right_shadow_;
+      dx = -dx;
+      dy = -dy;
+      break;
+    case Corner::kBottomLeft:
+      horizontal = lab_bottom_shadow_;
+      vertical = lab_left_shadow_;
+      dy = -dy;
+      break;
+    case Corner::kNone:
+      return;
   }
   int new_height = std::max(0, StripSize(horizontal) + dy);
   int new_width = std::max(0, StripSize(vertical) + dx);

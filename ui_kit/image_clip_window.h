@@ -55,7 +55,8 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-  enum Corner { kTopLeft = 1, kTopRight = 2, kBottomRight = 4, kBottomLeft = 8 };
+  // The crop corner being dragged.
+  enum class Corner { kNone, kTopLeft, kTopRight, kBottomRight, kBottomLeft };
 
   void BuildForm();
   void ShowPicture();
@@ -88,9 +89,7 @@ private:
   QImage display_image_;
   std::u16string folder_;
   ImageClipCallback callback_;
-  int corners_ = 0;
-  bool resizing_ = false;
-  bool moving_ = false;
+  Corner corner_ = Corner::kNone;
   QPoint last_pos_;
 };
 

@@ -17,6 +17,8 @@
 #include "ui_kit/image_fit.h"
 #include "ui_kit/image_view_tool_box.h"
 #include "ui_kit/message_facade.h"
+#include "ui_kit/style_refresh.h"
+#include "ui_kit/widget_factory.h"
 
 namespace {
 
@@ -25,29 +27,9 @@ constexpr int kMinHeight = 500;
 constexpr int kHintMs = 2000;
 constexpr float kMaxScale = 5.0f;
 constexpr float kMinScale = 0.1f;
-constexpr char kPadding[] = "padding-left:24px;";
-
-const char kFrameStyle[] =
-    "QFrame#frame{border-image:url(res/images/image_view/win_bg.png)16 16 16 16;"
-    "border-top: 16px transparent;border-bottom: 16px transparent;"
-    "border-right: 16px transparent;border-left: 16px transparent;}";
-const char kMaximizedFrameStyle[] =
-    "QFrame#frame{border-image: url(res/images/image_view/win_bg_2.png);};";
-
-QString TwoStateStyle(const QString& image) {
-  const QString base = QStringLiteral("res/images/image_view/") + image;
-  return QStringLiteral(
-             "QToolButton{border-image: url(%1%2.png);padding-left:24px;}"
-             "QToolButton:disabled{border-image: url(%1%3.png);}")
-      .arg(base, QStringLiteral("1"), QStringLiteral("0"));
-}
-
-QToolButton* MakeToolButton(const char* name, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(name);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
+// The frame's style rules follow the window between its framed and maximized looks
+// (not "maximized": QWidget has a read-only property of that name).
+constexpr char kMaximizedProperty[] = "maximizedView";
 
 // At least the smallest window: a sum at or below the limit becomes the limit.
 int AtLeast(int value, int limit) { return value <= limit ? limit : value; }
@@ -90,29 +72,18 @@ void ImageViewForm::BuildForm() {
   layout->addWidget(frame_);
   wid_image_ = new QWidget(frame_);
   wid_image_->setObjectName("wid_image");
-  lab_image_ = new QLabel(wid_image_);
-  lab_image_->setObjectName("lab_image");
+  lab_image_ = MakeLabel("lab_image", wid_image_);
   btn_close_ = MakeToolButton("btn_close", frame_);
   btn_close2_ = MakeToolButton("btn_close2", frame_);
   btn_pre_ = MakeToolButton("btn_pre", frame_);
   btn_next_ = MakeToolButton("btn_next", frame_);
-  lab_num_ = new QLabel(frame_);
-  lab_num_->setObjectName("lab_num");
+  lab_num_ = MakeLabel("lab_num", frame_, QSize(50, 20));
 }
 
 void ImageViewForm::InitWindow() {
   setWindowTitle(QString::fromUtf8("图片预览"));
-  frame_->setStyleSheet(kFrameStyle);
-  btn_close_->setStyleSheet(ImageViewButtonStyle("close", kPadding));
-  btn_close2_->setStyleSheet(ImageViewButtonStyle("close_max", kPadding));
-  btn_pre_->setStyleSheet(TwoStateStyle("left"));
-  btn_next_->setStyleSheet(TwoStateStyle("right"));
-  lab_num_->setStyleSheet(
-      "QLabel{border-image: url(res/images/image_view/num_tip.png); font-family:'Microsoft "
-      "YaHei';font-size:10px;color:#ffffff;}");
-  lab_num_->setFixedSize(50, 20);
+  SetStylePropertyAndRefresh(frame_, kMaximizedProperty, false);
   lab_num_->setAlignment(Qt::AlignCenter);
-  wid_image_->setStyleSheet("QWidget{background-color:transparent;}");
   lab_num_->hide();
 
   tool_box_ = new ImageViewToolBox(frame_);
@@ -253,7 +224,7 @@ void ImageViewForm::StepZoom(bool zoom_in) {
 
 void ImageViewForm::Maximize() {
   maximized_ = true;
-  frame_->setStyleSheet(kMaximizedFrameStyle);
+  SetStylePropertyAndRefresh(frame_, kMaximizedProperty, true);
   const QRect available = GetWorkArea();
   ResizeWindow(available.width(), available.height());
   CenterImageLabel();
@@ -262,7 +233,7 @@ void ImageViewForm::Maximize() {
 
 void ImageViewForm::Restore() {
   maximized_ = false;
-  frame_->setStyleSheet(kFrameStyle);
+  SetStylePropertyAndRefresh(frame_, kMaximizedProperty, false);
   ResizeToFit(FitToWorkArea());
   CenterImageLabel();
   UpdateToolStates();
@@ -365,13 +336,12 @@ void ImageViewForm::mousePressEvent(QMouseEvent* event) {
   if (HitImage(event->pos())) {
     dragging_image_ = true;
   } else {
-    dragging_window_ = true;
+    Drag().Press(event);
   }
 }
 
 void ImageViewForm::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_window_) {
-    move(pos() + event->pos() - last_pos_);
+  if (Drag().Move(event)) {
     return;
   }
   if (!HitImage(event->pos())) {
@@ -393,7 +363,7 @@ void ImageViewForm::mouseReleaseEvent(QMouseEvent* /*event*/) {
     lab_image_->setCursor(Qt::SizeAllCursor);
   }
   dragging_image_ = false;
-  dragging_window_ = false;
+  Drag().Release();
 }
 
 void ImageViewForm::wheelEvent(QWheelEvent* event) { StepZoom(event->angleDelta().y() > 0); }

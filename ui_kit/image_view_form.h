@@ -116,7 +116,6 @@ private:
   int angle_ = 0;
   bool maximized_ = false;
   bool dragging_image_ = false;
-  bool dragging_window_ = false;
   QPoint last_pos_;
   std::u16string current_path_;
   bool multiple_images_ = false;

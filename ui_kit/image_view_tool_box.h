@@ -5,10 +5,6 @@
 class QFrame;
 class QToolButton;
 
-// The normal, hover, pressed and disabled looks of a viewer button from
-// res/images/image_view/<image>_1.png to _4.png; `extra` ends the first rule.
-QString ImageViewButtonStyle(const QString& image, const QString& extra = QString());
-
 // The viewer's floating tool bar; each button emits a signal that the viewer
 // which holds the bar connects.
 class ImageViewToolBox : public QWidget {
@@ -43,7 +39,7 @@ signals:
   void SignalSave();
 
 private:
-  QToolButton* AddButton(const char* name, const char* image, void (ImageViewToolBox::*signal)());
+  QToolButton* AddButton(const char* name, void (ImageViewToolBox::*signal)());
 
   QFrame* frame_ = nullptr;
   QToolButton* btn_normal_ = nullptr;

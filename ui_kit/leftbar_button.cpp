@@ -102,26 +102,26 @@ void LeftbarButton::SetBadgeCount(int count) {
     return;
   }
   if (count < 10) {
-    SetBadgeShape(0);
+    SetBadgeShape(BadgeShape::kCircle);
     badge_->setText(QString::number(count));
   } else if (count < 100) {
-    SetBadgeShape(1);
+    SetBadgeShape(BadgeShape::kEllipse);
     badge_->setText(QString::number(count));
   } else {
-    SetBadgeShape(2);
+    SetBadgeShape(BadgeShape::kWideEllipse);
     badge_->setText("99+");
   }
   badge_->raise();
   badge_->show();
 }
 
-void LeftbarButton::SetBadgeShape(int kind) {
+void LeftbarButton::SetBadgeShape(BadgeShape shape) {
   const char* name = "lb_fat_red_ellipse";
   int width = 24;
-  if (kind == 0) {
+  if (shape == BadgeShape::kCircle) {
     name = "lb_red_circle";
     width = 14;
-  } else if (kind == 1) {
+  } else if (shape == BadgeShape::kEllipse) {
     name = "lb_red_ellipse";
     width = 18;
   }

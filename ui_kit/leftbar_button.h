@@ -25,7 +25,9 @@ public:
   void SetCheckedCallback(std::function<void(bool)> callback);
   void SetHoverCallback(std::function<void(bool)> callback);
   void SetBadgeCount(int count);
-  void SetBadgeShape(int kind);
+  // A circle for one digit, an ellipse for two, a wider one for "99+".
+  enum class BadgeShape { kCircle, kEllipse, kWideEllipse };
+  void SetBadgeShape(BadgeShape shape);
 
   int GetBadgeCount() const { return badge_count_; }
   QLabel* GetBadge() const { return badge_; }

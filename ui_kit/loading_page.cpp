@@ -9,6 +9,7 @@
 
 #include "ui_kit/custom_dynamic_widget.h"
 #include "ui_kit/style_refresh.h"
+#include "ui_kit/widget_factory.h"
 
 LoadingPage::LoadingPage(QWidget* parent, std::unique_ptr<DelayTimer> delay_timer)
     : QWidget(parent),
@@ -58,8 +59,7 @@ void LoadingPage::BuildForm() {
   panel_column->addLayout(animation_row);
   panel_column->addStretch();
 
-  text_label_ = new QLabel(this);
-  text_label_->setObjectName(QStringLiteral("lb_loading_text"));
+  text_label_ = MakeLabel("lb_loading_text", this);
   text_label_->setTextFormat(Qt::PlainText);
   text_label_->setAlignment(Qt::AlignCenter);
   column->addWidget(text_label_);

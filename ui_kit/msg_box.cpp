@@ -10,6 +10,8 @@
 
 #include "ui_kit/dialog_look.h"
 #include "ui_kit/elided_label.h"
+#include "ui_kit/style_refresh.h"
+#include "ui_kit/widget_factory.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ QLabel* NewPlainLabel(const char* object_name, QWidget* parent) {
 
 }  // namespace
 
-MsgBox::MsgBox(QWidget* parent) : QDialog(parent) {
+MsgBox::MsgBox(QWidget* parent) : QDialog(parent), drag_(this) {
   BuildForm();
   setFixedSize(kWidth, kHeight);
   dialog_look::SetTitleAndIcon(this);
@@ -45,8 +47,7 @@ void MsgBox::BuildForm() {
   column->setSpacing(0);
 
   title_bar_ = dialog_look::NewTitleBar(frame_, 40, &title_label_);
-  close_button_ = new QPushButton(title_bar_);
-  dialog_look::SetButton(close_button_, "btn_close_type_1", 18, 18);
+  close_button_ = MakeButton("btn_close_type_1", title_bar_, QSize(18, 18));
   auto* title_row = static_cast<QHBoxLayout*>(title_bar_->layout());
   title_row->addStretch();
   title_row->addWidget(close_button_);
@@ -70,12 +71,10 @@ void MsgBox::BuildForm() {
 
   auto* button_row = new QHBoxLayout();
   button_row->setSpacing(13);
-  cancel_button_ = new QPushButton(QStringLiteral("取消"), frame_);
-  ok_button_ = new QPushButton(QStringLiteral("确定"), frame_);
-  other_button_ = new QPushButton(frame_);
-  dialog_look::SetButton(cancel_button_, "btn_msgbox_cancel_1", 70, 28);
-  dialog_look::SetButton(ok_button_, "btn_msgbox_ok_1", 70, 28);
-  dialog_look::SetButton(other_button_, "btn_msgbox_ok_1", 70, 28);
+  const QSize button_size(70, 28);
+  cancel_button_ = MakeButton("btn_msgbox_cancel_1", frame_, button_size, QStringLiteral("取消"));
+  ok_button_ = MakeButton("btn_msgbox_ok_1", frame_, button_size, QStringLiteral("确定"));
+  other_button_ = MakeButton("btn_msgbox_ok_1", frame_, button_size);
   button_row->addStretch();
   button_row->addWidget(cancel_button_);
   button_row->addWidget(ok_button_);
@@ -123,8 +122,7 @@ void MsgBox::SetAlertContent(const QSize& size, const QString& title, const QStr
                              const QString& /*unused_text*/, const QString& headline) {
   SetHeadlineContent(size, title, text, ok_text, cancel_text, headline);
   icon_label_->setFixedSize(20, 20);
-  icon_label_->setStyleSheet(QStringLiteral(
-      "QLabel#lb_exclamation{border-image:url(:/common/images/common/exclamation.png)}"));
+  SetStylePropertyAndRefresh(icon_label_, "alert", true);
   icon_label_->show();
 }
 
@@ -172,18 +170,8 @@ void MsgBox::closeEvent(QCloseEvent* event) {
   closing_ = false;
 }
 
-void MsgBox::mousePressEvent(QMouseEvent* event) {
-  press_pos_ = event->globalPos();
-  press_origin_ = pos();
-}
+void MsgBox::mousePressEvent(QMouseEvent* event) { drag_.Press(event); }
 
-void MsgBox::mouseMoveEvent(QMouseEvent* event) {
-  if (press_pos_ != QPoint(0, 0)) {
-    move(event->globalPos() + press_origin_ - press_pos_);
-  }
-}
+void MsgBox::mouseMoveEvent(QMouseEvent* event) { drag_.Move(event); }
 
-void MsgBox::mouseReleaseEvent(QMouseEvent* /*event*/) {
-  press_pos_ = QPoint(0, 0);
-  press_origin_ = QPoint(0, 0);
-}
+void MsgBox::mouseReleaseEvent(QMouseEvent* /*event*/) { drag_.Release(); }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QDialog>
-#include <QPoint>
 #include <QTimer>
 #include <functional>
+
+#include "ui_kit/window_drag.h"
 
 class QFrame;
 class QLabel;
@@ -81,8 +82,7 @@ private:
   QPushButton* ok_button_ = nullptr;
   QPushButton* other_button_ = nullptr;
 
-  QPoint press_pos_;
-  QPoint press_origin_;
+  WindowDrag drag_;
   QTimer timer_;
   MsgBoxCallback callback_;
   int answer_ = kMsgBoxCancel;

@@ -10,6 +10,7 @@
 
 #include "ui_kit/dialog_look.h"
 #include "ui_kit/elided_label.h"
+#include "ui_kit/widget_factory.h"
 
 MsgConfirmBox::MsgConfirmBox(QWidget* parent) : QDialog(parent) {
   BuildForm();
@@ -41,10 +42,8 @@ void MsgConfirmBox::BuildForm() {
 
   auto* button_row = new QHBoxLayout();
   button_row->setSpacing(15);
-  cancel_button_ = new QPushButton(frame_);
-  ok_button_ = new QPushButton(frame_);
-  dialog_look::SetButton(cancel_button_, "btn_msgbox_cancel", 70, 28);
-  dialog_look::SetButton(ok_button_, "btn_msgbox_ok", 70, 28);
+  cancel_button_ = MakeButton("btn_msgbox_cancel", frame_, QSize(70, 28));
+  ok_button_ = MakeButton("btn_msgbox_ok", frame_, QSize(70, 28));
   button_row->addStretch();
   button_row->addWidget(cancel_button_);
   button_row->addWidget(ok_button_);

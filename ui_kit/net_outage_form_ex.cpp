@@ -8,14 +8,12 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/style_refresh.h"
+#include "ui_kit/widget_factory.h"
 
 NetOutageFormEx::NetOutageFormEx(QWidget* parent, const std::u16string& text) : QWidget(parent) {
   setObjectName(QStringLiteral("NetOutageForm"));
-  image_label_ = new QLabel(this);
-  image_label_->setObjectName(QStringLiteral("lb_net_outage_image"));
-  image_label_->setFixedSize(188, 134);
-  text_label_ = new QLabel(this);
-  text_label_->setObjectName(QStringLiteral("lb_text_4"));
+  image_label_ = MakeLabel("lb_net_outage_image", this, QSize(188, 134));
+  text_label_ = MakeLabel("lb_text_4", this);
   text_label_->setTextFormat(Qt::PlainText);
   text_label_->setAlignment(Qt::AlignCenter);
   text_label_->setText(QString::fromStdU16String(text));

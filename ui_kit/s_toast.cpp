@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <mutex>
 
+#include "ui_kit/widget_factory.h"
+
 SToast* SToast::GetInstance() {
   static std::mutex mutex;
   static SToast* instance = nullptr;
@@ -29,10 +31,8 @@ SToast::SToast() : QWidget(nullptr), animation_(this, "windowOpacity") {
   // Centred on the screen's size; the origin of a secondary screen is left out.
   move((area.width() - kWidth) / 2, (area.height() - kHeight) / 2);
 
-  label_ = new QLabel(this);
-  label_->setObjectName(QStringLiteral("lb_toast"));
+  label_ = MakeLabel("lb_toast", this);
   label_->setTextFormat(Qt::PlainText);
-  label_->setStyleSheet(QStringLiteral("background: #b7000000;color: white;border-radius: 20px;"));
   label_->setFont(QFont(QStringLiteral("Microsoft YaHei"), 12));
   label_->setAlignment(Qt::AlignCenter);
   label_->setWordWrap(true);

@@ -3,9 +3,22 @@
 #include <QStyle>
 #include <QWidget>
 
-void SetObjectNameAndRefresh(QWidget* widget, const QString& object_name) {
-  widget->setObjectName(object_name);
+namespace {
+
+void Refresh(QWidget* widget) {
   widget->style()->unpolish(widget);
   widget->style()->polish(widget);
   widget->update();
+}
+
+}  // namespace
+
+void SetObjectNameAndRefresh(QWidget* widget, const QString& object_name) {
+  widget->setObjectName(object_name);
+  Refresh(widget);
+}
+
+void SetStylePropertyAndRefresh(QWidget* widget, const char* name, const QVariant& value) {
+  widget->setProperty(name, value);
+  Refresh(widget);
 }

@@ -7,35 +7,27 @@
 #include <QVBoxLayout>
 
 #include "ui_kit/style_refresh.h"
+#include "ui_kit/widget_factory.h"
 #include "ui_kit/u_slider.h"
 
 namespace {
 
-QPushButton* MakeButton(QWidget* parent, const char* name, int side) {
-  auto* button = new QPushButton(parent);
-  button->setFixedSize(side, side);
-  button->setCursor(Qt::PointingHandCursor);
+// Disabled until a video is open.
+QPushButton* MakeSquareButton(QWidget* parent, const char* name, int side) {
+  QPushButton* button = MakeButton(name, parent, QSize(side, side));
   button->setEnabled(false);
-  SetObjectNameAndRefresh(button, QString::fromLatin1(name));
   return button;
-}
-
-QLabel* MakeTimeLabel(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setFixedSize(80, 15);
-  SetObjectNameAndRefresh(label, QStringLiteral("lb_text_28"));
-  return label;
 }
 
 }  // namespace
 
 VideoControlFormEx::VideoControlFormEx(ActionCallback action, SeekCallback seek, QWidget* parent)
     : QWidget(parent),
-      btn_pre_(MakeButton(this, "btn_video_pre_500", 52)),
-      btn_play_(MakeButton(this, "btn_video_play_500", 60)),
-      btn_next_(MakeButton(this, "btn_video_next_500", 52)),
-      lb_begin_(MakeTimeLabel(this)),
-      lb_end_(MakeTimeLabel(this)),
+      btn_pre_(MakeSquareButton(this, "btn_video_pre_500", 52)),
+      btn_play_(MakeSquareButton(this, "btn_video_play_500", 60)),
+      btn_next_(MakeSquareButton(this, "btn_video_next_500", 52)),
+      lb_begin_(MakeLabel("lb_text_28", this, QSize(80, 15))),
+      lb_end_(MakeLabel("lb_text_28", this, QSize(80, 15))),
       slider_(new USlider(this)),
       action_(std::move(action)),
       seek_(std::move(seek)) {
@@ -126,16 +118,15 @@ void VideoControlFormEx::Reset() {
 }
 
 void VideoControlFormEx::SlotDealPlaySignals() {
-  int action = -1;
-  if (sender() == btn_next_) {
-    action = kActionNext;
-  } else if (sender() == btn_play_) {
-    action = playing_ ? kActionPause : kActionPlay;
-  } else if (sender() == btn_pre_) {
-    action = kActionPrevious;
+  if (!action_) {
+    return;
   }
-  if (action >= 0 && action_) {
-    action_(action);
+  if (sender() == btn_next_) {
+    action_(Action::kNext);
+  } else if (sender() == btn_play_) {
+    action_(playing_ ? Action::kPause : Action::kPlay);
+  } else if (sender() == btn_pre_) {
+    action_(Action::kPrevious);
   }
 }
 

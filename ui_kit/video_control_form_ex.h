@@ -14,8 +14,8 @@ class VideoControlFormEx : public QWidget {
   Q_OBJECT
 
 public:
-  enum Action { kActionPlay = 0, kActionPause = 1, kActionNext = 2, kActionPrevious = 3 };
-  using ActionCallback = std::function<void(int action)>;
+  enum class Action { kPlay, kPause, kNext, kPrevious };
+  using ActionCallback = std::function<void(Action action)>;
   using SeekCallback = std::function<void(int seconds)>;
 
   VideoControlFormEx(ActionCallback action, SeekCallback seek, QWidget* parent);

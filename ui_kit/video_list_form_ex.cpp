@@ -8,6 +8,7 @@
 
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
+#include "ui_kit/widget_factory.h"
 #include "ui_kit/video_auto_play.h"
 
 namespace {
@@ -19,7 +20,7 @@ const char kMoveRight[] = "btn_video_move_right_500";
 
 VideoListFormEx::VideoListFormEx(SlideCallback slide, SelectCallback select, QWidget* parent)
     : QWidget(parent),
-      btn_move_(new QPushButton(this)),
+      btn_move_(MakeButton(kMoveLeft, this, QSize(10, 17))),
       list_(new QListWidget(this)),
       slide_(std::move(slide)),
       select_(std::move(select)) {
@@ -35,15 +36,11 @@ VideoListFormEx::VideoListFormEx(SlideCallback slide, SelectCallback select, QWi
 
   SetObjectNameAndRefresh(this, QStringLiteral("wid_F2F2F2_500"));
   setMouseTracking(true);
-  list_->setStyleSheet(QStringLiteral("background-color:transparent"));
   SetObjectNameAndRefresh(list_, QStringLiteral("list_video_list_500"));
   list_->setMouseTracking(true);
 
   connect(list_, &QListWidget::itemDoubleClicked, this, &VideoListFormEx::SlotSelectVideo);
   connect(btn_move_, &QPushButton::clicked, this, &VideoListFormEx::SlotMove);
-  btn_move_->setFixedSize(10, 17);
-  SetObjectNameAndRefresh(btn_move_, QString::fromLatin1(kMoveLeft));
-  btn_move_->setCursor(Qt::PointingHandCursor);
 }
 
 void VideoListFormEx::AddItem(const VideoPlayItem& item) {

@@ -12,6 +12,7 @@
 #include "foundation/task_post.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
+#include "ui_kit/widget_factory.h"
 #include "ui_kit/video_auto_play.h"
 #include "ui_kit/video_control_form_ex.h"
 #include "ui_kit/video_list_form_ex.h"
@@ -33,11 +34,8 @@ const int64_t kRefreshPeriodUs = 1000000;
 const std::u16string kHint = u"提示";
 
 QPushButton* MakeTitleButton(QWidget* parent, const char* name, int x) {
-  auto* button = new QPushButton(parent);
+  QPushButton* button = MakeButton(name, parent, QSize(20, 20));
   button->move(x, 14);
-  button->setFixedSize(20, 20);
-  button->setCursor(Qt::PointingHandCursor);
-  SetObjectNameAndRefresh(button, QString::fromLatin1(name));
   button->raise();
   return button;
 }
@@ -57,7 +55,8 @@ void VideoPlayerFormEx::InitWindow() {
   SetObjectNameAndRefresh(this, QStringLiteral("wid_5"));
   setWindowTitle(QStringLiteral("视频预览"));
 
-  view_ = CreateVideoView(ToWeakCallback([this](int event) { OnViewEvent(event); }), this);
+  view_ =
+      CreateVideoView(ToWeakCallback([this](VideoView::Event event) { OnViewEvent(event); }), this);
   view_->SetViewSize(kWidth, kViewHeight);
   view_->move(0, kTitleHeight);
   view_->SetStyleName(QStringLiteral("wid_24"));
@@ -69,9 +68,9 @@ void VideoPlayerFormEx::InitWindow() {
   overlay_->show();
   overlay_->raise();
 
-  control_ = new VideoControlFormEx(ToWeakCallback([this](int action) { OnControlAction(action); }),
-                                    ToWeakCallback([this](int seconds) { SeekToSecond(seconds); }),
-                                    overlay_);
+  control_ = new VideoControlFormEx(
+      ToWeakCallback([this](VideoControlFormEx::Action action) { OnControlAction(action); }),
+      ToWeakCallback([this](int seconds) { SeekToSecond(seconds); }), overlay_);
   control_->setFixedSize(kWidth, kControlHeight);
   control_->move(0, kControlTop);
   control_->raise();
@@ -91,10 +90,8 @@ void VideoPlayerFormEx::InitWindow() {
   list_animation_->setDuration(500);
   UpdateOverlayMask();
 
-  lb_title_ = new QLabel(this);
+  lb_title_ = MakeLabel("lb_text_51", this, QSize(400, 33));
   lb_title_->move(20, 7);
-  lb_title_->setFixedSize(400, 33);
-  SetObjectNameAndRefresh(lb_title_, QStringLiteral("lb_text_51"));
   lb_title_->raise();
   btn_min_ = MakeTitleButton(this, "btn_video_min_500", 924);
   btn_close_ = MakeTitleButton(this, "btn_video_close_500", 962);
@@ -145,9 +142,9 @@ void VideoPlayerFormEx::UpdatePrevNextButtons() {
   control_->SetNextEnabled(!list_->IsLast());
 }
 
-void VideoPlayerFormEx::OnViewEvent(int event) {
+void VideoPlayerFormEx::OnViewEvent(VideoView::Event event) {
   switch (event) {
-    case 0: {
+    case VideoView::Event::kOpened: {
       const int64_t seconds = view_->GetDuration() / 1000;
       control_->SetCurrentTime(0);
       control_->SetTotalTime(seconds);
@@ -162,7 +159,7 @@ void VideoPlayerFormEx::OnViewEvent(int event) {
       }
       break;
     }
-    case 1:
+    case VideoView::Event::kOpenFailed:
       ShowTimedMsgBox(u"打开视频失败！", kHint, 3);
       SeekToSecond(0);
       control_->SetCurrentTime(0);
@@ -170,13 +167,13 @@ void VideoPlayerFormEx::OnViewEvent(int event) {
       control_->SetPaused();
       refresh_flag_.Cancel();
       break;
-    case 2:
+    case VideoView::Event::kEnded:
       SlotPause();
       control_->SetCurrentTime(0);
       control_->SetSliderValue(0);
       VideoAutoPlay() = false;
       break;
-    default:
+    case VideoView::Event::kSnapshot:
       break;
   }
 }
@@ -189,21 +186,19 @@ void VideoPlayerFormEx::SeekToSecond(int seconds) {
   view_->Seek(static_cast<int64_t>(seconds) * 1000);
 }
 
-void VideoPlayerFormEx::OnControlAction(int action) {
+void VideoPlayerFormEx::OnControlAction(VideoControlFormEx::Action action) {
   switch (action) {
-    case VideoControlFormEx::kActionPlay:
+    case VideoControlFormEx::Action::kPlay:
       SlotPlay();
       break;
-    case VideoControlFormEx::kActionPause:
+    case VideoControlFormEx::Action::kPause:
       SlotPause();
       break;
-    case VideoControlFormEx::kActionNext:
+    case VideoControlFormEx::Action::kNext:
       SlotNext();
       break;
-    case VideoControlFormEx::kActionPrevious:
+    case VideoControlFormEx::Action::kPrevious:
       SlotPre();
-      break;
-    default:
       break;
   }
 }
@@ -329,8 +324,7 @@ bool VideoPlayerFormEx::eventFilter(QObject* watched, QEvent* event) {
 
 void VideoPlayerFormEx::mousePressEvent(QMouseEvent* event) {
   if (event->pos().y() <= kDragRows) {
-    drag_offset_ = event->globalPos() - pos();
-    dragging_ = true;
+    Drag().Press(event);
   }
   if (!raised_) {
     RaiseOverlay();
@@ -339,17 +333,14 @@ void VideoPlayerFormEx::mousePressEvent(QMouseEvent* event) {
 }
 
 void VideoPlayerFormEx::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_ && event->buttons() != Qt::NoButton) {
-    move(event->globalPos() - drag_offset_);
-    drag_offset_ = event->globalPos() - pos();
-  }
+  Drag().Move(event);
   if (rect().contains(event->pos()) && !raised_) {
     RaiseOverlay();
   }
 }
 
 void VideoPlayerFormEx::mouseReleaseEvent(QMouseEvent* /*event*/) {
-  dragging_ = false;
+  Drag().Release();
   RaiseOverlay();
 }
 

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QPoint>
 #include <memory>
 #include <string>
 
 #include "platform/nbase/weak_callback.h"
 #include "ui_kit/base_window.h"
+#include "ui_kit/video_control_form_ex.h"
 #include "ui_kit/video_play_item.h"
+#include "ui_kit/video_view.h"
 
 class QLabel;
 class QPropertyAnimation;
 class QPushButton;
-class VideoControlFormEx;
 class VideoListFormEx;
-class VideoView;
 
 // The one stand-alone video player: the video under a title area, and over the
 // video the control bar and the sliding playlist. The controls sit on an overlay
@@ -72,8 +71,8 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  void OnViewEvent(int event);
-  void OnControlAction(int action);
+  void OnViewEvent(VideoView::Event event);
+  void OnControlAction(VideoControlFormEx::Action action);
   void SlideList(bool collapse);
   void OnSelectVideo(const std::string& url, const std::u16string& name);
   void PlayCurrentItem();
@@ -97,8 +96,6 @@ private:
   std::u16string current_name_;
   nbase::WeakCallbackFlag refresh_flag_;
   bool raised_ = true;
-  bool dragging_ = false;
-  QPoint drag_offset_;
 };
 
 // Opens the player (or brings the open one forward) and adds the video to its

@@ -23,7 +23,7 @@ public:
         this,
         [this] {
           if (callback_) {
-            callback_(1);
+            callback_(Event::kOpenFailed);
           }
         },
         Qt::QueuedConnection);

@@ -8,12 +8,13 @@
 
 // The native video view the player window draws into. The courseware boards
 // provide it (the UI kit sits below them) by setting the factory at start-up.
-// Events to the callback: 0 opened, 1 opening failed, 2 ended, 3 snapshot.
 class VideoView : public QWidget {
   Q_OBJECT
 
 public:
-  using EventCallback = std::function<void(int event)>;
+  // What the view reports to its callback; the numbers are the boards' own.
+  enum class Event { kOpened = 0, kOpenFailed = 1, kEnded = 2, kSnapshot = 3 };
+  using EventCallback = std::function<void(Event event)>;
 
   explicit VideoView(QWidget* parent) : QWidget(parent) {}
 

@@ -16,6 +16,7 @@
 #include "ui_kit/main_window_access.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
+#include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -23,14 +24,6 @@ namespace {
 const int kWidth = 350;
 const int kHeight = 620;
 const int kTitleHeight = 43;
-
-QPushButton* MakeTitleButton(QWidget* parent, const QString& name, int width, int height) {
-  auto* button = new QPushButton(parent);
-  button->setFixedSize(width, height);
-  button->setCursor(Qt::PointingHandCursor);
-  SetObjectNameAndRefresh(button, name);
-  return button;
-}
 
 // Without a working browser the teacher is told so and no window opens.
 void ShowBrowserUnavailable() {
@@ -88,18 +81,16 @@ void WebPage::InitWindow() {
   view_->SetTitleCallback(
       ToWeakCallback([this](const std::string& title) { SetTitleText(title); }));
 
-  ui.lb_title = new QLabel(ui.wid_title);
+  ui.lb_title = MakeLabel("lb_text_302", ui.wid_title, QSize(kWidth, kTitleHeight));
   ui.lb_title->move(0, 0);
-  ui.lb_title->setFixedSize(kWidth, kTitleHeight);
   ui.lb_title->setAlignment(Qt::AlignCenter);
-  SetObjectNameAndRefresh(ui.lb_title, QStringLiteral("lb_text_302"));
 
   ui.layout_title = new QHBoxLayout(ui.wid_title);
   ui.layout_title->setSpacing(12);
   ui.layout_title->setContentsMargins(17, 0, 15, 0);
-  ui.btn_pre = MakeTitleButton(ui.wid_title, QStringLiteral("btn_poster_pre"), 10, 17);
-  ui.btn_next = MakeTitleButton(ui.wid_title, QStringLiteral("btn_poster_next"), 10, 17);
-  ui.btn_close = MakeTitleButton(ui.wid_title, QStringLiteral("btn_poster_close"), 15, 15);
+  ui.btn_pre = MakeButton("btn_poster_pre", ui.wid_title, QSize(10, 17));
+  ui.btn_next = MakeButton("btn_poster_next", ui.wid_title, QSize(10, 17));
+  ui.btn_close = MakeButton("btn_poster_close", ui.wid_title, QSize(15, 15));
   ui.layout_title->addWidget(ui.btn_pre);
   ui.layout_title->addWidget(ui.btn_next);
   ui.layout_title->addStretch();

@@ -20,7 +20,7 @@ public:
   LogFacade();
 
   // The program log "log.txt" (threshold 1) and the vendor logs in dir, which
-  // ends with a slash; starts trimming them on task thread 4.
+  // ends with a slash; starts trimming them on the more-task-helper thread.
   void SetLogDir(const std::u16string& dir);
   std::u16string GetLogDir() const;
   void SetReportApi(const LogReportConfig& setting);

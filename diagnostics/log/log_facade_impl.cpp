@@ -65,7 +65,7 @@ void ClearClassOnlineLogFile(const std::u16string& uploaded) {
 }  // namespace
 
 void LogFacadeImpl::SetLogDir(const std::u16string& dir) {
-  logDir_ = dir;
+  log_dir_ = dir;
   CreateDirectoryRecursive(dir);
   LogCommon::GetInstance().Impl().SetLevel(LV_INF);
   LogCommon::GetInstance().Impl().SetFilePath(dir + u"log.txt");
@@ -150,7 +150,7 @@ void LogFacadeImpl::UploadProgramLog(int64_t id, const std::string& content) {
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
   ClientLogEvent record;
-  record.uploadFile = logDir_ + FormatWString(u"PCLOG_normal_%lld_%I64d.log", nowMs, id);
+  record.uploadFile = log_dir_ + FormatWString(u"PCLOG_normal_%lld_%I64d.log", nowMs, id);
   record.bizId = std::to_string(id);
   record.content = content;
   record.source = "PC";
@@ -161,7 +161,7 @@ void LogFacadeImpl::UploadProgramLog(int64_t id, const std::string& content) {
 }
 
 void LogFacadeImpl::UploadClassOnlineLogAsync() {
-  if (lessonUploadRunning_.exchange(true)) {
+  if (lesson_upload_running_.exchange(true)) {
     return;
   }
   std::thread([self = shared_from_this()]() { self->UploadClassOnlineLog(); }).detach();
@@ -173,14 +173,14 @@ void LogFacadeImpl::UploadClassOnlineLog() {
   const std::u16string path = LogClassOnline::GetInstance().Impl().GetFilePath();
   if (!PrepareClassOnlineLogUpload(record, path)) {
     ClearClassOnlineLogFile(path);
-    lessonUploadRunning_ = false;
+    lesson_upload_running_ = false;
     return;
   }
   std::weak_ptr<LogFacadeImpl> weak = weak_from_this();
   UploadLogEvent(record, {&LogClassOnline::GetInstance()}, [weak, path](bool, const std::string&) {
     ClearClassOnlineLogFile(path);
     if (auto self = weak.lock()) {
-      self->lessonUploadRunning_ = false;
+      self->lesson_upload_running_ = false;
     }
   });
 }

@@ -20,7 +20,7 @@ public:
   static constexpr int64_t kTrimEveryUs = 600LL * 1000 * 1000;
 
   void SetLogDir(const std::u16string& dir);
-  std::u16string GetLogDir() const { return logDir_; }
+  std::u16string GetLogDir() const { return log_dir_; }
 
   // Cuts the program log and the vendor logs back, then again in ten minutes.
   void TrimLogs();
@@ -31,7 +31,7 @@ public:
                       LogUploadDone done);
   void UploadProgramLog(int64_t id, const std::string& content);
   void UploadClassOnlineLogAsync();
-  bool IsClassOnlineUploadRunning() const { return lessonUploadRunning_; }
+  bool IsClassOnlineUploadRunning() const { return lesson_upload_running_; }
 
   // Fills the record from a lesson log's file name
   // "<course>_<vendor>_tea_<user>_<kind>[_<a>_<b>].log"; false (record unchanged) for a name that
@@ -45,6 +45,6 @@ private:
   void UploadClassOnlineLog();
   void FinishClassOnlineUpload();
 
-  std::u16string logDir_;
-  std::atomic<bool> lessonUploadRunning_{false};
+  std::u16string log_dir_;
+  std::atomic<bool> lesson_upload_running_{false};
 };

@@ -80,31 +80,33 @@ std::shared_ptr<LogProcessClientController> LogProcessClientController::GetInsta
   return instance;
 }
 
-void LogProcessClientController::SetProgramPath(const std::u16string& path) { programPath_ = path; }
+void LogProcessClientController::SetProgramPath(const std::u16string& path) {
+  program_path_ = path;
+}
 
 void LogProcessClientController::SetConnectPause(std::chrono::milliseconds pause) {
   pause_ = pause;
 }
 
-void LogProcessClientController::SetConfigFile(const std::u16string& path) { configFile_ = path; }
+void LogProcessClientController::SetConfigFile(const std::u16string& path) { config_file_ = path; }
 
 std::u16string LogProcessClientController::PipeName() const {
-  std::lock_guard<std::mutex> hold(pendingLock_);
-  return pipeName_;
+  std::lock_guard<std::mutex> hold(pending_lock_);
+  return pipe_name_;
 }
 
 void LogProcessClientController::Start(const std::u16string& folder, int number) {
   {
-    std::lock_guard<std::mutex> hold(pendingLock_);
-    logFolder_ = folder;
+    std::lock_guard<std::mutex> hold(pending_lock_);
+    log_folder_ = folder;
     number_ = number;
-    pipeName_ = RandomPipeName();
+    pipe_name_ = RandomPipeName();
   }
-  const std::u16string program = programPath_.empty() ? DefaultProgramPath() : programPath_;
-  QStringList arguments{QString::fromStdU16String(pipeName_), QString::fromStdU16String(folder),
+  const std::u16string program = program_path_.empty() ? DefaultProgramPath() : program_path_;
+  QStringList arguments{QString::fromStdU16String(pipe_name_), QString::fromStdU16String(folder),
                         QString::number(number)};
-  if (!configFile_.empty()) {
-    arguments << QString::fromStdU16String(configFile_);
+  if (!config_file_.empty()) {
+    arguments << QString::fromStdU16String(config_file_);
   }
   qint64 pid = 0;
   if (!StartDetachedProcess(QString::fromStdU16String(program), arguments, &pid)) {
@@ -137,7 +139,7 @@ bool LogProcessClientController::OpenAndFlush(pid_t pid) {
   if (!pipe_->Connect(PipeName(), pid)) {
     return false;
   }
-  std::lock_guard<std::mutex> hold(pendingLock_);
+  std::lock_guard<std::mutex> hold(pending_lock_);
   FlushLocked();
   pipe_->Write(LogProcessJsonText(MakeLogProcessMessage(kLogCmdConnected, "")));
   connected_ = true;
@@ -156,7 +158,7 @@ void LogProcessClientController::Send(int command, const std::string& ext) {
     return;
   }
   Json::Value message = MakeLogProcessMessage(command, ext);
-  std::lock_guard<std::mutex> hold(pendingLock_);
+  std::lock_guard<std::mutex> hold(pending_lock_);
   if (!connected_) {
     pending_.push_back(std::move(message));
     return;
@@ -244,7 +246,7 @@ void LogProcessClientController::InitLogReport(const LogReportInfo& info) {
   std::weak_ptr<LogProcessClientController> weak = shared_from_this();
   LogFacade::GetInstance().SetLogSink([weak, info](int level, const std::u16string& line) {
     const auto self = weak.lock();
-    if (!self || level == 0 || !self->logReportEnabled_) {
+    if (!self || level == 0 || !self->log_report_enabled_) {
       return;
     }
     self->Send(kLogCmdLogLine, ExtOfLogLine(level, UTF16ToUTF8(line), info,

@@ -49,7 +49,7 @@ public:
   // Gives every log line to the log process (command 13) while reporting is on;
   // nothing turns it on by default.
   void InitLogReport(const LogReportInfo& info);
-  void SetLogReportEnabled(bool enabled) { logReportEnabled_ = enabled; }
+  void SetLogReportEnabled(bool enabled) { log_report_enabled_ = enabled; }
 
   bool IsConnected() const { return connected_; }
   std::u16string PipeName() const;
@@ -59,17 +59,17 @@ private:
   bool OpenAndFlush(pid_t pid);
   void FlushLocked();
 
-  std::u16string programPath_;
-  std::u16string configFile_;
-  std::u16string pipeName_;
-  std::u16string logFolder_;
+  std::u16string program_path_;
+  std::u16string config_file_;
+  std::u16string pipe_name_;
+  std::u16string log_folder_;
   int number_ = 0;
   std::chrono::milliseconds pause_{200};
   std::shared_ptr<PipeClient> pipe_;
   std::atomic<bool> connected_{false};
-  std::atomic<bool> logReportEnabled_{false};
+  std::atomic<bool> log_report_enabled_{false};
   std::deque<Json::Value> pending_;
-  mutable std::mutex pendingLock_;
+  mutable std::mutex pending_lock_;
 };
 
 // Command 8 with the current credentials; the user id is read as a 32-bit number.

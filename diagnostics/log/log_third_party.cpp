@@ -64,19 +64,19 @@ void LogAgora::PrepareLogFiles(const std::u16string& dir) {
   SetFiles({dir + u"AgoraSDK.log", dir + u"AgoraSignalling.log"});
 }
 
-void LogAgora::SetSignallingLogPath(const std::u16string& path) { signallingLogPath_ = path; }
+void LogAgora::SetSignallingLogPath(const std::u16string& path) { signalling_log_path_ = path; }
 
 void LogAgora::DeleteSignallingLog() {
-  if (!signallingLogPath_.empty()) {
-    QFile::remove(QString::fromStdU16String(signallingLogPath_));
+  if (!signalling_log_path_.empty()) {
+    QFile::remove(QString::fromStdU16String(signalling_log_path_));
   }
 }
 
 void LogAgora::WriteSdkLog(const char* text, int /*length*/) {
-  if (signallingLogPath_.empty() || !text) {
+  if (signalling_log_path_.empty() || !text) {
     return;
   }
-  QFile file(QString::fromStdU16String(signallingLogPath_));
+  QFile file(QString::fromStdU16String(signalling_log_path_));
   if (!file.open(QIODevice::Append)) {
     return;
   }

@@ -41,5 +41,5 @@ public:
   void WriteSdkLog(const char* text, int length);
 
 private:
-  std::u16string signallingLogPath_;
+  std::u16string signalling_log_path_;
 };

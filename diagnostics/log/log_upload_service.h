@@ -41,7 +41,7 @@ LogReportParams ClientLogEventToParams(const ClientLogEvent& event);
 // Upload token from the service, then the cloud upload on a detached thread.
 // done runs at most once: (true, base URL + key) or (false, the error text).
 bool UploadLogFile(const std::u16string& path, LogUploadDone done);
-// One report to the report path; the result arrives on task thread 3.
+// One report to the report path; the result arrives on the UI-helper thread.
 void PostUploadLog(const LogReportParams& params, ApiResultCallback done);
 // Reports the event and ignores the answer.
 void ReportClientLogEventNow(const ClientLogEvent& event);

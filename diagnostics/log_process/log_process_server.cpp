@@ -38,7 +38,7 @@ constexpr size_t kMaxPendingBytes = 65536;
 }  // namespace
 
 LogProcessServer::LogProcessServer(const QString& name, qint64 ownerPid, QObject* parent)
-    : QObject(parent), name_(name), ownerPid_(ownerPid) {
+    : QObject(parent), name_(name), owner_pid_(ownerPid) {
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   connect(&server_, &QLocalServer::newConnection, this, &LogProcessServer::SlotNewConnection);
 }
@@ -52,7 +52,7 @@ bool LogProcessServer::PeerAllowed(QLocalSocket* socket) const {
                    &size) != 0) {
     return false;
   }
-  return peer.uid == ::getuid() && (ownerPid_ <= 0 || peer.pid == ownerPid_);
+  return peer.uid == ::getuid() && (owner_pid_ <= 0 || peer.pid == owner_pid_);
 }
 
 void LogProcessServer::SlotNewConnection() {
@@ -117,10 +117,10 @@ void LogProcessServer::HandleCommand(int command, const Json::Value& ext) {
     case kLogCmdLoginInfo:
       ApiSettings::SetAuth(TextOf(ext, "auth"));
       ApiSettings::SetToken(TextOf(ext, "token"));
-      userId_ = Int64Of(ext, "user_id");
+      user_id_ = Int64Of(ext, "user_id");
       break;
     case kLogCmdClassLogDir:
-      userId_ = Int64Of(ext, "user_id");
+      user_id_ = Int64Of(ext, "user_id");
       break;
     case kLogCmdUploadFile:
       UploadAndReport(TextOf(ext, "file"), "crash", true);
@@ -141,7 +141,7 @@ void LogProcessServer::UploadAndReport(const std::string& pathUtf8, const std::s
   const std::u16string path = UTF8ToUTF16(pathUtf8);
   std::u16string name = path;
   GetFileNameFromPath(path, name);
-  const std::string bizId = std::to_string(userId_);
+  const std::string bizId = std::to_string(user_id_);
   UploadLogFile(path, [path, name, type, bizId, takeOver](bool ok, const std::string& url) {
     if (!ok) {
       LOG_LINE(LV_WAR, u"upload of {0} failed: {1}").Append(name).AppendString(url);

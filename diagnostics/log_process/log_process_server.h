@@ -34,7 +34,7 @@ private:
 
   QLocalServer server_;
   QString name_;
-  qint64 ownerPid_ = 0;
+  qint64 owner_pid_ = 0;
   std::string buffer_;
-  int64_t userId_ = 0;
+  int64_t user_id_ = 0;
 };

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kAllTaskThreads = 255;
 constexpr int kOwnerCheckMs = 5000;
 
 // The hosts' CA file and the storage host come from the program's configuration
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
   UseServiceReportKeys();
 
   BaseThreadManager threads;
-  threads.StartThreads(kAllTaskThreads);
+  threads.StartThreads(kAllTaskThreadsMask);
   LogProcessServer server(args[1], owner);
   if (!server.Listen()) {
     LOG_LINE(LV_ERR, u"log channel cannot listen");

@@ -27,7 +27,7 @@ DetectSystemManager::DetectSystemManager(std::shared_ptr<SystemSampler> sampler,
 CpuResult DetectSystemManager::CheckCpuAndMemory(int pid) {
   // Held for the whole check: a check stopped early still owns the shared state
   // until it returns, so a new one cannot start beside it.
-  std::unique_lock<std::mutex> hold(checkLock_, std::try_to_lock);
+  std::unique_lock<std::mutex> hold(check_lock_, std::try_to_lock);
   if (!hold.owns_lock()) {
     return CpuResult();
   }

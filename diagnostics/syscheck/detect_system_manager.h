@@ -45,5 +45,5 @@ private:
   ProcessRecord target_;
   int requested_pid_ = -1;
   std::atomic<bool> running_{false};
-  std::mutex checkLock_;
+  std::mutex check_lock_;
 };

@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "diagnostics/log/log_facade.h"
-#include "diagnostics/ui/form_widgets.h"
 #include "diagnostics/ui/window_exits.h"
 #include "foundation/string_util.h"
 #include "foundation/widgets/widget_effects.h"
+#include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -22,11 +22,7 @@ CrashFormEx::ProgramLogUploader& Uploader() {
   return uploader;
 }
 
-QLabel* MakeRule(QWidget* parent) {
-  QLabel* rule = MakeNamedLabel("lb_seprator_4", parent);
-  rule->setFixedHeight(1);
-  return rule;
-}
+QLabel* MakeRule(QWidget* parent) { return MakeLabel("lb_seprator_4", parent, QSize(0, 1)); }
 
 }  // namespace
 
@@ -56,31 +52,23 @@ void CrashFormEx::BuildForm() {
   main_layout->setSpacing(0);
   main_layout->setContentsMargins(0, 0, 0, 0);
 
-  auto* title_bar = new QWidget(outside_widget_);
-  title_bar->setObjectName("wid_title");
-  title_bar->setAttribute(Qt::WA_StyledBackground);
-  title_bar->setFixedSize(520, 40);
-  auto* top_layout = new QHBoxLayout(title_bar);
-  top_layout->setSpacing(15);
-  top_layout->setContentsMargins(15, 0, 15, 0);
-  QLabel* title_icon = MakeNamedLabel("lb_icon_crash", title_bar);
-  title_icon->setFixedSize(22, 21);
-  lb_title_ = MakeNamedLabel("lb_text_6", title_bar);
-  btn_min_ = MakeNamedButton("btn_min_type_300", QSize(18, 18), title_bar);
-  btn_close_ = MakeNamedButton("btn_close_type_1", QSize(18, 18), title_bar);
-  top_layout->addWidget(title_icon);
-  top_layout->addWidget(lb_title_);
-  top_layout->addStretch();
-  top_layout->addWidget(btn_min_);
-  top_layout->addWidget(btn_close_);
-  main_layout->addWidget(title_bar);
+  const TitleBar title = MakeTitleBar(outside_widget_, QSize(520, 40), QMargins(15, 0, 15, 0), 15);
+  QLabel* title_icon = MakeLabel("lb_icon_crash", title.bar, QSize(22, 21));
+  lb_title_ = MakeLabel("lb_text_6", title.bar);
+  btn_min_ = MakeButton("btn_min_type_300", title.bar, QSize(18, 18));
+  btn_close_ = MakeButton("btn_close_type_1", title.bar, QSize(18, 18));
+  title.row->addWidget(title_icon);
+  title.row->addWidget(lb_title_);
+  title.row->addStretch();
+  title.row->addWidget(btn_min_);
+  title.row->addWidget(btn_close_);
+  main_layout->addWidget(title.bar);
 
   auto* apology_row = new QHBoxLayout();
   apology_row->setSpacing(13);
   apology_row->setContentsMargins(34, 25, 34, 25);
-  QLabel* icon = MakeNamedLabel("lb_icon_warning", outside_widget_);
-  icon->setFixedSize(43, 43);
-  lb_apologize_ = MakeNamedLabel("lb_text_21", outside_widget_);
+  QLabel* icon = MakeLabel("lb_icon_warning", outside_widget_, QSize(43, 43));
+  lb_apologize_ = MakeLabel("lb_text_21", outside_widget_);
   apology_row->addWidget(icon);
   apology_row->addWidget(lb_apologize_);
   apology_row->addStretch();
@@ -92,10 +80,9 @@ void CrashFormEx::BuildForm() {
   report_rows->addWidget(MakeRule(outside_widget_));
   auto* report_inner = new QVBoxLayout();
   report_inner->setSpacing(20);
-  lb_baogao_ = MakeNamedLabel("lb_baogao", outside_widget_);
+  lb_baogao_ = MakeLabel("lb_baogao", outside_widget_, QSize(0, 45));
   lb_baogao_->setWordWrap(true);
-  lb_baogao_->setFixedHeight(45);
-  lb_error_code_ = MakeNamedLabel("lb_text_4", outside_widget_);
+  lb_error_code_ = MakeLabel("lb_text_4", outside_widget_);
   lb_error_code_->setTextFormat(Qt::PlainText);
   report_inner->addWidget(lb_baogao_);
   report_inner->addWidget(lb_error_code_);
@@ -108,7 +95,7 @@ void CrashFormEx::BuildForm() {
   cb_restart_ = new QCheckBox(outside_widget_);
   cb_restart_->setObjectName("cb_1");
   cb_restart_->setChecked(false);
-  btn_confirm_ = MakeNamedButton("btn_16", QSize(68, 36), outside_widget_);
+  btn_confirm_ = MakeButton("btn_16", outside_widget_, QSize(68, 36));
   confirm_row->addWidget(cb_restart_);
   confirm_row->addStretch();
   confirm_row->addWidget(btn_confirm_);

@@ -7,12 +7,12 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "diagnostics/ui/form_widgets.h"
 #include "foundation/client_log_event.h"
 #include "foundation/literal_text.h"
 #include "foundation/widgets/shadow_templates.h"
 #include "foundation/widgets/widget_effects.h"
 #include "ui_kit/message_facade.h"
+#include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
 
 FeedbackFormEx::FeedbackFormEx() : BaseWindow(nullptr) { BuildForm(); }
@@ -25,30 +25,20 @@ void FeedbackFormEx::BuildForm() {
   main_layout->setSpacing(0);
   main_layout->setContentsMargins(0, 0, 0, 0);
 
-  auto* wid_title = new QWidget(wid_main_);
-  wid_title->setObjectName("wid_title");
-  wid_title->setAttribute(Qt::WA_StyledBackground);
-  wid_title->setFixedSize(420, 40);
-  auto* title_layout = new QHBoxLayout(wid_title);
-  title_layout->setSpacing(0);
-  title_layout->setContentsMargins(15, 0, 15, 0);
-  auto* lab_title = new QLabel(wid_title);
-  lab_title->setObjectName("lb_text_302");
-  lab_title->setFixedSize(100, 20);
-  lab_title->setText(GetLiteralText("feedback"));
-  btn_close_ = MakeNamedButton("btn_close_type_1", QSize(16, 16), wid_title);
-  title_layout->addWidget(lab_title);
-  title_layout->addStretch();
-  title_layout->addWidget(btn_close_);
-  main_layout->addWidget(wid_title);
+  const TitleBar title = MakeTitleBar(wid_main_, QSize(420, 40), QMargins(15, 0, 15, 0), 0);
+  QLabel* lab_title =
+      MakeLabel("lb_text_302", title.bar, QSize(100, 20), GetLiteralText("feedback"));
+  btn_close_ = MakeButton("btn_close_type_1", title.bar, QSize(16, 16));
+  title.row->addWidget(lab_title);
+  title.row->addStretch();
+  title.row->addWidget(btn_close_);
+  main_layout->addWidget(title.bar);
 
   auto* tip_row = new QHBoxLayout();
   tip_row->setSpacing(6);
   tip_row->setContentsMargins(0, 25, 0, 15);
-  auto* lab_tip = new QLabel(wid_main_);
-  lab_tip->setObjectName("lb_text_370");
-  lab_tip->setFixedSize(354, 20);
-  lab_tip->setText(GetLiteralText("feedback_improve"));
+  QLabel* lab_tip =
+      MakeLabel("lb_text_370", wid_main_, QSize(354, 20), GetLiteralText("feedback_improve"));
   tip_row->addStretch();
   tip_row->addWidget(lab_tip);
   tip_row->addStretch();
@@ -69,7 +59,7 @@ void FeedbackFormEx::BuildForm() {
   auto* submit_row = new QHBoxLayout();
   submit_row->setSpacing(30);
   submit_row->setContentsMargins(0, 16, 0, 20);
-  btn_submit_ = MakeNamedButton("btn_15", QSize(128, 44), wid_main_);
+  btn_submit_ = MakeButton("btn_15", wid_main_, QSize(128, 44));
   submit_row->addStretch();
   submit_row->addWidget(btn_submit_);
   submit_row->addStretch();

@@ -10,7 +10,6 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
-#include "diagnostics/ui/form_widgets.h"
 #include "diagnostics/ui/window_exits.h"
 #include "foundation/file_util.h"
 #include "foundation/literal_text.h"
@@ -20,6 +19,7 @@
 #include "foundation/widgets/widget_effects.h"
 #include "service/transfer/file_fetch.h"
 #include "ui_kit/message_facade.h"
+#include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -56,39 +56,31 @@ void UpdateFormEx::BuildForm() {
   outside_layout->setContentsMargins(0, 0, 0, 0);
   outside_layout->setSpacing(0);
 
-  auto* title_bar = new QWidget(outside_widget_);
-  title_bar->setObjectName("wid_title");
-  title_bar->setFixedSize(640, 40);
-  auto* title_layout = new QHBoxLayout(title_bar);
-  title_layout->setContentsMargins(20, 0, 15, 0);
-  title_layout->setSpacing(5);
-  auto* lb_title = MakeNamedLabel("lb_logo_white", title_bar);
-  lb_title->setFixedSize(103, 18);
-  auto* lb_xinbanben = MakeNamedLabel("lb_text_6", title_bar);
-  lb_xinbanben->setFixedHeight(23);
+  const TitleBar title = MakeTitleBar(outside_widget_, QSize(640, 40), QMargins(20, 0, 15, 0), 5);
+  QLabel* lb_title = MakeLabel("lb_logo_white", title.bar, QSize(103, 18));
+  QLabel* lb_xinbanben =
+      MakeLabel("lb_text_6", title.bar, QSize(0, 23), QObject::tr("COMMON_NEW_VERSION:"));
   lb_xinbanben->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  lb_xinbanben->setText(QObject::tr("COMMON_NEW_VERSION:"));
-  lb_update_num_ = MakeNamedLabel("lb_text_6", title_bar);
-  lb_update_num_->setFixedHeight(23);
+  lb_update_num_ = MakeLabel("lb_text_6", title.bar, QSize(0, 23));
   lb_update_num_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lb_update_num_->setTextFormat(Qt::PlainText);
-  btn_min_ = MakeNamedButton("btn_min_type_300", QSize(18, 18), title_bar);
-  btn_close_ = MakeNamedButton("btn_close_type_1", QSize(18, 18), title_bar);
-  title_layout->addWidget(lb_title);
-  title_layout->addWidget(lb_xinbanben);
-  title_layout->addWidget(lb_update_num_);
-  title_layout->addStretch();
-  title_layout->addWidget(btn_min_);
-  title_layout->addSpacing(12);
-  title_layout->addWidget(btn_close_);
-  outside_layout->addWidget(title_bar);
+  btn_min_ = MakeButton("btn_min_type_300", title.bar, QSize(18, 18));
+  btn_close_ = MakeButton("btn_close_type_1", title.bar, QSize(18, 18));
+  title.row->addWidget(lb_title);
+  title.row->addWidget(lb_xinbanben);
+  title.row->addWidget(lb_update_num_);
+  title.row->addStretch();
+  title.row->addWidget(btn_min_);
+  title.row->addSpacing(12);
+  title.row->addWidget(btn_close_);
+  outside_layout->addWidget(title.bar);
 
   auto* heading = new QHBoxLayout();
   heading->setSpacing(10);
   heading->setContentsMargins(0, 50, 0, 0);
-  auto* lb_vexalore = MakeNamedLabel("lb_text_18", outside_widget_);
-  lb_vexalore->setText(QObject::tr("COMMON_VEXA"));
-  lb_for_windows_update_num_ = MakeNamedLabel("lb_text_104", outside_widget_);
+  QLabel* lb_vexalore =
+      MakeLabel("lb_text_18", outside_widget_, QSize(), QObject::tr("COMMON_VEXA"));
+  lb_for_windows_update_num_ = MakeLabel("lb_text_104", outside_widget_);
   lb_for_windows_update_num_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lb_for_windows_update_num_->setTextFormat(Qt::PlainText);
   heading->addStretch();
@@ -100,9 +92,8 @@ void UpdateFormEx::BuildForm() {
   auto* body = new QVBoxLayout();
   body->setContentsMargins(40, 23, 40, 0);
   body->setSpacing(10);
-  auto* lb_spilit = MakeNamedLabel("lb_seprator_4", outside_widget_);
-  lb_spilit->setFixedHeight(1);
-  lb_log_ = MakeNamedLabel("lb_text_21", outside_widget_);
+  QLabel* lb_spilit = MakeLabel("lb_seprator_4", outside_widget_, QSize(0, 1));
+  lb_log_ = MakeLabel("lb_text_21", outside_widget_);
   lb_log_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lb_log_->setWordWrap(true);
   lb_log_->setTextFormat(Qt::PlainText);
@@ -120,12 +111,13 @@ void UpdateFormEx::BuildForm() {
   auto* buttons = new QHBoxLayout();
   buttons->setContentsMargins(0, 15, 40, 15);
   buttons->setSpacing(30);
-  btn_cancel_update_ = MakeNamedButton("btn_confirmation_cancel", QSize(80, 28), outside_widget_);
-  btn_cancel_update_->setText(QObject::tr("COMMON_CANCEL"));
-  btn_cancel_ = MakeNamedButton("btn_confirmation_cancel", QSize(80, 28), outside_widget_);
-  btn_cancel_->setText(QObject::tr("COMMON_DISCARD_UPDATE"));
-  btn_update_ = MakeNamedButton("btn_confirmation_confirm", QSize(80, 28), outside_widget_);
-  btn_update_->setText(QObject::tr("COMMON_INSTALL_NOW"));
+  const QSize button_size(80, 28);
+  btn_cancel_update_ = MakeButton("btn_confirmation_cancel", outside_widget_, button_size,
+                                  QObject::tr("COMMON_CANCEL"));
+  btn_cancel_ = MakeButton("btn_confirmation_cancel", outside_widget_, button_size,
+                           QObject::tr("COMMON_DISCARD_UPDATE"));
+  btn_update_ = MakeButton("btn_confirmation_confirm", outside_widget_, button_size,
+                           QObject::tr("COMMON_INSTALL_NOW"));
   buttons->addStretch();
   buttons->addWidget(btn_cancel_update_);
   buttons->addWidget(btn_cancel_);
@@ -184,7 +176,7 @@ void UpdateFormEx::SlotUpdate() {
   btn_cancel_update_->setVisible(!info_.force);
   const std::string folder = updates_folder_;
   const std::string digest = info_.patchSha256;
-  // Checking and unpacking take a while on task thread 3; the window may be
+  // Checking and unpacking take a while on the UI-helper thread; the window may be
   // closed meanwhile, so results are handed over on the GUI thread, and only
   // while the window still exists.
   const QPointer<UpdateFormEx> self(this);

@@ -11,7 +11,7 @@ class CApiUpdate {
 public:
   using Callback = std::function<void(int code, UpdateInfo info)>;
 
-  // GET "/app/version/winpc"; the callback runs on task thread 3.
+  // GET "/app/version/winpc"; the callback runs on the UI-helper thread.
   static void ApiGetUpdate(const Callback& callback);
   // The record of a reply; empty unless the call succeeded.
   static UpdateInfo ParseUpdateInfo(const ApiResult& result);

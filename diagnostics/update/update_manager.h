@@ -15,7 +15,7 @@ public:
 
   static UpdateManager& GetInstance();
 
-  // Returns at once; the callback runs on task thread 3.
+  // Returns at once; the callback runs on the UI-helper thread.
   void CheckUpdate(const CheckCallback& callback);
   UpdateInfo GetUpdateInfo() const { return update_info_; }
 

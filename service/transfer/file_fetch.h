@@ -9,7 +9,7 @@ using FetchProgressCallback = std::function<void(double upload_total, double upl
                                                  double download_total, double downloaded)>;
 
 // Downloads one URL into one file of a folder through the IM SDK's HTTP tools.
-// `done` runs exactly once on task thread 3 with the local path, or "" on failure;
+// `done` runs exactly once on the UI-helper thread with the local path, or "" on failure;
 // `progress` runs there as data moves. The object may be dropped right after a call.
 class FileFetcher {
 public:

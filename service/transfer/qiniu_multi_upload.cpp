@@ -20,6 +20,8 @@ std::atomic<bool> QiniuUploadAbort{false};
 namespace {
 
 constexpr uint32_t kBlockSize = 4194304;
+// The library reports a finished call as HTTP does.
+constexpr int kQiniuOk = 200;
 
 // The library's client for the length of one operation.
 class LibraryContext {
@@ -27,21 +29,24 @@ public:
   LibraryContext() {
     Qiniu_Servend_Init(-1);
     Qiniu_Rgn_Disable();
-    Qiniu_Client_InitNoAuth(&client, 1024);
+    Qiniu_Client_InitNoAuth(&client_, 1024);
   }
   ~LibraryContext() {
-    Qiniu_Client_Cleanup(&client);
+    Qiniu_Client_Cleanup(&client_);
     Qiniu_Servend_Cleanup();
   }
-  Qiniu_Client client;
+  Qiniu_Client& Client() { return client_; }
+
+private:
+  Qiniu_Client client_;
 };
 
 int64_t LocalFileSize(const std::string& path) {
   Qiniu_File* file = nullptr;
   Qiniu_FileInfo info;
   int64_t size = 0;
-  if (Qiniu_File_Open(&file, path.c_str()).code == 200) {
-    if (Qiniu_File_Stat(file, &info).code == 200) {
+  if (Qiniu_File_Open(&file, path.c_str()).code == kQiniuOk) {
+    if (Qiniu_File_Stat(file, &info).code == kQiniuOk) {
       size = Qiniu_FileInfo_Fsize(info);
     }
     Qiniu_File_Close(file);
@@ -116,7 +121,7 @@ void ReportFailure(Qiniu_Client& client, const std::string& path, const Qiniu_Er
 }
 
 bool Finish(Qiniu_Client& client, const std::string& path, const Qiniu_Error& error) {
-  if (error.code == 200) {
+  if (error.code == kQiniuOk) {
     std::printf("Upload File %s success.\n", path.c_str());
     return true;
   }
@@ -157,9 +162,9 @@ bool QiniuMultiUpload::UploadFile(QiNiuUploadInfo info, const UploadDoneCallback
         .Append(info.filePath);
     Qiniu_Io_PutRet ret;
     const std::string key = NativePath(info.key);
-    const Qiniu_Error error = Qiniu_Io_PutFile(&context.client, &ret, info.token.c_str(),
+    const Qiniu_Error error = Qiniu_Io_PutFile(&context.Client(), &ret, info.token.c_str(),
                                                key.c_str(), path.c_str(), nullptr);
-    ok = Finish(context.client, path, error);
+    ok = Finish(context.Client(), path, error);
   }
   Report(done, ok, info);
   return true;
@@ -182,9 +187,9 @@ bool QiniuMultiUpload::ResumableUploadFile(QiNiuUploadInfo info,
     extra.notify = NotifyProgress;
     Qiniu_Rio_PutRet ret;
     const std::string key = NativePath(info.key);
-    const Qiniu_Error error = Qiniu_Rio_PutFile(&context.client, &ret, info.token.c_str(),
+    const Qiniu_Error error = Qiniu_Rio_PutFile(&context.Client(), &ret, info.token.c_str(),
                                                 key.c_str(), path.c_str(), &extra);
-    ok = Finish(context.client, path, error);
+    ok = Finish(context.Client(), path, error);
   }
   Report(done, ok, info);
   return true;
@@ -236,9 +241,9 @@ void QiniuMultiUpload::ResumableUploadWithProgress(ResumableUploadJob* job) {
       extra.blockCnt = saved.size();
     }
     Qiniu_Rio_PutRet ret;
-    const Qiniu_Error error = Qiniu_Rio_PutFile(&context.client, &ret, job->token.c_str(),
+    const Qiniu_Error error = Qiniu_Rio_PutFile(&context.Client(), &ret, job->token.c_str(),
                                                 job->key.c_str(), path.c_str(), &extra);
-    ok = Finish(context.client, path, error);
+    ok = Finish(context.Client(), path, error);
     if (ok && FilePathExists(folder, true)) {
       DeleteDirectoryTree(folder.substr(0, folder.size() - 1));
     }

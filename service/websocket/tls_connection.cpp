@@ -89,7 +89,7 @@ void ReportFailure(SSL* ssl, const std::string& host) {
 }  // namespace
 
 TlsConnection::TlsConnection(std::unique_ptr<TcpStream> sock, SSL_CTX* ssl_context, SSL* ssl)
-    : sock_(std::move(sock)), sslContext_(ssl_context), ssl_(ssl) {}
+    : sock_(std::move(sock)), ssl_context_(ssl_context), ssl_(ssl) {}
 
 TlsConnection::~TlsConnection() {
   if (ssl_ != nullptr && SSL_is_init_finished(ssl_)) {
@@ -97,7 +97,7 @@ TlsConnection::~TlsConnection() {
     SSL_shutdown(ssl_);
   }
   SSL_free(ssl_);
-  SSL_CTX_free(sslContext_);
+  SSL_CTX_free(ssl_context_);
 }
 
 std::unique_ptr<TlsConnection> TlsConnection::Open(std::unique_ptr<TcpStream> sock,

@@ -36,7 +36,7 @@ private:
   IoResult Status(int result) const;
 
   std::unique_ptr<TcpStream> sock_;
-  SSL_CTX* sslContext_;
+  SSL_CTX* ssl_context_;
   SSL* ssl_;
 };
 

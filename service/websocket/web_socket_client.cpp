@@ -24,11 +24,11 @@ WebSocketClient::WebSocketClient() = default;
 WebSocketClient::~WebSocketClient() = default;
 
 void WebSocketClient::SetOptions(const easywsclient::WebSocketsOptions& options) {
-  CriticalSectionHolder holder(socketLock_);
+  CriticalSectionHolder holder(socket_lock_);
   options_ = options;
 }
 
-void WebSocketClient::SetPollIntervalMs(int milliseconds) { pollIntervalMs_ = milliseconds; }
+void WebSocketClient::SetPollIntervalMs(int milliseconds) { poll_interval_ms_ = milliseconds; }
 
 void WebSocketClient::Run(std::string url, std::string /*unused*/) {
   if (url.empty()) {
@@ -41,9 +41,9 @@ void WebSocketClient::Run(std::string url, std::string /*unused*/) {
     }
   }
   {
-    CriticalSectionHolder holder(socketLock_);
-    plainSocket_.reset();
-    tlsSocket_.reset();
+    CriticalSectionHolder holder(socket_lock_);
+    plain_socket_.reset();
+    tls_socket_.reset();
   }
   RunCloseCallbacks();
 }
@@ -51,7 +51,7 @@ void WebSocketClient::Run(std::string url, std::string /*unused*/) {
 bool WebSocketClient::OpenSocket(const std::string& url) {
   easywsclient::WebSocketsOptions options;
   {
-    CriticalSectionHolder holder(socketLock_);
+    CriticalSectionHolder holder(socket_lock_);
     options = options_;
   }
   // Opening blocks for connect, TLS and upgrade, so it runs without the lock.
@@ -65,30 +65,30 @@ bool WebSocketClient::OpenSocket(const std::string& url) {
     plain.binaryAsText = true;
     plain_socket = easywsclient::WebSocket::from_url(url, std::string(), plain);
   }
-  CriticalSectionHolder holder(socketLock_);
-  useTls_ = tls;
-  tlsSocket_ = std::move(tls_socket);
-  plainSocket_ = std::move(plain_socket);
-  return tlsSocket_ || plainSocket_;
+  CriticalSectionHolder holder(socket_lock_);
+  use_tls_ = tls;
+  tls_socket_ = std::move(tls_socket);
+  plain_socket_ = std::move(plain_socket);
+  return tls_socket_ || plain_socket_;
 }
 
 easywsclient::WebSocket* WebSocketClient::ActiveSocket() const {
-  if (useTls_) {
-    return tlsSocket_.get();
+  if (use_tls_) {
+    return tls_socket_.get();
   }
-  return plainSocket_.get();
+  return plain_socket_.get();
 }
 
 // One pass of the loop; false once the connection has ended.
 bool WebSocketClient::PollOnce() {
   {
-    CriticalSectionHolder holder(socketLock_);
+    CriticalSectionHolder holder(socket_lock_);
     if (ActiveSocket()->getReadyState() == easywsclient::WebSocket::CLOSED) {
       return false;
     }
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(pollIntervalMs_.load()));
-  CriticalSectionHolder holder(socketLock_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(poll_interval_ms_.load()));
+  CriticalSectionHolder holder(socket_lock_);
   Dispatcher dispatcher(this);
   ActiveSocket()->poll(0);
   ActiveSocket()->dispatch(dispatcher);
@@ -98,45 +98,45 @@ bool WebSocketClient::PollOnce() {
 void WebSocketClient::Stop() { running_ = false; }
 
 void WebSocketClient::Send(std::string text) {
-  CriticalSectionHolder holder(socketLock_);
+  CriticalSectionHolder holder(socket_lock_);
   if (easywsclient::WebSocket* socket = ActiveSocket()) {
     socket->send(text);
   }
 }
 
 void WebSocketClient::SendPing() {
-  CriticalSectionHolder holder(socketLock_);
+  CriticalSectionHolder holder(socket_lock_);
   if (easywsclient::WebSocket* socket = ActiveSocket()) {
     socket->sendPing();
   }
 }
 
 void WebSocketClient::AddMessageCallback(const WebSocketMessageCallback& callback) {
-  CriticalSectionHolder holder(messageLock_);
-  messageCallbacks_.push_back(callback);
+  CriticalSectionHolder holder(message_lock_);
+  message_callbacks_.push_back(callback);
 }
 
 void WebSocketClient::AddCloseCallback(const WebSocketCloseCallback& callback) {
-  CriticalSectionHolder holder(closeLock_);
-  closeCallbacks_.push_back(callback);
+  CriticalSectionHolder holder(close_lock_);
+  close_callbacks_.push_back(callback);
 }
 
 void WebSocketClient::DeliverMessage(const std::string& message) {
   if (message.empty()) {
     return;
   }
-  CriticalSectionHolder holder(messageLock_);
+  CriticalSectionHolder holder(message_lock_);
   // By index: a callback may register another one while this runs.
-  for (size_t i = 0; i < messageCallbacks_.size(); ++i) {
-    WebSocketMessageCallback copy = messageCallbacks_[i];
+  for (size_t i = 0; i < message_callbacks_.size(); ++i) {
+    WebSocketMessageCallback copy = message_callbacks_[i];
     copy(message);
   }
 }
 
 void WebSocketClient::RunCloseCallbacks() {
-  CriticalSectionHolder holder(closeLock_);
-  for (size_t i = 0; i < closeCallbacks_.size(); ++i) {
-    WebSocketCloseCallback copy = closeCallbacks_[i];
+  CriticalSectionHolder holder(close_lock_);
+  for (size_t i = 0; i < close_callbacks_.size(); ++i) {
+    WebSocketCloseCallback copy = close_callbacks_[i];
     copy();
   }
 }

@@ -44,22 +44,22 @@ private:
   class Dispatcher;
 
   bool OpenSocket(const std::string& url);
-  // The socket of the current scheme, or null; under socketLock_.
+  // The socket of the current scheme, or null; under socket_lock_.
   easywsclient::WebSocket* ActiveSocket() const;
   bool PollOnce();
   void DeliverMessage(const std::string& message);
   void RunCloseCallbacks();
 
-  std::unique_ptr<easywsclient::WebSocket> plainSocket_;
-  std::unique_ptr<easywsclient::WebSockets> tlsSocket_;
+  std::unique_ptr<easywsclient::WebSocket> plain_socket_;
+  std::unique_ptr<easywsclient::WebSockets> tls_socket_;
   std::atomic<bool> running_{false};
-  bool useTls_ = false;
+  bool use_tls_ = false;
   std::string url_;
-  std::vector<WebSocketMessageCallback> messageCallbacks_;
-  CriticalSectionLock messageLock_;
-  std::vector<WebSocketCloseCallback> closeCallbacks_;
-  CriticalSectionLock closeLock_;
-  CriticalSectionLock socketLock_;
+  std::vector<WebSocketMessageCallback> message_callbacks_;
+  CriticalSectionLock message_lock_;
+  std::vector<WebSocketCloseCallback> close_callbacks_;
+  CriticalSectionLock close_lock_;
+  CriticalSectionLock socket_lock_;
   easywsclient::WebSocketsOptions options_;
-  std::atomic<int> pollIntervalMs_{50};
+  std::atomic<int> poll_interval_ms_{50};
 };

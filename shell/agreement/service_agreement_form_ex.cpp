@@ -13,26 +13,8 @@
 #include "foundation/widgets/widget_effects.h"
 #include "ui_kit/loading_page.h"
 #include "ui_kit/style_refresh.h"
+#include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
-
-namespace {
-
-QPushButton* MakeTitleButton(const char* name, QWidget* parent) {
-  auto* button = new QPushButton(parent);
-  button->setObjectName(name);
-  button->setFixedSize(16, 16);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
-
-void SetWhiteBackground(QWidget* widget) {
-  QPalette pal = widget->palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  widget->setPalette(pal);
-  widget->setAutoFillBackground(true);
-}
-
-}  // namespace
 
 ServiceAgreementFormEx* ServiceAgreementFormEx::ShowServiceAgreement(const std::u16string& title,
                                                                      const std::string& url) {
@@ -67,23 +49,18 @@ void ServiceAgreementFormEx::BuildForm() {
   outer->setSpacing(0);
   outer->setContentsMargins(6, 6, 6, 5);
 
-  title_bar_ = new QWidget(this);
-  title_bar_->setObjectName("wid_title");
-  title_bar_->setFixedHeight(40);
-  auto* title_row = new QHBoxLayout(title_bar_);
-  auto* logo = new QLabel(title_bar_);
-  logo->setObjectName("lb_logo_white");
-  logo->setFixedSize(103, 18);
+  const TitleBar title = MakeTitleBar(this, QSize(0, 40), QMargins(9, 9, 9, 9), 6);
+  title_bar_ = title.bar;
+  QLabel* logo = MakeLabel("lb_logo_white", title_bar_, QSize(103, 18));
   logo->setFrameShape(QFrame::NoFrame);
-  title_label_ = new QLabel(title_bar_);
-  title_label_->setObjectName("lb_text_314");
-  title_row->addWidget(logo);
-  title_row->addWidget(title_label_);
-  title_row->addStretch();
-  min_button_ = MakeTitleButton("btn_min_type_300", title_bar_);
-  close_button_ = MakeTitleButton("btn_close_type_1", title_bar_);
-  title_row->addWidget(min_button_);
-  title_row->addWidget(close_button_);
+  title_label_ = MakeLabel("lb_text_314", title_bar_);
+  title.row->addWidget(logo);
+  title.row->addWidget(title_label_);
+  title.row->addStretch();
+  min_button_ = MakeButton("btn_min_type_300", title_bar_, QSize(16, 16));
+  close_button_ = MakeButton("btn_close_type_1", title_bar_, QSize(16, 16));
+  title.row->addWidget(min_button_);
+  title.row->addWidget(close_button_);
   outer->addWidget(title_bar_);
 
   body_ = new QWidget(this);
@@ -115,9 +92,9 @@ void ServiceAgreementFormEx::InitWindow() {
   setFixedSize(kWidth, kHeight);
   SetObjectNameAndRefresh(content_label_, "lb_text_502");
   SetObjectNameAndRefresh(scroll_area_->verticalScrollBar(), "main_bar");
-  SetWhiteBackground(body_);
-  SetWhiteBackground(scroll_area_);
-  SetWhiteBackground(scroll_area_->widget());
+  FillWhite(body_);
+  FillWhite(scroll_area_);
+  FillWhite(scroll_area_->widget());
   connect(static_cast<QPushButton*>(close_button_), &QPushButton::clicked, this,
           &ServiceAgreementFormEx::SlotClose);
   connect(static_cast<QPushButton*>(min_button_), &QPushButton::clicked, this,

@@ -8,11 +8,12 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "ui_kit/widget_factory.h"
+
 CaptureImageFormEx::CaptureImageFormEx(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   setMouseTracking(true);
-  hint_label_ = new QLabel(this);
-  hint_label_->setObjectName("lb_hint");
+  hint_label_ = MakeLabel("lb_hint", this);
   hint_label_->setAlignment(Qt::AlignCenter);
   hint_label_->setWordWrap(true);
   hint_label_->hide();
@@ -99,10 +100,10 @@ void CaptureImageFormEx::EmitCapture() {
 }
 
 void CaptureImageFormEx::mousePressEvent(QMouseEvent* event) {
-  if (mode_ == kOverHandle) {
-    mode_ = kResizing;
-  } else if (mode_ == kInside) {
-    mode_ = kMoving;
+  if (mode_ == Mode::kOverHandle) {
+    mode_ = Mode::kResizing;
+  } else if (mode_ == Mode::kInside) {
+    mode_ = Mode::kMoving;
     last_x_ = event->pos().x();
     last_y_ = event->pos().y();
   }
@@ -110,14 +111,14 @@ void CaptureImageFormEx::mousePressEvent(QMouseEvent* event) {
 }
 
 void CaptureImageFormEx::mouseReleaseEvent(QMouseEvent* event) {
-  mode_ = kIdle;
+  mode_ = Mode::kIdle;
   QWidget::mouseReleaseEvent(event);
 }
 
 void CaptureImageFormEx::mouseMoveEvent(QMouseEvent* event) {
-  if (mode_ == kResizing) {
+  if (mode_ == Mode::kResizing) {
     ResizeSelection(event->pos());
-  } else if (mode_ == kMoving) {
+  } else if (mode_ == Mode::kMoving) {
     MoveSelection(event->pos());
   } else {
     HitTest(event->pos());
@@ -160,13 +161,13 @@ void CaptureImageFormEx::HitTest(const QPoint& pos) {
       QPoint(selection_.right() - kHandleHalf, selection_.bottom() - kHandleHalf),
       QPoint(selection_.right() + kHandleHalf - 1, selection_.bottom() + kHandleHalf - 1));
   if (handle.contains(pos)) {
-    mode_ = kOverHandle;
+    mode_ = Mode::kOverHandle;
     setCursor(Qt::SizeFDiagCursor);
   } else if (selection_.contains(pos)) {
-    mode_ = kInside;
+    mode_ = Mode::kInside;
     setCursor(Qt::SizeAllCursor);
   } else {
-    mode_ = kIdle;
+    mode_ = Mode::kIdle;
     setCursor(Qt::ArrowCursor);
   }
 }

@@ -19,7 +19,7 @@ public:
   static constexpr int kHandleHalf = 15;
   static constexpr int kMinSelectionSide = 10;
 
-  enum Mode { kOverHandle = 0, kInside = 1, kResizing = 2, kMoving = 3, kIdle = 4 };
+  enum class Mode { kOverHandle, kInside, kResizing, kMoving, kIdle };
 
   explicit CaptureImageFormEx(QWidget* parent = nullptr);
 
@@ -30,7 +30,7 @@ public:
   void EmitCapture();
 
   QRect Selection() const { return selection_; }
-  int PointerMode() const { return mode_; }
+  Mode PointerMode() const { return mode_; }
   double Scale() const { return scale_; }
   const QImage& SourceImage() const { return source_; }
   QLabel* HintLabel() const { return hint_label_; }
@@ -52,7 +52,7 @@ private:
   int last_x_ = 0;
   int last_y_ = 0;
   QRect selection_;
-  int mode_ = kIdle;
+  Mode mode_ = Mode::kIdle;
   QImage source_;
   double scale_ = 0.0;
   QLabel* hint_label_ = nullptr;

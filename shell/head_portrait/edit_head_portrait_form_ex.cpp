@@ -21,6 +21,7 @@
 #include "shell/head_portrait/capture_image_form_ex.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
+#include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -50,20 +51,6 @@ void RequestUploadToken(const std::string& file_name, const ApiResultCallback& d
 
 void UploadToCloud(const QiNiuUploadInfo& info, const UploadDoneCallback& done) {
   QiniuMultiUpload().UploadFile(info, done);
-}
-
-QLabel* MakeLabel(const char* name, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  return label;
-}
-
-QPushButton* MakeButton(const char* name, QSize size, QWidget* parent) {
-  auto* button = new QPushButton(parent);
-  button->setObjectName(name);
-  button->setFixedSize(size);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
 }
 
 // Runs f on the GUI thread while the editor lives. The guard is only read
@@ -109,16 +96,13 @@ void EditHeadPortraitFormEx::BuildForm() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  title_bar_ = new QWidget(frame_);
-  title_bar_->setObjectName("wid_title");
-  title_bar_->setFixedHeight(40);
-  auto* title_row = new QHBoxLayout(title_bar_);
-  title_row->setContentsMargins(20, 0, 20, 0);
+  const TitleBar title = MakeTitleBar(frame_, QSize(0, 40), QMargins(20, 0, 20, 0), 6);
+  title_bar_ = title.bar;
   title_label_ = MakeLabel("lb_title", title_bar_);
-  close_button_ = MakeButton("btn_close", QSize(18, 18), title_bar_);
-  title_row->addWidget(title_label_);
-  title_row->addStretch();
-  title_row->addWidget(close_button_);
+  close_button_ = MakeButton("btn_close", title_bar_, QSize(18, 18));
+  title.row->addWidget(title_label_);
+  title.row->addStretch();
+  title.row->addWidget(close_button_);
   column->addWidget(title_bar_);
 
   auto* row = new QHBoxLayout();
@@ -129,14 +113,11 @@ void EditHeadPortraitFormEx::BuildForm() {
   auto* capture_layout = new QHBoxLayout(capture_frame_);
   capture_layout->setObjectName("layout_capture");
   capture_layout->setContentsMargins(0, 0, 0, 0);
-  vseparator_ = MakeLabel("lb_vseprator", frame_);
-  vseparator_->setFixedWidth(1);
+  vseparator_ = MakeLabel("lb_vseprator", frame_, QSize(1, 0));
   auto* previews = new QVBoxLayout();
-  big_label_ = MakeLabel("lb_head_big", frame_);
-  big_label_->setFixedSize(138, 138);
+  big_label_ = MakeLabel("lb_head_big", frame_, QSize(138, 138));
   note_label_ = MakeLabel("lb_note", frame_);
-  small_label_ = MakeLabel("lb_head_small", frame_);
-  small_label_->setFixedSize(50, 50);
+  small_label_ = MakeLabel("lb_head_small", frame_, QSize(50, 50));
   note2_label_ = MakeLabel("lb_note_2", frame_);
   previews->addWidget(big_label_, 0, Qt::AlignHCenter);
   previews->addWidget(note_label_, 0, Qt::AlignHCenter);
@@ -148,14 +129,13 @@ void EditHeadPortraitFormEx::BuildForm() {
   row->addLayout(previews);
   column->addLayout(row);
 
-  separator_ = MakeLabel("lb_seprator", frame_);
-  separator_->setFixedHeight(1);
+  separator_ = MakeLabel("lb_seprator", frame_, QSize(0, 1));
   column->addWidget(separator_);
 
   auto* buttons = new QHBoxLayout();
   buttons->setContentsMargins(0, 9, 0, 9);
-  edit_button_ = MakeButton("btn_edit", QSize(92, 40), frame_);
-  save_button_ = MakeButton("btn_save", QSize(100, 48), frame_);
+  edit_button_ = MakeButton("btn_edit", frame_, QSize(92, 40));
+  save_button_ = MakeButton("btn_save", frame_, QSize(100, 48));
   buttons->addStretch();
   buttons->addWidget(edit_button_);
   buttons->addWidget(save_button_);

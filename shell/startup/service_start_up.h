@@ -14,7 +14,7 @@ void ApplyServiceSettings(const AppConfigFile::Values& values);
 // A provisional user id until sign-in gives the real one.
 void InitCurrentUserId();
 
-// Measures the API host and its CDN alternate on task thread 7 and reports
+// Measures the API host and its CDN alternate on the API-ping thread and reports
 // what it decides as a usage event.
 void StartEndpointDetection(const std::string& cdn_host);
 

@@ -9,14 +9,14 @@ class LogReportKeys : public ::testing::Test {
 protected:
   void SetUp() override {
     saved_ = GetLogReportSetting();
-    savedKey_ = GetLogUrlsKey();
+    saved_key_ = GetLogUrlsKey();
   }
   void TearDown() override {
     GetLogReportSetting() = saved_;
-    GetLogUrlsKey() = savedKey_;
+    GetLogUrlsKey() = saved_key_;
   }
   LogReportFields saved_;
-  std::string savedKey_;
+  std::string saved_key_;
 };
 
 }  // namespace

@@ -38,7 +38,7 @@ std::string ExpectedQuery(const ApiParams& params) {
 
 std::thread::id ResultThreadId() {
   Awaited<std::thread::id> id;
-  PostTask(3, [&id]() { id.Set(std::this_thread::get_id()); });
+  PostTask(kThreadUiHelper, [&id]() { id.Set(std::this_thread::get_id()); });
   return *id.Wait();
 }
 

@@ -59,8 +59,8 @@ bool DevService::Start(std::string& error) {
     return false;
   }
   port_ = ready["port"].asInt();
-  untrustedPort_ = ready["untrusted_port"].asInt();
-  caFile_ = ready["ca_file"].asString();
+  untrusted_port_ = ready["untrusted_port"].asInt();
+  ca_file_ = ready["ca_file"].asString();
   return port_ > 0;
 }
 
@@ -81,7 +81,7 @@ bool DevService::Control(const std::string& method, const std::string& path,
   CURL* easy = curl_easy_init();
   std::string url = Origin() + path;
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str());
+  curl_easy_setopt(easy, CURLOPT_CAINFO, ca_file_.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT, 10L);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);

@@ -17,12 +17,12 @@ public:
   void Stop();
 
   int Port() const { return port_; }
-  int UntrustedPort() const { return untrustedPort_; }
+  int UntrustedPort() const { return untrusted_port_; }
   std::string Origin() const { return "https://localhost:" + std::to_string(port_); }
   std::string UntrustedOrigin() const {
-    return "https://localhost:" + std::to_string(untrustedPort_);
+    return "https://localhost:" + std::to_string(untrusted_port_);
   }
-  const std::string& CaFile() const { return caFile_; }
+  const std::string& CaFile() const { return ca_file_; }
   // The client configuration whose keys the service shares.
   static std::string ClientConfigPath();
   // The service's own checks and demo account from its data folder.
@@ -40,7 +40,7 @@ private:
 
   std::unique_ptr<QProcess> process_;
   int port_ = 0;
-  int untrustedPort_ = 0;
-  std::string caFile_;
+  int untrusted_port_ = 0;
+  std::string ca_file_;
   Json::Value settings_;
 };

@@ -201,7 +201,7 @@ TEST(EndpointDetectionTest, LoopbackServiceIsFastAndReported) {
 
 TEST(EndpointDetectionTest, StartRunsTheFirstCycleOnThreadSeven) {
   Awaited<std::thread::id> detectionThread;
-  PostTask(7, [&]() { detectionThread.Set(std::this_thread::get_id()); });
+  PostTask(kThreadApiPing, [&]() { detectionThread.Set(std::this_thread::get_id()); });
   ApiDetectionManager manager;
   ApiDetectionConfig target;
   target.host = AppConfig::GetApiHost();

@@ -144,7 +144,7 @@ TEST_F(SyncAndMultipartTest, FileUploadSendsExactMultipartAndAnswersOnThreadThre
   ASSERT_TRUE(outcome.has_value());
   EXPECT_TRUE(outcome->first.IsSuccess());
   Awaited<std::thread::id> uiThread;
-  PostTask(3, [&]() { uiThread.Set(std::this_thread::get_id()); });
+  PostTask(kThreadUiHelper, [&]() { uiThread.Set(std::this_thread::get_id()); });
   EXPECT_EQ(outcome->second, *uiThread.Wait());
 
   const Json::Value upload = Uploads(1)[0];
@@ -179,7 +179,7 @@ TEST_F(SyncAndMultipartTest, FileNameThatCouldBreakItsHeaderLineIsNeverSent) {
     EXPECT_EQ(outcome->first.code, -1);
     EXPECT_EQ(outcome->first.msg, kConnectFailed);
     Awaited<std::thread::id> uiThread;
-    PostTask(3, [&]() { uiThread.Set(std::this_thread::get_id()); });
+    PostTask(kThreadUiHelper, [&]() { uiThread.Set(std::this_thread::get_id()); });
     EXPECT_EQ(outcome->second, *uiThread.Wait());
   }
   EXPECT_EQ(Service().Served(), served);

@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(TaskThreadsTest, StartMaskPicksTheThreads) {
-  manager_.StartThreads(0x48);
+  manager_.StartThreads(TaskThreadBit(kThreadUiHelper) | TaskThreadBit(kThreadCourseCommand));
   for (int number = -1; number <= kTaskThreadCount; ++number) {
     const bool expected = number == kThreadUiHelper || number == kThreadCourseCommand;
     EXPECT_EQ(PostTask(number, [] {}), expected) << number;

@@ -113,7 +113,7 @@ TEST_F(DetectionTest, SumOfExactly2000IsSlow) {
   EXPECT_EQ(AppConfig::GetApiHost(), kDefault);
 }
 
-// Task thread 7 on a test clock, so that the minute between cycles passes at once.
+// The API-ping thread on a test clock, so that the minute between cycles passes at once.
 class ScheduledDetectionTest : public DetectionTest {
 protected:
   static constexpr int64_t kMinuteUs = 60 * 1000 * 1000;
@@ -124,7 +124,7 @@ protected:
     nbase::SetClock(nullptr);
   }
 
-  // Waits until every task due on thread 7 has run. The loop runs one due
+  // Waits until every task due on the API-ping thread has run. The loop runs one due
   // delayed task after each queued one, so two queued tasks are waited for.
   static bool Settle() {
     for (int i = 0; i < 2; ++i) {

@@ -151,14 +151,15 @@ TEST_F(CaptureImageTest, HitTestPicksHandleThenInsideThenIdle) {
   const QRect sel = area_.Selection();
   struct Case {
     QPoint at;
-    int mode;
+    CaptureImageFormEx::Mode mode;
     Qt::CursorShape cursor;
   } cases[] = {
-      {QPoint(sel.right() - 15, sel.bottom() - 15), CaptureImageFormEx::kOverHandle,
+      {QPoint(sel.right() - 15, sel.bottom() - 15), CaptureImageFormEx::Mode::kOverHandle,
        Qt::SizeFDiagCursor},
-      {QPoint(sel.right() - 16, sel.bottom() - 16), CaptureImageFormEx::kInside, Qt::SizeAllCursor},
-      {QPoint(0, 0), CaptureImageFormEx::kInside, Qt::SizeAllCursor},
-      {QPoint(223, 0), CaptureImageFormEx::kIdle, Qt::ArrowCursor},
+      {QPoint(sel.right() - 16, sel.bottom() - 16), CaptureImageFormEx::Mode::kInside,
+       Qt::SizeAllCursor},
+      {QPoint(0, 0), CaptureImageFormEx::Mode::kInside, Qt::SizeAllCursor},
+      {QPoint(223, 0), CaptureImageFormEx::Mode::kIdle, Qt::ArrowCursor},
   };
   for (const Case& c : cases) {
     Mouse(QEvent::MouseMove, c.at.x(), c.at.y());

@@ -1,4 +1,8 @@
 #include <QDir>
+#include <QApplication>
+#include <QDirIterator>
+#include <QFrame>
+#include <QImage>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -9,6 +13,8 @@
 
 #include "shell/agreement/service_agreement_form_ex.h"
 #include "shell/head_portrait/edit_head_portrait_form_ex.h"
+#include "ui_kit/image_clip_window.h"
+#include "ui_kit/image_view_form.h"
 #include "ui_kit/video_player_form_ex.h"
 #include "ui_kit/web_page.h"
 
@@ -59,6 +65,13 @@ TEST(StyleRulesTest, EveryButtonAndNamedLookOfTheWindowsHasARule) {
       {"head-portrait editor",
        [] { return new EditHeadPortraitFormEx({}); },
        {"btn_12", "btn_light_style2", "lb_seprator_4", "lb_seprator_dotted_1"}},
+      {"picture viewer",
+       [] { return new ImageViewForm(nullptr); },
+       {"btn_close", "btn_close2", "btn_pre", "btn_next", "lab_num", "wid_image", "btn_normal",
+        "btn_max", "btn_restore", "btn_magnify", "btn_reduce", "btn_rotate", "btn_save"}},
+      {"picture clip window",
+       [] { return new ImageClipWindow(nullptr); },
+       {"lab_top_left", "lab_top_right", "lab_bottom_left", "lab_bottom_right"}},
   };
   for (const Window& window : windows) {
     std::unique_ptr<BaseWindow> made(window.make());
@@ -87,6 +100,58 @@ TEST(StyleRulesTest, EveryPictureTheRulesNameExists) {
     ++count;
   }
   EXPECT_GT(count, 20);
+}
+
+// The viewer's frame has a framed look with transparent corners and a
+// maximized look that fills the screen to its edges; the window switches
+// between them by a property its rules select by.
+TEST(StyleRulesTest, TheViewerFrameFollowsTheWindowBetweenFramedAndMaximized) {
+  const QString sheets = DefaultStyleSheets();
+  ASSERT_FALSE(sheets.isEmpty()) << "VEXA_SOURCE_DIR must name the source folder";
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(SourceDir());
+  qApp->setStyleSheet(sheets);
+  {
+    ImageViewForm viewer(nullptr);
+    viewer.InitWindow();
+    viewer.resize(700, 500);
+    viewer.show();
+    auto* frame = viewer.findChild<QFrame*>("frame", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(frame, nullptr);
+    // Only what the frame's own rules draw: no window background, no children.
+    const auto corner_alpha = [frame]() {
+      QImage image(frame->size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      frame->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+      return qAlpha(image.pixel(1, 1));
+    };
+    EXPECT_EQ(corner_alpha(), 0) << "framed";
+    viewer.Maximize();
+    EXPECT_GT(corner_alpha(), 200) << "maximized";
+    viewer.Restore();
+    EXPECT_EQ(corner_alpha(), 0) << "restored";
+  }
+  qApp->setStyleSheet(QString());
+  QDir::setCurrent(before);
+}
+
+// Looks live in the style sheets, where a window's rules can be read and
+// changed in one place; a sheet set in code would override them unseen.
+TEST(StyleRulesTest, NoWindowCodeSetsAStyleSheetOfItsOwn) {
+  const QRegularExpression inline_sheet(R"(setStyleSheet\s*\()");
+  int files = 0;
+  for (const char* folder : {"ui_kit", "shell", "diagnostics"}) {
+    QDirIterator it(SourceDir() + "/" + folder, {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      QFile file(it.next());
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+      EXPECT_FALSE(QString::fromUtf8(file.readAll()).contains(inline_sheet))
+          << file.fileName().toStdString();
+      ++files;
+    }
+  }
+  EXPECT_GT(files, 50) << "VEXA_SOURCE_DIR must name the source folder";
 }
 
 }  // namespace

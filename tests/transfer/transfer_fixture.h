@@ -14,7 +14,7 @@
 #include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
 
-// The development service for the whole suite, task thread 3 on a test clock and
+// The development service for the whole suite, the UI-helper thread on a test clock and
 // a fresh folder for each test.
 class TransferTest : public ::testing::Test {
 protected:

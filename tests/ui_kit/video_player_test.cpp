@@ -55,8 +55,8 @@ public:
   void SetViewSize(int width, int height) override { setFixedSize(width, height); }
   void SetStyleName(const QString& name) override { setObjectName(name); }
 
-  void Report(int event) {
-    if (event == 0) {
+  void Report(Event event) {
+    if (event == Event::kOpened) {
       opened = true;
     }
     callback_(event);
@@ -113,9 +113,10 @@ TEST(VideoControlFormExTest, TimeLabelsUseThePlayersFormat) {
 }
 
 TEST(VideoControlFormExTest, PlayButtonAsksByStateAndSliderSeeksOnRelease) {
-  std::vector<int> actions;
+  using Action = VideoControlFormEx::Action;
+  std::vector<Action> actions;
   std::vector<int> seeks;
-  VideoControlFormEx bar([&](int action) { actions.push_back(action); },
+  VideoControlFormEx bar([&](Action action) { actions.push_back(action); },
                          [&](int s) { seeks.push_back(s); }, nullptr);
   QPushButton* play = bar.findChild<QPushButton*>("btn_video_play_500");
   ASSERT_NE(play, nullptr);
@@ -124,7 +125,7 @@ TEST(VideoControlFormExTest, PlayButtonAsksByStateAndSliderSeeksOnRelease) {
   bar.SetPlaying();
   EXPECT_EQ(play->objectName(), "btn_video_pause_500");
   play->click();
-  EXPECT_EQ(actions, (std::vector<int>{0, 1}));
+  EXPECT_EQ(actions, (std::vector<Action>{Action::kPlay, Action::kPause}));
 
   USlider* slider = bar.findChild<USlider*>("slider_video_volume");
   ASSERT_NE(slider, nullptr);
@@ -225,7 +226,7 @@ TEST_F(VideoPlayerTest, AutoPlayStartsOnOpenAndTheRefreshShowsElapsedPlusOne) {
             "btn_video_play_500");
 
   View()->duration = 7200500;
-  View()->Report(0);
+  View()->Report(VideoView::Event::kOpened);
   EXPECT_TRUE(View()->playing);
   EXPECT_EQ(Total(), "02 :  00 :  00");
   ASSERT_NE(Player()->findChild<QPushButton*>("btn_video_pause_500"), nullptr);
@@ -273,16 +274,16 @@ TEST_F(VideoPlayerTest, EndRewindsAndWaitsPausedWithoutAdvancing) {
   ShowVideoPlayer({"b.mp4", u"B"}, true);
   Player()->PlayIndex(1);
   View()->duration = 60000;
-  View()->Report(0);
+  View()->Report(VideoView::Event::kOpened);
   View()->position = 59000;
   Player()->SlotRefreshTimeLabel();
   const size_t opens = View()->opens.size();
-  View()->Report(2);
+  View()->Report(VideoView::Event::kEnded);
   EXPECT_EQ(Current(), "00 :  00 :  00");
   EXPECT_FALSE(VideoAutoPlay());
   EXPECT_FALSE(View()->playing);
   ASSERT_NE(Player()->findChild<QPushButton*>("btn_video_play_500"), nullptr);
-  View()->Report(0);  // the view reopens the same file
+  View()->Report(VideoView::Event::kOpened);  // the view reopens the same file
   EXPECT_FALSE(View()->playing) << "auto-play is off after the end";
   EXPECT_EQ(View()->opens.size(), opens) << "the next entry is not started";
 }
@@ -290,7 +291,7 @@ TEST_F(VideoPlayerTest, EndRewindsAndWaitsPausedWithoutAdvancing) {
 TEST_F(VideoPlayerTest, AVideoThatCannotBeOpenedIsReportedAndStaysListed) {
   ShowVideoPlayer({"broken.mp4", u"Broken"}, true);
   CloseDialogs();
-  View()->Report(1);
+  View()->Report(VideoView::Event::kOpenFailed);
   EXPECT_EQ(VisibleDialogs(), 1) << "the teacher is told the video failed";
   EXPECT_EQ(Current(), "00 :  00 :  00");
   EXPECT_EQ(Player()->ControlBar()->findChild<USlider*>()->value(), 0);
