@@ -11,6 +11,7 @@
 #include "foundation/app_config.h"
 #include "foundation/file_util.h"
 #include "foundation/log_line.h"
+#include "foundation/secret_mask.h"
 #include "foundation/string_util.h"
 #include "service/api_settings.h"
 
@@ -144,7 +145,7 @@ void LogProcessServer::UploadAndReport(const std::string& pathUtf8, const std::s
   const std::string bizId = std::to_string(user_id_);
   UploadLogFile(path, [path, name, type, bizId, takeOver](bool ok, const std::string& url) {
     if (!ok) {
-      LOG_LINE(LV_WAR, u"upload of {0} failed: {1}").Append(name).AppendString(url);
+      LOG_LINE(LV_WAR, u"upload of {0} failed: {1}").Append(name).AppendString(MaskSecrets(url));
       return;
     }
     ClientLogEvent event;
