@@ -97,7 +97,6 @@ async def misbehave(request, rule, handler):
         response.content_length = len(full) + 64
         await response.prepare(request)
         await response.write(full)
-        await response.drain()
         request.transport.close()
         raise asyncio.CancelledError()
     if mode == "stall":

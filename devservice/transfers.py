@@ -91,10 +91,13 @@ async def trickle_body(request):
     response = web.StreamResponse(headers={"Content-Type": "application/octet-stream"})
     response.content_length = 1024 * 1024
     await response.prepare(request)
-    for _ in range(response.content_length // 2):
-        await response.write(b"tt")
-        await asyncio.sleep(1)
-    await response.write_eof()
+    try:
+        for _ in range(response.content_length // 2):
+            await response.write(b"tt")
+            await asyncio.sleep(1)
+        await response.write_eof()
+    except ConnectionResetError:
+        pass
     return response
 
 
