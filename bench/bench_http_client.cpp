@@ -9,6 +9,7 @@
 // until its reply is read) and the growth of resident memory.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -49,7 +50,7 @@ constexpr long kTimeoutS = 30;
 class TinyServer {
 public:
   TinyServer() {
-    listen_ = socket(AF_INET, SOCK_STREAM, 0);
+    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     int one = 1;
     setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
     sockaddr_in addr{};
@@ -112,8 +113,10 @@ private:
         continue;
       }
       if (fds[0].revents & POLLIN) {
-        const int client = accept(listen_, nullptr, nullptr);
-        if (client >= 0) {
+        int client;
+        while ((client = accept4(listen_, nullptr, nullptr, 0)) >= 0) {
+          int one = 1;
+          setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
           buffers[client];
         }
       }
@@ -284,6 +287,7 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
   const auto begin = Clock::now();
   const std::string userAgent = BuildUserAgent();
   CURLM* multi = curl_multi_init();
+  curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kWindow));
   size_t next = 0;
   size_t finished = 0;
   int inFlight = 0;
@@ -297,25 +301,33 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
     int running = 0;
     curl_multi_perform(multi, &running);
     int left = 0;
+    const size_t finishedBefore = finished;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
       if (message->msg != CURLMSG_DONE) {
         continue;
       }
+      // The message belongs to the handle: read it before the handle goes.
+      CURL* easy = message->easy_handle;
+      const CURLcode result = message->data.result;
       PlainTransfer* transfer = nullptr;
-      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+      curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
       latencies[transfer->index] = MsSince(begin);
-      if (message->data.result != CURLE_OK ||
+      if (result != CURLE_OK ||
           transfer->reply.find(requests[transfer->index].expected) == std::string::npos) {
         ++run.bad;
       }
-      curl_multi_remove_handle(multi, message->easy_handle);
-      curl_easy_cleanup(message->easy_handle);
+      curl_multi_remove_handle(multi, easy);
+      curl_easy_cleanup(easy);
       curl_slist_free_all(transfer->headers);
       delete transfer;
       ++finished;
       --inFlight;
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    // A transfer that waited for a connection moves on only in the next
+    // perform; waiting first would stall it until the poll's time-out.
+    if (finished == finishedBefore) {
+      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
   }
   curl_multi_cleanup(multi);
   Summarise(run, latencies, begin);

@@ -193,11 +193,15 @@ void CHttpClient::WorkerLoop() {
     do {
       code = curl_multi_perform(multi, &running);
     } while (code == CURLM_CALL_MULTI_PERFORM);
-    ReadFinished(multi);
+    const bool finished = ReadFinished(multi);
     if (stopFlag) {
       break;
     }
-    curl_multi_poll(multi, nullptr, 0, kIdlePollMs, nullptr);
+    // Transfers started for finished ones move on in the next perform; waiting
+    // first would stall them until the poll's time-out.
+    if (!finished) {
+      curl_multi_poll(multi, nullptr, 0, kIdlePollMs, nullptr);
+    }
   }
   for (auto& entry : runningRequests) {
     curl_multi_remove_handle(multi, entry.first);
@@ -261,7 +265,8 @@ bool CHttpClient::Start(const std::shared_ptr<CHttpRequest>& request) {
   return true;
 }
 
-void CHttpClient::ReadFinished(CURLM* multiHandle) {
+bool CHttpClient::ReadFinished(CURLM* multiHandle) {
+  bool finished = false;
   int left = 0;
   while (CURLMsg* message = curl_multi_info_read(multiHandle, &left)) {
     if (message->msg != CURLMSG_DONE) {
@@ -283,7 +288,9 @@ void CHttpClient::ReadFinished(CURLM* multiHandle) {
     --hosts[host].running;
     StartWaiting(host);
     Complete(request, result);
+    finished = true;
   }
+  return finished;
 }
 
 void CHttpClient::Complete(const std::shared_ptr<CHttpRequest>& request, int result) {

@@ -94,7 +94,8 @@ private:
   void StartWaiting(const std::string& host);
   // False when the request could not start (it has completed with a failure).
   bool Start(const std::shared_ptr<CHttpRequest>& request);
-  void ReadFinished(CURLM* multi);
+  // True when a transfer finished.
+  bool ReadFinished(CURLM* multi);
   CURL* CreateEasyHandle(const std::shared_ptr<CHttpRequest>& request);
   static void Complete(const std::shared_ptr<CHttpRequest>& request, int result);
 
