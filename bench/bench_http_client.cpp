@@ -1,8 +1,15 @@
-// N small signed GET requests through CHttpClient and the same N through a
-// plain libcurl multi loop, both against a minimal keep-alive HTTP server on
-// loopback that this program runs itself. Prints both rates and the ratio.
+// Signed GET requests through CHttpClient against a plain libcurl loop, for
+// 1,000, 5,000 and 10,000 requests: over plain HTTP to a small keep-alive
+// server of this program's own (so that the server is not what is measured),
+// and over HTTPS to the development service. The plain loop builds the
+// User-Agent once, keeps at most kWindow transfers in flight and sets the same
+// transfer options as the client. Every reply is checked against its request.
+// Prints, for each size, min/median/max over the repeats of both times and of
+// their ratio, p50 and p99 latency (from the moment a request is handed over
+// until its reply is read) and the growth of resident memory.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,7 +19,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,18 +33,24 @@
 #include "service/api_caller.h"
 #include "service/api_settings.h"
 #include "service/https_client.h"
+#include "tests/support/dev_service_process.h"
 
 namespace {
 
-constexpr int kRequests = 5000;
-constexpr int kRounds = 3;
-constexpr long kMaxHostConnections = 32;
+using Clock = std::chrono::steady_clock;
 
-// Answers every request on every connection with one small JSON reply.
+constexpr int kSizes[] = {1000, 5000, 10000};
+constexpr int kRepeats = 5;
+// As many transfers as the client keeps running towards one host.
+constexpr int kWindow = 32;
+constexpr long kConnectTimeoutS = 20;
+constexpr long kTimeoutS = 30;
+
+// Answers every request with one small JSON reply that quotes the request target.
 class TinyServer {
 public:
   TinyServer() {
-    listen_ = socket(AF_INET, SOCK_STREAM, 0);
+    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     int one = 1;
     setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
     sockaddr_in addr{};
@@ -55,11 +71,38 @@ public:
   int Port() const { return port_; }
 
 private:
+  static std::string Reply(const std::string& head) {
+    const size_t begin = head.find(' ') + 1;
+    const size_t end = head.find(' ', begin);
+    const std::string body =
+        R"({"code":0,"msg":"","data":{"query":")" + head.substr(begin, end - begin) + "\"}}";
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+  }
+
+  void Serve(int fd, std::map<int, std::string>& buffers) {
+    char chunk[16384];
+    const ssize_t n = read(fd, chunk, sizeof(chunk));
+    if (n <= 0) {
+      close(fd);
+      buffers.erase(fd);
+      return;
+    }
+    std::string& buffer = buffers[fd];
+    buffer.append(chunk, static_cast<size_t>(n));
+    size_t end;
+    std::string out;
+    while ((end = buffer.find("\r\n\r\n")) != std::string::npos) {
+      out += Reply(buffer.substr(0, end));
+      buffer.erase(0, end + 4);
+    }
+    if (!out.empty() && write(fd, out.data(), out.size()) < 0) {
+      close(fd);
+      buffers.erase(fd);
+    }
+  }
+
   void Run() {
-    const std::string body = R"({"code":0,"msg":"","data":{"ok":true}})";
-    const std::string reply =
-        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-        std::to_string(body.size()) + "\r\n\r\n" + body;
     std::map<int, std::string> buffers;
     while (!stop_) {
       std::vector<pollfd> fds{{listen_, POLLIN, 0}};
@@ -70,30 +113,16 @@ private:
         continue;
       }
       if (fds[0].revents & POLLIN) {
-        int client = accept(listen_, nullptr, nullptr);
-        if (client >= 0) {
+        int client;
+        while ((client = accept4(listen_, nullptr, nullptr, 0)) >= 0) {
+          int one = 1;
+          setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
           buffers[client];
         }
       }
       for (size_t i = 1; i < fds.size(); ++i) {
-        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) {
-          continue;
-        }
-        char chunk[16384];
-        ssize_t n = read(fds[i].fd, chunk, sizeof(chunk));
-        if (n <= 0) {
-          close(fds[i].fd);
-          buffers.erase(fds[i].fd);
-          continue;
-        }
-        std::string& buffer = buffers[fds[i].fd];
-        buffer.append(chunk, static_cast<size_t>(n));
-        size_t end;
-        while ((end = buffer.find("\r\n\r\n")) != std::string::npos) {
-          buffer.erase(0, end + 4);
-          if (write(fds[i].fd, reply.data(), reply.size()) < 0) {
-            break;
-          }
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+          Serve(fds[i].fd, buffers);
         }
       }
     }
@@ -111,21 +140,23 @@ private:
 struct SignedRequest {
   std::string url;
   std::vector<std::string> headers;
+  std::string expected;
 };
 
 std::vector<SignedRequest> MakeRequests(int count) {
   std::vector<SignedRequest> requests;
   for (int i = 0; i < count; ++i) {
-    ApiParams params{{"n", std::to_string(i)}, {"page", "1"}};
+    ApiParams params{{"n", std::to_string(i)}};
     ApiCaller caller;
     SignedRequest request;
-    request.url = caller.BuildUrl("/bench/item", params);
+    request.url = caller.BuildUrl("/test/echo", params);
     request.headers = {"Accept: */*",
                        ApiCaller::GetTokenHeader(),
                        ApiCaller::GetAuthHeader(),
                        "tv-nonce: " + params["ts"],
                        "tv-sign: " + params["sign"],
                        "tv-access-key: vexa"};
+    request.expected = "n=" + std::to_string(i) + "&";
     requests.push_back(request);
   }
   return requests;
@@ -139,23 +170,81 @@ curl_slist* HeaderList(const SignedRequest& request) {
   return list;
 }
 
-double ThroughClient(const std::vector<SignedRequest>& requests) {
+long ProcStatusKib(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) {
+      return std::atol(line.c_str() + std::string(field).size());
+    }
+  }
+  return 0;
+}
+
+// Peak resident memory over a run, less what was resident before it.
+class MemoryWatch {
+public:
+  MemoryWatch() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    before_ = ProcStatusKib("VmRSS:");
+  }
+  long GrowthKib() const { return ProcStatusKib("VmHWM:") - before_; }
+
+private:
+  long before_ = 0;
+};
+
+struct Run {
+  double seconds = 0;
+  double p50Ms = 0;
+  double p99Ms = 0;
+  long growthKib = 0;
+  int bad = 0;
+};
+
+// Latencies are filled per request; a failed or mismatched reply counts as bad.
+void Summarise(Run& run, std::vector<double> latencies, Clock::time_point begin) {
+  run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  std::sort(latencies.begin(), latencies.end());
+  run.p50Ms = latencies[latencies.size() / 2];
+  run.p99Ms = latencies[latencies.size() * 99 / 100];
+}
+
+double MsSince(Clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+Run ThroughClient(const std::vector<SignedRequest>& requests) {
+  Run run;
+  MemoryWatch memory;
+  std::vector<double> latencies(requests.size());
   std::mutex lock;
   std::condition_variable done;
-  int left = static_cast<int>(requests.size());
-  auto begin = std::chrono::steady_clock::now();
-  for (const auto& request : requests) {
-    CHttpClient::GetInstance().AddGetRequest(request.url, HeaderList(request),
-                                             [&](const std::shared_ptr<CHttpRequest>&) {
-                                               std::lock_guard<std::mutex> hold(lock);
-                                               if (--left == 0) {
-                                                 done.notify_one();
-                                               }
-                                             });
+  size_t left = requests.size();
+  std::atomic<int> bad{0};
+  const auto begin = Clock::now();
+  for (size_t i = 0; i < requests.size(); ++i) {
+    const auto handed = Clock::now();
+    CHttpClient::GetInstance().AddGetRequest(
+        requests[i].url, HeaderList(requests[i]),
+        [&, i, handed](const std::shared_ptr<CHttpRequest>& reply) {
+          latencies[i] = MsSince(handed);
+          if (reply->result != CURLE_OK ||
+              reply->response.find(requests[i].expected) == std::string::npos) {
+            ++bad;
+          }
+          std::lock_guard<std::mutex> hold(lock);
+          if (--left == 0) {
+            done.notify_one();
+          }
+        });
   }
   std::unique_lock<std::mutex> hold(lock);
   done.wait(hold, [&]() { return left == 0; });
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  Summarise(run, latencies, begin);
+  run.growthKib = memory.GrowthKib();
+  run.bad = bad;
+  return run;
 }
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
@@ -163,70 +252,180 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-double ThroughPlainMulti(const std::vector<SignedRequest>& requests) {
-  auto begin = std::chrono::steady_clock::now();
+struct PlainTransfer {
+  size_t index = 0;
+  curl_slist* headers = nullptr;
+  std::string reply;
+};
+
+CURL* PlainEasy(const SignedRequest& request, PlainTransfer* transfer, const std::string& userAgent,
+                const std::string& caFile) {
+  CURL* easy = curl_easy_init();
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTimeoutS);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->reply);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+  return easy;
+}
+
+// The anchor: every request waits in the loop's own list from the start and at
+// most kWindow are in the multi handle at a time.
+Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::string& caFile) {
+  Run run;
+  MemoryWatch memory;
+  std::vector<double> latencies(requests.size());
+  const auto begin = Clock::now();
+  const std::string userAgent = BuildUserAgent();
   CURLM* multi = curl_multi_init();
-  curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
-  std::vector<std::string> replies(requests.size());
-  std::vector<curl_slist*> lists;
-  for (size_t i = 0; i < requests.size(); ++i) {
-    CURL* easy = curl_easy_init();
-    curl_slist* list = HeaderList(requests[i]);
-    lists.push_back(list);
-    curl_easy_setopt(easy, CURLOPT_URL, requests[i].url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, BuildUserAgent().c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &replies[i]);
-    curl_multi_add_handle(multi, easy);
-  }
-  int running = 1;
+  curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kWindow));
+  size_t next = 0;
   size_t finished = 0;
+  int inFlight = 0;
   while (finished < requests.size()) {
+    while (inFlight < kWindow && next < requests.size()) {
+      auto* transfer = new PlainTransfer{next, HeaderList(requests[next]), std::string()};
+      curl_multi_add_handle(multi, PlainEasy(requests[next], transfer, userAgent, caFile));
+      ++next;
+      ++inFlight;
+    }
+    int running = 0;
     curl_multi_perform(multi, &running);
     int left = 0;
+    const size_t finishedBefore = finished;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-      if (message->msg == CURLMSG_DONE) {
-        curl_multi_remove_handle(multi, message->easy_handle);
-        curl_easy_cleanup(message->easy_handle);
-        ++finished;
+      if (message->msg != CURLMSG_DONE) {
+        continue;
       }
+      // The message belongs to the handle: read it before the handle goes.
+      CURL* easy = message->easy_handle;
+      const CURLcode result = message->data.result;
+      PlainTransfer* transfer = nullptr;
+      curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+      latencies[transfer->index] = MsSince(begin);
+      if (result != CURLE_OK ||
+          transfer->reply.find(requests[transfer->index].expected) == std::string::npos) {
+        ++run.bad;
+      }
+      curl_multi_remove_handle(multi, easy);
+      curl_easy_cleanup(easy);
+      curl_slist_free_all(transfer->headers);
+      delete transfer;
+      ++finished;
+      --inFlight;
     }
-    if (finished < requests.size()) {
+    // A transfer that waited for a connection moves on only in the next
+    // perform; waiting first would stall it until the poll's time-out.
+    if (finished == finishedBefore) {
       curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
   }
   curl_multi_cleanup(multi);
-  for (curl_slist* list : lists) {
-    curl_slist_free_all(list);
+  Summarise(run, latencies, begin);
+  run.growthKib = memory.GrowthKib();
+  return run;
+}
+
+struct Spread {
+  double min;
+  double median;
+  double max;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return {values.front(), values[values.size() / 2], values.back()};
+}
+
+template <typename F>
+Spread Over(const std::vector<Run>& runs, F field) {
+  std::vector<double> values;
+  for (const Run& run : runs) {
+    values.push_back(field(run));
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  return SpreadOf(values);
+}
+
+void PrintSpread(const char* what, const Spread& spread, const char* unit) {
+  std::printf("    %-22s min %9.3f  median %9.3f  max %9.3f %s\n", what, spread.min, spread.median,
+              spread.max, unit);
+}
+
+// Returns false when any reply was missing or wrong.
+bool Sweep(const char* transport, const std::string& host, const std::string& caFile) {
+  AppConfig::SetApiHost(host);
+  CHttpClient::SetCaFile(caFile);
+  bool allGood = true;
+  std::printf("%s (%s), %d repeats, window %d\n", transport, host.c_str(), kRepeats, kWindow);
+  for (int size : kSizes) {
+    const std::vector<SignedRequest> requests = MakeRequests(size);
+    std::vector<Run> plain;
+    std::vector<Run> client;
+    std::vector<double> ratios;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+      // Alternating the order keeps a warm-up or a slow moment from favouring one side.
+      if (repeat % 2 == 0) {
+        plain.push_back(ThroughPlainLoop(requests, caFile));
+        client.push_back(ThroughClient(requests));
+      } else {
+        client.push_back(ThroughClient(requests));
+        plain.push_back(ThroughPlainLoop(requests, caFile));
+      }
+      ratios.push_back(client.back().seconds / plain.back().seconds);
+      allGood = allGood && plain.back().bad == 0 && client.back().bad == 0;
+    }
+    std::printf("  %d requests\n", size);
+    PrintSpread("plain loop time", Over(plain, [](const Run& r) { return r.seconds; }), "s");
+    PrintSpread("client time", Over(client, [](const Run& r) { return r.seconds; }), "s");
+    PrintSpread("ratio client/plain", SpreadOf(ratios), "x");
+    PrintSpread("plain p50 latency", Over(plain, [](const Run& r) { return r.p50Ms; }), "ms");
+    PrintSpread("client p50 latency", Over(client, [](const Run& r) { return r.p50Ms; }), "ms");
+    PrintSpread("plain p99 latency", Over(plain, [](const Run& r) { return r.p99Ms; }), "ms");
+    PrintSpread("client p99 latency", Over(client, [](const Run& r) { return r.p99Ms; }), "ms");
+    PrintSpread("plain memory growth",
+                Over(plain, [](const Run& r) { return r.growthKib / 1024.0; }), "MiB");
+    PrintSpread("client memory growth",
+                Over(client, [](const Run& r) { return r.growthKib / 1024.0; }), "MiB");
+    const int bad = static_cast<int>(Over(plain, [](const Run& r) { return r.bad; }).max +
+                                     Over(client, [](const Run& r) { return r.bad; }).max);
+    if (bad > 0) {
+      std::printf("    WRONG OR MISSING REPLIES: up to %d in one run\n", bad);
+    }
+  }
+  return allGood;
 }
 
 }  // namespace
 
 int main() {
   curl_global_init(CURL_GLOBAL_ALL);
-  TinyServer server;
-  ApiSettings::port = server.Port();
+  setenv("VEXA_SOURCE_DIR", VEXA_SOURCE_DIR, 0);
   ApiSettings::sign_key = "bench-signing-key";
   ApiSettings::context = "/api";
-  AppConfig::SetApiHost("http://127.0.0.1");
-  std::vector<SignedRequest> requests = MakeRequests(kRequests);
-
-  double clientBest = 1e9;
-  double plainBest = 1e9;
-  for (int round = 0; round < kRounds; ++round) {
-    plainBest = std::min(plainBest, ThroughPlainMulti(requests));
-    clientBest = std::min(clientBest, ThroughClient(requests));
+  bool allGood = true;
+  {
+    TinyServer server;
+    ApiSettings::port = server.Port();
+    allGood = Sweep("HTTP, the bench's own server", "http://127.0.0.1", "all.pem") && allGood;
   }
+  DevServiceProcess service;
+  if (!service.started()) {
+    std::printf("the development service did not start\n");
+    return 1;
+  }
+  ApiSettings::port = service.port();
+  allGood = Sweep("HTTPS, the development service",
+                  "https://localhost:" + std::to_string(service.port()), service.caFile()) &&
+            allGood;
   CHttpClient::GetInstance().Stop();
-  double clientRate = kRequests / clientBest;
-  double plainRate = kRequests / plainBest;
-  std::printf("requests per round: %d (best of %d rounds)\n", kRequests, kRounds);
-  std::printf("CHttpClient:       %10.0f requests/s\n", clientRate);
-  std::printf("plain libcurl:     %10.0f requests/s\n", plainRate);
-  std::printf("ratio client/plain: %.3f\n", clientRate / plainRate);
-  return 0;
+  return allGood ? 0 : 1;
 }

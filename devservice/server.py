@@ -18,6 +18,7 @@ import ssl
 import sys
 import tempfile
 import time
+import zlib
 
 from aiohttp import web
 
@@ -89,7 +90,45 @@ async def misbehave(request, rule, handler):
         raise asyncio.CancelledError()
     if mode == "code":
         return reply(spec.get("data"), code=int(spec.get("code", 300)), msg=spec.get("msg", ""))
+    if mode == "short":
+        # A whole success reply, but the announced length is longer: the transfer fails.
+        full = json.dumps({"code": 0, "msg": "", "data": None}).encode()
+        response = web.StreamResponse(headers={"Content-Type": "application/json"})
+        response.content_length = len(full) + 64
+        await response.prepare(request)
+        await response.write(full)
+        request.transport.close()
+        raise asyncio.CancelledError()
+    if mode == "stall":
+        # A whole success reply in one chunk, then nothing, not even the last chunk.
+        response = web.StreamResponse(headers={"Content-Type": "application/json"})
+        response.enable_chunked_encoding()
+        await response.prepare(request)
+        await response.write(json.dumps({"code": 0, "msg": "", "data": None}).encode())
+        await asyncio.sleep(float(spec.get("stall_s", 60)))
+        request.transport.close()
+        raise asyncio.CancelledError()
+    if mode == "gzip":
+        # A small compressed body that inflates to inflated_mb MiB.
+        return web.Response(body=inflating_body(int(spec.get("inflated_mb", 64))),
+                            headers={"Content-Type": "application/json",
+                                     "Content-Encoding": "gzip"})
+    if mode == "large":
+        return web.Response(body=b" " * (int(spec.get("size_mb", 20)) * 1024 * 1024),
+                            content_type="application/json")
     raise web.HTTPBadRequest(text="unknown mode")
+
+
+INFLATING = {}
+
+
+def inflating_body(megabytes):
+    """gzip of megabytes MiB of blanks, a few dozen KiB on the wire."""
+    if megabytes not in INFLATING:
+        packer = zlib.compressobj(9, zlib.DEFLATED, 31)
+        block = b" " * (1024 * 1024)
+        INFLATING[megabytes] = b"".join(packer.compress(block) for _ in range(megabytes)) + packer.flush()
+    return INFLATING[megabytes]
 
 
 @web.middleware

@@ -2,7 +2,8 @@
 
 Downloads under /files/: "picture.png", "truncated.png" (a picture cut before its
 end chunk but served complete at the HTTP level), "slow.bin" (a body sent in
-pieces; "?stall_s=n" holds it back for n seconds after the headers), anything stored through
+pieces; "?stall_s=n" holds it back for n seconds after the headers), "trickle.bin" (two
+bytes a second, for ever), anything stored through
 /_control/files/<name>, else 404.
 Multipart uploads are received at /upload/files and kept for /_control/uploads.
 The cloud store lives under /qiniu: form upload at "/", "mkblk", "bput" and
@@ -85,12 +86,29 @@ async def slow_body(request):
     return response
 
 
+async def trickle_body(request):
+    """Two bytes a second of a body announced as 1 MiB: never stalls, never ends."""
+    response = web.StreamResponse(headers={"Content-Type": "application/octet-stream"})
+    response.content_length = 1024 * 1024
+    await response.prepare(request)
+    try:
+        for _ in range(response.content_length // 2):
+            await response.write(b"tt")
+            await asyncio.sleep(1)
+        await response.write_eof()
+    except ConnectionResetError:
+        pass
+    return response
+
+
 async def download(request):
     state = request.app[KEY]
     name = request.match_info["name"]
     state["downloads"] += 1
     if name == "slow.bin":
         return await slow_body(request)
+    if name == "trickle.bin":
+        return await trickle_body(request)
     data = state["files"].get(name)
     if data is None:
         return web.Response(status=404, text="not found")

@@ -115,7 +115,11 @@ std::string MacAddressFromNetFolder(const std::string& net_folder) {
   return virtual_mac.empty() ? kUnknownMac : virtual_mac;
 }
 
-std::string GetMacAddress() { return MacAddressFromNetFolder("/sys/class/net"); }
+// Listing the adapters costs about 0.1 ms and the answer holds for the run.
+std::string GetMacAddress() {
+  static const std::string mac = MacAddressFromNetFolder("/sys/class/net");
+  return mac;
+}
 
 uint64_t GetCurrentTimeMs() {
   using namespace std::chrono;

@@ -24,6 +24,7 @@ constexpr TaskThreadId kResultThread = kThreadUiHelper;
 constexpr int kDefaultHttpPort = 80;
 constexpr char kConnectFailedMsg[] = "连接服务器失败";
 constexpr char kServerErrorMsg[] = "服务器异常";
+constexpr char kNoAnswerMsg[] = "服务器未响应";
 constexpr char kFormContentType[] = "application/x-www-form-urlencoded";
 
 std::mutex& ClockLock() {
@@ -119,7 +120,8 @@ std::string ApiCaller::Sign(const std::string& path, ApiParams& params) {
 }
 
 std::string ApiCaller::BaseUrl(const std::string& path) const {
-  if (path.find("http://") != std::string::npos || path.find("https://") != std::string::npos) {
+  // Only a whole URL is taken as it is; "https://" inside a query is a value.
+  if (path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0) {
     return path;
   }
   std::string url = AppConfig::GetApiHost();
@@ -263,8 +265,7 @@ void ApiCaller::OnRequestDone(Completion form, const std::string& url,
                               const std::shared_ptr<CHttpRequest>& request) {
   CompletionTexts texts = TextsOf(form);
   ApiResult result;
-  if (request && !request->response.empty()) {
-    ParseApiResult(request->response, result);
+  if (request && ReadDeliveredReply(request->result, request->status, request->response, result)) {
     if (!result.IsSuccess()) {
       LOG_LINE(LV_ERR, texts.failure)
           .AppendString(MaskSecrets(url))
@@ -286,6 +287,26 @@ void ApiCaller::OnRequestDone(Completion form, const std::string& url,
   if (form != Completion::kSignedPost) {
     PostApiCallback(result);
   }
+}
+
+bool ApiCaller::ReadDeliveredReply(int transferResult, long status, const std::string& body,
+                                   ApiResult& result) {
+  // A body that came with a failed transfer may look whole and still be cut
+  // short or followed by a stall: it is no reply.
+  if (transferResult != CURLE_OK || body.empty()) {
+    return false;
+  }
+  ParseApiResult(body, result);
+  // An error status never carries a success; the service's own failure code
+  // and message stand.
+  if (result.IsSuccess() && (status < 200 || status > 299)) {
+    LOG_LINE(LV_ERR, u"success reply with status {0}").AppendInt64(status);
+    result = ApiResult();
+    result.code = -1;
+    result.msg = kNoAnswerMsg;
+    result.parsed = false;
+  }
+  return true;
 }
 
 std::string CalcParamsSign(const ApiParams& params) {

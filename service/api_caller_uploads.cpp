@@ -40,6 +40,9 @@ size_t SupplyNothing(char*, size_t, size_t, void*) { return 0; }
 
 size_t CollectReply(char* data, size_t size, size_t count, void* target) {
   auto* caller = static_cast<ApiCaller*>(target);
+  if (caller->response.size() + size * count > CHttpClient::kMaxReplyBytes) {
+    return 0;
+  }
   const std::string chunk(data, size * count);
   LOG_LINE(LV_INF, u"call api {0} result {1}")
       .AppendString(caller->apiPath)
@@ -136,11 +139,9 @@ std::string ApiCaller::SyncPut(const std::string& path, ApiParams& params, ApiRe
     refused = refused || HasControlCharacter(line);
     headers = curl_slist_append(headers, line.c_str());
   }
-  const std::string caFile = CHttpClient::GetCaFile();
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_SSLCERTTYPE, "PEM");
-  curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+  ApplyTransferRules(easy);
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(CHttpClient::kMaxReplyBytes));
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT, 30L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 10L);
@@ -164,7 +165,11 @@ std::string ApiCaller::SyncPut(const std::string& path, ApiParams& params, ApiRe
         .AppendInt64(code)
         .AppendString(errorText);
   }
-  ParseApiResult(std::string(response), *result);
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  if (!ReadDeliveredReply(code, status, response, *result)) {
+    ParseApiResult(std::string(), *result);
+  }
   if (!result->IsSuccess()) {
     errorText = result->msg;
   }

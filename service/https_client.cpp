@@ -1,5 +1,8 @@
 #include "service/https_client.h"
 
+#include <algorithm>
+#include <cctype>
+#include <set>
 #include <vector>
 
 #include "foundation/log_line.h"
@@ -8,10 +11,9 @@
 
 namespace {
 
-// Keeps a burst of queued requests on a few reused connections instead of
-// opening one connection (and one TLS handshake) per request.
-constexpr long kMaxHostConnections = 32;
-constexpr int kIdleWaitMs = 1000;
+// New work and Stop wake the worker at once, and libcurl shortens the wait to
+// its own next time-out, so this only bounds a wait that nothing ends.
+constexpr int kIdlePollMs = 60000;
 constexpr long kProbeTimeoutMs = 1200;
 
 std::atomic<int64_t> g_requestCounter{0};
@@ -27,20 +29,17 @@ std::string& CaFile() {
 }
 
 size_t AppendReply(char* data, size_t size, size_t count, void* user) {
-  static_cast<CHttpRequest*>(user)->response.append(data, size * count);
+  std::string& response = static_cast<CHttpRequest*>(user)->response;
+  if (response.size() + size * count > CHttpClient::kMaxReplyBytes) {
+    return 0;
+  }
+  response.append(data, size * count);
   return size * count;
 }
 
 size_t DiscardData(char*, size_t size, size_t count, void*) { return size * count; }
 
 size_t EmptyUpload(char*, size_t, size_t, void*) { return 0; }
-
-void SetTlsOptions(CURL* easy) {
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_SSLCERTTYPE, "PEM");
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_CAINFO, CHttpClient::GetCaFile().c_str());
-}
 
 bool HeadersAreClean(const curl_slist* headers) {
   for (const curl_slist* item = headers; item != nullptr; item = item->next) {
@@ -57,6 +56,27 @@ void InitCurlOnce() {
 }
 
 }  // namespace
+
+void ApplyTransferRules(CURL* easy) {
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_SSLCERTTYPE, "PEM");
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_CAINFO, CHttpClient::GetCaFile().c_str());
+}
+
+std::string HostOfUrl(const std::string& url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) {
+    return std::string();
+  }
+  std::string host = url.substr(0, url.find_first_of("/?#", scheme + 3));
+  std::transform(host.begin(), host.end(), host.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return host;
+}
 
 bool HeaderHasControlChars(const std::string& line) {
   for (unsigned char c : line) {
@@ -93,7 +113,9 @@ CHttpClient& CHttpClient::GetInstance() {
 CHttpClient::CHttpClient() {
   InitCurlOnce();
   multi_ = curl_multi_init();
-  curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
+  // Never more connections than the host queues let transfers run, so that no
+  // transfer waits inside libcurl for a connection while its time-out runs.
+  curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kMaxHostTransfers));
   worker_thread_ = std::thread(&CHttpClient::WorkerLoop, this);
 }
 
@@ -161,52 +183,90 @@ void CHttpClient::Stop() {
 }
 
 void CHttpClient::WorkerLoop() {
+  // The device's address is read once, here, so that signing a request never
+  // waits for it on the caller's thread.
+  GetMacAddress();
   while (!stop_flag_) {
-    StartPending(multi_);
+    TakePending();
     int running = 0;
     CURLMcode code;
     do {
       code = curl_multi_perform(multi_, &running);
     } while (code == CURLM_CALL_MULTI_PERFORM);
-    ReadFinished(multi_);
+    const bool finished = ReadFinished(multi_);
     if (stop_flag_) {
       break;
     }
-    curl_multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr);
+    // Transfers started for finished ones move on in the next perform; waiting
+    // first would stall them until the poll's time-out.
+    if (!finished) {
+      curl_multi_poll(multi_, nullptr, 0, kIdlePollMs, nullptr);
+    }
   }
   for (auto& entry : running_requests_) {
     curl_multi_remove_handle(multi_, entry.first);
     curl_easy_cleanup(entry.first);
   }
   running_requests_.clear();
+  hosts_.clear();
 }
 
-void CHttpClient::StartPending(CURLM* multiHandle) {
+void CHttpClient::TakePending() {
   std::list<std::shared_ptr<CHttpRequest>> local;
   {
     std::lock_guard<std::mutex> hold(pending_lock_);
     local.swap(pending_requests_);
   }
-  for (const auto& request : local) {
+  std::set<std::string> touched;
+  for (auto& request : local) {
     if (!HeadersAreClean(request->headers)) {
       Complete(request, CURLE_BAD_FUNCTION_ARGUMENT);
       continue;
     }
-    CURL* easy = CreateEasyHandle(request);
-    if (easy == nullptr) {
-      Complete(request, CURLE_FAILED_INIT);
-      continue;
-    }
-    running_requests_[easy] = request;
-    if (curl_multi_add_handle(multiHandle, easy) != CURLM_OK) {
-      running_requests_.erase(easy);
-      curl_easy_cleanup(easy);
-      Complete(request, CURLE_FAILED_INIT);
-    }
+    const std::string host = HostOfUrl(request->url);
+    hosts_[host].waiting.push_back(std::move(request));
+    touched.insert(host);
+  }
+  for (const auto& host : touched) {
+    StartWaiting(host);
   }
 }
 
-void CHttpClient::ReadFinished(CURLM* multiHandle) {
+void CHttpClient::StartWaiting(const std::string& host) {
+  auto found = hosts_.find(host);
+  if (found == hosts_.end()) {
+    return;
+  }
+  HostQueue& queue = found->second;
+  while (queue.running < kMaxHostTransfers && !queue.waiting.empty()) {
+    std::shared_ptr<CHttpRequest> request = std::move(queue.waiting.front());
+    queue.waiting.pop_front();
+    // A request that could not start has completed already and holds no slot.
+    queue.running += Start(request) ? 1 : 0;
+  }
+  if (queue.running == 0 && queue.waiting.empty()) {
+    hosts_.erase(found);
+  }
+}
+
+bool CHttpClient::Start(const std::shared_ptr<CHttpRequest>& request) {
+  CURL* easy = CreateEasyHandle(request);
+  if (easy == nullptr) {
+    Complete(request, CURLE_FAILED_INIT);
+    return false;
+  }
+  running_requests_[easy] = request;
+  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    running_requests_.erase(easy);
+    curl_easy_cleanup(easy);
+    Complete(request, CURLE_FAILED_INIT);
+    return false;
+  }
+  return true;
+}
+
+bool CHttpClient::ReadFinished(CURLM* multiHandle) {
+  bool finished = false;
   int left = 0;
   while (CURLMsg* message = curl_multi_info_read(multiHandle, &left)) {
     if (message->msg != CURLMSG_DONE) {
@@ -221,10 +281,16 @@ void CHttpClient::ReadFinished(CURLM* multiHandle) {
     }
     auto request = it->second;
     running_requests_.erase(it);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request->status);
     curl_multi_remove_handle(multiHandle, easy);
     curl_easy_cleanup(easy);
+    const std::string host = HostOfUrl(request->url);
+    --hosts_[host].running;
+    StartWaiting(host);
     Complete(request, result);
+    finished = true;
   }
+  return finished;
 }
 
 void CHttpClient::Complete(const std::shared_ptr<CHttpRequest>& request, int result) {
@@ -268,10 +334,14 @@ CURL* CHttpClient::CreateEasyHandle(const std::shared_ptr<CHttpRequest>& request
       break;
   }
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, BuildUserAgent().c_str());
+  if (user_agent_.empty()) {
+    user_agent_ = BuildUserAgent();
+  }
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, user_agent_.c_str());
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendReply);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
-  SetTlsOptions(easy);
+  ApplyTransferRules(easy);
   return easy;
 }
 
@@ -291,7 +361,7 @@ int CHttpClient::ProbeUrl(const std::string& url) {
   curl_easy_setopt(probe, CURLOPT_CONNECTTIMEOUT_MS, kProbeTimeoutMs);
   curl_easy_setopt(probe, CURLOPT_TIMEOUT_MS, kProbeTimeoutMs);
   curl_easy_setopt(probe, CURLOPT_WRITEFUNCTION, &DiscardData);
-  SetTlsOptions(probe);
+  ApplyTransferRules(probe);
   return curl_easy_perform(probe);
 }
 

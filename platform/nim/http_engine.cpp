@@ -10,14 +10,26 @@
 namespace {
 
 const char kDefaultCaFile[] = "all.pem";
+// Bounds on what one transfer may bring, counted after decompression: a reply
+// kept in memory, and a body written to a file.
+constexpr size_t kMaxReplyBytes = 16 * 1024 * 1024;
+constexpr curl_off_t kMaxFileBytes = curl_off_t(4) * 1024 * 1024 * 1024;
 
 size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
   auto* request = static_cast<HttpRequest*>(target);
+  request->file_bytes += static_cast<curl_off_t>(size * count);
+  if (request->file_bytes > kMaxFileBytes) {
+    return 0;
+  }
   return std::fwrite(data, size, count, request->file) * size;
 }
 
 size_t WriteToReply(char* data, size_t size, size_t count, void* target) {
-  static_cast<HttpRequest*>(target)->reply.append(data, size * count);
+  std::string& reply = static_cast<HttpRequest*>(target)->reply;
+  if (reply.size() + size * count > kMaxReplyBytes) {
+    return 0;
+  }
+  reply.append(data, size * count);
   return size * count;
 }
 
@@ -92,6 +104,18 @@ void HttpEngine::SetCaFile(const std::string& path) {
 void HttpEngine::SetLowSpeedTimeCap(long seconds) {
   std::lock_guard<std::mutex> lock(mutex_);
   low_speed_time_cap_ = seconds > 0 ? seconds : 0;
+}
+
+void HttpEngine::SetTimeoutCap(long milliseconds) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  timeout_cap_ms_ = milliseconds > 0 ? milliseconds : 0;
+}
+
+long HttpEngine::TimeoutMs(const HttpRequest& request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return timeout_cap_ms_ > 0 && request.timeout_ms > 0
+             ? std::min(request.timeout_ms, timeout_cap_ms_)
+             : request.timeout_ms;
 }
 
 long HttpEngine::LowSpeedTime(const HttpRequest& request) {
@@ -190,6 +214,7 @@ void* HttpEngine::Configure(HttpRequest* request) {
   // Never a local file or another protocol, not even through a redirect.
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   std::string ca_file;
@@ -206,7 +231,7 @@ void* HttpEngine::Configure(HttpRequest* request) {
   curl_easy_setopt(easy, CURLOPT_PROXY, request->proxy.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 10L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request->timeout_ms);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMs(*request));
   if (request->low_speed_limit > 0) {
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request->low_speed_limit);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, LowSpeedTime(*request));
@@ -225,8 +250,10 @@ void* HttpEngine::Configure(HttpRequest* request) {
                      static_cast<curl_off_t>(request->body.size()));
   }
   if (request->file != nullptr) {
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, kMaxFileBytes);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteToFile);
   } else {
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteToReply);
   }
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, request);

@@ -19,6 +19,9 @@ public:
   void SetCaFile(const std::string& path);
   // At most this many seconds of a request's low-speed window (0: as asked).
   void SetLowSpeedTimeCap(long seconds);
+  // At most this many milliseconds of the overall deadline of a request that has
+  // one (0: as asked).
+  void SetTimeoutCap(long milliseconds);
   // Takes the request; -1 when the thread is not running (completed at once).
   int Post(std::unique_ptr<HttpRequest> request);
 
@@ -29,6 +32,7 @@ private:
   void FinishTransfers();
   void* Configure(HttpRequest* request);
   long LowSpeedTime(const HttpRequest& request);
+  long TimeoutMs(const HttpRequest& request);
   void Finish(void* easy, int curl_code);
 
   // Start and Stop one at a time: a Start waits until a Stop has joined the thread.
@@ -42,4 +46,5 @@ private:
   int next_id_ = 1;
   std::string ca_file_;
   long low_speed_time_cap_ = 0;
+  long timeout_cap_ms_ = 0;
 };

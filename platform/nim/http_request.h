@@ -28,6 +28,7 @@ struct HttpRequest {
 
   std::string temp_path;
   FILE* file = nullptr;
+  long long file_bytes = 0;
   std::string reply;
   size_t body_sent = 0;
   int id = 0;

@@ -5,7 +5,9 @@
 // The IM SDK's HTTP tools: downloads to a file and plain requests, performed on
 // the library's own thread; every callback runs there. A posted request calls its
 // completion exactly once; progress is never reported after the completion.
-// Only http and https URLs are fetched; any other scheme fails.
+// Only http and https URLs are fetched, over TLS 1.2 or newer; any other scheme
+// fails. A reply kept in memory may hold 16 MiB, a downloaded file 4 GiB (after
+// decompression); a longer body fails the request.
 typedef void* HttpRequestHandle;
 
 typedef void (*nim_http_request_completed_cb)(const void* user_data, bool result,

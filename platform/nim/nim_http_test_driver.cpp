@@ -5,3 +5,7 @@
 void NimHttpTestDriver::SetLowSpeedTimeCap(int seconds) {
   HttpEngine::Instance().SetLowSpeedTimeCap(seconds);
 }
+
+void NimHttpTestDriver::SetTimeoutCap(int milliseconds) {
+  HttpEngine::Instance().SetTimeoutCap(milliseconds);
+}

@@ -12,9 +12,15 @@ std::string QINIU_CA_FILE;
 namespace {
 
 const char kDefaultCaFile[] = "all.pem";
+// The store answers with short JSON texts; a longer reply fails the transfer.
+constexpr size_t kMaxReplyBytes = 16 * 1024 * 1024;
 
 size_t AppendTo(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
+  auto* text = static_cast<std::string*>(target);
+  if (text->size() + size * count > kMaxReplyBytes) {
+    return 0;
+  }
+  text->append(data, size * count);
   return size * count;
 }
 
@@ -59,6 +65,11 @@ Qiniu_Error QiniuPost(Qiniu_Client* self, const std::string& url,
     list = curl_slist_append(list, header.c_str());
   }
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  // Never a local file or another protocol, not even through a redirect.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
   curl_easy_setopt(easy, CURLOPT_POST, 1L);
   curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());

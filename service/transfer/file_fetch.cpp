@@ -17,6 +17,8 @@ namespace {
 // A body that moves less than this for this long has stalled; the download fails.
 constexpr int kStallBytesPerSecond = 1;
 constexpr int kStallSeconds = 60;
+// A body that keeps trickling in just above the stall rate fails at this deadline.
+constexpr int kDownloadDeadlineMs = 60 * 60 * 1000;
 
 bool IsNameByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -133,6 +135,7 @@ int FileFetcher::Fetch(const std::string& url, const std::string& folder,
   }
   nim_http_add_request_header(request, "Accept", "*/*");
   nim_http_set_low_speed(request, kStallBytesPerSecond, kStallSeconds);
+  nim_http_set_timeout(request, kDownloadDeadlineMs);
   fetch.release();
   return nim_http_post_request(request);
 }

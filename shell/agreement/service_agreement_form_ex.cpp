@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -121,12 +122,24 @@ void ServiceAgreementFormEx::SlotAccessContent() {
     network_ = new QNetworkAccessManager(this);
   }
   ++download_count_;
-  QNetworkReply* reply = network_->get(QNetworkRequest(QUrl(url_)));
+  QNetworkRequest request{QUrl(url_)};
+  QSslConfiguration tls = request.sslConfiguration();
+  tls.setProtocol(QSsl::TlsV1_2OrLater);
+  request.setSslConfiguration(tls);
+  QNetworkReply* reply = network_->get(request);
+  // The body waits in the reply, inflated; past the bound the transfer ends.
+  connect(reply, &QNetworkReply::readyRead, this, [reply] {
+    if (reply->bytesAvailable() > kMaxPageBytes) {
+      reply->abort();
+    }
+  });
   connect(reply, &QNetworkReply::finished, this, [this, reply] { ShowContent(reply); });
 }
 
 void ServiceAgreementFormEx::ShowContent(QNetworkReply* reply) {
-  const QString text = QString::fromUtf8(reply->readAll());
+  // A failed transfer or an error page shows as an empty page.
+  const QString text =
+      reply->error() == QNetworkReply::NoError ? QString::fromUtf8(reply->readAll()) : QString();
   reply->deleteLater();
   content_label_->hide();
   content_label_->setText(text);

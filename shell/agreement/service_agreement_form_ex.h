@@ -24,6 +24,8 @@ public:
   static constexpr int kLoadingHeight = 405;
   static constexpr int kLoadingDelayMs = 500;
   static constexpr int kDownloadDelayMs = 100;
+  // A page longer than this (after decompression) is not shown.
+  static constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
 
   // Raises the open window of this title, else opens one.
   static ServiceAgreementFormEx* ShowServiceAgreement(const std::u16string& title,

@@ -191,21 +191,40 @@ struct Misbehaviour {
   int code;
   const char* msg;
   bool parsed;
+  Json::Value extra;
 };
+
+Json::Value StatusWithBody(int status, int code, const char* msg) {
+  Json::Value extra;
+  extra["status"] = status;
+  extra["body"]["code"] = code;
+  extra["body"]["msg"] = msg;
+  extra["body"]["data"] = Json::Value();
+  return extra;
+}
 
 // A dropped reused connection is retried once by libcurl on a new one, so the
 // rules stay for a few requests; each case has a path of its own.
 constexpr int kRuleCount = 3;
 
+// A transfer that fails is no reply, whatever part of a body came with it; an
+// error status never carries a success.
 TEST_F(ApiRoadTest, EveryMisbehaviourEndsInTheFailureResult) {
   const Misbehaviour cases[] = {
-      {"drop", -1, "连接服务器失败", false},   {"truncated", -1, "服务器未响应", false},
-      {"html", -1, "服务器未响应", false},     {"nonjson", -1, "服务器未响应", false},
-      {"status", 500, "internal error", true},
+      {"drop", -1, "连接服务器失败", false, Json::Value()},
+      {"truncated", -1, "连接服务器失败", false, Json::Value()},
+      {"short", -1, "连接服务器失败", false, Json::Value()},
+      {"html", -1, "服务器未响应", false, Json::Value()},
+      {"nonjson", -1, "服务器未响应", false, Json::Value()},
+      {"status", 500, "internal error", true, Json::Value()},
+      {"status", 503, "busy", true, StatusWithBody(503, 503, "busy")},
+      {"status", -1, "服务器未响应", false, StatusWithBody(500, 0, "")},
+      {"status", -1, "服务器未响应", false, StatusWithBody(404, 0, "ok")},
   };
+  int index = 0;
   for (const auto& c : cases) {
-    std::string path = std::string("/test/echo/") + c.mode + "/";
-    ASSERT_TRUE(Service().Misbehave("/api" + path, c.mode, kRuleCount));
+    std::string path = std::string("/test/echo/") + c.mode + std::to_string(index++) + "/";
+    ASSERT_TRUE(Service().Misbehave("/api" + path, c.mode, kRuleCount, c.extra));
     ApiParams params;
     ApiResult result = Await(
         [&](const ApiResultCallback& done) { ApiCaller().AsyncGet(path, params, done, false); });
@@ -252,6 +271,81 @@ TEST_F(ApiRoadTest, SlowServiceTimesOutWithTheFailureResult) {
   CHttpClient::GetInstance().SetTimeouts(20, 30);
   EXPECT_EQ(result.code, -1);
   EXPECT_EQ(result.msg, "连接服务器失败");
+}
+
+TEST_F(ApiRoadTest, WholeBodyFollowedByAStallIsAFailure) {
+  CHttpClient::GetInstance().SetTimeouts(2, 2);
+  Json::Value extra;
+  extra["stall_s"] = 30;
+  ASSERT_TRUE(Service().Misbehave("/api/test/echo/stall", "stall", 1, extra));
+  ApiParams params;
+  ApiResult result = Await([&](const ApiResultCallback& done) {
+    ApiCaller().AsyncGet("/test/echo/stall", params, done, false);
+  });
+  CHttpClient::GetInstance().SetTimeouts(20, 30);
+  EXPECT_EQ(result.code, -1);
+  EXPECT_EQ(result.msg, "连接服务器失败");
+  EXPECT_FALSE(result.parsed);
+}
+
+// Replies held in memory are bounded, also when a small compressed body
+// inflates past the bound.
+TEST_F(ApiRoadTest, OversizedRepliesFailWithinTheBound) {
+  struct Case {
+    const char* mode;
+    const char* field;
+    int megabytes;
+  };
+  const Case cases[] = {{"gzip", "inflated_mb", 48}, {"large", "size_mb", 20}};
+  for (const auto& c : cases) {
+    const std::string path = std::string("/api/test/echo/oversized/") + c.mode;
+    Json::Value extra;
+    extra[c.field] = c.megabytes;
+    ASSERT_TRUE(Service().Misbehave(path, c.mode, kRuleCount, extra));
+    Awaited<std::pair<int, size_t>> reply;
+    // A PUT asks for compressed replies and inflates them.
+    CHttpClient::GetInstance().AddPutRequest(
+        Service().Origin() + path, nullptr, [&reply](const std::shared_ptr<CHttpRequest>& request) {
+          reply.Set({request->result, request->response.size()});
+        });
+    const auto done = reply.Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(done.has_value()) << c.mode;
+    EXPECT_NE(done->first, CURLE_OK) << c.mode;
+    EXPECT_LE(done->second, CHttpClient::kMaxReplyBytes) << c.mode;
+  }
+}
+
+// Requests that wait for a free transfer towards a busy host start their
+// time-out only when they run: slow replies ahead of them do not use it up.
+TEST_F(ApiRoadTest, TimeSpentQueuedBehindSlowRequestsIsNotCounted) {
+  CHttpClient::GetInstance().SetTimeouts(20, 3);
+  Json::Value extra;
+  extra["delay_ms"] = 30000;
+  ASSERT_TRUE(Service().Misbehave("/api/test/echo/slowhost", "delay",
+                                  CHttpClient::kMaxHostTransfers, extra));
+  Awaited<ApiResult> slow;
+  for (int i = 0; i < CHttpClient::kMaxHostTransfers; ++i) {
+    ApiParams params;
+    ApiCaller().AsyncGet(
+        "/test/echo/slowhost", params, [&slow](const ApiResult& r) { slow.Set(r); }, false);
+  }
+  Awaited<ApiResult> healthy;
+  constexpr int kHealthy = 3;
+  for (int i = 0; i < kHealthy; ++i) {
+    ApiParams params;
+    ApiCaller().AsyncGet(
+        kEcho, params, [&healthy](const ApiResult& r) { healthy.Set(r); }, false);
+  }
+  const bool allDone = healthy.WaitCount(kHealthy, std::chrono::seconds(60)) &&
+                       slow.WaitCount(CHttpClient::kMaxHostTransfers, std::chrono::seconds(60));
+  CHttpClient::GetInstance().SetTimeouts(20, 30);
+  ASSERT_TRUE(allDone);
+  for (const ApiResult& r : healthy.Values()) {
+    EXPECT_TRUE(r.IsSuccess()) << r.msg;
+  }
+  for (const ApiResult& r : slow.Values()) {
+    EXPECT_EQ(r.msg, "连接服务器失败");
+  }
 }
 
 TEST_F(ApiRoadTest, UntrustedCertificateFailsTheTransfer) {

@@ -119,6 +119,27 @@ TEST_F(SigningTest, PortAndCompleteUrl) {
   EXPECT_EQ(full["sign"], Md5Hex(items[0] + items[1] + items[2]));
 }
 
+// Only a path that begins with a scheme is a whole URL; one that carries a URL
+// in its query still goes to the configured host.
+TEST_F(SigningTest, OnlyAPathThatStartsWithASchemeLeavesTheHost) {
+  struct Case {
+    const char* path;
+    const char* prefix;
+  };
+  const Case cases[] = {
+      {"/jump?to=https://elsewhere.test/x", "https://api.example.test/api/jump?to="},
+      {"/jump?to=http://elsewhere.test/x", "https://api.example.test/api/jump?to="},
+      {"/https://elsewhere.test", "https://api.example.test/api/https://elsewhere.test?"},
+      {"https://other.test/config", "https://other.test/config?"},
+      {"http://other.test/config", "http://other.test/config?"},
+  };
+  ApiSettings::port = 80;
+  for (const auto& c : cases) {
+    ApiParams params{{"ts", kFixedTs}};
+    EXPECT_EQ(ApiCaller().BuildUrl(c.path, params).rfind(c.prefix, 0), 0u) << c.path;
+  }
+}
+
 TEST_F(SigningTest, QueryValuesArePercentEncodedAfterSigning) {
   ApiParams params{{"ts", kFixedTs}, {"q", UrlEncode("a b/c")}};
   std::string url = ApiCaller().BuildUrl("/p", params);

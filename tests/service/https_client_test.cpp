@@ -1,5 +1,10 @@
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +34,34 @@ TEST(HttpClientTest, FirstRequestOfTheProcessHasIdZero) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "ids 0 4");
+}
+
+// Only http and https are fetched: a local file or another protocol never is,
+// and nothing of it reaches the reply.
+TEST(HttpClientTest, OtherSchemesAreRefused) {
+  const std::string path = ::testing::TempDir() + "client_scheme_probe.txt";
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("local secret", file);
+  std::fclose(file);
+  for (const std::string& url : {"file://" + path, std::string("ftp://127.0.0.1:9/x"),
+                                 std::string("dict://127.0.0.1:9/x")}) {
+    std::mutex lock;
+    std::condition_variable done;
+    std::shared_ptr<CHttpRequest> reply;
+    CHttpClient::GetInstance().AddGetRequest(url, nullptr,
+                                             [&](const std::shared_ptr<CHttpRequest>& request) {
+                                               std::lock_guard<std::mutex> hold(lock);
+                                               reply = request;
+                                               done.notify_one();
+                                             });
+    std::unique_lock<std::mutex> hold(lock);
+    ASSERT_TRUE(done.wait_for(hold, std::chrono::seconds(30), [&] { return reply != nullptr; }))
+        << url;
+    EXPECT_EQ(reply->result, CURLE_UNSUPPORTED_PROTOCOL) << url;
+    EXPECT_EQ(reply->response, "") << url;
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "shell/agreement/service_agreement_form_ex.h"
 #include "shell/startup/ca_file_trust.h"
+#include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
 #include "ui_kit/loading_page.h"
 #include "ui_kit/window_registry.h"
@@ -103,6 +104,25 @@ TEST_F(ServiceAgreementTest, ServicePageLoadsOverHttpsThroughTheConfiguredCa) {
     ASSERT_TRUE(WaitShown(window));
     EXPECT_EQ(window->ContentLabel()->text().contains("本协议是老师与平台之间"), c.shown) << c.port;
     EXPECT_EQ(window->IsContentEmpty(), !c.shown) << c.port;
+  }
+}
+
+// An error page, or a small compressed page that inflates past the bound, is
+// not shown: the window stays empty with its overlay coming.
+TEST_F(ServiceAgreementTest, ErrorOrOversizedPageIsNotShown) {
+  DevServiceProcess service;
+  ASSERT_TRUE(service.started());
+  TrustCaFile(service.caFile());
+  DevServiceControl control(service.port(), service.caFile());
+  ASSERT_EQ(control.Post("/_control/misbehave",
+                         R"({"path": "/pages/inflating.html", "mode": "gzip", "inflated_mb": 8})"),
+            "{\"ok\": true}");
+  for (const char* page : {"/pages/no_such_page.html", "/pages/inflating.html"}) {
+    auto* window = ServiceAgreementFormEx::ShowServiceAgreement(QString(page).toStdU16String(),
+                                                                control.Url(page));
+    ASSERT_TRUE(WaitShown(window)) << page;
+    EXPECT_TRUE(window->IsContentEmpty()) << page;
+    EXPECT_TRUE(window->ContentLabel()->text().isEmpty()) << page;
   }
 }
 

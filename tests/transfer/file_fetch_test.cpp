@@ -250,6 +250,18 @@ TEST_F(FileFetchTest, SlowBodyReportsGrowingProgressOnThreadThree) {
   EXPECT_EQ(values.back().first, 65536);
 }
 
+// Two bytes a second never trip the low-speed window; the download's overall
+// deadline (shortened here) ends it.
+TEST_F(FileFetchTest, TricklingBodyFailsAtTheDeadline) {
+  NimHttpTestDriver::SetTimeoutCap(1500);
+  fetcher_.AsyncFetchFile(Url("/files/trickle.bin"), Folder(), Done(), false, nullptr, "", "");
+  const bool done = WaitDone();
+  NimHttpTestDriver::SetTimeoutCap(0);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done_.Values()[0].path, "");
+  EXPECT_TRUE(FolderEntries().empty());
+}
+
 TEST_F(FileFetchTest, StalledBodyFailsAfterTheLowSpeedWindow) {
   NimHttpTestDriver::SetLowSpeedTimeCap(1);
   fetcher_.AsyncFetchFile(Url("/files/slow.bin?stall_s=120"), Folder(), Done(), false, nullptr, "",
