@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/widget_effects.h"
+#include "platform/cef/ca_trust.h"
 #include "ui_kit/loading_page.h"
 #include "ui_kit/style_refresh.h"
 #include "ui_kit/window_registry.h"
@@ -138,14 +139,17 @@ void ServiceAgreementFormEx::SlotClose() { close(); }
 void ServiceAgreementFormEx::SlotMin() { showMinimized(); }
 
 // Waits for the reply through its signal rather than a nested event loop, so
-// closing the window mid-download cannot delete it under a running loop.
+// closing the window mid-download cannot delete it under a running loop. A page
+// over https may need the configured CA, so the request waits until it is loaded.
 void ServiceAgreementFormEx::SlotAccessContent() {
   if (network_ == nullptr) {
     network_ = new QNetworkAccessManager(this);
   }
   ++download_count_;
-  QNetworkReply* reply = network_->get(QNetworkRequest(QUrl(url_)));
-  connect(reply, &QNetworkReply::finished, this, [this, reply] { ShowContent(reply); });
+  CaTrust::GetInstance()->WhenLoaded(this, [this] {
+    QNetworkReply* reply = network_->get(QNetworkRequest(QUrl(url_)));
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { ShowContent(reply); });
+  });
 }
 
 void ServiceAgreementFormEx::ShowContent(QNetworkReply* reply) {

@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "foundation/app_config.h"
+#include "platform/cef/ca_trust.h"
 #include "platform/cef/cef_manager.h"
 #include "platform/cef/qcef_view.h"
-#include "shell/startup/ca_file_trust.h"
 #include "tests/support/dev_service_process.h"
 
 namespace {
@@ -114,7 +114,7 @@ TEST_F(CefSmokeTest, MissingPageReportsAnError) {
 TEST_F(CefSmokeTest, HttpsPageOfTheDevelopmentServiceLoadsThroughTheConfiguredCa) {
   DevServiceProcess service;
   ASSERT_TRUE(service.started());
-  TrustCaFile(service.caFile());
+  CaTrust::GetInstance()->Load(service.caFile());
   const QString page = QStringLiteral("https://localhost:%1/pages/service_agreement.html");
 
   SmokeView trusted(page.arg(service.port()), nullptr);
