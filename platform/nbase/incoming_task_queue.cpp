@@ -23,13 +23,15 @@ void CpuRelax() {
 IncomingTaskQueue::IncomingTaskQueue(Clock* clock) : clock_(clock) {}
 
 bool IncomingTaskQueue::Add(StdClosure&& task, int64_t delay_us, bool nestable) {
+  // The clock is read before the lock, to keep the section that posters and the
+  // loop contend for short.
+  const int64_t due_us = delay_us > 0 ? clock_->NowMicroseconds() + delay_us : 0;
   bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closed_) {
       return false;
     }
-    const int64_t due_us = delay_us > 0 ? clock_->NowMicroseconds() + delay_us : 0;
     tasks_.push_back(PendingTask{std::move(task), due_us, next_sequence_++, nestable});
     has_tasks_.store(true, std::memory_order_release);
     wake = TakeWaiter();

@@ -1,4 +1,6 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include "tests/qt_wait_until.h"
 
@@ -9,6 +11,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "foundation/app_config.h"
 #include "platform/cef/ca_trust.h"
@@ -141,9 +145,35 @@ extern "C" const char* __lsan_default_suppressions() {
          "libxcb\nleak:libdbus-1.so\nleak:libubsan.so\n";
 }
 
+namespace {
+
+// On a busy machine the engine's GPU channel fails and it draws through Mesa's software
+// GL driver, which leaks a little and is unloaded before the leak check, leaving frames
+// without a name. Kept loaded, its frames carry the driver's name, which tests/lsan.supp
+// suppresses; leaks of our own code still fail the run.
+void KeepGlDriversLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* found) {
+        const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        if (path.find("/dri/") != std::string::npos) {
+          static_cast<std::vector<std::string>*>(found)->push_back(path);
+        }
+        return 0;
+      },
+      &drivers);
+  for (const std::string& driver : drivers) {
+    dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CefManager::PrepareProcess();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  KeepGlDriversLoaded();
+  return result;
 }
