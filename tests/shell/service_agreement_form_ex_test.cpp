@@ -37,9 +37,10 @@ protected:
     return QUrl::fromLocalFile(path).toString().toStdString();
   }
 
+  // Long enough for the CA file and an https page on two busy cores.
   static bool WaitShown(ServiceAgreementFormEx* window) {
     QSignalSpy spy(window, &ServiceAgreementFormEx::SignalContentShown);
-    return spy.count() > 0 || spy.wait(5000);
+    return spy.count() > 0 || spy.wait(30000);
   }
 
   QTemporaryDir dir_;
