@@ -1,14 +1,16 @@
-// Times QrEncoder against libqrencode on the same texts at level M and prints
-// both rates and their ratio.
+// Times QrEncoder against libqrencode on the same texts at level M, repeated, and
+// prints both rates and their ratio.
 #include <benchmark/benchmark.h>
 #include <qrencode.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "foundation/qr_encoder.h"
+#include "tests/support/qr_symbol_reader.h"
 
 namespace {
 
@@ -47,63 +49,117 @@ std::vector<Sample> Samples() {
   };
 }
 
+constexpr int kRepeats = 9;
+
+// Each run first reads its symbol back with zbar, so a wrong or missing symbol is an
+// error, not a rate.
+bool ReadsBack(const DarkAt& dark, int modules, const std::string& text) {
+  return DecodeModules(dark, modules) == std::vector<std::string>{text};
+}
+
+bool EncodeOnce(QrEncoder& encoder, const std::string& text) {
+  return encoder.Encode(QrEncoder::kLevelM, 0, true, -1, text.c_str(),
+                        static_cast<int>(text.size()));
+}
+
 void EncodeOurs(benchmark::State& state, const std::string& text) {
-  static QrEncoder encoder;
+  QrEncoder encoder;
+  if (!EncodeOnce(encoder, text) ||
+      !ReadsBack([&encoder](int column, int row) { return encoder.IsDark(column, row); },
+                 encoder.GetModuleCount(), text)) {
+    state.SkipWithError("QrEncoder's symbol does not read back");
+    return;
+  }
   for (auto _ : state) {
-    const bool ok = encoder.Encode(QrEncoder::kLevelM, 0, true, -1, text.c_str(),
-                                   static_cast<int>(text.size()));
-    if (!ok)
+    if (!EncodeOnce(encoder, text)) {
       state.SkipWithError("QrEncoder failed");
-    benchmark::DoNotOptimize(encoder.GetModuleCount());
+      break;
+    }
+    benchmark::DoNotOptimize(encoder);
+    benchmark::ClobberMemory();
   }
   state.counters["version"] = encoder.GetVersion();
-  state.counters["encodes/s"] =
-      benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+QRcode* EncodeReference(const std::string& text) {
+  return QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
 }
 
 void EncodeQrencode(benchmark::State& state, const std::string& text) {
-  int version = 0;
+  QRcode* first = EncodeReference(text);
+  const bool reads_back =
+      first != nullptr &&
+      ReadsBack(
+          [first](int column, int row) { return first->data[row * first->width + column] & 1; },
+          first->width, text);
+  const int version = first != nullptr ? first->version : 0;
+  QRcode_free(first);
+  if (!reads_back) {
+    state.SkipWithError("libqrencode's symbol does not read back");
+    return;
+  }
   for (auto _ : state) {
-    QRcode* code = QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
+    QRcode* code = EncodeReference(text);
     if (code == nullptr) {
       state.SkipWithError("libqrencode failed");
       break;
     }
-    version = code->version;
+    benchmark::DoNotOptimize(code->data);
+    benchmark::ClobberMemory();
     QRcode_free(code);
   }
   state.counters["version"] = version;
-  state.counters["encodes/s"] =
-      benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Keeps the mean time of each benchmark so the two encoders can be compared.
+double Min(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
+
+double Max(const std::vector<double>& values) {
+  return *std::max_element(values.begin(), values.end());
+}
+
+// Keeps each benchmark's min/median/max time per encode (over the repeats) so that
+// the two encoders can be compared.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+      if (run.run_type != Run::RT_Aggregate || run.error_occurred || run.iterations == 0)
         continue;
-      seconds_[run.benchmark_name()] =
+      seconds_[run.run_name.function_name][run.aggregate_name] =
           run.real_accumulated_time / static_cast<double>(run.iterations);
     }
   }
 
   void PrintRatios(const std::vector<Sample>& samples) const {
-    std::printf("\n%-20s %16s %16s %8s\n", "text", "QrEncoder/s", "libqrencode/s", "ours/ref");
+    std::printf(
+        "\nencodes/s over %d repeats (min / median / max); ratio = median ours / median "
+        "libqrencode\n",
+        kRepeats);
+    std::printf("%-20s %30s %30s %8s\n", "text", "QrEncoder", "libqrencode", "ratio");
     for (const Sample& sample : samples) {
       const auto ours = seconds_.find("QrEncoder/" + sample.name);
       const auto theirs = seconds_.find("libqrencode/" + sample.name);
       if (ours == seconds_.end() || theirs == seconds_.end())
         continue;
-      std::printf("%-20s %16.0f %16.0f %8.2f\n", sample.name.c_str(), 1.0 / ours->second,
-                  1.0 / theirs->second, theirs->second / ours->second);
+      std::printf("%-20s %30s %30s %8.2f\n", sample.name.c_str(), Rates(ours->second).c_str(),
+                  Rates(theirs->second).c_str(),
+                  theirs->second.at("median") / ours->second.at("median"));
     }
   }
 
 private:
-  std::map<std::string, double> seconds_;
+  // The slowest run has the lowest rate: max time gives min rate.
+  static std::string Rates(const std::map<std::string, double>& seconds) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.0f / %.0f / %.0f", 1.0 / seconds.at("max"),
+                  1.0 / seconds.at("median"), 1.0 / seconds.at("min"));
+    return text;
+  }
+
+  std::map<std::string, std::map<std::string, double>> seconds_;
 };
 
 }  // namespace
@@ -111,9 +167,15 @@ private:
 int main(int argc, char** argv) {
   const std::vector<Sample> samples = Samples();
   for (const Sample& sample : samples) {
-    benchmark::RegisterBenchmark(("QrEncoder/" + sample.name).c_str(), EncodeOurs, sample.text);
-    benchmark::RegisterBenchmark(("libqrencode/" + sample.name).c_str(), EncodeQrencode,
-                                 sample.text);
+    for (auto* benchmark : {benchmark::RegisterBenchmark(("QrEncoder/" + sample.name).c_str(),
+                                                         EncodeOurs, sample.text),
+                            benchmark::RegisterBenchmark(("libqrencode/" + sample.name).c_str(),
+                                                         EncodeQrencode, sample.text)}) {
+      benchmark->Repetitions(kRepeats)
+          ->ComputeStatistics("min", Min)
+          ->ComputeStatistics("max", Max)
+          ->DisplayAggregatesOnly(true);
+    }
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

@@ -8,9 +8,16 @@
 
 namespace {
 
+// A thread's loop handle is kept beside it, so that a post looks it up under this
+// one lock and not the thread's own as well.
+struct Registration {
+  nbase::FrameworkQThread* thread;
+  std::shared_ptr<nbase::MessageLoopProxy> loop;
+};
+
 struct Registry {
   CriticalSectionLock lock;
-  std::map<int, nbase::FrameworkQThread*> threads;
+  std::map<int, Registration> threads;
 };
 
 // Never destroyed: threads may still look numbers up while the process exits.
@@ -29,8 +36,9 @@ bool TaskThreadRegistry::RegisterThread(int number) {
   Registry& registry = GetRegistry();
   {
     CriticalSectionHolder holder(registry.lock);
-    const auto [it, inserted] = registry.threads.emplace(number, data->self);
-    if (!inserted && it->second != data->self) {
+    const auto [it, inserted] = registry.threads.emplace(
+        number, Registration{data->self, data->self->message_loop_proxy()});
+    if (!inserted && it->second.thread != data->self) {
       return false;
     }
   }
@@ -57,5 +65,5 @@ std::shared_ptr<nbase::MessageLoopProxy> TaskThreadRegistry::AcquireMessageLoop(
   Registry& registry = GetRegistry();
   CriticalSectionHolder holder(registry.lock);
   const auto it = registry.threads.find(number);
-  return it == registry.threads.end() ? nullptr : it->second->message_loop_proxy();
+  return it == registry.threads.end() ? nullptr : it->second.loop;
 }

@@ -57,7 +57,3 @@ std::unique_ptr<CefBrowserBackend> CefManager::CreateBrowser(QCefView* view) con
 }
 
 void CefManager::SetBrowserFactory(BrowserFactory factory) { factory_ = std::move(factory); }
-
-void CefManager::SetTrustedCaCertificates(const QList<QSslCertificate>& certificates) {
-  trusted_cas_ = certificates;
-}

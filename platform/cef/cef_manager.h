@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QList>
-#include <QSslCertificate>
 #include <functional>
 #include <memory>
 
@@ -30,15 +28,9 @@ public:
   // driver's scripted browser); an empty factory restores the real engine.
   void SetBrowserFactory(BrowserFactory factory);
 
-  // The CAs of the configured CA file: a page whose certificate chain ends at one
-  // of them loads although the engine's own roots do not know it.
-  void SetTrustedCaCertificates(const QList<QSslCertificate>& certificates);
-  const QList<QSslCertificate>& TrustedCaCertificates() const { return trusted_cas_; }
-
 private:
   CefManager() = default;
 
   bool engine_ready_ = false;
   BrowserFactory factory_;
-  QList<QSslCertificate> trusted_cas_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -29,10 +30,16 @@ public:
   void OnClockAdvanced() override;
 
 private:
+  void SpinBriefly() const;
+  // Under mutex_: whether a notify is due, and the loop counted as woken from now on.
+  bool TakeWaiter();
+
   Clock* const clock_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<PendingTask> tasks_;
+  // Written under mutex_, read without it while spinning: whether tasks_ holds any.
+  std::atomic<bool> has_tasks_{false};
   uint64_t next_sequence_ = 0;
   bool closed_ = false;
   bool waiting_ = false;

@@ -5,9 +5,9 @@
 namespace nbase {
 
 int64_t SystemClock::NowMicroseconds() const {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now().time_since_epoch());
-  return static_cast<int64_t>(ms.count()) * 1000;
+  return static_cast<int64_t>(us.count());
 }
 
 }  // namespace nbase

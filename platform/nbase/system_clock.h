@@ -4,7 +4,7 @@
 
 namespace nbase {
 
-// The machine's monotonic clock, read as a millisecond counter given in microseconds.
+// The machine's monotonic clock, to the microsecond.
 class SystemClock : public Clock {
 public:
   int64_t NowMicroseconds() const override;

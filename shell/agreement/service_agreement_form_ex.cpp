@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/widgets/widget_effects.h"
+#include "platform/cef/ca_trust.h"
 #include "ui_kit/loading_page.h"
 #include "ui_kit/style_refresh.h"
 #include "ui_kit/widget_factory.h"
@@ -116,24 +117,27 @@ void ServiceAgreementFormEx::SlotClose() { close(); }
 void ServiceAgreementFormEx::SlotMin() { showMinimized(); }
 
 // Waits for the reply through its signal rather than a nested event loop, so
-// closing the window mid-download cannot delete it under a running loop.
+// closing the window mid-download cannot delete it under a running loop. A page
+// over https may need the configured CA, so the request waits until it is loaded.
 void ServiceAgreementFormEx::SlotAccessContent() {
   if (network_ == nullptr) {
     network_ = new QNetworkAccessManager(this);
   }
   ++download_count_;
-  QNetworkRequest request{QUrl(url_)};
-  QSslConfiguration tls = request.sslConfiguration();
-  tls.setProtocol(QSsl::TlsV1_2OrLater);
-  request.setSslConfiguration(tls);
-  QNetworkReply* reply = network_->get(request);
-  // The body waits in the reply, inflated; past the bound the transfer ends.
-  connect(reply, &QNetworkReply::readyRead, this, [reply] {
-    if (reply->bytesAvailable() > kMaxPageBytes) {
-      reply->abort();
-    }
+  CaTrust::GetInstance()->WhenLoaded(this, [this] {
+    QNetworkRequest request{QUrl(url_)};
+    QSslConfiguration tls = request.sslConfiguration();
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    request.setSslConfiguration(tls);
+    QNetworkReply* reply = network_->get(request);
+    // The body waits in the reply, inflated; past the bound the transfer ends.
+    connect(reply, &QNetworkReply::readyRead, this, [reply] {
+      if (reply->bytesAvailable() > kMaxPageBytes) {
+        reply->abort();
+      }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { ShowContent(reply); });
   });
-  connect(reply, &QNetworkReply::finished, this, [this, reply] { ShowContent(reply); });
 }
 
 void ServiceAgreementFormEx::ShowContent(QNetworkReply* reply) {

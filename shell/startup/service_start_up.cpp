@@ -6,6 +6,7 @@
 #include <map>
 
 #include "foundation/app_config.h"
+#include "platform/cef/ca_trust.h"
 #include "service/api/api_bury_point.h"
 #include "service/api_detection_manager.h"
 #include "service/api_settings.h"
@@ -13,7 +14,6 @@
 #include "service/https_client.h"
 #include "service/server_time_manager.h"
 #include "service/websocket/web_socket_client.h"
-#include "shell/startup/ca_file_trust.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void ApplyServiceSettings(const AppConfigFile::Values& values) {
     easywsclient::WebSocketsOptions options;
     options.caFile = values.ca_file;
     WebSocketClient::GetInstance()->SetOptions(options);
-    TrustCaFile(values.ca_file);
+    CaTrust::GetInstance()->Load(values.ca_file);
   }
 }
 

@@ -1,4 +1,6 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include "tests/qt_wait_until.h"
 
@@ -9,12 +11,14 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "foundation/app_config.h"
 #include "platform/cef/cef_host_policy.h"
+#include "platform/cef/ca_trust.h"
 #include "platform/cef/cef_manager.h"
 #include "platform/cef/qcef_view.h"
-#include "shell/startup/ca_file_trust.h"
 #include "tests/support/dev_service_process.h"
 #include "ui_kit/service_host_policy.h"
 
@@ -117,7 +121,7 @@ TEST_F(CefSmokeTest, MissingPageReportsAnError) {
 TEST_F(CefSmokeTest, HttpsPageOfTheDevelopmentServiceLoadsThroughTheConfiguredCa) {
   DevServiceProcess service;
   ASSERT_TRUE(service.started());
-  TrustCaFile(service.caFile());
+  CaTrust::GetInstance()->Load(service.caFile());
   const QString page = QStringLiteral("https://localhost:%1/pages/service_agreement.html");
 
   SmokeView trusted(page.arg(service.port()), nullptr);
@@ -144,9 +148,35 @@ extern "C" const char* __lsan_default_suppressions() {
          "libxcb\nleak:libdbus-1.so\nleak:libubsan.so\n";
 }
 
+namespace {
+
+// On a busy machine the engine's GPU channel fails and it draws through Mesa's software
+// GL driver, which leaks a little and is unloaded before the leak check, leaving frames
+// without a name. Kept loaded, its frames carry the driver's name, which tests/lsan.supp
+// suppresses; leaks of our own code still fail the run.
+void KeepGlDriversLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* found) {
+        const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        if (path.find("/dri/") != std::string::npos) {
+          static_cast<std::vector<std::string>*>(found)->push_back(path);
+        }
+        return 0;
+      },
+      &drivers);
+  for (const std::string& driver : drivers) {
+    dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CefManager::PrepareProcess();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  KeepGlDriversLoaded();
+  return result;
 }

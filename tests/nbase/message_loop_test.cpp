@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -170,12 +171,22 @@ TEST(MessageLoopThreadTest, AdvancingTheTestClockWakesAWaitingLoop) {
   loop_thread.join();
 }
 
-TEST(SystemClockTest, CountsWholeMillisecondsInMicroseconds) {
+// Delays are given in microseconds, so the clock that serves them must move in
+// microseconds: of a few successive readings, not all may be whole milliseconds.
+TEST(SystemClockTest, CountsMicroseconds) {
   nbase::Clock* clock = nbase::GetClock();
-  const int64_t first = clock->NowMicroseconds();
-  const int64_t second = clock->NowMicroseconds();
-  EXPECT_EQ(first % 1000, 0);
-  EXPECT_LE(first, second);
+  std::vector<int64_t> readings = {clock->NowMicroseconds()};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (readings.size() < 4 && std::chrono::steady_clock::now() < deadline) {
+    const int64_t now = clock->NowMicroseconds();
+    ASSERT_GE(now, readings.back());
+    if (now != readings.back()) {
+      readings.push_back(now);
+    }
+  }
+  ASSERT_EQ(readings.size(), 4u);
+  EXPECT_TRUE(std::any_of(readings.begin(), readings.end(), [](int64_t us) { return us % 1000; }))
+      << "every reading is a whole millisecond";
 }
 
 TEST(SystemClockTest, SetClockInstallsAndRestores) {

@@ -1,14 +1,17 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "platform/cef/ca_trust.h"
 #include "shell/agreement/service_agreement_form_ex.h"
-#include "shell/startup/ca_file_trust.h"
 #include "tests/support/dev_service_control.h"
+#include "tests/qt_wait_until.h"
+#include "tests/shell/held_thread_pool.h"
 #include "tests/support/dev_service_process.h"
 #include "ui_kit/loading_page.h"
 #include "ui_kit/window_registry.h"
@@ -35,9 +38,10 @@ protected:
     return QUrl::fromLocalFile(path).toString().toStdString();
   }
 
+  // Long enough for the CA file and an https page on two busy cores.
   static bool WaitShown(ServiceAgreementFormEx* window) {
     QSignalSpy spy(window, &ServiceAgreementFormEx::SignalContentShown);
-    return spy.count() > 0 || spy.wait(5000);
+    return spy.count() > 0 || spy.wait(30000);
   }
 
   QTemporaryDir dir_;
@@ -88,10 +92,12 @@ TEST_F(ServiceAgreementTest, EmptyOrFailedPageLeavesTheOverlayComing) {
 
 // The pages come from the service over https; start-up makes Qt's own network
 // stack trust the configured CA file, which certifies the development service.
+// The file is still being read when the windows ask for their pages.
 TEST_F(ServiceAgreementTest, ServicePageLoadsOverHttpsThroughTheConfiguredCa) {
   DevServiceProcess service;
   ASSERT_TRUE(service.started());
-  TrustCaFile(service.caFile());
+  HeldThreadPool pool;
+  CaTrust::GetInstance()->Load(service.caFile());
   struct Case {
     int port;
     bool shown;
@@ -101,6 +107,12 @@ TEST_F(ServiceAgreementTest, ServicePageLoadsOverHttpsThroughTheConfiguredCa) {
         "https://localhost:" + std::to_string(c.port) + "/pages/service_agreement.html";
     auto* window =
         ServiceAgreementFormEx::ShowServiceAgreement(QString::number(c.port).toStdU16String(), url);
+    ASSERT_TRUE(WaitUntil([window] { return window->DownloadCount() > 0; }, 10000));
+    if (!CaTrust::GetInstance()->IsLoaded()) {
+      EXPECT_TRUE(window->findChildren<QNetworkReply*>().isEmpty())
+          << "the request went out before the CA file was in";
+      pool.Release();
+    }
     ASSERT_TRUE(WaitShown(window));
     EXPECT_EQ(window->ContentLabel()->text().contains("本协议是老师与平台之间"), c.shown) << c.port;
     EXPECT_EQ(window->IsContentEmpty(), !c.shown) << c.port;
@@ -112,7 +124,7 @@ TEST_F(ServiceAgreementTest, ServicePageLoadsOverHttpsThroughTheConfiguredCa) {
 TEST_F(ServiceAgreementTest, ErrorOrOversizedPageIsNotShown) {
   DevServiceProcess service;
   ASSERT_TRUE(service.started());
-  TrustCaFile(service.caFile());
+  CaTrust::GetInstance()->Load(service.caFile());
   DevServiceControl control(service.port(), service.caFile());
   ASSERT_EQ(control.Post("/_control/misbehave",
                          R"({"path": "/pages/inflating.html", "mode": "gzip", "inflated_mb": 8})"),
