@@ -88,6 +88,9 @@ class Hub:
             if party.account is None:
                 self._login(party, frame)
                 return
+            if party not in self.parties.get(party.account, []):
+                # Kicked out or logged out: frames still on their way are not relayed.
+                raise FrameError("not_logged_in", "no longer online", frame)
             _refused_sender(frame, party.account)
             handler = self.handlers.get(frame["type"])
             if handler is None:

@@ -83,11 +83,24 @@ def _refuse_constant(name):
     raise ValueError("not a JSON number: " + name)
 
 
+def _encodable(frame):
+    """Answers echo peer text, so it must encode as UTF-8 on the way out."""
+    try:
+        dumps(frame).encode("utf-8")
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
 def parse_frame(text):
     """The frame object of one text message, with its envelope checked."""
     if not isinstance(text, str):
         raise FrameError("malformed", "not a text message")
-    if len(text.encode("utf-8", "surrogatepass")) > MAX_FRAME_BYTES:
+    try:
+        size = len(text.encode("utf-8"))
+    except UnicodeEncodeError:
+        raise FrameError("malformed", "text that is not Unicode")
+    if size > MAX_FRAME_BYTES:
         raise FrameError("too_large", "frame over %d bytes" % MAX_FRAME_BYTES)
     if nesting_depth(text) > MAX_DEPTH:
         raise FrameError("too_deep", "nesting over %d" % MAX_DEPTH)
@@ -97,6 +110,8 @@ def parse_frame(text):
         raise FrameError("malformed", "not JSON: %s" % type(e).__name__)
     if not isinstance(frame, dict):
         raise FrameError("malformed", "not a JSON object")
+    if "\\u" in text and not _encodable(frame):
+        raise FrameError("malformed", "escaped text that is not Unicode (a lone surrogate)")
     if frame.get("v") != VERSION or isinstance(frame.get("v"), bool):
         raise FrameError("version", "version %d expected" % VERSION, frame)
     if not isinstance(frame.get("type"), str) or not frame["type"]:

@@ -17,6 +17,8 @@ from aiohttp import web  # noqa: E402
 import certs  # noqa: E402
 import hub_routes  # noqa: E402
 import server  # noqa: E402
+from hub import Hub  # noqa: E402
+from test_hub_fuzz import Recorder  # noqa: E402
 
 TEACHER, WU, HE = "t_wang_demo", "s_wu_you", "s_he_tian"
 LIN, ZHAO, CHEN = "s_lin_xiaoyu", "s_zhao_ming", "s_chen_si"
@@ -571,6 +573,28 @@ class RealTimeSessionTest(HubTestCase):
         self.assertEqual([f for f in he.frames if f["type"].startswith("rts_")], [])
         missing = await he.request("rts_join_conf", "rts_join_conf_result", name="lesson-0")
         self.assertEqual(missing["code"], 404)
+
+
+class StaleClientTest(unittest.TestCase):
+    """A frame that was already on its way when its client was kicked out or
+    logged out is not relayed."""
+
+    def test_frames_of_a_client_that_is_gone_are_refused(self):
+        with open(os.path.join(server.HERE, "data", "im.json"), encoding="utf-8") as f:
+            hub = Hub(hub_routes.directory(json.load(f)))
+        wu = Recorder(WU)
+        hub.enter(wu, WU)
+        for name, leave in (("kicked out", lambda old: hub.enter(Recorder(), TEACHER)),
+                            ("logged out", lambda old: hub.receive(old, json.dumps({"v": 1, "type": "logout"})))):
+            with self.subTest(name):
+                old = Recorder()
+                hub.enter(old, TEACHER)
+                leave(old)
+                msg = {"to_accid": WU, "to_type": 0, "client_msg_id": "late", "msg_type": 0, "msg_body": "late"}
+                with self.assertLogs("hub", "WARNING"):
+                    hub.receive(old, json.dumps({"v": 1, "type": "send_msg", "msg": msg}))
+                self.assertEqual((old.frames[-1]["type"], old.frames[-1]["reason"]), ("error", "not_logged_in"))
+                self.assertEqual([f for f in wu.frames if f["type"] == "msg"], [])
 
 
 if __name__ == "__main__":
