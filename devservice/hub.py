@@ -20,6 +20,8 @@ SENDER_KEYS = ("from_id", "from_account")
 P2P, TEAM = 0, 1
 FEATURE_LIVE, FEATURE_OFFLINE, FEATURE_SYNC = 0, 1, 3
 KICK_SAME_TYPE = 1
+# Frame families this hub serves; signalling, rooms, chat rooms and ZEGO streams join later.
+FAMILIES = ["im"]
 MULTISPOT_IN, MULTISPOT_OUT = 2, 3
 TEAM_DEFAULTS = {
     "type": 0, "level": 200, "prop": "", "valid": 1, "member_valid": 1, "list_timetag": 0,
@@ -120,7 +122,8 @@ class Hub:
         party.client_type = client_type
         others = self.enter(party, account)
         party.deliver(make_frame("login_result", frame.get("seq"), code=200, account=account,
-                                 client_type=client_type, other_clients=self._clients(others)))
+                                 client_type=client_type, families=FAMILIES,
+                                 other_clients=self._clients(others)))
         self.deliver_mailbox(party)
 
     def enter(self, party, account):

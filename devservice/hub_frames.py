@@ -112,7 +112,7 @@ def parse_frame(text):
         raise FrameError("malformed", "not a JSON object")
     if "\\u" in text and not _encodable(frame):
         raise FrameError("malformed", "escaped text that is not Unicode (a lone surrogate)")
-    if frame.get("v") != VERSION or isinstance(frame.get("v"), bool):
+    if type(frame.get("v")) is not int or frame["v"] != VERSION:
         raise FrameError("version", "version %d expected" % VERSION, frame)
     if not isinstance(frame.get("type"), str) or not frame["type"]:
         raise FrameError("malformed", "no type", frame)

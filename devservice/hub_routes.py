@@ -135,7 +135,8 @@ async def control_sysmsg(request):
     try:
         fields = frames.Fields(body)
         to_type = fields.int("to_type", 0, (0, 1))
-        sysmsg = hub.make_sysmsg(fields.account("from_account"), fields.id("to_account"),
+        to = fields.account("to_account") if to_type == 0 else fields.id("to_account")
+        sysmsg = hub.make_sysmsg(fields.account("from_account"), to,
                                  fields.int("msg_type", 100), fields.text("attach", ""), fields.text("msg", ""),
                                  fields.text("client_msg_id", ""))
     except FrameError as error:

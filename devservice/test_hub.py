@@ -17,8 +17,8 @@ from aiohttp import web  # noqa: E402
 import certs  # noqa: E402
 import hub_routes  # noqa: E402
 import server  # noqa: E402
-from hub import Hub  # noqa: E402
-from test_hub_fuzz import Recorder  # noqa: E402
+import hub as hub_module  # noqa: E402
+from test_hub_fuzz import Recorder, demo_hub  # noqa: E402
 
 TEACHER, WU, HE = "t_wang_demo", "s_wu_you", "s_he_tian"
 LIN, ZHAO, CHEN = "s_lin_xiaoyu", "s_zhao_ming", "s_chen_si"
@@ -181,7 +181,7 @@ class LoginTest(HubTestCase):
         web_client = await self.connect()
         result = await web_client.request("login", "login_result", account=TEACHER,
                                           token=await self.token(TEACHER), client_type=16)
-        self.assertEqual(result["other_clients"], [{"client_type": 4}])
+        self.assertEqual((result["other_clients"], result["families"]), ([{"client_type": 4}], ["im"]))
         came = await desktop.wait("multispot", notify_type=2)
         self.assertEqual(came["clients"], [{"client_type": 16}])
         await web_client.request("logout", "logout_result")
@@ -430,6 +430,7 @@ class BadFrameTest(HubTestCase):
             ("an array", "[1,2]", 400, "malformed"),
             ("no type", "{\"v\":1}", 400, "malformed"),
             ("other version", "{\"v\":2,\"type\":\"echo\"}", 505, "version"),
+            ("version not a number", "{\"v\":true,\"type\":\"echo\"}", 505, "version"),
             ("NaN", "{\"v\":1,\"type\":\"echo\",\"data\":NaN}", 400, "malformed"),
             ("huge", json.dumps({"v": 1, "type": "echo", "data": "x" * (70 * 1024)}), 413, "too_large"),
             ("deep", "{\"v\":1,\"type\":\"echo\",\"data\":" + "[" * 5000 + "]" * 5000 + "}", 400, "too_deep"),
@@ -575,13 +576,34 @@ class RealTimeSessionTest(HubTestCase):
         self.assertEqual(missing["code"], 404)
 
 
+def text_frame(to, body):
+    msg = {"to_accid": to, "to_type": 0, "client_msg_id": body, "msg_type": 0, "msg_body": body}
+    return json.dumps({"v": 1, "type": "send_msg", "msg": msg})
+
+
+class MailboxTest(unittest.TestCase):
+    def test_a_full_mailbox_drops_its_oldest_frames(self):
+        hub = demo_hub()
+        teacher = Recorder()
+        hub.enter(teacher, TEACHER)
+        extra = 3
+        with self.assertLogs("hub", "WARNING") as logs:
+            for n in range(hub_module.MAILBOX_LIMIT + extra):
+                hub.receive(teacher, text_frame(WU, str(n)))
+        self.assertEqual(len(logs.output), extra)
+        wu = Recorder()
+        hub.enter(wu, WU)
+        hub.deliver_mailbox(wu)
+        bodies = [f["msg"]["msg_body"] for f in wu.frames if f["type"] == "msg"]
+        self.assertEqual(bodies, [str(n) for n in range(extra, hub_module.MAILBOX_LIMIT + extra)])
+
+
 class StaleClientTest(unittest.TestCase):
     """A frame that was already on its way when its client was kicked out or
     logged out is not relayed."""
 
     def test_frames_of_a_client_that_is_gone_are_refused(self):
-        with open(os.path.join(server.HERE, "data", "im.json"), encoding="utf-8") as f:
-            hub = Hub(hub_routes.directory(json.load(f)))
+        hub = demo_hub()
         wu = Recorder(WU)
         hub.enter(wu, WU)
         for name, leave in (("kicked out", lambda old: hub.enter(Recorder(), TEACHER)),
@@ -590,9 +612,8 @@ class StaleClientTest(unittest.TestCase):
                 old = Recorder()
                 hub.enter(old, TEACHER)
                 leave(old)
-                msg = {"to_accid": WU, "to_type": 0, "client_msg_id": "late", "msg_type": 0, "msg_body": "late"}
                 with self.assertLogs("hub", "WARNING"):
-                    hub.receive(old, json.dumps({"v": 1, "type": "send_msg", "msg": msg}))
+                    hub.receive(old, text_frame(WU, "late"))
                 self.assertEqual((old.frames[-1]["type"], old.frames[-1]["reason"]), ("error", "not_logged_in"))
                 self.assertEqual([f for f in wu.frames if f["type"] == "msg"], [])
 

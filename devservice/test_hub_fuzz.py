@@ -60,6 +60,12 @@ class Recorder(Party):
         self.ended = code
 
 
+def demo_hub(clock=None):
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "im.json"),
+              encoding="utf-8") as f:
+        return Hub(hub_routes.directory(json.load(f)), clock)
+
+
 def mutate_value(rng, frame):
     target = frame
     if isinstance(frame.get("msg"), dict) and rng.random() < 0.5:
@@ -98,9 +104,7 @@ def make_input(rng):
 
 class HubFuzzTest(unittest.TestCase):
     def setUp(self):
-        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "im.json"),
-                  encoding="utf-8") as f:
-            self.hub = Hub(hub_routes.directory(json.load(f)), clock=lambda: 1700000000000)
+        self.hub = demo_hub(clock=lambda: 1700000000000)
         self.hub.check_token = lambda account, token: token == "good"
 
     def assertWellFormed(self, frame, text):
