@@ -102,7 +102,7 @@ class Hub:
             self.refuse(party, error)
 
     def refuse(self, party, error):
-        log.warning("hub: refused a frame of %s: %s %s", party.account or "(not logged in)", error.reason,
+        log.warning("hub: refused a frame of %s: %s %r", party.account or "(not logged in)", error.reason,
                     error.detail)
         party.deliver(frames.error_frame(error))
 

@@ -174,7 +174,7 @@ class LoginTest(HubTestCase):
         self.assertEqual([f["type"] for f in second.frames if f["type"] in ("kickout", "multispot")], [])
         peer = await self.login(WU)
         await peer.send_text_msg(TEACHER, "after the kick")
-        self.assertEqual(len((await second.wait("msg"))["msg"]["msg_body"]), len("after the kick"))
+        self.assertEqual((await second.wait("msg"))["msg"]["msg_body"], "after the kick")
 
     async def test_other_client_types_are_told_of_each_other(self):
         desktop = await self.login(TEACHER, client_type=4)
@@ -222,17 +222,24 @@ class MessageTest(HubTestCase):
 
     async def test_a_spoofed_sender_is_refused_and_nothing_is_delivered(self):
         teacher, wu = await self.login(TEACHER), await self.login(WU)
-        for name, fields in [("inside the message", {"extra": {}}), ("on the frame", {"from_id": HE})]:
+        cases = [
+            ("inside the message", {"from_id": HE}, {}),
+            ("on the frame", {}, {"from_id": HE}),
+            ("as a system-message sender", {}, {"from_account": "vexa@vexa_admin"}),
+            ("in another case of letters", {"from_id": "S_HE_TIAN"}, {}),
+        ]
+        for name, in_msg, on_frame in cases:
             with self.subTest(name):
-                msg = {"to_accid": WU, "to_type": 0, "from_id": HE if "extra" in fields else TEACHER,
-                       "client_msg_id": "s1", "msg_type": 0, "msg_body": "from he, honestly"}
-                frame = {k: v for k, v in fields.items() if k != "extra"}
+                msg = dict({"to_accid": WU, "to_type": 0, "client_msg_id": "s1", "msg_type": 0,
+                            "msg_body": "from he, honestly"}, **in_msg)
                 with self.assertLogs("hub", "WARNING") as logs:
-                    error = await teacher.request("send_msg", "error", msg=msg, **frame)
+                    error = await teacher.request("send_msg", "error", msg=msg, **on_frame)
                 self.assertEqual((error["code"], error["reason"]), (403, "spoofed_sender"))
                 self.assertIn("spoofed_sender", logs.output[0])
+        own = await teacher.send_text_msg(WU, "from the teacher", from_id="T_WANG_DEMO")
+        self.assertEqual(own["code"], 200)
         await wu.fence()
-        self.assertEqual(wu.messages(), [])
+        self.assertEqual([m["msg_body"] for m in wu.messages()], ["from the teacher"])
 
     async def test_a_message_for_another_account_is_not_delivered(self):
         teacher, wu, he = await self.login(TEACHER), await self.login(WU), await self.login(HE)
@@ -435,6 +442,8 @@ class BadFrameTest(HubTestCase):
             ("huge", json.dumps({"v": 1, "type": "echo", "data": "x" * (70 * 1024)}), 413, "too_large"),
             ("deep", "{\"v\":1,\"type\":\"echo\",\"data\":" + "[" * 5000 + "]" * 5000 + "}", 400, "too_deep"),
             ("unknown type", "{\"v\":1,\"type\":\"launch\"}", 400, "unknown_type"),
+            ("unknown type that breaks the log line", "{\"v\":1,\"type\":\"a\\nhub: forged line\"}", 400,
+             "unknown_type"),
             ("later family", "{\"v\":1,\"type\":\"sig_invite\"}", 400, "unknown_type"),
             ("negative seq", "{\"v\":1,\"type\":\"echo\",\"seq\":-1}", 400, "bad_field"),
             ("huge number", "{\"v\":1,\"type\":\"echo\",\"seq\":1" + "0" * 5000 + "}", 400, "malformed"),
@@ -460,6 +469,7 @@ class BadFrameTest(HubTestCase):
                     self.assertEqual(error["code"], code)
                     teacher.frames.clear()
                 self.assertIn(reason, logs.output[0])
+                self.assertNotIn("\n", logs.output[0])
         await teacher.send_text_msg(WU, "still here")
         self.assertEqual((await wu.wait("msg"))["msg"]["msg_body"], "still here")
         await wu.fence()
