@@ -92,6 +92,7 @@ class Client:
 
 class HubTestCase(unittest.IsolatedAsyncioTestCase):
     async def asyncSetUp(self):
+        asyncio.get_running_loop().set_debug(False)
         trusted, _ = certs.ensure_certificates(STATE_DIR)
         self.app = server.make_app(settings(), 0, student_reply_ms=0)
         self.runner = web.AppRunner(self.app, access_log=None)
@@ -211,14 +212,19 @@ class MessageTest(HubTestCase):
         self.assertEqual([m["msg_body"] for m in wu.messages()], ["第一题会了吗？"])
         self.assertEqual(he.messages(), [])
 
-    async def test_the_senders_other_clients_get_a_synced_copy(self):
+    async def test_every_client_of_both_accounts_gets_one_copy(self):
         desktop, phone = await self.login(TEACHER, 4), await self.login(TEACHER, 2)
-        await self.login(WU)
+        wu_desktop, wu_web = await self.login(WU, 4), await self.login(WU, 16)
         await desktop.send_text_msg(WU, "sync me")
-        synced = await phone.wait("msg")
-        self.assertEqual((synced["feature"], synced["msg"]["talk_id"]), (3, WU))
-        await desktop.fence()
+        for client in (desktop, phone, wu_desktop, wu_web):
+            await client.fence()
+        synced = phone.messages()
+        self.assertEqual([(m["msg_body"], m["talk_id"]) for m in synced], [("sync me", WU)])
+        self.assertEqual([f["feature"] for f in phone.frames if f["type"] == "msg"], [3])
         self.assertEqual(desktop.messages(), [])
+        for client in (wu_desktop, wu_web):
+            self.assertEqual([(f["feature"], f["msg"]["talk_id"]) for f in client.frames if f["type"] == "msg"],
+                             [(0, TEACHER)])
 
     async def test_a_spoofed_sender_is_refused_and_nothing_is_delivered(self):
         teacher, wu = await self.login(TEACHER), await self.login(WU)
