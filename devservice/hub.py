@@ -262,7 +262,9 @@ class Hub:
             party.deliver(dict(frame, seq=seq) if party is requester and seq is not None else dict(frame))
 
     def _query_sessions(self, party, frame):
-        sessions = sorted(self.sessions[party.account].values(), key=lambda s: -s.get("msg_time", 0))
+        # Messages of one millisecond keep their order through the server id.
+        sessions = sorted(self.sessions[party.account].values(),
+                          key=lambda s: -s.get("msg_time", 0))
         party.deliver(make_frame("sessions", frame.get("seq"), code=200, count=len(sessions),
                                  total_unread=self._total_unread(party.account),
                                  sessions=[dict(s) for s in sessions]))

@@ -614,6 +614,17 @@ class MailboxTest(unittest.TestCase):
         self.assertEqual(bodies, [str(n) for n in range(extra, hub_module.MAILBOX_LIMIT + extra)])
 
 
+class SessionOrderTest(unittest.TestCase):
+    def test_sessions_of_one_millisecond_list_the_latest_first(self):
+        hub = demo_hub(clock=lambda: 1700000000000)
+        teacher = Recorder()
+        hub.enter(teacher, TEACHER)
+        for to in (WU, HE, LIN):
+            hub.receive(teacher, text_frame(to, "to " + to))
+        hub.receive(teacher, json.dumps({"v": 1, "type": "query_sessions"}))
+        self.assertEqual([s["id"] for s in teacher.frames[-1]["sessions"]], [LIN, HE, WU])
+
+
 class StaleClientTest(unittest.TestCase):
     """A frame that was already on its way when its client was kicked out or
     logged out is not relayed."""
