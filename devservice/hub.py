@@ -264,7 +264,7 @@ class Hub:
     def _query_sessions(self, party, frame):
         # Messages of one millisecond keep their order through the server id.
         sessions = sorted(self.sessions[party.account].values(),
-                          key=lambda s: -s.get("msg_time", 0))
+                          key=lambda s: (-s.get("msg_time", 0), -s.get("msg_server_id", 0)))
         party.deliver(make_frame("sessions", frame.get("seq"), code=200, count=len(sessions),
                                  total_unread=self._total_unread(party.account),
                                  sessions=[dict(s) for s in sessions]))
