@@ -64,6 +64,8 @@ async def hub_socket(request):
     ws = web.WebSocketResponse(max_msg_size=MAX_MESSAGE_BYTES)
     await ws.prepare(request)
     party = SocketParty(ws)
+    sockets = request.app[HUB]["sockets"]
+    sockets.add(party)
     writer = asyncio.ensure_future(party.write())
     try:
         async for message in ws:
@@ -74,6 +76,7 @@ async def hub_socket(request):
             if party.ended:
                 break
     finally:
+        sockets.discard(party)
         hub.leave(party)
         party.end(1000)
         await writer
@@ -168,12 +171,18 @@ def add_routes(app, data, clock, reply_delay):
     tokens = TokenBook(hub.names)
     hub.check_token = tokens.check
     students = Students(hub, data, reply_delay)
-    app[HUB] = {"hub": hub, "tokens": tokens, "students": students}
+    app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set()}
 
     async def start_students(app):
         students.start()
 
+    async def close_sockets(app):
+        # The service stops only when its handlers end; open hub connections would hold it up.
+        for party in list(app[HUB]["sockets"]):
+            party.end(1001)
+
     app.on_startup.append(start_students)
+    app.on_shutdown.append(close_sockets)
     app.router.add_get(PATH, hub_socket)
     app.router.add_post("/_control/hub/token", control_token)
     app.router.add_post("/_control/hub/students/{accid}/online", control_student_online)

@@ -502,6 +502,14 @@ class BadFrameTest(HubTestCase):
         self.assertEqual((await client.request("echo", "echo", data=data))["data"], data)
 
 
+class ShutdownTest(HubTestCase):
+    async def test_stopping_the_service_closes_hub_connections_at_once(self):
+        logged_in, waiting = await self.login(TEACHER), await self.connect()
+        await asyncio.wait_for(self.runner.cleanup(), DEADLINE)
+        for client in (logged_in, waiting):
+            self.assertEqual(await client.closed(), 1001)
+
+
 class RealTimeSessionTest(HubTestCase):
     async def start_session(self, caller, callee, callee_client):
         started = await caller.request("rts_start", "rts_start_result", to=callee, channel_type=5,
