@@ -4,13 +4,15 @@
     /usr/bin/python3 devservice/server.py [--port N] [--state-dir DIR]
 
 Prints one JSON line on standard output once it listens: its address, the CA
-file the client must trust and the port of a listener whose certificate comes
-from an authority nobody trusts. Test control lives under /_control.
+file the client must trust, the port of a listener whose certificate comes
+from an authority nobody trusts and the address of the IM hub
+(HUB_PROTOCOL.md). Test control lives under /_control.
 """
 
 import argparse
 import asyncio
 import json
+import logging
 import os
 import signal
 import socket
@@ -28,6 +30,7 @@ sys.path.insert(0, HERE)
 import certs  # noqa: E402
 import client_logs  # noqa: E402
 import file_upload_token  # noqa: E402
+import hub_routes  # noqa: E402
 import transfers  # noqa: E402
 import updates  # noqa: E402
 import websocket_channel  # noqa: E402
@@ -253,7 +256,7 @@ async def control_stats(request):
     return web.json_response({"served": request.app[STATE]["served"]})
 
 
-def make_app(settings, time_offset):
+def make_app(settings, time_offset, student_reply_ms=800):
     app = web.Application(middlewares=[control_middleware], client_max_size=16 * 1024 * 1024)
     app[STATE] = {
         "settings": settings,
@@ -278,6 +281,8 @@ def make_app(settings, time_offset):
     client_logs.add_routes(app, settings, checked)
     file_upload_token.add_routes(app, settings, checked)
     updates.add_routes(app, settings)
+    hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),
+                          student_reply_ms / 1000.0)
     app.router.add_post("/_control/misbehave", control_misbehave)
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)
@@ -324,7 +329,7 @@ async def watch_stdin(stop):
 async def serve(args):
     settings = load_settings(args.settings, args.client_config)
     trusted, untrusted = certs.ensure_certificates(args.state_dir)
-    app = make_app(settings, args.time_offset)
+    app = make_app(settings, args.time_offset, args.student_reply_ms)
     runner = web.AppRunner(app, access_log=None)
     await runner.setup()
     main_sock = bind(args.host, args.port)
@@ -345,6 +350,7 @@ async def serve(args):
         "untrusted_address": "https://localhost:%d" % untrusted_port,
         "untrusted_port": untrusted_port,
         "state_dir": args.state_dir,
+        "hub_address": "wss://localhost:%d%s" % (port, hub_routes.PATH),
     }), flush=True)
 
     stop = asyncio.Event()
@@ -372,9 +378,12 @@ def main():
                         help="the client configuration whose signing and usage-event keys the service shares")
     parser.add_argument("--time-offset", type=int, default=0,
                         help="seconds added to the server clock it reports")
+    parser.add_argument("--student-reply-ms", type=int, default=800,
+                        help="how long a simulated student takes to answer a text")
     parser.add_argument("--exit-with-stdin", action="store_true",
                         help="stop when standard input reaches its end")
     args = parser.parse_args()
+    logging.basicConfig(stream=sys.stderr, level=logging.INFO, format="%(asctime)s %(name)s %(message)s")
     if args.host not in ("127.0.0.1", "localhost", "::1"):
         parser.error("the development service listens on loopback only")
     if args.state_dir is None:

@@ -1,0 +1,193 @@
+"""The hub's WebSocket endpoint and its test controls under /_control/hub/."""
+
+import asyncio
+import logging
+
+from aiohttp import WSMsgType, web
+
+import hub_frames as frames
+from hub import Hub, Party
+from hub_frames import FrameError
+from hub_students import Students
+from hub_tokens import TokenBook
+
+log = logging.getLogger("hub")
+
+PATH = "/hub"
+MAX_MESSAGE_BYTES = 1024 * 1024
+OUTBOX_LIMIT = 4096
+HUB = web.AppKey("hub", dict) if hasattr(web, "AppKey") else "hub"
+
+
+def directory(data):
+    """Every account the hub knows, from the demo data."""
+    accounts = [data["teacher"], data["admin"]] + data["students"]
+    return {"accounts": [{"accid": a["accid"], "name": a["name"]} for a in accounts], "teams": data["teams"]}
+
+
+class SocketParty(Party):
+    """A client connection; frames leave in order through one writer task."""
+
+    def __init__(self, ws):
+        self.ws = ws
+        self.outbox = asyncio.Queue()
+        self.ended = False
+
+    def deliver(self, frame):
+        if self.ended:
+            return
+        if self.outbox.qsize() >= OUTBOX_LIMIT:
+            log.warning("hub: %s does not read its frames; closing it", self.account)
+            self.end(1008)
+            return
+        self.outbox.put_nowait(frames.dumps(frame))
+
+    def end(self, code):
+        if not self.ended:
+            self.ended = True
+            self.outbox.put_nowait(code)
+
+    async def write(self):
+        while True:
+            item = await self.outbox.get()
+            try:
+                if isinstance(item, int):
+                    await self.ws.close(code=item)
+                    return
+                await self.ws.send_str(item)
+            except (ConnectionError, RuntimeError):
+                return
+
+
+async def hub_socket(request):
+    hub = request.app[HUB]["hub"]
+    ws = web.WebSocketResponse(max_msg_size=MAX_MESSAGE_BYTES)
+    await ws.prepare(request)
+    party = SocketParty(ws)
+    sockets = request.app[HUB]["sockets"]
+    sockets.add(party)
+    writer = asyncio.ensure_future(party.write())
+    try:
+        async for message in ws:
+            if message.type == WSMsgType.TEXT:
+                hub.receive(party, message.data)
+            elif message.type == WSMsgType.BINARY:
+                hub.refuse(party, FrameError("malformed", "binary message"))
+            if party.ended:
+                break
+    finally:
+        sockets.discard(party)
+        hub.leave(party)
+        party.end(1000)
+        await writer
+    return ws
+
+
+def _state(request):
+    return request.app[HUB]
+
+
+async def _body(request):
+    try:
+        body = await request.json()
+    except ValueError:
+        raise web.HTTPBadRequest(text="JSON expected")
+    if not isinstance(body, dict):
+        raise web.HTTPBadRequest(text="JSON object expected")
+    return body
+
+
+def _known(collection, key):
+    if not isinstance(key, str) or key not in collection:
+        raise web.HTTPNotFound(text="unknown account")
+    return key
+
+
+async def control_token(request):
+    state = _state(request)
+    account = _known(state["tokens"].accounts, (await _body(request)).get("account"))
+    return web.json_response({"account": account, "token": state["tokens"].issue(account)})
+
+
+async def control_student_online(request):
+    state = _state(request)
+    accid = _known(state["students"].students, request.match_info["accid"])
+    state["students"].set_online(accid, bool((await _body(request)).get("online")))
+    return web.json_response({"accid": accid, "online": state["students"].students[accid].online()})
+
+
+async def control_student_send(request):
+    state = _state(request)
+    students = state["students"]
+    accid = _known(students.students, request.match_info["accid"])
+    body = await _body(request)
+    kind = body.get("kind")
+    if kind not in students.attachments:
+        raise web.HTTPBadRequest(text="kind: image, audio or custom")
+    origin = "%s://%s" % (request.scheme, request.host)
+    ack = students.send_media(accid, body.get("to"), kind, origin, to_type=1 if body.get("to_type") == 1 else 0)
+    if ack is None:
+        raise web.HTTPConflict(text="the student is offline")
+    return web.json_response(ack, dumps=frames.dumps)
+
+
+async def control_sysmsg(request):
+    """A system message made by the service itself (from the administrator account, say)."""
+    hub = _state(request)["hub"]
+    body = await _body(request)
+    try:
+        fields = frames.Fields(body)
+        to_type = fields.int("to_type", 0, (0, 1))
+        to = fields.account("to_account") if to_type == 0 else fields.id("to_account")
+        sysmsg = hub.make_sysmsg(fields.account("from_account"), to,
+                                 fields.int("msg_type", 100), fields.text("attach", ""), fields.text("msg", ""),
+                                 fields.text("client_msg_id", ""))
+    except FrameError as error:
+        raise web.HTTPBadRequest(text=error.reason + " " + error.detail)
+    code = hub.relay_sysmsg(None, to_type, sysmsg)
+    return web.json_response({"code": code, "sysmsg": sysmsg}, dumps=frames.dumps)
+
+
+async def control_state(request):
+    state = _state(request)
+    hub = state["hub"]
+    return web.json_response({
+        "online": {a: [p.client_type for p in parties] for a, parties in hub.parties.items() if parties},
+        "mailboxes": {a: len(m) for a, m in hub.mailboxes.items() if m},
+        "students": state["students"].state(),
+    }, dumps=frames.dumps)
+
+
+async def control_reply_delay(request):
+    delay_ms = (await _body(request)).get("ms")
+    if not isinstance(delay_ms, int) or not 0 <= delay_ms <= 60000:
+        raise web.HTTPBadRequest(text="ms: 0 to 60000")
+    _state(request)["students"].reply_delay = delay_ms / 1000.0
+    return web.json_response({"ms": delay_ms})
+
+
+def add_routes(app, data, clock, reply_delay):
+    hub = Hub(directory(data), clock)
+    tokens = TokenBook(hub.names)
+    hub.check_token = tokens.check
+    students = Students(hub, data, reply_delay)
+    app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set()}
+
+    async def start_students(app):
+        students.start()
+
+    async def close_sockets(app):
+        # The service stops only when its handlers end; open hub connections would hold it up.
+        for party in list(app[HUB]["sockets"]):
+            party.end(1001)
+
+    app.on_startup.append(start_students)
+    app.on_shutdown.append(close_sockets)
+    app.router.add_get(PATH, hub_socket)
+    app.router.add_post("/_control/hub/token", control_token)
+    app.router.add_post("/_control/hub/students/{accid}/online", control_student_online)
+    app.router.add_post("/_control/hub/students/{accid}/send", control_student_send)
+    app.router.add_post("/_control/hub/sysmsg", control_sysmsg)
+    app.router.add_post("/_control/hub/reply_delay", control_reply_delay)
+    app.router.add_get("/_control/hub/state", control_state)
+    return app[HUB]

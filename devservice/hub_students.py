@@ -1,0 +1,95 @@
+"""Simulated students: hub parties inside the service that answer a teacher's
+text and send media on request. They send through Hub.receive like any client."""
+
+import asyncio
+import collections
+import itertools
+import json
+
+import hub_frames as frames
+from hub import FEATURE_SYNC, P2P, Party
+from hub_frames import make_frame
+
+STUDENT_CLIENT_TYPE = 1
+KEPT_FRAMES = 50
+MEDIA = {"image": 1, "audio": 2, "custom": 100}
+
+
+def call_later(delay, action):
+    asyncio.get_running_loop().call_later(delay, action)
+
+
+class StudentParty(Party):
+    client_type = STUDENT_CLIENT_TYPE
+
+    def __init__(self, roster, accid, reply):
+        self.roster = roster
+        self.accid = accid
+        self.reply = reply
+        self.received = collections.deque(maxlen=KEPT_FRAMES)
+        self.acks = collections.deque(maxlen=KEPT_FRAMES)
+        self.seqs = itertools.count(1)
+
+    def deliver(self, frame):
+        if frame["type"] in ("send_msg_ack", "error"):
+            self.acks.append(frame)
+            return
+        self.received.append(frame)
+        msg = frame.get("msg") if frame["type"] == "msg" else None
+        if (msg and frame.get("feature") != FEATURE_SYNC and msg["to_type"] == P2P and msg["msg_type"] == 0
+                and msg["from_id"] not in self.roster.students):
+            # The template's "{text}" is replaced, never formatted: peer text may hold braces.
+            text = self.reply.replace("{text}", msg["msg_body"])
+            self.roster.schedule(self.roster.reply_delay, lambda: self.send(msg["from_id"], 0, body=text))
+
+    def online(self):
+        return self in self.roster.hub.online(self.accid)
+
+    def send(self, to, msg_type, body="", attach="", to_type=P2P):
+        """Sends one message through the hub; returns its acknowledgement or error frame."""
+        if not self.online():
+            return None
+        seq = next(self.seqs)
+        msg = {"to_accid": to, "to_type": to_type, "from_id": self.accid,
+               "client_msg_id": "%s-%d" % (self.accid, seq), "msg_type": msg_type, "msg_body": body,
+               "msg_attach": attach}
+        self.roster.hub.receive(self, frames.dumps(make_frame("send_msg", seq, msg=msg)))
+        return next((a for a in reversed(self.acks) if a.get("seq") == seq), None)
+
+
+class Students:
+    """The simulated students of the demo data and their test controls."""
+
+    def __init__(self, hub, data, reply_delay, schedule=call_later):
+        self.hub = hub
+        self.reply_delay = reply_delay
+        self.schedule = schedule
+        self.attachments = data["attachments"]
+        self.students = {s["accid"]: StudentParty(self, s["accid"], s["reply"])
+                         for s in data["students"] if s.get("simulated")}
+        self.initially_online = [s["accid"] for s in data["students"] if s.get("simulated") and s.get("online")]
+
+    def start(self):
+        for accid in self.initially_online:
+            self.set_online(accid, True)
+
+    def set_online(self, accid, online):
+        student = self.students[accid]
+        if online and not student.online():
+            student.received.clear()
+            self.hub.enter(student, accid)
+            self.hub.deliver_mailbox(student)
+        elif not online:
+            self.hub.leave(student)
+
+    def send_media(self, accid, to, kind, origin, to_type=P2P):
+        """A picture, a voice message or a custom message from a student; the
+        media's address is on this service."""
+        attach = dict(self.attachments[kind])
+        if "path" in attach:
+            attach["url"] = origin + attach.pop("path")
+        return self.students[accid].send(to, MEDIA[kind], attach=json.dumps(attach, ensure_ascii=False),
+                                         to_type=to_type)
+
+    def state(self):
+        return [{"accid": a, "online": s.online(), "received": list(s.received)} for a, s in self.students.items()]
