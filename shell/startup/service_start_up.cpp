@@ -41,6 +41,9 @@ void ApplyServiceSettings(const AppConfigFile::Values& values) {
     WebSocketClient::GetInstance()->SetOptions(options);
     CaTrust::GetInstance()->Load(values.ca_file);
   }
+  // The worker reads the device's address as it starts, well before the first
+  // request is signed, so signing never waits for it.
+  CHttpClient::GetInstance();
 }
 
 void InitCurrentUserId() {
