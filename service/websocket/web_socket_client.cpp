@@ -111,32 +111,19 @@ void WebSocketClient::SendPing() {
   }
 }
 
-void WebSocketClient::AddMessageCallback(const WebSocketMessageCallback& callback) {
-  CriticalSectionHolder holder(messageLock_);
-  messageCallbacks_.push_back(callback);
+ObserverRemover WebSocketClient::AddMessageCallback(const WebSocketMessageCallback& callback) {
+  return messageCallbacks_.Add(callback);
 }
 
-void WebSocketClient::AddCloseCallback(const WebSocketCloseCallback& callback) {
-  CriticalSectionHolder holder(closeLock_);
-  closeCallbacks_.push_back(callback);
+ObserverRemover WebSocketClient::AddCloseCallback(const WebSocketCloseCallback& callback) {
+  return closeCallbacks_.Add(callback);
 }
 
 void WebSocketClient::DeliverMessage(const std::string& message) {
   if (message.empty()) {
     return;
   }
-  CriticalSectionHolder holder(messageLock_);
-  // By index: a callback may register another one while this runs.
-  for (size_t i = 0; i < messageCallbacks_.size(); ++i) {
-    WebSocketMessageCallback copy = messageCallbacks_[i];
-    copy(message);
-  }
+  messageCallbacks_.Notify(message);
 }
 
-void WebSocketClient::RunCloseCallbacks() {
-  CriticalSectionHolder holder(closeLock_);
-  for (size_t i = 0; i < closeCallbacks_.size(); ++i) {
-    WebSocketCloseCallback copy = closeCallbacks_[i];
-    copy();
-  }
-}
+void WebSocketClient::RunCloseCallbacks() { closeCallbacks_.Notify(); }

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "foundation/critical_section_lock.h"
+#include "foundation/observer_list.h"
 #include "platform/ws_socket/web_socket.h"
 #include "service/websocket/web_sockets.h"
 
@@ -32,8 +32,9 @@ public:
   // Both queue a frame on the open connection; nothing when none is open.
   void Send(std::string text);
   void SendPing();
-  void AddMessageCallback(const WebSocketMessageCallback& callback);
-  void AddCloseCallback(const WebSocketCloseCallback& callback);
+  // Each returns the closure that removes that one callback again.
+  ObserverRemover AddMessageCallback(const WebSocketMessageCallback& callback);
+  ObserverRemover AddCloseCallback(const WebSocketCloseCallback& callback);
 
   // Time-outs, frame caps and the CA file of the next connections.
   void SetOptions(const easywsclient::WebSocketsOptions& options);
@@ -55,10 +56,8 @@ private:
   std::atomic<bool> running_{false};
   bool useTls_ = false;
   std::string url_;
-  std::vector<WebSocketMessageCallback> messageCallbacks_;
-  CriticalSectionLock messageLock_;
-  std::vector<WebSocketCloseCallback> closeCallbacks_;
-  CriticalSectionLock closeLock_;
+  ObserverList<WebSocketMessageCallback> messageCallbacks_;
+  ObserverList<WebSocketCloseCallback> closeCallbacks_;
   CriticalSectionLock socketLock_;
   easywsclient::WebSocketsOptions options_;
   std::atomic<int> pollIntervalMs_{50};

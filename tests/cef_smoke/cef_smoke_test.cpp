@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/qt_wait_until.h"
+#include "tests/support/wait_until.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -15,10 +15,15 @@
 #include "platform/cef/qcef_view.h"
 #include "shell/startup/ca_file_trust.h"
 #include "tests/support/dev_service_process.h"
+#include "tests/support/test_set_up.h"
 
 namespace {
 
-const int kDeadlineMs = 30000;
+constexpr std::chrono::milliseconds kDeadline = std::chrono::seconds(30);
+
+// The web engine takes its process-wide switches before the application exists.
+const bool kRegistered =
+    RegisterTestSetUp(TestSetUpPhase::kBeforeApplication, [] { CefManager::PrepareProcess(); });
 
 const char kPage[] = R"HTML(<!DOCTYPE html>
 <html><head><title>Smoke page</title></head><body>
@@ -92,11 +97,11 @@ TEST_F(CefSmokeTest, ServicePageLoadsAndCallsNativeCode) {
   SmokeView view(origin + "/page", nullptr);
   view.resize(400, 300);
   view.show();
-  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 200; }, kDeadlineMs))
+  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 200; }, kDeadline))
       << "the page did not load";
-  EXPECT_TRUE(WaitUntil([&] { return view.calls.contains("hello world"); }, kDeadlineMs))
+  EXPECT_TRUE(WaitUntil([&] { return view.calls.contains("hello world"); }, kDeadline))
       << "the page call did not arrive";
-  EXPECT_TRUE(WaitUntil([&] { return view.title == "SHOUT"; }, kDeadlineMs))
+  EXPECT_TRUE(WaitUntil([&] { return view.title == "SHOUT"; }, kDeadline))
       << "the query answer did not reach the page";
 }
 
@@ -105,7 +110,7 @@ TEST_F(CefSmokeTest, MissingPageReportsAnError) {
   SmokeView view(dir.path() + "/missing.html", nullptr);
   view.resize(400, 300);
   view.show();
-  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 0; }, kDeadlineMs));
+  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 0; }, kDeadline));
   EXPECT_TRUE(view.load_error);
 }
 
@@ -120,30 +125,17 @@ TEST_F(CefSmokeTest, HttpsPageOfTheDevelopmentServiceLoadsThroughTheConfiguredCa
   SmokeView trusted(page.arg(service.port()), nullptr);
   trusted.resize(400, 300);
   trusted.show();
-  ASSERT_TRUE(WaitUntil([&] { return trusted.load_end >= 0; }, kDeadlineMs));
+  ASSERT_TRUE(WaitUntil([&] { return trusted.load_end >= 0; }, kDeadline));
   EXPECT_EQ(trusted.load_end, 200);
   EXPECT_FALSE(trusted.load_error);
-  EXPECT_TRUE(WaitUntil([&] { return trusted.title == QStringLiteral("服务协议"); }, kDeadlineMs));
+  EXPECT_TRUE(WaitUntil([&] { return trusted.title == QStringLiteral("服务协议"); }, kDeadline));
 
   SmokeView untrusted(page.arg(service.untrustedPort()), nullptr);
   untrusted.resize(400, 300);
   untrusted.show();
-  ASSERT_TRUE(WaitUntil([&] { return untrusted.load_end >= 0; }, kDeadlineMs));
+  ASSERT_TRUE(WaitUntil([&] { return untrusted.load_end >= 0; }, kDeadline));
   EXPECT_EQ(untrusted.load_end, 0) << "a certificate of another CA is still refused";
   EXPECT_TRUE(untrusted.load_error);
 }
 
 }  // namespace
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n"
-         "leak:libqoffscreen.so\nleak:libQt5WebEngineCore.so\nleak:libQt5XcbQpa.so\nleak:"
-         "libxcb\nleak:libdbus-1.so\nleak:libubsan.so\n";
-}
-
-int main(int argc, char** argv) {
-  CefManager::PrepareProcess();
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
