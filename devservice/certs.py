@@ -46,6 +46,7 @@ def _make_leaf(ca_key, ca_cert):
     san = x509.SubjectAlternativeName([
         x509.DNSName("localhost"),
         x509.IPAddress(ipaddress.ip_address("127.0.0.1")),
+        x509.IPAddress(ipaddress.ip_address("::1")),
     ])
     builder = x509.CertificateBuilder().subject_name(_name("localhost")).issuer_name(
         ca_cert.subject).public_key(key.public_key()).serial_number(x509.random_serial_number())
@@ -95,6 +96,10 @@ def _existing_set(folder, prefix):
     with open(files["cert"], "rb") as f:
         cert = x509.load_pem_x509_certificate(f.read())
     if cert.not_valid_after - datetime.timedelta(days=1) < datetime.datetime.utcnow():
+        return None
+    # Sets made before the service could listen on ::1 do not name it.
+    names = cert.extensions.get_extension_for_class(x509.SubjectAlternativeName).value
+    if ipaddress.ip_address("::1") not in names.get_values_for_type(x509.IPAddress):
         return None
     return files
 

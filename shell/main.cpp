@@ -18,6 +18,7 @@
 #include "platform/cef/cef_manager.h"
 #include "shell/startup/service_start_up.h"
 #include "shell/startup/transfer_start_up.h"
+#include "shell/startup/translation_start_up.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
   const QString config_path = QDir(QDir::currentPath()).absoluteFilePath(ConfigPath(app));
   // Texts and files beside the program are named relative to its folder.
   QDir::setCurrent(QCoreApplication::applicationDirPath());
+  InstallTranslation(&app);
   RegisterMetaTypes();
   SetAppFolderName(u"Vexalore");
   InitAppResources();

@@ -54,17 +54,17 @@ bool CustomCefView::onContextMenuItem(int index, int& command_id, QString& label
   switch (index) {
     case 0:
       command_id = kCommandBack;
-      label = tr("back");
+      label = QObject::tr("back");
       enabled = browserCanGoBack();
       return true;
     case 1:
       command_id = kCommandForward;
-      label = tr("forward");
+      label = QObject::tr("forward");
       enabled = browserCanGoForward();
       return true;
     case 2:
       command_id = kCommandReload;
-      label = tr("reload");
+      label = QObject::tr("reload");
       enabled = true;
       return true;
     default:

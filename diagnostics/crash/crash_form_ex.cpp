@@ -119,12 +119,12 @@ void CrashFormEx::BuildForm() {
 void CrashFormEx::InitWindow() {
   setAttribute(Qt::WA_TranslucentBackground);
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-  btn_confirm_->setText(tr("COMMON_OK"));
-  cb_restart_->setText(tr("CRASH_FORM_CB_RESTART"));
-  lb_title_->setText(tr("CRASH_FORM_LB_TITLE"));
-  lb_apologize_->setText(tr("CRASH_FORM_LB_APOLOGIZE"));
-  lb_baogao_->setText(tr("CRASH_FORM_LB_BAOGAO"));
-  lb_error_code_->setText(tr("CRASH_FORM_LB_ERROR_CODE"));
+  btn_confirm_->setText(QObject::tr("COMMON_OK"));
+  cb_restart_->setText(QObject::tr("CRASH_FORM_CB_RESTART"));
+  lb_title_->setText(QObject::tr("CRASH_FORM_LB_TITLE"));
+  lb_apologize_->setText(QObject::tr("CRASH_FORM_LB_APOLOGIZE"));
+  lb_baogao_->setText(QObject::tr("CRASH_FORM_LB_BAOGAO"));
+  lb_error_code_->setText(QObject::tr("CRASH_FORM_LB_ERROR_CODE"));
 
   setFixedSize(530, 330);
   outside_widget_->setFixedSize(520, 320);
@@ -134,7 +134,7 @@ void CrashFormEx::InitWindow() {
   connect(btn_min_, &QPushButton::clicked, this, &CrashFormEx::SlotMin);
   connect(btn_close_, &QPushButton::clicked, this, &CrashFormEx::SlotClose);
   connect(btn_confirm_, &QPushButton::clicked, this, &CrashFormEx::SlotConfirm);
-  lb_error_code_->setText(tr("CRASH_FORM_LB_ERROR_CODE_LEFT") + error_code_);
+  lb_error_code_->setText(QObject::tr("CRASH_FORM_LB_ERROR_CODE_LEFT") + error_code_);
 }
 
 void CrashFormEx::SlotMin() { showMinimized(); }

@@ -77,7 +77,7 @@ void FeedbackFormEx::BuildForm() {
 }
 
 void FeedbackFormEx::InitWindow() {
-  setWindowTitle(tr("FEEDBACK_WINDOW_TITLE"));
+  setWindowTitle(QObject::tr("FEEDBACK_WINDOW_TITLE"));
   setAttribute(Qt::WA_TranslucentBackground);
   setFixedSize(452, 482);
   wid_main_->move(15, 12);
@@ -88,7 +88,7 @@ void FeedbackFormEx::InitWindow() {
   connect(btn_submit_, &QPushButton::clicked, this, &FeedbackFormEx::SlotSend);
   connect(tx_content_, &QTextEdit::textChanged, this, &FeedbackFormEx::SlotTextEditChanged);
   ApplyShadowEffect(GetBlueShadowEffectSmall(0.5), wid_main_);
-  tx_content_->setPlaceholderText(tr("FEEDBACK_CONTENT_TIPS"));
+  tx_content_->setPlaceholderText(QObject::tr("FEEDBACK_CONTENT_TIPS"));
   tx_content_->setContextMenuPolicy(Qt::NoContextMenu);
   tx_content_->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
 }
@@ -124,9 +124,9 @@ void FeedbackFormEx::SlotSend() {
   event.source = "Server";
   event.bizId = "0";
   SendClientLogEvent(event);
-  ShowMsgBox(tr("RIGHT_CLASSROOM_MSG_BOX").toStdU16String(), MsgBoxCallback(),
-             tr("COMMON_HINT").toStdU16String(), tr("COMMON_OK").toStdU16String(), std::u16string(),
-             false, false);
+  ShowMsgBox(QObject::tr("RIGHT_CLASSROOM_MSG_BOX").toStdU16String(), MsgBoxCallback(),
+             QObject::tr("COMMON_HINT").toStdU16String(), QObject::tr("COMMON_OK").toStdU16String(),
+             std::u16string(), false, false);
   close();
 }
 

@@ -67,7 +67,7 @@ void UpdateFormEx::BuildForm() {
   auto* lb_xinbanben = MakeNamedLabel("lb_text_6", title_bar);
   lb_xinbanben->setFixedHeight(23);
   lb_xinbanben->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  lb_xinbanben->setText(tr("COMMON_NEW_VERSION:"));
+  lb_xinbanben->setText(QObject::tr("COMMON_NEW_VERSION:"));
   lb_update_num_ = MakeNamedLabel("lb_text_6", title_bar);
   lb_update_num_->setFixedHeight(23);
   lb_update_num_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -87,7 +87,7 @@ void UpdateFormEx::BuildForm() {
   heading->setSpacing(10);
   heading->setContentsMargins(0, 50, 0, 0);
   auto* lb_vexalore = MakeNamedLabel("lb_text_18", outside_widget_);
-  lb_vexalore->setText(tr("COMMON_VEXA"));
+  lb_vexalore->setText(QObject::tr("COMMON_VEXA"));
   lb_for_windows_update_num_ = MakeNamedLabel("lb_text_104", outside_widget_);
   lb_for_windows_update_num_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lb_for_windows_update_num_->setTextFormat(Qt::PlainText);
@@ -121,11 +121,11 @@ void UpdateFormEx::BuildForm() {
   buttons->setContentsMargins(0, 15, 40, 15);
   buttons->setSpacing(30);
   btn_cancel_update_ = MakeNamedButton("btn_confirmation_cancel", QSize(80, 28), outside_widget_);
-  btn_cancel_update_->setText(tr("COMMON_CANCEL"));
+  btn_cancel_update_->setText(QObject::tr("COMMON_CANCEL"));
   btn_cancel_ = MakeNamedButton("btn_confirmation_cancel", QSize(80, 28), outside_widget_);
-  btn_cancel_->setText(tr("COMMON_DISCARD_UPDATE"));
+  btn_cancel_->setText(QObject::tr("COMMON_DISCARD_UPDATE"));
   btn_update_ = MakeNamedButton("btn_confirmation_confirm", QSize(80, 28), outside_widget_);
-  btn_update_->setText(tr("COMMON_INSTALL_NOW"));
+  btn_update_->setText(QObject::tr("COMMON_INSTALL_NOW"));
   buttons->addStretch();
   buttons->addWidget(btn_cancel_update_);
   buttons->addWidget(btn_cancel_);
@@ -233,13 +233,14 @@ void UpdateFormEx::SlotUnCompressSuccess(QString path) {
 void UpdateFormEx::ShowFailure() {
   if (info_.force) {
     ShowMsgBox(GetLiteralTextW("there_problem_update_download_latest"),
-               ToWeakCallback([](int) { QuitApplication(); }), tr("COMMON_HINT").toStdU16String(),
-               GetLiteralTextW("confirm"), std::u16string(), false, false);
+               ToWeakCallback([](int) { QuitApplication(); }),
+               QObject::tr("COMMON_HINT").toStdU16String(), GetLiteralTextW("confirm"),
+               std::u16string(), false, false);
     return;
   }
-  ShowMsgBox(tr("UPDATE_FORM_CLOSE_MSG").toStdU16String(), MsgBoxCallback(),
-             tr("COMMON_HINT").toStdU16String(), GetLiteralTextW("confirm"), std::u16string(),
-             false, false);
+  ShowMsgBox(QObject::tr("UPDATE_FORM_CLOSE_MSG").toStdU16String(), MsgBoxCallback(),
+             QObject::tr("COMMON_HINT").toStdU16String(), GetLiteralTextW("confirm"),
+             std::u16string(), false, false);
   OpenMainLoginForm();
   close();
 }
@@ -252,7 +253,8 @@ void UpdateFormEx::SlotCancel() {
 }
 
 void UpdateFormEx::SlotCancelUpdate() {
-  ShowMsgBox(tr("UPDATE_FORM_MSG_BOX").toStdU16String(), ToWeakCallback([this](int answer) {
+  ShowMsgBox(QObject::tr("UPDATE_FORM_MSG_BOX").toStdU16String(),
+             ToWeakCallback([this](int answer) {
                if (answer != kMsgBoxOk) {
                  return;
                }
@@ -261,8 +263,8 @@ void UpdateFormEx::SlotCancelUpdate() {
                }
                close();
              }),
-             tr("COMMON_HINT").toStdU16String(), tr("COMMON_OK").toStdU16String(),
-             tr("COMMON_CANCEL").toStdU16String(), false, false);
+             QObject::tr("COMMON_HINT").toStdU16String(), QObject::tr("COMMON_OK").toStdU16String(),
+             QObject::tr("COMMON_CANCEL").toStdU16String(), false, false);
 }
 
 void UpdateFormEx::SlotClose() {

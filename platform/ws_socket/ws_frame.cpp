@@ -2,6 +2,11 @@
 
 namespace easywsclient {
 
+bool IsValidCloseCode(uint16_t code) {
+  return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) ||
+         (code >= 3000 && code <= 4999);
+}
+
 void AppendFrame(std::vector<uint8_t>* out, uint8_t opcode, const uint8_t* payload, size_t length,
                  const MaskKey* mask) {
   const uint8_t mask_flag = mask != nullptr ? 0x80 : 0x00;
@@ -74,46 +79,47 @@ FrameEvent FrameReader::Fail(uint16_t code, int opcode) {
   return event;
 }
 
+uint16_t FrameReader::HeaderFault(const FrameHeader& header) const {
+  const bool control = (header.opcode & 0x08) != 0;
+  const bool known =
+      header.opcode <= kOpBinary || (header.opcode >= kOpClose && header.opcode <= kOpPong);
+  if (header.masked || header.reserved != 0 || !known ||
+      (control && (!header.final || header.payloadLength > 125))) {
+    return kCloseProtocolError;
+  }
+  if (!control && (header.opcode == kOpContinuation) != (message_opcode_ != 0)) {
+    return kCloseProtocolError;  // a continuation with no start, or a new message inside one
+  }
+  if (header.payloadLength > max_frame_length_) {
+    return kCloseMessageTooBig;
+  }
+  if (header.opcode == kOpBinary && !binary_as_text_) {
+    return kCloseUnsupportedData;
+  }
+  return kCloseNone;
+}
+
 FrameEvent FrameReader::Next(const uint8_t* data, size_t size, size_t* used) {
   *used = 0;
   FrameHeader header;
   if (finished_ || !ParseFrameHeader(data, size, &header)) {
     return {};
   }
-  const bool control = (header.opcode & 0x08) != 0;
-  if (header.reserved != 0 || (control && (!header.final || header.payloadLength > 125))) {
-    return Fail(kCloseProtocolError, header.opcode);
-  }
-  if (header.payloadLength > max_frame_length_) {
-    return Fail(kCloseMessageTooBig, header.opcode);
+  const uint16_t fault = HeaderFault(header);
+  if (fault != kCloseNone) {
+    return Fail(fault, header.opcode);
   }
   if (size - header.headerSize < header.payloadLength) {
     return {};
   }
   const size_t length = static_cast<size_t>(header.payloadLength);
   std::string payload(reinterpret_cast<const char*>(data + header.headerSize), length);
-  if (header.masked) {
-    for (size_t i = 0; i < length; ++i) {
-      payload[i] = static_cast<char>(payload[i] ^ header.mask[i % 4]);
-    }
-  }
   *used = header.headerSize + length;
   FrameEvent event;
   event.opcode = header.opcode;
   switch (header.opcode) {
-    case kOpContinuation:
-    case kOpText:
-      return DataFrame(header, std::move(payload));
-    case kOpBinary:
-      if (binary_as_text_) {
-        return DataFrame(header, std::move(payload));
-      }
-      return Fail(kCloseUnsupportedData, header.opcode);
     case kOpClose:
-      finished_ = true;
-      event.type = FrameEvent::kClose;
-      event.payload = std::move(payload);
-      return event;
+      return CloseFrame(std::move(payload));
     case kOpPing:
       event.type = FrameEvent::kPing;
       event.payload = std::move(payload);
@@ -122,13 +128,21 @@ FrameEvent FrameReader::Next(const uint8_t* data, size_t size, size_t* used) {
       event.type = FrameEvent::kPong;
       return event;
     default:
-      return Fail(kCloseProtocolError, header.opcode);
+      return DataFrame(header, std::move(payload));
   }
 }
 
 FrameEvent FrameReader::DataFrame(const FrameHeader& header, std::string payload) {
   if (received_data_.size() + payload.size() > max_message_length_) {
     return Fail(kCloseMessageTooBig, header.opcode);
+  }
+  if (message_opcode_ == 0) {
+    message_opcode_ = header.opcode;
+  }
+  if (message_opcode_ == kOpText &&
+      (!text_check_.Feed(reinterpret_cast<const uint8_t*>(payload.data()), payload.size()) ||
+       (header.final && !text_check_.Complete()))) {
+    return Fail(kCloseInvalidData, header.opcode);
   }
   received_data_ += payload;
   FrameEvent event;
@@ -137,8 +151,32 @@ FrameEvent FrameReader::DataFrame(const FrameHeader& header, std::string payload
     event.type = FrameEvent::kFragment;
     return event;
   }
+  message_opcode_ = 0;
+  text_check_.Reset();
   event.type = FrameEvent::kMessage;
   event.payload.swap(received_data_);
+  return event;
+}
+
+FrameEvent FrameReader::CloseFrame(std::string payload) {
+  FrameEvent event;
+  event.opcode = kOpClose;
+  if (payload.size() == 1) {
+    return Fail(kCloseProtocolError, kOpClose);
+  }
+  if (!payload.empty()) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(payload.data());
+    event.closeCode = static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
+    if (!IsValidCloseCode(event.closeCode)) {
+      return Fail(kCloseProtocolError, kOpClose);
+    }
+    if (!IsValidUtf8(bytes + 2, payload.size() - 2)) {
+      return Fail(kCloseInvalidData, kOpClose);
+    }
+    event.payload = payload.substr(2);
+  }
+  finished_ = true;
+  event.type = FrameEvent::kClose;
   return event;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ws_socket/utf8_checker.h"
+
 namespace easywsclient {
 
 enum WsOpcode : uint8_t {
@@ -20,10 +22,16 @@ enum WsOpcode : uint8_t {
 // Close status codes of RFC 6455 section 7.4.1.
 enum WsCloseCode : uint16_t {
   kCloseNone = 0,
+  kCloseNormal = 1000,
   kCloseProtocolError = 1002,
   kCloseUnsupportedData = 1003,
+  kCloseInvalidData = 1007,
   kCloseMessageTooBig = 1009,
 };
+
+// Whether a peer may send code in a close frame: the codes RFC 6455 and the
+// IANA registry assign, and 3000-4999 for libraries and applications.
+bool IsValidCloseCode(uint16_t code);
 
 using MaskKey = std::array<uint8_t, 4>;
 
@@ -48,14 +56,19 @@ bool ParseFrameHeader(const uint8_t* data, size_t size, FrameHeader* header);
 struct FrameEvent {
   enum Type { kNeedMore, kFragment, kMessage, kPing, kPong, kClose, kFailure };
   Type type = kNeedMore;
+  // A message, a ping's payload or a close frame's reason.
   std::string payload;
+  // kClose: the peer's code (kCloseNone when it gave none); kFailure: the code to close with.
   uint16_t closeCode = kCloseNone;
   int opcode = 0;
 };
 
-// Turns received bytes into messages, reassembling fragments. A frame or a
-// message longer than its cap is refused from its header alone, before any of
-// its payload is buffered; after a failure or a close frame it reads nothing more.
+// Turns a server's bytes into messages, reassembling fragments, and fails on
+// anything a server must not send: a masked frame, reserved bits or opcodes,
+// fragments out of order, text that is not UTF-8, a malformed close frame. A
+// frame or a message longer than its cap is refused from its header alone,
+// before any of its payload is buffered; after a failure or a close frame it
+// reads nothing more.
 class FrameReader {
 public:
   FrameReader(size_t max_frame_length, size_t max_message_length, bool binary_as_text);
@@ -68,12 +81,18 @@ public:
 
 private:
   FrameEvent Fail(uint16_t code, int opcode);
+  // The code to fail with for a frame that may not come now, or kCloseNone.
+  uint16_t HeaderFault(const FrameHeader& header) const;
   FrameEvent DataFrame(const FrameHeader& header, std::string payload);
+  FrameEvent CloseFrame(std::string payload);
 
   size_t max_frame_length_;
   size_t max_message_length_;
   bool binary_as_text_;
   bool finished_ = false;
+  // Opcode of the fragmented message being received, or 0 between messages.
+  uint8_t message_opcode_ = 0;
+  Utf8Checker text_check_;
   std::string received_data_;
 };
 

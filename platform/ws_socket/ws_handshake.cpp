@@ -3,11 +3,11 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <random>
 #include <vector>
+
+#include "platform/ws_socket/upgrade_reply_check.h"
 
 namespace easywsclient {
 
@@ -16,43 +16,11 @@ namespace {
 const char kAcceptGuid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 const size_t kMaxStatusLine = 255;
 const size_t kMaxHeaderLine = 4096;
-const int kMaxHeaderLines = 100;
 
 std::string Base64(const unsigned char* data, size_t length) {
   std::vector<unsigned char> out(4 * ((length + 2) / 3) + 1);
   int written = EVP_EncodeBlock(out.data(), data, static_cast<int>(length));
   return std::string(reinterpret_cast<char*>(out.data()), written);
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-std::string Trim(const std::string& text) {
-  size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) {
-    return std::string();
-  }
-  size_t end = text.find_last_not_of(" \t");
-  return text.substr(begin, end - begin + 1);
-}
-
-bool HasToken(const std::string& list, const std::string& token) {
-  size_t begin = 0;
-  const std::string lowered = Lower(list);
-  while (begin <= lowered.size()) {
-    size_t end = lowered.find(',', begin);
-    if (end == std::string::npos) {
-      end = lowered.size();
-    }
-    if (Trim(lowered.substr(begin, end - begin)) == token) {
-      return true;
-    }
-    begin = end + 1;
-  }
-  return false;
 }
 
 bool WriteAll(ByteStream* stream, const std::string& text, Deadline deadline) {
@@ -92,11 +60,6 @@ LineResult ReadLine(ByteStream* stream, size_t limit, Deadline deadline, std::st
   return LineResult::kTooLong;
 }
 
-bool IsSwitchingProtocols(const std::string& line) {
-  int status = 0;
-  return sscanf(line.c_str(), "HTTP/1.1 %d", &status) == 1 && status == 101;
-}
-
 }  // namespace
 
 std::string MakeHandshakeKey() {
@@ -121,7 +84,7 @@ std::string ComputeAcceptKey(const std::string& key) {
 std::string BuildUpgradeRequest(const WsUrl& url, const std::string& origin,
                                 const std::string& key) {
   std::string request = "GET /" + url.path + " HTTP/1.1\r\n";
-  request += "Host: " + url.host;
+  request += "Host: " + HostHeaderName(url);
   if (url.port != 80) {
     request += ":" + std::to_string(url.port);
   }
@@ -144,49 +107,24 @@ bool PerformHandshake(ByteStream* stream, const std::string& url, const WsUrl& p
     fprintf(stderr, "ERROR: Could not send the upgrade request to %s\n", url.c_str());
     return false;
   }
+  UpgradeReplyCheck check(key);
+  UpgradeReplyCheck::Verdict verdict = UpgradeReplyCheck::Verdict::kMore;
   std::string line;
-  LineResult result = ReadLine(stream, kMaxStatusLine, deadline, &line);
-  if (result == LineResult::kTooLong) {
-    fprintf(stderr, "ERROR: Got invalid status line connecting to: %s\n", url.c_str());
-    return false;
-  }
-  if (result == LineResult::kFailed) {
-    fprintf(stderr, "ERROR: No upgrade answer connecting to %s\n", url.c_str());
-    return false;
-  }
-  if (!IsSwitchingProtocols(line)) {
-    fprintf(stderr, "ERROR: Got bad status connecting to %s: %s", url.c_str(), line.c_str());
-    return false;
-  }
-  bool upgrade = false;
-  bool connection = false;
-  bool accepted = false;
-  for (int count = 0;; ++count) {
-    if (count == kMaxHeaderLines ||
-        ReadLine(stream, kMaxHeaderLine, deadline, &line) != LineResult::kOk) {
-      fprintf(stderr, "ERROR: Got invalid upgrade answer connecting to %s\n", url.c_str());
+  for (size_t limit = kMaxStatusLine; verdict == UpgradeReplyCheck::Verdict::kMore;
+       limit = kMaxHeaderLine) {
+    const LineResult result = ReadLine(stream, limit, deadline, &line);
+    if (result == LineResult::kFailed) {
+      fprintf(stderr, "ERROR: No upgrade answer connecting to %s\n", url.c_str());
       return false;
     }
-    if (line.empty()) {
-      break;
+    if (result == LineResult::kTooLong) {
+      fprintf(stderr, "ERROR: Got invalid upgrade answer connecting to: %s\n", url.c_str());
+      return false;
     }
-    size_t colon = line.find(':');
-    if (colon == std::string::npos) {
-      continue;
-    }
-    const std::string name = Lower(Trim(line.substr(0, colon)));
-    const std::string value = Trim(line.substr(colon + 1));
-    if (name == "upgrade") {
-      upgrade = Lower(value) == "websocket";
-    } else if (name == "connection") {
-      connection = HasToken(value, "upgrade");
-    } else if (name == "sec-websocket-accept") {
-      accepted = value == ComputeAcceptKey(key);
-    }
+    verdict = check.AddLine(line);
   }
-  if (!upgrade || !connection || !accepted) {
-    fprintf(stderr, "ERROR: Upgrade answer not valid for this handshake connecting to %s\n",
-            url.c_str());
+  if (verdict == UpgradeReplyCheck::Verdict::kRefused) {
+    fprintf(stderr, "ERROR: %s connecting to %s\n", check.reason().c_str(), url.c_str());
     return false;
   }
   return true;

@@ -18,9 +18,8 @@ std::string BuildUpgradeRequest(const WsUrl& url, const std::string& origin,
                                 const std::string& key);
 
 // Sends the upgrade request and reads the answer up to its empty line, one byte
-// at a time so that no frame bytes are taken. The answer must be 101 with
-// "Upgrade: websocket", a "Connection" naming upgrade and the accept value of
-// the key. False on any failure, with the reason on standard error.
+// at a time so that no frame bytes are taken, checking it with
+// UpgradeReplyCheck. False on any failure, with the reason on standard error.
 bool PerformHandshake(ByteStream* stream, const std::string& url, const WsUrl& parsed,
                       const std::string& origin, Deadline deadline);
 

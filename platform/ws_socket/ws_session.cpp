@@ -19,7 +19,12 @@ const size_t kMaxHeaderSize = 14;
 WsSession::WsSession(std::unique_ptr<ByteStream> stream, const WsOptions& options)
     : stream_(std::move(stream)),
       options_(options),
-      reader_(options.maxFrameLength, options.maxMessageLength, options.binaryAsText) {}
+      reader_(options.maxFrameLength, options.maxMessageLength, options.binaryAsText),
+      last_receive_(Now()) {}
+
+std::chrono::steady_clock::time_point WsSession::Now() const {
+  return options_.clock ? options_.clock() : std::chrono::steady_clock::now();
+}
 
 void WsSession::Poll(int timeout_ms) {
   if (ready_state_ == kStateClosed) {
@@ -37,8 +42,19 @@ void WsSession::Poll(int timeout_ms) {
   if (ReadAvailable()) {
     WriteQueued();
   }
-  if (ready_state_ == kStateClosing && txbuf_.empty()) {
+  if (ready_state_ == kStateClosing && close_received_ && txbuf_.empty()) {
     Release(nullptr);
+  }
+  CheckTimeOuts();
+}
+
+void WsSession::CheckTimeOuts() {
+  const auto now = Now();
+  if (ready_state_ == kStateOpen &&
+      now - last_receive_ >= std::chrono::milliseconds(options_.readTimeoutMs)) {
+    Release("ERROR: WebSocket server silent too long\n");
+  } else if (ready_state_ == kStateClosing && now >= close_deadline_) {
+    Release("ERROR: WebSocket server did not answer the close\n");
   }
 }
 
@@ -51,8 +67,12 @@ bool WsSession::ReadAvailable() {
     rxbuf_.resize(used + kReadChunk);
     IoResult result = stream_->Read(rxbuf_.data() + used, kReadChunk);
     rxbuf_.resize(used + result.bytes);
+    if (result.bytes > 0) {
+      last_receive_ = Now();
+    }
     if (result.status == IoStatus::kClosed) {
-      Release("Connection closed!\n");
+      // The end of the stream is what a close of ours waits for.
+      Release(ready_state_ == kStateClosing ? nullptr : "Connection closed!\n");
     } else if (result.status == IoStatus::kError) {
       Release("Connection error!\n");
     } else if (result.status != IoStatus::kOk) {
@@ -103,6 +123,7 @@ void WsSession::Close(uint16_t code) {
   }
   SendFrame(kOpClose, status);
   ready_state_ = kStateClosing;
+  close_deadline_ = Now() + std::chrono::milliseconds(options_.closeTimeoutMs);
 }
 
 void WsSession::SendFrame(uint8_t opcode, const std::string& payload) {
@@ -143,10 +164,12 @@ void WsSession::Dispatch(const MessageCallback& callback) {
     } else if (event.type == FrameEvent::kPing) {
       SendFrame(kOpPong, event.payload);
     } else if (event.type == FrameEvent::kClose) {
-      Close();
+      close_received_ = true;
+      Close(event.closeCode);
     } else if (event.type == FrameEvent::kFailure) {
       if (event.closeCode != kCloseMessageTooBig) {
-        fprintf(stderr, "ERROR: Got unexpected WebSocket message. opcode=%d\n", event.opcode);
+        fprintf(stderr, "ERROR: Got unexpected WebSocket message. opcode=%d code=%d\n",
+                event.opcode, event.closeCode);
       } else {
         fprintf(stderr, "ERROR: WebSocket frame over %zu bytes refused\n",
                 reader_.max_frame_length());

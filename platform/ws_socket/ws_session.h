@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,8 +17,11 @@ namespace easywsclient {
 enum WsReadyState { kStateClosing = 0, kStateClosed = 1, kStateConnecting = 2, kStateOpen = 3 };
 
 // One open WebSocket connection over a byte stream: queues outgoing frames,
-// reads what has arrived and turns it into messages. No locks and no threads:
-// the owner calls everything from one thread or under its own lock.
+// reads what has arrived and turns it into messages. After its own close frame
+// it keeps reading until the server's close frame, the end of the stream or the
+// close time-out, so that the server reads everything sent before the close
+// rather than a reset. No locks and no threads: the owner calls everything
+// from one thread or under its own lock.
 class WsSession {
 public:
   using MessageCallback = std::function<void(const std::string&)>;
@@ -27,15 +31,16 @@ public:
   WsSession& operator=(const WsSession&) = delete;
 
   // Waits up to timeout_ms (0: not at all) for the stream, then reads all that
-  // has arrived and writes all that the stream takes.
+  // has arrived and writes all that the stream takes. Ends the connection when
+  // the read or the close time-out has passed.
   void Poll(int timeout_ms);
   void SendText(const std::string& message);
   void SendPing();
   // Starts the closing handshake; code 0 sends a close frame without a status.
   void Close(uint16_t code = kCloseNone);
   WsReadyState ready_state() const { return ready_state_; }
-  // Hands every complete message to callback, answers pings and closes on a
-  // close frame or a frame it cannot take.
+  // Hands every complete message to callback, answers pings, answers a close
+  // frame with its code and closes with the reader's code on a frame it cannot take.
   void Dispatch(const MessageCallback& callback);
 
 private:
@@ -43,6 +48,8 @@ private:
   bool ReadAvailable();
   void WriteQueued();
   void Release(const char* reason);
+  void CheckTimeOuts();
+  std::chrono::steady_clock::time_point Now() const;
   MaskKey NextMask();
 
   std::unique_ptr<ByteStream> stream_;
@@ -51,6 +58,9 @@ private:
   std::vector<uint8_t> rxbuf_;
   std::vector<uint8_t> txbuf_;
   WsReadyState ready_state_ = kStateOpen;
+  bool close_received_ = false;
+  std::chrono::steady_clock::time_point last_receive_;
+  std::chrono::steady_clock::time_point close_deadline_;
 };
 
 }  // namespace easywsclient

@@ -1,5 +1,7 @@
 #include "platform/ws_socket/ws_url.h"
 
+#include <algorithm>
+
 namespace easywsclient {
 
 namespace {
@@ -34,7 +36,8 @@ bool ParsePort(const std::string& text, int* port) {
 }  // namespace
 
 bool ParseWsUrl(const std::string& url, WsUrl* result) {
-  if (HasUnsafeCharacter(url) || url.empty() || url[0] != 'w') {
+  if (HasUnsafeCharacter(url) || url.find('#') != std::string::npos || url.empty() ||
+      url[0] != 'w') {
     return false;
   }
   size_t scheme_end = url.find("://");
@@ -47,32 +50,51 @@ bool ParseWsUrl(const std::string& url, WsUrl* result) {
   }
   WsUrl parsed;
   parsed.secure = letters == "ss";
-  size_t host_begin = scheme_end + 3;
-  size_t host_end = url.find_first_of(":/", host_begin);
-  if (host_end == std::string::npos) {
-    host_end = url.size();
+  const size_t host_begin = scheme_end + 3;
+  size_t rest = 0;
+  if (host_begin < url.size() && url[host_begin] == '[') {
+    // An IPv6 literal; the brackets are not part of the address.
+    const size_t close = url.find(']', host_begin);
+    if (close == std::string::npos) {
+      return false;
+    }
+    parsed.host = url.substr(host_begin + 1, close - host_begin - 1);
+    if (parsed.host.find_first_not_of("0123456789abcdefABCDEF:.") != std::string::npos ||
+        parsed.host.find(':') == std::string::npos) {
+      return false;
+    }
+    rest = close + 1;
+  } else {
+    rest = std::min(url.find_first_of(":/?", host_begin), url.size());
+    parsed.host = url.substr(host_begin, rest - host_begin);
+    if (parsed.host.find_first_of("[]@") != std::string::npos) {
+      return false;
+    }
   }
-  parsed.host = url.substr(host_begin, host_end - host_begin);
   if (parsed.host.empty()) {
     return false;
   }
   parsed.port = parsed.secure ? 443 : 80;
-  size_t rest = host_end;
   if (rest < url.size() && url[rest] == ':') {
-    size_t port_end = url.find('/', rest + 1);
-    if (port_end == std::string::npos) {
-      port_end = url.size();
-    }
+    const size_t port_end = std::min(url.find_first_of("/?", rest + 1), url.size());
     if (!ParsePort(url.substr(rest + 1, port_end - rest - 1), &parsed.port)) {
       return false;
     }
     rest = port_end;
   }
+  if (rest < url.size() && url[rest] != '/' && url[rest] != '?') {
+    return false;
+  }
+  // The request line adds the leading "/" back; a query alone keeps its "?".
   if (rest < url.size()) {
-    parsed.path = url.substr(rest + 1);
+    parsed.path = url.substr(url[rest] == '/' ? rest + 1 : rest);
   }
   *result = parsed;
   return true;
+}
+
+std::string HostHeaderName(const WsUrl& url) {
+  return url.host.find(':') != std::string::npos ? "[" + url.host + "]" : url.host;
 }
 
 }  // namespace easywsclient

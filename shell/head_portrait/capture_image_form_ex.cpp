@@ -8,12 +8,6 @@
 #include <QPainterPath>
 #include <algorithm>
 
-namespace {
-
-std::u16string Translated(const char* key) { return QObject::tr(key).toStdU16String(); }
-
-}  // namespace
-
 CaptureImageFormEx::CaptureImageFormEx(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   setMouseTracking(true);
@@ -41,17 +35,17 @@ void CaptureImageFormEx::SetAreaSize(int width, int height) {
 void CaptureImageFormEx::SelectImage(const QString& path, int area_width, int area_height) {
   if (QFileInfo(path).size() >= kMaxFileBytes) {
     source_ = QImage();
-    ShowHint(true, Translated("CAPTURE_IMAGE_SHOW_HINT_0"));
+    ShowHint(true, QObject::tr("CAPTURE_IMAGE_SHOW_HINT_0").toStdU16String());
     return;
   }
   QImageReader reader(path);
   source_ = reader.read();
   if (source_.isNull()) {
-    ShowHint(true, Translated("EDIT_HEAD_PORTRAIT_INVILID_IMAGE"));
+    ShowHint(true, QObject::tr("EDIT_HEAD_PORTRAIT_INVILID_IMAGE").toStdU16String());
     return;
   }
   if (source_.width() <= kMinSourceSide || source_.height() <= kMinSourceSide) {
-    ShowHint(true, Translated("CAPTURE_IMAGE_SHOW_HINT_1"));
+    ShowHint(true, QObject::tr("CAPTURE_IMAGE_SHOW_HINT_1").toStdU16String());
     source_ = QImage();
     EmitCapture();
     return;

@@ -105,7 +105,7 @@ TEST_F(DiagnosticWindowsTest, CrashWindowUploadsOnceAndShowsTheFirstCode) {
 TEST_F(DiagnosticWindowsTest, CrashWindowWithoutRestartQuitsAndWithRestartOpensLogin) {
   CrashFormEx* window = ShowCrashForm("", u"", u"abc", nullptr);
   EXPECT_EQ(uploads_.at(0).first, 0);
-  EXPECT_EQ(window->ErrorCodeLabel()->text(), QObject::tr("CRASH_FORM_LB_ERROR_CODE_LEFT"));
+  EXPECT_EQ(window->ErrorCodeLabel()->text(), QStringLiteral("错误号："));
   window->ConfirmButton()->click();
   EXPECT_EQ(quits_, 1);
   EXPECT_EQ(logins_, 0);

@@ -87,10 +87,10 @@ TEST_F(CaptureImageTest, WideImageIsFittedAndCropEmittedAtSourceResolution) {
 TEST_F(CaptureImageTest, FileSizeLimitIsTwoMebibytes) {
   QSignalSpy spy(&area_, &CaptureImageFormEx::SignalCaptureImage);
   area_.SelectImage(WriteBytes(2097152, "big.png"), 224, 224);
-  EXPECT_EQ(area_.HintLabel()->text(), QObject::tr("CAPTURE_IMAGE_SHOW_HINT_0"));
+  EXPECT_EQ(area_.HintLabel()->text(), QStringLiteral("图片不能超过2MB"));
   EXPECT_EQ(spy.count(), 0);
   area_.SelectImage(WriteBytes(2097151, "almost.png"), 224, 224);
-  EXPECT_EQ(area_.HintLabel()->text(), QObject::tr("EDIT_HEAD_PORTRAIT_INVILID_IMAGE"));
+  EXPECT_EQ(area_.HintLabel()->text(), QStringLiteral("无法读取该图片"));
   EXPECT_EQ(spy.count(), 0);
   EXPECT_TRUE(area_.SourceImage().isNull());
 }
@@ -99,7 +99,7 @@ TEST_F(CaptureImageTest, SmallImagesAreRefusedWithNullCrop) {
   QSignalSpy spy(&area_, &CaptureImageFormEx::SignalCaptureImage);
   area_.SelectImage(WriteImage(300, 1000), 224, 224);
   EXPECT_FALSE(area_.HintLabel()->isHidden());
-  EXPECT_EQ(area_.HintLabel()->text(), QObject::tr("CAPTURE_IMAGE_SHOW_HINT_1"));
+  EXPECT_EQ(area_.HintLabel()->text(), QStringLiteral("图片的宽和高都须大于300像素"));
   ASSERT_EQ(spy.count(), 1);
   EXPECT_TRUE(spy.at(0).at(0).value<QImage>().isNull());
 

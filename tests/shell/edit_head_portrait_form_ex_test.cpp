@@ -164,8 +164,8 @@ TEST_F(EditHeadPortraitTest, FailedTokenOrUploadIsShownAndSaveWorksAgain) {
     QString shown;
   } cases[] = {
       {1001, "no token today", true, QString("no token today")},
-      {-1, "", true, QObject::tr("EDIT_HEAD_PORTRAIT_SIGNAL")},
-      {0, "", false, QObject::tr("EDIT_HEAD_PORTRAIT_SIGNAL")},
+      {-1, "", true, QStringLiteral("头像上传失败，请重试")},
+      {0, "", false, QStringLiteral("头像上传失败，请重试")},
   };
   EditHeadPortraitFormEx* editor = OpenWithPicture();
   ASSERT_NE(editor, nullptr);

@@ -58,7 +58,7 @@ TEST_F(ServiceAgreementTest, SameTitleRaisesTheOpenWindowWithoutDownloadingAgain
 
   ServiceAgreementFormEx* other = ServiceAgreementFormEx::ShowServiceAgreement(u"Agreement", url);
   EXPECT_NE(other, first);
-  EXPECT_EQ(other->windowTitle(), QObject::tr("COMMON_VEXA") + "Agreement");
+  EXPECT_EQ(other->windowTitle(), QStringLiteral("维克萨乐Agreement"));
 }
 
 TEST_F(ServiceAgreementTest, QuickPageNeverShowsTheOverlay) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "foundation/json_parse.h"
 
@@ -54,7 +55,7 @@ Json::Value DevServiceProcess::Settings() {
   return ParseJsonText(text.str());
 }
 
-DevServiceProcess::DevServiceProcess() {
+DevServiceProcess::DevServiceProcess(const char* host) {
   const std::string script = SourceDir() + "/devservice/server.py";
   int in_pipe[2];
   int out_pipe[2];
@@ -67,10 +68,14 @@ DevServiceProcess::DevServiceProcess() {
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
   // Certificates kept beside the tests are reused by the next run.
   const std::string state = std::filesystem::current_path().string() + "/devservice_state";
-  const char* argv[] = {"/usr/bin/python3", script.c_str(), "--exit-with-stdin",
-                        "--state-dir",      state.c_str(),  nullptr};
-  const int spawned =
-      posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+  std::vector<const char*> argv = {"/usr/bin/python3", script.c_str(), "--exit-with-stdin",
+                                   "--state-dir", state.c_str()};
+  if (host != nullptr) {
+    argv.insert(argv.end(), {"--host", host});
+  }
+  argv.push_back(nullptr);
+  const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr,
+                                  const_cast<char* const*>(argv.data()), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(in_pipe[0]);
   ::close(out_pipe[1]);

@@ -10,7 +10,8 @@
 // Its standard input stays open; closing it (or this object) ends the service.
 class DevServiceProcess {
 public:
-  DevServiceProcess();
+  // host: the loopback address to listen on, the service's own when null.
+  explicit DevServiceProcess(const char* host = nullptr);
   ~DevServiceProcess();
   DevServiceProcess(const DevServiceProcess&) = delete;
   DevServiceProcess& operator=(const DevServiceProcess&) = delete;

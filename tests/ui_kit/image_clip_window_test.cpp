@@ -123,7 +123,7 @@ TEST_F(ImageClipWindowTest, UnreadablePictureIsRefusedWithNoWindowLeft) {
     EXPECT_EQ(OpenClipWindow(), nullptr);
     MsgBox* box = FindOpenMsgBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->TextLabel()->text(), QObject::tr("COMMON_NOT_SUPPORTED"));
+    EXPECT_EQ(box->TextLabel()->text(), QStringLiteral("不支持该图片格式"));
     box->close();
     FlushDeletes();
   }

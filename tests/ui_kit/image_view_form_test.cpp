@@ -219,7 +219,7 @@ TEST_F(ImageViewFormTest, FailedSaveIsToldAndTheFolderRemembered) {
   EXPECT_FALSE(viewer->SaveImageTo(target));
   MsgBox* box = FindOpenMsgBox();
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->TextLabel()->text(), QObject::tr("IMAGE_VIEW_CLOSE_MSG"));
+  EXPECT_EQ(box->TextLabel()->text(), QStringLiteral("图片保存失败"));
   EXPECT_EQ(viewer->GetSaveFolder(), dir_.filePath("no_such_folder"));
 }
 

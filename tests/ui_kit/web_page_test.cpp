@@ -164,7 +164,7 @@ TEST(CustomCefViewTest, ContextMenuOffersBackForwardAndReload) {
   QPointer<CustomCefView> guard = view;
   std::unique_ptr<QMenu> menu(CefTestDriver::ContextMenu(view));
   ASSERT_EQ(menu->actions().size(), 3);
-  EXPECT_EQ(menu->actions()[0]->text(), "back");
+  EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("后退"));
   EXPECT_FALSE(menu->actions()[0]->isEnabled());
   EXPECT_FALSE(menu->actions()[1]->isEnabled());
   EXPECT_TRUE(menu->actions()[2]->isEnabled());

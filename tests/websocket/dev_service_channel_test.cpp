@@ -18,7 +18,8 @@ namespace {
 // One connection of the client to the service's channel endpoint.
 class ChannelSession {
 public:
-  ChannelSession(const DevServiceProcess& service, const std::string& channel) {
+  ChannelSession(const DevServiceProcess& service, const std::string& channel,
+                 const std::string& host = "localhost") {
     easywsclient::WebSocketsOptions options;
     options.caFile = service.caFile();
     client_.SetOptions(options);
@@ -28,8 +29,8 @@ public:
       messages_.push_back(message);
     });
     client_.AddCloseCallback([this] { ++closes_; });
-    const std::string url =
-        "wss://localhost:" + std::to_string(service.port()) + "/tablet/socket/channel/" + channel;
+    const std::string url = "wss://" + host + ":" + std::to_string(service.port()) +
+                            "/tablet/socket/channel/" + channel;
     runner_ = std::thread([this, url] {
       client_.Run(url, std::string());
       returned_ = true;
@@ -121,6 +122,18 @@ TEST(DevServiceChannelTest, SecureChannelExchangesAndEnds) {
       options);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(refused, nullptr);
+}
+
+TEST(DevServiceChannelTest, Ipv6LiteralReachesTheServiceOnLoopbackSix) {
+  DevServiceProcess service("::1");
+  ASSERT_TRUE(service.started());
+  ChannelSession session(service, "44", "[::1]");
+  ASSERT_TRUE(session.WaitUntilOpen());
+  session.client().Send("over six");
+  EXPECT_EQ(session.Next(), "over six");
+  session.client().Send("!close 4000");
+  ASSERT_TRUE(session.WaitForEnd());
+  EXPECT_EQ(session.closes(), 1);
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ const TestCertificates& TestCertificates::Get() {
              dir + "/ca.key -out " + dir + "/ca.pem -days 2 -subj /CN=Loopback-Test-CA " +
              "-addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign");
     made.caFile = dir + "/ca.pem";
-    const std::string server = MakeSignedCert(dir, "localhost", "DNS:localhost,IP:127.0.0.1");
+    const std::string server =
+        MakeSignedCert(dir, "localhost", "DNS:localhost,IP:127.0.0.1,IP:::1");
     made.serverCert = server + ".pem";
     made.serverKey = server + ".key";
     const std::string wrong = MakeSignedCert(dir, "elsewhere", "DNS:elsewhere.invalid");
@@ -174,22 +175,32 @@ void ServerPeer::SendForgedRecord() {
 }
 
 LoopbackWsServer::LoopbackWsServer(Script script, UpgradeAnswer answer, const std::string& cert,
-                                   const std::string& key)
+                                   const std::string& key, int family)
     : script_(std::move(script)), answer_(answer) {
   if (!cert.empty()) {
     context_ = SSL_CTX_new(TLS_server_method());
     SSL_CTX_use_certificate_chain_file(context_, cert.c_str());
     SSL_CTX_use_PrivateKey_file(context_, key.c_str(), SSL_FILETYPE_PEM);
   }
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  listener_ = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_storage address{};
+  socklen_t size = 0;
+  if (family == AF_INET6) {
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+    v6->sin6_family = AF_INET6;
+    v6->sin6_addr = in6addr_loopback;
+    size = sizeof(sockaddr_in6);
+  } else {
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+    v4->sin_family = AF_INET;
+    v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    size = sizeof(sockaddr_in);
+  }
+  ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
   ::listen(listener_, 4);
-  socklen_t size = sizeof(address);
   getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-  port_ = ntohs(address.sin_port);
+  port_ = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&address)->sin6_port
+                                   : reinterpret_cast<sockaddr_in*>(&address)->sin_port);
   thread_ = std::thread([this] { Serve(); });
 }
 
@@ -243,8 +254,15 @@ bool LoopbackWsServer::Answer(ServerPeer& peer) {
     request_.push_back(byte);
   }
   std::string accept = easywsclient::ComputeAcceptKey(HeaderValue(request_, "Sec-WebSocket-Key"));
+  std::string extra;
   switch (answer_) {
     case UpgradeAnswer::kGood:
+      break;
+    case UpgradeAnswer::kExtension:
+      extra = "Sec-WebSocket-Extensions: permessage-deflate\r\n";
+      break;
+    case UpgradeAnswer::kSubprotocol:
+      extra = "Sec-WebSocket-Protocol: chat\r\n";
       break;
     case UpgradeAnswer::kWrongAccept:
       accept = easywsclient::ComputeAcceptKey("AAAAAAAAAAAAAAAAAAAAAA==");
@@ -259,6 +277,6 @@ bool LoopbackWsServer::Answer(ServerPeer& peer) {
   peer.SendRaw(
       "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
       "Connection: Upgrade\r\nSec-WebSocket-Accept: " +
-      accept + "\r\n\r\n");
+      accept + "\r\n" + extra + "\r\n");
   return true;
 }

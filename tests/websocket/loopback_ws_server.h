@@ -1,6 +1,7 @@
 #pragma once
 
 #include <openssl/ssl.h>
+#include <sys/socket.h>
 
 #include <cstdint>
 #include <functional>
@@ -54,10 +55,10 @@ private:
   SSL* ssl_;
 };
 
-enum class UpgradeAnswer { kGood, kWrongAccept, kStatus200, kNone };
+enum class UpgradeAnswer { kGood, kWrongAccept, kStatus200, kNone, kExtension, kSubprotocol };
 
-// A WebSocket server for one connection on 127.0.0.1, on a thread of its own:
-// accepts, answers the upgrade as told, then runs the script.
+// A WebSocket server for one connection on 127.0.0.1 (or ::1 for AF_INET6), on
+// a thread of its own: accepts, answers the upgrade as told, then runs the script.
 class LoopbackWsServer {
 public:
   using Script = std::function<void(ServerPeer& peer)>;
@@ -65,7 +66,7 @@ public:
   // cert and key empty: plain TCP.
   explicit LoopbackWsServer(Script script, UpgradeAnswer answer = UpgradeAnswer::kGood,
                             const std::string& cert = std::string(),
-                            const std::string& key = std::string());
+                            const std::string& key = std::string(), int family = AF_INET);
   ~LoopbackWsServer();
 
   int port() const { return port_; }

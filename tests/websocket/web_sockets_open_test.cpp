@@ -25,8 +25,9 @@ public:
 };
 
 template <typename Socket>
-bool PumpUntil(Socket* socket, Collect* collect, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+bool PumpUntil(Socket* socket, Collect* collect, const std::function<bool()>& done,
+               int seconds = 5) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) {
       return false;
@@ -130,6 +131,58 @@ TEST(WebSocketsOpenTest, TlsBinaryFrameClosesWithoutCallback) {
   EXPECT_TRUE(collect.messages.empty());
 }
 
+TEST(WebSocketsOpenTest, Ipv6LiteralOpensPlainAndSecure) {
+  const TestCertificates& certs = TestCertificates::Get();
+  {
+    LoopbackWsServer server(Echo, UpgradeAnswer::kGood, "", "", AF_INET6);
+    WebSocket::pointer socket = WebSocket::from_url(ServerUrl("ws", "[::1]", server.port(), "/v6"));
+    ExpectEcho(socket.get());
+    server.Join();
+    EXPECT_EQ(server.request().rfind(
+                  "GET /v6 HTTP/1.1\r\nHost: [::1]:" + std::to_string(server.port()) + "\r\n", 0),
+              0u);
+  }
+  LoopbackWsServer server(Echo, UpgradeAnswer::kGood, certs.serverCert, certs.serverKey, AF_INET6);
+  WebSockets::pointer socket =
+      WebSockets::from_url(ServerUrl("wss", "[::1]", server.port(), "/v6"), "", TrustTestCa());
+  ExpectEcho(socket.get());
+}
+
+TEST(WebSocketsOpenTest, MessagesSentJustBeforeCloseAllArrive) {
+  // Echoed, so that the server's answers are still arriving when the client closes.
+  const int kCount = 48;
+  const std::string text(64 * 1024, 'm');
+  int received = 0;
+  std::string close_payload = "(none)";
+  LoopbackWsServer server([&](ServerPeer& peer) {
+    ServerFrame frame;
+    while (peer.ReadFrame(&frame) && frame.opcode != 8) {
+      received += frame.opcode == 1 && frame.payload == text ? 1 : 0;
+      peer.SendFrame(1, frame.payload);
+    }
+    if (frame.opcode == 8) {
+      close_payload = frame.payload;
+      peer.SendFrame(8, frame.payload);
+    }
+  });
+  // Room for a busy machine: the server reads and echoes megabytes before it answers the close.
+  WebSocketsOptions options;
+  options.ws.closeTimeoutMs = 30000;
+  WebSockets::pointer socket =
+      WebSockets::from_url(ServerUrl("ws", "127.0.0.1", server.port(), "/"), "", options);
+  ASSERT_NE(socket, nullptr);
+  for (int i = 0; i < kCount; ++i) {
+    socket->send(text);
+  }
+  socket->close();
+  Collect collect;
+  ASSERT_TRUE(PumpUntil(
+      socket.get(), &collect, [&] { return socket->getReadyState() == 1; }, 30));
+  server.Join();
+  EXPECT_EQ(received, kCount);
+  EXPECT_EQ(close_payload, "");
+}
+
 struct RefusedTls {
   const char* name;
   std::string cert;
@@ -164,6 +217,8 @@ TEST(WebSocketsOpenTest, UpgradeAnswersRefused) {
       {UpgradeAnswer::kWrongAccept, "ERROR: Upgrade answer not valid"},
       {UpgradeAnswer::kStatus200, "ERROR: Got bad status connecting to"},
       {UpgradeAnswer::kNone, "ERROR: No upgrade answer"},
+      {UpgradeAnswer::kExtension, "ERROR: Upgrade answer names an extension we did not ask for"},
+      {UpgradeAnswer::kSubprotocol, "ERROR: Upgrade answer names a subprotocol we did not ask for"},
   };
   for (const RefusedUpgrade& c : cases) {
     LoopbackWsServer server([](ServerPeer&) {}, c.answer);

@@ -86,11 +86,11 @@ TEST(FrameTest, MaskingXorsEachByteWithKeyIndexModuloFour) {
                                          0x7f, 0x9f, 0x4d, 0x51, 0x58};
   EXPECT_EQ(frame, expected);
 
-  FrameReader reader(1024, 1024, true);
-  std::vector<FrameEvent> events = ReadAll(&reader, frame);
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].type, FrameEvent::kMessage);
-  EXPECT_EQ(events[0].payload, "Hello");
+  FrameHeader header;
+  ASSERT_TRUE(ParseFrameHeader(frame.data(), frame.size(), &header));
+  EXPECT_TRUE(header.masked);
+  EXPECT_EQ(header.mask, mask);
+  EXPECT_EQ(header.payloadLength, 5u);
 }
 
 TEST(FrameTest, FragmentsMakeOneMessageAfterTheFinalFrame) {
@@ -155,27 +155,131 @@ TEST(FrameTest, CapBoundaryAndFragmentedMessageOverCap) {
   EXPECT_EQ(events[1].closeCode, kCloseMessageTooBig);
 }
 
+// Frames one after another, as a server sends them.
+std::vector<uint8_t> Join(const std::vector<std::vector<uint8_t>>& frames) {
+  std::vector<uint8_t> out;
+  for (const std::vector<uint8_t>& frame : frames) {
+    out.insert(out.end(), frame.begin(), frame.end());
+  }
+  return out;
+}
+
+std::vector<uint8_t> CloseWith(uint16_t code, const std::string& reason = std::string()) {
+  std::string payload = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  return Frame(kOpClose, payload + reason, nullptr);
+}
+
 struct RefusedCase {
   const char* name;
   std::vector<uint8_t> bytes;
   bool binaryAsText;
   uint16_t code;
+  size_t delivered = 0;  // whole messages before the fault
 };
 
 TEST(FrameTest, FramesThatCloseTheConnection) {
+  const MaskKey mask = {1, 2, 3, 4};
   const std::vector<RefusedCase> cases = {
       {"binary without binary-as-text", {0x82, 1, 'b'}, false, kCloseUnsupportedData},
       {"reserved bit", {0xC1, 1, 'a'}, true, kCloseProtocolError},
       {"unknown opcode", {0x83, 0}, true, kCloseProtocolError},
       {"fragmented ping", {0x09, 0}, true, kCloseProtocolError},
       {"ping over 125 bytes", {0x89, 126, 0, 126}, true, kCloseProtocolError},
+      {"masked text from the server", Frame(kOpText, "hi", &mask), true, kCloseProtocolError},
+      {"masked close from the server", Frame(kOpClose, "", &mask), true, kCloseProtocolError},
+      {"continuation with no start", Frame(kOpContinuation, "x", nullptr), true,
+       kCloseProtocolError},
+      {"text inside a fragmented message",
+       Join({Frame(kOpText, "a", nullptr, false), Frame(kOpText, "b", nullptr)}), true,
+       kCloseProtocolError},
+      {"binary inside a fragmented message",
+       Join({Frame(kOpText, "a", nullptr, false), Frame(kOpBinary, "b", nullptr)}), true,
+       kCloseProtocolError},
+      {"continuation after a whole message",
+       Join({Frame(kOpText, "a", nullptr), Frame(kOpContinuation, "b", nullptr)}), true,
+       kCloseProtocolError, 1},
+      {"text not UTF-8", Frame(kOpText, "\xC3\x28", nullptr), true, kCloseInvalidData},
+      {"overlong slash", Frame(kOpText, "\xC0\xAF", nullptr), true, kCloseInvalidData},
+      {"surrogate", Frame(kOpText, "\xED\xA0\x80", nullptr), true, kCloseInvalidData},
+      {"past U+10FFFF", Frame(kOpText, "\xF4\x90\x80\x80", nullptr), true, kCloseInvalidData},
+      {"text ends inside a code point", Frame(kOpText, "a\xE2\x82", nullptr), true,
+       kCloseInvalidData},
+      {"fragments end inside a code point",
+       Join({Frame(kOpText, "\xE2", nullptr, false), Frame(kOpContinuation, "\x82", nullptr)}),
+       true, kCloseInvalidData},
+      {"bad byte in a later fragment",
+       Join({Frame(kOpText, "ok", nullptr, false), Frame(kOpContinuation, "\xFF", nullptr)}), true,
+       kCloseInvalidData},
+      {"close with one byte", {0x88, 1, 0x03}, true, kCloseProtocolError},
+      {"close reason not UTF-8", CloseWith(1000, "\xFF"), true, kCloseInvalidData},
   };
   for (const RefusedCase& c : cases) {
     FrameReader reader(1024, 1024, c.binaryAsText);
-    size_t used = 0;
-    FrameEvent event = reader.Next(c.bytes.data(), c.bytes.size(), &used);
-    EXPECT_EQ(event.type, FrameEvent::kFailure) << c.name;
-    EXPECT_EQ(event.closeCode, c.code) << c.name;
+    const std::vector<FrameEvent> events = ReadAll(&reader, c.bytes);
+    ASSERT_FALSE(events.empty()) << c.name;
+    EXPECT_EQ(events.back().type, FrameEvent::kFailure) << c.name;
+    EXPECT_EQ(events.back().closeCode, c.code) << c.name;
+    size_t delivered = 0;
+    for (const FrameEvent& event : events) {
+      delivered += event.type == FrameEvent::kMessage ? 1 : 0;
+    }
+    EXPECT_EQ(delivered, c.delivered) << c.name;
+    EXPECT_TRUE(reader.finished()) << c.name;
+  }
+}
+
+TEST(FrameTest, CloseCodesAValidCloseFrameMayCarry) {
+  for (uint16_t code : {0, 999, 1004, 1005, 1006, 1015, 1016, 2000, 2999, 5000, 65535}) {
+    FrameReader reader(1024, 1024, true);
+    const std::vector<FrameEvent> events = ReadAll(&reader, CloseWith(code));
+    ASSERT_EQ(events.size(), 1u) << code;
+    EXPECT_EQ(events[0].type, FrameEvent::kFailure) << code;
+    EXPECT_EQ(events[0].closeCode, kCloseProtocolError) << code;
+  }
+  for (uint16_t code : {1000, 1001, 1002, 1003, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014,
+                        3000, 3999, 4000, 4999}) {
+    FrameReader reader(1024, 1024, true);
+    const std::vector<FrameEvent> events = ReadAll(&reader, CloseWith(code, "bye \xE2\x82\xAC"));
+    ASSERT_EQ(events.size(), 1u) << code;
+    EXPECT_EQ(events[0].type, FrameEvent::kClose) << code;
+    EXPECT_EQ(events[0].closeCode, code);
+    EXPECT_EQ(events[0].payload, "bye \xE2\x82\xAC");
+  }
+}
+
+struct AcceptedCase {
+  const char* name;
+  std::vector<uint8_t> bytes;
+  std::string message;
+};
+
+TEST(FrameTest, MessagesThatAreWhole) {
+  const std::vector<AcceptedCase> cases = {
+      {"code point split between fragments",
+       Join({Frame(kOpText, "\xE2", nullptr, false), Frame(kOpContinuation, "\x82", nullptr, false),
+             Frame(kOpContinuation, "\xAC!", nullptr)}),
+       "\xE2\x82\xAC!"},
+      {"four-byte code point", Frame(kOpText, "\xF0\x9F\x98\x80", nullptr), "\xF0\x9F\x98\x80"},
+      {"pong and ping between fragments",
+       Join({Frame(kOpText, "a", nullptr, false), Frame(kOpPong, "", nullptr),
+             Frame(kOpPing, "", nullptr), Frame(kOpContinuation, "b", nullptr)}),
+       "ab"},
+      {"binary fragments taken as text, not checked as UTF-8",
+       Join({Frame(kOpBinary, "\xFF", nullptr, false), Frame(kOpContinuation, "\xFE", nullptr)}),
+       "\xFF\xFE"},
+  };
+  for (const AcceptedCase& c : cases) {
+    FrameReader reader(1024, 1024, true);
+    // Twice: a message ending resets the fragment and text state for the next one.
+    const std::vector<FrameEvent> events = ReadAll(&reader, Join({c.bytes, c.bytes}));
+    std::vector<std::string> messages;
+    for (const FrameEvent& event : events) {
+      ASSERT_NE(event.type, FrameEvent::kFailure) << c.name;
+      if (event.type == FrameEvent::kMessage) {
+        messages.push_back(event.payload);
+      }
+    }
+    EXPECT_EQ(messages, std::vector<std::string>({c.message, c.message})) << c.name;
   }
 }
 

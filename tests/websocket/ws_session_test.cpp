@@ -21,7 +21,11 @@ namespace {
 // A session on one end of a socket pair; the test plays the server on the other.
 class WsSessionTest : public ::testing::Test {
 protected:
+  // Time-outs run on the test's clock, which only moves when a test moves it.
   void Open(WsOptions options = WsOptions()) {
+    if (!options.clock) {
+      options.clock = [this] { return now_; };
+    }
     int ends[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
     fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
@@ -36,6 +40,7 @@ protected:
     session_.reset();
     if (server_fd_ >= 0) {
       ::close(server_fd_);
+      server_fd_ = -1;
     }
   }
 
@@ -57,6 +62,24 @@ protected:
     return ::poll(&entry, 1, 0) == 1;
   }
 
+  // The close frame the session sent, once it has sent one.
+  ServerFrame CloseFromSession() {
+    ServerFrame close;
+    EXPECT_TRUE(PumpUntil([this] { return ServerReadable(); }));
+    EXPECT_TRUE(server_->ReadFrame(&close));
+    EXPECT_EQ(close.opcode, kOpClose);
+    EXPECT_TRUE(close.masked);
+    return close;
+  }
+
+  // One poll on the test clock moved on by milliseconds.
+  void PollAfter(int milliseconds) {
+    now_ += std::chrono::milliseconds(milliseconds);
+    session_->Poll(0);
+    session_->Dispatch([this](const std::string& m) { messages_.push_back(m); });
+  }
+
+  std::chrono::steady_clock::time_point now_ = std::chrono::steady_clock::now();
   int server_fd_ = -1;
   std::unique_ptr<ServerPeer> server_;
   std::unique_ptr<WsSession> session_;
@@ -104,17 +127,23 @@ TEST_F(WsSessionTest, PingIsAnsweredWithMaskedPongOfSamePayload) {
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(WsSessionTest, CloseFromServerIsAnsweredThenClosed) {
-  Open();
-  server_->SendFrame(kOpClose, std::string("\x03\xE8", 2));
-  ASSERT_TRUE(PumpUntil([this] { return session_->ready_state() == kStateClosed; }));
-  ServerFrame close;
-  ASSERT_TRUE(server_->ReadFrame(&close));
-  EXPECT_EQ(close.opcode, kOpClose);
-  EXPECT_TRUE(close.masked);
-  EXPECT_TRUE(server_->WaitForEnd());
-  session_->SendText("late");  // dropped without harm
-  session_->Poll(0);
+TEST_F(WsSessionTest, CloseFromServerIsAnsweredWithItsCodeThenClosed) {
+  for (const std::string& payload : {std::string("\x03\xE8", 2), std::string("\x03\xE9going", 7),
+                                     std::string("\x0F\xA0", 2), std::string()}) {
+    SCOPED_TRACE(payload.size());
+    Open();
+    server_->SendFrame(kOpClose, payload);
+    ASSERT_TRUE(PumpUntil([this] { return session_->ready_state() == kStateClosed; }));
+    ServerFrame close;
+    ASSERT_TRUE(server_->ReadFrame(&close));
+    EXPECT_EQ(close.opcode, kOpClose);
+    EXPECT_TRUE(close.masked);
+    EXPECT_EQ(close.payload, payload.substr(0, 2));  // the code, without the reason
+    EXPECT_TRUE(server_->WaitForEnd());
+    session_->SendText("late");  // dropped without harm
+    session_->Poll(0);
+    TearDown();
+  }
 }
 
 TEST_F(WsSessionTest, OverCapFrameClosesWith1009AndIsNotDelivered) {
@@ -124,11 +153,9 @@ TEST_F(WsSessionTest, OverCapFrameClosesWith1009AndIsNotDelivered) {
   // Announces 1 GiB and sends a little of it.
   std::string header = {'\x81', '\x7f', 0, 0, 0, '\x40', 0, 0, 0, 0};
   server_->SendRaw(header + std::string(4000, 'x'));
+  EXPECT_EQ(CloseFromSession().payload, std::string("\x03\xF1", 2));  // 1009
+  ::shutdown(server_fd_, SHUT_WR);
   ASSERT_TRUE(PumpUntil([this] { return session_->ready_state() == kStateClosed; }));
-  ServerFrame close;
-  ASSERT_TRUE(server_->ReadFrame(&close));
-  EXPECT_EQ(close.opcode, kOpClose);
-  EXPECT_EQ(close.payload, std::string("\x03\xF1", 2));  // 1009
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -138,22 +165,74 @@ TEST_F(WsSessionTest, BinaryFrameClosesWhenNotTakenAsText) {
   Open(options);
   server_->SendFrame(kOpBinary, "bin");
   server_->SendFrame(kOpText, "after");
+  EXPECT_EQ(CloseFromSession().payload, std::string("\x03\xEB", 2));  // 1003
+  ::shutdown(server_fd_, SHUT_WR);
   ASSERT_TRUE(PumpUntil([this] { return session_->ready_state() == kStateClosed; }));
-  ServerFrame close;
-  ASSERT_TRUE(server_->ReadFrame(&close));
-  EXPECT_EQ(close.payload, std::string("\x03\xEB", 2));  // 1003
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(WsSessionTest, OwnCloseSendsCloseFrameThenReleases) {
+TEST_F(WsSessionTest, OwnCloseWaitsForTheServersCloseDeliveringWhatCameBefore) {
   Open();
+  session_->SendText("last words");
   session_->Close();
   session_->SendText("dropped");
+  ServerFrame text;
+  ASSERT_TRUE(PumpUntil([this] { return ServerReadable(); }));
+  ASSERT_TRUE(server_->ReadFrame(&text));
+  EXPECT_EQ(text.payload, "last words");
+  EXPECT_TRUE(CloseFromSession().payload.empty());
+  // Still open for what the server sent before it saw our close.
+  PollAfter(0);
+  EXPECT_EQ(session_->ready_state(), kStateClosing);
+  server_->SendFrame(kOpText, "in flight");
+  server_->SendFrame(kOpClose, std::string("\x03\xE8", 2));
   ASSERT_TRUE(PumpUntil([this] { return session_->ready_state() == kStateClosed; }));
-  ServerFrame close;
-  ASSERT_TRUE(server_->ReadFrame(&close));
-  EXPECT_EQ(close.opcode, kOpClose);
-  EXPECT_TRUE(close.payload.empty());
+  EXPECT_EQ(messages_, std::vector<std::string>({"in flight"}));
+  EXPECT_TRUE(server_->WaitForEnd());
+}
+
+TEST_F(WsSessionTest, OwnCloseGivesUpAfterTheCloseTimeOut) {
+  WsOptions options;
+  options.closeTimeoutMs = 3000;
+  Open(options);
+  session_->Close(kCloseNormal);
+  EXPECT_EQ(CloseFromSession().payload, std::string("\x03\xE8", 2));
+  PollAfter(2999);
+  EXPECT_EQ(session_->ready_state(), kStateClosing);
+  PollAfter(1);
+  EXPECT_EQ(session_->ready_state(), kStateClosed);
+  EXPECT_TRUE(server_->WaitForEnd());
+}
+
+TEST_F(WsSessionTest, AfterAFailureNothingMoreIsDeliveredUntilTheStreamEnds) {
+  Open();
+  const MaskKey mask = {9, 9, 9, 9};
+  std::vector<uint8_t> masked;
+  AppendFrame(&masked, kOpText, reinterpret_cast<const uint8_t*>("hidden"), 6, &mask);
+  server_->SendRaw(std::string(masked.begin(), masked.end()));
+  EXPECT_EQ(CloseFromSession().payload, std::string("\x03\xEA", 2));  // 1002
+  server_->SendFrame(kOpText, "after the failure");
+  server_->SendFrame(kOpClose, std::string("\x03\xEA", 2));
+  PollAfter(0);
+  EXPECT_EQ(session_->ready_state(), kStateClosing);
+  ::shutdown(server_fd_, SHUT_WR);
+  ASSERT_TRUE(PumpUntil([this] { return session_->ready_state() == kStateClosed; }));
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(WsSessionTest, SilentServerTimesOutAndAnyFrameRestartsTheWait) {
+  WsOptions options;
+  options.readTimeoutMs = 15000;
+  Open(options);
+  PollAfter(14999);
+  EXPECT_EQ(session_->ready_state(), kStateOpen);
+  server_->SendFrame(kOpPong, "");
+  PollAfter(14999);
+  EXPECT_EQ(session_->ready_state(), kStateOpen);
+  PollAfter(14999);
+  EXPECT_EQ(session_->ready_state(), kStateOpen);
+  PollAfter(1);
+  EXPECT_EQ(session_->ready_state(), kStateClosed);
   EXPECT_TRUE(server_->WaitForEnd());
 }
 

@@ -10,8 +10,10 @@
 
 #include "foundation/app_resources.h"
 #include "foundation/style_sheet.h"
+#include "shell/startup/translation_start_up.h"
 #include "ui_kit/kit_resources.h"
 #include "gallery.h"
+#include "raw_text_keys.h"
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n"
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
   const QString output = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
   // Pictures and style sheets are addressed relative to the program's folder.
   QDir::setCurrent(QCoreApplication::applicationDirPath());
+  InstallTranslation(&app);
   InitAppResources();
   InitUiKitResources();
   LoadStyleSheetFolder("res/qss/qss_default/");
@@ -86,12 +89,18 @@ int main(int argc, char** argv) {
   for (const auto& [name, factory] : Pages()) {
     QWidget* widget = factory();
     const QImage image = widget != nullptr ? Render(widget) : QImage();
+    const QStringList raw_keys = widget != nullptr ? FindRawTextKeys(widget) : QStringList();
     delete widget;
     const QString path = output + "/" + QString::fromStdString(name) + ".png";
     if (IsBlank(image)) {
       err << "blank render: " << QString::fromStdString(name) << "\n";
       ++failures;
       continue;
+    }
+    if (!raw_keys.isEmpty()) {
+      err << "untranslated keys on " << QString::fromStdString(name) << ": " << raw_keys.join(", ")
+          << "\n";
+      ++failures;
     }
     if (!image.save(path, "PNG")) {
       err << "cannot write " << path << "\n";
