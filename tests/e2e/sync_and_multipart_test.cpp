@@ -16,7 +16,6 @@
 #include "service/api_caller.h"
 #include "service/api_settings.h"
 #include "service/transfer/multipart_body.h"
-#include "tests/support/dev_service_control.h"
 
 namespace {
 
@@ -42,9 +41,8 @@ protected:
   static void TearDownTestSuite() { nim_http_uninit(); }
 
   void SetUp() override {
-    control_ = std::make_unique<DevServiceControl>(Service().port(), Service().caFile());
-    control_->Post("/_control/reset", "");
-    control_->Post("/_control/transfers/reset", "");
+    Control().Post("/_control/reset", "");
+    Control().Post("/_control/transfers/reset", "");
     ApiSettings::SetToken("tok-1");
     ApiSettings::SetAuth("auth-1");
     char pattern[] = "/tmp/vexa-uploads-XXXXXX";
@@ -63,7 +61,7 @@ protected:
   Json::Value Uploads(size_t count) {
     Json::Value uploads;
     WaitUntil([&]() {
-      std::istringstream(control_->Get("/_control/uploads")) >> uploads;
+      std::istringstream(Control().Get("/_control/uploads")) >> uploads;
       return uploads.size() >= count;
     });
     return uploads;
@@ -79,7 +77,6 @@ protected:
     return path;
   }
 
-  std::unique_ptr<DevServiceControl> control_;
   std::string folder_;
 };
 

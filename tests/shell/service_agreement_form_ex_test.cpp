@@ -1,7 +1,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include "shell/agreement/service_agreement_form_ex.h"
 #include "shell/startup/ca_file_trust.h"
 #include "tests/support/dev_service_process.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/loading_page.h"
 #include "ui_kit/window_registry.h"
 
@@ -35,8 +35,8 @@ protected:
   }
 
   static bool WaitShown(ServiceAgreementFormEx* window) {
-    QSignalSpy spy(window, &ServiceAgreementFormEx::SignalContentShown);
-    return spy.count() > 0 || spy.wait(5000);
+    SignalWaiter shown(window, &ServiceAgreementFormEx::SignalContentShown);
+    return shown.Wait();
   }
 
   QTemporaryDir dir_;
