@@ -61,7 +61,8 @@ function(vexa_add_library name)
 endfunction()
 
 # vexa_add_test(<name> [DEPS ...] [ENV ...]): one GoogleTest executable of the
-# .cpp files in the calling folder, registered with CTest as one test. One process
+# .cpp files in the calling folder with the shared test main of tests/support,
+# registered with CTest as one test. One process
 # per executable keeps the suite fast under the sanitizers; the executable's own
 # output names each failing case.
 function(vexa_add_test name)
@@ -71,7 +72,7 @@ function(vexa_add_test name)
     return()
   endif()
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${VEXA_OUTPUT_DIR})
   set(_env QT_QPA_PLATFORM=offscreen TZ=Asia/Shanghai

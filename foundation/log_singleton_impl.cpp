@@ -1,6 +1,7 @@
 #include "foundation/log_singleton_impl.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "foundation/critical_section_holder.h"
 #include "foundation/file_util.h"
@@ -17,12 +18,19 @@ std::u16string LogSingletonImpl::GetFilePath() {
 }
 
 void LogSingletonImpl::SetSink(LogSink sink) {
-  std::shared_ptr<const LogSink> shared;
-  if (sink) {
-    shared = std::make_shared<const LogSink>(std::move(sink));
+  ObserverRemover added = sink ? sinks_.Add(std::move(sink)) : ObserverRemover();
+  ObserverRemover earlier;
+  {
+    std::lock_guard<std::mutex> hold(set_sink_lock_);
+    earlier = std::exchange(remove_set_sink_, std::move(added));
   }
-  std::atomic_store(&sink_, std::move(shared));
+  // The new sink is in before the earlier one goes, so no line is missed.
+  if (earlier) {
+    earlier();
+  }
 }
+
+ObserverRemover LogSingletonImpl::AddSink(LogSink sink) { return sinks_.Add(std::move(sink)); }
 
 void LogSingletonImpl::TrimToTail(int limit) {
   CriticalSectionHolder holder(lock_);
@@ -43,8 +51,5 @@ void LogSingletonImpl::AppendToFile(const std::string& bytes) {
 }
 
 void LogSingletonImpl::RunSink(int sink_level, const std::u16string& line) const {
-  const std::shared_ptr<const LogSink> sink = std::atomic_load(&sink_);
-  if (sink) {
-    (*sink)(sink_level, line);
-  }
+  sinks_.Notify(sink_level, line);
 }

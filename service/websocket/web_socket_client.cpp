@@ -111,32 +111,19 @@ void WebSocketClient::SendPing() {
   }
 }
 
-void WebSocketClient::AddMessageCallback(const WebSocketMessageCallback& callback) {
-  CriticalSectionHolder holder(message_lock_);
-  message_callbacks_.push_back(callback);
+ObserverRemover WebSocketClient::AddMessageCallback(const WebSocketMessageCallback& callback) {
+  return message_callbacks_.Add(callback);
 }
 
-void WebSocketClient::AddCloseCallback(const WebSocketCloseCallback& callback) {
-  CriticalSectionHolder holder(close_lock_);
-  close_callbacks_.push_back(callback);
+ObserverRemover WebSocketClient::AddCloseCallback(const WebSocketCloseCallback& callback) {
+  return close_callbacks_.Add(callback);
 }
 
 void WebSocketClient::DeliverMessage(const std::string& message) {
   if (message.empty()) {
     return;
   }
-  CriticalSectionHolder holder(message_lock_);
-  // By index: a callback may register another one while this runs.
-  for (size_t i = 0; i < message_callbacks_.size(); ++i) {
-    WebSocketMessageCallback copy = message_callbacks_[i];
-    copy(message);
-  }
+  message_callbacks_.Notify(message);
 }
 
-void WebSocketClient::RunCloseCallbacks() {
-  CriticalSectionHolder holder(close_lock_);
-  for (size_t i = 0; i < close_callbacks_.size(); ++i) {
-    WebSocketCloseCallback copy = close_callbacks_[i];
-    copy();
-  }
-}
+void WebSocketClient::RunCloseCallbacks() { close_callbacks_.Notify(); }

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "foundation/critical_section_lock.h"
+#include "foundation/observer_list.h"
 #include "platform/ws_socket/web_socket.h"
 #include "service/websocket/web_sockets.h"
 
@@ -32,8 +32,9 @@ public:
   // Both queue a frame on the open connection; nothing when none is open.
   void Send(std::string text);
   void SendPing();
-  void AddMessageCallback(const WebSocketMessageCallback& callback);
-  void AddCloseCallback(const WebSocketCloseCallback& callback);
+  // Each returns the closure that removes that one callback again.
+  ObserverRemover AddMessageCallback(const WebSocketMessageCallback& callback);
+  ObserverRemover AddCloseCallback(const WebSocketCloseCallback& callback);
 
   // Time-outs, frame caps and the CA file of the next connections.
   void SetOptions(const easywsclient::WebSocketsOptions& options);
@@ -55,10 +56,8 @@ private:
   std::atomic<bool> running_{false};
   bool use_tls_ = false;
   std::string url_;
-  std::vector<WebSocketMessageCallback> message_callbacks_;
-  CriticalSectionLock message_lock_;
-  std::vector<WebSocketCloseCallback> close_callbacks_;
-  CriticalSectionLock close_lock_;
+  ObserverList<WebSocketMessageCallback> message_callbacks_;
+  ObserverList<WebSocketCloseCallback> close_callbacks_;
   CriticalSectionLock socket_lock_;
   easywsclient::WebSocketsOptions options_;
   std::atomic<int> poll_interval_ms_{50};

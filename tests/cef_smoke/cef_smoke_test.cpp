@@ -1,8 +1,9 @@
 #include <dlfcn.h>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <link.h>
 
-#include "tests/qt_wait_until.h"
+#include "tests/support/wait_until.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -21,10 +22,15 @@
 #include "platform/cef/qcef_view.h"
 #include "tests/support/dev_service_process.h"
 #include "ui_kit/service_host_policy.h"
+#include "tests/support/test_set_up.h"
 
 namespace {
 
-const int kDeadlineMs = 30000;
+constexpr std::chrono::milliseconds kDeadline = std::chrono::seconds(30);
+
+// The web engine takes its process-wide switches before the application exists.
+const bool kRegistered =
+    RegisterTestSetUp(TestSetUpPhase::kBeforeApplication, [] { CefManager::PrepareProcess(); });
 
 const char kPage[] = R"HTML(<!DOCTYPE html>
 <html><head><title>Smoke page</title></head><body>
@@ -99,11 +105,11 @@ TEST_F(CefSmokeTest, ServicePageLoadsAndCallsNativeCode) {
   SmokeView view(origin + "/page", nullptr);
   view.resize(400, 300);
   view.show();
-  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 200; }, kDeadlineMs))
+  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 200; }, kDeadline))
       << "the page did not load";
-  EXPECT_TRUE(WaitUntil([&] { return view.calls.contains("hello world"); }, kDeadlineMs))
+  EXPECT_TRUE(WaitUntil([&] { return view.calls.contains("hello world"); }, kDeadline))
       << "the page call did not arrive";
-  EXPECT_TRUE(WaitUntil([&] { return view.title == "SHOUT"; }, kDeadlineMs))
+  EXPECT_TRUE(WaitUntil([&] { return view.title == "SHOUT"; }, kDeadline))
       << "the query answer did not reach the page";
 }
 
@@ -112,7 +118,7 @@ TEST_F(CefSmokeTest, MissingPageReportsAnError) {
   SmokeView view(dir.path() + "/missing.html", nullptr);
   view.resize(400, 300);
   view.show();
-  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 0; }, kDeadlineMs));
+  ASSERT_TRUE(WaitUntil([&] { return view.load_end == 0; }, kDeadline));
   EXPECT_TRUE(view.load_error);
 }
 
@@ -127,56 +133,41 @@ TEST_F(CefSmokeTest, HttpsPageOfTheDevelopmentServiceLoadsThroughTheConfiguredCa
   SmokeView trusted(page.arg(service.port()), nullptr);
   trusted.resize(400, 300);
   trusted.show();
-  ASSERT_TRUE(WaitUntil([&] { return trusted.load_end >= 0; }, kDeadlineMs));
+  ASSERT_TRUE(WaitUntil([&] { return trusted.load_end >= 0; }, kDeadline));
   EXPECT_EQ(trusted.load_end, 200);
   EXPECT_FALSE(trusted.load_error);
-  EXPECT_TRUE(WaitUntil([&] { return trusted.title == QStringLiteral("服务协议"); }, kDeadlineMs));
+  EXPECT_TRUE(WaitUntil([&] { return trusted.title == QStringLiteral("服务协议"); }, kDeadline));
 
   SmokeView untrusted(page.arg(service.untrustedPort()), nullptr);
   untrusted.resize(400, 300);
   untrusted.show();
-  ASSERT_TRUE(WaitUntil([&] { return untrusted.load_end >= 0; }, kDeadlineMs));
+  ASSERT_TRUE(WaitUntil([&] { return untrusted.load_end >= 0; }, kDeadline));
   EXPECT_EQ(untrusted.load_end, 0) << "a certificate of another CA is still refused";
   EXPECT_TRUE(untrusted.load_error);
 }
 
 }  // namespace
 
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n"
-         "leak:libqoffscreen.so\nleak:libQt5WebEngineCore.so\nleak:libQt5XcbQpa.so\nleak:"
-         "libxcb\nleak:libdbus-1.so\nleak:libubsan.so\n";
-}
-
 namespace {
 
-// On a busy machine the engine's GPU channel fails and it draws through Mesa's software
-// GL driver, which leaks a little and is unloaded before the leak check, leaving frames
-// without a name. Kept loaded, its frames carry the driver's name, which tests/lsan.supp
-// suppresses; leaks of our own code still fail the run.
-void KeepGlDriversLoaded() {
-  std::vector<std::string> drivers;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* found) {
-        const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
-        if (path.find("/dri/") != std::string::npos) {
-          static_cast<std::vector<std::string>*>(found)->push_back(path);
-        }
-        return 0;
-      },
-      &drivers);
-  for (const std::string& driver : drivers) {
-    dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-  }
+using DlcloseFunction = int (*)(void*);
+
+bool IsGlDriver(void* handle) {
+  link_map* map = nullptr;
+  return dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr &&
+         std::strstr(map->l_name, "/dri/") != nullptr;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  CefManager::PrepareProcess();
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  const int result = RUN_ALL_TESTS();
-  KeepGlDriversLoaded();
-  return result;
+// On a busy machine the engine's GPU channel fails and it draws through Mesa's
+// software GL driver, which leaks a little. Unloaded before the leak check, its
+// frames would have no name; kept loaded, they carry the driver's name, which
+// tests/lsan.supp suppresses, while leaks of our own code still fail the run.
+extern "C" int dlclose(void* handle) {
+  static const auto real_dlclose = reinterpret_cast<DlcloseFunction>(dlsym(RTLD_NEXT, "dlclose"));
+  if (handle != nullptr && IsGlDriver(handle)) {
+    return 0;
+  }
+  return real_dlclose(handle);
 }

@@ -19,7 +19,7 @@
 #include "foundation/task_post.h"
 #include "foundation/task_thread_ids.h"
 #include "platform/nbase/test_clock.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_F(LogFacadeTest, ProgramLogIsCutToItsTailAtOnceAndEveryTenMinutes) {
   const auto trimDone = [] {
     std::atomic<bool> ran{false};
     PostTask(kThreadMoreTaskHelper, [&ran] { ran = true; });
-    return WaitFor([&ran] { return ran.load(); });
+    return WaitUntil([&ran] { return ran.load(); });
   };
   Grow(log, LogFacadeImpl::kLogTailBytes + 1000);
   {
@@ -97,7 +97,7 @@ TEST_F(LogFacadeTest, ProgramLogIsCutToItsTailAtOnceAndEveryTenMinutes) {
     ASSERT_TRUE(trimDone());
     EXPECT_FALSE(cut());
     clock.Advance(1);
-    EXPECT_TRUE(WaitFor(cut));
+    EXPECT_TRUE(WaitUntil(cut));
   }
   threads.Stop();
   nbase::SetClock(nullptr);
@@ -191,6 +191,6 @@ TEST_F(LogFacadeTest, UnwritableUploadCopyEndsTheLessonUpload) {
   facade.SetClassOnlineLogFile(lessons.toStdU16String() + u"/1_Agora_tea_2_o2o.log");
   ASSERT_TRUE(QDir(lessons).removeRecursively());
   facade.UploadClassOnlineLogAsync();
-  EXPECT_TRUE(WaitFor([&] { return !facade.Impl().IsClassOnlineUploadRunning(); }));
+  EXPECT_TRUE(WaitUntil([&] { return !facade.Impl().IsClassOnlineUploadRunning(); }));
   EXPECT_EQ(facade.GetClassOnlineLogFile(), u"");
 }

@@ -19,7 +19,7 @@
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "service/api_settings.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST_F(LogProcessClientTest, SettingsThenQueuedThenConnectedThenDirect) {
   client_->Send(kLogCmdClassLogFile, std::string(1025, 'x'));
   client_->SendUploadFile(u"/home/t/crash_files/a.dmp");
   client_->Start(dir_.path().toStdU16String(), 77);
-  ASSERT_TRUE(WaitFor([this]() { return client_->IsConnected(); }));
+  ASSERT_TRUE(WaitUntil([this]() { return client_->IsConnected(); }));
   client_->SendClassState(2, "ignored");
   client_->SendClassState(9, "nothing");
 
@@ -118,7 +118,7 @@ TEST_F(LogProcessClientTest, SettingsThenQueuedThenConnectedThenDirect) {
       Message(11, ExtOfUploadApiSetting("/file-upload/token", 1, "filename",
                                         {{"type", "course-note"}})) +
       Message(1, ExtOfUploadFile("/home/t/crash_files/a.dmp")) + Message(0, "") + Message(4, "");
-  EXPECT_TRUE(WaitFor([&]() { return Received().size() >= expected.size(); }));
+  EXPECT_TRUE(WaitUntil([&]() { return Received().size() >= expected.size(); }));
   EXPECT_EQ(Received(), expected);
 }
 
@@ -127,10 +127,10 @@ TEST_F(LogProcessClientTest, ExtOfExactlyLimitIsWritten) {
   client_->Send(kLogCmdClassLogFile, ext);
   client_->Send(kLogCmdClassLogFile, ext + "b");
   client_->Start(dir_.path().toStdU16String(), 1);
-  ASSERT_TRUE(WaitFor([this]() { return client_->IsConnected(); }));
+  ASSERT_TRUE(WaitUntil([this]() { return client_->IsConnected(); }));
   client_->Send(kLogCmdVendorZego, "");
   const std::string expected = Message(3, ext) + Message(0, "") + Message(6, "");
-  EXPECT_TRUE(WaitFor([&]() { return Received().size() >= expected.size(); }));
+  EXPECT_TRUE(WaitUntil([&]() { return Received().size() >= expected.size(); }));
   EXPECT_EQ(Received(), expected);
 }
 
@@ -203,7 +203,7 @@ TEST_F(LogProcessClientTest, NewestRecentDumpsAreHandedOverAndTheRestRenamed) {
   const std::u16string folder = dumps.path().toStdU16String() + u"/";
   client_->UploadCrashDumps(folder);
   client_->Start(dir_.path().toStdU16String(), 1);
-  ASSERT_TRUE(WaitFor([this]() { return client_->IsConnected(); }));
+  ASSERT_TRUE(WaitUntil([this]() { return client_->IsConnected(); }));
 
   // The day 29 ahead sorts first; of the rest the two newest follow.
   std::string expected;
@@ -211,7 +211,7 @@ TEST_F(LogProcessClientTest, NewestRecentDumpsAreHandedOverAndTheRestRenamed) {
     expected += Message(1, ExtOfUploadFile(UTF16ToUTF8(folder + name.toStdU16String())));
   }
   expected += Message(0, "");
-  EXPECT_TRUE(WaitFor([&]() { return Received().size() >= expected.size(); }));
+  EXPECT_TRUE(WaitUntil([&]() { return Received().size() >= expected.size(); }));
   EXPECT_EQ(Received(), expected);
   QStringList left = dumps.entryList(QDir::Files, QDir::Name);
   QStringList kept{names[5], recent[0], recent[1], "notes.txt"};
@@ -254,8 +254,8 @@ TEST_F(LogProcessClientTest, LogLinesReachTheLogProcessOnlyWhileReportingIsOn) {
   client_->SetLogReportEnabled(false);
   LogFacade::GetInstance().SetLogSink(nullptr);
   client_->Start(dir_.path().toStdU16String(), 1);
-  ASSERT_TRUE(WaitFor([this]() { return client_->IsConnected(); }));
-  ASSERT_TRUE(WaitFor([&]() { return Received().find("\"command\" : 0") != std::string::npos; }));
+  ASSERT_TRUE(WaitUntil([this]() { return client_->IsConnected(); }));
+  ASSERT_TRUE(WaitUntil([&]() { return Received().find("\"command\" : 0") != std::string::npos; }));
   const std::string received = Received();
   EXPECT_EQ(received.find("silent while off"), std::string::npos);
   EXPECT_EQ(received.find("level zero"), std::string::npos);

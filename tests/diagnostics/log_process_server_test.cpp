@@ -11,7 +11,7 @@
 #include "diagnostics/log/log_process_message.h"
 #include "diagnostics/log/log_upload_service.h"
 #include "diagnostics/log_process/log_process_server.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -76,11 +76,11 @@ TEST(LogProcessServer, RealProcessAcceptsChannelFromItsOwner) {
       QDir(QCoreApplication::applicationDirPath()).filePath("log_process").toStdU16String());
   client->SendUploadSetting(LogReportConfig{"/log/client-logs", 1});
   client->Start(dir.path().toStdU16String(), static_cast<int>(::getpid()));
-  ASSERT_TRUE(WaitFor([&]() { return client->IsConnected(); }));
+  ASSERT_TRUE(WaitUntil([&]() { return client->IsConnected(); }));
   const auto log = [&]() {
     QFile file(dir.filePath("log_process.txt"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   };
-  EXPECT_TRUE(WaitFor([&]() { return log().contains("log command 0"); }));
+  EXPECT_TRUE(WaitUntil([&]() { return log().contains("log command 0"); }));
   EXPECT_TRUE(log().contains("log command 10"));
 }

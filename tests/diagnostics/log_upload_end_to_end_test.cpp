@@ -21,7 +21,7 @@
 #include "foundation/string_util.h"
 #include "service/api_settings.h"
 #include "service_fixture.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST_F(LogUploadEndToEnd, FileIsStoredAndReported) {
                   url = ok ? text : "failed: " + text;
                   ++uploads;
                 });
-  ASSERT_TRUE(WaitFor([&]() { return uploads == 1; }));
+  ASSERT_TRUE(WaitUntil([&]() { return uploads == 1; }));
   EXPECT_EQ(url, Origin() + "/qiniu-objects/PCLOG_normal_1_42.log");
   EXPECT_EQ(StoredObject(url), "[2026-12-14 10:00:00 main.cpp:1 LV_INF] started\n");
 
@@ -79,7 +79,7 @@ TEST_F(LogUploadEndToEnd, FileIsStoredAndReported) {
   event.logUrls = url;
   PostUploadLog(ClientLogEventToParams(event),
                 [&](const ApiResult& result) { reportCode = result.code; });
-  ASSERT_TRUE(WaitFor([&]() { return reportCode != -2; }));
+  ASSERT_TRUE(WaitUntil([&]() { return reportCode != -2; }));
   EXPECT_EQ(reportCode, 0);
   const auto reports = ReportsWhere("content", "stored and reported");
   ASSERT_EQ(reports.size(), 1u);
@@ -100,7 +100,7 @@ TEST_F(LogUploadEndToEnd, FailedTokenOrStorageIsTold) {
                     std::lock_guard<std::mutex> hold(lock);
                     results.emplace_back(ok, text);
                   });
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
       std::lock_guard<std::mutex> hold(lock);
       return !results.empty();
     }));
@@ -127,7 +127,7 @@ TEST_F(LogUploadEndToEnd, ReportMethodChoosesGetPostOrNothing) {
   SetReportApiSetting(LogReportConfig{"/log/client-logs", LogReportConfig::kGet});
   ReportClientLogEventNow(event);
   SetReportApiSetting(kept);
-  EXPECT_TRUE(WaitFor([&] { return !ReportsWhere("content", "method zero").empty(); }));
+  EXPECT_TRUE(WaitUntil([&] { return !ReportsWhere("content", "method zero").empty(); }));
   EXPECT_TRUE(ReportsWhere("content", "method two").empty());
   LogCommon::GetInstance().Impl().SetSink(nullptr);
   for (const std::u16string& line : lines) {
@@ -140,7 +140,7 @@ TEST_F(LogUploadEndToEnd, ProgramLogCopyIsUploadedReportedAndRemoved) {
   facade.SetLogDir(folder_);
   LOG_LINE(LV_INF, u"a line worth reading");
   facade.UploadProgramLog(42, "pc_crash_log");
-  ASSERT_TRUE(WaitFor([&] { return !ReportsWhere("content", "pc_crash_log").empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !ReportsWhere("content", "pc_crash_log").empty(); }));
   const Json::Value report = ReportsWhere("content", "pc_crash_log")[0];
   EXPECT_EQ(report["biz_id"].asString(), "42");
   EXPECT_EQ(report["source"].asString(), "PC");
@@ -161,7 +161,7 @@ TEST_F(LogUploadEndToEnd, LessonLogIsUploadedOnceAndLeavesNothingBehind) {
   CLASS_ONLINE_LOG_LINE(CLT_O2O, u"lesson began");
   facade.UploadClassOnlineLogAsync();
   facade.UploadClassOnlineLogAsync();
-  ASSERT_TRUE(WaitFor([&] { return !facade.Impl().IsClassOnlineUploadRunning(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !facade.Impl().IsClassOnlineUploadRunning(); }));
   const auto reports = ReportsWhere("course_id", "123");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0]["type"].asString(), "online-course");
@@ -179,7 +179,7 @@ TEST_F(LogUploadEndToEnd, LessonLogIsUploadedOnceAndLeavesNothingBehind) {
   facade.SetClassOnlineLogFile(lessons + u"124_Nim_tea_456_call.log");
   CLASS_ONLINE_LOG_LINE(CLT_CALL, u"call began");
   facade.UploadClassOnlineLogAsync();
-  ASSERT_TRUE(WaitFor([&] { return !facade.Impl().IsClassOnlineUploadRunning(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !facade.Impl().IsClassOnlineUploadRunning(); }));
   const auto calls = ReportsWhere("course_id", "124");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0]["type"].asString(), "online-call");
@@ -191,7 +191,7 @@ TEST_F(LogUploadEndToEnd, LessonLogWhoseReportFailedStaysInItsFolder) {
   facade.SetClassOnlineLogFile(folder_ + u"125_Agora_tea_456_o2o.log");
   CLASS_ONLINE_LOG_LINE(CLT_O2O, u"kept");
   facade.UploadClassOnlineLogAsync();
-  ASSERT_TRUE(WaitFor([&] { return !facade.Impl().IsClassOnlineUploadRunning(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !facade.Impl().IsClassOnlineUploadRunning(); }));
   EXPECT_EQ(Files(), QStringList{"125_Agora_tea_456_o2o.log"});
   EXPECT_EQ(facade.GetClassOnlineLogFile(), u"");
 }
@@ -204,10 +204,10 @@ TEST_F(LogUploadEndToEnd, LessonStartedDuringAnUploadKeepsItsLog) {
   CLASS_ONLINE_LOG_LINE(CLT_O2O, u"first lesson");
   facade.UploadClassOnlineLogAsync();
   // The upload copy is written once the uploader has taken the lesson log's name.
-  ASSERT_TRUE(WaitFor([&] { return Files().size() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return Files().size() == 2; }));
   const std::u16string next = folder_ + u"127_Agora_tea_456_o2o.log";
   facade.SetClassOnlineLogFile(next);
-  ASSERT_TRUE(WaitFor([&] { return !facade.Impl().IsClassOnlineUploadRunning(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !facade.Impl().IsClassOnlineUploadRunning(); }));
   EXPECT_EQ(facade.GetClassOnlineLogFile(), next);
 }
 
@@ -229,11 +229,11 @@ TEST_F(LogUploadEndToEnd, LogProcessUploadsAHandedOverDump) {
                ExtOfLoginInfo(ApiSettings::GetAuth(), ApiSettings::GetToken(), 42));
   client->SendUploadFile(dump.toStdU16String());
   client->Start(folder_, static_cast<int>(::getpid()));
-  ASSERT_TRUE(WaitFor([&] { return !ReportsWhere("content", "2026-12-14-101010.dmp").empty(); },
-                      std::chrono::seconds(20)));
+  ASSERT_TRUE(WaitUntil([&] { return !ReportsWhere("content", "2026-12-14-101010.dmp").empty(); },
+                        std::chrono::seconds(20)));
   const Json::Value report = ReportsWhere("content", "2026-12-14-101010.dmp")[0];
   EXPECT_EQ(report["type"].asString(), "crash");
   EXPECT_EQ(report["biz_id"].asString(), "42");
   EXPECT_EQ(StoredObject(report["log_urls"].asString()), "dump bytes");
-  EXPECT_TRUE(WaitFor([&] { return !QFile::exists(dump); }));
+  EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(dump); }));
 }

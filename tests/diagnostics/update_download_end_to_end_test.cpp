@@ -12,7 +12,7 @@
 #include "diagnostics/ui/window_exits.h"
 #include "service/api_settings.h"
 #include "service_fixture.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/msg_box.h"
 
 namespace {
@@ -51,7 +51,7 @@ protected:
       offer = info;
       answered = true;
     });
-    EXPECT_TRUE(WaitFor([&] { return answered.load(); }));
+    EXPECT_TRUE(WaitUntil([&] { return answered.load(); }));
     std::lock_guard<std::mutex> hold(lock);
     return offer;
   }
@@ -65,7 +65,7 @@ protected:
       return true;
     });
     window->UpdateButton()->click();
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(WaitUntil([&] {
       QApplication::processEvents();
       return !launched_.isEmpty() || FailureShown();
     }));

@@ -82,7 +82,7 @@ TEST_F(ApiRoadTest, SignedGetArrivesExactlyAsBuilt) {
   EXPECT_EQ(Header(echo, "tv-sign"), params["sign"]);
   EXPECT_EQ(Header(echo, "tv-access-key"), "vexa");
   EXPECT_EQ(Header(echo, "User-Agent"), BuildUserAgent());
-  EXPECT_EQ(Header(echo, "Host"), "localhost:" + std::to_string(Service().Port()));
+  EXPECT_EQ(Header(echo, "Host"), "localhost:" + std::to_string(Service().port()));
 }
 
 TEST_F(ApiRoadTest, EncodedValuesAreSignedAsEncoded) {
@@ -164,8 +164,8 @@ TEST_F(ApiRoadTest, NotLoggedInReachesTheHandlerOf300) {
   EXPECT_EQ(*msg, "账号未登录，请重新登录");
   remove();
 
-  ApiSettings::SetToken(Service().Settings()["demo_token"].asString());
-  ApiSettings::SetAuth(Service().Settings()["demo_auth"].asString());
+  ApiSettings::SetToken(DevServiceProcess::Settings()["demo_token"].asString());
+  ApiSettings::SetAuth(DevServiceProcess::Settings()["demo_auth"].asString());
   ApiParams again;
   ApiResult profile = Await([&](const ApiResultCallback& done) {
     ApiCaller().AsyncGet("/scholar/simple/info", again, done, false);
@@ -224,7 +224,7 @@ TEST_F(ApiRoadTest, EveryMisbehaviourEndsInTheFailureResult) {
   int index = 0;
   for (const auto& c : cases) {
     std::string path = std::string("/test/echo/") + c.mode + std::to_string(index++) + "/";
-    ASSERT_TRUE(Service().Misbehave("/api" + path, c.mode, kRuleCount, c.extra));
+    ASSERT_TRUE(Control().Misbehave("/api" + path, c.mode, kRuleCount, c.extra));
     ApiParams params;
     ApiResult result = Await(
         [&](const ApiResultCallback& done) { ApiCaller().AsyncGet(path, params, done, false); });
@@ -239,7 +239,7 @@ TEST_F(ApiRoadTest, HtmlInTheMessageIsHiddenFromTheCallerOnly) {
   Json::Value extra;
   extra["code"] = 5001;
   extra["msg"] = "<html><body>gateway</body></html>";
-  ASSERT_TRUE(Service().Misbehave("/api/test/echo/htmlmsg", "code", 1, extra));
+  ASSERT_TRUE(Control().Misbehave("/api/test/echo/htmlmsg", "code", 1, extra));
   Awaited<std::string> handled;
   auto remove = ApiErrorCallback::GetInstance().AddHandler(
       5001, [&](const ApiResult& r) { handled.Set(r.msg); });
@@ -251,7 +251,7 @@ TEST_F(ApiRoadTest, HtmlInTheMessageIsHiddenFromTheCallerOnly) {
   EXPECT_EQ(handled.Wait().value_or(""), "服务器异常");
 
   // Without a callback the handlers see the service's message unchanged.
-  ASSERT_TRUE(Service().Misbehave("/api/test/echo/htmlmsg", "code", 1, extra));
+  ASSERT_TRUE(Control().Misbehave("/api/test/echo/htmlmsg", "code", 1, extra));
   ApiParams again;
   ApiCaller().AsyncGet("/test/echo/htmlmsg", again, ApiResultCallback(), false);
   ASSERT_TRUE(handled.WaitCount(2, std::chrono::seconds(15)));
@@ -263,7 +263,7 @@ TEST_F(ApiRoadTest, SlowServiceTimesOutWithTheFailureResult) {
   CHttpClient::GetInstance().SetTimeouts(1, 1);
   Json::Value extra;
   extra["delay_ms"] = 4000;
-  ASSERT_TRUE(Service().Misbehave("/api/test/echo/slow", "delay", 1, extra));
+  ASSERT_TRUE(Control().Misbehave("/api/test/echo/slow", "delay", 1, extra));
   ApiParams params;
   ApiResult result = Await([&](const ApiResultCallback& done) {
     ApiCaller().AsyncGet("/test/echo/slow", params, done, false);
@@ -351,27 +351,27 @@ TEST_F(ApiRoadTest, TimeSpentQueuedBehindSlowRequestsIsNotCounted) {
 TEST_F(ApiRoadTest, UntrustedCertificateFailsTheTransfer) {
   Awaited<int> code;
   CHttpClient::GetInstance().AddGetRequest(
-      Service().UntrustedOrigin() + "/health", nullptr,
+      Service().untrustedOrigin() + "/health", nullptr,
       [&](const std::shared_ptr<CHttpRequest>& r) { code.Set(r->result); });
   EXPECT_EQ(code.Wait().value_or(-1), CURLE_PEER_FAILED_VERIFICATION);
 
   ApiParams params;
   ApiResult result = Await([&](const ApiResultCallback& done) {
-    ApiCaller().AsyncGet(Service().UntrustedOrigin() + "/api/test/echo", params, done, false);
+    ApiCaller().AsyncGet(Service().untrustedOrigin() + "/api/test/echo", params, done, false);
   });
   EXPECT_EQ(result.code, -1);
   EXPECT_EQ(result.msg, "连接服务器失败");
 }
 
 TEST_F(ApiRoadTest, HeaderWithLineBreakIsNeverSent) {
-  int servedBefore = Service().Served();
+  int servedBefore = Control().Served();
   ApiSettings::SetToken("tok\r\nX-Injected: 1");
   ApiParams params;
   ApiResult result = Await(
       [&](const ApiResultCallback& done) { ApiCaller().AsyncGet(kEcho, params, done, false); });
   EXPECT_EQ(result.code, -1);
   EXPECT_EQ(result.msg, "连接服务器失败");
-  EXPECT_EQ(Service().Served(), servedBefore);
+  EXPECT_EQ(Control().Served(), servedBefore);
 }
 
 TEST_F(ApiRoadTest, RedirectIsDeliveredUnchangedAndNotFollowed) {
@@ -381,18 +381,18 @@ TEST_F(ApiRoadTest, RedirectIsDeliveredUnchangedAndNotFollowed) {
     extra["status"] = status;
     extra["location"] = "/api/test/echo/target";
     extra["text"] = "moved away";
-    ASSERT_TRUE(Service().Misbehave(path, "redirect", 1, extra));
-    const int servedBefore = Service().Served();
+    ASSERT_TRUE(Control().Misbehave(path, "redirect", 1, extra));
+    const int servedBefore = Control().Served();
     Awaited<std::pair<int, std::string>> reply;
     CHttpClient::GetInstance().AddGetRequest(
-        Service().Origin() + path, nullptr, [&reply](const std::shared_ptr<CHttpRequest>& request) {
+        Service().origin() + path, nullptr, [&reply](const std::shared_ptr<CHttpRequest>& request) {
           reply.Set({request->result, request->response});
         });
     const auto done = reply.Wait();
     ASSERT_TRUE(done.has_value()) << status;
     EXPECT_EQ(done->first, 0) << status;
     EXPECT_EQ(done->second, "moved away") << status;
-    EXPECT_EQ(Service().Served(), servedBefore + 1) << status;
+    EXPECT_EQ(Control().Served(), servedBefore + 1) << status;
   }
 }
 

@@ -4,15 +4,17 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <string>
 #include <vector>
 
-#include "dev_service.h"
+#include "tests/support/dev_service_control.h"
+#include "tests/support/dev_service_process.h"
+#include "tests/support/wait_until.h"
 
 // The development service and the task threads, shared by every test of the
-// process.
-DevService& Service();
+// process, and the client of the service's control paths.
+DevServiceProcess& Service();
+DevServiceControl& Control();
 
 // A value handed over from another thread, awaited with a deadline.
 template <typename T>
@@ -45,16 +47,3 @@ private:
   std::condition_variable changed_;
   std::vector<T> values_;
 };
-
-// Waits until condition holds; false at the deadline.
-template <typename F>
-bool WaitUntil(F condition, std::chrono::milliseconds deadline = std::chrono::seconds(15)) {
-  auto end = std::chrono::steady_clock::now() + deadline;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}

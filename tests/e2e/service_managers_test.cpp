@@ -48,7 +48,7 @@ TEST(ServerTimeTest, FailedFirstRequestGivesZeroThenFailedRefreshKeepsOffset) {
   uint64_t localMs = 1000000000000ull;
   manager.SetLocalClock([&]() { return localMs; });
 
-  ASSERT_TRUE(Service().Misbehave("/api/v3/common/ts", "nonjson"));
+  ASSERT_TRUE(Control().Misbehave("/api/v3/common/ts", "nonjson"));
   Awaited<int64_t> failed;
   manager.SyncServerTime(false, [&](int64_t t) { failed.Set(t); });
   EXPECT_EQ(failed.Wait().value_or(-1), 0);
@@ -60,7 +60,7 @@ TEST(ServerTimeTest, FailedFirstRequestGivesZeroThenFailedRefreshKeepsOffset) {
   int64_t offset = server - 1000000000;
 
   localMs += 10000;
-  ASSERT_TRUE(Service().Misbehave("/api/v3/common/ts", "html"));
+  ASSERT_TRUE(Control().Misbehave("/api/v3/common/ts", "html"));
   Awaited<int64_t> refreshed;
   manager.SyncServerTime(true, [&](int64_t t) { refreshed.Set(t); });
   EXPECT_EQ(refreshed.Wait().value_or(0), 1000000010 + offset);
@@ -68,11 +68,11 @@ TEST(ServerTimeTest, FailedFirstRequestGivesZeroThenFailedRefreshKeepsOffset) {
 
 TEST(ServerTimeTest, EmptyPathSendsNothing) {
   ServerTimeManager manager;
-  int served = Service().Served();
+  int served = Control().Served();
   bool called = false;
   manager.SyncServerTime(true, [&](int64_t) { called = true; });
   EXPECT_EQ(manager.GetServerTime(ServerTimeManager::TimeCallback()), 0);
-  EXPECT_EQ(Service().Served(), served);
+  EXPECT_EQ(Control().Served(), served);
   EXPECT_FALSE(called);
 }
 
@@ -112,13 +112,13 @@ TEST(GlobalConfigTest, SecondLoadWhilePendingSendsNothing) {
   config.SetItemTypePath("/item/type/");
   Json::Value extra;
   extra["delay_ms"] = 500;
-  ASSERT_TRUE(Service().Misbehave("/api/item/type/", "delay", 2, extra));
-  int served = Service().Served();
+  ASSERT_TRUE(Control().Misbehave("/api/item/type/", "delay", 2, extra));
+  int served = Control().Served();
   config.LoadItemLists();
   config.LoadItemLists();
   ASSERT_TRUE(WaitUntil(
       [&]() { return config.GetItemList(1).size() == 9u && config.GetItemList(3).size() == 4u; }));
-  EXPECT_EQ(Service().Served() - served, 2);
+  EXPECT_EQ(Control().Served() - served, 2);
 }
 
 TEST(ServerConfigTest, CaptchaFlagAndErrorBook) {
@@ -135,7 +135,7 @@ TEST(ServerConfigTest, CaptchaFlagAndErrorBook) {
   config.GetCaptchaEnabled([&](int, std::u16string, int f) { cached.Set(f); });
   EXPECT_EQ(cached.Wait(std::chrono::milliseconds(0)).value_or(-3), 1);
 
-  ASSERT_TRUE(Service().Misbehave("/config/", "status", 1, [] {
+  ASSERT_TRUE(Control().Misbehave("/config/", "status", 1, [] {
     Json::Value e;
     e["status"] = 200;
     e["body"]["code"] = 0;
@@ -161,7 +161,7 @@ TEST(UsageEventTest, SignedEventReachesTheCollector) {
   ReportBuryPointEvent("TeaLogin");
   Json::Value event;
   ASSERT_TRUE(WaitUntil([&]() {
-    Json::Value events = Service().Events();
+    Json::Value events = Control().Events();
     for (const auto& e : events) {
       if (e["event_name"].asString() == "TeaLogin") {
         event = e;
@@ -185,7 +185,7 @@ TEST(EndpointDetectionTest, LoopbackServiceIsFastAndReported) {
   ApiDetectionConfig target;
   target.host = AppConfig::GetApiHost();
   target.name = "api";
-  target.alternates = {{"api_dcdn", Service().Origin()}};
+  target.alternates = {{"api_dcdn", Service().origin()}};
   target.path = "/health";
   // The default is unreachable on port 443, so it probes fast and stays chosen.
   manager.SetTarget(target, [&](const std::string& r) { report.Set(r); });
@@ -194,8 +194,8 @@ TEST(EndpointDetectionTest, LoopbackServiceIsFastAndReported) {
   auto text = report.Wait(std::chrono::milliseconds(0));
   ASSERT_TRUE(text.has_value());
   EXPECT_NE(text->find("\"select_channel\":\"api\""), std::string::npos) << *text;
-  EXPECT_EQ(CHttpClient::ProbeUrl(Service().Origin() + "/health"), CURLE_OK);
-  EXPECT_EQ(CHttpClient::ProbeUrl(Service().UntrustedOrigin() + "/health"),
+  EXPECT_EQ(CHttpClient::ProbeUrl(Service().origin() + "/health"), CURLE_OK);
+  EXPECT_EQ(CHttpClient::ProbeUrl(Service().untrustedOrigin() + "/health"),
             CURLE_PEER_FAILED_VERIFICATION);
 }
 

@@ -16,7 +16,6 @@
 #include "service/api_caller.h"
 #include "service/api_settings.h"
 #include "service/transfer/multipart_body.h"
-#include "tests/support/dev_service_control.h"
 
 namespace {
 
@@ -37,14 +36,13 @@ class SyncAndMultipartTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     nim_http_init();
-    nim_http_set_ca_file(Service().CaFile().c_str());
+    nim_http_set_ca_file(Service().caFile().c_str());
   }
   static void TearDownTestSuite() { nim_http_uninit(); }
 
   void SetUp() override {
-    control_ = std::make_unique<DevServiceControl>(Service().Port(), Service().CaFile());
-    control_->Post("/_control/reset", "");
-    control_->Post("/_control/transfers/reset", "");
+    Control().Post("/_control/reset", "");
+    Control().Post("/_control/transfers/reset", "");
     ApiSettings::SetToken("tok-1");
     ApiSettings::SetAuth("auth-1");
     char pattern[] = "/tmp/vexa-uploads-XXXXXX";
@@ -63,7 +61,7 @@ protected:
   Json::Value Uploads(size_t count) {
     Json::Value uploads;
     WaitUntil([&]() {
-      std::istringstream(control_->Get("/_control/uploads")) >> uploads;
+      std::istringstream(Control().Get("/_control/uploads")) >> uploads;
       return uploads.size() >= count;
     });
     return uploads;
@@ -79,7 +77,6 @@ protected:
     return path;
   }
 
-  std::unique_ptr<DevServiceControl> control_;
   std::string folder_;
 };
 
@@ -104,7 +101,7 @@ TEST_F(SyncAndMultipartTest, SyncPutSendsSignedEmptyPutAndReadsTheReply) {
 }
 
 TEST_F(SyncAndMultipartTest, SyncPutErrorsComeFromTheReply) {
-  ASSERT_TRUE(Service().Misbehave("/api/test/echo/dropped", "drop"));
+  ASSERT_TRUE(Control().Misbehave("/api/test/echo/dropped", "drop"));
   ApiParams dropped;
   ApiResult noReply;
   EXPECT_EQ(ApiCaller().SyncPut("/test/echo/dropped", dropped, &noReply), kNoReply);
@@ -113,7 +110,7 @@ TEST_F(SyncAndMultipartTest, SyncPutErrorsComeFromTheReply) {
   Json::Value extra;
   extra["code"] = 500;
   extra["msg"] = "case taken";
-  ASSERT_TRUE(Service().Misbehave("/api/test/echo/taken", "code", 1, extra));
+  ASSERT_TRUE(Control().Misbehave("/api/test/echo/taken", "code", 1, extra));
   ApiParams taken;
   ApiResult refused;
   EXPECT_EQ(ApiCaller().SyncPut("/test/echo/taken", taken, &refused), "case taken");
@@ -122,11 +119,11 @@ TEST_F(SyncAndMultipartTest, SyncPutErrorsComeFromTheReply) {
 
 TEST_F(SyncAndMultipartTest, SyncPutNeverSendsAControlCharacterInAHeader) {
   ApiSettings::SetToken("tok\r\nX-Injected: 1");
-  const int served = Service().Served();
+  const int served = Control().Served();
   ApiParams params;
   ApiResult result;
   EXPECT_EQ(ApiCaller().SyncPut("/test/echo/injected", params, &result), kNoReply);
-  EXPECT_EQ(Service().Served(), served);
+  EXPECT_EQ(Control().Served(), served);
 }
 
 TEST_F(SyncAndMultipartTest, FileUploadSendsExactMultipartAndAnswersOnThreadThree) {
@@ -135,7 +132,7 @@ TEST_F(SyncAndMultipartTest, FileUploadSendsExactMultipartAndAnswersOnThreadThre
   Awaited<std::pair<ApiResult, std::thread::id>> done;
   Awaited<double> progress;
   ApiCaller().AsyncUploadFiles(
-      Service().Origin() + "/upload/files", UTF8ToUTF16(path), u"\u8bfe\u4ef6.pptx",
+      Service().origin() + "/upload/files", UTF8ToUTF16(path), u"\u8bfe\u4ef6.pptx",
       [&](const ApiResult& result) {
         done.Set({result, std::this_thread::get_id()});
       },
@@ -165,11 +162,11 @@ TEST_F(SyncAndMultipartTest, FileNameThatCouldBreakItsHeaderLineIsNeverSent) {
   const std::string path = WriteFile("slides.pptx", "deck");
   const std::u16string names[] = {u"a\r\nContent-Type: text/html.pptx", u"a\n.pptx", u"a\x01.pptx",
                                   u"a\x7f.pptx", u"a\".pptx"};
-  const int served = Service().Served();
+  const int served = Control().Served();
   for (const std::u16string& name : names) {
     Awaited<std::pair<ApiResult, std::thread::id>> done;
     ApiCaller().AsyncUploadFiles(
-        Service().Origin() + "/upload/files", UTF8ToUTF16(path), name,
+        Service().origin() + "/upload/files", UTF8ToUTF16(path), name,
         [&](const ApiResult& result) {
           done.Set({result, std::this_thread::get_id()});
         },
@@ -182,29 +179,29 @@ TEST_F(SyncAndMultipartTest, FileNameThatCouldBreakItsHeaderLineIsNeverSent) {
     PostTask(kThreadUiHelper, [&]() { uiThread.Set(std::this_thread::get_id()); });
     EXPECT_EQ(outcome->second, *uiThread.Wait());
   }
-  EXPECT_EQ(Service().Served(), served);
+  EXPECT_EQ(Control().Served(), served);
 }
 
 TEST_F(SyncAndMultipartTest, MissingFileSendsOnlyTheClosingDelimiter) {
   Awaited<ApiResult> done;
   ApiCaller().AsyncUploadFiles(
-      Service().Origin() + "/upload/files", UTF8ToUTF16(folder_ + "/absent.pptx"), u"absent.pptx",
+      Service().origin() + "/upload/files", UTF8ToUTF16(folder_ + "/absent.pptx"), u"absent.pptx",
       [&](const ApiResult& result) { done.Set(result); }, nullptr);
   ASSERT_TRUE(done.Wait().has_value());
   EXPECT_EQ(Body(Uploads(1)[0]), "--BOUNDARYfareoigj9032490aggsrths--\r\n");
 }
 
 TEST_F(SyncAndMultipartTest, UploadReplyThatIsNotJsonOrNoReplyAtAll) {
-  ASSERT_TRUE(Service().Misbehave("/upload/files", "nonjson"));
+  ASSERT_TRUE(Control().Misbehave("/upload/files", "nonjson"));
   // A dropped reused connection is retried once by the transfer library.
-  ASSERT_TRUE(Service().Misbehave("/upload/gone", "drop", 3));
+  ASSERT_TRUE(Control().Misbehave("/upload/gone", "drop", 3));
   Awaited<ApiResult> notJson;
   Awaited<ApiResult> gone;
   ApiCaller().AsyncUploadFiles(
-      Service().Origin() + "/upload/files", u"", u"x",
+      Service().origin() + "/upload/files", u"", u"x",
       [&](const ApiResult& result) { notJson.Set(result); }, nullptr);
   ApiCaller().AsyncUploadFiles(
-      Service().Origin() + "/upload/gone", u"", u"x",
+      Service().origin() + "/upload/gone", u"", u"x",
       [&](const ApiResult& result) { gone.Set(result); }, nullptr);
   const auto first = notJson.Wait();
   ASSERT_TRUE(first.has_value());

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -234,6 +235,22 @@ TEST_F(LogLineTest, LinesWithoutAWritableFileStillReachTheSink) {
     EXPECT_EQ(TakeLines().size(), 1u);
   }
   EXPECT_FALSE(QDir(dir_.filePath("missing")).exists());
+}
+
+// A sink added beside the set one hears every line until removed; setting a sink
+// replaces only the one set before.
+TEST_F(LogLineTest, AddedSinksStayWhenTheSetSinkIsReplaced) {
+  std::atomic<int> added{0};
+  std::atomic<int> replacement{0};
+  ObserverRemover remove_added = Common().AddSink([&added](int, std::u16string) { ++added; });
+  LOG_LINE(LV_INF, u"heard by both");
+  Common().SetSink([&replacement](int, std::u16string) { ++replacement; });
+  LOG_LINE(LV_INF, u"heard by the added and the replacement");
+  remove_added();
+  LOG_LINE(LV_INF, u"heard by the replacement");
+  EXPECT_EQ(TakeLines().size(), 1u);
+  EXPECT_EQ(added, 2);
+  EXPECT_EQ(replacement, 2);
 }
 
 TEST_F(LogLineTest, ConcurrentLinesNeverInterleaveAndTheSinkCanBeReplaced) {

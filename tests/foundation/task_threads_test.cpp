@@ -14,6 +14,7 @@
 #include "foundation/task_post.h"
 #include "foundation/task_thread_registry.h"
 #include "platform/nbase/test_clock.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -57,17 +58,6 @@ bool Flush(int thread_number) {
     return false;
   }
   return done->WaitFor(1);
-}
-
-bool WaitUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    std::this_thread::yield();
-  }
-  return true;
 }
 
 class TaskThreadsTest : public ::testing::Test {

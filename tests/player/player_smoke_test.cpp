@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/qt_wait_until.h"
+#include "tests/support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,7 +17,7 @@
 
 namespace {
 
-const int kDeadlineMs = 20000;
+constexpr std::chrono::milliseconds kDeadline = std::chrono::seconds(20);
 
 bool Has(const std::vector<uint32_t>& codes, uint32_t code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -55,7 +55,7 @@ TEST(PlayerSmokeTest, RealPlayerOpensPlaysToTheEndAndRefusesBadFiles) {
   window.resize(160, 120);
   PlayerHandle handle = player_open(video.toUtf8().constData(), window.winId(), nullptr);
   ASSERT_NE(handle, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return !window.codes.empty(); }, kDeadlineMs)) << "no notification";
+  ASSERT_TRUE(WaitUntil([&] { return !window.codes.empty(); }, kDeadline)) << "no notification";
   ASSERT_EQ(window.codes.front(), PlayerNotifyEvent::kOpen);
   int64_t duration = 0;
   player_getparam(handle, kPlayerParamDuration, &duration);
@@ -68,9 +68,9 @@ TEST(PlayerSmokeTest, RealPlayerOpensPlaysToTheEndAndRefusesBadFiles) {
     std::thread([&] { player_getparam(handle, kPlayerParamPosition, &position); }).join();
     return position;
   };
-  EXPECT_TRUE(WaitUntil([&] { return position_elsewhere() > 0; }, kDeadlineMs))
+  EXPECT_TRUE(WaitUntil([&] { return position_elsewhere() > 0; }, kDeadline))
       << "the position stays 0 off the GUI thread";
-  EXPECT_TRUE(WaitUntil([&] { return Has(window.codes, PlayerNotifyEvent::kEnd); }, kDeadlineMs))
+  EXPECT_TRUE(WaitUntil([&] { return Has(window.codes, PlayerNotifyEvent::kEnd); }, kDeadline))
       << "playback did not end";
   player_close(handle);
 
@@ -82,7 +82,7 @@ TEST(PlayerSmokeTest, RealPlayerOpensPlaysToTheEndAndRefusesBadFiles) {
   NotifiedWindow other;
   handle = player_open(broken.toUtf8().constData(), other.winId(), nullptr);
   ASSERT_NE(handle, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return !other.codes.empty(); }, kDeadlineMs));
+  ASSERT_TRUE(WaitUntil([&] { return !other.codes.empty(); }, kDeadline));
   EXPECT_EQ(other.codes.front(), PlayerNotifyEvent::kFail);
   player_close(handle);
 }

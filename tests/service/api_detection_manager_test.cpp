@@ -13,7 +13,7 @@
 #include "foundation/task_post.h"
 #include "platform/nbase/test_clock.h"
 #include "service/api_detection_manager.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -149,9 +149,9 @@ TEST_F(ScheduledDetectionTest, CyclesRunEveryMinuteUntilStop) {
   threads_.StartThreads(1 << kThreadApiPing);
   manager_.Start(Target(), [](const std::string&) {});
   // The start-up probe, then the first cycle at once.
-  ASSERT_TRUE(WaitFor([&probes]() { return probes == 5; }));
+  ASSERT_TRUE(WaitUntil([&probes]() { return probes == 5; }));
   clock_.Advance(kMinuteUs);
-  ASSERT_TRUE(WaitFor([&probes]() { return probes == 9; }));
+  ASSERT_TRUE(WaitUntil([&probes]() { return probes == 9; }));
   ASSERT_TRUE(Settle());
 
   manager_.Stop();

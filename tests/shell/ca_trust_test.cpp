@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/cef/cef_certificate_check.h"
-#include "tests/qt_wait_until.h"
+#include "tests/support/wait_until.h"
 #include "tests/shell/held_thread_pool.h"
 #include "tests/support/dev_service_process.h"
 
 namespace {
 
-constexpr int kDeadlineMs = 30000;
+constexpr std::chrono::milliseconds kDeadlineMs{30000};
 
 // The development service's two listeners: one certified by the CA file that
 // start-up is given, one by a CA nobody trusts.

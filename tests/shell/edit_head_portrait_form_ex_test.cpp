@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <atomic>
 #include <memory>
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include "foundation/user_folders.h"
 #include "shell/head_portrait/capture_image_form_ex.h"
 #include "shell/head_portrait/edit_head_portrait_form_ex.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/s_toast.h"
 #include "ui_kit/window_registry.h"
 
@@ -145,7 +145,7 @@ TEST_F(EditHeadPortraitTest, SuccessfulSaveHandsTheUrlToTheOpener) {
   ASSERT_NE(editor, nullptr);
   editor->SlotUploadNewHeadPortrait();
   EXPECT_FALSE(editor->SaveButton()->isEnabled());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return results_ > 0; }, 5000));
+  ASSERT_TRUE(WaitUntil([this] { return results_ > 0; }));
   std::lock_guard<std::mutex> lock(mutex_);
   EXPECT_EQ(url_, "https://cdn.test/" + UTF16ToUTF8(uploaded_.key));
   EXPECT_TRUE(message_.empty());
@@ -176,7 +176,7 @@ TEST_F(EditHeadPortraitTest, FailedTokenOrUploadIsShownAndSaveWorksAgain) {
     results_ = 0;
     SToast::GetInstance()->MessageLabel()->clear();
     editor->SlotUploadNewHeadPortrait();
-    ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->SaveButton()->isEnabled(); }, 5000));
+    ASSERT_TRUE(WaitUntil([editor] { return editor->SaveButton()->isEnabled(); }));
     EXPECT_EQ(SToast::GetInstance()->MessageLabel()->text(), c.shown);
     EXPECT_EQ(results_, 1);
     EXPECT_TRUE(url_.empty());
@@ -190,7 +190,7 @@ TEST_F(EditHeadPortraitTest, ResultAfterTheEditorClosedIsDropped) {
   editor->SlotUploadNewHeadPortrait();
   editor->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return token_answered_->load(); }, 5000));
+  ASSERT_TRUE(WaitUntil([this] { return token_answered_->load(); }));
   QCoreApplication::processEvents();
   EXPECT_EQ(results_, 0);
   std::lock_guard<std::mutex> lock(mutex_);

@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QNetworkReply>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -10,9 +9,10 @@
 #include "platform/cef/ca_trust.h"
 #include "shell/agreement/service_agreement_form_ex.h"
 #include "tests/support/dev_service_control.h"
-#include "tests/qt_wait_until.h"
+#include "tests/support/wait_until.h"
 #include "tests/shell/held_thread_pool.h"
 #include "tests/support/dev_service_process.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/loading_page.h"
 #include "ui_kit/window_registry.h"
 
@@ -40,8 +40,8 @@ protected:
 
   // Long enough for the CA file and an https page on two busy cores.
   static bool WaitShown(ServiceAgreementFormEx* window) {
-    QSignalSpy spy(window, &ServiceAgreementFormEx::SignalContentShown);
-    return spy.count() > 0 || spy.wait(30000);
+    SignalWaiter shown(window, &ServiceAgreementFormEx::SignalContentShown);
+    return shown.Wait(1, std::chrono::seconds(30));
   }
 
   QTemporaryDir dir_;
@@ -107,7 +107,7 @@ TEST_F(ServiceAgreementTest, ServicePageLoadsOverHttpsThroughTheConfiguredCa) {
         "https://localhost:" + std::to_string(c.port) + "/pages/service_agreement.html";
     auto* window =
         ServiceAgreementFormEx::ShowServiceAgreement(QString::number(c.port).toStdU16String(), url);
-    ASSERT_TRUE(WaitUntil([window] { return window->DownloadCount() > 0; }, 10000));
+    ASSERT_TRUE(WaitUntil([window] { return window->DownloadCount() > 0; }, std::chrono::seconds(10)));
     if (!CaTrust::GetInstance()->IsLoaded()) {
       EXPECT_TRUE(window->findChildren<QNetworkReply*>().isEmpty())
           << "the request went out before the CA file was in";

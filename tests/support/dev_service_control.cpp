@@ -1,8 +1,16 @@
 #include "tests/support/dev_service_control.h"
 
 #include <curl/curl.h>
+#include <json/json.h>
+
+#include "foundation/json_parse.h"
 
 namespace {
+
+Json::Value ParseReply(const std::string& reply, long status) {
+  Json::Value value;
+  return status == 200 && ParseJson(reply, &value) ? value : Json::Value();
+}
 
 size_t Append(char* data, size_t size, size_t count, void* target) {
   static_cast<std::string*>(target)->append(data, size * count);
@@ -36,6 +44,7 @@ std::string DevServiceControl::Perform(const std::string& path, const std::strin
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_CAINFO, ca_file_.c_str());
   curl_easy_setopt(easy, CURLOPT_PROXY, "");
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT, 30L);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Append);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
@@ -51,4 +60,29 @@ std::string DevServiceControl::Perform(const std::string& path, const std::strin
     *status = code;
   }
   return reply;
+}
+
+bool DevServiceControl::Misbehave(const std::string& path, const std::string& mode, int count,
+                                  const Json::Value& extra) const {
+  Json::Value rule = extra.isObject() ? extra : Json::Value(Json::objectValue);
+  rule["path"] = path;
+  rule["mode"] = mode;
+  rule["count"] = count;
+  long status = 0;
+  Post("/_control/misbehave", Json::writeString(Json::StreamWriterBuilder(), rule), &status);
+  return status == 200;
+}
+
+Json::Value DevServiceControl::Events() const {
+  long status = 0;
+  const std::string reply = Get("/_control/events", &status);
+  const Json::Value events = ParseReply(reply, status);
+  return events.isArray() ? events : Json::Value(Json::arrayValue);
+}
+
+int DevServiceControl::Served() const {
+  long status = 0;
+  const std::string reply = Get("/_control/stats", &status);
+  const Json::Value stats = ParseReply(reply, status);
+  return stats.isObject() ? stats["served"].asInt() : -1;
 }

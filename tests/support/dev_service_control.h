@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/value.h>
+
 #include <string>
 
 // Plain requests to the development service (its control paths and test files),
@@ -12,6 +14,13 @@ public:
   // The reply body; status receives the HTTP code (0 when the transfer failed).
   std::string Get(const std::string& path, long* status = nullptr) const;
   std::string Post(const std::string& path, const std::string& body, long* status = nullptr) const;
+
+  // The next count requests under path misbehave as mode says.
+  bool Misbehave(const std::string& path, const std::string& mode, int count = 1,
+                 const Json::Value& extra = Json::Value()) const;
+  // What the service recorded (an array) and how many requests it served (-1 unknown).
+  Json::Value Events() const;
+  int Served() const;
 
 private:
   std::string Perform(const std::string& path, const std::string* body, long* status) const;

@@ -10,13 +10,26 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <vector>
 
+#include "foundation/json_parse.h"
+
 extern char** environ;
 
 namespace {
+
+std::string SourceDir() {
+  const char* dir = std::getenv("VEXA_SOURCE_DIR");
+  return dir != nullptr ? dir : ".";
+}
+
+Json::Value ParseJsonText(const std::string& text) {
+  Json::Value value;
+  return ParseJson(text, &value) ? value : Json::Value();
+}
 
 // The first line the service prints once it listens, or empty after the time-out.
 std::string ReadFirstLine(int fd, int timeout_ms) {
@@ -31,12 +44,19 @@ std::string ReadFirstLine(int fd, int timeout_ms) {
 
 }  // namespace
 
+std::string DevServiceProcess::ClientConfigPath() {
+  return SourceDir() + "/res/config/app_config.json";
+}
+
+Json::Value DevServiceProcess::Settings() {
+  std::ifstream file(SourceDir() + "/devservice/data/service.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  return ParseJsonText(text.str());
+}
+
 DevServiceProcess::DevServiceProcess(const char* host) {
-  const char* source = std::getenv("VEXA_SOURCE_DIR");
-  if (source == nullptr) {
-    return;
-  }
-  const std::string script = std::string(source) + "/devservice/server.py";
+  const std::string script = SourceDir() + "/devservice/server.py";
   int in_pipe[2];
   int out_pipe[2];
   if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0) {
@@ -65,13 +85,9 @@ DevServiceProcess::DevServiceProcess(const char* host) {
     ::close(out_pipe[0]);
     return;
   }
-  const std::string line = ReadFirstLine(out_pipe[0], 30000);
+  const Json::Value address = ParseJsonText(ReadFirstLine(out_pipe[0], 30000));
   ::close(out_pipe[0]);
-  Json::Value address;
-  std::istringstream stream(line);
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  if (Json::parseFromStream(builder, stream, &address, &errors) && address.isObject()) {
+  if (address.isObject()) {
     port_ = address["port"].asInt();
     untrusted_port_ = address["untrusted_port"].asInt();
     ca_file_ = address["ca_file"].asString();

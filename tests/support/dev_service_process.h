@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <json/value.h>
+
 #include <string>
 
 // The development service on a free loopback port for the length of a test.
@@ -18,6 +20,15 @@ public:
   int port() const { return port_; }
   int untrustedPort() const { return untrusted_port_; }
   const std::string& caFile() const { return ca_file_; }
+  std::string origin() const { return "https://localhost:" + std::to_string(port_); }
+  std::string untrustedOrigin() const {
+    return "https://localhost:" + std::to_string(untrusted_port_);
+  }
+
+  // The client configuration whose keys the service shares.
+  static std::string ClientConfigPath();
+  // The service's own checks and demo account from its data folder (null when unreadable).
+  static Json::Value Settings();
 
 private:
   pid_t pid_ = -1;

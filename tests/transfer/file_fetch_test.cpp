@@ -7,7 +7,7 @@
 #include "foundation/string_util.h"
 #include "platform/nim/nim_http_test_driver.h"
 #include "service/transfer/file_fetch.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/wait_until.h"
 #include "transfer_fixture.h"
 
 namespace {
@@ -33,7 +33,7 @@ protected:
     };
   }
   bool WaitDone(size_t count = 1) {
-    return WaitFor([&] { return done_.Size() >= count; });
+    return WaitUntil([&] { return done_.Size() >= count; });
   }
 
   Collected<DoneRecord> done_;
@@ -148,7 +148,7 @@ TEST_F(FileFetchTest, FailureLineMasksSecretsOfTheUrl) {
   fetcher_.AsyncFetchFile(Url("/files/missing.bin?token=tk-123&w=3"), Folder(), Done(), false,
                           nullptr, "", "");
   ASSERT_TRUE(WaitDone());
-  const bool logged = WaitFor([&] { return failures.Size() > 0; });
+  const bool logged = WaitUntil([&] { return failures.Size() > 0; });
   log.SetSink(nullptr);
   ASSERT_TRUE(logged);
   const std::string line = failures.Values()[0];
@@ -185,10 +185,10 @@ TEST_F(FileFetchTest, ExistingFileSurvivesAFailedDownloadOverIt) {
 
 TEST_F(FileFetchTest, TruncatedPictureFailsAfterItsOneRecheck) {
   fetcher_.AsyncFetchImage(Url("/files/truncated.png"), Folder(), Done(), false, nullptr, "");
-  ASSERT_TRUE(WaitFor([&] { return !FolderEntries().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !FolderEntries().empty(); }));
   EXPECT_EQ(done_.Size(), 0u);
   // The re-check waits two seconds of the task clock, however long the completion takes to post it.
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     clock_.Advance(FileFetcher::kRecheckDelayUs);
     return done_.Size() == 1;
   }));
@@ -198,18 +198,18 @@ TEST_F(FileFetchTest, TruncatedPictureFailsAfterItsOneRecheck) {
 TEST_F(FileFetchTest, PictureCompletedBeforeItsRecheckIsDelivered) {
   fetcher_.AsyncFetchImage(Url("/files/truncated.png"), Folder(), Done(), false, nullptr,
                            "late.png");
-  ASSERT_TRUE(WaitFor([&] { return FolderEntries() == std::vector<std::string>{"late.png"}; }));
+  ASSERT_TRUE(WaitUntil([&] { return FolderEntries() == std::vector<std::string>{"late.png"}; }));
   // The transport completes one request at a time: once a later download is done,
   // the picture's first check has run.
   Collected<std::string> marker;
   fetcher_.AsyncFetchFile(
       Url("/files/picture.png"), Folder(), [&](const std::string& path) { marker.Add(path); },
       false, nullptr, "marker", ".png");
-  ASSERT_TRUE(WaitFor([&] { return marker.Size() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return marker.Size() == 1; }));
   EXPECT_EQ(done_.Size(), 0u);
   std::ofstream(Folder() + "late.png", std::ios::binary | std::ios::trunc)
       << Control().Get("/files/picture.png");
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     clock_.Advance(FileFetcher::kRecheckDelayUs);
     return done_.Size() == 1;
   }));
@@ -220,7 +220,7 @@ TEST_F(FileFetchTest, PictureCompletedBeforeItsRecheckIsDelivered) {
 TEST_F(FileFetchTest, NonPictureThroughImageFetchEndsEmpty) {
   Control().Post("/_control/files/anim.gif", "GIF89a" + std::string(64, '\0'));
   fetcher_.AsyncFetchImage(Url("/files/anim.gif"), Folder(), Done(), false, nullptr, "");
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     clock_.Advance(FileFetcher::kRecheckDelayUs);
     return done_.Size() == 1;
   }));

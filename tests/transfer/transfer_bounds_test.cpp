@@ -5,7 +5,7 @@
 
 #include "platform/nim/nim_http.h"
 #include "platform/qiniu/qiniu_io.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/wait_until.h"
 #include "transfer_fixture.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST_F(TransferBoundsTest, InflatingReplyOfTheIMToolsFails) {
   NimReply reply;
   nim_http_post_request(nim_http_create_request(Url("/bounds/inflating").c_str(), nullptr, 0,
                                                 NimReply::Complete, &reply));
-  ASSERT_TRUE(WaitFor([&] { return reply.done.load(); }, std::chrono::seconds(60)));
+  ASSERT_TRUE(WaitUntil([&] { return reply.done.load(); }, std::chrono::seconds(60)));
   std::lock_guard<std::mutex> lock(reply.mutex);
   EXPECT_FALSE(reply.ok);
   EXPECT_LE(reply.size, kReplyBound);

@@ -1,7 +1,6 @@
 #include "ui_kit/custom_head_form_ex.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,20 +13,12 @@
 #include <vector>
 
 #include "foundation/string_util.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/head_image_fetcher.h"
 
 namespace {
 
 constexpr char16_t kMask[] = u"res/images/image_head/head_mask.png";
-
-template <typename Predicate>
-bool WaitUntil(Predicate done) {
-  QDeadlineTimer deadline(5000);
-  while (!done() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return done();
-}
 
 QImage Compose(CustomHeadFormEx& head) {
   head.grab();

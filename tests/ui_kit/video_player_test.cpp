@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <vector>
 
-#include "tests/qt_wait_until.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/u_slider.h"
 #include "ui_kit/video_auto_play.h"
 #include "ui_kit/video_control_form_ex.h"
@@ -376,7 +376,7 @@ TEST_F(VideoPlayerTest, ControlsStayWhileTheCursorMovesWithinTheWindow) {
   VideoPlayerFormEx* player = Player();
   player->move(100, 100);
   player->activateWindow();
-  ASSERT_TRUE(WaitUntil([player] { return player->isActiveWindow(); }, 5000));
+  ASSERT_TRUE(WaitUntil([player] { return player->isActiveWindow(); }, std::chrono::seconds(5)));
   const QPoint bar_point(500, 49 + 590);
   struct Step {
     QPoint local;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/dev_service_process.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/wait_until.h"
 #include "service/websocket/web_socket_client.h"
 #include "service/websocket/web_sockets.h"
 
@@ -46,7 +46,7 @@ public:
   // is open are dropped, so this is how a test knows it is open.
   bool WaitUntilOpen() {
     int probe = 0;
-    return WaitFor([&] {
+    return WaitUntil([&] {
       client_.Send(kProbe + std::to_string(++probe));
       std::lock_guard<std::mutex> lock(mutex_);
       return !messages_.empty();
@@ -56,7 +56,7 @@ public:
   // The next message after the last one taken, probes left out.
   std::string Next() {
     std::string next = "(no message)";
-    WaitFor([&] {
+    WaitUntil([&] {
       std::lock_guard<std::mutex> lock(mutex_);
       while (taken_ < messages_.size()) {
         const std::string& message = messages_[taken_++];
@@ -71,7 +71,7 @@ public:
   }
 
   bool WaitForEnd() {
-    return WaitFor([this] { return returned_.load(); });
+    return WaitUntil([this] { return returned_.load(); });
   }
   int closes() const { return closes_; }
   WebSocketClient& client() { return client_; }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "loopback_ws_server.h"
-#include "tests/support/wait_for.h"
+#include "tests/support/wait_until.h"
 #include "service/websocket/web_socket_client.h"
 
 namespace {
@@ -77,11 +77,11 @@ TEST_F(WebSocketClientTest, MessagesSendsPingsAndServerClose) {
     }
   });
   Start(ServerUrl("ws", "127.0.0.1", server.port(), "/tablet/socket/channel/1"));
-  ASSERT_TRUE(WaitFor([this] { return Received().size() == 4; }));
+  ASSERT_TRUE(WaitUntil([this] { return Received().size() == 4; }));
   EXPECT_EQ(Received(), (std::vector<std::string>{"first:a", "second:a", "first:bc", "second:bc"}));
   client_.Send("hello");
   client_.SendPing();
-  ASSERT_TRUE(WaitFor([this] { return returned_.load(); }));
+  ASSERT_TRUE(WaitUntil([this] { return returned_.load(); }));
   server.Join();
   EXPECT_EQ(closes_, 1);
   ASSERT_EQ(from_client.size(), 4u);
@@ -91,6 +91,31 @@ TEST_F(WebSocketClientTest, MessagesSendsPingsAndServerClose) {
   EXPECT_EQ(from_client[3].opcode, 8);
 }
 
+TEST_F(WebSocketClientTest, RemovedCallbacksHearNothingMore) {
+  LoopbackWsServer server([](ServerPeer& peer) {
+    peer.SendFrame(1, "one");
+    ServerFrame frame;
+    if (peer.ReadFrame(&frame)) {
+      peer.SendFrame(1, "two");
+    }
+  });
+  std::atomic<int> extra_closes{0};
+  ObserverRemover remove_message =
+      client_.AddMessageCallback([this](std::string message) { Record("extra:" + message); });
+  ObserverRemover remove_close = client_.AddCloseCallback([&extra_closes] { ++extra_closes; });
+  Start(ServerUrl("ws", "127.0.0.1", server.port(), "/"));
+  ASSERT_TRUE(WaitUntil([this] { return Received().size() == 3; }));
+  remove_message();
+  remove_close();
+  client_.Send("next");
+  ASSERT_TRUE(WaitUntil([this] { return returned_.load(); }));
+  server.Join();
+  EXPECT_EQ(Received(), (std::vector<std::string>{"first:one", "second:one", "extra:one",
+                                                  "first:two", "second:two"}));
+  EXPECT_EQ(closes_, 1);
+  EXPECT_EQ(extra_closes, 0);
+}
+
 TEST_F(WebSocketClientTest, StopEndsTheLoopWithoutClosingFrame) {
   std::atomic<bool> ended_without_bytes{false};
   LoopbackWsServer server([&](ServerPeer& peer) {
@@ -98,9 +123,9 @@ TEST_F(WebSocketClientTest, StopEndsTheLoopWithoutClosingFrame) {
     ended_without_bytes = peer.WaitForEnd();
   });
   Start(ServerUrl("ws", "127.0.0.1", server.port(), "/"));
-  ASSERT_TRUE(WaitFor([this] { return !Received().empty(); }));
+  ASSERT_TRUE(WaitUntil([this] { return !Received().empty(); }));
   client_.Stop();
-  ASSERT_TRUE(WaitFor([this] { return returned_.load(); }));
+  ASSERT_TRUE(WaitUntil([this] { return returned_.load(); }));
   server.Join();
   EXPECT_TRUE(ended_without_bytes);
   EXPECT_EQ(closes_, 1);
@@ -110,7 +135,7 @@ TEST_F(WebSocketClientTest, StopEndsTheLoopWithoutClosingFrame) {
 TEST_F(WebSocketClientTest, ServerDroppingTheConnectionEndsRunOnce) {
   LoopbackWsServer server([](ServerPeer& peer) { peer.SendFrame(1, "bye"); });
   Start(ServerUrl("ws", "127.0.0.1", server.port(), "/"));
-  ASSERT_TRUE(WaitFor([this] { return returned_.load(); }));
+  ASSERT_TRUE(WaitUntil([this] { return returned_.load(); }));
   EXPECT_EQ(closes_, 1);
   EXPECT_EQ(Received(), (std::vector<std::string>{"first:bye", "second:bye"}));
 }
@@ -132,13 +157,13 @@ TEST_F(WebSocketClientTest, SecureConnectionThroughCaFileSetting) {
   client_.SetOptions(options);
   Start(ServerUrl("wss", "localhost", server.port(), "/"));
   // Sent until the connection is open: earlier sends are dropped.
-  ASSERT_TRUE(WaitFor([this] {
+  ASSERT_TRUE(WaitUntil([this] {
     client_.Send("x");
     return !Received().empty();
   }));
   EXPECT_EQ(Received()[0], "first:echo:x");
   client_.Stop();
-  ASSERT_TRUE(WaitFor([this] { return returned_.load(); }));
+  ASSERT_TRUE(WaitUntil([this] { return returned_.load(); }));
   EXPECT_EQ(closes_, 1);
 }
 

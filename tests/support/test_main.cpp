@@ -1,0 +1,26 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "tests/support/test_set_up.h"
+
+// Run outside CTest the test environment is missing: the suppressions of
+// tests/lsan.supp and those of the media and web-engine libraries, built in.
+// Each names a system library that keeps allocations until exit, never our code.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n"
+         "leak:libqoffscreen.so\nleak:libgst\nleak:libsrt\nleak:libglib-2.0.so\n"
+         "leak:libgobject-2.0.so\nleak:libQt5WebEngineCore.so\nleak:libQt5XcbQpa.so\n"
+         "leak:libxcb\nleak:libdbus-1.so\nleak:libubsan.so\n";
+}
+
+// One application object for the whole run: widget, font and image tests need it.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  RunTestSetUps(TestSetUpPhase::kBeforeApplication);
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  RunTestSetUps(TestSetUpPhase::kBeforeTests);
+  return RUN_ALL_TESTS();
+}
