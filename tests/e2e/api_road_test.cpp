@@ -277,7 +277,7 @@ TEST_F(ApiRoadTest, WholeBodyFollowedByAStallIsAFailure) {
   CHttpClient::GetInstance().SetTimeouts(2, 2);
   Json::Value extra;
   extra["stall_s"] = 30;
-  ASSERT_TRUE(Service().Misbehave("/api/test/echo/stall", "stall", 1, extra));
+  ASSERT_TRUE(Control().Misbehave("/api/test/echo/stall", "stall", 1, extra));
   ApiParams params;
   ApiResult result = Await([&](const ApiResultCallback& done) {
     ApiCaller().AsyncGet("/test/echo/stall", params, done, false);
@@ -301,7 +301,7 @@ TEST_F(ApiRoadTest, OversizedRepliesFailWithinTheBound) {
     const std::string path = std::string("/api/test/echo/oversized/") + c.mode;
     Json::Value extra;
     extra[c.field] = c.megabytes;
-    ASSERT_TRUE(Service().Misbehave(path, c.mode, kRuleCount, extra));
+    ASSERT_TRUE(Control().Misbehave(path, c.mode, kRuleCount, extra));
     Awaited<std::pair<int, size_t>> reply;
     // A PUT asks for compressed replies and inflates them.
     CHttpClient::GetInstance().AddPutRequest(
@@ -321,7 +321,7 @@ TEST_F(ApiRoadTest, TimeSpentQueuedBehindSlowRequestsIsNotCounted) {
   CHttpClient::GetInstance().SetTimeouts(20, 3);
   Json::Value extra;
   extra["delay_ms"] = 30000;
-  ASSERT_TRUE(Service().Misbehave("/api/test/echo/slowhost", "delay",
+  ASSERT_TRUE(Control().Misbehave("/api/test/echo/slowhost", "delay",
                                   CHttpClient::kMaxHostTransfers, extra));
   Awaited<ApiResult> slow;
   for (int i = 0; i < CHttpClient::kMaxHostTransfers; ++i) {

@@ -217,7 +217,7 @@ TEST_F(SyncAndMultipartTest, UploadReplyThatIsNotJsonOrNoReplyAtAll) {
 TEST_F(SyncAndMultipartTest, UploadReplyNestedPastTheJsonLimitIsUnreadable) {
   Json::Value deep;
   deep["text"] = "{\"code\":0,\"data\":" + std::string(5000, '[') + std::string(5000, ']') + "}";
-  ASSERT_TRUE(Service().Misbehave("/upload/files", "nonjson", 1, deep));
+  ASSERT_TRUE(Control().Misbehave("/upload/files", "nonjson", 1, deep));
   Awaited<ApiResult> done;
   ApiCaller().AsyncUploadFiles(
       Service().Origin() + "/upload/files", u"", u"x",
