@@ -305,7 +305,7 @@ TEST_F(ApiRoadTest, OversizedRepliesFailWithinTheBound) {
     Awaited<std::pair<int, size_t>> reply;
     // A PUT asks for compressed replies and inflates them.
     CHttpClient::GetInstance().AddPutRequest(
-        Service().Origin() + path, nullptr, [&reply](const std::shared_ptr<CHttpRequest>& request) {
+        Service().origin() + path, nullptr, [&reply](const std::shared_ptr<CHttpRequest>& request) {
           reply.Set({request->result, request->response.size()});
         });
     const auto done = reply.Wait(std::chrono::seconds(60));

@@ -220,7 +220,7 @@ TEST_F(SyncAndMultipartTest, UploadReplyNestedPastTheJsonLimitIsUnreadable) {
   ASSERT_TRUE(Control().Misbehave("/upload/files", "nonjson", 1, deep));
   Awaited<ApiResult> done;
   ApiCaller().AsyncUploadFiles(
-      Service().Origin() + "/upload/files", u"", u"x",
+      Service().origin() + "/upload/files", u"", u"x",
       [&](const ApiResult& result) { done.Set(result); }, nullptr);
   const auto outcome = done.Wait();
   ASSERT_TRUE(outcome.has_value());
