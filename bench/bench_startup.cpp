@@ -400,6 +400,8 @@ void PrintResults(const Results& floor, const Results& program) {
 int main(int argc, char* argv[]) {
   const Options options = ParseOptions(argc, argv);
   WindowWatch watch(options.deadline);
+  // The children must draw on the X server the bench watches, whatever the shell chose.
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
   const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
   char work_template[] = "/tmp/bench_startup.XXXXXX";
   if (!mkdtemp(work_template)) {
