@@ -29,6 +29,7 @@
 
 #include <curl/curl.h>
 
+#include "bench/spread.h"
 #include "foundation/app_config.h"
 #include "service/api_caller.h"
 #include "service/api_settings.h"
@@ -333,17 +334,6 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
   Summarise(run, latencies, begin);
   run.growthKib = memory.GrowthKib();
   return run;
-}
-
-struct Spread {
-  double min;
-  double median;
-  double max;
-};
-
-Spread SpreadOf(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return {values.front(), values[values.size() / 2], values.back()};
 }
 
 template <typename F>

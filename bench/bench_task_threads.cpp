@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/spread.h"
 #include "foundation/base_thread_manager.h"
 #include "foundation/task_post.h"
 
@@ -181,20 +182,13 @@ private:
   std::string name_;
 };
 
-struct Spread {
-  double min;
-  double median;
-  double max;
-};
-
 // Rates in tasks per second, from the batch times of the rounds.
 Spread RateSpread(std::vector<double> seconds) {
   std::vector<double> rates;
   for (double s : seconds) {
     rates.push_back(kBatch / s);
   }
-  std::sort(rates.begin(), rates.end());
-  return {rates.front(), rates[rates.size() / 2], rates.back()};
+  return SpreadOf(rates);
 }
 
 struct Row {
