@@ -287,8 +287,13 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
   std::vector<double> latencies(requests.size());
   const auto begin = Clock::now();
   const std::string userAgent = BuildUserAgent();
-  CURLM* multi = curl_multi_init();
-  curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kWindow));
+  // Like the client's, the loop's multi handle lives across repeats, so both
+  // start each repeat with the connections the last one left open.
+  static CURLM* const multi = [] {
+    CURLM* created = curl_multi_init();
+    curl_multi_setopt(created, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kWindow));
+    return created;
+  }();
   size_t next = 0;
   size_t finished = 0;
   int inFlight = 0;
@@ -330,7 +335,6 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
       curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
   }
-  curl_multi_cleanup(multi);
   Summarise(run, latencies, begin);
   run.growthKib = memory.GrowthKib();
   return run;

@@ -165,11 +165,17 @@ int CHttpClient::AddDeleteRequest(const std::string& url, curl_slist* headers,
 int64_t CHttpClient::Enqueue(int method, const std::string& url, const std::string& body,
                              curl_slist* headers, const CHttpRequestCallback& callback) {
   auto request = std::make_shared<CHttpRequest>(method, url, body, headers, callback);
+  bool was_empty = false;
   {
     std::lock_guard<std::mutex> hold(pending_lock_);
+    was_empty = pending_requests_.empty();
     pending_requests_.push_back(request);
   }
-  curl_multi_wakeup(multi_);
+  // The worker takes the whole list at once: only the request that starts a
+  // new list needs to wake it.
+  if (was_empty) {
+    curl_multi_wakeup(multi_);
+  }
   return request->id;
 }
 
