@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -41,7 +42,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSizes[] = {1000, 5000, 10000};
-constexpr int kRepeats = 5;
+constexpr int kDefaultRepeats = 5;
 // As many transfers as the client keeps running towards one host.
 constexpr int kWindow = 32;
 constexpr long kConnectTimeoutS = 20;
@@ -355,17 +356,17 @@ void PrintSpread(const char* what, const Spread& spread, const char* unit) {
 }
 
 // Returns false when any reply was missing or wrong.
-bool Sweep(const char* transport, const std::string& host, const std::string& caFile) {
+bool Sweep(const char* transport, const std::string& host, const std::string& caFile, int repeats) {
   AppConfig::SetApiHost(host);
   CHttpClient::SetCaFile(caFile);
   bool allGood = true;
-  std::printf("%s (%s), %d repeats, window %d\n", transport, host.c_str(), kRepeats, kWindow);
+  std::printf("%s (%s), %d repeats, window %d\n", transport, host.c_str(), repeats, kWindow);
   for (int size : kSizes) {
     const std::vector<SignedRequest> requests = MakeRequests(size);
     std::vector<Run> plain;
     std::vector<Run> client;
     std::vector<double> ratios;
-    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    for (int repeat = 0; repeat < repeats; ++repeat) {
       // Alternating the order keeps a warm-up or a slow moment from favouring one side.
       if (repeat % 2 == 0) {
         plain.push_back(ThroughPlainLoop(requests, caFile));
@@ -400,7 +401,12 @@ bool Sweep(const char* transport, const std::string& host, const std::string& ca
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // "--repeats N": short plain-HTTP runs (about 30 ms for 1,000 requests) need
+  // more repeats than the default for a steady median.
+  const int repeats = argc == 3 && std::strcmp(argv[1], "--repeats") == 0
+                          ? std::max(1, std::atoi(argv[2]))
+                          : kDefaultRepeats;
   curl_global_init(CURL_GLOBAL_ALL);
   setenv("VEXA_SOURCE_DIR", VEXA_SOURCE_DIR, 0);
   ApiSettings::sign_key = "bench-signing-key";
@@ -409,7 +415,8 @@ int main() {
   {
     TinyServer server;
     ApiSettings::port = server.Port();
-    allGood = Sweep("HTTP, the bench's own server", "http://127.0.0.1", "all.pem") && allGood;
+    allGood =
+        Sweep("HTTP, the bench's own server", "http://127.0.0.1", "all.pem", repeats) && allGood;
   }
   DevServiceProcess service;
   if (!service.started()) {
@@ -417,9 +424,10 @@ int main() {
     return 1;
   }
   ApiSettings::port = service.port();
-  allGood = Sweep("HTTPS, the development service",
-                  "https://localhost:" + std::to_string(service.port()), service.caFile()) &&
-            allGood;
+  allGood =
+      Sweep("HTTPS, the development service", "https://localhost:" + std::to_string(service.port()),
+            service.caFile(), repeats) &&
+      allGood;
   CHttpClient::GetInstance().Stop();
   return allGood ? 0 : 1;
 }
