@@ -107,7 +107,7 @@ void EditHeadPortraitFormEx::BuildForm() {
 
   auto* row = new QHBoxLayout();
   row->setSpacing(40);
-  row->setContentsMargins(40, 28, 40, 28);
+  row->setContentsMargins(40, 12, 40, 12);
   capture_frame_ = new QFrame(frame_);
   capture_frame_->setObjectName("fr_capture");
   auto* capture_layout = new QHBoxLayout(capture_frame_);
@@ -115,6 +115,7 @@ void EditHeadPortraitFormEx::BuildForm() {
   capture_layout->setContentsMargins(0, 0, 0, 0);
   vseparator_ = MakeLabel("lb_vseprator", frame_, QSize(1, 0));
   auto* previews = new QVBoxLayout();
+  previews->setSpacing(0);
   big_label_ = MakeLabel("lb_head_big", frame_, QSize(138, 138));
   note_label_ = MakeLabel("lb_note", frame_);
   small_label_ = MakeLabel("lb_head_small", frame_, QSize(50, 50));

@@ -230,3 +230,20 @@ TEST(EditHeadPortraitNamesTest, SavedPictureFitsTwoHundredSquare) {
 }
 
 }  // namespace
+
+// Each caption sits below its preview, never over it.
+TEST_F(EditHeadPortraitTest, CaptionsDoNotCoverThePreviews) {
+  EditHeadPortraitFormEx* editor = OpenWithPicture();
+  ASSERT_NE(editor, nullptr);
+  editor->grab();
+  const QList<QLabel*> captions = editor->findChildren<QLabel*>("lb_text_343");
+  ASSERT_EQ(captions.size(), 2);
+  const QLabel* previews[] = {editor->BigPreview(), editor->SmallPreview()};
+  for (int i = 0; i < 2; ++i) {
+    const QRect preview(previews[i]->mapTo(editor, QPoint()), previews[i]->size());
+    const QRect caption(captions[i]->mapTo(editor, QPoint()), captions[i]->size());
+    EXPECT_FALSE(preview.intersects(caption))
+        << i << " preview " << preview.y() << "+" << preview.height() << " caption " << caption.y()
+        << "+" << caption.height();
+  }
+}
