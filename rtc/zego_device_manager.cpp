@@ -189,3 +189,11 @@ void ZegoDeviceManager::StopCameraPreview() {
   Bridge().EnableCamera(false);
   Bridge().StopPreview();
 }
+
+void ZegoDeviceManager::Reset() {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (Kind* kind : {&mic_, &speaker_, &camera_}) {
+    kind->devices.clear();
+    kind->current.clear();
+  }
+}

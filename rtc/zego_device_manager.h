@@ -33,6 +33,8 @@ public:
   void ReportMicSoundLevel();
   void StartCameraPreview(ZegoWindowHandle window);
   void StopCameraPreview();
+  // Forgets the lists and the chosen devices.
+  void Reset();
 
 private:
   // A kind of device: its map, its chosen id and the bridge's calls for it.

@@ -393,7 +393,7 @@ void ZegoEngine::Reset() {
   room_streams_.clear();
   mix_requests_.clear();
   for (int kind = 0; kind < kDeviceKinds; ++kind) {
-    devices_[kind].reset();
+    devices_[kind] = std::vector<Device>();
     default_ids_[kind].clear();
     volumes_[kind].clear();
   }

@@ -9,7 +9,8 @@
 // Plays the other parties of a room and reads what the program asked of the SDK.
 class ZegoSdkTestDriver {
 public:
-  // Forgets every call, room, device and answer; stops the event thread.
+  // Forgets every call, room, device and answer, lists no device of the machine
+  // and stops the event thread.
   static void Reset();
   static std::vector<std::string> Calls();
   static zego_sdk::EngineState State();
