@@ -7,6 +7,7 @@
 
 #include "foundation/base_thread_manager.h"
 #include "rtc/controller/zego_room_manager.h"
+#include "rtc/rtc_start_up.h"
 #include "rtc/zego_bridge_manager.h"
 #include "tests/support/wait_until.h"
 #include "zego_bridge/zego_live_room_imp.h"
@@ -97,10 +98,28 @@ public:
     mixes.push_back(std::string(output_stream_id) + " " + inputs_json);
   }
   std::string GetAudioInputDeviceList() override { return device_text; }
+  void SetAppInfo(uint32_t app_id, const unsigned char* app_sign) override {
+    signs.push_back(app_sign == nullptr
+                        ? "none"
+                        : std::to_string(app_id) + " " +
+                              std::string(reinterpret_cast<const char*>(app_sign), 32));
+  }
 
   std::vector<std::string> mixes;
   std::string device_text;
+  std::vector<std::string> signs;
 };
+
+TEST(ZegoBridgeManagerTest, OnlyASignOfExactly32BytesIsHandedOn) {
+  RecordingLiveRoom room;
+  Bridge().UseLiveRoom(&room);
+  const std::string sign(32, 's');
+  ConfigureZegoBridge(7, sign, u"/tmp/vexa-zego-log");
+  ConfigureZegoBridge(7, sign + "s", u"/tmp/vexa-zego-log");
+  ConfigureZegoBridge(7, std::string(31, 's'), u"/tmp/vexa-zego-log");
+  Bridge().UnInit();
+  EXPECT_EQ(room.signs, (std::vector<std::string>{"7 " + sign, "none", "none"}));
+}
 
 TEST(ZegoBridgeManagerTest, MixInputsTravelAsAJsonArrayOrNull) {
   RecordingLiveRoom room;
