@@ -8,6 +8,7 @@ import logging
 import time
 
 import hub_frames as frames
+import hub_zego
 from hub_frames import Fields, FrameError, make_frame
 from hub_rts import RtsBook
 
@@ -80,6 +81,7 @@ class Hub:
             "query_team_members": self._query_team_members,
         }
         self.handlers.update(self.rts.handlers())
+        hub_zego.attach(self, FAMILIES)
 
     # Frames in
 

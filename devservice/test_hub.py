@@ -182,7 +182,8 @@ class LoginTest(HubTestCase):
         web_client = await self.connect()
         result = await web_client.request("login", "login_result", account=TEACHER,
                                           token=await self.token(TEACHER), client_type=16)
-        self.assertEqual((result["other_clients"], result["families"]), ([{"client_type": 4}], ["im"]))
+        # Each family's own tests check that its name is listed.
+        self.assertEqual((result["other_clients"], result["families"][0]), ([{"client_type": 4}], "im"))
         came = await desktop.wait("multispot", notify_type=2)
         self.assertEqual(came["clients"], [{"client_type": 16}])
         await web_client.request("logout", "logout_result")
