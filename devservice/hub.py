@@ -8,7 +8,6 @@ import logging
 import time
 
 import hub_frames as frames
-import hub_zego
 from hub_frames import Fields, FrameError, make_frame
 from hub_rts import RtsBook
 
@@ -84,7 +83,6 @@ class Hub:
             "query_team_members": self._query_team_members,
         }
         self.handlers.update(self.rts.handlers())
-        hub_zego.attach(self, FAMILIES)
 
     def register_family(self, name, family):
         """Serves another frame family. family.handlers() maps its frame types to

@@ -6,7 +6,9 @@ import logging
 
 from aiohttp import web
 
+from hub import Party
 from hub_frames import Fields, FrameError, dumps, make_frame
+from hub_students import KEPT_FRAMES, STUDENT_CLIENT_TYPE, call_later
 
 log = logging.getLogger("hub")
 
@@ -32,13 +34,12 @@ class ZegoRoom:
 
 
 class ZegoRooms:
-    def __init__(self, hub, schedule=None):
+    """The family's frames; the hub calls enter and leave as its parties come and go."""
+
+    def __init__(self, hub):
         self.hub = hub
         self.rooms = {}
         self.room_of = {}
-        # Accounts whose parties answer join-live requests by themselves (simulated students).
-        self.auto_answer = set()
-        self.schedule = schedule or (lambda delay, action: action())
 
     def handlers(self):
         return {
@@ -52,6 +53,9 @@ class ZegoRooms:
             "zego_join_live_respond": self._join_live_respond,
             "zego_mix": self._mix,
         }
+
+    def enter(self, party):
+        """A party of the family logged in; it is in no room yet."""
 
     # Rooms
 
@@ -155,14 +159,8 @@ class ZegoRooms:
             anchor.deliver(make_frame("zego_join_live_request_notify", request_seq=request_seq,
                                       from_id=party.account, from_name=room.members[party]["user_name"],
                                       room_id=room.id))
-            if anchor.account in self.auto_answer:
-                self._answer_later(anchor, party.account, request_seq)
         party.deliver(make_frame("zego_join_live_request_result", frame.get("seq"),
                                  code=200 if anchors else 404, request_seq=request_seq))
-
-    def _answer_later(self, student, to, request_seq):
-        frame = make_frame("zego_join_live_respond", to=to, request_seq=request_seq, answer=0)
-        self.schedule(0, lambda: self.hub.receive(student, dumps(frame)))
 
     def _join_live_respond(self, party, frame):
         fields = Fields(frame)
@@ -207,37 +205,60 @@ class ZegoRooms:
                 for room_id, room in self.rooms.items()}
 
 
-def attach(hub, families):
-    """Adds the family to a hub: its frames, its name in the login answer, and the
-    end of a party's rooms wherever the hub ends its real-time sessions (logout,
-    kick-out, lost connection)."""
+def attach(hub):
+    """Serves the family on a hub."""
     rooms = ZegoRooms(hub)
-    hub.handlers.update(rooms.handlers())
-    if FAMILY not in families:
-        families.append(FAMILY)
-    end_sessions = hub.rts.leave
-
-    def leave(party):
-        end_sessions(party)
-        rooms.leave(party)
-
-    hub.rts.leave = leave
+    hub.register_family(FAMILY, rooms)
     hub.zego = rooms
     return rooms
 
 
-def join_student(hub, student, room_id, role, stream_id):
-    """A simulated student enters the room and publishes its test-pattern stream,
-    through the hub like any client; returns the publish answer."""
-    hub.zego.auto_answer.add(student.accid)
-    hub.receive(student, dumps(make_frame("zego_login_room", room_id=room_id, role=role)))
-    hub.receive(student, dumps(make_frame("zego_publish", stream_id=stream_id, extra_info=STUDENT_PATTERN)))
-    return hub.zego.room_of.get(student) is not None and stream_id in hub.zego.room_of[student].streams
+class ZegoStudentParty(Party):
+    """A simulated student's connection of the family: as an anchor it says yes to
+    every join-live request, a moment later, through the hub like a client."""
+
+    family = FAMILY
+    client_type = STUDENT_CLIENT_TYPE
+
+    def __init__(self, hub, accid, schedule):
+        self.hub = hub
+        self.accid = accid
+        self.schedule = schedule
+        self.received = []
+
+    def deliver(self, frame):
+        self.received = self.received[-(KEPT_FRAMES - 1):] + [frame]
+        if frame["type"] == "zego_join_live_request_notify":
+            answer = make_frame("zego_join_live_respond", to=frame["from_id"], request_seq=frame["request_seq"],
+                                answer=0)
+            self.schedule(0, lambda: self.hub.receive(self, dumps(answer)))
+
+    def send(self, type_, **fields):
+        self.hub.receive(self, dumps(make_frame(type_, **fields)))
+
+
+def join_student(hub, party, room_id, role, stream_id):
+    """A simulated student's party enters the room and publishes its test-pattern
+    stream; returns whether the stream runs."""
+    if party not in hub.online_in(FAMILY, party.accid):
+        hub.enter(party, party.accid)
+    party.send("zego_login_room", room_id=room_id, role=role)
+    party.send("zego_publish", stream_id=stream_id, extra_info=STUDENT_PATTERN)
+    room = hub.zego.room_of.get(party)
+    return room is not None and stream_id in room.streams
 
 
 def add_routes(app, state):
-    """Test controls: a simulated student joins or leaves a room; the rooms as they are."""
+    """Serves the family on the service's hub, with test controls: a simulated
+    student joins or leaves a room; the rooms as they are."""
     hub, students = state["hub"], state["students"]
+    attach(hub)
+    parties = {}
+
+    def zego_party(accid):
+        if accid not in parties:
+            parties[accid] = ZegoStudentParty(hub, accid, call_later)
+        return parties[accid]
 
     def student_of(request):
         student = students.students.get(request.match_info["accid"])
@@ -264,13 +285,13 @@ def add_routes(app, state):
             fields.int("role", allowed=(ROLE_ANCHOR, ROLE_AUDIENCE))
         except FrameError as error:
             raise web.HTTPBadRequest(text=error.reason + " " + error.detail)
-        published = join_student(hub, student, room_id, role, stream_id)
+        published = join_student(hub, zego_party(student.accid), room_id, role, stream_id)
         return web.json_response({"room_id": room_id, "accid": student.accid, "stream_id": stream_id,
                                   "published": published})
 
     async def student_leave(request):
         student = student_of(request)
-        hub.zego.leave(student)
+        hub.zego.leave(zego_party(student.accid))
         return web.json_response({"room_id": request.match_info["room_id"], "accid": student.accid})
 
     async def rooms_state(request):

@@ -220,7 +220,8 @@ class FamilyTest(HubTestCase):
         self.hub_state["hub"].register_family("x", family)
         im = await self.login(TEACHER)
         x, result = await self.login_family(TEACHER, "x")
-        self.assertEqual((result["code"], result["families"], result["family"]), (200, ["im", "x"], "x"))
+        # Other families of the service are listed too.
+        self.assertEqual((result["code"], "x" in result["families"], result["family"]), (200, True, "x"))
         self.assertEqual((await x.request("x_ping", "x_pong"))["account"], TEACHER)
         with self.assertLogs("hub", "WARNING"):
             self.assertEqual((await x.request("send_msg", "error", msg={}))["reason"], "unknown_type")

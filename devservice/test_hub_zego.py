@@ -8,6 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import hub_zego  # noqa: E402
 from test_hub import CHEN, LIN, TEACHER, WU, HE, HubTestCase  # noqa: E402
 from test_hub_fuzz import Recorder, demo_hub  # noqa: E402
 
@@ -15,11 +16,13 @@ from test_hub_fuzz import Recorder, demo_hub  # noqa: E402
 class InProcess(unittest.TestCase):
     def setUp(self):
         self.hub = demo_hub()
+        hub_zego.attach(self.hub)
         self.parties = {}
 
     def party(self, account):
         if account not in self.parties:
             party = Recorder()
+            party.family = hub_zego.FAMILY
             self.hub.enter(party, account)
             self.parties[account] = party
         return self.parties[account]
@@ -132,8 +135,16 @@ class InProcess(unittest.TestCase):
 
 
 class OverTheSocket(HubTestCase):
+    async def login_zego(self, account):
+        client = await self.connect()
+        result = await client.request("login", "login_result", account=account, token=await self.token(account),
+                                      family="zego")
+        self.assertEqual((result["code"], result["family"]), (200, "zego"), result)
+        return client
+
     async def test_the_teacher_plays_a_simulated_students_test_pattern(self):
-        teacher = await self.login(TEACHER)
+        im_client = await self.login(TEACHER)
+        teacher = await self.login_zego(TEACHER)
         answer = await teacher.request("zego_login_room", "zego_login_room_result", room_id="lesson-1", role=1)
         self.assertEqual(answer["code"], 200)
         joined = await self.control("zego/rooms/lesson-1/students/" + LIN, {})
@@ -151,11 +162,13 @@ class OverTheSocket(HubTestCase):
         await teacher.wait("zego_stream_update", update_type=2002)
         state = await self.control("zego/state")
         self.assertEqual([m["account"] for m in state["lesson-1"]["members"]], [TEACHER])
+        # The IM connection of the same account heard nothing of the room.
+        await im_client.fence()
+        self.assertEqual([f["type"] for f in im_client.frames if f["type"].startswith("zego_")], [])
 
     async def test_a_student_anchor_answers_join_requests_and_offline_students_cannot_join(self):
-        teacher = await self.login(TEACHER)
-        result = teacher.frames[0]
-        self.assertIn("zego", result["families"])
+        teacher = await self.login_zego(TEACHER)
+        self.assertIn("zego", teacher.frames[0]["families"])
         await self.control("zego/rooms/lesson-2/students/" + LIN, {"role": 1, "stream_id": "lin-cam"})
         await teacher.request("zego_login_room", "zego_login_room_result", room_id="lesson-2", role=2)
         asked = await teacher.request("zego_join_live_request", "zego_join_live_request_result", request_seq=8)
