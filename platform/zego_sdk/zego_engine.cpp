@@ -1,5 +1,8 @@
 #include "platform/zego_sdk/zego_engine.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <algorithm>
 #include <utility>
 
@@ -14,6 +17,8 @@ using ZEGO::LIVEROOM::ILivePublisherCallback;
 using ZEGO::LIVEROOM::IRoomCallback;
 
 constexpr int kDefaultVolume = 80;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 ZEGO::LIVEROOM::ZegoStreamInfo ToSdkRecord(const StreamRecord& stream) {
   ZEGO::LIVEROOM::ZegoStreamInfo record{};
@@ -61,32 +66,71 @@ void ZegoEngine::SetUser(const std::string& user_id, const std::string& user_nam
   state_.user_name = user_name;
 }
 
+bool ZegoEngine::SetHubSetting(const std::string& key, const std::string& value) {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::string* setting = key == "hub_url"       ? &hub_settings_.url
+                         : key == "hub_ca_file" ? &hub_settings_.ca_file
+                         : key == "hub_account" ? &hub_settings_.account
+                         : key == "hub_token"   ? &hub_settings_.token
+                                                : nullptr;
+  if (setting != nullptr) {
+    *setting = value;
+  }
+  return setting != nullptr;
+}
+
 bool ZegoEngine::Init(unsigned int app_id) {
   int code = 0;
+  HubSettings settings;
   {
     std::lock_guard<std::mutex> hold(lock_);
+    if (state_.initialised) {
+      return false;
+    }
     state_.initialised = true;
     state_.app_id = app_id;
     code = answers_.init;
+    settings = hub_settings_;
+    if (settings.account.empty()) {
+      settings.account = state_.user_id;
+    }
+  }
+  if (settings.Complete()) {
+    auto hub = std::make_shared<ZegoHubClient>(*this, settings);
+    std::lock_guard<std::mutex> hold(lock_);
+    hub_ = std::move(hub);
   }
   PostRoom([code](IRoomCallback& callback) { callback.OnInitSDK(code); });
   return true;
 }
 
 bool ZegoEngine::UnInit() {
+  std::shared_ptr<ZegoHubClient> hub;
+  bool was = false;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    was = state_.initialised;
+    state_.initialised = false;
+    state_.room_id.clear();
+    state_.publishing.clear();
+    state_.playing.clear();
+    join_requesters_.clear();
+    hub.swap(hub_);
+  }
+  // The link's thread ends here; what it delivered meanwhile goes with the events.
+  hub.reset();
   events_.Stop();
-  std::lock_guard<std::mutex> hold(lock_);
-  const bool was = state_.initialised;
-  state_.initialised = false;
-  state_.room_id.clear();
-  state_.publishing.clear();
-  state_.playing.clear();
   return was;
 }
 
 bool ZegoEngine::Initialised() const {
   std::lock_guard<std::mutex> hold(lock_);
   return state_.initialised;
+}
+
+std::shared_ptr<ZegoHubClient> ZegoEngine::Hub() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return hub_;
 }
 
 void ZegoEngine::SetRoomCallback(IRoomCallback* callback) {
@@ -133,7 +177,8 @@ void ZegoEngine::PostPlayer(std::function<void(ILivePlayerCallback&)> event) {
 
 bool ZegoEngine::LoginRoom(const std::string& room_id, int role, const std::string& room_name) {
   int code = 0;
-  std::vector<ZEGO::LIVEROOM::ZegoStreamInfo> records;
+  std::vector<StreamRecord> streams;
+  std::string user_name;
   {
     std::lock_guard<std::mutex> hold(lock_);
     if (!state_.initialised || room_id.empty()) {
@@ -142,14 +187,31 @@ bool ZegoEngine::LoginRoom(const std::string& room_id, int role, const std::stri
     state_.room_id = room_id;
     state_.role = role;
     code = answers_.login;
-    records = ToSdkRecords(room_streams_);
+    streams = room_streams_;
+    user_name = state_.user_name;
   }
-  (void)room_name;
+  if (auto hub = Hub()) {
+    hub->Send("zego_login_room", QJsonObject{{"room_id", Q(room_id)},
+                                             {"role", role},
+                                             {"room_name", Q(room_name)},
+                                             {"user_name", Q(user_name)}});
+    return true;
+  }
+  DeliverLoginResult(code, room_id, streams);
+  return true;
+}
+
+void ZegoEngine::DeliverLoginResult(int code, const std::string& room_id,
+                                    const std::vector<StreamRecord>& streams) {
+  if (code == ZEGO::LIVEROOM::kResultOk) {
+    std::lock_guard<std::mutex> hold(lock_);
+    room_streams_ = streams;
+  }
+  const auto records = ToSdkRecords(streams);
   PostRoom([code, room_id, records](IRoomCallback& callback) {
     callback.OnLoginRoom(code, room_id.c_str(), records.empty() ? nullptr : records.data(),
                          static_cast<unsigned int>(records.size()));
   });
-  return true;
 }
 
 bool ZegoEngine::LogoutRoom() {
@@ -163,16 +225,43 @@ bool ZegoEngine::LogoutRoom() {
     state_.publishing.clear();
     state_.playing.clear();
   }
+  if (auto hub = Hub()) {
+    hub->Send("zego_logout_room", QJsonObject());
+  }
   PostRoom([room_id](IRoomCallback& callback) { callback.OnLogoutRoom(0, room_id.c_str()); });
   return true;
 }
 
 int ZegoEngine::RequestJoinLive() {
-  std::lock_guard<std::mutex> hold(lock_);
-  return ++join_live_seq_;
+  int seq = 0;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    seq = ++join_live_seq_;
+  }
+  if (auto hub = Hub()) {
+    hub->Send("zego_join_live_request", QJsonObject{{"request_seq", seq}});
+  }
+  return seq;
 }
 
-bool ZegoEngine::StartPublishing(const std::string& stream_id) {
+void ZegoEngine::RespondJoinLive(int seq, int answer) {
+  std::string to;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    const auto found = join_requesters_.find(seq);
+    if (found == join_requesters_.end()) {
+      return;
+    }
+    to = found->second;
+    join_requesters_.erase(found);
+  }
+  if (auto hub = Hub()) {
+    hub->Send("zego_join_live_respond",
+              QJsonObject{{"to", Q(to)}, {"request_seq", seq}, {"answer", answer}});
+  }
+}
+
+bool ZegoEngine::StartPublishing(const std::string& stream_id, const std::string& title) {
   int code = 0;
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -182,18 +271,32 @@ bool ZegoEngine::StartPublishing(const std::string& stream_id) {
     state_.publishing = stream_id;
     code = answers_.publish_state;
   }
+  if (auto hub = Hub()) {
+    hub->Send("zego_publish", QJsonObject{{"stream_id", Q(stream_id)}, {"title", Q(title)}});
+    return true;
+  }
+  DeliverPublishState(code, stream_id);
+  return true;
+}
+
+void ZegoEngine::DeliverPublishState(int code, const std::string& stream_id) {
   PostPublisher([code, stream_id](ILivePublisherCallback& callback) {
     callback.OnPublishStateUpdate(code, stream_id.c_str(),
                                   ZEGO::LIVEROOM::ZegoPublishingStreamInfo());
   });
-  return true;
 }
 
 bool ZegoEngine::StopPublishing() {
-  std::lock_guard<std::mutex> hold(lock_);
-  const bool was = !state_.publishing.empty();
-  state_.publishing.clear();
-  return was;
+  std::string stream_id;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stream_id.swap(state_.publishing);
+  }
+  auto hub = Hub();
+  if (hub && !stream_id.empty()) {
+    hub->Send("zego_stop_publish", QJsonObject{{"stream_id", Q(stream_id)}});
+  }
+  return !stream_id.empty();
 }
 
 bool ZegoEngine::StartPlaying(const std::string& stream_id) {
@@ -207,41 +310,72 @@ bool ZegoEngine::StartPlaying(const std::string& stream_id) {
                                    [&](const StreamRecord& s) { return s.stream_id == stream_id; });
     if (known) {
       code = ZEGO::LIVEROOM::kResultOk;
-      if (std::find(state_.playing.begin(), state_.playing.end(), stream_id) ==
-          state_.playing.end()) {
-        state_.playing.push_back(stream_id);
-      }
+    }
+  }
+  if (auto hub = Hub()) {
+    hub->Send("zego_play", QJsonObject{{"stream_id", Q(stream_id)}});
+    return true;
+  }
+  DeliverPlayState(code, stream_id);
+  return true;
+}
+
+void ZegoEngine::DeliverPlayState(int code, const std::string& stream_id) {
+  if (code == ZEGO::LIVEROOM::kResultOk) {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto& playing = state_.playing;
+    if (std::find(playing.begin(), playing.end(), stream_id) == playing.end()) {
+      playing.push_back(stream_id);
     }
   }
   PostPlayer([code, stream_id](ILivePlayerCallback& callback) {
     callback.OnPlayStateUpdate(code, stream_id.c_str());
   });
-  return true;
 }
 
 bool ZegoEngine::StopPlaying(const std::string& stream_id) {
-  std::lock_guard<std::mutex> hold(lock_);
-  auto& playing = state_.playing;
-  const auto found = std::find(playing.begin(), playing.end(), stream_id);
-  if (found == playing.end()) {
-    return false;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto& playing = state_.playing;
+    const auto found = std::find(playing.begin(), playing.end(), stream_id);
+    if (found == playing.end()) {
+      return false;
+    }
+    playing.erase(found);
   }
-  playing.erase(found);
+  if (auto hub = Hub()) {
+    hub->Send("zego_stop_play", QJsonObject{{"stream_id", Q(stream_id)}});
+  }
   return true;
 }
 
 bool ZegoEngine::MixStream(const MixRequest& request) {
-  ZEGO::LIVEROOM::ZegoMixStreamResult result;
+  int code = 0;
   {
     std::lock_guard<std::mutex> hold(lock_);
     mix_requests_.push_back(request);
-    result.uiErrorCode = static_cast<unsigned int>(answers_.mix);
+    code = answers_.mix;
   }
-  PostPublisher(
-      [result, output = request.output, seq = request.seq](ILivePublisherCallback& callback) {
-        callback.OnMixStream(result, output.c_str(), seq);
-      });
+  if (auto hub = Hub()) {
+    QJsonArray inputs;
+    for (const std::string& input : request.inputs) {
+      inputs.append(Q(input));
+    }
+    hub->Send("zego_mix", QJsonObject{{"output_stream_id", Q(request.output)},
+                                      {"inputs", inputs},
+                                      {"mix_seq", request.seq}});
+    return true;
+  }
+  DeliverMixResult(code, request.output, request.seq);
   return true;
+}
+
+void ZegoEngine::DeliverMixResult(int code, const std::string& output, int seq) {
+  ZEGO::LIVEROOM::ZegoMixStreamResult result;
+  result.uiErrorCode = static_cast<unsigned int>(code);
+  PostPublisher([result, output, seq](ILivePublisherCallback& callback) {
+    callback.OnMixStream(result, output.c_str(), seq);
+  });
 }
 
 std::vector<Device>& ZegoEngine::DevicesLocked(DeviceKind kind) {
@@ -316,7 +450,12 @@ void ZegoEngine::DeliverStreamUpdate(int type, const std::vector<StreamRecord>& 
 
 void ZegoEngine::DeliverJoinLiveRequest(int seq, const std::string& user_id,
                                         const std::string& user_name) {
-  const std::string room_id = State().room_id;
+  std::string room_id;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    room_id = state_.room_id;
+    join_requesters_[seq] = user_id;
+  }
   PostPublisher([=](ILivePublisherCallback& callback) {
     callback.OnJoinLiveRequest(seq, user_id.c_str(), user_name.c_str(), room_id.c_str());
   });
@@ -336,6 +475,9 @@ void ZegoEngine::DeliverKickOut(int reason) {
 
 void ZegoEngine::DeliverDisconnect(int code) {
   const std::string room_id = State().room_id;
+  if (room_id.empty()) {
+    return;
+  }
   PostRoom([=](IRoomCallback& callback) { callback.OnDisconnect(code, room_id.c_str()); });
 }
 
@@ -379,7 +521,7 @@ std::vector<MixRequest> ZegoEngine::MixRequests() const {
 bool ZegoEngine::WaitIdle(std::chrono::milliseconds deadline) { return events_.WaitIdle(deadline); }
 
 void ZegoEngine::Reset() {
-  events_.Stop();
+  UnInit();
   {
     std::lock_guard<std::recursive_mutex> hold(dispatch_lock_);
     room_callback_ = nullptr;
@@ -399,6 +541,7 @@ void ZegoEngine::Reset() {
   }
   sound_level_ = 0;
   join_live_seq_ = 0;
+  hub_settings_ = HubSettings();
 }
 
 }  // namespace zego_sdk

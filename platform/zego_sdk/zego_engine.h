@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,13 +14,15 @@
 #include "platform/zego_sdk/live_publisher_callback.h"
 #include "platform/zego_sdk/room_callback.h"
 #include "platform/zego_sdk/zego_event_thread.h"
+#include "platform/zego_sdk/zego_hub_client.h"
 #include "platform/zego_sdk/zego_sdk_records.h"
 
 namespace zego_sdk {
 
 // The state behind the SDK's calls: the signed-in user, the room, the streams in
-// it, what this side publishes and plays, devices and volumes. The other parties
-// of a room are played by the test driver. Every call is written to a journal.
+// it, what this side publishes and plays, devices and volumes. With hub settings
+// the other parties of a room are met through the hub; without, the test driver
+// plays them and the SDK answers its own requests. Every call is written to a journal.
 class ZegoEngine {
 public:
   static ZegoEngine& Get();
@@ -28,6 +31,9 @@ public:
   std::vector<std::string> Journal() const;
 
   void SetUser(const std::string& user_id, const std::string& user_name);
+  // "hub_url", "hub_ca_file", "hub_account" (the SDK user when unset), "hub_token";
+  // taken by the next Init. False for another key.
+  bool SetHubSetting(const std::string& key, const std::string& value);
   bool Init(unsigned int app_id);
   bool UnInit();
   bool Initialised() const;
@@ -39,7 +45,8 @@ public:
   bool LoginRoom(const std::string& room_id, int role, const std::string& room_name);
   bool LogoutRoom();
   int RequestJoinLive();
-  bool StartPublishing(const std::string& stream_id);
+  void RespondJoinLive(int seq, int answer);
+  bool StartPublishing(const std::string& stream_id, const std::string& title);
   bool StopPublishing();
   bool StartPlaying(const std::string& stream_id);
   bool StopPlaying(const std::string& stream_id);
@@ -52,7 +59,12 @@ public:
   void SetVolume(DeviceKind kind, const std::string& id, int volume);
   float CaptureSoundLevel() const;
 
-  // What the other side of a room does, and what the test driver may change.
+  // Answers to this side's requests, and what the other side of a room does.
+  void DeliverLoginResult(int code, const std::string& room_id,
+                          const std::vector<StreamRecord>& streams);
+  void DeliverPublishState(int code, const std::string& stream_id);
+  void DeliverPlayState(int code, const std::string& stream_id);
+  void DeliverMixResult(int code, const std::string& output, int seq);
   void DeliverStreamUpdate(int type, const std::vector<StreamRecord>& streams);
   void DeliverJoinLiveRequest(int seq, const std::string& user_id, const std::string& user_name);
   void DeliverJoinLiveResponse(int result, const std::string& user_id, const std::string& user_name,
@@ -77,6 +89,7 @@ private:
   void PostPublisher(std::function<void(ZEGO::LIVEROOM::ILivePublisherCallback&)> event);
   void PostPlayer(std::function<void(ZEGO::LIVEROOM::ILivePlayerCallback&)> event);
   std::vector<Device>& DevicesLocked(DeviceKind kind);
+  std::shared_ptr<ZegoHubClient> Hub() const;
 
   mutable std::mutex lock_;
   std::vector<std::string> journal_;
@@ -89,6 +102,10 @@ private:
   std::map<std::string, int> volumes_[kDeviceKinds];
   float sound_level_ = 0;
   int join_live_seq_ = 0;
+  HubSettings hub_settings_;
+  std::shared_ptr<ZegoHubClient> hub_;
+  // Who asked to join the live, by request number, for the answer.
+  std::map<int, std::string> join_requesters_;
 
   // Held while an event runs, so a replaced callback is never called afterwards.
   std::recursive_mutex dispatch_lock_;

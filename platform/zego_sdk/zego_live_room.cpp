@@ -70,6 +70,16 @@ void SetVideoFilterFactory(AV::VideoFilterFactory* factory, PublishChannelIndex 
       << static_cast<const void*>(factory) << static_cast<int>(channel);
 }
 
+bool SetConfig(const char* config) {
+  const std::string text = Text(config);
+  const size_t equals = text.find('=');
+  const std::string key = text.substr(0, equals);
+  // The token is a secret: the journal shows only its key.
+  ZegoCallJournal("SetConfig") << (key == "hub_token" ? key + "=***" : text);
+  return equals != std::string::npos &&
+         ZegoEngine::Get().SetHubSetting(key, text.substr(equals + 1));
+}
+
 bool InitSDK(unsigned int app_id, const unsigned char* sign, int sign_length) {
   ZegoCallJournal("InitSDK") << app_id << sign_length;
   if (sign == nullptr || sign_length <= 0) {
@@ -127,6 +137,7 @@ int RequestJoinLive() {
 
 bool RespondJoinLiveReq(int seq, int answer) {
   ZegoCallJournal("RespondJoinLiveReq") << seq << answer;
+  ZegoEngine::Get().RespondJoinLive(seq, answer);
   return true;
 }
 
@@ -177,7 +188,7 @@ bool StopPreview(PublishChannelIndex channel) {
 
 bool StartPublishing(const char* title, const char* stream_id, int flag, const char* params) {
   ZegoCallJournal("StartPublishing") << title << stream_id << flag << params;
-  return ZegoEngine::Get().StartPublishing(Text(stream_id));
+  return ZegoEngine::Get().StartPublishing(Text(stream_id), Text(title));
 }
 
 bool StopPublishing(int flag, const char* message, PublishChannelIndex channel) {

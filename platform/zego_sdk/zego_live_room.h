@@ -26,6 +26,8 @@ void SetNetType(int type);
 void SetUseTestEnv(bool on);
 void SetVideoCaptureFactory(AV::VideoCaptureFactory* factory, PublishChannelIndex channel);
 void SetVideoFilterFactory(AV::VideoFilterFactory* factory, PublishChannelIndex channel);
+// One "key=value" setting, taken by the next InitSDK.
+bool SetConfig(const char* config);
 bool InitSDK(unsigned int app_id, const unsigned char* sign, int sign_length);
 bool UnInitSDK();
 // After a setter returns, no event of the callback it replaced is still running.
