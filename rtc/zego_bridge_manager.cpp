@@ -71,6 +71,9 @@ void ZegoBridgeManager::Init() {
 }
 
 bool ZegoBridgeManager::InitFrom(const QString& library_path) {
+  if (live_room_ != nullptr) {
+    return true;
+  }
   auto library = std::make_unique<QLibrary>(library_path);
   if (!library->load()) {
     return false;

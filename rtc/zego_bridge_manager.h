@@ -26,7 +26,7 @@ public:
   // Loads the library from the program's folder.
   void Init();
   // Loads the library from a path (without the "lib" prefix and suffix QLibrary adds);
-  // false when it is missing or lacks the export.
+  // false when it is missing or lacks the export. A loaded bridge stays as it is.
   bool InitFrom(const QString& library_path);
   // Uses a live room the caller owns and keeps alive until UnInit.
   void UseLiveRoom(IZegoLiveRoom* live_room);

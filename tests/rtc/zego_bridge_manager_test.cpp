@@ -61,6 +61,8 @@ TEST(ZegoBridgeManagerTest, TheLibraryLoadsByNameWorksAndUnloadsAgain) {
     SCOPED_TRACE(cycle);
     ASSERT_TRUE(Bridge().InitFrom(BesideTheTests("zego_bridge")));
     ASSERT_TRUE(Bridge().Loaded());
+    // A second load keeps the first library and its live room.
+    ASSERT_TRUE(Bridge().InitFrom(BesideTheTests("zego_bridge")));
     const unsigned char sign[32] = {};
     Bridge().SetAppInfo(1, sign);
     Bridge().SetLogDir(u"/tmp/vexa-zego-log");
