@@ -156,12 +156,14 @@ void ZegoRoomManager::OnLoginRoom(int code, const std::string& room_id,
   {
     std::lock_guard<std::mutex> hold(lock_);
     callback = login_result_callback_;
-    if (!anchor_) {
-      RequestJoinLiveLocked();
-    }
   }
   if (callback) {
     callback(code);
+  }
+  // A participant asks to join the live whatever the login's result.
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!anchor_) {
+    RequestJoinLiveLocked();
   }
 }
 
