@@ -59,7 +59,12 @@ TEST(ZegoBridgeManagerTest, TheLibraryLoadsByNameWorksAndUnloadsAgain) {
   threads.StartThreads(TaskThreadBit(kThreadUiHelper));
   for (int cycle = 0; cycle < 2; ++cycle) {
     SCOPED_TRACE(cycle);
-    ASSERT_TRUE(Bridge().InitFrom(BesideTheTests("zego_bridge")));
+    // First as start-up loads it, from the program's folder, then by an explicit path.
+    if (cycle == 0) {
+      Bridge().Init();
+    } else {
+      ASSERT_TRUE(Bridge().InitFrom(BesideTheTests("zego_bridge")));
+    }
     ASSERT_TRUE(Bridge().Loaded());
     // A second load keeps the first library and its live room.
     ASSERT_TRUE(Bridge().InitFrom(BesideTheTests("zego_bridge")));
