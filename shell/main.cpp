@@ -62,15 +62,16 @@ int main(int argc, char* argv[]) {
   SetServiceHostPolicy(&IsConfiguredServiceOrigin);
   CefManager::GetInstance()->Initialize();
   LiteralText::GetInstance();
-  LoadZegoBridge();
 
   BaseThreadManager threads;
   threads.StartThreads(kAllTaskThreadsMask);
   StartServiceSync(config.GetValues().api_cdn_host);
-  ConfigureZegoBridge(config.GetValues().zego_app_id, config.GetValues().zego_app_sign,
-                      GetNimDataDir());
   StartTransfers(config.GetValues().ca_file, config.GetValues().upload_host);
   StartDiagnostics(GetNimDataDir(), config_path.toStdU16String());
+  // Once the log is open, so the bridge's lines are kept.
+  LoadZegoBridge();
+  ConfigureZegoBridge(config.GetValues().zego_app_id, config.GetValues().zego_app_sign,
+                      GetNimDataDir());
   LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);
 
   QLabel window(QStringLiteral("vexa-tea %1").arg(QStringLiteral(PROJECT_VERSION)));
