@@ -3,6 +3,7 @@ in process and over the hub's socket with a simulated student's stream."""
 
 import json
 import os
+import random
 import sys
 import unittest
 
@@ -10,7 +11,21 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import hub_zego  # noqa: E402
 from test_hub import CHEN, LIN, TEACHER, WU, HE, HubTestCase  # noqa: E402
-from test_hub_fuzz import Recorder, demo_hub  # noqa: E402
+from test_hub_fuzz import Recorder, demo_hub, mutate_text, mutate_value  # noqa: E402
+
+ZEGO_TEMPLATES = [
+    {"type": "zego_login_room", "room_id": "r1", "role": 1, "room_name": "Lesson"},
+    {"type": "zego_login_room", "room_id": "r2", "role": 2},
+    {"type": "zego_logout_room"},
+    {"type": "zego_publish", "stream_id": "s1", "title": "t", "extra_info": "x"},
+    {"type": "zego_publish", "stream_id": "s2"},
+    {"type": "zego_stop_publish", "stream_id": "s1"},
+    {"type": "zego_play", "stream_id": "s2"},
+    {"type": "zego_stop_play", "stream_id": "s2"},
+    {"type": "zego_join_live_request", "request_seq": 3},
+    {"type": "zego_join_live_respond", "to": "s_wu_you", "request_seq": 3, "answer": 0},
+    {"type": "zego_mix", "output_stream_id": "m", "inputs": ["s1", "s2"], "mix_seq": 1},
+]
 
 
 class InProcess(unittest.TestCase):
@@ -132,6 +147,38 @@ class InProcess(unittest.TestCase):
                 answer = self.send(TEACHER, type_, **fields)
                 self.assertEqual((answer["type"], answer["reason"], answer["detail"]), ("error", reason, detail))
         self.assertEqual(self.hub.zego.state()["r1"]["streams"], [])
+
+
+class Fuzz(unittest.TestCase):
+    def test_mutated_frames_are_answered_and_rooms_stay_consistent(self):
+        hub = demo_hub()
+        rooms = hub_zego.attach(hub)
+        parties = []
+        for account in (TEACHER, WU, HE):
+            party = Recorder()
+            party.family = hub_zego.FAMILY
+            hub.enter(party, account)
+            parties.append(party)
+        rng = random.Random(20261214)
+        with self.assertLogs("hub", "WARNING"):
+            for _ in range(3000):
+                frame = json.loads(json.dumps(rng.choice(ZEGO_TEMPLATES)))
+                frame.update(v=1, seq=rng.randrange(100))
+                text = json.dumps(mutate_value(rng, frame)) if rng.random() < 0.5 else mutate_text(
+                    rng, json.dumps(frame))
+                party = rng.choice(parties)
+                before = len(party.frames)
+                hub.receive(party, text)
+                self.assertGreater(len(party.frames), before, text)
+                for room_id, room in rooms.rooms.items():
+                    self.assertTrue(room.members, room_id)
+                    for member in room.members:
+                        self.assertIs(rooms.room_of[member], room)
+                    for stream in room.streams.values():
+                        self.assertIn(stream["owner"], room.members)
+        for party in parties:
+            for frame in party.frames:
+                self.assertEqual(json.loads(json.dumps(frame)), frame)
 
 
 class OverTheSocket(HubTestCase):
