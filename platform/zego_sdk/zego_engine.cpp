@@ -123,11 +123,6 @@ bool ZegoEngine::UnInit() {
   return was;
 }
 
-bool ZegoEngine::Initialised() const {
-  std::lock_guard<std::mutex> hold(lock_);
-  return state_.initialised;
-}
-
 std::shared_ptr<ZegoHubClient> ZegoEngine::Hub() const {
   std::lock_guard<std::mutex> hold(lock_);
   return hub_;

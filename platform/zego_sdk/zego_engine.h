@@ -36,7 +36,6 @@ public:
   bool SetHubSetting(const std::string& key, const std::string& value);
   bool Init(unsigned int app_id);
   bool UnInit();
-  bool Initialised() const;
 
   void SetRoomCallback(ZEGO::LIVEROOM::IRoomCallback* callback);
   void SetPublisherCallback(ZEGO::LIVEROOM::ILivePublisherCallback* callback);

@@ -54,8 +54,6 @@ void ZegoSdkTestDriver::JoinLiveResponse(int result, const std::string& user_id,
 
 void ZegoSdkTestDriver::KickOut(int reason) { ZegoEngine::Get().DeliverKickOut(reason); }
 
-void ZegoSdkTestDriver::Disconnect(int code) { ZegoEngine::Get().DeliverDisconnect(code); }
-
 void ZegoSdkTestDriver::PublishQuality(int quality) {
   ZegoEngine::Get().DeliverPublishQuality(quality);
 }

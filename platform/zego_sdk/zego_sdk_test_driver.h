@@ -29,6 +29,5 @@ public:
   static void JoinLiveResponse(int result, const std::string& user_id, const std::string& user_name,
                                int seq);
   static void KickOut(int reason);
-  static void Disconnect(int code);
   static void PublishQuality(int quality);
 };
