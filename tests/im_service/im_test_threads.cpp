@@ -7,7 +7,6 @@
 
 #include "foundation/base_thread_manager.h"
 #include "foundation/task_post.h"
-#include "platform/nim/nim_callback_poster.h"
 #include "tests/support/test_set_up.h"
 #include "tests/support/wait_until.h"
 
@@ -15,15 +14,8 @@ namespace {
 
 class UiHelperThread : public ::testing::Environment {
 public:
-  void SetUp() override {
-    threads_.StartThreads(TaskThreadBit(kThreadUiHelper));
-    nim::SetCallbackPoster(
-        [](std::function<void()> callback) { PostTask(kThreadUiHelper, std::move(callback)); });
-  }
-  void TearDown() override {
-    nim::SetCallbackPoster(nullptr);
-    threads_.StopAllThreads();
-  }
+  void SetUp() override { threads_.StartThreads(TaskThreadBit(kThreadUiHelper)); }
+  void TearDown() override { threads_.StopAllThreads(); }
 
 private:
   BaseThreadManager threads_;

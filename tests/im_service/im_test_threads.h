@@ -5,8 +5,7 @@
 
 #include "foundation/observer_list.h"
 
-// The UI-helper task thread runs for the whole executable, and the IM wrapper
-// hands its callbacks to it as IM start-up will.
+// The UI-helper task thread runs for the whole executable.
 
 // Runs fn there and waits for it; everything posted there before has run too.
 bool RunOnUiHelper(const std::function<void()>& fn);
