@@ -92,8 +92,8 @@ SendMessageArc SendMessageArc::FromJson(int code, const Json::Value& json) {
 
 MessageStatusChangedResult MessageStatusChangedResult::FromJson(int code, const Json::Value& json) {
   MessageStatusChangedResult result;
-  result.rescode = GetInt(json, "code", code);
-  const Json::Value& list = Member(json, "results");
+  result.rescode = GetInt(json, "rescode", code);
+  const Json::Value& list = Member(json, "content");
   if (list.isArray()) {
     for (const Json::Value& item : list) {
       result.results.push_back(
@@ -105,7 +105,7 @@ MessageStatusChangedResult MessageStatusChangedResult::FromJson(int code, const 
 
 QueryMsglogResult QueryMsglogResult::FromJson(const Json::Value& json) {
   QueryMsglogResult result;
-  result.msglogs = MessagesFromJson(Member(json, "msglogs"));
+  result.msglogs = MessagesFromJson(Member(json, "content"));
   result.count = static_cast<int>(result.msglogs.size());
   result.source = GetInt(json, "source");
   return result;

@@ -77,7 +77,9 @@ bool MsgLog::WriteMsglogOnlyAsync(const std::string& account_id, int to_type,
   if (account_id.empty()) {
     return false;
   }
-  Json::Value params = SessionParams(account_id, to_type);
+  Json::Value params(Json::objectValue);
+  params["talk_id"] = account_id;
+  params["to_type"] = to_type;
   params["msg"] = message.ToJsonValue();
   params["need_update_session"] = need_update_session;
   SdkCall::Operation("nim_msglog_insert_msglog_async", params, json_extension,

@@ -5,9 +5,9 @@
 namespace nim {
 
 SysMessage SysMessage::FromJson(int code, const Json::Value& json) {
-  const Json::Value& body = Member(json, "sysmsg").isObject() ? Member(json, "sysmsg") : json;
+  const Json::Value& body = Member(json, "content");
   SysMessage message;
-  message.rescode = GetInt(json, "code", code);
+  message.rescode = GetInt(json, "rescode", code);
   message.feature = GetInt(json, "feature");
   message.msg_type = GetInt(body, "msg_type");
   message.from_account = GetString(body, "from_account");

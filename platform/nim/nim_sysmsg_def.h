@@ -20,7 +20,7 @@ struct SysMessage {
   std::string attach;
   std::string msg;
 
-  // {"sysmsg": {...}} or the message object itself.
+  // {"rescode", "feature", "content": {...}}.
   static SysMessage FromJson(int code, const Json::Value& json);
   Json::Value ToJsonValue() const;
 };

@@ -12,7 +12,7 @@ bool User::SetMute(const std::string& accid, bool set_mute, const SetMuteCallbac
   }
   Json::Value params(Json::objectValue);
   params["accid"] = accid;
-  params["mute"] = set_mute;
+  params["set"] = set_mute;
   SdkCall::Operation("nim_user_set_mute", params, json_extension,
                      ReadInto(callback, [accid, set_mute](int code, const Json::Value& json) {
                        return std::make_tuple(GetInt(json, "code", code), accid, set_mute);
@@ -24,7 +24,7 @@ void User::GetMutelist(const GetMuteListCallback& callback, const std::string& j
   SdkCall::Operation("nim_user_get_mute_blacklist", Json::Value(Json::objectValue), json_extension,
                      ReadInto(callback, [](int code, const Json::Value& json) {
                        return std::make_tuple(GetInt(json, "code", code),
-                                              MuteListFromJson(Member(json, "mute_list")));
+                                              MuteListFromJson(Member(json, "mute")));
                      }));
 }
 
@@ -32,7 +32,7 @@ void User::GetBlacklist(const GetBlackListCallback& callback, const std::string&
   SdkCall::Operation("nim_user_get_mute_blacklist", Json::Value(Json::objectValue), json_extension,
                      ReadInto(callback, [](int code, const Json::Value& json) {
                        return std::make_tuple(GetInt(json, "code", code),
-                                              BlackListFromJson(Member(json, "black_list")));
+                                              BlackListFromJson(Member(json, "black")));
                      }));
 }
 

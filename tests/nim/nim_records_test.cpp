@@ -60,7 +60,7 @@ TEST(NimRecordsTest, EveryRecordReadsAnyShapeWithoutThrowingAndKeepsDefaults) {
       EXPECT_TRUE(nim::TeamMembersFromJson(nim::Member(json, "members")).size() <= 1);
       EXPECT_EQ(nim::SysMessage::FromJson(200, json).msg_type, 0);
       nim::SpecialRelationshipChangeEvent::FromJson(json);
-      nim::MuteListFromJson(nim::Member(json, "mute_list"));
+      nim::MuteListFromJson(nim::Member(json, "mute"));
     });
   }
 }

@@ -1,6 +1,6 @@
 #include "foundation/string_util.h"
 #include "im/service/manager/team_manager.h"
-#include "sdk/im_driver_fixture.h"
+#include "im_driver_fixture.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -20,21 +20,6 @@ Json::Value TeamRecord(const std::string& tid, const std::string& name) {
 
 class TeamDriverTest : public ImDriverTest {
 protected:
-  // Answers every team query the SDK sends until done holds.
-  bool AnswerTeamQueriesUntil(const std::function<bool()>& done, int code,
-                              const Json::Value& info) {
-    return WaitUntil([&] {
-      for (const Json::Value& query : SentOfType("query_team_info")) {
-        Json::Value answer;
-        answer["code"] = code;
-        answer["tid"] = query["tid"];
-        answer["info"] = code == 200 ? info : Json::Value(Json::objectValue);
-        Answer(query, "team_info", answer);
-      }
-      return done();
-    });
-  }
-
   TeamManager* teams_ = TeamManager::GetInstance();
 };
 
@@ -51,8 +36,7 @@ TEST_F(TeamDriverTest, AnUnknownTeamIsRequestedOnceAndAnnouncedWhenItsRecordArri
   answer["tid"] = "team_drv1";
   answer["info"] = TeamRecord("team_drv1", "一班");
   Answer(first, "team_info", answer);
-  ASSERT_TRUE(AnswerTeamQueriesUntil([&] { return added.Size() == 1; }, 200,
-                                     TeamRecord("team_drv1", "一班")));
+  ASSERT_TRUE(WaitUntil([&] { return added.Size() == 1; }));
   EXPECT_EQ(added.Values(), std::vector<std::string>{"team_drv1:一班"});
   EXPECT_EQ(UTF16ToUTF8(teams_->GetTeamName("team_drv1")), "一班");
   EXPECT_FALSE(teams_->IsPending("team_drv1"));

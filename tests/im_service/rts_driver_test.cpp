@@ -1,5 +1,5 @@
 #include "im/service/manager/rts_manager.h"
-#include "sdk/im_driver_fixture.h"
+#include "im_driver_fixture.h"
 #include "tests/support/wait_until.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "im/service/manager/login_manager.h"
 #include "platform/nim/sdk/nim_test_driver.h"
-#include "sdk/im_driver_fixture.h"
+#include "im_driver_fixture.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -21,6 +21,8 @@ protected:
 };
 
 TEST_F(LoginDriverTest, LoginSendsTheLowerCasedAccountAndReachesTheObservers) {
+  LogOut();
+  EXPECT_EQ(manager_->GetLoginStatus(), nim_comp::kLoginStatusLogout);
   manager_->DoLogin("Teacher01", "token-2");
   const Json::Value login = WaitSent("login");
   EXPECT_EQ(login["account"].asString(), "teacher01");
@@ -31,6 +33,7 @@ TEST_F(LoginDriverTest, LoginSendsTheLowerCasedAccountAndReachesTheObservers) {
 }
 
 TEST_F(LoginDriverTest, ARefusedLoginReachesTheObserversWithItsCode) {
+  LogOut();
   LogIn(302);
   EXPECT_EQ(manager_->GetLoginStatus(), nim_comp::kLoginStatusNone);
   EXPECT_EQ(logins_.Values(), std::vector<int>{302});
@@ -46,8 +49,14 @@ TEST_F(LoginDriverTest, MultiSpotIsOnlyLoggedAndDisconnectionEndsInAnAutomaticRe
   EXPECT_TRUE(logouts_.Values().empty());
   EXPECT_TRUE(logins_.Values().empty());
 
+  NimTestDriver::UseTestClock(true);
   NimTestDriver::DropConnection();
+  ASSERT_TRUE(WaitUntil([this] { return logouts_.Size() == 1; }));
+  EXPECT_EQ(manager_->GetLoginStatus(), nim_comp::kLoginStatusSuccess);
+  // The SDK tries again after its back-off.
+  NimTestDriver::AdvanceClock(30000);
   ASSERT_TRUE(WaitUntil([this] { return logins_.Size() == 1; }));
+  NimTestDriver::UseTestClock(false);
   EXPECT_EQ(logouts_.Values(), std::vector<int>{nim_comp::kLogoutReasonDisconnect});
   EXPECT_EQ(logins_.Values(), std::vector<int>{200});
   EXPECT_EQ(manager_->GetLoginStatus(), nim_comp::kLoginStatusSuccess);

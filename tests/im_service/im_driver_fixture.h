@@ -41,6 +41,8 @@ protected:
 
   // Logs in through the login manager and waits for its observers to hear code.
   static void LogIn(int code = 200);
+  // Logs out through the login manager and waits for its observers to hear it.
+  static void LogOut();
   // The next frame of that type the SDK sends (frames sent before are dropped
   // by ClearSent), or a null value at the deadline.
   static Json::Value WaitSent(const std::string& type);

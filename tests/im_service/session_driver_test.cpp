@@ -1,7 +1,7 @@
 #include "im/service/manager/msg_filter_manager.h"
 #include "im/service/manager/session_manager.h"
 #include "platform/nim/nim_json.h"
-#include "sdk/im_driver_fixture.h"
+#include "im_driver_fixture.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -98,10 +98,11 @@ TEST_F(SessionDriverTest, ReceivedMessagesReachTheObserversOnceAndSystemAccounts
   ASSERT_EQ(filtered.Size(), 1u);
   EXPECT_EQ(filtered.Values()[0].msg_id_server, 502);
 
-  const std::vector<Json::Value> resets = SentOfType("reset_unread");
-  ASSERT_EQ(resets.size(), 1u);
-  EXPECT_EQ(resets[0]["id"].asString(), kAdminImAccount);
-  EXPECT_EQ(resets[0]["to_type"].asInt(), 0);
+  const Json::Value reset = WaitSent("reset_unread");
+  EXPECT_EQ(reset["id"].asString(), kAdminImAccount);
+  EXPECT_EQ(reset["to_type"].asInt(), 0);
+  Fence();
+  EXPECT_TRUE(SentOfType("reset_unread").empty());
 }
 
 TEST_F(SessionDriverTest, RecentSessionsArriveWithoutFilteredAccountsWhoseSessionsAreMarkedRead) {
@@ -130,10 +131,7 @@ TEST_F(SessionDriverTest, RecentSessionsArriveWithoutFilteredAccountsWhoseSessio
   ASSERT_EQ(list.sessions.size(), 1u);
   EXPECT_EQ(list.sessions[0].id, "stu01");
   EXPECT_EQ(list.sessions[0].msg_body, "hi");
-  Fence();
-  const std::vector<Json::Value> resets = SentOfType("reset_unread");
-  ASSERT_FALSE(resets.empty());
-  EXPECT_EQ(resets[0]["id"].asString(), kAdminImAccount);
+  EXPECT_EQ(WaitSent("reset_unread")["id"].asString(), kAdminImAccount);
 }
 
 TEST_F(SessionDriverTest, SessionChangesOfFilteredAccountsReachNoObserver) {
@@ -156,6 +154,28 @@ TEST_F(SessionDriverTest, SessionChangesOfFilteredAccountsReachNoObserver) {
   ASSERT_TRUE(WaitUntil([&] { return changed.Size() == 1; }));
   Fence();
   EXPECT_EQ(changed.Values(), (std::vector<std::pair<std::string, int>>{{"stu01", 200}}));
+}
+
+TEST_F(SessionDriverTest, MutingAUserReachesTheMuteObserverOnly) {
+  Heard<std::string> muted;
+  Heard<std::string> blacked;
+  sessions_->RegSpecialRelationshipChangedCb(
+      [&](const nim::MuteListInfo& info) { muted.Add(info.accid + (info.set_mute ? "+" : "-")); },
+      [&](const nim::BlackListInfo& info) { blacked.Add(info.accid); });
+  Heard<int> results;
+  ASSERT_TRUE(SessionManager::SetUserMute(
+      "Stu01", true, [&](int code, const std::string&, bool) { results.Add(code); }));
+  ASSERT_TRUE(WaitUntil([&] { return results.Size() == 1 && muted.Size() == 1; }));
+  EXPECT_EQ(results.Values(), std::vector<int>{200});
+  EXPECT_EQ(muted.Values(), std::vector<std::string>{"stu01+"});
+  Heard<std::vector<nim::MuteListInfo>> lists;
+  SessionManager::QueryMuteList(
+      [&](int, const std::vector<nim::MuteListInfo>& list) { lists.Add(list); });
+  ASSERT_TRUE(WaitUntil([&] { return lists.Size() == 1; }));
+  ASSERT_EQ(lists.Values()[0].size(), 1u);
+  EXPECT_EQ(lists.Values()[0][0].accid, "stu01");
+  EXPECT_TRUE(blacked.Values().empty());
+  sessions_->RegSpecialRelationshipChangedCb(nullptr, nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sdk/im_driver_fixture.h"
+#include "im_driver_fixture.h"
 
 #include <atomic>
 #include <memory>
@@ -24,10 +24,13 @@ void ImDriverTest::SetUpTestSuite() {
   NimTestDriver::SetAutoAnswerLogin(200);
   ASSERT_TRUE(StartImSdkForTest(nim::SDKConfig()));
   nim_comp::LoginManager::GetInstance()->SetAppKey(kTestAppKey);
+  LogIn();
 }
 
 void ImDriverTest::TearDownTestSuite() {
   StopImSdkForTest();
+  // The SDK is gone, and with it the login.
+  nim_comp::LoginManager::GetInstance()->SetLoginStatus(nim_comp::kLoginStatusNone);
   NimTestDriver::Detach();
 }
 
@@ -47,6 +50,15 @@ void ImDriverTest::LogIn(int code) {
   EXPECT_TRUE(WaitUntil([heard] { return heard->load() != 0; }));
   EXPECT_EQ(heard->load(), code);
   NimTestDriver::SetAutoAnswerLogin(200);
+  remove();
+}
+
+void ImDriverTest::LogOut() {
+  auto heard = std::make_shared<std::atomic<bool>>(false);
+  ObserverRemover remove = nim_comp::LoginManager::GetInstance()->RegLogoutObserver(
+      [heard](const int& reason) { *heard = reason == nim_comp::kLogoutReasonLogout; });
+  nim_comp::LoginManager::GetInstance()->DoLogout(false, 1);
+  EXPECT_TRUE(WaitUntil([heard] { return heard->load(); }));
   remove();
 }
 
