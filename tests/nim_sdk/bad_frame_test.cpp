@@ -49,9 +49,18 @@ TEST_F(NimSdkTest, BadHubFramesAreDroppedAndTheNextGoodOneStillArrives) {
     c.fault(&frame);
     Deliver(frame);
   }
-  for (const char* text : {"", "not json", "[1, 2]", "{\"v\": 1, \"type\": \"msg\"",
-                           "{\"v\": 1, \"type\": \"msg\", \"v\": 1}", "{\"v\": NaN}",
-                           "{\"v\": 1, \"type\": \"kickout\", \"client_type\": 1e999}"}) {
+  std::string message = Text(MessageFrame("s_li", "bad", 100, 0));
+  size_t body = message.find("text bad");
+  std::vector<std::string> texts = {"",
+                                    "not json",
+                                    "[1, 2]",
+                                    "{\"v\": 1, \"type\": \"msg\"",
+                                    "{\"v\": 1, \"type\": \"msg\", \"v\": 1}",
+                                    "{\"v\": NaN}",
+                                    "{\"v\": 1, \"type\": \"kickout\", \"client_type\": 1e999}",
+                                    std::string(message).replace(body, 8, "\\udc00"),
+                                    std::string(message).replace(body, 8, "\xf8\xf8")};
+  for (const std::string& text : texts) {
     NimTestDriver::Deliver(text);
   }
   Deliver(MessageFrame("s_li", "good", 200, 0));

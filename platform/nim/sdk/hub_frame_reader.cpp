@@ -1,5 +1,7 @@
 #include "hub_frame_reader.h"
 
+#include "platform/ws_socket/utf8_checker.h"
+
 #include <json/reader.h>
 
 #include <cctype>
@@ -149,6 +151,10 @@ bool IsIdKey(const std::string& key, bool names_are_ids) {
   return false;
 }
 
+bool IsUnicode(const std::string& text) {
+  return easywsclient::IsValidUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
 std::string Lower(std::string text) {
   for (char& c : text) {
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -224,19 +230,23 @@ bool HubFrameReader::FieldsMatch(const std::string& type, const Json::Value& bod
   return true;
 }
 
-bool HubFrameReader::IdsSafe(const Json::Value& value, bool names_are_ids, int depth,
-                             std::string* reason) {
+bool HubFrameReader::TextsSafe(const Json::Value& value, bool names_are_ids, int depth,
+                               std::string* reason) {
   if (depth > kMaxDepth) {
     *reason = "too deep";
     return false;
   }
+  // Escapes can make text that is not Unicode (a lone surrogate); raw bytes too.
+  if (value.isString() && !IsUnicode(value.asString())) {
+    *reason = "text not unicode";
+    return false;
+  }
   if (value.isArray()) {
     for (const Json::Value& item : value) {
-      if (!IdsSafe(item, names_are_ids, depth + 1, reason)) {
+      if (!TextsSafe(item, names_are_ids, depth + 1, reason)) {
         return false;
       }
     }
-    return true;
   }
   if (!value.isObject()) {
     return true;
@@ -244,13 +254,17 @@ bool HubFrameReader::IdsSafe(const Json::Value& value, bool names_are_ids, int d
   for (auto it = value.begin(); it != value.end(); ++it) {
     const std::string key = it.name();
     const Json::Value& item = *it;
+    if (!IsUnicode(key)) {
+      *reason = "text not unicode";
+      return false;
+    }
     // An empty session id is how a failed request answers; any other id must be valid.
     if (item.isString() && IsIdKey(key, names_are_ids) && !item.asString().empty() &&
         !IsValidId(item.asString())) {
       *reason = "bad id " + key;
       return false;
     }
-    if (!IdsSafe(item, names_are_ids, depth + 1, reason)) {
+    if (!TextsSafe(item, names_are_ids, depth + 1, reason)) {
       return false;
     }
   }
@@ -309,7 +323,8 @@ bool HubFrameReader::Read(const std::string& text, const std::string& account, H
     return false;
   }
   frame->type = type.asString();
-  const Json::Value* seq = body.find("seq", "seq" + 3);
+  static const std::string kSeq = "seq";
+  const Json::Value* seq = body.find(kSeq.data(), kSeq.data() + kSeq.size());
   frame->has_seq = seq != nullptr;
   if (seq != nullptr) {
     if (!IsInteger(*seq) || seq->asInt64() < 0) {
@@ -319,7 +334,7 @@ bool HubFrameReader::Read(const std::string& text, const std::string& account, H
     frame->seq = seq->asInt64();
   }
   bool names_are_ids = frame->type.compare(0, 4, "rts_") == 0;
-  if (!FieldsMatch(frame->type, body, reason) || !IdsSafe(body, names_are_ids, 0, reason)) {
+  if (!FieldsMatch(frame->type, body, reason) || !TextsSafe(body, names_are_ids, 0, reason)) {
     return false;
   }
   frame->body = std::move(body);

@@ -31,6 +31,8 @@ public:
 private:
   static bool WithinDepth(const std::string& text);
   static bool FieldsMatch(const std::string& type, const Json::Value& body, std::string* reason);
-  static bool IdsSafe(const Json::Value& value, bool names_are_ids, int depth, std::string* reason);
+  // Every text is Unicode and every id valid.
+  static bool TextsSafe(const Json::Value& value, bool names_are_ids, int depth,
+                        std::string* reason);
   static bool MeantFor(const HubFrame& frame, const std::string& account);
 };
