@@ -1,5 +1,9 @@
 #include "im_sdk_test_start.h"
 
+#include <unistd.h>
+
+#include <QDir>
+
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
@@ -15,6 +19,7 @@
 #include "platform/nim/nim_system_msg.h"
 #include "platform/nim/nim_talk.h"
 #include "platform/nim/nim_team.h"
+#include "platform/nim/nim_tools.h"
 
 namespace {
 
@@ -67,6 +72,9 @@ bool StartImSdkForTest(const nim::SDKConfig& config) {
   nim::SetCallbackPoster(
       [](std::function<void()> callback) { PostTask(kThreadUiHelper, std::move(callback)); });
   nim::SdkLibrary::SetLogHook(&WriteSdkLog);
+  // Account folders go below the temporary folder, never the user's own data.
+  const QString data_dir = QDir::temp().filePath(QString("vexa_im_test_%1/").arg(getpid()));
+  nim_global_set_app_data_dir(data_dir.toStdString().c_str());
   if (!nim::Client::Init(kTestAppKey, "Vexalore", "", config)) {
     return false;
   }
