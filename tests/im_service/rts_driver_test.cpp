@@ -1,4 +1,7 @@
+#include <functional>
+
 #include "im/service/manager/rts_manager.h"
+#include "platform/nim/nim_json.h"
 #include "im_driver_fixture.h"
 #include "tests/support/wait_until.h"
 
@@ -93,6 +96,36 @@ TEST_F(RtsDriverTest, AnInvitationCarriesItsCustomInfoAndChannelId) {
   Deliver(start);
   ASSERT_TRUE(WaitUntil([&] { return invitations.Size() == 1; }));
   EXPECT_EQ(invitations.Values()[0], "00000000000000c3|5|stu01|lesson|ch-9");
+}
+
+TEST_F(RtsDriverTest, OperationsSendTheirRequestsUnchanged) {
+  struct Case {
+    std::function<void()> call;
+    const char* type;
+    const char* fields;
+  };
+  const Case cases[] = {
+      {[this] { rts_->Ack("00000000000000d4", 5, false, true, true, nullptr); }, "rts_ack",
+       "{\"session_id\": \"00000000000000d4\", \"channel_type\": 5, \"accept\": false,"
+       " \"data_record\": 1, \"audio_record\": 1}"},
+      {[this] { rts_->Control("00000000000000d4", "pause", nullptr); }, "rts_control",
+       "{\"session_id\": \"00000000000000d4\", \"info\": \"pause\"}"},
+      {[this] { rts_->CreateConf("room-1", "vexa-pc", nullptr); }, "rts_create_conf",
+       "{\"name\": \"room-1\", \"custom_info\": \"vexa-pc\"}"},
+      {[this] { rts_->JoinConf("room-1", 1, nullptr); }, "rts_join_conf",
+       "{\"name\": \"room-1\", \"data_record\": 1}"},
+      {[this] { rts_->Hangup("00000000000000d4", nullptr); }, "rts_hangup",
+       "{\"session_id\": \"00000000000000d4\"}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    c.call();
+    Json::Value sent = WaitSent(c.type);
+    for (const char* envelope : {"v", "type", "seq"}) {
+      sent.removeMember(envelope);
+    }
+    EXPECT_EQ(sent, nim::ReadJsonObject(c.fields));
+  }
 }
 
 }  // namespace

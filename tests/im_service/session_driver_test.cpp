@@ -1,6 +1,8 @@
+#include "im/service/callback/session_callback.h"
 #include "im/service/manager/msg_filter_manager.h"
 #include "im/service/manager/session_manager.h"
 #include "platform/nim/nim_json.h"
+#include "platform/nim/nim_talk.h"
 #include "im_driver_fixture.h"
 #include "tests/support/wait_until.h"
 
@@ -154,6 +156,65 @@ TEST_F(SessionDriverTest, SessionChangesOfFilteredAccountsReachNoObserver) {
   ASSERT_TRUE(WaitUntil([&] { return changed.Size() == 1; }));
   Fence();
   EXPECT_EQ(changed.Values(), (std::vector<std::pair<std::string, int>>{{"stu01", 200}}));
+}
+
+TEST_F(SessionDriverTest, FilteredSessionsWithoutUnreadMessagesAreDroppedWithoutAReset) {
+  Heard<int> totals;
+  removers_ += sessions_->RegQueryRecentSessionsCb(
+      [&](int total, const nim::SessionDataList&) { totals.Add(total); });
+  sessions_->QueryAllRecentSessions();
+  const Json::Value query = WaitSent("query_sessions");
+  Json::Value answer;
+  answer["code"] = 200;
+  answer["count"] = 2;
+  answer["total_unread"] = 1;
+  answer["sessions"][0]["id"] = kAdminImAccount;
+  answer["sessions"][0]["type"] = 0;
+  answer["sessions"][0]["unread_count"] = 0;
+  answer["sessions"][1]["id"] = "stu03";
+  answer["sessions"][1]["type"] = 0;
+  answer["sessions"][1]["unread_count"] = 1;
+  Answer(query, "sessions", answer);
+  ASSERT_TRUE(WaitUntil([&] { return totals.Size() == 1; }));
+  EXPECT_EQ(totals.Values(), std::vector<int>{1});
+  Fence();
+  EXPECT_TRUE(SentOfType("reset_unread").empty());
+}
+
+TEST_F(SessionDriverTest, HistoryComesFromTheMessagesTheSdkKept) {
+  Heard<std::string> pages;
+  removers_ += sessions_->RegQueryMsgLogCb(
+      [&](int code, const std::string& id, int type, const nim::QueryMsglogResult& result) {
+        std::string page = std::to_string(code) + " " + id + " " + std::to_string(type);
+        for (const nim::IMMessage& message : result.msglogs) {
+          page += " " + message.msg_body;
+        }
+        pages.Add(page);
+      });
+  Deliver(MessageFrame("stu04", "一", "", 601));
+  Deliver(MessageFrame("stu04", "二", "", 602));
+  Fence();
+  sessions_->QueryMsgLog("stu04", 0, 10, 0);
+  // Refused without a reply: no session, no room for a message, an id for no folder.
+  sessions_->QueryMsgLog("", 0, 10, 0);
+  sessions_->QueryMsgLog("stu04", 0, 0, 0);
+  sessions_->QueryMsgLog("../stu04", 0, 10, 0);
+  ASSERT_TRUE(WaitUntil([&] { return pages.Size() == 1; }));
+  Fence();
+  EXPECT_EQ(pages.Values(), std::vector<std::string>{"200 stu04 0 二 一"});
+}
+
+TEST_F(SessionDriverTest, RegisteringAgainLeavesOnlyTheLaterCallback) {
+  Heard<std::string> first;
+  Heard<std::string> second;
+  nim::Talk::RegReceiveCb([&](const nim::IMMessage& m) { first.Add(m.msg_body); });
+  nim::Talk::RegReceiveCb([&](const nim::IMMessage& m) { second.Add(m.msg_body); });
+  Deliver(MessageFrame("stu05", "once", "", 701));
+  ASSERT_TRUE(WaitUntil([&] { return second.Size() == 1; }));
+  nim::Talk::RegReceiveCb(&nim_comp::OnReceiveMsgCallback);
+  Fence();
+  EXPECT_TRUE(first.Values().empty());
+  EXPECT_EQ(second.Values(), std::vector<std::string>{"once"});
 }
 
 TEST_F(SessionDriverTest, MutingAUserReachesTheMuteObserverOnly) {

@@ -1,4 +1,5 @@
 #include "foundation/string_util.h"
+#include "im/service/callback/team_callback.h"
 #include "im/service/manager/team_manager.h"
 #include "im_driver_fixture.h"
 #include "tests/support/wait_until.h"
@@ -74,6 +75,68 @@ TEST_F(TeamDriverTest, AllMyTeamsFillTheCache) {
   ASSERT_TRUE(WaitUntil([&] { return counts.Size() == 1; }));
   EXPECT_EQ(counts.Values(), std::vector<int>{2});
   EXPECT_EQ(UTF16ToUTF8(teams_->GetTeamName("team_drv4")), "四班");
+}
+
+TEST_F(TeamDriverTest, ATeamEventReachesItsObserversWithTheRecordTheSdkKeeps) {
+  Heard<std::string> events;
+  removers_ += teams_->RegTeamEventCb(
+      [&](const nim::TeamEvent& event, const std::string& tid, const nim::TeamInfo& info) {
+        events.Add(std::to_string(event.notification_id) + " " + tid + " " + info.GetName());
+      });
+  Heard<int> teams;
+  removers_ += teams_->RegAllMyTeamsCb(
+      [&](int count, const std::vector<nim::TeamInfo>&) { teams.Add(count); });
+  teams_->QueryAllMyTeamsInfo();
+  const Json::Value query = WaitSent("query_my_teams");
+  Json::Value answer;
+  answer["code"] = 200;
+  answer["count"] = 1;
+  answer["teams"][0] = TeamRecord("team_drv6", "六班");
+  Answer(query, "my_teams", answer);
+  ASSERT_TRUE(WaitUntil([&] { return teams.Size() == 1; }));
+  nim::TeamEvent event;
+  event.res_code = 200;
+  event.notification_id = 7;
+  event.team_id = "team_drv6";
+  ASSERT_TRUE(RunOnUiHelper([&] { nim_comp::TeamCallback::OnTeamEvent(event); }));
+  ASSERT_TRUE(WaitUntil([&] { return events.Size() == 1; }));
+  Fence();
+  EXPECT_EQ(events.Values(), std::vector<std::string>{"7 team_drv6 六班"});
+}
+
+TEST_F(TeamDriverTest, ExistenceAndValidityFollowTheServersAnswer) {
+  struct Case {
+    int code;
+    Json::Value info;
+    bool exists;
+    bool valid;
+  };
+  Json::Value invalid = TeamRecord("team_drv7", "七班");
+  invalid["valid"] = 0;
+  const Case cases[] = {
+      {200, TeamRecord("team_drv7", "七班"), true, true},
+      {200, invalid, true, false},
+      {803, Json::Value(Json::objectValue), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Heard<bool> exists;
+    Heard<bool> valid;
+    teams_->QueryTeamExists("team_drv7", [&](bool value) { exists.Add(value); });
+    teams_->QueryTeamInfoOnline("team_drv7",
+                                [&](const nim::TeamInfo&, bool value) { valid.Add(value); });
+    for (int i = 0; i < 2; ++i) {
+      const Json::Value query = WaitSent("query_team_info");
+      Json::Value answer;
+      answer["code"] = c.code;
+      answer["tid"] = "team_drv7";
+      answer["info"] = c.info;
+      Answer(query, "team_info", answer);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return exists.Size() == 1 && valid.Size() == 1; }));
+    EXPECT_EQ(exists.Values()[0], c.exists);
+    EXPECT_EQ(valid.Values()[0], c.valid);
+  }
 }
 
 }  // namespace
