@@ -31,6 +31,24 @@ Json::Value MessageFrame(const std::string& from, const std::string& body,
   return frame;
 }
 
+// The hub's answer to query_sessions: P2P sessions with their unread counts.
+Json::Value SessionsAnswer(const std::vector<std::pair<std::string, int>>& unread) {
+  Json::Value answer;
+  answer["code"] = 200;
+  answer["count"] = static_cast<int>(unread.size());
+  int total = 0;
+  for (const auto& [id, count] : unread) {
+    Json::Value session;
+    session["id"] = id;
+    session["type"] = 0;
+    session["unread_count"] = count;
+    answer["sessions"].append(session);
+    total += count;
+  }
+  answer["total_unread"] = total;
+  return answer;
+}
+
 class SessionDriverTest : public ImDriverTest {
 protected:
   static void SetUpTestSuite() {
@@ -115,16 +133,7 @@ TEST_F(SessionDriverTest, RecentSessionsArriveWithoutFilteredAccountsWhoseSessio
       });
   sessions_->QueryAllRecentSessions();
   const Json::Value query = WaitSent("query_sessions");
-  Json::Value answer;
-  answer["code"] = 200;
-  answer["count"] = 2;
-  answer["total_unread"] = 5;
-  answer["sessions"][0]["id"] = kAdminImAccount;
-  answer["sessions"][0]["type"] = 0;
-  answer["sessions"][0]["unread_count"] = 2;
-  answer["sessions"][1]["id"] = "stu01";
-  answer["sessions"][1]["type"] = 0;
-  answer["sessions"][1]["unread_count"] = 3;
+  Json::Value answer = SessionsAnswer({{kAdminImAccount, 2}, {"stu01", 3}});
   answer["sessions"][1]["msg_body"] = "hi";
   Answer(query, "sessions", answer);
   ASSERT_TRUE(WaitUntil([&] { return lists.Size() == 1; }));
@@ -164,17 +173,7 @@ TEST_F(SessionDriverTest, FilteredSessionsWithoutUnreadMessagesAreDroppedWithout
       [&](int total, const nim::SessionDataList&) { totals.Add(total); });
   sessions_->QueryAllRecentSessions();
   const Json::Value query = WaitSent("query_sessions");
-  Json::Value answer;
-  answer["code"] = 200;
-  answer["count"] = 2;
-  answer["total_unread"] = 1;
-  answer["sessions"][0]["id"] = kAdminImAccount;
-  answer["sessions"][0]["type"] = 0;
-  answer["sessions"][0]["unread_count"] = 0;
-  answer["sessions"][1]["id"] = "stu03";
-  answer["sessions"][1]["type"] = 0;
-  answer["sessions"][1]["unread_count"] = 1;
-  Answer(query, "sessions", answer);
+  Answer(query, "sessions", SessionsAnswer({{kAdminImAccount, 0}, {"stu03", 1}}));
   ASSERT_TRUE(WaitUntil([&] { return totals.Size() == 1; }));
   EXPECT_EQ(totals.Values(), std::vector<int>{1});
   Fence();
