@@ -4,13 +4,12 @@
 
 #include <QDir>
 
-#include "foundation/log_line.h"
-#include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "im/service/callback/login_callback.h"
 #include "im/service/callback/session_callback.h"
 #include "im/service/callback/team_callback.h"
-#include "im/service/manager/rts_manager.h"
+#include "im/service/callback/rts_callback.h"
+#include "im/service/callback/sdk_log_callback.h"
 #include "platform/nim/nim_callback_poster.h"
 #include "platform/nim/nim_msglog.h"
 #include "platform/nim/nim_nos.h"
@@ -24,46 +23,14 @@
 namespace {
 
 void RegisterRtsEvents() {
-  using nim_comp::RtsManager;
-  nim::Rts::SetStartNotifyCb(
-      [](const std::string& id, int type, const std::string& uid, const std::string& extension) {
-        RtsManager::GetInstance()->OnStartNotify(id, type, uid, extension);
-      });
-  nim::Rts::SetAckNotifyCb(
-      [](const std::string& id, int type, bool accept, const std::string& uid) {
-        RtsManager::GetInstance()->OnAckNotify(id, type, accept, uid);
-      });
-  nim::Rts::SetSyncAckNotifyCb(
-      [](const std::string& id, int type, bool accept, const std::string& uid) {
-        RtsManager::GetInstance()->OnSyncAckNotify(id, type, accept, uid);
-      });
-  nim::Rts::SetConnectNotifyCb(
-      [](const std::string& id, int type, int code, const std::string& json) {
-        RtsManager::GetInstance()->OnConnectNotify(id, type, code, json);
-      });
-  nim::Rts::SetMemberChangeCb(
-      [](const std::string& id, int type, const std::string& uid, int change) {
-        RtsManager::GetInstance()->OnMemberChange(id, type, uid, change);
-      });
-  nim::Rts::SetHangupNotifyCb([](const std::string& id, const std::string& uid) {
-    RtsManager::GetInstance()->OnHangupNotify(id, uid);
-  });
-  nim::Rts::SetControlNotifyCb(
-      [](const std::string& id, const std::string& info, const std::string& uid) {
-        RtsManager::GetInstance()->OnControlNotify(id, info, uid);
-      });
-  nim::Rts::SetRecDataCb(
-      [](const std::string& id, int type, const std::string& uid, const std::string& data) {
-        RtsManager::GetInstance()->OnRecData(id, type, uid, data);
-      });
-}
-
-void WriteSdkLog(int level, const std::string& pattern, const std::vector<std::string>& values) {
-  LogLine line(__FILE__, __LINE__);
-  line.SetLevel(level).Pattern(UTF8ToUTF16(pattern));
-  for (const std::string& value : values) {
-    line.AppendString(value);
-  }
+  nim::Rts::SetStartNotifyCb(&nim_comp::OnRtsStartNotify);
+  nim::Rts::SetAckNotifyCb(&nim_comp::OnRtsAckNotify);
+  nim::Rts::SetSyncAckNotifyCb(&nim_comp::OnRtsSyncAckNotify);
+  nim::Rts::SetConnectNotifyCb(&nim_comp::OnRtsConnectNotify);
+  nim::Rts::SetMemberChangeCb(&nim_comp::OnRtsMemberChange);
+  nim::Rts::SetHangupNotifyCb(&nim_comp::OnRtsHangupNotify);
+  nim::Rts::SetControlNotifyCb(&nim_comp::OnRtsControlNotify);
+  nim::Rts::SetRecDataCb(&nim_comp::OnRtsRecData);
 }
 
 }  // namespace
@@ -71,7 +38,7 @@ void WriteSdkLog(int level, const std::string& pattern, const std::vector<std::s
 bool StartImSdkForTest(const nim::SDKConfig& config) {
   nim::SetCallbackPoster(
       [](std::function<void()> callback) { PostTask(kThreadUiHelper, std::move(callback)); });
-  nim::SdkLibrary::SetLogHook(&WriteSdkLog);
+  nim::SdkLibrary::SetLogHook(&nim_comp::OnSdkLog);
   // Account folders go below the temporary folder, never the user's own data.
   const QString data_dir = QDir::temp().filePath(QString("vexa_im_test_%1/").arg(getpid()));
   nim_global_set_app_data_dir(data_dir.toStdString().c_str());
