@@ -68,6 +68,7 @@ TEST_F(RtsDriverTest, DataTravelsBothWaysAndEachPieceCarriesItsOwnSession) {
   const std::string second = ConnectedSession("stu02", "00000000000000b2");
 
   DeliverData(first, "stu01", "page 1");
+  DeliverData("00000000000000ff", "stu03", "not ours");
   DeliverData(second, "stu02", "page 2");
   Fence();
   EXPECT_EQ(received.Values(), (std::vector<std::string>{"00000000000000a1|stu01|page 1",
