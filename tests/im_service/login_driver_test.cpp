@@ -27,7 +27,9 @@ TEST_F(LoginDriverTest, LoginSendsTheLowerCasedAccountAndReachesTheObservers) {
   const Json::Value login = WaitSent("login");
   EXPECT_EQ(login["account"].asString(), "teacher01");
   EXPECT_EQ(login["token"].asString(), "token-2");
-  ASSERT_TRUE(WaitUntil([this] { return logins_.Size() == 1; }));
+  ASSERT_TRUE(WaitUntil([this] { return logins_.Size() >= 1; }));
+  // The steps before the last one are not passed on.
+  Fence();
   EXPECT_EQ(logins_.Values(), std::vector<int>{200});
   EXPECT_EQ(manager_->GetLoginStatus(), nim_comp::kLoginStatusSuccess);
 }
