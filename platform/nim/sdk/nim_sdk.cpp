@@ -16,6 +16,7 @@ constexpr int64_t kAnswerTimeoutMs = 10000;
 constexpr int64_t kFirstReloginDelayMs = 1000;
 constexpr int64_t kMaxReloginDelayMs = 30000;
 constexpr int kStatusReceipt = 6;
+constexpr int kTeamDismissed = 2004;
 
 std::mutex g_current_mutex;
 std::shared_ptr<NimSdk> g_current;
@@ -481,6 +482,15 @@ void NimSdk::OnFrame(const HubFrame& frame) {
     result["feature"] = 0;
     result["content"] = fields["sysmsg"];
     Notify(kSysmsg, 200, result);
+  } else if (type == "team_event") {
+    // The cache answers the local query: it follows what the hub says of each team.
+    const Json::Value& info = fields["info"];
+    if (info["member_valid"].asInt() == 1 && fields["notify_id"].asInt() != kTeamDismissed) {
+      teams_[fields["tid"].asString()] = info;
+    } else {
+      teams_.erase(fields["tid"].asString());
+    }
+    Notify(kTeamEvent, 200, fields);
   } else if (type == "rts_connect_notify") {
     rts_sessions_.insert(fields["session_id"].asString());
     Notify(kRtsConnect, fields["code"].asInt(), fields);
