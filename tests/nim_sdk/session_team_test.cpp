@@ -86,6 +86,8 @@ TEST_F(HubRequestTest, PinnedSessionsAreMarkedInTheRecentSessionList) {
   EXPECT_EQ(sessions.json["total_unread"].asInt(), 3);
   EXPECT_FALSE(sessions.json["sessions"][0]["top"].asBool());
   EXPECT_TRUE(sessions.json["sessions"][1]["top"].asBool());
+  Operate(nim_session_set_top, Parse(R"({"to_type": 0, "id": "s_zhao", "top": true})"), "top");
+  EXPECT_EQ(WaitFor("top").json["total_unread"].asInt(), 3);
 }
 
 TEST_F(HubRequestTest, SessionChangesPushedByTheHubReachTheirRegistration) {
