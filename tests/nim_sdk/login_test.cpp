@@ -142,4 +142,20 @@ TEST_F(NimSdkTest, LogoutAnswersAndEndsTheReloginWait) {
   EXPECT_TRUE(recorder_.Take("relogin").empty());
 }
 
+TEST_F(NimSdkTest, OperationsStillQueuedAtCleanUpAreAnsweredOnce) {
+  constexpr int kCount = 500;
+  Json::Value params;
+  params["msg"]["to_accid"] = "s_li";
+  params["msg"]["client_msg_id"] = "queued";
+  for (int i = 0; i < kCount; ++i) {
+    Operate(nim_talk_send_msg, params, "send");
+  }
+  nim_client_cleanup("");
+  std::vector<SdkRecorder::Record> answers = recorder_.Take("send");
+  ASSERT_EQ(answers.size(), static_cast<size_t>(kCount));
+  for (const SdkRecorder::Record& answer : answers) {
+    EXPECT_EQ(answer.code, 408);
+  }
+}
+
 }  // namespace

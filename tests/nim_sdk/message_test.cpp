@@ -215,6 +215,15 @@ TEST_F(MessageLogTest, InsertedMessagesAreQueriedAndBadQueriesRefused) {
   }
 }
 
+TEST_F(MessageLogTest, AMessageStoredAgainReplacesItsOlderCopy) {
+  FillLog();
+  Deliver(MessageFrame("s_li", "in-100", 600, 0));
+  Operate(nim_msglog_query_msg_async,
+          Parse(R"({"id": "s_li", "to_type": 0, "limit": 10, "anchor_time": 0})"), "query");
+  EXPECT_EQ(Ids(WaitFor("query")),
+            (std::vector<std::string>{"in-100", "in-500", "out-400", "in-300", "out-200"}));
+}
+
 TEST_F(MessageLogTest, BatchReadSendsAReceiptOfTheNewestReceivedMessage) {
   FillLog();
   Operate(nim_msglog_batch_status_read_async, Parse(R"({"id": "s_li", "to_type": 0})"), "read");

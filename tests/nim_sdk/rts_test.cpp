@@ -109,6 +109,28 @@ TEST_F(RtsTest, AHungUpOrLostSessionTakesNoMoreData) {
   }
 }
 
+TEST_F(RtsTest, AnInvitationThePeerRefusesTakesNoData) {
+  LogIn();
+  Operate(nim_rts_start, Parse(R"({"to": "s_li", "channel_type": 5, "custom_info": ""})"), "start");
+  Json::Value request = TakeSent("rts_start");
+  Json::Value answer;
+  answer["seq"] = request["seq"];
+  answer["code"] = 200;
+  answer["session_id"] = "00000000000000dd";
+  answer["channel_type"] = 5;
+  Deliver(Frame("rts_start_result", answer));
+  EXPECT_EQ(WaitFor("start").json["session_id"].asString(), "00000000000000dd");
+  Json::Value refused;
+  refused["session_id"] = "00000000000000dd";
+  refused["channel_type"] = 5;
+  refused["accept"] = false;
+  refused["from_id"] = "s_li";
+  Deliver(Frame("rts_ack_notify", refused));
+  Deliver(DataNotify("00000000000000dd", "late"));
+  Fence();
+  EXPECT_TRUE(recorder_.Take("rts_data").empty());
+}
+
 TEST_F(RtsTest, AnInvitationAndItsConnectionOpenTheSessionForData) {
   LogIn();
   Json::Value start;

@@ -34,6 +34,12 @@ TEST_F(HubRequestTest, OperationsReachTheHubAsTheirRequestAndAnswerWithItsFields
        "team_members", R"({"code": 804, "tid": "team_1", "count": 0, "members": []})"},
       {nim_rts_control, R"({"session_id": "0011223344556677", "info": "mute"})", "rts_control",
        "rts_control_result", R"({"code": 403, "session_id": "0011223344556677", "info": "mute"})"},
+      {nim_team_invite_async, R"({"tid": "team_1", "accids": ["s_he"]})", "team_invite",
+       "team_invite_result", R"({"code": 802, "tid": "team_1", "accids": []})"},
+      {nim_team_update_team_info_async, R"({"tid": "team_1", "info": {"name": "B"}})",
+       "team_update", "team_update_result", R"({"code": 200, "tid": "team_1"})"},
+      {nim_team_mute_async, R"({"tid": "team_1", "mute": true})", "team_mute", "team_mute_result",
+       R"({"code": 200, "tid": "team_1", "mute": true})"},
       {nim_sysmsg_send_custom_notification,
        R"({"sysmsg": {"to_account": "s_li", "msg_type": 100, "client_msg_id": "n-1",
            "attach": "{}"}})",
@@ -80,6 +86,8 @@ TEST_F(HubRequestTest, PinnedSessionsAreMarkedInTheRecentSessionList) {
   EXPECT_EQ(sessions.json["total_unread"].asInt(), 3);
   EXPECT_FALSE(sessions.json["sessions"][0]["top"].asBool());
   EXPECT_TRUE(sessions.json["sessions"][1]["top"].asBool());
+  Operate(nim_session_set_top, Parse(R"({"to_type": 0, "id": "s_zhao", "top": true})"), "top");
+  EXPECT_EQ(WaitFor("top").json["total_unread"].asInt(), 3);
 }
 
 TEST_F(HubRequestTest, SessionChangesPushedByTheHubReachTheirRegistration) {
@@ -114,14 +122,40 @@ TEST_F(HubRequestTest, TeamsQueriedOnlineAreKeptForTheLocalQuery) {
   }
 }
 
-TEST_F(HubRequestTest, TeamChangesTheHubDoesNotServeAreRefusedWith414) {
+TEST_F(HubRequestTest, TeamEventsReachTheirRegistrationAndKeepTheLocalQueryCurrent) {
   LogIn();
-  for (auto operation :
-       {nim_team_invite_async, nim_team_dismiss_async, nim_team_leave_async, nim_team_mute_async,
-        nim_team_update_team_info_async, nim_talk_recall_msg}) {
-    Operate(operation, Parse(R"({"tid": "team_1"})"), "refused");
-    EXPECT_EQ(WaitFor("refused").code, 414);
+  nim_team_reg_team_event_cb("", &SdkRecorder::Callback, recorder_.Slot("team_event"));
+  struct Case {
+    const char* event;
+    int local_code;
+    const char* name;
+  };
+  const Case cases[] = {
+      {R"({"notify_id": 2000, "tid": "team_1", "operator": "t_boss", "accids": ["t_wang"],
+           "info": {"tid": "team_1", "name": "A", "member_valid": 1}})",
+       200, "A"},
+      {R"({"notify_id": 2003, "tid": "team_1", "operator": "t_boss", "accids": [],
+           "info": {"tid": "team_1", "name": "B", "member_valid": 1}})",
+       200, "B"},
+      {R"({"notify_id": 2004, "tid": "team_1", "operator": "t_boss", "accids": [],
+           "info": {"tid": "team_1", "name": "B", "member_valid": 1}})",
+       803, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    Deliver(Frame("team_event", Parse(c.event)));
+    EXPECT_EQ(WaitFor("team_event").json, Parse(c.event));
+    Operate(nim_team_query_team_info_async, Parse(R"({"tid": "team_1"})"), "local");
+    SdkRecorder::Record local = WaitFor("local");
+    EXPECT_EQ(local.code, c.local_code);
+    EXPECT_EQ(local.json["info"]["name"].asString(), c.name);
   }
+}
+
+TEST_F(HubRequestTest, RecallTheHubDoesNotServeIsRefusedWith414) {
+  LogIn();
+  Operate(nim_talk_recall_msg, Parse(R"({"client_msg_id": "c-1"})"), "refused");
+  EXPECT_EQ(WaitFor("refused").code, 414);
   EXPECT_TRUE(NimTestDriver::TakeSentFrames().empty());
 }
 

@@ -43,6 +43,12 @@ const char* const kFrameFields[][2] = {
     {"my_teams", "code:i count:i teams:a"},
     {"team_info", "code:i tid:s info:o"},
     {"team_members", "code:i tid:s count:i members:a"},
+    {"team_invite_result", "code:i tid:s ?accids:a"},
+    {"team_leave_result", "code:i tid:s"},
+    {"team_update_result", "code:i tid:s"},
+    {"team_dismiss_result", "code:i tid:s"},
+    {"team_mute_result", "code:i tid:s ?mute:f"},
+    {"team_event", "notify_id:i tid:s operator:s accids:a info:o"},
     {"send_sysmsg_ack", "code:i talk_id:s client_msg_id:s msg_id_server:i"},
     {"sysmsg",
      "sysmsg:o sysmsg.msg_type:i sysmsg.from_account:s sysmsg.to_account:s sysmsg.time:i "
@@ -64,9 +70,9 @@ const char* const kFrameFields[][2] = {
 };
 
 // Keys whose text values are ids wherever they appear.
-const char* const kIdKeys[] = {"to_accid",     "from_id",    "client_msg_id", "talk_id",
-                               "session_id",   "tid",        "accid",         "account",
-                               "from_account", "to_account", "creator",       "id"};
+const char* const kIdKeys[] = {"to_accid", "from_id", "client_msg_id", "talk_id",      "session_id",
+                               "tid",      "accid",   "account",       "from_account", "to_account",
+                               "creator",  "id",      "operator"};
 
 Kind KindOf(char letter) {
   switch (letter) {

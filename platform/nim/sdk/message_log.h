@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 // The messages sent and received this run, per session (type, id), in time order.
 class MessageLog {
@@ -20,9 +20,14 @@ public:
   // The time of the newest message the peer sent in this session (0 for none).
   int64_t NewestFromPeer(int to_type, const std::string& session_id,
                          const std::string& own_account) const;
-  void Clear() { sessions_.clear(); }
 
 private:
+  using ByTime = std::multimap<int64_t, Json::Value>;
+  struct Session {
+    ByTime by_time;
+    // Each client message id's place, so that a message is kept once.
+    std::unordered_map<std::string, ByTime::iterator> by_id;
+  };
   using Key = std::pair<int, std::string>;
-  std::map<Key, std::vector<Json::Value>> sessions_;
+  std::map<Key, Session> sessions_;
 };

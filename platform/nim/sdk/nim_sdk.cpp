@@ -16,6 +16,7 @@ constexpr int64_t kAnswerTimeoutMs = 10000;
 constexpr int64_t kFirstReloginDelayMs = 1000;
 constexpr int64_t kMaxReloginDelayMs = 30000;
 constexpr int kStatusReceipt = 6;
+constexpr int kTeamDismissed = 2004;
 
 std::mutex g_current_mutex;
 std::shared_ptr<NimSdk> g_current;
@@ -45,9 +46,7 @@ bool ParseParams(const char* text, Json::Value* params) {
 const std::map<std::string, NimSdk::Event>& PlainNotifications() {
   static const std::map<std::string, NimSdk::Event> events = {
       {"multispot", NimSdk::kMultispot},
-      {"session_changed", NimSdk::kSessionChanged},
       {"rts_start_notify", NimSdk::kRtsStart},
-      {"rts_ack_notify", NimSdk::kRtsAck},
       {"rts_sync_ack_notify", NimSdk::kRtsSyncAck},
       {"rts_member_notify", NimSdk::kRtsMember},
       {"rts_control_notify", NimSdk::kRtsControl},
@@ -244,48 +243,65 @@ void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
   const std::string& type = pending.type;
   if (type == "login") {
     FinishLogin(code, 3, *body);
-  } else if (type == "echo" && pending.params.isMember("offline_fence")) {
-    FlushOfflineBatch();
-  } else if (type == "send_msg") {
-    if (code == 200) {
-      Json::Value msg = pending.params["msg"];
-      msg["from_id"] = account_;
-      msg["talk_id"] = (*body)["talk_id"];
-      msg["time"] = (*body)["msg_timetag"];
-      msg["msg_id_server"] = (*body)["msg_id_server"];
-      log_.Add(msg["to_type"].asInt(), msg["to_accid"].asString(), msg);
-    }
-    if (!body->isMember("client_msg_id")) {
-      (*body)["client_msg_id"] = pending.params["msg"]["client_msg_id"];
-      (*body)["talk_id"] = pending.params["msg"]["to_accid"];
-      (*body)["code"] = code;
-    }
-    Notify(kSendAck, code, *body);
-  } else if (type == "send_sysmsg") {
-    Notify(kCustomSysmsgAck, code, *body);
-  } else if (type == "query_sessions" && code == 200) {
-    for (Json::Value& session : (*body)["sessions"]) {
-      auto key = std::make_pair(session["type"].asInt(), session["id"].asString());
-      session["top"] = top_sessions_.count(key) > 0;
-    }
-  } else if (type == "delete_session" && code == 200) {
-    top_sessions_.erase(
-        std::make_pair(pending.params["to_type"].asInt(), pending.params["id"].asString()));
-  } else if ((type == "query_team_info") && code == 200) {
-    teams_[(*body)["tid"].asString()] = (*body)["info"];
-  } else if (type == "query_my_teams" && code == 200) {
-    for (const Json::Value& team : (*body)["teams"]) {
-      teams_[team["tid"].asString()] = team;
-    }
-  } else if (code == 200 && (type == "rts_start" || type == "rts_join_conf" ||
-                             (type == "rts_ack" && pending.params["accept"].asBool()))) {
-    rts_sessions_.insert((*body)["session_id"].asString());
-  } else if (type == "rts_hangup") {
-    rts_sessions_.erase(pending.params["session_id"].asString());
   } else if (type == "logout") {
     CloseLink();
     state_ = State::kIdle;
     *body = Json::Value(Json::objectValue);
+  } else if (type == "echo" && pending.params.isMember("offline_fence")) {
+    FlushOfflineBatch();
+  } else if (type == "send_msg") {
+    AfterSendMsg(pending, code, body);
+  } else if (type == "send_sysmsg") {
+    Notify(kCustomSysmsgAck, code, *body);
+  } else if (type == "rts_hangup") {
+    rts_sessions_.erase(pending.params["session_id"].asString());
+  } else if (code == 200) {
+    NoteAnswer(pending, body);
+  }
+}
+
+void NimSdk::AfterSendMsg(const Pending& pending, int code, Json::Value* body) {
+  const Json::Value& sent = pending.params["msg"];
+  if (code == 200) {
+    Json::Value msg = sent;
+    msg["from_id"] = account_;
+    msg["talk_id"] = (*body)["talk_id"];
+    msg["time"] = (*body)["msg_timetag"];
+    msg["msg_id_server"] = (*body)["msg_id_server"];
+    log_.Add(msg["to_type"].asInt(), msg["to_accid"].asString(), msg);
+  }
+  if (!body->isMember("client_msg_id")) {
+    (*body)["client_msg_id"] = sent["client_msg_id"];
+    (*body)["talk_id"] = sent["to_accid"];
+    (*body)["code"] = code;
+  }
+  Notify(kSendAck, code, *body);
+}
+
+// Sessions, teams and real-time sessions as a successful answer leaves them.
+void NimSdk::NoteAnswer(const Pending& pending, Json::Value* body) {
+  const std::string& type = pending.type;
+  if (body->isMember("total_unread")) {
+    // The last total the hub gave, for the pinned-session answers made here.
+    total_unread_ = (*body)["total_unread"].asInt();
+  }
+  if (type == "query_sessions") {
+    for (Json::Value& session : (*body)["sessions"]) {
+      auto key = std::make_pair(session["type"].asInt(), session["id"].asString());
+      session["top"] = top_sessions_.count(key) > 0;
+    }
+  } else if (type == "delete_session") {
+    top_sessions_.erase(
+        std::make_pair(pending.params["to_type"].asInt(), pending.params["id"].asString()));
+  } else if (type == "query_team_info") {
+    teams_[(*body)["tid"].asString()] = (*body)["info"];
+  } else if (type == "query_my_teams") {
+    for (const Json::Value& team : (*body)["teams"]) {
+      teams_[team["tid"].asString()] = team;
+    }
+  } else if (type == "rts_start" || type == "rts_join_conf" ||
+             (type == "rts_ack" && pending.params["accept"].asBool())) {
+    rts_sessions_.insert((*body)["session_id"].asString());
   }
 }
 
@@ -351,6 +367,7 @@ void NimSdk::StartLogin(bool relogin) {
   Json::Value step;
   step["code"] = 200;
   step["account"] = account_;
+  step["other_clients"] = Json::Value(Json::arrayValue);
   for (int number : {1, 2}) {
     login_step_ = number;
     step["login_step"] = number;
@@ -451,44 +468,74 @@ void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
 }
 
 void NimSdk::OnFrame(const HubFrame& frame) {
-  const std::string& type = frame.type;
   if (frame.has_seq) {
     Answer(frame.seq, frame);
     return;
   }
   Json::Value fields = Fields(frame.body);
-  auto plain = PlainNotifications().find(type);
+  auto plain = PlainNotifications().find(frame.type);
   if (plain != PlainNotifications().end()) {
     Notify(plain->second, 200, fields);
-  } else if (type == "msg") {
+  } else if (frame.type == "msg") {
     OnMessage(fields);
-  } else if (type == "kickout") {
+  } else if (frame.type == "kickout") {
     state_ = State::kKickedOut;
     CloseLink();
     Notify(kKickout, 200, fields);
-  } else if (type == "receipt_notify") {
+  } else if (frame.type.compare(0, 4, "rts_") == 0) {
+    OnRtsNotification(frame.type, fields);
+  } else {
+    OnImNotification(frame.type, fields);
+  }
+}
+
+void NimSdk::OnImNotification(const std::string& type, const Json::Value& fields) {
+  Json::Value result;
+  result["rescode"] = 200;
+  if (type == "receipt_notify") {
     Json::Value change;
     change["talk_id"] = fields["session_id"];
     change["msg_timetag"] = fields["msg_time"];
     change["status"] = kStatusReceipt;
-    Json::Value result;
-    result["rescode"] = 200;
     result["content"].append(change);
     Notify(kStatusChanged, 200, result);
   } else if (type == "sysmsg") {
-    Json::Value result;
-    result["rescode"] = 200;
     result["feature"] = 0;
     result["content"] = fields["sysmsg"];
     Notify(kSysmsg, 200, result);
+  } else if (type == "session_changed") {
+    total_unread_ = fields["total_unread"].asInt();
+    Notify(kSessionChanged, 200, fields);
+  } else if (type == "team_event") {
+    // The cache answers the local query: it follows what the hub says of each team.
+    const Json::Value& info = fields["info"];
+    if (info["member_valid"].asInt() == 1 && fields["notify_id"].asInt() != kTeamDismissed) {
+      teams_[fields["tid"].asString()] = info;
+    } else {
+      teams_.erase(fields["tid"].asString());
+    }
+    Notify(kTeamEvent, 200, fields);
+  } else {
+    std::fprintf(stderr, "nim_sdk: dropped a hub frame: %s without a request\n", type.c_str());
+  }
+}
+
+// Data reaches only the sessions this client is in; the rest shape that set.
+void NimSdk::OnRtsNotification(const std::string& type, const Json::Value& fields) {
+  const std::string session_id = fields["session_id"].asString();
+  if (type == "rts_ack_notify") {
+    if (!fields["accept"].asBool()) {
+      rts_sessions_.erase(session_id);  // a refused invitation ends its session at once
+    }
+    Notify(kRtsAck, 200, fields);
   } else if (type == "rts_connect_notify") {
-    rts_sessions_.insert(fields["session_id"].asString());
+    rts_sessions_.insert(session_id);
     Notify(kRtsConnect, fields["code"].asInt(), fields);
   } else if (type == "rts_hangup_notify") {
-    rts_sessions_.erase(fields["session_id"].asString());
+    rts_sessions_.erase(session_id);
     Notify(kRtsHangup, 200, fields);
   } else if (type == "rts_data_notify") {
-    if (rts_sessions_.count(fields["session_id"].asString()) == 0) {
+    if (rts_sessions_.count(session_id) == 0) {
       std::fprintf(stderr, "nim_sdk: dropped data of a session not joined\n");
       return;
     }
@@ -635,7 +682,9 @@ void NimSdk::SetSessionTop(const Json::Value& params, nim_json_cb cb, const void
     top_sessions_.erase(key);
   }
   Json::Value result;
+  result["code"] = 200;
   result["command"] = "top";
+  result["total_unread"] = total_unread_;
   result["session"]["id"] = key.second;
   result["session"]["type"] = key.first;
   result["session"]["top"] = top;

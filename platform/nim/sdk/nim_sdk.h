@@ -112,6 +112,8 @@ private:
   void Answer(int64_t seq, const HubFrame& frame);
   void FailPending(int code);
   void AfterAnswer(const Pending& pending, int code, Json::Value* body);
+  void AfterSendMsg(const Pending& pending, int code, Json::Value* body);
+  void NoteAnswer(const Pending& pending, Json::Value* body);
 
   void OpenLink();
   void CloseLink();
@@ -123,6 +125,8 @@ private:
   void ScheduleRelogin();
   void OnFrame(const HubFrame& frame);
   void OnMessage(const Json::Value& body);
+  void OnImNotification(const std::string& type, const Json::Value& fields);
+  void OnRtsNotification(const std::string& type, const Json::Value& fields);
   void FlushOfflineBatch();
   void ChangeRelationship(int type, const char* flag, std::set<std::string>* list,
                           const Json::Value& params, const Callback& callback);
@@ -158,6 +162,7 @@ private:
   Json::Value offline_batch_{Json::arrayValue};
   MessageLog log_;
   std::set<std::pair<int, std::string>> top_sessions_;
+  int total_unread_ = 0;
   std::set<std::string> mute_list_;
   std::set<std::string> black_list_;
   std::map<std::string, Json::Value> teams_;

@@ -19,8 +19,9 @@
 //   nim_user_set_mute / nim_user_set_black {"accid", "set"} -> {"accid", "set"}
 //   nim_user_get_mute_blacklist        -> {"mute": [{"accid", "mute"}], "black": [{"accid",
 //   "black"}]} nim_talk_stop_send_msg             {"client_msg_id", "msg_type"}
-//   nim_talk_recall_msg, nim_team_invite/dismiss/leave/mute/update: code 414 (the hub has
-//   no such request).
+//   nim_talk_recall_msg: code 414 (the hub has no such request).
+// The team changes (nim_team_invite/dismiss/leave/mute/update_team_info_async) take the
+// hub's team_invite/... fields; the team-event registration gets the hub's team_event.
 // The relationship-changed registration gets {"type": 1 black | 2 mute, "content":
 // {"accid", "black" | "mute"}}; the status-changed one {"rescode", "content": [{"talk_id",
 // "msg_timetag", "status": 6}]} when a peer read messages; the sysmsg one {"rescode",
