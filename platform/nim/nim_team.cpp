@@ -32,9 +32,9 @@ bool Team::InviteAsync(const std::string& tid, const std::vector<std::string>& i
                        const std::string& invitation_postscript, const TeamEventCallback& callback,
                        const std::string& json_extension) {
   Json::Value params = TeamParams(tid);
-  params["ids"] = Json::Value(Json::arrayValue);
+  params["accids"] = Json::Value(Json::arrayValue);
   for (const std::string& id : ids) {
-    params["ids"].append(id);
+    params["accids"].append(id);
   }
   params["postscript"] = invitation_postscript;
   return TeamEventOperation("nim_team_invite_async", params, callback, json_extension);

@@ -68,9 +68,9 @@ void TeamInfo::Update(const TeamInfo& other) {
 TeamEvent TeamEvent::FromJson(int code, const Json::Value& json) {
   TeamEvent event;
   event.res_code = GetInt(json, "code", code);
-  event.notification_id = GetInt(json, "notification_id");
+  event.notification_id = GetInt(json, "notify_id");
   event.team_id = GetString(json, "tid");
-  event.ids = StringsFromJson(Member(json, "ids"));
+  event.ids = StringsFromJson(Member(json, "accids"));
   event.team_info = TeamInfo(Member(json, "info"));
   if (event.team_id.empty()) {
     event.team_id = event.team_info.GetTeamID();

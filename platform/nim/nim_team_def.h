@@ -38,8 +38,10 @@ private:
 // The result or notification of a team operation.
 struct TeamEvent {
   int res_code = 0;
+  // What happened: 2000 invited, 2002 left, 2003 updated, 2004 dismissed, 2005 muted.
   int notification_id = 0;
   std::string team_id;
+  // The accounts added, or the one that left.
   std::vector<std::string> ids;
   TeamInfo team_info;
 

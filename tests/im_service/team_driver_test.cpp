@@ -2,6 +2,7 @@
 #include "im/service/callback/team_callback.h"
 #include "im/service/manager/team_manager.h"
 #include "im_driver_fixture.h"
+#include "platform/nim/nim_json.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -137,6 +138,44 @@ TEST_F(TeamDriverTest, ExistenceAndValidityFollowTheServersAnswer) {
     EXPECT_EQ(exists.Values()[0], c.exists);
     EXPECT_EQ(valid.Values()[0], c.valid);
   }
+}
+
+TEST_F(TeamDriverTest, AnInvitationGoesOutAndTheTeamsEventComesBackWithItsRecord) {
+  Heard<int> results;
+  Heard<std::string> events;
+  removers_ +=
+      teams_->RegTeamOperationCb([&](const nim::TeamEvent& event) { results.Add(event.res_code); });
+  removers_ += teams_->RegTeamEventCb(
+      [&](const nim::TeamEvent& event, const std::string& tid, const nim::TeamInfo& info) {
+        std::string text = std::to_string(event.notification_id) + " " + tid + " " + info.GetName();
+        for (const std::string& id : event.ids) {
+          text += " " + id;
+        }
+        events.Add(text);
+      });
+  teams_->InviteMembers("team_drv8", {"stu01", "stu02"}, "", "");
+  const Json::Value invite = WaitSent("team_invite");
+  EXPECT_EQ(invite["tid"].asString(), "team_drv8");
+  EXPECT_EQ(invite["accids"], nim::ReadJsonObject("{\"a\": [\"stu01\", \"stu02\"]}")["a"]);
+  Json::Value result;
+  result["code"] = 200;
+  result["tid"] = "team_drv8";
+  result["accids"] = invite["accids"];
+  Answer(invite, "team_invite_result", result);
+  ASSERT_TRUE(WaitUntil([&] { return results.Size() == 1; }));
+  EXPECT_EQ(results.Values(), std::vector<int>{200});
+
+  Json::Value event;
+  event["type"] = "team_event";
+  event["notify_id"] = 2000;
+  event["tid"] = "team_drv8";
+  event["operator"] = kTeacher;
+  event["accids"] = invite["accids"];
+  event["info"] = TeamRecord("team_drv8", "八班");
+  Deliver(event);
+  ASSERT_TRUE(WaitUntil([&] { return events.Size() == 1; }));
+  Fence();
+  EXPECT_EQ(events.Values(), std::vector<std::string>{"2000 team_drv8 八班 stu01 stu02"});
 }
 
 }  // namespace
