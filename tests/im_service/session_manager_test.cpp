@@ -101,4 +101,46 @@ TEST(SessionManagerTest, OperationsOnIdsThatCannotGoIntoARequestAreRefused) {
   }
 }
 
+TEST(SessionManagerTest, RelationshipChangesReachTheirObserversInOrder) {
+  struct Case {
+    int type;
+    const char* content;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {1, "{\"accid\": \"stu01\", \"black\": true}", {"black stu01 1"}},
+      {2, "{\"accid\": \"stu01\", \"mute\": true}", {"mute stu01 1"}},
+      {3,
+       "{\"accid\": \"stu01\", \"mute\": true, \"black\": false}",
+       {"mute stu01 1", "black stu01 0"}},
+      {4, "{\"accid\": \"stu01\", \"mute\": true}", {}},
+      // An object without the entry's keys reads as an empty entry.
+      {2, "{\"text\": \"{\\\"accid\\\": \\\"stu02\\\", \\\"mute\\\": 1}\"}", {"mute  0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    std::vector<std::string> heard;
+    nim::SpecialRelationshipChangeEvent event;
+    event.type = c.type;
+    event.content = Parsed(c.content);
+    SessionManager::OnSpecialRelationshipChanged(
+        event,
+        [&](const nim::MuteListInfo& info) {
+          heard.push_back("mute " + info.accid + " " + std::to_string(info.set_mute));
+        },
+        [&](const nim::BlackListInfo& info) {
+          heard.push_back("black " + info.accid + " " + std::to_string(info.set_black));
+        });
+    EXPECT_EQ(heard, c.heard);
+  }
+  // The entry may also come as its JSON text.
+  nim::SpecialRelationshipChangeEvent text_event;
+  text_event.type = 2;
+  text_event.content = Json::Value("{\"accid\": \"stu02\", \"mute\": true}");
+  std::string muted;
+  SessionManager::OnSpecialRelationshipChanged(
+      text_event, [&](const nim::MuteListInfo& info) { muted = info.accid; }, nullptr);
+  EXPECT_EQ(muted, "stu02");
+}
+
 }  // namespace

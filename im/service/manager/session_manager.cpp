@@ -166,20 +166,26 @@ bool SessionManager::SetTeamMute(const std::string& team_id, bool mute) {
 
 void SessionManager::RegSpecialRelationshipChangedCb(MuteObserver mute_observer,
                                                      BlackObserver black_observer) {
-  auto handler = [mute_observer, black_observer](const nim::SpecialRelationshipChangeEvent& event) {
-    const Json::Value content = RelationshipContent(event.content);
-    const bool mute = event.type == nim::kSpecialRelationshipMute ||
-                      event.type == nim::kSpecialRelationshipSyncMuteAndBlack;
-    const bool black = event.type == nim::kSpecialRelationshipBlack ||
-                       event.type == nim::kSpecialRelationshipSyncMuteAndBlack;
-    if (mute && mute_observer) {
-      mute_observer(nim::MuteListInfo::FromJson(content));
-    }
-    if (black && black_observer) {
-      black_observer(nim::BlackListInfo::FromJson(content));
-    }
-  };
-  nim::User::RegSpecialRelationshipChangedCb(ToWeakCallback(handler));
+  nim::User::RegSpecialRelationshipChangedCb(ToWeakCallback(
+      [mute_observer, black_observer](const nim::SpecialRelationshipChangeEvent& event) {
+        OnSpecialRelationshipChanged(event, mute_observer, black_observer);
+      }));
+}
+
+void SessionManager::OnSpecialRelationshipChanged(const nim::SpecialRelationshipChangeEvent& event,
+                                                  const MuteObserver& mute_observer,
+                                                  const BlackObserver& black_observer) {
+  const Json::Value content = RelationshipContent(event.content);
+  const bool mute = event.type == nim::kSpecialRelationshipMute ||
+                    event.type == nim::kSpecialRelationshipSyncMuteAndBlack;
+  const bool black = event.type == nim::kSpecialRelationshipBlack ||
+                     event.type == nim::kSpecialRelationshipSyncMuteAndBlack;
+  if (mute && mute_observer) {
+    mute_observer(nim::MuteListInfo::FromJson(content));
+  }
+  if (black && black_observer) {
+    black_observer(nim::BlackListInfo::FromJson(content));
+  }
 }
 
 std::string SessionManager::BuildMessage(nim::IMMessage message,

@@ -121,6 +121,10 @@ public:
   void OnQueryRecentSessions(int unread_count, const nim::SessionDataList& sessions);
   void OnDownload(const std::string& res_id, bool success);
   void OnSessionChanged(int code, const nim::SessionData& session, int total_unread_count);
+  // Mute changes go to the mute observer first, then black-list changes to the other.
+  static void OnSpecialRelationshipChanged(const nim::SpecialRelationshipChangeEvent& event,
+                                           const MuteObserver& mute_observer,
+                                           const BlackObserver& black_observer);
 
 private:
   SessionManager() = default;
