@@ -343,20 +343,6 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
   return run;
 }
 
-template <typename F>
-Spread Over(const std::vector<Run>& runs, F field) {
-  std::vector<double> values;
-  for (const Run& run : runs) {
-    values.push_back(field(run));
-  }
-  return SpreadOf(values);
-}
-
-void PrintSpread(const char* what, const Spread& spread, const char* unit) {
-  std::printf("    %-22s min %9.3f  median %9.3f  max %9.3f %s\n", what, spread.min, spread.median,
-              spread.max, unit);
-}
-
 // Returns false when any reply was missing or wrong.
 bool Sweep(const char* transport, const std::string& host, const std::string& caFile, int repeats) {
   AppConfig::SetApiHost(host);

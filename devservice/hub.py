@@ -10,6 +10,7 @@ import time
 import hub_frames as frames
 from hub_frames import Fields, FrameError, make_frame
 from hub_rts import RtsBook
+from hub_teams import TeamBook
 
 log = logging.getLogger("hub")
 
@@ -83,6 +84,7 @@ class Hub:
             "query_team_members": self._query_team_members,
         }
         self.handlers.update(self.rts.handlers())
+        self.handlers.update(TeamBook(self).handlers())
 
     def register_family(self, name, family):
         """Serves another frame family. family.handlers() maps its frame types to

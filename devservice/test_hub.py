@@ -414,6 +414,62 @@ class TeamTest(HubTestCase):
                     self.assertEqual((await he.request(type_, reply, tid=tid))["code"], code)
 
 
+class TeamChangeTest(HubTestCase):
+    async def test_the_creator_invites_and_every_member_hears_of_it(self):
+        teacher, wu, he = await self.login(TEACHER), await self.login(WU), await self.login(HE)
+        result = await teacher.request("team_invite", "team_invite_result", tid=TEAM, accids=[HE, TEACHER])
+        self.assertEqual((result["code"], result["accids"]), (200, [HE]))
+        for client in (teacher, wu, he):
+            event = await client.wait("team_event")
+            self.assertEqual((event["notify_id"], event["tid"], event["operator"], event["accids"]),
+                             (2000, TEAM, TEACHER, [HE]))
+            self.assertEqual((event["info"]["member_count"], event["info"]["member_valid"]), (5, 1))
+        teams = await he.request("query_my_teams", "my_teams")
+        self.assertEqual([t["tid"] for t in teams["teams"]], [TEAM])
+
+    async def test_changes_by_whom_they_are_not_for_change_nothing(self):
+        teacher, wu, he = await self.login(TEACHER), await self.login(WU), await self.login(HE)
+        cases = [
+            (wu, "team_invite", dict(tid=TEAM, accids=[HE]), 802),
+            (he, "team_invite", dict(tid=TEAM, accids=[HE]), 804),
+            (teacher, "team_invite", dict(tid="9999", accids=[HE]), 803),
+            (teacher, "team_invite", dict(tid=TEAM, accids=["nobody"]), 404),
+            (wu, "team_dismiss", dict(tid=TEAM), 802),
+            (teacher, "team_leave", dict(tid=TEAM), 802),
+            (he, "team_leave", dict(tid=TEAM), 804),
+            (wu, "team_mute", dict(tid=TEAM, mute=True), 802),
+            (wu, "team_update", dict(tid=TEAM, info={"name": "x"}), 802),
+        ]
+        for client, type_, fields, code in cases:
+            with self.subTest(type_=type_, fields=fields, code=code):
+                result = await client.request(type_, type_ + "_result", **fields)
+                self.assertEqual(result["code"], code)
+        info = (await teacher.request("query_team_info", "team_info", tid=TEAM))["info"]
+        self.assertEqual((info["member_count"], info["name"], info["mute_all"]), (4, "初一数学提高班", 0))
+        await wu.fence()
+        self.assertEqual([f for f in wu.frames if f["type"] == "team_event"], [])
+        bad = await teacher.request("team_invite", "error", tid=TEAM, accids="s_he_tian")
+        self.assertEqual((bad["reason"], bad["detail"]), ("bad_field", "accids"))
+
+    async def test_leave_mute_update_and_dismiss_reach_the_members(self):
+        teacher, wu = await self.login(TEACHER), await self.login(WU)
+        steps = [
+            (wu, "team_leave", dict(), 2002, [WU], lambda info: info["member_count"] == 3),
+            (teacher, "team_mute", dict(mute=True), 2005, [], lambda info: info["mute_all"] == 1),
+            (teacher, "team_update", dict(info={"name": "新名字", "announcement": "今晚停课"}), 2003, [],
+             lambda info: (info["name"], info["announcement"]) == ("新名字", "今晚停课")),
+            (teacher, "team_dismiss", dict(), 2004, [], lambda info: True),
+        ]
+        for client, type_, fields, notify_id, accids, holds in steps:
+            with self.subTest(type_=type_):
+                result = await client.request(type_, type_ + "_result", tid=TEAM, **fields)
+                self.assertEqual(result["code"], 200)
+                event = await teacher.wait("team_event", notify_id=notify_id)
+                self.assertEqual(event["accids"], accids)
+                self.assertTrue(holds(event["info"]), event["info"])
+        self.assertEqual((await wu.wait("team_event", notify_id=2002))["info"]["member_valid"], 0)
+        self.assertEqual((await teacher.request("query_team_info", "team_info", tid=TEAM))["code"], 803)
+
 class SystemMessageTest(HubTestCase):
     async def test_custom_notifications_follow_the_relay_rules(self):
         teacher, wu, he = await self.login(TEACHER), await self.login(WU), await self.login(HE)
@@ -679,6 +735,20 @@ class MailboxTest(unittest.TestCase):
         hub.deliver_mailbox(wu)
         bodies = [f["msg"]["msg_body"] for f in wu.frames if f["type"] == "msg"]
         self.assertEqual(bodies, [str(n) for n in range(extra, hub_module.MAILBOX_LIMIT + extra)])
+
+
+class TeamCopyTest(unittest.TestCase):
+    def test_team_changes_stay_in_their_hub(self):
+        with open(os.path.join(server.HERE, "data", "im.json"), encoding="utf-8") as f:
+            directory = hub_routes.directory(json.load(f))
+        first = hub_module.Hub(directory)
+        teacher = Recorder()
+        first.enter(teacher, TEACHER)
+        first.receive(teacher, json.dumps({"v": 1, "type": "team_dismiss", "seq": 1, "tid": TEAM}))
+        result = [f for f in teacher.frames if f["type"] == "team_dismiss_result"]
+        self.assertEqual(result[0]["code"], 200)
+        self.assertNotIn(TEAM, first.teams)
+        self.assertEqual(len(hub_module.Hub(directory).teams[TEAM]["members"]), 4)
 
 
 class SessionOrderTest(unittest.TestCase):

@@ -41,6 +41,11 @@ TEMPLATES = [
     {"type": "rts_hangup", "session_id": "0123456789abcdef"},
     {"type": "rts_create_conf", "name": "room"},
     {"type": "rts_join_conf", "name": "room"},
+    {"type": "team_invite", "tid": "1001", "accids": ["s_he_tian"]},
+    {"type": "team_update", "tid": "1001", "info": {"name": "n", "intro": "i"}},
+    {"type": "team_mute", "tid": "1001", "mute": 1},
+    {"type": "team_leave", "tid": "1001"},
+    {"type": "team_dismiss", "tid": "1001"},
     {"type": "logout"},
     {"type": "sig_invite"},
 ]

@@ -1,0 +1,307 @@
+// A text from the IM SDK through the hub to a second party and back, against
+// the floor of a plain echo round trip through the same hub on one hub link.
+// The second party is a raw hub link logged in as a student that is not
+// simulated; it answers each text with the same text. Both loops run one round
+// trip at a time, 10,000 each (--count N changes it), and check every reply.
+// A third loop sends the same texts from a raw hub link instead of the SDK, so
+// that what the SDK adds shows apart from what the hub does for a message.
+// Prints, over the repeats, min/median/max of the times, of the ratios, and of
+// the p50 and p99 latency.
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include "bench/spread.h"
+#include "platform/hub_link/hub_link.h"
+#include "platform/nim/sdk/nim_sdk_api.h"
+#include "tests/support/dev_service_control.h"
+#include "tests/support/dev_service_process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultCount = 10000;
+constexpr int kDefaultRepeats = 3;
+constexpr char kTeacher[] = "t_wang_demo";
+constexpr char kStudent[] = "s_wu_you";
+constexpr auto kReplyDeadline = std::chrono::seconds(10);
+
+Json::Value Parse(const std::string& text) {
+  Json::Value value;
+  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+  reader->parse(text.data(), text.data() + text.size(), &value, nullptr);
+  return value;
+}
+
+std::string Text(const Json::Value& value) {
+  static const Json::StreamWriterBuilder builder = [] {
+    Json::StreamWriterBuilder made;
+    made["indentation"] = "";
+    return made;
+  }();
+  return Json::writeString(builder, value);
+}
+
+// Frames handed from a callback thread to the loop, one kind at a time.
+class Mailbox {
+public:
+  void Put(const Json::Value& value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    values_.push_back(value);
+    arrived_.notify_all();
+  }
+  bool Take(Json::Value* value) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!arrived_.wait_for(lock, kReplyDeadline, [this] { return !values_.empty(); })) {
+      return false;
+    }
+    *value = values_.front();
+    values_.erase(values_.begin());
+    return true;
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<Json::Value> values_;
+};
+
+struct Run {
+  double seconds = 0;
+  double p50_ms = 0;
+  double p99_ms = 0;
+  bool good = false;
+};
+
+// Times count round trips, one at a time; round_trip(i) does the i-th and
+// tells whether its reply was right.
+Run Timed(int count, const std::function<bool(int)>& round_trip) {
+  std::vector<double> latencies_ms;
+  latencies_ms.reserve(count);
+  bool good = true;
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < count && good; ++i) {
+    const Clock::time_point sent = Clock::now();
+    good = round_trip(i);
+    latencies_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+  }
+  Run run;
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::sort(latencies_ms.begin(), latencies_ms.end());
+  run.good = good && !latencies_ms.empty();
+  if (run.good) {
+    run.p50_ms = latencies_ms[latencies_ms.size() / 2];
+    run.p99_ms = latencies_ms[latencies_ms.size() * 99 / 100];
+  }
+  return run;
+}
+
+// A raw hub link logged in to the hub; frames of interest land in its mailbox.
+class RawParty {
+public:
+  RawParty(const DevServiceProcess& service, const std::string& account, const std::string& token,
+           bool answer_texts)
+      : answer_texts_(answer_texts) {
+    hub::HubLinkOptions options;
+    options.url = "wss://localhost:" + std::to_string(service.port()) + "/hub";
+    options.ca_file = service.caFile();
+    link_ = hub::HubLink::Open(
+        options, [this](const std::string& frame) { OnFrame(frame); }, [](int) {});
+    Json::Value login;
+    login["type"] = "login";
+    login["account"] = account;
+    login["token"] = token;
+    login["client_type"] = 4;
+    Send(login, 0);
+  }
+  ~RawParty() { link_->Close(); }
+
+  void Send(Json::Value frame, int64_t seq) {
+    frame["v"] = 1;
+    frame["seq"] = static_cast<Json::Int64>(seq);
+    link_->Send(Text(frame));
+  }
+  Mailbox& mailbox() { return mailbox_; }
+
+private:
+  void OnFrame(const std::string& text) {
+    Json::Value frame = Parse(text);
+    const std::string type = frame["type"].asString();
+    if (type == "msg" && answer_texts_) {
+      Json::Value reply;
+      reply["type"] = "send_msg";
+      reply["msg"]["to_accid"] = frame["msg"]["from_id"];
+      reply["msg"]["to_type"] = 0;
+      reply["msg"]["client_msg_id"] = "re-" + frame["msg"]["client_msg_id"].asString();
+      reply["msg"]["msg_type"] = 0;
+      reply["msg"]["msg_body"] = frame["msg"]["msg_body"];
+      Send(reply, ++seq_);
+    } else if (type == "echo" || type == "login_result" || type == "msg") {
+      mailbox_.Put(frame);
+    }
+  }
+
+  const bool answer_texts_;
+  int64_t seq_ = 0;
+  Mailbox mailbox_;
+  std::unique_ptr<hub::HubLink> link_;
+};
+
+bool LoggedIn(RawParty* party) {
+  Json::Value answer;
+  return party->mailbox().Take(&answer) && answer["code"].asInt() == 200;
+}
+
+Run EchoRun(RawParty* party, int count) {
+  return Timed(count, [party](int i) {
+    Json::Value echo;
+    echo["type"] = "echo";
+    echo["data"] = "ping " + std::to_string(i);
+    party->Send(echo, i + 1);
+    Json::Value answer;
+    return party->mailbox().Take(&answer) && answer["seq"].asInt() == i + 1 &&
+           answer["data"].asString() == echo["data"].asString();
+  });
+}
+
+// A text to the answering student, as the SDK's frame carries it.
+Json::Value TextTo(const std::string& id) {
+  Json::Value msg;
+  msg["to_accid"] = kStudent;
+  msg["to_type"] = 0;
+  msg["client_msg_id"] = id;
+  msg["msg_type"] = 0;
+  msg["msg_body"] = "text " + id;
+  return msg;
+}
+
+// The same exchange as the SDK's, from a raw hub link.
+Run RawImRun(RawParty* party, int count, int round) {
+  return Timed(count, [party, round](int i) {
+    const std::string id = "raw" + std::to_string(round) + "-" + std::to_string(i);
+    Json::Value text;
+    text["type"] = "send_msg";
+    text["msg"] = TextTo(id);
+    party->Send(text, i + 1);
+    Json::Value reply;
+    return party->mailbox().Take(&reply) &&
+           reply["msg"]["client_msg_id"].asString() == "re-" + id &&
+           reply["msg"]["msg_body"].asString() == "text " + id;
+  });
+}
+
+void OnSdkResult(int code, const char* json, const void* user_data) {
+  Json::Value value = Parse(json);
+  value["_code"] = code;
+  static_cast<Mailbox*>(const_cast<void*>(user_data))->Put(value);
+}
+
+Run ImRun(Mailbox* replies, int count, int round) {
+  return Timed(count, [replies, round](int i) {
+    const std::string id = "r" + std::to_string(round) + "-" + std::to_string(i);
+    Json::Value params;
+    params["msg"] = TextTo(id);
+    nim_talk_send_msg(Text(params).c_str(), "", nullptr, nullptr);
+    Json::Value reply;
+    return replies->Take(&reply) && reply["content"]["from_id"].asString() == kStudent &&
+           reply["content"]["client_msg_id"].asString() == "re-" + id &&
+           reply["content"]["msg_body"].asString() == "text " + id;
+  });
+}
+
+int Option(int argc, char** argv, const char* name, int fallback) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], name) == 0) {
+      return std::max(1, std::atoi(argv[i + 1]));
+    }
+  }
+  return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int count = Option(argc, argv, "--count", kDefaultCount);
+  const int repeats = Option(argc, argv, "--repeats", kDefaultRepeats);
+  setenv("VEXA_SOURCE_DIR", VEXA_SOURCE_DIR, 0);
+  DevServiceProcess service;
+  if (!service.started()) {
+    std::printf("the development service did not start\n");
+    return 1;
+  }
+  DevServiceControl control(service.port(), service.caFile());
+  auto token = [&control](const char* account) {
+    Json::Value body;
+    body["account"] = account;
+    return Parse(control.Post("/_control/hub/token", Text(body)))["token"].asString();
+  };
+
+  RawParty student(service, kStudent, token(kStudent), true);
+  RawParty floor(service, "s_he_tian", token("s_he_tian"), false);
+  Json::Value config;
+  config["hub_address"] = "wss://localhost:" + std::to_string(service.port()) + "/hub";
+  config["ca_file"] = service.caFile();
+  nim_client_init("bench", "Vexalore", "", Text(config).c_str());
+  Mailbox login_steps;
+  Mailbox replies;
+  nim_talk_reg_receive_cb("", &OnSdkResult, &replies);
+  Json::Value login;
+  login["app_key"] = "bench";
+  login["account"] = kTeacher;
+  login["token"] = token(kTeacher);
+  nim_client_login(Text(login).c_str(), "", &OnSdkResult, &login_steps);
+  Json::Value step;
+  bool ready = LoggedIn(&student) && LoggedIn(&floor);
+  while (ready && login_steps.Take(&step) && step["login_step"].asInt() < 3) {
+  }
+  if (!ready || step["_code"].asInt() != 200) {
+    std::printf("a party could not log in to the hub\n");
+    return 1;
+  }
+
+  std::printf("IM round trip through the hub vs echo, %d round trips, %d repeats\n", count,
+              repeats);
+  std::vector<Run> echo_runs;
+  std::vector<Run> raw_runs;
+  std::vector<Run> im_runs;
+  std::vector<double> ratios;
+  std::vector<double> raw_ratios;
+  bool all_good = true;
+  for (int repeat = 0; repeat < repeats && all_good; ++repeat) {
+    echo_runs.push_back(EchoRun(&floor, count));
+    raw_runs.push_back(RawImRun(&floor, count, repeat));
+    im_runs.push_back(ImRun(&replies, count, repeat));
+    all_good = echo_runs.back().good && raw_runs.back().good && im_runs.back().good;
+    ratios.push_back(im_runs.back().seconds / echo_runs.back().seconds);
+    raw_ratios.push_back(im_runs.back().seconds / raw_runs.back().seconds);
+  }
+  nim_client_cleanup("");
+  if (!all_good) {
+    std::printf("a reply was missing or wrong\n");
+    return 1;
+  }
+  PrintSpread("echo time", Over(echo_runs, [](const Run& r) { return r.seconds; }), "s");
+  PrintSpread("raw IM time", Over(raw_runs, [](const Run& r) { return r.seconds; }), "s");
+  PrintSpread("IM time", Over(im_runs, [](const Run& r) { return r.seconds; }), "s");
+  PrintSpread("ratio IM/echo", SpreadOf(ratios), "x");
+  PrintSpread("ratio IM/raw IM", SpreadOf(raw_ratios), "x");
+  PrintSpread("echo p50 latency", Over(echo_runs, [](const Run& r) { return r.p50_ms; }), "ms");
+  PrintSpread("raw IM p50 latency", Over(raw_runs, [](const Run& r) { return r.p50_ms; }), "ms");
+  PrintSpread("IM p50 latency", Over(im_runs, [](const Run& r) { return r.p50_ms; }), "ms");
+  PrintSpread("echo p99 latency", Over(echo_runs, [](const Run& r) { return r.p99_ms; }), "ms");
+  PrintSpread("raw IM p99 latency", Over(raw_runs, [](const Run& r) { return r.p99_ms; }), "ms");
+  PrintSpread("IM p99 latency", Over(im_runs, [](const Run& r) { return r.p99_ms; }), "ms");
+  return 0;
+}
