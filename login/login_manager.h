@@ -74,6 +74,8 @@ private:
                    LoginResultCallback on_success, LoginResultCallback on_failure,
                    const std::string& country_id);
   bool IsCurrentSignIn(Ticket ticket) const;
+  // Lets the login API leave the records alone for a reply of an earlier sign-in.
+  StillWanted WantedFor(Ticket ticket);
   void OnLoginReply(Ticket ticket, int code, const std::u16string& message);
   void OnClientConfig(Ticket ticket, int code, const std::u16string& message,
                       const std::string& forced);

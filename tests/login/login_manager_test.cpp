@@ -32,7 +32,8 @@ class FakeRequests : public LoginRequests {
 public:
   void Login(const std::string& /*path*/, const std::string& mobile, const std::string& password,
              const std::string& vcode, const std::string& /*source*/,
-             const std::string& /*country_id*/, LoginResultCallback callback) override {
+             const std::string& /*country_id*/, LoginResultCallback callback,
+             StillWanted /*wanted*/) override {
     std::unique_lock<std::mutex> hold(lock_);
     login_args.push_back(mobile + "|" + password + "|" + vcode);
     if (!login_reply) {
@@ -51,7 +52,8 @@ public:
     hold.unlock();
     callback(reply.code, reply.message, reply.code == 0 ? text : std::string());
   }
-  void GetToken(const std::string& /*path*/, LoginResultCallback callback) override {
+  void GetToken(const std::string& /*path*/, LoginResultCallback callback,
+                StillWanted /*wanted*/) override {
     std::unique_lock<std::mutex> hold(lock_);
     ++token_requests;
     const Reply reply = token_reply;
