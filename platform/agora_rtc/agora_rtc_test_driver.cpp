@@ -27,9 +27,7 @@ int AgoraRtcTestDriver::LiveEngines() { return RtcCallLog::LiveObjects("engine")
 
 int AgoraRtcTestDriver::LiveParameterInterfaces() { return RtcCallLog::LiveObjects("parameter"); }
 
-void AgoraRtcTestDriver::Emit(agora::rtc::RtcEventThread::Event event) {
-  agora::rtc::RtcEventThread::Post(std::move(event));
-}
+void AgoraRtcTestDriver::Emit(Event event) { agora::rtc::RtcEventThread::Post(std::move(event)); }
 
 bool AgoraRtcTestDriver::FlushEvents() {
   return agora::rtc::RtcEventThread::Flush(kFlushTimeoutMs);

@@ -11,6 +11,8 @@
 // scripts the machine's devices.
 class AgoraRtcTestDriver {
 public:
+  using Event = agora::rtc::RtcEventThread::Event;
+
   // Forgets recorded calls, scripted results and devices.
   static void Reset();
 
@@ -23,7 +25,7 @@ public:
   static int LiveParameterInterfaces();
 
   // Runs the event on the event thread with the installed handler, if any.
-  static void Emit(agora::rtc::RtcEventThread::Event event);
+  static void Emit(Event event);
   // True once the events emitted so far have run.
   static bool FlushEvents();
 

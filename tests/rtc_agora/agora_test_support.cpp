@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 
@@ -43,6 +44,23 @@ bool EventRecorder::WaitFor(size_t count) {
   return WaitUntil([this, count] { return Events().size() >= count; });
 }
 
+bool EventRecorder::WaitForEvent(const std::string& event, size_t from) {
+  return WaitUntil([this, &event, from] {
+    const std::vector<std::string> events = Events();
+    return events.size() > from &&
+           std::find(events.begin() + static_cast<long>(from), events.end(), event) != events.end();
+  });
+}
+
+std::vector<std::string> EventRecorder::Before(const std::string& fence, size_t from) {
+  if (!WaitForEvent(fence, from)) {
+    return {};
+  }
+  const std::vector<std::string> events = Events();
+  const auto start = events.begin() + static_cast<long>(from);
+  return std::vector<std::string>(start, std::find(start, events.end(), fence));
+}
+
 bool EventRecorder::AllOnUiHelperThread() {
   const std::thread::id ui_helper = UiHelperThreadId();
   std::lock_guard<std::mutex> lock(mutex_);
@@ -61,4 +79,10 @@ std::thread::id UiHelperThreadId() {
     return promise->get_future().get();
   }();
   return id;
+}
+
+void FlushUiHelperThread() {
+  auto done = std::make_shared<std::promise<void>>();
+  PostTask(kThreadUiHelper, [done] { done->set_value(); });
+  done->get_future().wait_for(kTestDeadline);
 }

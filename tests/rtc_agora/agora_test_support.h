@@ -13,6 +13,11 @@ public:
   std::vector<std::string> Events();
   // True once at least count events arrived (deadline-bounded).
   bool WaitFor(size_t count);
+  // True once the event arrived at or after position from (deadline-bounded).
+  bool WaitForEvent(const std::string& event, size_t from);
+  // The events from position from up to, not including, the first one equal to
+  // fence; waits for the fence first (empty when it never came).
+  std::vector<std::string> Before(const std::string& fence, size_t from);
   // True when every event so far came on the UI-helper task thread.
   bool AllOnUiHelperThread();
 
@@ -24,3 +29,5 @@ private:
 
 // The id of the UI-helper task thread, which the test environment starts.
 std::thread::id UiHelperThreadId();
+// Returns once every task posted to the UI-helper thread before the call has run.
+void FlushUiHelperThread();
