@@ -19,6 +19,7 @@ def main():
         config["hosts"][name] = origin
     config["hosts"]["API_WEB_SOCKET"] = origin.replace("https://", "wss://", 1)
     config["upload_host"] = origin + "/qiniu"
+    config["hub_address"] = service["hub_address"]
     # The client works in its own folder, so the CA file is named absolutely.
     config["ca_file"] = os.path.abspath(service["ca_file"])
     with open(sys.argv[3], "w", encoding="utf-8") as f:

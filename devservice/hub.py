@@ -20,8 +20,7 @@ SENDER_KEYS = ("from_id", "from_account")
 P2P, TEAM = 0, 1
 FEATURE_LIVE, FEATURE_OFFLINE, FEATURE_SYNC = 0, 1, 3
 KICK_SAME_TYPE = 1
-# Frame families this hub serves; signalling, rooms, chat rooms and ZEGO streams join later.
-FAMILIES = ["im"]
+IM_FAMILY = "im"
 MULTISPOT_IN, MULTISPOT_OUT = 2, 3
 TEAM_DEFAULTS = {
     "type": 0, "level": 200, "prop": "", "valid": 1, "member_valid": 1, "list_timetag": 0,
@@ -36,6 +35,7 @@ class Party:
 
     account = None
     client_type = 4
+    family = IM_FAMILY
 
     def deliver(self, frame):
         raise NotImplementedError
@@ -59,7 +59,10 @@ class Hub:
         self.names = {a["accid"]: a["name"] for a in directory["accounts"]}
         self.teams = {t["tid"]: t for t in directory["teams"]}
         self.clock = clock or (lambda: int(time.time() * 1000))
+        # IM parties per account; the parties of other families live in family_parties.
         self.parties = collections.defaultdict(list)
+        self.families = {}
+        self.family_parties = collections.defaultdict(lambda: collections.defaultdict(list))
         self.mailboxes = collections.defaultdict(collections.deque)
         self.sessions = collections.defaultdict(dict)
         self.server_ids = itertools.count(1)
@@ -81,6 +84,31 @@ class Hub:
         }
         self.handlers.update(self.rts.handlers())
 
+    def register_family(self, name, family):
+        """Serves another frame family. family.handlers() maps its frame types to
+        handler(party, frame); family.enter(party) and family.leave(party) follow its
+        parties' logins and leaving. Its parties get only its frames, echo and logout."""
+        self.families[name] = family
+
+    def served_families(self):
+        return [IM_FAMILY] + sorted(self.families)
+
+    def online_in(self, family, account):
+        """The logged-in parties of an account in a family."""
+        if family == IM_FAMILY:
+            return self.online(account)
+        return list(self.family_parties[family].get(account, []))
+
+    def _roster(self, party):
+        if party.family == IM_FAMILY:
+            return self.parties[party.account]
+        return self.family_parties[party.family][party.account]
+
+    def _handler(self, party, frame_type):
+        if party.family == IM_FAMILY or frame_type in ("echo", "logout", "login"):
+            return self.handlers.get(frame_type)
+        return self.families[party.family].handlers().get(frame_type)
+
     # Frames in
 
     def receive(self, party, text):
@@ -90,11 +118,11 @@ class Hub:
             if party.account is None:
                 self._login(party, frame)
                 return
-            if party not in self.parties.get(party.account, []):
+            if party not in self.online_in(party.family, party.account):
                 # Kicked out or logged out: frames still on their way are not relayed.
                 raise FrameError("not_logged_in", "no longer online", frame)
             _refused_sender(frame, party.account)
-            handler = self.handlers.get(frame["type"])
+            handler = self._handler(party, frame["type"])
             if handler is None:
                 raise FrameError("unknown_type", frame["type"][:64], frame)
             handler(party, frame)
@@ -114,42 +142,58 @@ class Hub:
         fields = Fields(frame)
         account = fields.account("account")
         client_type = fields.int("client_type", 4, CLIENT_TYPES)
+        family = frame.get("family", IM_FAMILY)
+        if family not in self.served_families():
+            raise FrameError("bad_field", "family", frame)
         if account not in self.names or not self.check_token(account, frame.get("token")):
             log.warning("hub: login of %s refused", account)
             party.deliver(make_frame("login_result", frame.get("seq"), code=302, account=account))
             party.end(1008)
             return
         party.client_type = client_type
+        party.family = family
         others = self.enter(party, account)
         party.deliver(make_frame("login_result", frame.get("seq"), code=200, account=account,
-                                 client_type=client_type, families=FAMILIES,
-                                 other_clients=self._clients(others)))
-        self.deliver_mailbox(party)
+                                 client_type=client_type, families=self.served_families(),
+                                 family=family, other_clients=self._clients(others)))
+        if family == IM_FAMILY:
+            self.deliver_mailbox(party)
+        else:
+            self.families[family].enter(party)
 
     def enter(self, party, account):
-        """Puts a party online: the account's client of the same type is kicked out,
-        the others hear of the new one. Returns the others."""
+        """Puts a party online: the account's client of the same type in the same family
+        is kicked out, the others of the family hear of the new one. Returns the others."""
         party.account = account
-        for old in [p for p in self.parties[account] if p.client_type == party.client_type]:
-            self.parties[account].remove(old)
+        roster = self._roster(party)
+        for old in [p for p in roster if p.client_type == party.client_type]:
+            roster.remove(old)
             old.deliver(make_frame("kickout", client_type=party.client_type, reason=KICK_SAME_TYPE))
-            self.rts.leave(old)
+            self._left(old)
             old.end(1000)
-        others = list(self.parties[account])
-        self.parties[account].append(party)
+        others = list(roster)
+        roster.append(party)
         for other in others:
             other.deliver(make_frame("multispot", notify_type=MULTISPOT_IN, clients=self._clients([party])))
         return others
 
     def leave(self, party):
         """Takes a party offline (logout, lost connection); a party already gone is left alone."""
-        online = self.parties.get(party.account, [])
+        if party.account is None:
+            return
+        online = self._roster(party)
         if party not in online:
             return
         online.remove(party)
-        self.rts.leave(party)
+        self._left(party)
         for other in online:
             other.deliver(make_frame("multispot", notify_type=MULTISPOT_OUT, clients=self._clients([party])))
+
+    def _left(self, party):
+        if party.family == IM_FAMILY:
+            self.rts.leave(party)
+        else:
+            self.families[party.family].leave(party)
 
     def _login_again(self, party, frame):
         raise FrameError("not_allowed", "already logged in", frame)

@@ -190,6 +190,63 @@ class LoginTest(HubTestCase):
         self.assertEqual(went["clients"], [{"client_type": 16}])
 
 
+class EchoFamily:
+    """A family of one frame type, x_ping, that answers its sender; records who came and went."""
+
+    def __init__(self):
+        self.came, self.went = [], []
+
+    def handlers(self):
+        return {"x_ping": lambda party, frame: party.deliver(
+            hub_module.make_frame("x_pong", frame.get("seq"), account=party.account))}
+
+    def enter(self, party):
+        self.came.append(party.account)
+
+    def leave(self, party):
+        self.went.append(party.account)
+
+
+class FamilyTest(HubTestCase):
+    async def login_family(self, account, family):
+        client = await self.connect()
+        result = await client.request("login", "login_result", account=account, token=await self.token(account),
+                                      family=family)
+        return client, result
+
+    async def test_families_keep_to_their_own_frames_and_kick_outs(self):
+        family = EchoFamily()
+        self.hub_state["hub"].register_family("x", family)
+        im = await self.login(TEACHER)
+        x, result = await self.login_family(TEACHER, "x")
+        self.assertEqual((result["code"], result["families"], result["family"]), (200, ["im", "x"], "x"))
+        self.assertEqual((await x.request("x_ping", "x_pong"))["account"], TEACHER)
+        with self.assertLogs("hub", "WARNING"):
+            self.assertEqual((await x.request("send_msg", "error", msg={}))["reason"], "unknown_type")
+            self.assertEqual((await im.request("x_ping", "error"))["reason"], "unknown_type")
+        # Same account and client type in another family: nobody is kicked or told.
+        await im.fence()
+        self.assertEqual([f["type"] for f in im.frames if f["type"] in ("kickout", "multispot")], [])
+        peer = await self.login(WU)
+        await peer.send_text_msg(TEACHER, "to the IM client only")
+        self.assertEqual((await im.wait("msg"))["msg"]["msg_body"], "to the IM client only")
+        await x.fence()
+        self.assertEqual([f for f in x.frames if f["type"] == "msg"], [])
+        # A second login of the family kicks the first one of that family only.
+        x2, _ = await self.login_family(TEACHER, "x")
+        self.assertEqual((await x.wait("kickout"))["reason"], 1)
+        await x2.request("logout", "logout_result")
+        self.assertEqual((family.came, family.went), ([TEACHER, TEACHER], [TEACHER, TEACHER]))
+        await im.fence()
+
+    async def test_an_unserved_family_is_refused(self):
+        client = await self.connect()
+        with self.assertLogs("hub", "WARNING"):
+            error = await client.request("login", "error", account=TEACHER, token=await self.token(TEACHER),
+                                         family="sig")
+        self.assertEqual((error["reason"], error["detail"]), ("bad_field", "family"))
+
+
 class MessageTest(HubTestCase):
     async def test_a_text_goes_each_way_exactly_once_with_the_im_keys(self):
         teacher, wu, he = await self.login(TEACHER), await self.login(WU), await self.login(HE)

@@ -226,6 +226,16 @@ AppConfigFile::Status AppConfigFile::LoadText(const std::string& text, const std
     }
   }
 
+  if (root.isMember("hub_address")) {
+    if ((status = read_text(root, "hub_address", "hub_address", &values.hub_address)) !=
+        Status::kOk) {
+      return status;
+    }
+    if (!StartsWith(values.hub_address, "wss://") || !IsEndpoint(values.hub_address, true)) {
+      return bad("hub_address", "a wss:// address without a trailing \"/\"");
+    }
+  }
+
   values_ = std::move(values);
   error_.clear();
   return Status::kOk;

@@ -32,6 +32,8 @@ public:
     std::string ca_file;
     // Cloud-store upload host; empty: the store's own.
     std::string upload_host;
+    // The IM relay the SDKs reach other parties through; empty: none.
+    std::string hub_address;
   };
 
   // Reads and checks the whole file; on failure the values stay empty and

@@ -165,6 +165,7 @@ void WsSession::Dispatch(const MessageCallback& callback) {
       SendFrame(kOpPong, event.payload);
     } else if (event.type == FrameEvent::kClose) {
       close_received_ = true;
+      peer_close_code_ = event.closeCode;
       Close(event.closeCode);
     } else if (event.type == FrameEvent::kFailure) {
       if (event.closeCode != kCloseMessageTooBig) {

@@ -39,6 +39,12 @@ public:
   // Starts the closing handshake; code 0 sends a close frame without a status.
   void Close(uint16_t code = kCloseNone);
   WsReadyState ready_state() const { return ready_state_; }
+  // For owners that wait on the stream themselves: -1 once closed.
+  int Descriptor() const { return stream_ ? stream_->Descriptor() : -1; }
+  // Queued bytes the stream did not take yet.
+  bool WantsWrite() const { return !txbuf_.empty(); }
+  // The code of the peer's close frame, kCloseNone before one arrived or when it gave none.
+  uint16_t peer_close_code() const { return peer_close_code_; }
   // Hands every complete message to callback, answers pings, answers a close
   // frame with its code and closes with the reader's code on a frame it cannot take.
   void Dispatch(const MessageCallback& callback);
@@ -59,6 +65,7 @@ private:
   std::vector<uint8_t> txbuf_;
   WsReadyState ready_state_ = kStateOpen;
   bool close_received_ = false;
+  uint16_t peer_close_code_ = kCloseNone;
   std::chrono::steady_clock::time_point last_receive_;
   std::chrono::steady_clock::time_point close_deadline_;
 };

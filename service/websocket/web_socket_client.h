@@ -8,7 +8,7 @@
 #include "foundation/critical_section_lock.h"
 #include "foundation/observer_list.h"
 #include "platform/ws_socket/web_socket.h"
-#include "service/websocket/web_sockets.h"
+#include "platform/ws_socket/web_sockets.h"
 
 using WebSocketMessageCallback = std::function<void(std::string message)>;
 using WebSocketCloseCallback = std::function<void()>;

@@ -124,6 +124,8 @@ TEST_F(AppConfigFileTest, EachMemberIsChecked) {
       {nullptr, "local_db_key", std::string(27, 'a'), AppConfigFile::Status::kBadValue},
       {nullptr, "ca_file", 1, AppConfigFile::Status::kBadValue},
       {nullptr, "upload_host", "http://up.vexalore.com", AppConfigFile::Status::kBadValue},
+      {nullptr, "hub_address", "ws://localhost:8443/hub", AppConfigFile::Status::kBadValue},
+      {nullptr, "hub_address", "wss://localhost:8443/hub/", AppConfigFile::Status::kBadValue},
   };
   for (const auto& c : cases) {
     const std::string label = std::string(c.section ? c.section : "") + "." + c.name;
@@ -146,18 +148,21 @@ TEST_F(AppConfigFileTest, EachMemberIsChecked) {
   }
 }
 
-TEST_F(AppConfigFileTest, CaFileAndUploadHostAreOptional) {
+TEST_F(AppConfigFileTest, CaFileUploadHostAndHubAreOptional) {
   AppConfigFile file;
   ASSERT_EQ(file.Load(WriteJson(shipped_)), AppConfigFile::Status::kOk);
   EXPECT_TRUE(file.GetValues().ca_file.empty());
   EXPECT_TRUE(file.GetValues().upload_host.empty());
+  EXPECT_TRUE(file.GetValues().hub_address.empty());
 
   Json::Value local = shipped_;
   local["ca_file"] = "/tmp/dev-ca.pem";
   local["upload_host"] = "https://localhost:8443/qiniu";
+  local["hub_address"] = "wss://localhost:8443/hub";
   ASSERT_EQ(file.Load(WriteJson(local)), AppConfigFile::Status::kOk) << file.Error();
   EXPECT_EQ(file.GetValues().ca_file, "/tmp/dev-ca.pem");
   EXPECT_EQ(file.GetValues().upload_host, "https://localhost:8443/qiniu");
+  EXPECT_EQ(file.GetValues().hub_address, "wss://localhost:8443/hub");
 }
 
 }  // namespace

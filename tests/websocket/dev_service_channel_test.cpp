@@ -11,7 +11,7 @@
 #include "tests/support/dev_service_process.h"
 #include "tests/support/wait_until.h"
 #include "service/websocket/web_socket_client.h"
-#include "service/websocket/web_sockets.h"
+#include "platform/ws_socket/web_sockets.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "service/websocket/tls_connection.h"
+#include "platform/ws_socket/tls_connection.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

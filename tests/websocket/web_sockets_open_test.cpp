@@ -12,7 +12,7 @@
 
 #include "loopback_ws_server.h"
 #include "platform/ws_socket/web_socket.h"
-#include "service/websocket/web_sockets.h"
+#include "platform/ws_socket/web_sockets.h"
 
 using namespace easywsclient;
 

@@ -5,6 +5,7 @@
 
 #include "platform/ws_socket/web_socket.h"
 #include "platform/ws_socket/ws_options.h"
+#include "platform/ws_socket/ws_session.h"
 
 namespace easywsclient {
 
@@ -28,5 +29,10 @@ public:
   static pointer from_url(const std::string& url, const std::string& origin,
                           const WebSocketsOptions& options);
 };
+
+// The session under a WebSockets socket, for owners that run their own loop:
+// ws:// over TCP, wss:// through OpenSSL with the same checks. Null on any failure.
+std::unique_ptr<WsSession> OpenSession(const std::string& url, const std::string& origin,
+                                       const WebSocketsOptions& options);
 
 }  // namespace easywsclient
