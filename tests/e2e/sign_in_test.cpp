@@ -20,11 +20,15 @@
 #include "login/api/api_login.h"
 #include "login/login_account_info.h"
 #include "login/login_manager.h"
+#include "login/netease_login.h"
+#include "login/nim_login_port_adapter.h"
 #include "login/saved_account.h"
 #include "login/service_login_requests.h"
 #include "login/third_party_logins.h"
 #include "login/verify_code.h"
 #include "platform/hub_link/hub_link.h"
+#include "platform/nim/nim_callback_poster.h"
+#include "platform/nim/nim_client.h"
 #include "service/api_error_callback.h"
 #include "service/api_settings.h"
 #include "service/current_user_info.h"
@@ -361,6 +365,43 @@ TEST_F(SignInTest, SavedAccountRoundTripKeepsThePasswordOutOfTheFile) {
   manager_.LoginByPasswd(account, pwd, outcome.Success(), outcome.Failure(), "1");
   ASSERT_TRUE(outcome.Ended());
   EXPECT_EQ(outcome.successes, 1);
+}
+
+// The NetEase vendor for real: the IM layer's login manager over the IM SDK, which
+// logs in to the hub with the token the sign-in received.
+class ImSdkSignInTest : public SignInTest {
+protected:
+  ImSdkSignInTest() {
+    nim::SetCallbackPoster(
+        [](std::function<void()> callback) { PostTask(kThreadUiHelper, std::move(callback)); });
+    nim::SDKConfig config;
+    config.hub_address = "wss://localhost:" + std::to_string(Service().port()) + "/hub";
+    config.ca_file = Service().caFile();
+    started_ = nim::Client::Init("app-key", "Vexalore", "", config);
+    InstallThirdPartyLogin(kLoginNetease, &im_);
+    manager_.SetThirdPartyAppKey(kLoginNetease, "app-key");
+  }
+  ~ImSdkSignInTest() override {
+    manager_.LogoutAllClients();
+    nim::Client::Cleanup();
+    nim::SetCallbackPoster(nullptr);
+  }
+
+  bool started_ = false;
+  NeteaseLogin im_{std::make_shared<NimLoginPortAdapter>()};
+};
+
+TEST_F(ImSdkSignInTest, SignInLogsTheImAccountInAtTheHubAndLogoutTakesItOff) {
+  ASSERT_TRUE(started_) << "the IM SDK library did not load";
+  Outcome outcome;
+  manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, outcome.Success(), outcome.Failure(),
+                         "1");
+  ASSERT_TRUE(outcome.Ended());
+  EXPECT_EQ(outcome.successes, 1) << outcome.code;
+  EXPECT_TRUE(im_.IsLogin());
+  EXPECT_TRUE(HubHasOnline("t_wang_demo"));
+  manager_.LogoutAllClients();
+  EXPECT_TRUE(WaitUntil([] { return !HubHasOnline("t_wang_demo"); }));
 }
 
 }  // namespace
