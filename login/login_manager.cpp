@@ -506,6 +506,10 @@ void LoginManager::LogoutCurrentLogAccount() {
 
 void LoginManager::LogoutAllClients() {
   CriticalSectionHolder hold(lock_);
+  // The service session ends with the program, so its token is of no use to anyone.
+  if (state_ == kSignedIn && !logout_path_.empty()) {
+    requests_->Logout(logout_path_);
+  }
   state_ = kLoggingOut;
   generation_.Drop();
   retry_mark_.Cancel();

@@ -58,7 +58,8 @@ public:
                    LoginResultCallback on_failure);
   // Another account is about to sign in: every vendor of this one goes offline.
   void LogoutCurrentLogAccount();
-  // The program quits: every vendor goes offline and later vendor events are ignored.
+  // The program quits: the service session ends, every vendor goes offline and later
+  // vendor events are ignored.
   void LogoutAllClients();
 
   int GetState() const;

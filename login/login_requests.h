@@ -16,6 +16,8 @@ public:
                      const std::string& source, const std::string& country_id,
                      LoginResultCallback callback, StillWanted wanted) = 0;
   virtual void GetClientConfig(const std::string& path, ClientConfigCallback callback) = 0;
+  // Ends the service session; nothing is called back.
+  virtual void Logout(const std::string& path) = 0;
   virtual void GetToken(const std::string& path, LoginResultCallback callback,
                         StillWanted wanted) = 0;
 };

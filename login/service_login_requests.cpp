@@ -14,6 +14,8 @@ void ServiceLoginRequests::GetClientConfig(const std::string& path, ClientConfig
   CApiLogin::ApiGetClientConfig(path, std::move(callback));
 }
 
+void ServiceLoginRequests::Logout(const std::string& path) { CApiLogin::ApiLogout(path); }
+
 void ServiceLoginRequests::GetToken(const std::string& path, LoginResultCallback callback,
                                     StillWanted wanted) {
   CApiLogin::ApiGetToken(path, std::move(callback), std::move(wanted));

@@ -9,5 +9,6 @@ public:
              const std::string& vcode, const std::string& source, const std::string& country_id,
              LoginResultCallback callback, StillWanted wanted) override;
   void GetClientConfig(const std::string& path, ClientConfigCallback callback) override;
+  void Logout(const std::string& path) override;
   void GetToken(const std::string& path, LoginResultCallback callback, StillWanted wanted) override;
 };

@@ -228,6 +228,7 @@ TEST_F(SignInTest, PasswordSignInBringsEveryVendorOnlineAndLogoutTakesThemOff) {
 
   manager_.LogoutAllClients();
   EXPECT_TRUE(WaitUntil([] { return !HubHasOnline("t_wang_demo"); }));
+  EXPECT_TRUE(WaitUntil([] { return ControlJson("/_control/login/state")["sessions"].empty(); }));
   EXPECT_FALSE(agora_.IsLogin());
   EXPECT_FALSE(netease_.IsLogin());
 }

@@ -52,6 +52,10 @@ public:
     hold.unlock();
     callback(reply.code, reply.message, reply.code == 0 ? text : std::string());
   }
+  void Logout(const std::string& path) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    logouts.push_back(path);
+  }
   void GetToken(const std::string& /*path*/, LoginResultCallback callback,
                 StillWanted /*wanted*/) override {
     std::unique_lock<std::mutex> hold(lock_);
@@ -77,6 +81,7 @@ public:
   std::string forced = "[]";
   std::vector<std::string> login_args;
   std::vector<LoginResultCallback> held_logins;
+  std::vector<std::string> logouts;
   int config_requests = 0;
   int token_requests = 0;
 };
@@ -95,6 +100,7 @@ protected:
   LoginManagerTest() {
     nbase::SetClock(&clock_);
     threads_.StartThreads(TaskThreadBit(kThreadUiHelper));
+    manager_.SetApiPaths({{"api_logout", "/scholar/logout"}});
     for (FakeVendor* vendor : {&agora_, &netease_, &zego_}) {
       InstallThirdPartyLogin(vendor->GetLoginType(), vendor);
     }
@@ -410,6 +416,7 @@ TEST_F(LoginManagerTest, LogoutAllClientsLeavesEveryVendorOfflineAndIgnoresLater
   ObserverRemover remove_logout = manager_.RegisterLogoutCallback(
       [&told](int, const std::u16string&, ThirdPartyLoginType) { ++told; });
   manager_.LogoutAllClients();
+  EXPECT_EQ(requests_->logouts, std::vector<std::string>{"/scholar/logout"});
   EXPECT_EQ(netease_.logouts, 1);
   EXPECT_FALSE(netease_.online);
   netease_.Drop(VendorLoginCodes::kNetwork);
