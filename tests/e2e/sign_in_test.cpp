@@ -246,6 +246,22 @@ TEST_F(SignInTest, WrongPasswordShowsItsMessageAndLeavesNoVendorOnline) {
   EXPECT_FALSE(HubHasOnline("t_wang_demo"));
 }
 
+TEST_F(SignInTest, SignInReplyWithoutItsFieldsEndsWithTheServiceMessage) {
+  Json::Value empty;
+  empty["code"] = 0;
+  empty["data"] = Json::Value(Json::objectValue);
+  ASSERT_TRUE(Control().Misbehave(kSignInPath, "code", 1, empty));
+  Outcome outcome;
+  manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, outcome.Success(), outcome.Failure(),
+                         "1");
+  ASSERT_TRUE(outcome.Ended());
+  EXPECT_EQ(outcome.failures, 1);
+  EXPECT_EQ(outcome.code, 300);
+  EXPECT_EQ(outcome.message, u"账号未登录，请重新登录");
+  EXPECT_TRUE(manager_.GetOnlineTypes().empty());
+  EXPECT_EQ(agora_.logins + zego_.logins, 0);
+}
+
 TEST_F(SignInTest, VendorRefusalFailsTheSignInAndIsReported) {
   std::vector<std::pair<ThirdPartyLoginType, int>> reports;
   std::mutex reports_lock;
