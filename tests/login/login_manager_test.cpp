@@ -344,6 +344,20 @@ TEST_F(LoginManagerTest, NewAccountLogsTheVendorsOfTheOldOneOut) {
   EXPECT_EQ(requests_->login_args.back(), "13900139000|pw2|");
 }
 
+TEST_F(LoginManagerTest, EditingTheAccountLogsEveryOnlineVendorOutAndKeepsTheState) {
+  netease_.answer = FakeVendor::Answer::kFail;
+  Outcome outcome;
+  SignIn(outcome);
+  ASSERT_EQ(manager_.GetFailedTypes(), std::vector<ThirdPartyLoginType>{kLoginNetease});
+  manager_.LogoutCurrentLogAccount();
+  EXPECT_EQ(agora_.account_change_logouts, 1);
+  EXPECT_EQ(zego_.account_change_logouts, 1);
+  EXPECT_EQ(netease_.account_change_logouts, 0);
+  EXPECT_TRUE(manager_.GetOnlineTypes().empty());
+  EXPECT_TRUE(manager_.GetFailedTypes().empty());
+  EXPECT_EQ(manager_.GetState(), LoginManager::kSignedIn);
+}
+
 TEST_F(LoginManagerTest, DroppedVendorIsRetriedEveryThreeSecondsUntilBack) {
   Outcome outcome;
   SignIn(outcome);
