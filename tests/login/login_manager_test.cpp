@@ -379,6 +379,8 @@ TEST_F(LoginManagerTest, DroppedVendorIsRetriedEveryThreeSecondsUntilBack) {
 
   clock_.Advance(LoginManager::kRetryIntervalUs);
   ASSERT_TRUE(WaitUntil([&] { return agora_.logins == logins + 1; }));
+  // The pass has ended and posted the next one before the clock moves on.
+  ASSERT_TRUE(Settle());
   EXPECT_EQ(requests_->TokenRequests(), tokens + 1);
 
   // A token failure skips a pass.
@@ -397,6 +399,7 @@ TEST_F(LoginManagerTest, DroppedVendorIsRetriedEveryThreeSecondsUntilBack) {
   // The next pass finds nothing failed and ends the repetition.
   clock_.Advance(LoginManager::kRetryIntervalUs);
   ASSERT_TRUE(WaitUntil([&] { return requests_->TokenRequests() == tokens + 4; }));
+  ASSERT_TRUE(Settle());
   for (int pass = 0; pass < 3; ++pass) {
     clock_.Advance(LoginManager::kRetryIntervalUs);
     ASSERT_TRUE(Settle());
