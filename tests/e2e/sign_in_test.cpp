@@ -323,6 +323,32 @@ TEST_F(SignInTest, SmsSignInNeedsTheCodeSentAfterTheCaptcha) {
   EXPECT_TRUE(HubHasOnline("t_li_demo"));
 }
 
+TEST_F(SignInTest, PasswordResetThroughTheCodeHostOpensTheNewPassword) {
+  CApiLogin::SetCodeHost(Service().origin() + "/api");
+  VerifyCode::GetInstance()->SetGeetestParam("{}");
+  Awaited<int> sent;
+  VerifyCode::GetInstance()->GetVerifyCode(
+      CApiLogin::kVerifyCodePath, kTeacherMobile, "2",
+      [&sent](int code, const std::u16string&, const std::string&) { sent.Set(code); });
+  ASSERT_EQ(sent.Wait().value_or(-1), 0);
+  Outcome reset;
+  CApiLogin::ApiResetPassword(CApiLogin::kResetPasswordPath, kTeacherMobile, "new-secret",
+                              kSmsDemoCode, reset.Success());
+  ASSERT_TRUE(reset.Ended());
+  CApiLogin::SetCodeHost("");
+  EXPECT_EQ(reset.code, 0);
+
+  Outcome old_password;
+  manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, old_password.Success(),
+                         old_password.Failure(), "1");
+  ASSERT_TRUE(old_password.Ended());
+  EXPECT_EQ(old_password.code, 104);
+  Outcome outcome;
+  manager_.LoginByPasswd(kTeacherMobile, "new-secret", outcome.Success(), outcome.Failure(), "1");
+  ASSERT_TRUE(outcome.Ended());
+  EXPECT_EQ(outcome.successes, 1);
+}
+
 TEST_F(SignInTest, CaptchaValueWithALineBreakIsNeverSent) {
   VerifyCode::GetInstance()->SetGeetestParam(R"({"geetest_challenge":"ch\r\nX-Evil: 1"})");
   Awaited<int> sent;
