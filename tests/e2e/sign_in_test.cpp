@@ -16,6 +16,8 @@
 #include "e2e_environment.h"
 #include "foundation/file_util.h"
 #include "foundation/json_parse.h"
+#include "foundation/log_common.h"
+#include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "login/api/api_login.h"
 #include "login/login_account_info.h"
@@ -231,6 +233,31 @@ TEST_F(SignInTest, PasswordSignInBringsEveryVendorOnlineAndLogoutTakesThemOff) {
   EXPECT_TRUE(WaitUntil([] { return ControlJson("/_control/login/state")["sessions"].empty(); }));
   EXPECT_FALSE(agora_.IsLogin());
   EXPECT_FALSE(netease_.IsLogin());
+}
+
+TEST_F(SignInTest, SignInWritesNoSecretToTheLog) {
+  std::mutex lines_lock;
+  std::u16string lines;
+  ObserverRemover remove =
+      LogCommon::GetInstance().Impl().AddSink([&](int, const std::u16string& line) {
+        std::lock_guard<std::mutex> hold(lines_lock);
+        lines += line;
+      });
+  Outcome outcome;
+  manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, outcome.Success(), outcome.Failure(),
+                         "1");
+  ASSERT_TRUE(outcome.Ended());
+  ASSERT_EQ(outcome.successes, 1);
+  manager_.LogoutAllClients();
+  remove();
+  std::lock_guard<std::mutex> hold(lines_lock);
+  EXPECT_NE(lines.find(u"LoginManager::LoginByPasswd."), std::u16string::npos);
+  const std::string secrets[] = {kTeacherPassword, ApiSettings::GetToken(), ApiSettings::GetAuth(),
+                                 netease_.GetToken(), agora_.GetToken()};
+  for (const std::string& secret : secrets) {
+    ASSERT_FALSE(secret.empty());
+    EXPECT_EQ(lines.find(UTF8ToUTF16(secret)), std::u16string::npos) << secret;
+  }
 }
 
 TEST_F(SignInTest, WrongPasswordShowsItsMessageAndLeavesNoVendorOnline) {
