@@ -42,6 +42,19 @@ std::string StringMember(const Json::Value& root, const char* name) {
   return root[name].asString();
 }
 
+// The account the file names; false when there is no usable file.
+bool ReadFileAccount(std::string* account) {
+  std::string encoded;
+  std::string text;
+  Json::Value parsed;
+  if (!ReadFileToString(GetSavedAccountFilePath(), encoded) ||
+      !nbase::Base64Decode(encoded, &text) || !ParseJson(text, &parsed) || !parsed.isObject()) {
+    return false;
+  }
+  *account = StringMember(parsed, "account");
+  return true;
+}
+
 }  // namespace
 
 void SetSavedAccountSecretStore(std::shared_ptr<SecretStore> store) { Store().Set(store); }
@@ -55,16 +68,10 @@ void LoadSavedAccount(Json::Value& root) {
   if (!FilePathExists(folder, true)) {
     CreateDirectoryRecursive(folder);
   }
-  std::string encoded;
-  if (!ReadFileToString(GetSavedAccountFilePath(), encoded)) {
+  std::string account;
+  if (!ReadFileAccount(&account)) {
     return;
   }
-  std::string text;
-  Json::Value parsed;
-  if (!nbase::Base64Decode(encoded, &text) || !ParseJson(text, &parsed) || !parsed.isObject()) {
-    return;
-  }
-  const std::string account = StringMember(parsed, "account");
   std::string pwd;
   const std::shared_ptr<SecretStore> store = Store().Get();
   if (!account.empty() && store != nullptr) {
@@ -83,6 +90,12 @@ void SaveAccount(Json::Value& root, const SavedAccount& saved) {
   root["account"] = saved.account;
   root["pwd"] = saved.pwd;
   const std::shared_ptr<SecretStore> store = Store().Get();
+  std::string previous;
+  // A password the file no longer names is not kept either.
+  if (store != nullptr && ReadFileAccount(&previous) && !previous.empty() &&
+      previous != saved.account) {
+    store->WriteSecret(SecretName(previous), "");
+  }
   if (!saved.account.empty() && store != nullptr) {
     store->WriteSecret(SecretName(saved.account), saved.pwd);
   }

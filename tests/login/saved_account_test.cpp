@@ -89,8 +89,13 @@ TEST_F(SavedAccountTest, UnusableFilesReadAsNothingRemembered) {
 TEST_F(SavedAccountTest, MissingFileCreatesTheFolderAndEmptySaveForgets) {
   EXPECT_EQ(Load(), std::make_pair(std::string(), std::string()));
   EXPECT_TRUE(FilePathExists(GetAppDataDir(), true));
+  Save("13800138000", "secret");
   Save("", "");
   EXPECT_EQ(Load(), std::make_pair(std::string(), std::string()));
+  // The forgotten account's password is gone from the store too.
+  std::string kept;
+  ASSERT_TRUE(store_->ReadSecret("login_.dat pwd 13800138000", &kept));
+  EXPECT_EQ(kept, "");
 }
 
 TEST_F(SavedAccountTest, WithoutSecretStoreThePasswordIsNotKept) {
