@@ -53,8 +53,12 @@ Json::Value TransferTest::Stats() {
 
 std::vector<std::string> TransferTest::FolderEntries() const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
-    names.push_back(std::filesystem::relative(entry.path(), folder_).string());
+  // A download's temporary file may vanish while the folder is listed: nothing here
+  // may look at an entry again.
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator it(folder_, error), end; !error && it != end;
+       it.increment(error)) {
+    names.push_back(it->path().lexically_relative(folder_).string());
   }
   std::sort(names.begin(), names.end());
   return names;
