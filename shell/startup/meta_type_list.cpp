@@ -1,6 +1,7 @@
 #include "shell/startup/meta_type_list.h"
 
 #include <QMetaType>
+#include <QString>
 #include <cstdint>
 #include <ctime>
 #include <list>
@@ -148,11 +149,13 @@ const Entry kEntries[] = {
     {"ClassMemberInfo", &Value<ClassMemberInfo>},
     {"std::map<int64_t,double>", &Value<std::map<int64_t, double>>},
     {"std::vector<BillBannerInfo>", &Value<std::vector<BillBannerInfo>>},
-    // Beyond that list: our signals write wide strings as std::u16string.
+    // Beyond that list: names our own signals write (wide strings are
+    // std::u16string here).
     {"std::u16string", &Value<std::u16string>},
     {"std::map<std::string, std::u16string>", &Value<std::map<std::string, std::u16string>>},
     {"H5DocItemInfo", &Value<H5DocItemInfo>},
     {"ClientLogEvent", &Value<ClientLogEvent>},
+    {"QString&", &Value<QString>},
 };
 
 }  // namespace
