@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   StartUpPlan& plan = StartUpPlan::GetInstance();
-  ShellStartUp shell(config, QCoreApplication::arguments());
+  ShellStartUp shell(config, config_path, QCoreApplication::arguments());
   shell.FillSteps(plan);
   FillDiagnosticsSteps(plan, config_path.toStdU16String());
 

@@ -37,8 +37,9 @@ struct State {
   char err_code[20] = {};
   char retry_time[24] = {};
   int64_t utc_offset = 0;
+  char extra[kMaxExtraArguments][PATH_MAX] = {};
   bool restart = false;
-  char* argv[12] = {};
+  char* argv[12 + kMaxExtraArguments] = {};
 };
 
 State g_state;
@@ -298,6 +299,10 @@ void Install(const Settings& settings) {
   *argv++ = g_state.user_id;
   *argv++ = const_cast<char*>(crash_arguments::kRetryTime);
   *argv++ = g_state.retry_time;
+  for (size_t i = 0; i < settings.extra_arguments.size() && i < kMaxExtraArguments; ++i) {
+    CopyText(g_state.extra[i], sizeof(g_state.extra[i]), settings.extra_arguments[i]);
+    *argv++ = g_state.extra[i];
+  }
   *argv = nullptr;
 
   InstallAltStack();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Crash dumps and the restart after a crash. A fatal signal on any thread
 // writes a dump file into the dump folder (named by the local date and time of
@@ -15,7 +16,12 @@ struct Settings {
   std::string program;      // the executable to start again
   std::string dump_folder;  // created with its parents when missing
   int retry_time = 0;       // the count this instance passes on
+  // Passed on after the crash pairs, so the new instance keeps this one's
+  // options (at most kMaxExtraArguments, each shorter than a path).
+  std::vector<std::string> extra_arguments;
 };
+
+constexpr size_t kMaxExtraArguments = 4;
 
 // Installs the handler for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT on an
 // alternate stack of the calling thread (a stack overflow there still dumps).

@@ -19,11 +19,12 @@ constexpr char16_t kCrashFolder[] = u"crash_files/";
 
 }  // namespace
 
-void InstallCrashDumps(const QStringList& arguments) {
+void InstallCrashDumps(const QStringList& arguments, const QString& config_path) {
   crash_handler::Settings settings;
   settings.program = QCoreApplication::applicationFilePath().toStdString();
   settings.dump_folder = QString::fromStdU16String(GetAppDataDir() + kCrashFolder).toStdString();
   settings.retry_time = crash_arguments::NextRetryTime(arguments);
+  settings.extra_arguments = {"--config", config_path.toStdString()};
   if (!crash_arguments::MayRestart(settings.retry_time)) {
     LOG_LINE(LV_WAR, u"restarted {0} times after crashes, the next crash ends the program")
         .AppendInt64(settings.retry_time);
@@ -43,6 +44,11 @@ void HandleCrashRestart(StartUpWindow* splash, const QStringList& arguments) {
     splash->StartCheckUpdate();
     return;
   }
+  LOG_LINE(LV_WAR, u"started after a crash, dump {0}, restart {1}")
+      .AppendString(dump_path.toStdString())
+      .AppendString(
+          crash_arguments::FindValue(arguments, QString::fromLatin1(crash_arguments::kRetryTime))
+              .toStdString());
   splash->CloseForCrashReport();
   CefDataCache* cache = CefDataCache::GetInstance();
   ApiSettings::SetAuth(cache->GetValue("auth"));

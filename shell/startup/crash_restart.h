@@ -6,8 +6,9 @@
 class StartUpWindow;
 
 // Crash dumps go to "crash_files/" of the per-user folder; a crash restarts
-// the program with this instance's restart count, until the limit.
-void InstallCrashDumps(const QStringList& arguments);
+// the program with this instance's restart count, until the limit, and with
+// the same configuration file.
+void InstallCrashDumps(const QStringList& arguments, const QString& config_path);
 
 // Sign-in calls this so that a restart names the teacher (the user id is
 // read from the current user).

@@ -33,8 +33,9 @@ constexpr char kStyleSheetFolder[] = "res/qss/qss_default/";
 
 }  // namespace
 
-ShellStartUp::ShellStartUp(const AppConfigFile& config, const QStringList& arguments)
-    : config_(config), arguments_(arguments) {}
+ShellStartUp::ShellStartUp(const AppConfigFile& config, const QString& config_path,
+                           const QStringList& arguments)
+    : config_(config), config_path_(config_path), arguments_(arguments) {}
 
 ShellStartUp::~ShellStartUp() = default;
 
@@ -55,7 +56,7 @@ void ShellStartUp::FillSteps(StartUpPlan& plan) {
   });
   FillWindowSteps(plan);
   FillServiceSteps(plan);
-  plan.Set(StartUpStep::kCrashDumps, [this] { InstallCrashDumps(arguments_); });
+  plan.Set(StartUpStep::kCrashDumps, [this] { InstallCrashDumps(arguments_, config_path_); });
   plan.Set(ShutDownStep::kCacheCleaning, [] { CacheCleaner::GetInstance().CleanIfDue(); });
 }
 

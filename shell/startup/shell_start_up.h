@@ -15,7 +15,8 @@ class StartUpWindow;
 // for the whole run: the splash and the task threads.
 class ShellStartUp {
 public:
-  ShellStartUp(const AppConfigFile& config, const QStringList& arguments);
+  ShellStartUp(const AppConfigFile& config, const QString& config_path,
+               const QStringList& arguments);
   ~ShellStartUp();
 
   void FillSteps(StartUpPlan& plan);
@@ -27,6 +28,7 @@ private:
   void FillWindowSteps(StartUpPlan& plan);
 
   AppConfigFile config_;
+  QString config_path_;
   QStringList arguments_;
   BaseThreadManager threads_;
   QPixmap splash_pixmap_;

@@ -147,7 +147,8 @@ TEST_F(CrashChildTest, CrashLeavesItsDumpAndRestartsIntoTheCrashReportPath) {
   ASSERT_EQ(dumps.size(), 1);
   EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d-\\d{6}\\.dmp$").match(dumps[0]).hasMatch());
   const QString dump_path = folder_.filePath("crash_files/" + dumps[0]);
-  EXPECT_EQ(Lines("restarts.txt"), QStringList{dump_path + " teacher01 b 2147483650 0"});
+  EXPECT_EQ(Lines("restarts.txt"),
+            QStringList{dump_path + " teacher01 b 2147483650 0 /etc/vexa/app_config.json"});
 
   QFile dump(dump_path);
   ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
@@ -177,7 +178,8 @@ TEST_F(CrashChildTest, RestartsStopAtTheLimitWhenEveryStartCrashes) {
   const QStringList restarts = Lines("restarts.txt");
   ASSERT_EQ(restarts.size(), crash_arguments::kRestartLimit);
   for (int i = 0; i < restarts.size(); ++i) {
-    EXPECT_TRUE(restarts[i].endsWith(" " + QString::number(i))) << restarts[i].toStdString();
+    EXPECT_TRUE(restarts[i].endsWith(" " + QString::number(i) + " /etc/vexa/app_config.json"))
+        << restarts[i].toStdString();
   }
 }
 

@@ -40,7 +40,8 @@ int main(int argc, char* argv[]) {
                                    Value(arguments, crash_arguments::kAccount) + " " +
                                    Value(arguments, crash_arguments::kErrCode) + " " +
                                    Value(arguments, crash_arguments::kUserId) + " " +
-                                   Value(arguments, crash_arguments::kRetryTime));
+                                   Value(arguments, crash_arguments::kRetryTime) + " " +
+                                   Value(arguments, "--config"));
     const char* mode = std::getenv("CRASH_CHILD_MODE");
     if (mode == nullptr || std::string(mode) != "always") {
       return 0;
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
   settings.program = argv[0];
   settings.dump_folder = Folder() + "/crash_files";
   settings.retry_time = crash_arguments::NextRetryTime(arguments);
+  settings.extra_arguments = {"--config", "/etc/vexa/app_config.json"};
   crash_handler::Install(settings);
   crash_handler::SetIdentity("teacher01", "2147483650");
 
