@@ -1,6 +1,7 @@
 #include "shell/startup/crash_restart.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QString>
 
 #include "foundation/log_line.h"
@@ -21,10 +22,11 @@ constexpr char16_t kCrashFolder[] = u"crash_files/";
 
 void InstallCrashDumps(const QStringList& arguments, const QString& config_path) {
   crash_handler::Settings settings;
-  settings.program = QCoreApplication::applicationFilePath().toStdString();
-  settings.dump_folder = QString::fromStdU16String(GetAppDataDir() + kCrashFolder).toStdString();
+  settings.program = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+  settings.dump_folder =
+      QFile::encodeName(QString::fromStdU16String(GetAppDataDir() + kCrashFolder)).toStdString();
   settings.retry_time = crash_arguments::NextRetryTime(arguments);
-  settings.extra_arguments = {"--config", config_path.toStdString()};
+  settings.extra_arguments = {"--config", QFile::encodeName(config_path).toStdString()};
   if (!crash_arguments::MayRestart(settings.retry_time)) {
     LOG_LINE(LV_WAR, u"restarted {0} times after crashes, the next crash ends the program")
         .AppendInt64(settings.retry_time);
