@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -91,11 +92,14 @@ protected:
 
   // Runs crash_child and waits until it and every restarted instance ended;
   // returns how each ended (wait statuses).
-  std::vector<int> RunChain(const char* mode) {
+  std::vector<int> RunChain(const char* mode, const QString& dump_folder = QString()) {
     const std::string program =
         (QCoreApplication::applicationDirPath() + "/crash_child").toStdString();
     std::vector<std::string> env_text = {"CRASH_CHILD_FOLDER=" + folder_.path().toStdString(),
                                          std::string("CRASH_CHILD_MODE=") + mode};
+    if (!dump_folder.isEmpty()) {
+      env_text.push_back("CRASH_CHILD_DUMP_FOLDER=" + dump_folder.toStdString());
+    }
     std::vector<char*> env;
     for (char** e = environ; *e != nullptr; ++e) {
       env.push_back(*e);
@@ -165,6 +169,26 @@ TEST_F(CrashChildTest, CrashLeavesItsDumpAndRestartsIntoTheCrashReportPath) {
                                        "_Z19WriteToReadOnlyPagePVc\\+0x")));
   EXPECT_TRUE(text.contains(QRegularExpression("frame \\d+: .* main\\+0x")));
   EXPECT_TRUE(text.contains("\nstack_memory: 0x"));
+}
+
+// The folder cannot be made: a plain file stands where it would go.
+TEST_F(CrashChildTest, DumpThatCannotBeWrittenStillRestartsNamingTheMissingFile) {
+  QFile blocker(folder_.filePath("not_a_folder"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString dump_folder = blocker.fileName() + "/crash_files";
+
+  const std::vector<int> statuses = RunChain("once", dump_folder);
+
+  EXPECT_EQ(statuses.size(), 2u);
+  const QStringList restarts = Lines("restarts.txt");
+  ASSERT_EQ(restarts.size(), 1);
+  EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(dump_folder) +
+                                 "/\\d{4}-\\d\\d-\\d\\d-\\d{6}\\.dmp teacher01 b ")
+                  .match(restarts[0])
+                  .hasMatch())
+      << restarts[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(dump_folder));
 }
 
 TEST_F(CrashChildTest, RestartsStopAtTheLimitWhenEveryStartCrashes) {

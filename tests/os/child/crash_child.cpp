@@ -1,6 +1,7 @@
 // Crashes for real with the crash handler installed. Its restarts append a
 // line of the restart arguments to restarts.txt; CRASH_CHILD_MODE "always"
-// makes every restarted instance crash again. Files go to CRASH_CHILD_FOLDER.
+// makes every restarted instance crash again. Files go to CRASH_CHILD_FOLDER,
+// dumps to CRASH_CHILD_DUMP_FOLDER where given.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -49,7 +50,8 @@ int main(int argc, char* argv[]) {
   }
   crash_handler::Settings settings;
   settings.program = argv[0];
-  settings.dump_folder = Folder() + "/crash_files";
+  const char* dump_folder = std::getenv("CRASH_CHILD_DUMP_FOLDER");
+  settings.dump_folder = dump_folder != nullptr ? dump_folder : Folder() + "/crash_files";
   settings.retry_time = crash_arguments::NextRetryTime(arguments);
   settings.extra_arguments = {"--config", "/etc/vexa/app_config.json"};
   crash_handler::Install(settings);
