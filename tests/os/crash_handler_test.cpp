@@ -92,11 +92,15 @@ protected:
 
   // Runs crash_child and waits until it and every restarted instance ended;
   // returns how each ended (wait statuses).
-  std::vector<int> RunChain(const char* mode, const QString& dump_folder = QString()) {
+  std::vector<int> RunChain(const char* mode, const QString& dump_folder = QString(),
+                            const char* where = "") {
     const std::string program =
         (QCoreApplication::applicationDirPath() + "/crash_child").toStdString();
     std::vector<std::string> env_text = {"CRASH_CHILD_FOLDER=" + folder_.path().toStdString(),
                                          std::string("CRASH_CHILD_MODE=") + mode};
+    env_text.push_back(std::string("CRASH_CHILD_WHERE=") + where);
+    // The sanitizer's own alternate stack would hide a handler without one.
+    env_text.push_back("ASAN_OPTIONS=use_sigaltstack=0");
     if (!dump_folder.isEmpty()) {
       env_text.push_back("CRASH_CHILD_DUMP_FOLDER=" + dump_folder.toStdString());
     }
@@ -169,6 +173,32 @@ TEST_F(CrashChildTest, CrashLeavesItsDumpAndRestartsIntoTheCrashReportPath) {
                                        "_Z19WriteToReadOnlyPagePVc\\+0x")));
   EXPECT_TRUE(text.contains(QRegularExpression("frame \\d+: .* main\\+0x")));
   EXPECT_TRUE(text.contains("\nstack_memory: 0x"));
+}
+
+TEST_F(CrashChildTest, CrashOnAnotherThreadOrOfAnOverflowedStackDumpsAndRestarts) {
+  const struct {
+    const char* where;
+    bool other_thread;
+  } cases[] = {{"thread", true}, {"overflow", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const QString folder = folder_.filePath(c.where);
+    const std::vector<int> statuses = RunChain("once", folder, c.where);
+
+    EXPECT_EQ(statuses.size(), 2u);
+    const QStringList dumps = QDir(folder).entryList({"*.dmp"}, QDir::Files);
+    ASSERT_EQ(dumps.size(), 1);
+    QFile dump(QDir(folder).filePath(dumps[0]));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(dump.readAll());
+    const auto ids = QRegularExpression("\\npid: (\\d+)\\nthread: (\\d+)\\n").match(text);
+    ASSERT_TRUE(ids.hasMatch());
+    EXPECT_EQ(ids.captured(1) != ids.captured(2), c.other_thread);
+    EXPECT_TRUE(text.contains("\nsignal: 11\n"));
+    EXPECT_TRUE(text.contains("\nframe 0: ip 0x"));
+    EXPECT_EQ(Lines("restarts.txt").value(0).section(' ', 0, 0), QDir(folder).filePath(dumps[0]));
+    QFile::remove(folder_.filePath("restarts.txt"));
+  }
 }
 
 // The folder cannot be made: a plain file stands where it would go.

@@ -1,7 +1,8 @@
 // Crashes for real with the crash handler installed. Its restarts append a
 // line of the restart arguments to restarts.txt; CRASH_CHILD_MODE "always"
 // makes every restarted instance crash again. Files go to CRASH_CHILD_FOLDER,
-// dumps to CRASH_CHILD_DUMP_FOLDER where given.
+// dumps to CRASH_CHILD_DUMP_FOLDER where given. CRASH_CHILD_WHERE "thread"
+// crashes on a second thread, "overflow" overflows the main thread's stack.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/os/crash_arguments.h"
 #include "platform/os/crash_handler.h"
@@ -30,6 +32,24 @@ std::string Value(const QStringList& arguments, const char* key) {
 
 // Not static, so the dump's stack names it.
 void WriteToReadOnlyPage(volatile char* page) { page[0] = 1; }
+
+int Recurse(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  return Recurse(depth + 1) + frame[0];
+}
+
+void Crash(const std::string& where) {
+  if (where == "overflow") {
+    Recurse(0);
+  }
+  void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  AppendLine("pages.txt", std::to_string(reinterpret_cast<uintptr_t>(page)));
+  if (where == "thread") {
+    std::thread([page] { WriteToReadOnlyPage(static_cast<volatile char*>(page)); }).join();
+  }
+  WriteToReadOnlyPage(static_cast<volatile char*>(page));
+}
 
 int main(int argc, char* argv[]) {
   QStringList arguments;
@@ -57,8 +77,7 @@ int main(int argc, char* argv[]) {
   crash_handler::Install(settings);
   crash_handler::SetIdentity("teacher01", "2147483650");
 
-  void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  AppendLine("pages.txt", std::to_string(reinterpret_cast<uintptr_t>(page)));
-  WriteToReadOnlyPage(static_cast<volatile char*>(page));
+  const char* where = std::getenv("CRASH_CHILD_WHERE");
+  Crash(where != nullptr ? where : "");
   return 2;
 }
