@@ -255,8 +255,9 @@ void LogProcessClientController::InitLogReport(const LogReportInfo& info) {
 }
 
 void SendLoginInfoToLogProcess(const std::string& userId) {
-  int id = 0;
-  StringToInt(userId, &id);
+  // A provisional id before sign-in is above the 32-bit range.
+  int64_t id = 0;
+  StringToInt64(userId, &id);
   LogProcessClientController::GetInstance()->Send(
       kLogCmdLoginInfo, ExtOfLoginInfo(ApiSettings::GetAuth(), ApiSettings::GetToken(), id));
   // The credentials themselves never reach the log.

@@ -61,11 +61,11 @@ std::string ExtOfClassLogDir(int64_t userId, const std::string& folderUtf8) {
   return LogProcessJsonText(ext);
 }
 
-std::string ExtOfLoginInfo(const std::string& auth, const std::string& token, int32_t userId) {
+std::string ExtOfLoginInfo(const std::string& auth, const std::string& token, int64_t userId) {
   Json::Value ext;
   ext["auth"] = auth;
   ext["token"] = token;
-  ext["user_id"] = userId;
+  ext["user_id"] = Json::Int64(userId);
   return LogProcessJsonText(ext);
 }
 

@@ -47,7 +47,7 @@ struct LogProcessApiSetting {
 std::string ExtOfUploadFile(const std::string& pathUtf8);
 std::string ExtOfClassLogFile(const std::string& pathUtf8);
 std::string ExtOfClassLogDir(int64_t userId, const std::string& folderUtf8);
-std::string ExtOfLoginInfo(const std::string& auth, const std::string& token, int32_t userId);
+std::string ExtOfLoginInfo(const std::string& auth, const std::string& token, int64_t userId);
 std::string ExtOfApiSetting(const LogProcessApiSetting& setting);
 std::string ExtOfReportSetting(const std::string& path, int method);
 std::string ExtOfUploadApiSetting(const std::string& path, int method, const std::string& fileField,

@@ -2,14 +2,9 @@
 
 #include <QCoreApplication>
 
-#include "foundation/log_line.h"
+#include "shell/startup/hand_over_hooks.h"
 
 namespace {
-
-std::function<void()>& LoginOpener() {
-  static std::function<void()> opener;
-  return opener;
-}
 
 std::function<void()>& Quit() {
   static std::function<void()> quit = [] { QCoreApplication::quit(); };
@@ -18,15 +13,11 @@ std::function<void()>& Quit() {
 
 }  // namespace
 
-void SetLoginFormOpener(std::function<void()> opener) { LoginOpener() = std::move(opener); }
-
-void OpenMainLoginForm() {
-  if (LoginOpener()) {
-    LoginOpener()();
-  } else {
-    LOG_LINE(LV_ERR, u"no login window to open");
-  }
+void SetLoginFormOpener(std::function<void()> opener) {
+  GetHandOverHooks().show_login_window.Set(std::move(opener));
 }
+
+void OpenMainLoginForm() { ShowMainLoginForm(); }
 
 void SetApplicationQuit(std::function<void()> quit) { Quit() = std::move(quit); }
 

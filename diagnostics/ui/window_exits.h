@@ -3,7 +3,8 @@
 #include <functional>
 
 // The two ways out of the start-up windows of this library: on to the login
-// window, or quitting. Start-up installs the login opener; tests replace both.
+// window (the shell's login hook, which sign-in fills), or quitting. Tests
+// replace both.
 void SetLoginFormOpener(std::function<void()> opener);
 void OpenMainLoginForm();
 

@@ -70,10 +70,7 @@ void StartEndpointDetection(const std::string& cdn_host) {
   ApiDetectionManager::GetInstance().Start(config, ReportEndpointCheck);
 }
 
-void StartServiceSync(const std::string& cdn_host) {
-  ServerTimeManager::GetInstance().SetApiPath(kServerTimePath);
-  StartEndpointDetection(cdn_host);
-}
+void StartServerTime() { ServerTimeManager::GetInstance().SetApiPath(kServerTimePath); }
 
 void StopEndpointDetection() { ApiDetectionManager::GetInstance().Stop(); }
 

@@ -21,8 +21,8 @@ void StartEndpointDetection(const std::string& cdn_host);
 // Hands an endpoint report to the usage-event service, time-stamped by the server clock.
 void ReportEndpointCheck(const std::string& report);
 
-// Starts what talks to the service once the task threads run.
-void StartServiceSync(const std::string& cdn_host);
+// The server clock's path; the first request for server time fetches it.
+void StartServerTime();
 
 // Stops detection and the HTTP worker; the task threads stop in between.
 void StopEndpointDetection();

@@ -40,6 +40,9 @@ TEST(LogProcessMessage, UserIdWidths) {
   EXPECT_NE(ExtOfClassLogDir(big, "/d").find("\"user_id\" : 3000000000"), std::string::npos);
   EXPECT_EQ(ExtOfLoginInfo("a", "t", 7),
             "{\n   \"auth\" : \"a\",\n   \"token\" : \"t\",\n   \"user_id\" : 7\n}\n");
+  // The provisional user id of a crash restart before sign-in.
+  EXPECT_NE(ExtOfLoginInfo("a", "t", 2147483650LL).find("\"user_id\" : 2147483650"),
+            std::string::npos);
 }
 
 TEST(LogProcessMessage, NonAsciiPathTravelsAsUtf8) {

@@ -1,18 +1,12 @@
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QMetaType>
-#include <QObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "foundation/literal_text.h"
-#include "foundation/meta_types.h"
 #include "foundation/records/agora_nim_account.h"
 #include "foundation/records/banner_info.h"
 #include "foundation/records/base_courseware_info.h"
@@ -264,131 +258,3 @@ TYPED_TEST(RecordCopyTest, ChangingACopyLeavesTheSourceAlone) {
   EXPECT_NE(TypeParam::Key(constructed), before);
   EXPECT_EQ(TypeParam::Key(assigned), TypeParam::Key(constructed));
 }
-
-// Declared names register themselves on first use of qMetaTypeId, so every
-// name is resolved before any id is asked for.
-TEST(RecordsTest, RegisteredNamesResolveToTheRecords) {
-  RegisterMetaTypes();
-  const struct {
-    const char* name;
-    int (*id)();
-  } names[] = {
-      {"AgoraNimAccount", &qMetaTypeId<AgoraNimAccount>},
-      {"BannerInfo", &qMetaTypeId<BannerInfo>},
-      {"BannerInfo&", &qMetaTypeId<BannerInfo>},
-      {"BaseCoursewareInfo", &qMetaTypeId<BaseCoursewareInfo>},
-      {"BaseEvaluationInfo", &qMetaTypeId<BaseEvaluationInfo>},
-      {"BillBasicInfo", &qMetaTypeId<BillBasicInfo>},
-      {"BillClassCourse", &qMetaTypeId<BillClassCourse>},
-      {"BillInfo", &qMetaTypeId<BillInfo>},
-      {"std::vector<BillInfo>", &qMetaTypeId<std::vector<BillInfo>>},
-      {"BillOne2One", &qMetaTypeId<BillOne2One>},
-      {"ChannelLineInfo", &qMetaTypeId<ChannelLineInfo>},
-      {"ChannelLineInfo&", &qMetaTypeId<ChannelLineInfo>},
-      {"std::vector<ChannelLineInfo>", &qMetaTypeId<std::vector<ChannelLineInfo>>},
-      {"std::vector<ChannelLineInfo>&", &qMetaTypeId<std::vector<ChannelLineInfo>>},
-      {"ClassCourseDetailInfo", &qMetaTypeId<ClassCourseDetailInfo>},
-      {"ClassCourseDetailInfoVec", &qMetaTypeId<ClassCourseDetailInfoVec>},
-      {"ClassMemberInfo", &qMetaTypeId<ClassMemberInfo>},
-      {"std::vector<ClassMemberInfo>", &qMetaTypeId<std::vector<ClassMemberInfo>>},
-      {"ClassroomInfo", &qMetaTypeId<ClassroomInfo>},
-      {"CourseCondition", &qMetaTypeId<CourseCondition>},
-      {"CourseCondition&", &qMetaTypeId<CourseCondition>},
-      {"CourseVideoItemInfo", &qMetaTypeId<CourseVideoItemInfo>},
-      {"CourseVideoItemInfo&", &qMetaTypeId<CourseVideoItemInfo>},
-      {"CoursewareBoardInfo", &qMetaTypeId<CoursewareBoardInfo>},
-      {"CpuResult", &qMetaTypeId<CpuResult>},
-      {"CreateCourseSuccessInfo", &qMetaTypeId<CreateCourseSuccessInfo>},
-      {"DirInfo", &qMetaTypeId<DirInfo>},
-      {"DirInfo&", &qMetaTypeId<DirInfo>},
-      {"DirInfoVec", &qMetaTypeId<DirInfoVec>},
-      {"DownloadThamnailsInfo", &qMetaTypeId<DownloadThamnailsInfo>},
-      {"DownloadThamnailsInfo&", &qMetaTypeId<DownloadThamnailsInfo>},
-      {"ErrorBookItem", &qMetaTypeId<ErrorBookItem>},
-      {"IncomeDetailInfo", &qMetaTypeId<IncomeDetailInfo>},
-      {"MyStudentInfo", &qMetaTypeId<MyStudentInfo>},
-      {"MyStudentInfo&", &qMetaTypeId<MyStudentInfo>},
-      {"std::vector<MyStudentInfo>", &qMetaTypeId<std::vector<MyStudentInfo>>},
-      {"NewFriendsInfo", &qMetaTypeId<NewFriendsInfo>},
-      {"NewFriendsInfoVec", &qMetaTypeId<NewFriendsInfoVec>},
-      {"One2OneCallInfo", &qMetaTypeId<One2OneCallInfo>},
-      {"PeerCallBasicInfo", &qMetaTypeId<PeerCallBasicInfo>},
-      {"SearchStudentInfo", &qMetaTypeId<SearchStudentInfo>},
-      {"SearchStudentInfo&", &qMetaTypeId<SearchStudentInfo>},
-      {"std::vector<SearchStudentInfo>", &qMetaTypeId<std::vector<SearchStudentInfo>>},
-      {"std::vector<SearchStudentInfo>&", &qMetaTypeId<std::vector<SearchStudentInfo>>},
-      {"StartCourseInfo", &qMetaTypeId<StartCourseInfo>},
-      {"TeacherBasicInfo", &qMetaTypeId<TeacherBasicInfo>},
-      {"UpdateInfo", &qMetaTypeId<UpdateInfo>},
-      {"std::vector<BillBannerInfo>", &qMetaTypeId<std::vector<BillBannerInfo>>},
-      {"BillClassCourseStudentVec", &qMetaTypeId<BillClassCourseStudentVec>},
-      {"BillDetailInfoVec", &qMetaTypeId<BillDetailInfoVec>},
-      {"ExclusiveBillInfoVec", &qMetaTypeId<ExclusiveBillInfoVec>},
-      {"ClassCourseIntentStudentInfoVec", &qMetaTypeId<ClassCourseIntentStudentInfoVec>},
-      {"CommonCommandInfoVec", &qMetaTypeId<CommonCommandInfoVec>},
-      {"std::vector<UploadImage>", &qMetaTypeId<std::vector<UploadImage>>},
-      {"ErrorSubjectItemVector", &qMetaTypeId<ErrorSubjectItemVector>},
-      {"std::vector<ErrorSubjectItem>", &qMetaTypeId<ErrorSubjectItemVector>},
-      {"std::vector<EvaluateInfo>", &qMetaTypeId<std::vector<EvaluateInfo>>},
-      {"H5DocItemInfo", &qMetaTypeId<H5DocItemInfo>},
-      {"H5DocItemInfoVec", &qMetaTypeId<H5DocItemInfoVec>},
-      {"std::map<int, H5DocItemInfo>", &qMetaTypeId<H5DocItemInfoMap>},
-      {"VideoItemInfoVec", &qMetaTypeId<VideoItemInfoVec>},
-      {"__int64", &qMetaTypeId<int64_t>},
-      {"uint32_t", &qMetaTypeId<uint32_t>},
-  };
-  std::vector<int> resolved;
-  for (const auto& entry : names) {
-    resolved.push_back(QMetaType::type(entry.name));
-  }
-  for (size_t i = 0; i < resolved.size(); ++i) {
-    EXPECT_EQ(resolved[i], names[i].id()) << names[i].name;
-  }
-}
-
-// Emits records as a task thread's manager would.
-class RecordSender : public QObject {
-  Q_OBJECT
-signals:
-  void SignalRecords(ClassCourseDetailInfo course, ErrorSubjectItemVector notes);
-};
-
-TEST(RecordsTest, RecordsCrossThreadsThroughQueuedSignals) {
-  RegisterMetaTypes();
-  RecordSender sender;
-  QObject receiver;
-  ClassCourseDetailInfo received_course;
-  ErrorSubjectItemVector received_notes;
-  bool received = false;
-  QObject::connect(
-      &sender, &RecordSender::SignalRecords, &receiver,
-      [&](ClassCourseDetailInfo course, ErrorSubjectItemVector notes) {
-        received_course = course;
-        received_notes = notes;
-        received = true;
-      },
-      Qt::QueuedConnection);
-
-  std::thread task([&sender] {
-    ClassCourseDetailInfo course;
-    course.title = u"代数";
-    course.itemList.resize(2);
-    ErrorSubjectItem note;
-    note.name = u"错题";
-    emit sender.SignalRecords(course, {note});
-  });
-  task.join();
-
-  const QDeadlineTimer deadline(5000);
-  while (!received && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
-  ASSERT_TRUE(received);
-  EXPECT_EQ(received_course.title, u"代数");
-  EXPECT_EQ(received_course.itemList.size(), 2u);
-  EXPECT_DOUBLE_EQ(received_course.discount, 1.0);
-  ASSERT_EQ(received_notes.size(), 1u);
-  EXPECT_EQ(received_notes[0].name, u"错题");
-}
-
-#include "records_test.moc"

@@ -107,7 +107,8 @@ TEST_F(ServiceAgreementTest, ServicePageLoadsOverHttpsThroughTheConfiguredCa) {
         "https://localhost:" + std::to_string(c.port) + "/pages/service_agreement.html";
     auto* window =
         ServiceAgreementFormEx::ShowServiceAgreement(QString::number(c.port).toStdU16String(), url);
-    ASSERT_TRUE(WaitUntil([window] { return window->DownloadCount() > 0; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(
+        WaitUntil([window] { return window->DownloadCount() > 0; }, std::chrono::seconds(10)));
     if (!CaTrust::GetInstance()->IsLoaded()) {
       EXPECT_TRUE(window->findChildren<QNetworkReply*>().isEmpty())
           << "the request went out before the CA file was in";

@@ -12,30 +12,10 @@
 
 #include "foundation/file_util.h"
 #include "foundation/json_parse.h"
+#include "tests/support/memory_secret_store.h"
 #include "ui_kit/secret_store.h"
 
 namespace {
-
-class MemorySecretStore : public SecretStore {
-public:
-  bool WriteSecret(const std::string& key, const std::string& value) override {
-    if (!available) {
-      return false;
-    }
-    secrets[key] = value;
-    return true;
-  }
-  bool ReadSecret(const std::string& key, std::string* value) override {
-    auto found = secrets.find(key);
-    if (!available || found == secrets.end()) {
-      return false;
-    }
-    *value = found->second;
-    return true;
-  }
-  bool available = true;
-  std::map<std::string, std::string> secrets;
-};
 
 class CefDataCacheTest : public ::testing::Test {
 protected:

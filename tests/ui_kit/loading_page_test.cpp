@@ -4,32 +4,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "tests/support/test_delay_timer.h"
 #include "ui_kit/custom_dynamic_widget.h"
 
 namespace {
-
-// A delay timer on a test clock: it fires when the clock passes its deadline.
-class TestDelayTimer : public DelayTimer {
-public:
-  void Start(int delay_ms) override {
-    active_ = true;
-    deadline_ = now_ + delay_ms;
-  }
-  void Stop() override { active_ = false; }
-  bool IsActive() const override { return active_; }
-
-  void Advance(int ms) {
-    now_ += ms;
-    if (active_ && now_ >= deadline_) {
-      Fire();
-    }
-  }
-
-private:
-  bool active_ = false;
-  int now_ = 0;
-  int deadline_ = 0;
-};
 
 class LoadingPageTest : public ::testing::Test {
 protected:

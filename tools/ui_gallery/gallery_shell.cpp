@@ -7,6 +7,7 @@
 #include "shell/agreement/service_agreement_form_ex.h"
 #include "shell/head_portrait/capture_image_form_ex.h"
 #include "shell/head_portrait/edit_head_portrait_form_ex.h"
+#include "shell/startup/start_up_window.h"
 
 namespace {
 
@@ -53,8 +54,13 @@ QWidget* MakeHeadPortraitEditor() {
   return editor;
 }
 
+QWidget* MakeSplash() {
+  return new StartUpWindow(QPixmap(QStringLiteral("res/images/image_common/splash.png")));
+}
+
 const bool kAgreement = RegisterGalleryPage("shell_service_agreement", &MakeServiceAgreement);
 const bool kCapture = RegisterGalleryPage("shell_capture_image", &MakeCaptureArea);
 const bool kEditor = RegisterGalleryPage("shell_edit_head_portrait", &MakeHeadPortraitEditor);
+const bool kSplash = RegisterGalleryPage("shell_splash", &MakeSplash);
 
 }  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+class StartUpPlan;
+
+// What diagnostics serves start-up: log collection and the log process (with
+// the program's configuration file), the update check and the update window
+// at the splash's end, and the crash report after a crash restart.
+void FillDiagnosticsSteps(StartUpPlan& plan, const std::u16string& config_file);
