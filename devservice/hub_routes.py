@@ -21,7 +21,7 @@ HUB = web.AppKey("hub", dict) if hasattr(web, "AppKey") else "hub"
 
 def directory(data):
     """Every account the hub knows, from the demo data."""
-    accounts = [data["teacher"], data["admin"]] + data["students"]
+    accounts = [data["teacher"], data["admin"]] + data.get("other_teachers", []) + data["students"]
     return {"accounts": [{"accid": a["accid"], "name": a["name"]} for a in accounts], "teams": data["teams"]}
 
 

@@ -31,6 +31,7 @@ import certs  # noqa: E402
 import client_logs  # noqa: E402
 import file_upload_token  # noqa: E402
 import hub_routes  # noqa: E402
+import login_routes  # noqa: E402
 import transfers  # noqa: E402
 import updates  # noqa: E402
 import websocket_channel  # noqa: E402
@@ -190,10 +191,13 @@ async def client_config(request, body):
 
 async def teacher_info(request, body):
     settings = request.app[STATE]["settings"]
-    if (request.headers.get("token") != settings["demo_token"]
-            or request.headers.get("auth") != settings["demo_auth"]):
+    if (request.headers.get("token") == settings["demo_token"]
+            and request.headers.get("auth") == settings["demo_auth"]):
+        return reply(load_json("teacher.json"))
+    info = login_routes.simple_info(request)
+    if info is None:
         return reply(None, code=300, msg="账号未登录，请重新登录")
-    return reply(load_json("teacher.json"))
+    return reply(info)
 
 
 async def usage_event(request, body):
@@ -244,6 +248,7 @@ async def control_reset(request):
     state = request.app[STATE]
     state["rules"].clear()
     state["events"].clear()
+    request.app[login_routes.LOGIN]["accounts"].reset()
     return web.json_response({"ok": True})
 
 
@@ -283,6 +288,8 @@ def make_app(settings, time_offset, student_reply_ms=800):
     updates.add_routes(app, settings)
     hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),
                           student_reply_ms / 1000.0)
+    login_routes.add_routes(app, settings, checked, load_json("teachers.json"),
+                            lambda: app[hub_routes.HUB]["tokens"])
     app.router.add_post("/_control/misbehave", control_misbehave)
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)

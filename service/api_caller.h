@@ -67,15 +67,17 @@ public:
   std::string response;
   std::string apiPath;
 
+protected:
+  void EncodeValuesIf(bool urlEncode, ApiParams& params);
+  curl_slist* CommonHeaders(const ApiParams& params, bool withAuth, bool emptyExpect) const;
+
 private:
   // Reads the reply of a finished transfer into result; false when the transfer
   // failed or brought no body (result untouched). A non-2xx status whose body
   // says success reads as an unreadable reply.
   static bool ReadDeliveredReply(int transferResult, long status, const std::string& body,
                                  ApiResult& result);
-  void EncodeValuesIf(bool urlEncode, ApiParams& params);
   std::string BaseUrl(const std::string& path) const;
-  curl_slist* CommonHeaders(const ApiParams& params, bool withAuth, bool emptyExpect) const;
   int QueueWithoutBody(int method, const std::string& path, ApiParams& params,
                        const ApiResultCallback& callback, bool urlEncode, bool formContentType);
 

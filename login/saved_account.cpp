@@ -1,0 +1,97 @@
+#include "login/saved_account.h"
+
+#include <json/writer.h>
+
+#include "foundation/file_util.h"
+#include "foundation/guarded_value.h"
+#include "foundation/json_parse.h"
+#include "foundation/path_util.h"
+#include "foundation/string_util.h"
+#include "foundation/user_folders.h"
+#include "platform/nbase/base64.h"
+#include "ui_kit/cef_data_cache.h"
+#include "ui_kit/secret_store.h"
+
+namespace {
+
+// The store is chosen once, on first use, unless a test chose before.
+struct StoreChoice {
+  StoreChoice() { store.Set(std::make_shared<KeychainSecretStore>(CefDataCache::kSecretService)); }
+  GuardedValue<std::shared_ptr<SecretStore>> store;
+};
+
+GuardedValue<std::shared_ptr<SecretStore>>& Store() {
+  static StoreChoice choice;
+  return choice.store;
+}
+
+// The styled form: one member a line, three blanks in, a line break at the end.
+std::string StyledText(const Json::Value& root) {
+  Json::StreamWriterBuilder writer;
+  writer["indentation"] = "   ";
+  writer["emitUTF8"] = true;
+  return Json::writeString(writer, root) + "\n";
+}
+
+std::string SecretName(const std::string& account) { return "login_.dat pwd " + account; }
+
+std::string StringMember(const Json::Value& root, const char* name) {
+  if (!root.isObject() || !root[name].isString()) {
+    return std::string();
+  }
+  return root[name].asString();
+}
+
+}  // namespace
+
+void SetSavedAccountSecretStore(std::shared_ptr<SecretStore> store) { Store().Set(store); }
+
+std::u16string GetSavedAccountFilePath() {
+  return GetAppDataDir() + UTF8ToUTF16(kSavedAccountFileName);
+}
+
+void LoadSavedAccount(Json::Value& root) {
+  const std::u16string folder = GetAppDataDir();
+  if (!FilePathExists(folder, true)) {
+    CreateDirectoryRecursive(folder);
+  }
+  std::string encoded;
+  if (!ReadFileToString(GetSavedAccountFilePath(), encoded)) {
+    return;
+  }
+  std::string text;
+  Json::Value parsed;
+  if (!nbase::Base64Decode(encoded, &text) || !ParseJson(text, &parsed) || !parsed.isObject()) {
+    return;
+  }
+  const std::string account = StringMember(parsed, "account");
+  std::string pwd;
+  const std::shared_ptr<SecretStore> store = Store().Get();
+  if (!account.empty() && store != nullptr) {
+    store->ReadSecret(SecretName(account), &pwd);
+  }
+  root["account"] = account;
+  root["pwd"] = pwd;
+}
+
+void GetSavedAccount(const Json::Value& root, std::string& account, std::string& pwd) {
+  account = StringMember(root, "account");
+  pwd = StringMember(root, "pwd");
+}
+
+void SaveAccount(Json::Value& root, const SavedAccount& saved) {
+  root["account"] = saved.account;
+  root["pwd"] = saved.pwd;
+  const std::shared_ptr<SecretStore> store = Store().Get();
+  if (!saved.account.empty() && store != nullptr) {
+    store->WriteSecret(SecretName(saved.account), saved.pwd);
+  }
+  Json::Value on_disk = root;
+  on_disk["pwd"] = "";
+  std::string encoded;
+  nbase::Base64Encode(StyledText(on_disk), &encoded);
+  const std::u16string path = GetSavedAccountFilePath();
+  if (MakeOwnerOnlyFile(path)) {
+    WriteStringToFile(path, encoded);
+  }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "login/login_requests.h"
+
+// The sign-in chain's requests sent to the service through the login API.
+class ServiceLoginRequests : public LoginRequests {
+public:
+  void Login(const std::string& path, const std::string& mobile, const std::string& password,
+             const std::string& vcode, const std::string& source, const std::string& country_id,
+             LoginResultCallback callback) override;
+  void GetClientConfig(const std::string& path, ClientConfigCallback callback) override;
+  void GetToken(const std::string& path, LoginResultCallback callback) override;
+};
