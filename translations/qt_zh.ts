@@ -36,6 +36,10 @@
         <translation>确定</translation>
     </message>
     <message>
+        <source>COMMON_LOGIN_0</source>
+        <translation>登录</translation>
+    </message>
+    <message>
         <source>COMMON_HINT</source>
         <translation>提示</translation>
     </message>

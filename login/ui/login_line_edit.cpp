@@ -158,10 +158,7 @@ void LoginLineEdit::StartCountDown() {
 }
 
 void LoginLineEdit::SlotCountDownTime(int seconds_left) {
-  const bool counting = seconds_left > 0;
-  count_down_label_->setText(CountDownText(seconds_left));
-  count_down_label_->setVisible(counting);
-  action_button_->setVisible(!counting);
+  ShowCountDown(count_down_label_, action_button_, seconds_left);
 }
 
 void LoginLineEdit::Reset() {
