@@ -20,30 +20,16 @@
 #include "login/ui/show_qrcode_box.h"
 #include "login/ui/voice_code_row.h"
 #include "manual_timer.h"
+#include "page_steps.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/s_toast.h"
 
 namespace {
 
-void Type(LoginLineEdit* row, const QString& text) {
-  row->Input()->clear();
-  row->Input()->insert(text);
-}
-
-void PressReturn(QWidget* target) {
-  QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(target, &event);
-}
-
 class LoginFormTest : public ::testing::Test {
 protected:
   void SetUp() override { Make(); }
-  void TearDown() override {
-    if (ShowQrcodeBox* box = GetShowQrcodeBox()) {
-      box->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void TearDown() override { CloseLeftOverWindows(); }
   void Make() {
     page_ = std::make_unique<LoginForm>(nullptr);
     page_->show();
