@@ -151,6 +151,8 @@ void MainLoginForm::Connect() {
           &MainLoginForm::SlotOpenGeetestWindow);
 }
 
+VerifyCodeWidget* MainLoginForm::CaptchaWindow() const { return captcha_; }
+
 QWidget* MainLoginForm::CurrentPage() const { return stacked_layout_->currentWidget(); }
 
 void MainLoginForm::SlotMin() { showMinimized(); }

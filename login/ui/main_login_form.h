@@ -40,7 +40,7 @@ public:
   QWidget* CurrentPage() const;
   QLabel* VersionLabel() const { return lb_version_; }
   // The captcha window while it is open.
-  VerifyCodeWidget* CaptchaWindow() const { return captcha_; }
+  VerifyCodeWidget* CaptchaWindow() const;
 
 signals:
   void SignalGetVerifyCodeEnd(int code, std::u16string message, std::string type);
