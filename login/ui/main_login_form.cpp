@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "foundation/literal_text.h"
 #include "foundation/widgets/shadow_templates.h"
@@ -179,8 +180,12 @@ void MainLoginForm::SlotEnterMainWindow() {
 }
 
 // The captcha switch of the client configuration decides; -1 (not received
-// yet) counts as on.
+// yet) counts as on. One request at a time: clicks meanwhile are dropped.
 void MainLoginForm::SlotGetVerifyCode(std::string mobile, std::string type) {
+  if (code_pending_) {
+    return;
+  }
+  code_pending_ = true;
   GetSignInCalls().get_captcha_enabled(
       ToWeakCallback([this, mobile, type](int code, const std::u16string& message, int enabled) {
         if (code != 0) {
@@ -203,24 +208,31 @@ void MainLoginForm::RequestCode(const std::string& mobile, const std::string& ty
 
 void MainLoginForm::SlotOpenGeetestWindow(std::string mobile, std::string type) {
   if (!CefManager::GetInstance()->IsInit()) {
+    code_pending_ = false;
     ShowMsgBox(GetLiteralTextW("problem_arisen_contact_customer_service"), MsgBoxCallback(),
                GetLiteralTextW("tips"), GetLiteralTextW("known"), std::u16string(), false, true);
     return;
   }
-  // One captcha at a time: a second request while one is open is dropped.
-  if (captcha_) {
-    return;
-  }
   captcha_ = new VerifyCodeWidget(VerifyCodeWidget::CaptchaUrl(), nullptr);
   captcha_->setWindowModality(Qt::ApplicationModal);
-  captcha_->SetGeetestCallback(ToWeakCallback([this, mobile, type](const std::string& result) {
-    GetSignInCalls().set_geetest_param(result);
-    RequestCode(mobile, type);
-  }));
+  auto answered = std::make_shared<bool>(false);
+  captcha_->SetGeetestCallback(
+      ToWeakCallback([this, mobile, type, answered](const std::string& result) {
+        *answered = true;
+        GetSignInCalls().set_geetest_param(result);
+        RequestCode(mobile, type);
+      }));
+  // Closed without a result: nothing is requested and the page may ask again.
+  connect(captcha_, &QObject::destroyed, this, [this, answered] {
+    if (!*answered) {
+      code_pending_ = false;
+    }
+  });
   captcha_->show();
 }
 
 void MainLoginForm::SlotGetVerifyCodeEnd(int code, std::u16string message, std::string type) {
+  code_pending_ = false;
   if (CurrentPage() == forget_passwd_form_) {
     forget_passwd_form_->GetVerifyCodeEnd(code, message, type);
   } else {

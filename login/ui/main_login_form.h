@@ -73,6 +73,8 @@ private:
   QPushButton* btn_min_ = nullptr;
   QPushButton* btn_close_ = nullptr;
   QPointer<VerifyCodeWidget> captcha_;
+  // A code request (with its captcha) is under way; another click waits for it.
+  bool code_pending_ = false;
   bool quit_on_close_ = true;
 };
 

@@ -159,6 +159,20 @@ TEST_F(MainLoginFormTest, CaptchaClosedWithoutAResultRequestsNothing) {
   FlushDeletes();
   EXPECT_TRUE(fake_.code_requests.empty());
   EXPECT_TRUE(fake_.captcha_results.empty());
+  AskForCode();
+  QCoreApplication::processEvents();
+  EXPECT_NE(window_->CaptchaWindow(), nullptr) << "the page may ask again";
+}
+
+TEST_F(MainLoginFormTest, ClicksWhileACodeRequestRunsSendNothingMore) {
+  fake_.captcha_enabled = 0;
+  AskForCode();
+  AskForCode();
+  ASSERT_EQ(fake_.code_requests.size(), 1u);
+  fake_.code_requests[0].callback(103, u"该手机号尚未注册", "1");
+  ASSERT_TRUE(WaitUntil([&] { return !window_->GetLoginForm()->Warning()->text().isEmpty(); }));
+  AskForCode();
+  EXPECT_EQ(fake_.code_requests.size(), 2u) << "after the answer the page may ask again";
 }
 
 TEST_F(MainLoginFormTest, WithoutTheBrowserABoxSaysSoAndNothingIsRequested) {
