@@ -41,6 +41,7 @@ class Accounts:
         self.by_mobile = {a["mobile"]: dict(a) for a in self.data["accounts"]}
         self.code_requests.clear()
         self.sent_codes.clear()
+        self.sessions.clear()
         self.force = self.data["force_login_third_sys"]
 
     def check_code(self, mobile, vcode):

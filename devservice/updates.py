@@ -22,10 +22,13 @@ INSTALLER = b"#!/bin/sh\necho vexa-pc-tea-setup ran\n"
 
 
 def make_archive(entries):
+    """The same bytes every time: an entry's time is fixed, so the digest the version
+    check gives matches the archive downloaded seconds later."""
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
         for name, data in entries:
-            archive.writestr(name, data)
+            archive.writestr(zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0)), data,
+                             zipfile.ZIP_DEFLATED)
     return buffer.getvalue()
 
 

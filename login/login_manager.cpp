@@ -132,7 +132,15 @@ void LoginManager::StartSignIn(SecretKind kind, const std::string& mobile,
   requests_->Login(login_path_, mobile_, password_, code_, source_, country_id,
                    ToWeakCallback([this, ticket](int code, const std::u16string& message) {
                      OnLoginReply(ticket, code, message);
-                   }));
+                   }),
+                   WantedFor(ticket));
+}
+
+StillWanted LoginManager::WantedFor(Ticket ticket) {
+  return ToWeakCallback([this, ticket]() {
+    CriticalSectionHolder hold(lock_);
+    return IsCurrentSignIn(ticket);
+  });
 }
 
 bool LoginManager::IsCurrentSignIn(Ticket ticket) const {
@@ -182,7 +190,8 @@ void LoginManager::OnClientConfig(Ticket ticket, int code, const std::u16string&
   requests_->GetToken(token_path_,
                       ToWeakCallback([this, ticket](int code, const std::u16string& message) {
                         OnToken(ticket, code, message);
-                      }));
+                      }),
+                      WantedFor(ticket));
 }
 
 // Each sign-in classifies the vendors anew from its own configuration.
@@ -430,7 +439,8 @@ void LoginManager::RefreshTokenAndRetry() {
     if (code == 0) {
       RetryFailedLogins();
     }
-  }));
+  }),
+                      retry_mark_.ToWeakCallback([this]() { return GetState() == kSignedIn; }));
 }
 
 void LoginManager::RetryFailedLogins() {
@@ -467,20 +477,22 @@ void LoginManager::LoginByType(ThirdPartyLoginType type, LoginResultCallback on_
     CriticalSectionHolder hold(lock_);
     path = token_path_;
   }
-  requests_->GetToken(path, ToWeakCallback([this, type, on_success, on_failure](
-                                               int code, const std::u16string& message) {
-                        CriticalSectionHolder hold(lock_);
-                        if (code != 0) {
-                          if (on_failure) {
-                            on_failure(code, message);
-                          }
-                          return;
-                        }
-                        online_.erase(type);
-                        if (BaseThirdPartyLogin* client = GetThirdPartyLogin(type)) {
-                          client->Login(on_success, on_failure);
-                        }
-                      }));
+  requests_->GetToken(
+      path,
+      ToWeakCallback([this, type, on_success, on_failure](int code, const std::u16string& message) {
+        CriticalSectionHolder hold(lock_);
+        if (code != 0) {
+          if (on_failure) {
+            on_failure(code, message);
+          }
+          return;
+        }
+        online_.erase(type);
+        if (BaseThirdPartyLogin* client = GetThirdPartyLogin(type)) {
+          client->Login(on_success, on_failure);
+        }
+      }),
+      nullptr);
 }
 
 void LoginManager::LogoutCurrentLogAccount() {
@@ -494,6 +506,10 @@ void LoginManager::LogoutCurrentLogAccount() {
 
 void LoginManager::LogoutAllClients() {
   CriticalSectionHolder hold(lock_);
+  // The service session ends with the program, so its token is of no use to anyone.
+  if (state_ == kSignedIn && !logout_path_.empty()) {
+    requests_->Logout(logout_path_);
+  }
   state_ = kLoggingOut;
   generation_.Drop();
   retry_mark_.Cancel();

@@ -58,7 +58,8 @@ public:
                    LoginResultCallback on_failure);
   // Another account is about to sign in: every vendor of this one goes offline.
   void LogoutCurrentLogAccount();
-  // The program quits: every vendor goes offline and later vendor events are ignored.
+  // The program quits: the service session ends, every vendor goes offline and later
+  // vendor events are ignored.
   void LogoutAllClients();
 
   int GetState() const;
@@ -74,6 +75,8 @@ private:
                    LoginResultCallback on_success, LoginResultCallback on_failure,
                    const std::string& country_id);
   bool IsCurrentSignIn(Ticket ticket) const;
+  // Lets the login API leave the records alone for a reply of an earlier sign-in.
+  StillWanted WantedFor(Ticket ticket);
   void OnLoginReply(Ticket ticket, int code, const std::u16string& message);
   void OnClientConfig(Ticket ticket, int code, const std::u16string& message,
                       const std::string& forced);

@@ -19,6 +19,7 @@
 #include "diagnostics/diagnostics_start_up.h"
 #include "platform/cef/cef_host_policy.h"
 #include "platform/cef/cef_manager.h"
+#include "rtc/rtc_start_up.h"
 #include "shell/startup/service_start_up.h"
 #include "shell/startup/transfer_start_up.h"
 #include "shell/startup/translation_start_up.h"
@@ -61,10 +62,13 @@ int main(int argc, char* argv[]) {
   SetServiceHostPolicy(&IsConfiguredServiceOrigin);
   CefManager::GetInstance()->Initialize();
   LiteralText::GetInstance();
+  LoadZegoBridge();
 
   BaseThreadManager threads;
   threads.StartThreads(kAllTaskThreadsMask);
   StartServiceSync(config.GetValues().api_cdn_host);
+  ConfigureZegoBridge(config.GetValues().zego_app_id, config.GetValues().zego_app_sign,
+                      GetNimDataDir());
   StartTransfers(config.GetValues().ca_file, config.GetValues().upload_host);
   StartDiagnostics(GetNimDataDir(), config_path.toStdU16String());
   LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);
@@ -81,5 +85,6 @@ int main(int argc, char* argv[]) {
   StopHttpClient();
   StopTransfers();
   CefManager::GetInstance()->UnInitialize();
+  UnloadZegoBridge();
   return result;
 }

@@ -43,6 +43,8 @@ bool Flag(const Json::Value& object, const char* name) {
   return value.isNumeric() && value.asDouble() != 0;
 }
 
+bool Wanted(const StillWanted& wanted) { return !wanted || wanted(); }
+
 std::string WithCodeHost(const std::string& path) { return CApiLogin::GetCodeHost() + path; }
 
 void Finish(const LoginResultCallback& callback, const ApiResult& result) {
@@ -117,7 +119,7 @@ std::string CApiLogin::GetCodeHost() { return CodeHost().Get(); }
 void CApiLogin::ApiLogin(const std::string& path, const std::string& mobile,
                          const std::string& password, const std::string& vcode,
                          const std::string& source, const std::string& country_id,
-                         LoginResultCallback callback) {
+                         LoginResultCallback callback, StillWanted wanted) {
   ApiParams params{{"mobile", mobile}, {"source", source}, {"countryId", country_id}};
   if (!password.empty()) {
     params["password"] = password;
@@ -127,8 +129,8 @@ void CApiLogin::ApiLogin(const std::string& path, const std::string& mobile,
   }
   ApiCaller().AsyncPost(
       path, params,
-      [password, callback](const ApiResult& result) {
-        if (result.IsSuccess()) {
+      [password, callback, wanted](const ApiResult& result) {
+        if (result.IsSuccess() && Wanted(wanted)) {
           ApplySignIn(result.data, password);
         }
         Finish(callback, result);
@@ -150,12 +152,13 @@ void CApiLogin::ApiGetClientConfig(const std::string& path, ClientConfigCallback
       false);
 }
 
-void CApiLogin::ApiGetToken(const std::string& path, LoginResultCallback callback) {
+void CApiLogin::ApiGetToken(const std::string& path, LoginResultCallback callback,
+                            StillWanted wanted) {
   ApiParams params;
   ApiCaller().AsyncGet(
       path, params,
-      [callback](const ApiResult& result) {
-        if (result.IsSuccess()) {
+      [callback, wanted](const ApiResult& result) {
+        if (result.IsSuccess() && Wanted(wanted)) {
           ApplyVendorTokens(result.data);
         }
         Finish(callback, result);

@@ -11,12 +11,16 @@ using LoginApiPathTable = std::map<std::string, std::string>;
 
 using ClientConfigCallback = std::function<void(int code, const std::u16string& message,
                                                 const std::string& force_login_third_sys)>;
+// Asked on the reply's thread before a reply touches the signed-in records: false
+// when the request's caller no longer wants it (a newer sign-in started).
+using StillWanted = std::function<bool()>;
 using VerifyCodeCallback =
     std::function<void(int code, const std::u16string& message, const std::string& type)>;
 
 // The service's account API. Each call queues one request and returns; the reply
 // handler runs on the UI-helper thread, fills the signed-in records on success
-// and then calls the completion (which may be empty) once.
+// (unless the caller no longer wants the reply) and then calls the completion
+// (which may be empty) once.
 class CApiLogin {
 public:
   static constexpr char kSimpleInfoPath[] = "/scholar/simple/info";
@@ -26,9 +30,10 @@ public:
   static void ApiLogin(const std::string& path, const std::string& mobile,
                        const std::string& password, const std::string& vcode,
                        const std::string& source, const std::string& country_id,
-                       LoginResultCallback callback);
+                       LoginResultCallback callback, StillWanted wanted = nullptr);
   static void ApiGetClientConfig(const std::string& path, ClientConfigCallback callback);
-  static void ApiGetToken(const std::string& path, LoginResultCallback callback);
+  static void ApiGetToken(const std::string& path, LoginResultCallback callback,
+                          StillWanted wanted = nullptr);
   static void ApiGetSimpleInfo(const std::string& path, LoginResultCallback callback);
   static void ApiResetPassword(const std::string& path, const std::string& mobile,
                                const std::string& password, const std::string& vcode,

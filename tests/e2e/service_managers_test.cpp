@@ -77,7 +77,9 @@ TEST(ServerTimeTest, EmptyPathSendsNothing) {
 }
 
 TEST(GlobalConfigTest, ItemListsAndCountryGroups) {
-  GlobalConfig config;
+  // Reading the country map asks again while it is empty, so replies may still arrive
+  // after the test: the object lives on, as the program's own instance does.
+  static GlobalConfig config;
   config.SetItemTypePath("/item/type/");
   Awaited<std::vector<Grade>> grades;
   config.RequestItemList(1, [&](int code, std::u16string, std::vector<Grade> list) {

@@ -32,7 +32,8 @@ class FakeRequests : public LoginRequests {
 public:
   void Login(const std::string& /*path*/, const std::string& mobile, const std::string& password,
              const std::string& vcode, const std::string& /*source*/,
-             const std::string& /*country_id*/, LoginResultCallback callback) override {
+             const std::string& /*country_id*/, LoginResultCallback callback,
+             StillWanted /*wanted*/) override {
     std::unique_lock<std::mutex> hold(lock_);
     login_args.push_back(mobile + "|" + password + "|" + vcode);
     if (!login_reply) {
@@ -51,7 +52,12 @@ public:
     hold.unlock();
     callback(reply.code, reply.message, reply.code == 0 ? text : std::string());
   }
-  void GetToken(const std::string& /*path*/, LoginResultCallback callback) override {
+  void Logout(const std::string& path) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    logouts.push_back(path);
+  }
+  void GetToken(const std::string& /*path*/, LoginResultCallback callback,
+                StillWanted /*wanted*/) override {
     std::unique_lock<std::mutex> hold(lock_);
     ++token_requests;
     const Reply reply = token_reply;
@@ -75,6 +81,7 @@ public:
   std::string forced = "[]";
   std::vector<std::string> login_args;
   std::vector<LoginResultCallback> held_logins;
+  std::vector<std::string> logouts;
   int config_requests = 0;
   int token_requests = 0;
 };
@@ -93,6 +100,7 @@ protected:
   LoginManagerTest() {
     nbase::SetClock(&clock_);
     threads_.StartThreads(TaskThreadBit(kThreadUiHelper));
+    manager_.SetApiPaths({{"api_logout", "/scholar/logout"}});
     for (FakeVendor* vendor : {&agora_, &netease_, &zego_}) {
       InstallThirdPartyLogin(vendor->GetLoginType(), vendor);
     }
@@ -408,6 +416,7 @@ TEST_F(LoginManagerTest, LogoutAllClientsLeavesEveryVendorOfflineAndIgnoresLater
   ObserverRemover remove_logout = manager_.RegisterLogoutCallback(
       [&told](int, const std::u16string&, ThirdPartyLoginType) { ++told; });
   manager_.LogoutAllClients();
+  EXPECT_EQ(requests_->logouts, std::vector<std::string>{"/scholar/logout"});
   EXPECT_EQ(netease_.logouts, 1);
   EXPECT_FALSE(netease_.online);
   netease_.Drop(VendorLoginCodes::kNetwork);

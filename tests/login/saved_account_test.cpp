@@ -14,26 +14,9 @@
 #include "login/verify_code.h"
 #include "platform/nbase/base64.h"
 #include "tests/foundation/scoped_data_home.h"
-#include "ui_kit/secret_store.h"
+#include "tests/login/memory_secret_store.h"
 
 namespace {
-
-class MemorySecretStore : public SecretStore {
-public:
-  bool WriteSecret(const std::string& key, const std::string& value) override {
-    secrets[key] = value;
-    return true;
-  }
-  bool ReadSecret(const std::string& key, std::string* value) override {
-    const auto found = secrets.find(key);
-    if (found == secrets.end()) {
-      return false;
-    }
-    *value = found->second;
-    return true;
-  }
-  std::map<std::string, std::string> secrets;
-};
 
 class SavedAccountTest : public ::testing::Test {
 protected:
@@ -86,7 +69,7 @@ TEST_F(SavedAccountTest, UnusableFilesReadAsNothingRemembered) {
   nbase::Base64Encode("[1, 2]", &array);
   std::string number;
   nbase::Base64Encode("{\"account\": 13800138000, \"pwd\": \"x\"}", &number);
-  store_->secrets["login_.dat pwd 13800138000"] = "kept";
+  store_->WriteSecret("login_.dat pwd 13800138000", "kept");
   const std::pair<const char*, std::string> cases[] = {
       {"line break after the text", good + "\n"},
       {"length not a multiple of four", good.substr(1)},

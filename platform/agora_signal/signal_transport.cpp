@@ -1,0 +1,55 @@
+#include "platform/agora_signal/signal_transport.h"
+
+#include <mutex>
+
+#include "platform/agora_signal/i_agora_api.h"
+#include "platform/agora_signal/signal_callback_thread.h"
+
+namespace agora_sdk_win {
+namespace {
+
+struct TransportSettings {
+  std::mutex mutex;
+  SignalTransportMaker maker;
+  std::string hub_url;
+  std::string ca_file;
+};
+
+TransportSettings& Settings() {
+  static TransportSettings settings;
+  return settings;
+}
+
+}  // namespace
+
+std::unique_ptr<SignalTransport> SignalTransport::Open(FrameSink on_frame, CloseSink on_closed) {
+  // Whatever thread the far side calls on, the SDK's callbacks run on its own.
+  FrameSink frame_on_thread = [on_frame = std::move(on_frame)](const std::string& frame) {
+    SignalCallbackThread::Post([on_frame, frame] { on_frame(frame); });
+  };
+  CloseSink close_on_thread = [on_closed = std::move(on_closed)](int close_code) {
+    SignalCallbackThread::Post([on_closed, close_code] { on_closed(close_code); });
+  };
+  SignalTransportMaker maker;
+  {
+    std::lock_guard<std::mutex> lock(Settings().mutex);
+    maker = Settings().maker;
+  }
+  if (maker) {
+    return maker(std::move(frame_on_thread), std::move(close_on_thread));
+  }
+  return nullptr;
+}
+
+void SetSignalTransportMaker(SignalTransportMaker maker) {
+  std::lock_guard<std::mutex> lock(Settings().mutex);
+  Settings().maker = std::move(maker);
+}
+
+}  // namespace agora_sdk_win
+
+void agoraSdkSetHubAddress(const char* url, const char* caFile) {
+  std::lock_guard<std::mutex> lock(agora_sdk_win::Settings().mutex);
+  agora_sdk_win::Settings().hub_url = url == nullptr ? "" : url;
+  agora_sdk_win::Settings().ca_file = caFile == nullptr ? "" : caFile;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <string>
+
+// One hub frame that passed every check.
+struct HubFrame {
+  std::string type;
+  bool has_seq = false;
+  int64_t seq = 0;
+  Json::Value body;
+};
+
+// Checks each frame the hub sends before the SDK acts on it: size, nesting,
+// envelope, the field types of its type, ids, and that it is meant for the
+// logged-in account. Anything else is refused with a short reason.
+class HubFrameReader {
+public:
+  static constexpr size_t kMaxFrameBytes = 1 << 20;
+  static constexpr int kMaxDepth = 16;
+
+  // account: the lower-case account the connection logs in with ("" for none).
+  static bool Read(const std::string& text, const std::string& account, HubFrame* frame,
+                   std::string* reason);
+
+  // An id of the protocol: 1 to 64 bytes, no "/", no "..", no control characters.
+  static bool IsValidId(const std::string& id);
+
+private:
+  static bool WithinDepth(const std::string& text);
+  static bool FieldsMatch(const std::string& type, const Json::Value& body, std::string* reason);
+  // Every text is Unicode and every id valid.
+  static bool TextsSafe(const Json::Value& value, bool names_are_ids, int depth,
+                        std::string* reason);
+  static bool MeantFor(const HubFrame& frame, const std::string& account);
+};

@@ -1,0 +1,727 @@
+#include "nim_sdk.h"
+
+#include "hub_frame_link.h"
+#include "nim_test_driver.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+constexpr int64_t kAnswerTimeoutMs = 10000;
+constexpr int64_t kFirstReloginDelayMs = 1000;
+constexpr int64_t kMaxReloginDelayMs = 30000;
+constexpr int kStatusReceipt = 6;
+
+std::mutex g_current_mutex;
+std::shared_ptr<NimSdk> g_current;
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+bool ParseParams(const char* text, Json::Value* params) {
+  *params = Json::Value(Json::objectValue);
+  if (text == nullptr || *text == '\0') {
+    return true;
+  }
+  Json::CharReaderBuilder builder;
+  builder["stackLimit"] = HubFrameReader::kMaxDepth + 2;
+  builder["rejectDupKeys"] = true;
+  std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+  std::string errors;
+  const char* end = text + std::char_traits<char>::length(text);
+  return parser->parse(text, end, params, &errors) && params->isObject();
+}
+
+// Event of each hub notification passed on as it comes.
+const std::map<std::string, NimSdk::Event>& PlainNotifications() {
+  static const std::map<std::string, NimSdk::Event> events = {
+      {"multispot", NimSdk::kMultispot},
+      {"session_changed", NimSdk::kSessionChanged},
+      {"rts_start_notify", NimSdk::kRtsStart},
+      {"rts_ack_notify", NimSdk::kRtsAck},
+      {"rts_sync_ack_notify", NimSdk::kRtsSyncAck},
+      {"rts_member_notify", NimSdk::kRtsMember},
+      {"rts_control_notify", NimSdk::kRtsControl},
+  };
+  return events;
+}
+
+}  // namespace
+
+bool NimSdk::Init(const Config& config) {
+  std::lock_guard<std::mutex> lock(g_current_mutex);
+  if (!g_current) {
+    g_current = std::make_shared<NimSdk>(config);
+  }
+  return true;
+}
+
+void NimSdk::Cleanup() {
+  std::shared_ptr<NimSdk> sdk;
+  {
+    std::lock_guard<std::mutex> lock(g_current_mutex);
+    sdk.swap(g_current);
+  }
+  if (sdk) {
+    sdk->Shutdown();
+  }
+}
+
+std::shared_ptr<NimSdk> NimSdk::Current() {
+  std::lock_guard<std::mutex> lock(g_current_mutex);
+  return g_current;
+}
+
+SdkClock& NimSdk::Clock() {
+  static SdkClock clock;
+  return clock;
+}
+
+NimSdk::NimSdk(const Config& config) : config_(config), worker_(&Clock()) {
+  NimTestDriver::SetSinks(
+      [this](const std::string& frame) {
+        worker_.Post([this, frame] { OnFrameText(link_generation_, frame); });
+      },
+      [this] { worker_.Post([this] { OnLinkLost(link_generation_); }); });
+}
+
+NimSdk::~NimSdk() = default;
+
+void NimSdk::Shutdown() {
+  NimTestDriver::SetSinks(nullptr, nullptr);
+  std::mutex done_mutex;
+  std::condition_variable done_signal;
+  bool done = false;
+  worker_.Post([&] {
+    CloseLink();
+    std::lock_guard<std::mutex> lock(done_mutex);
+    done = true;
+    done_signal.notify_all();
+  });
+  std::unique_lock<std::mutex> lock(done_mutex);
+  done_signal.wait(lock, [&] { return done; });
+}
+
+std::string NimSdk::Write(const Json::Value& value) {
+  static const Json::StreamWriterBuilder* builder = [] {
+    auto* made = new Json::StreamWriterBuilder();
+    (*made)["indentation"] = "";
+    (*made)["emitUTF8"] = true;
+    return made;
+  }();
+  return Json::writeString(*builder, value);
+}
+
+Json::Value NimSdk::Fields(const Json::Value& body) {
+  Json::Value fields = body;
+  fields.removeMember("v");
+  fields.removeMember("type");
+  fields.removeMember("seq");
+  return fields;
+}
+
+void NimSdk::Reply(const Callback& callback, int code, const Json::Value& body) const {
+  if (callback.cb != nullptr) {
+    callback.cb(code, Write(body).c_str(), callback.user_data);
+  }
+}
+
+void NimSdk::Notify(Event event, int code, const Json::Value& body) {
+  Callback callback;
+  {
+    std::lock_guard<std::mutex> lock(registrations_mutex_);
+    callback = registrations_[event];
+  }
+  Reply(callback, code, body);
+}
+
+void NimSdk::Register(Event event, nim_json_cb cb, const void* user_data) {
+  std::lock_guard<std::mutex> lock(registrations_mutex_);
+  registrations_[event] = Callback{cb, user_data};
+}
+
+void NimSdk::Call(Handler handler, const char* params_json, nim_json_cb cb, const void* user_data) {
+  Json::Value params;
+  bool readable = ParseParams(params_json, &params);
+  worker_.Post([this, handler, readable, params, cb, user_data] {
+    if (readable) {
+      (this->*handler)(params, cb, user_data);
+    } else {
+      Reply(Callback{cb, user_data}, 414, Json::Value(Json::objectValue));
+    }
+  });
+}
+
+void NimSdk::Forward(const char* type, const char* params_json, nim_json_cb cb,
+                     const void* user_data) {
+  std::string request_type = type;
+  Json::Value params;
+  bool readable = ParseParams(params_json, &params);
+  worker_.Post([this, request_type, readable, params, cb, user_data] {
+    if (readable) {
+      Request(request_type, params, params, Callback{cb, user_data});
+    } else {
+      Reply(Callback{cb, user_data}, 414, Json::Value(Json::objectValue));
+    }
+  });
+}
+
+void NimSdk::SendFrame(const std::string& type, const Json::Value& fields, int64_t seq) {
+  Json::Value frame = fields;
+  frame["v"] = 1;
+  frame["type"] = type;
+  if (seq >= 0) {
+    frame["seq"] = static_cast<Json::Int64>(seq);
+  }
+  if (link_) {
+    link_->Send(Write(frame));
+  }
+}
+
+int64_t NimSdk::Request(const std::string& type, const Json::Value& fields,
+                        const Json::Value& params, const Callback& callback) {
+  Pending pending;
+  pending.type = type;
+  pending.params = params;
+  pending.callback = callback;
+  if (!link_ || (state_ != State::kLoggedIn && type != "login")) {
+    Complete(pending, 408, Json::Value(Json::objectValue));
+    return -1;
+  }
+  int64_t seq = next_seq_++;
+  pending.timer = worker_.Schedule(kAnswerTimeoutMs, [this, seq] {
+    auto found = pending_.find(seq);
+    if (found != pending_.end()) {
+      Pending timed_out = found->second;
+      pending_.erase(found);
+      Complete(timed_out, 408, Json::Value(Json::objectValue));
+    }
+  });
+  pending_[seq] = pending;
+  SendFrame(type, fields, seq);
+  return seq;
+}
+
+void NimSdk::Complete(const Pending& pending, int code, Json::Value body) {
+  AfterAnswer(pending, code, &body);
+  Reply(pending.callback, code, body);
+}
+
+void NimSdk::Answer(int64_t seq, const HubFrame& frame) {
+  auto found = pending_.find(seq);
+  if (found == pending_.end()) {
+    std::fprintf(stderr, "nim_sdk: answer %s to no request\n", frame.type.c_str());
+    return;
+  }
+  Pending pending = found->second;
+  pending_.erase(found);
+  worker_.Cancel(pending.timer);
+  Json::Value body = Fields(frame.body);
+  int code = body.isMember("code") ? body["code"].asInt() : 200;
+  Complete(pending, code, body);
+}
+
+void NimSdk::FailPending(int code) {
+  std::map<int64_t, Pending> failed;
+  failed.swap(pending_);
+  for (auto& entry : failed) {
+    worker_.Cancel(entry.second.timer);
+    Complete(entry.second, code, Json::Value(Json::objectValue));
+  }
+}
+
+// What an answer changes in the SDK's own state before its caller sees it.
+void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
+  const std::string& type = pending.type;
+  if (type == "login") {
+    FinishLogin(code, 3, *body);
+  } else if (type == "echo" && pending.params.isMember("offline_fence")) {
+    FlushOfflineBatch();
+  } else if (type == "send_msg") {
+    if (code == 200) {
+      Json::Value msg = pending.params["msg"];
+      msg["from_id"] = account_;
+      msg["talk_id"] = (*body)["talk_id"];
+      msg["time"] = (*body)["msg_timetag"];
+      msg["msg_id_server"] = (*body)["msg_id_server"];
+      log_.Add(msg["to_type"].asInt(), msg["to_accid"].asString(), msg);
+    }
+    if (!body->isMember("client_msg_id")) {
+      (*body)["client_msg_id"] = pending.params["msg"]["client_msg_id"];
+      (*body)["talk_id"] = pending.params["msg"]["to_accid"];
+      (*body)["code"] = code;
+    }
+    Notify(kSendAck, code, *body);
+  } else if (type == "send_sysmsg") {
+    Notify(kCustomSysmsgAck, code, *body);
+  } else if (type == "query_sessions" && code == 200) {
+    for (Json::Value& session : (*body)["sessions"]) {
+      auto key = std::make_pair(session["type"].asInt(), session["id"].asString());
+      session["top"] = top_sessions_.count(key) > 0;
+    }
+  } else if (type == "delete_session" && code == 200) {
+    top_sessions_.erase(
+        std::make_pair(pending.params["to_type"].asInt(), pending.params["id"].asString()));
+  } else if ((type == "query_team_info") && code == 200) {
+    teams_[(*body)["tid"].asString()] = (*body)["info"];
+  } else if (type == "query_my_teams" && code == 200) {
+    for (const Json::Value& team : (*body)["teams"]) {
+      teams_[team["tid"].asString()] = team;
+    }
+  } else if (code == 200 && (type == "rts_start" || type == "rts_join_conf" ||
+                             (type == "rts_ack" && pending.params["accept"].asBool()))) {
+    rts_sessions_.insert((*body)["session_id"].asString());
+  } else if (type == "rts_hangup") {
+    rts_sessions_.erase(pending.params["session_id"].asString());
+  } else if (type == "logout") {
+    CloseLink();
+    state_ = State::kIdle;
+    *body = Json::Value(Json::objectValue);
+  }
+}
+
+void NimSdk::OpenLink() {
+  CloseLink();
+  uint64_t generation = ++link_generation_;
+  if (NimTestDriver::IsAttached()) {
+    struct DriverLink : FrameLink {
+      void Send(const std::string& frame) override { NimTestDriver::RecordSent(frame); }
+      void Close() override {}
+    };
+    link_.reset(new DriverLink());
+    return;
+  }
+  link_ = HubFrameLink::Open(
+      config_.hub_address, config_.ca_file,
+      [this, generation](const std::string& frame) {
+        worker_.Post([this, generation, frame] { OnFrameText(generation, frame); });
+      },
+      [this, generation](int) { worker_.Post([this, generation] { OnLinkLost(generation); }); });
+}
+
+void NimSdk::CloseLink() {
+  ++link_generation_;
+  if (link_) {
+    std::unique_ptr<FrameLink> link = std::move(link_);
+    link->Close();
+  }
+  // Held offline messages are flushed by their fence's failure, not lost.
+  FailPending(408);
+  rts_sessions_.clear();
+  offline_fence_seq_ = -1;
+}
+
+void NimSdk::Login(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  for (const char* key : {"app_key", "account", "token"}) {
+    if (!params[key].isString() || params[key].asString().empty()) {
+      std::fprintf(stderr, "nim_sdk: login refused, no %s\n", key);
+      return;
+    }
+  }
+  if (state_ == State::kConnecting || state_ == State::kLoggedIn) {
+    Json::Value result;
+    result["login_step"] = 1;
+    result["code"] = 414;
+    result["account"] = account_;
+    Reply(Callback{cb, user_data}, 414, result);
+    return;
+  }
+  worker_.Cancel(relogin_timer_);
+  app_key_ = params["app_key"].asString();
+  account_ = Lower(params["account"].asString());
+  token_ = params["token"].asString();
+  login_callback_ = Callback{cb, user_data};
+  relogin_delay_ms_ = 0;
+  StartLogin(false);
+}
+
+void NimSdk::StartLogin(bool relogin) {
+  relogin_ = relogin;
+  state_ = State::kConnecting;
+  OpenLink();
+  Json::Value step;
+  step["code"] = 200;
+  step["account"] = account_;
+  for (int number : {1, 2}) {
+    login_step_ = number;
+    step["login_step"] = number;
+    if (!relogin) {
+      Reply(login_callback_, 200, step);
+    }
+  }
+  Json::Value fields;
+  fields["account"] = account_;
+  fields["token"] = token_;
+  fields["client_type"] = config_.client_type;
+  Request("login", fields, Json::Value(Json::objectValue), Callback{});
+}
+
+void NimSdk::FinishLogin(int code, int step, const Json::Value& answer) {
+  Json::Value result;
+  result["login_step"] = code == 200 ? step : login_step_;
+  result["code"] = code;
+  result["account"] = account_;
+  result["other_clients"] =
+      answer["other_clients"].isArray() ? answer["other_clients"] : Json::Value(Json::arrayValue);
+  bool relogin = relogin_;
+  if (code == 200) {
+    state_ = State::kLoggedIn;
+    relogin_delay_ms_ = 0;
+  } else {
+    // A refused token stays refused: only a lost connection is tried again.
+    state_ = relogin && code != 302 ? State::kWaitingRelogin : State::kIdle;
+    CloseLink();
+  }
+  // The next attempt is timed before anyone hears of this one.
+  if (state_ == State::kWaitingRelogin) {
+    ScheduleRelogin();
+  }
+  if (relogin) {
+    Notify(kAutoRelogin, code, result);
+  } else {
+    Reply(login_callback_, code, result);
+  }
+  if (state_ == State::kLoggedIn) {
+    // Offline messages arrive right after the login answer; the echo's answer ends them.
+    Json::Value fence;
+    fence["data"] = "offline";
+    Json::Value marker;
+    marker["offline_fence"] = true;
+    offline_fence_seq_ = Request("echo", fence, marker, Callback{});
+  }
+}
+
+void NimSdk::ScheduleRelogin() {
+  relogin_delay_ms_ = relogin_delay_ms_ == 0 ? kFirstReloginDelayMs
+                                             : std::min(relogin_delay_ms_ * 2, kMaxReloginDelayMs);
+  relogin_timer_ = worker_.Schedule(relogin_delay_ms_, [this] {
+    relogin_timer_ = 0;
+    if (state_ == State::kWaitingRelogin) {
+      StartLogin(true);
+    }
+  });
+}
+
+void NimSdk::Logout(const Json::Value&, nim_json_cb cb, const void* user_data) {
+  worker_.Cancel(relogin_timer_);
+  if (state_ == State::kLoggedIn) {
+    Request("logout", Json::Value(Json::objectValue), Json::Value(Json::objectValue),
+            Callback{cb, user_data});
+    return;
+  }
+  state_ = State::kIdle;
+  CloseLink();
+  Reply(Callback{cb, user_data}, 200, Json::Value(Json::objectValue));
+}
+
+void NimSdk::OnLinkLost(uint64_t generation) {
+  if (generation != link_generation_ || !link_) {
+    return;
+  }
+  if (state_ != State::kLoggedIn) {
+    CloseLink();
+    return;
+  }
+  state_ = State::kWaitingRelogin;
+  CloseLink();
+  ScheduleRelogin();
+  Notify(kDisconnect, 200, Json::Value(Json::objectValue));
+}
+
+void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
+  if (generation != link_generation_) {
+    return;
+  }
+  HubFrame frame;
+  std::string reason;
+  if (!HubFrameReader::Read(text, account_, &frame, &reason)) {
+    std::fprintf(stderr, "nim_sdk: dropped a hub frame: %s\n", reason.c_str());
+    return;
+  }
+  OnFrame(frame);
+}
+
+void NimSdk::OnFrame(const HubFrame& frame) {
+  const std::string& type = frame.type;
+  if (frame.has_seq) {
+    Answer(frame.seq, frame);
+    return;
+  }
+  Json::Value fields = Fields(frame.body);
+  auto plain = PlainNotifications().find(type);
+  if (plain != PlainNotifications().end()) {
+    Notify(plain->second, 200, fields);
+  } else if (type == "msg") {
+    OnMessage(fields);
+  } else if (type == "kickout") {
+    state_ = State::kKickedOut;
+    CloseLink();
+    Notify(kKickout, 200, fields);
+  } else if (type == "receipt_notify") {
+    Json::Value change;
+    change["talk_id"] = fields["session_id"];
+    change["msg_timetag"] = fields["msg_time"];
+    change["status"] = kStatusReceipt;
+    Json::Value result;
+    result["rescode"] = 200;
+    result["content"].append(change);
+    Notify(kStatusChanged, 200, result);
+  } else if (type == "sysmsg") {
+    Json::Value result;
+    result["rescode"] = 200;
+    result["feature"] = 0;
+    result["content"] = fields["sysmsg"];
+    Notify(kSysmsg, 200, result);
+  } else if (type == "rts_connect_notify") {
+    rts_sessions_.insert(fields["session_id"].asString());
+    Notify(kRtsConnect, fields["code"].asInt(), fields);
+  } else if (type == "rts_hangup_notify") {
+    rts_sessions_.erase(fields["session_id"].asString());
+    Notify(kRtsHangup, 200, fields);
+  } else if (type == "rts_data_notify") {
+    if (rts_sessions_.count(fields["session_id"].asString()) == 0) {
+      std::fprintf(stderr, "nim_sdk: dropped data of a session not joined\n");
+      return;
+    }
+    Notify(kRtsData, 200, fields);
+  } else {
+    std::fprintf(stderr, "nim_sdk: dropped a hub frame: %s without a request\n", type.c_str());
+  }
+}
+
+void NimSdk::OnMessage(const Json::Value& fields) {
+  const Json::Value& msg = fields["msg"];
+  log_.Add(msg["to_type"].asInt(), msg["talk_id"].asString(), msg);
+  Json::Value record;
+  record["rescode"] = 200;
+  record["feature"] = fields["feature"];
+  record["content"] = msg;
+  if (offline_fence_seq_ >= 0 && fields["feature"].asInt() == 1) {
+    offline_batch_.append(record);
+    return;
+  }
+  Notify(kReceive, 200, record);
+}
+
+void NimSdk::FlushOfflineBatch() {
+  offline_fence_seq_ = -1;
+  if (offline_batch_.empty()) {
+    return;
+  }
+  Json::Value batch;
+  batch["msgs"] = offline_batch_;
+  offline_batch_ = Json::Value(Json::arrayValue);
+  Notify(kReceiveBatch, 200, batch);
+}
+
+void NimSdk::SendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  const Json::Value& msg = params["msg"];
+  Callback callback{cb, user_data};
+  if (!msg.isObject() || !HubFrameReader::IsValidId(msg["to_accid"].asString()) ||
+      !HubFrameReader::IsValidId(msg["client_msg_id"].asString())) {
+    Pending refused;
+    refused.type = "send_msg";
+    refused.params = params;
+    refused.params["msg"] = msg.isObject() ? msg : Json::Value(Json::objectValue);
+    refused.callback = callback;
+    Complete(refused, 414, Json::Value(Json::objectValue));
+    return;
+  }
+  // Only what the receiver needs leaves: local paths and settings stay here.
+  Json::Value out(Json::objectValue);
+  for (const char* key :
+       {"to_accid", "to_type", "client_msg_id", "msg_type", "msg_body", "msg_attach"}) {
+    if (msg.isMember(key)) {
+      out[key] = msg[key];
+    }
+  }
+  Json::Value fields;
+  fields["msg"] = out;
+  Request("send_msg", fields, params, callback);
+}
+
+void NimSdk::StopSendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  // Texts leave at once, and no upload runs here: there is nothing to stop.
+  Json::Value result;
+  result["client_msg_id"] = params["client_msg_id"];
+  Reply(Callback{cb, user_data}, 200, result);
+}
+
+void NimSdk::SendCustomNotification(const Json::Value& params, nim_json_cb cb,
+                                    const void* user_data) {
+  const Json::Value& sysmsg = params["sysmsg"];
+  if (!sysmsg.isObject() || !HubFrameReader::IsValidId(sysmsg["to_account"].asString()) ||
+      !HubFrameReader::IsValidId(sysmsg["client_msg_id"].asString())) {
+    Reply(Callback{cb, user_data}, 414, Json::Value(Json::objectValue));
+    return;
+  }
+  Request("send_sysmsg", params, params, Callback{cb, user_data});
+}
+
+void NimSdk::QueryMsgLog(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  AnswerFromLog(params, 0, params["anchor_time"].asInt64(), false, Callback{cb, user_data});
+}
+
+void NimSdk::QueryMsgLogOnline(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  AnswerFromLog(params, params["from_time"].asInt64(), params["end_time"].asInt64(),
+                params["reverse"].asBool(), Callback{cb, user_data});
+}
+
+void NimSdk::AnswerFromLog(const Json::Value& params, int64_t from_time, int64_t end_time,
+                           bool oldest_first, const Callback& callback) {
+  const std::string id = params["id"].asString();
+  int limit = params["limit"].asInt();
+  Json::Value result;
+  result["id"] = id;
+  result["to_type"] = params["to_type"].asInt();
+  if (id.empty() || limit < 1) {
+    Reply(callback, 414, result);
+    return;
+  }
+  result["content"] =
+      log_.Query(params["to_type"].asInt(), id, limit, from_time, end_time, oldest_first);
+  result["count"] = result["content"].size();
+  result["source"] = 0;
+  Reply(callback, 200, result);
+}
+
+void NimSdk::InsertMsgLog(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  Json::Value msg = params["msg"];
+  const std::string talk_id = params["talk_id"].asString();
+  Json::Value result;
+  result["talk_id"] = talk_id;
+  if (!msg.isObject() || talk_id.empty() || msg["client_msg_id"].asString().empty()) {
+    Reply(Callback{cb, user_data}, 414, result);
+    return;
+  }
+  result["client_msg_id"] = msg["client_msg_id"];
+  log_.Add(msg["to_type"].asInt(), talk_id, msg);
+  Reply(Callback{cb, user_data}, 200, result);
+}
+
+void NimSdk::BatchRead(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  const std::string id = params["id"].asString();
+  int to_type = params["to_type"].asInt();
+  int64_t newest = to_type == 0 ? log_.NewestFromPeer(0, id, account_) : 0;
+  if (newest > 0 && state_ == State::kLoggedIn) {
+    Json::Value fields;
+    fields["to_accid"] = id;
+    fields["msg_time"] = static_cast<Json::Int64>(newest);
+    Request("receipt", fields, params, Callback{cb, user_data});
+    return;
+  }
+  Reply(Callback{cb, user_data}, 200, params);
+}
+
+void NimSdk::SetSessionTop(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  auto key = std::make_pair(params["to_type"].asInt(), params["id"].asString());
+  if (key.second.empty()) {
+    Reply(Callback{cb, user_data}, 414, Json::Value(Json::objectValue));
+    return;
+  }
+  bool top = params["top"].asBool();
+  if (top) {
+    top_sessions_.insert(key);
+  } else {
+    top_sessions_.erase(key);
+  }
+  Json::Value result;
+  result["command"] = "top";
+  result["session"]["id"] = key.second;
+  result["session"]["type"] = key.first;
+  result["session"]["top"] = top;
+  Reply(Callback{cb, user_data}, 200, result);
+}
+
+void NimSdk::QueryTeamInfoLocal(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  const std::string tid = params["tid"].asString();
+  auto found = teams_.find(tid);
+  Json::Value result;
+  result["tid"] = tid;
+  result["info"] = found != teams_.end() ? found->second : Json::Value(Json::objectValue);
+  Reply(Callback{cb, user_data}, found != teams_.end() ? 200 : 803, result);
+}
+
+void NimSdk::NotServed(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  Reply(Callback{cb, user_data}, 414, params);
+}
+
+void NimSdk::SetMute(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  ChangeRelationship(2, "mute", &mute_list_, params, Callback{cb, user_data});
+}
+
+void NimSdk::SetBlack(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  ChangeRelationship(1, "black", &black_list_, params, Callback{cb, user_data});
+}
+
+void NimSdk::ChangeRelationship(int type, const char* flag, std::set<std::string>* list,
+                                const Json::Value& params, const Callback& callback) {
+  const std::string accid = Lower(params["accid"].asString());
+  if (!HubFrameReader::IsValidId(accid)) {
+    Reply(callback, 414, params);
+    return;
+  }
+  bool set = params["set"].asBool();
+  if (set) {
+    list->insert(accid);
+  } else {
+    list->erase(accid);
+  }
+  Json::Value result;
+  result["accid"] = accid;
+  result["set"] = set;
+  Reply(callback, 200, result);
+  Json::Value change;
+  change["type"] = type;
+  change["content"]["accid"] = accid;
+  change["content"][flag] = set;
+  Notify(kRelationship, 200, change);
+}
+
+void NimSdk::GetMuteBlacklist(const Json::Value&, nim_json_cb cb, const void* user_data) {
+  Json::Value result;
+  result["mute"] = Json::Value(Json::arrayValue);
+  result["black"] = Json::Value(Json::arrayValue);
+  for (const std::string& accid : mute_list_) {
+    Json::Value entry;
+    entry["accid"] = accid;
+    entry["mute"] = true;
+    result["mute"].append(entry);
+  }
+  for (const std::string& accid : black_list_) {
+    Json::Value entry;
+    entry["accid"] = accid;
+    entry["black"] = true;
+    result["black"].append(entry);
+  }
+  Reply(Callback{cb, user_data}, 200, result);
+}
+
+void NimSdk::RtsSendData(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  const std::string session_id = params["session_id"].asString();
+  Json::Value result;
+  result["session_id"] = session_id;
+  if (rts_sessions_.count(session_id) == 0 || !params["data"].isString() || !link_) {
+    Reply(Callback{cb, user_data}, 414, result);
+    return;
+  }
+  Json::Value fields;
+  fields["session_id"] = session_id;
+  fields["channel_type"] = params.isMember("channel_type") ? params["channel_type"].asInt() : 1;
+  fields["data"] = params["data"];
+  if (params["to"].isString() && !params["to"].asString().empty()) {
+    fields["to"] = params["to"];
+  }
+  // The hub answers data only when it refuses it.
+  SendFrame("rts_data", fields, -1);
+  Reply(Callback{cb, user_data}, 200, result);
+}

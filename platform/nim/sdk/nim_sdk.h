@@ -1,0 +1,165 @@
+#pragma once
+
+#include "frame_link.h"
+#include "hub_frame_reader.h"
+#include "message_log.h"
+#include "nim_sdk_api.h"
+#include "sdk_clock.h"
+#include "sdk_worker.h"
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+// The SDK's state: the hub connection and login, requests waiting for answers,
+// the registrations, and what it keeps in memory. Everything but registration
+// runs on the worker thread.
+class NimSdk {
+public:
+  enum Event {
+    kAutoRelogin,
+    kKickout,
+    kDisconnect,
+    kMultispot,
+    kKickoutOther,
+    kSendAck,
+    kReceive,
+    kReceiveBatch,
+    kCustomSysmsgAck,
+    kSysmsg,
+    kStatusChanged,
+    kSessionChanged,
+    kTeamEvent,
+    kRelationship,
+    kDownload,
+    kRtsStart,
+    kRtsAck,
+    kRtsSyncAck,
+    kRtsConnect,
+    kRtsMember,
+    kRtsHangup,
+    kRtsControl,
+    kRtsData,
+    kEventCount
+  };
+  using Handler = void (NimSdk::*)(const Json::Value& params, nim_json_cb cb,
+                                   const void* user_data);
+
+  struct Config {
+    std::string hub_address;
+    std::string ca_file;
+    int client_type = 4;
+  };
+
+  static bool Init(const Config& config);
+  static void Cleanup();
+  // The running SDK, or null before init and after clean-up.
+  static std::shared_ptr<NimSdk> Current();
+  static SdkClock& Clock();
+
+  explicit NimSdk(const Config& config);
+  ~NimSdk();
+
+  // Runs handler on the worker with the parsed parameters (414 when they are not an object).
+  void Call(Handler handler, const char* params_json, nim_json_cb cb, const void* user_data);
+  // Sends params as a hub request of that type; the answer goes to cb.
+  void Forward(const char* type, const char* params_json, nim_json_cb cb, const void* user_data);
+  void Register(Event event, nim_json_cb cb, const void* user_data);
+  void WakeForClock() { worker_.Wake(); }
+
+  void Login(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void Logout(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void SendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void StopSendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void SendCustomNotification(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void QueryMsgLog(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void QueryMsgLogOnline(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void InsertMsgLog(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void BatchRead(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void SetSessionTop(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void QueryTeamInfoLocal(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void NotServed(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void SetMute(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void SetBlack(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void GetMuteBlacklist(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void RtsSendData(const Json::Value& params, nim_json_cb cb, const void* user_data);
+
+private:
+  enum class State { kIdle, kConnecting, kLoggedIn, kWaitingRelogin, kKickedOut };
+  struct Callback {
+    nim_json_cb cb = nullptr;
+    const void* user_data = nullptr;
+  };
+  struct Pending {
+    std::string type;
+    Json::Value params;
+    Callback callback;
+    int64_t timer = 0;
+  };
+
+  void Shutdown();
+  void Reply(const Callback& callback, int code, const Json::Value& body) const;
+  void Notify(Event event, int code, const Json::Value& body);
+  int64_t Request(const std::string& type, const Json::Value& fields, const Json::Value& params,
+                  const Callback& callback);
+  void SendFrame(const std::string& type, const Json::Value& fields, int64_t seq);
+  void Answer(int64_t seq, const HubFrame& frame);
+  void FailPending(int code);
+  void AfterAnswer(const Pending& pending, int code, Json::Value* body);
+
+  void OpenLink();
+  void CloseLink();
+  void StartLogin(bool relogin);
+  void FinishLogin(int code, int step, const Json::Value& answer);
+  void OnLoginTimeout();
+  void OnFrameText(uint64_t generation, const std::string& text);
+  void OnLinkLost(uint64_t generation);
+  void ScheduleRelogin();
+  void OnFrame(const HubFrame& frame);
+  void OnMessage(const Json::Value& body);
+  void FlushOfflineBatch();
+  void ChangeRelationship(int type, const char* flag, std::set<std::string>* list,
+                          const Json::Value& params, const Callback& callback);
+  void AnswerFromLog(const Json::Value& params, int64_t from_time, int64_t end_time,
+                     bool oldest_first, const Callback& callback);
+  void Complete(const Pending& pending, int code, Json::Value body);
+
+  static Json::Value Fields(const Json::Value& body);
+  static std::string Write(const Json::Value& value);
+
+  Config config_;
+  mutable std::mutex registrations_mutex_;
+  Callback registrations_[kEventCount];
+  SdkWorker worker_;
+
+  // Worker-thread state.
+  State state_ = State::kIdle;
+  std::unique_ptr<FrameLink> link_;
+  uint64_t link_generation_ = 0;
+  std::string app_key_;
+  std::string account_;
+  std::string token_;
+  Callback login_callback_;
+  bool relogin_ = false;
+  int login_step_ = 0;
+  int64_t login_seq_ = -1;
+  int64_t login_timer_ = 0;
+  int64_t relogin_delay_ms_ = 0;
+  int64_t relogin_timer_ = 0;
+  int64_t next_seq_ = 1;
+  std::map<int64_t, Pending> pending_;
+  int64_t offline_fence_seq_ = -1;
+  Json::Value offline_batch_{Json::arrayValue};
+  MessageLog log_;
+  std::set<std::pair<int, std::string>> top_sessions_;
+  std::set<std::string> mute_list_;
+  std::set<std::string> black_list_;
+  std::map<std::string, Json::Value> teams_;
+  std::set<std::string> rts_sessions_;
+};

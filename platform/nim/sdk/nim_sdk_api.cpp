@@ -1,0 +1,139 @@
+#include "nim_sdk_api.h"
+
+#include "nim_sdk.h"
+
+#include <json/reader.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+NimSdk::Config ReadConfig(const char* config_json) {
+  NimSdk::Config config;
+  Json::Value values;
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+  std::string text = config_json != nullptr ? config_json : "";
+  std::string errors;
+  if (!parser->parse(text.data(), text.data() + text.size(), &values, &errors) ||
+      !values.isObject()) {
+    return config;
+  }
+  config.hub_address = values["hub_address"].asString();
+  config.ca_file = values["ca_file"].asString();
+  if (values["client_type"].isInt()) {
+    config.client_type = values["client_type"].asInt();
+  }
+  return config;
+}
+
+void Call(NimSdk::Handler handler, const char* params_json, nim_json_cb cb, const void* user_data) {
+  if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
+    sdk->Call(handler, params_json, cb, user_data);
+  }
+}
+
+void Forward(const char* type, const char* params_json, nim_json_cb cb, const void* user_data) {
+  if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
+    sdk->Forward(type, params_json, cb, user_data);
+  }
+}
+
+void Register(NimSdk::Event event, nim_json_cb cb, const void* user_data) {
+  if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
+    sdk->Register(event, cb, user_data);
+  }
+}
+
+}  // namespace
+
+#define NIM_SDK_CALL(name, handler)                                                        \
+  void name(const char* params_json, const char*, nim_json_cb cb, const void* user_data) { \
+    Call(&NimSdk::handler, params_json, cb, user_data);                                    \
+  }
+#define NIM_SDK_FORWARD(name, type)                                                        \
+  void name(const char* params_json, const char*, nim_json_cb cb, const void* user_data) { \
+    Forward(type, params_json, cb, user_data);                                             \
+  }
+#define NIM_SDK_REGISTER(name, event)                             \
+  void name(const char*, nim_json_cb cb, const void* user_data) { \
+    Register(NimSdk::event, cb, user_data);                       \
+  }
+
+extern "C" {
+
+bool nim_client_init(const char*, const char*, const char*, const char* config_json) {
+  return NimSdk::Init(ReadConfig(config_json));
+}
+
+void nim_client_cleanup(const char*) { NimSdk::Cleanup(); }
+
+void nim_global_free_buf(void* data) { std::free(data); }
+
+NIM_SDK_CALL(nim_client_login, Login)
+NIM_SDK_CALL(nim_client_logout, Logout)
+NIM_SDK_REGISTER(nim_client_reg_auto_relogin_cb, kAutoRelogin)
+NIM_SDK_REGISTER(nim_client_reg_kickout_cb, kKickout)
+NIM_SDK_REGISTER(nim_client_reg_disconnect_cb, kDisconnect)
+NIM_SDK_REGISTER(nim_client_reg_multispot_login_notify_cb, kMultispot)
+NIM_SDK_REGISTER(nim_client_reg_kickout_other_client_cb, kKickoutOther)
+
+NIM_SDK_CALL(nim_talk_send_msg, SendMsg)
+NIM_SDK_CALL(nim_talk_stop_send_msg, StopSendMsg)
+NIM_SDK_CALL(nim_talk_recall_msg, NotServed)
+NIM_SDK_REGISTER(nim_talk_reg_ack_cb, kSendAck)
+NIM_SDK_REGISTER(nim_talk_reg_receive_cb, kReceive)
+NIM_SDK_REGISTER(nim_talk_reg_receive_msgs_cb, kReceiveBatch)
+
+NIM_SDK_CALL(nim_sysmsg_send_custom_notification, SendCustomNotification)
+NIM_SDK_REGISTER(nim_sysmsg_reg_custom_notification_ack_cb, kCustomSysmsgAck)
+NIM_SDK_REGISTER(nim_sysmsg_reg_sysmsg_cb, kSysmsg)
+
+NIM_SDK_CALL(nim_msglog_query_msg_async, QueryMsgLog)
+NIM_SDK_CALL(nim_msglog_query_msg_online_async, QueryMsgLogOnline)
+NIM_SDK_CALL(nim_msglog_batch_status_read_async, BatchRead)
+NIM_SDK_CALL(nim_msglog_insert_msglog_async, InsertMsgLog)
+NIM_SDK_REGISTER(nim_msglog_reg_status_changed_cb, kStatusChanged)
+
+NIM_SDK_FORWARD(nim_session_query_all_recent_session_async, "query_sessions")
+NIM_SDK_FORWARD(nim_session_delete_recent_session_async, "delete_session")
+NIM_SDK_CALL(nim_session_set_top, SetSessionTop)
+NIM_SDK_FORWARD(nim_session_set_unread_count_zero_async, "reset_unread")
+NIM_SDK_REGISTER(nim_session_reg_change_cb, kSessionChanged)
+
+NIM_SDK_FORWARD(nim_team_query_all_my_teams_info_async, "query_my_teams")
+NIM_SDK_CALL(nim_team_query_team_info_async, QueryTeamInfoLocal)
+NIM_SDK_FORWARD(nim_team_query_team_info_online_async, "query_team_info")
+NIM_SDK_FORWARD(nim_team_query_team_members_async, "query_team_members")
+NIM_SDK_CALL(nim_team_invite_async, NotServed)
+NIM_SDK_CALL(nim_team_dismiss_async, NotServed)
+NIM_SDK_CALL(nim_team_leave_async, NotServed)
+NIM_SDK_CALL(nim_team_mute_async, NotServed)
+NIM_SDK_CALL(nim_team_update_team_info_async, NotServed)
+NIM_SDK_REGISTER(nim_team_reg_team_event_cb, kTeamEvent)
+
+NIM_SDK_CALL(nim_user_set_mute, SetMute)
+NIM_SDK_CALL(nim_user_set_black, SetBlack)
+NIM_SDK_CALL(nim_user_get_mute_blacklist, GetMuteBlacklist)
+NIM_SDK_REGISTER(nim_user_reg_special_relationship_changed_cb, kRelationship)
+
+NIM_SDK_REGISTER(nim_nos_reg_download_cb, kDownload)
+
+NIM_SDK_FORWARD(nim_rts_start, "rts_start")
+NIM_SDK_FORWARD(nim_rts_ack, "rts_ack")
+NIM_SDK_FORWARD(nim_rts_control, "rts_control")
+NIM_SDK_FORWARD(nim_rts_create_conf, "rts_create_conf")
+NIM_SDK_FORWARD(nim_rts_join_conf, "rts_join_conf")
+NIM_SDK_FORWARD(nim_rts_hangup, "rts_hangup")
+NIM_SDK_CALL(nim_rts_send_data, RtsSendData)
+NIM_SDK_REGISTER(nim_rts_set_start_notify_cb_func, kRtsStart)
+NIM_SDK_REGISTER(nim_rts_set_ack_notify_cb_func, kRtsAck)
+NIM_SDK_REGISTER(nim_rts_set_sync_ack_notify_cb_func, kRtsSyncAck)
+NIM_SDK_REGISTER(nim_rts_set_connect_notify_cb_func, kRtsConnect)
+NIM_SDK_REGISTER(nim_rts_set_member_change_cb_func, kRtsMember)
+NIM_SDK_REGISTER(nim_rts_set_hangup_notify_cb_func, kRtsHangup)
+NIM_SDK_REGISTER(nim_rts_set_control_notify_cb_func, kRtsControl)
+NIM_SDK_REGISTER(nim_rts_set_rec_data_cb_func, kRtsData)
+
+}  // extern "C"

@@ -1,0 +1,242 @@
+#include "nim_sdk_fixture.h"
+
+#include "platform/nim/sdk/nim_test_driver.h"
+
+namespace {
+
+Json::Value TextMessage(const std::string& to, const std::string& client_msg_id) {
+  Json::Value msg;
+  msg["to_accid"] = to;
+  msg["to_type"] = 0;
+  msg["client_msg_id"] = client_msg_id;
+  msg["msg_type"] = 0;
+  msg["msg_body"] = "你好";
+  msg["msg_attach"] = "";
+  msg["local_res_path"] = "/home/teacher/secret.png";
+  msg["talk_id"] = to;
+  msg["time"] = 5;
+  Json::Value params;
+  params["msg"] = msg;
+  return params;
+}
+
+Json::Value Ack(const Json::Value& sent, int code, int64_t time) {
+  Json::Value ack;
+  ack["seq"] = sent["seq"];
+  ack["code"] = code;
+  ack["talk_id"] = sent["msg"]["to_accid"];
+  ack["client_msg_id"] = sent["msg"]["client_msg_id"];
+  ack["msg_id_server"] = static_cast<Json::Int64>(time);
+  ack["msg_timetag"] = static_cast<Json::Int64>(time);
+  return NimSdkTest::Frame("send_msg_ack", ack);
+}
+
+TEST_F(NimSdkTest, SentTextLeavesWithExactlyTheHubsKeysAndItsAckReachesBothCallbacks) {
+  LogIn();
+  Operate(nim_talk_send_msg, TextMessage("S_Li", "c-1"), "send");
+  Json::Value sent = TakeSent("send_msg");
+  Json::Value expected = Parse(R"({"v": 1, "type": "send_msg", "msg": {"to_accid": "S_Li",
+      "to_type": 0, "client_msg_id": "c-1", "msg_type": 0, "msg_body": "你好",
+      "msg_attach": ""}})");
+  expected["seq"] = sent["seq"];
+  EXPECT_EQ(sent, expected);
+
+  Deliver(Ack(sent, 200, 1000));
+  SdkRecorder::Record answer = WaitFor("send");
+  SdkRecorder::Record ack = WaitFor("ack");
+  EXPECT_EQ(answer.code, 200);
+  EXPECT_EQ(answer.json["client_msg_id"].asString(), "c-1");
+  EXPECT_EQ(answer.json["msg_timetag"].asInt64(), 1000);
+  EXPECT_FALSE(answer.json.isMember("seq"));
+  EXPECT_EQ(ack.json, answer.json);
+}
+
+TEST_F(NimSdkTest, MessagesTheSdkCannotSendAreAnsweredWithoutAFrame) {
+  struct Case {
+    Json::Value params;
+    bool logged_in;
+    int code;
+  };
+  Json::Value no_msg(Json::objectValue);
+  for (const Case& c :
+       {Case{TextMessage("a/b", "c-1"), true, 414}, Case{TextMessage("s_li", "../x"), true, 414},
+        Case{no_msg, true, 414}, Case{TextMessage("s_li", "c-2"), false, 408}}) {
+    SCOPED_TRACE(Text(c.params));
+    if (c.logged_in) {
+      LogIn();
+    }
+    Operate(nim_talk_send_msg, c.params, "send");
+    EXPECT_EQ(WaitFor("send").code, c.code);
+    EXPECT_EQ(WaitFor("ack").code, c.code);
+    Fence();
+    EXPECT_TRUE(NimTestDriver::TakeSentFrames().empty());
+    Operate(nim_client_logout, Json::Value(), "logout");
+    WaitFor("logout");
+    NimTestDriver::TakeSentFrames();
+  }
+}
+
+TEST_F(NimSdkTest, LiveMessagesComeOneByOneAndOfflineOnesAsOneBatch) {
+  NimTestDriver::SetAutoAnswerLogin(0);
+  Login(LoginParams("app-key", kAccount, "token-1"), "login");
+  Json::Value login = TakeSent("login");
+  Json::Value result;
+  result["seq"] = login["seq"];
+  result["code"] = 200;
+  result["account"] = kAccount;
+  result["other_clients"] = Json::Value(Json::arrayValue);
+  Deliver(Frame("login_result", result));
+  Deliver(MessageFrame("s_li", "off-1", 100, 1));
+  Deliver(MessageFrame("s_zhao", "off-2", 200, 1));
+  Deliver(MessageFrame("s_li", "live-1", 300, 0));
+  SdkRecorder::Record live = WaitFor("receive");
+  EXPECT_EQ(live.json["feature"].asInt(), 0);
+  EXPECT_EQ(live.json["rescode"].asInt(), 200);
+  EXPECT_EQ(live.json["content"], MessageFrame("s_li", "live-1", 300, 0)["msg"]);
+  Fence();
+  EXPECT_TRUE(recorder_.Take("receive_msgs").empty());
+
+  Json::Value fence = TakeSent("echo");
+  ASSERT_FALSE(fence.isNull());
+  Deliver(Frame("echo", fence));
+  SdkRecorder::Record batch = WaitFor("receive_msgs");
+  ASSERT_EQ(batch.json["msgs"].size(), 2u);
+  EXPECT_EQ(batch.json["msgs"][0]["content"]["client_msg_id"].asString(), "off-1");
+  EXPECT_EQ(batch.json["msgs"][1]["content"]["client_msg_id"].asString(), "off-2");
+  EXPECT_EQ(batch.json["msgs"][1]["feature"].asInt(), 1);
+  Fence();
+  EXPECT_TRUE(recorder_.Take("receive").empty());
+}
+
+TEST_F(NimSdkTest, EveryCallbackRunsOnTheSdksOneThread) {
+  LogIn();
+  Deliver(MessageFrame("s_li", "m-1", 100, 0));
+  WaitFor("receive");
+  std::vector<std::thread::id> threads = recorder_.Threads();
+  ASSERT_FALSE(threads.empty());
+  for (std::thread::id thread : threads) {
+    EXPECT_EQ(thread, threads.front());
+    EXPECT_NE(thread, std::this_thread::get_id());
+  }
+}
+
+class MessageLogTest : public NimSdkTest {
+protected:
+  // s_li's session: received at 100, 300, 500; sent at 200 and 400.
+  void FillLog() {
+    LogIn();
+    for (int64_t time : {100, 300, 500}) {
+      Deliver(MessageFrame("s_li", "in-" + std::to_string(time), time, 0));
+    }
+    for (int64_t time : {200, 400}) {
+      Operate(nim_talk_send_msg, TextMessage("s_li", "out-" + std::to_string(time)), "send");
+      Deliver(Ack(TakeSent("send_msg"), 200, time));
+      WaitFor("send");
+    }
+    Deliver(MessageFrame("s_zhao", "other", 250, 0));
+    Fence();
+  }
+
+  std::vector<std::string> Ids(const SdkRecorder::Record& record) {
+    std::vector<std::string> ids;
+    for (const Json::Value& msg : record.json["content"]) {
+      ids.push_back(msg["client_msg_id"].asString());
+    }
+    EXPECT_EQ(record.json["count"].asUInt(), ids.size());
+    return ids;
+  }
+};
+
+TEST_F(MessageLogTest, QueriesAnswerFromTheMessagesOfThisRun) {
+  FillLog();
+  struct Case {
+    const char* params;
+    bool online;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {R"({"id": "s_li", "to_type": 0, "limit": 10, "anchor_time": 0})",
+       false,
+       {"in-500", "out-400", "in-300", "out-200", "in-100"}},
+      {R"({"id": "s_li", "to_type": 0, "limit": 2, "anchor_time": 0})",
+       false,
+       {"in-500", "out-400"}},
+      {R"({"id": "s_li", "to_type": 0, "limit": 2, "anchor_time": 400})",
+       false,
+       {"in-300", "out-200"}},
+      {R"({"id": "s_zhao", "to_type": 0, "limit": 5, "anchor_time": 0})", false, {"other"}},
+      {R"({"id": "s_li", "to_type": 1, "limit": 5, "anchor_time": 0})", false, {}},
+      {R"({"id": "s_li", "to_type": 0, "limit": 10, "from_time": 200, "end_time": 500})",
+       true,
+       {"out-400", "in-300", "out-200"}},
+      {R"({"id": "s_li", "to_type": 0, "limit": 2, "from_time": 0, "end_time": 0,
+           "reverse": true})",
+       true,
+       {"in-100", "out-200"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params);
+    Operate(c.online ? nim_msglog_query_msg_online_async : nim_msglog_query_msg_async,
+            Parse(c.params), "query");
+    SdkRecorder::Record record = WaitFor("query");
+    EXPECT_EQ(record.code, 200);
+    EXPECT_EQ(Ids(record), c.ids);
+  }
+  EXPECT_TRUE(NimTestDriver::TakeSentFrames().empty());
+}
+
+TEST_F(MessageLogTest, SentMessagesKeepTheirLocalKeysAndTheHubsTime) {
+  FillLog();
+  Operate(nim_msglog_query_msg_async,
+          Parse(R"({"id": "s_li", "to_type": 0, "limit": 1, "anchor_time": 401})"), "query");
+  const Json::Value msg = WaitFor("query").json["content"][0];
+  EXPECT_EQ(msg["client_msg_id"].asString(), "out-400");
+  EXPECT_EQ(msg["time"].asInt64(), 400);
+  EXPECT_EQ(msg["from_id"].asString(), kAccount);
+  EXPECT_EQ(msg["local_res_path"].asString(), "/home/teacher/secret.png");
+}
+
+TEST_F(MessageLogTest, InsertedMessagesAreQueriedAndBadQueriesRefused) {
+  FillLog();
+  Operate(nim_msglog_insert_msglog_async,
+          Parse(R"({"talk_id": "s_li", "msg": {"client_msg_id": "tip-1", "to_type": 0,
+                    "msg_type": 10, "time": 450}})"),
+          "insert");
+  EXPECT_EQ(WaitFor("insert").code, 200);
+  Operate(nim_msglog_query_msg_async,
+          Parse(R"({"id": "s_li", "to_type": 0, "limit": 2, "anchor_time": 0})"), "query");
+  EXPECT_EQ(Ids(WaitFor("query")), (std::vector<std::string>{"in-500", "tip-1"}));
+  for (const char* params : {R"({"id": "", "to_type": 0, "limit": 2})",
+                             R"({"id": "s_li", "to_type": 0, "limit": 0})", "not json"}) {
+    SCOPED_TRACE(params);
+    std::string text = params;
+    nim_msglog_query_msg_async(text.c_str(), "", &SdkRecorder::Callback, recorder_.Slot("bad"));
+    EXPECT_EQ(WaitFor("bad").code, 414);
+  }
+}
+
+TEST_F(MessageLogTest, BatchReadSendsAReceiptOfTheNewestReceivedMessage) {
+  FillLog();
+  Operate(nim_msglog_batch_status_read_async, Parse(R"({"id": "s_li", "to_type": 0})"), "read");
+  Json::Value receipt = TakeSent("receipt");
+  EXPECT_EQ(receipt["to_accid"].asString(), "s_li");
+  EXPECT_EQ(receipt["msg_time"].asInt64(), 500);
+  Json::Value ack;
+  ack["seq"] = receipt["seq"];
+  ack["code"] = 200;
+  ack["to_accid"] = "s_li";
+  ack["msg_time"] = 500;
+  Deliver(Frame("receipt_ack", ack));
+  EXPECT_EQ(WaitFor("read").code, 200);
+
+  Json::Value notify;
+  notify["from_id"] = "s_li";
+  notify["session_id"] = "s_li";
+  notify["msg_time"] = 400;
+  Deliver(Frame("receipt_notify", notify));
+  SdkRecorder::Record status = WaitFor("status");
+  EXPECT_EQ(status.json["content"][0]["talk_id"].asString(), "s_li");
+  EXPECT_EQ(status.json["content"][0]["msg_timetag"].asInt64(), 400);
+}
+
+}  // namespace
