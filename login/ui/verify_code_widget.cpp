@@ -6,6 +6,7 @@
 
 #include "foundation/app_config.h"
 #include "foundation/log_line.h"
+#include "login/ui/verify_code_invoker.h"
 #include "ui_kit/code_cef_view.h"
 #include "ui_kit/service_host_policy.h"
 #include "ui_kit/style_refresh.h"
@@ -38,7 +39,15 @@ VerifyCodeWidget::VerifyCodeWidget(const std::string& url, QWidget* parent) : QW
 
   web_view_ = new CodeCefView(QString::fromStdString(url), frame_);
   web_view_->move(2, kTitleHeight);
-  web_view_->registerInvoker(QStringLiteral("VerifyCodeWidget"), frame_);
+  // The page reaches a small object of its own, not the frame with its
+  // writable properties.
+  auto* invoker = new VerifyCodeInvoker(this);
+  connect(invoker, &VerifyCodeInvoker::SignalResult, this, [this](const QString& result) {
+    if (IsFromCaptchaPage()) {
+      OnGetJiYanParam(result);
+    }
+  });
+  web_view_->registerInvoker(QStringLiteral("VerifyCodeWidget"), invoker);
   web_view_->setFixedSize(width() - 4, height() - 30);
   connect(web_view_, &CodeCefView::SignalOnJsCallback, this, &VerifyCodeWidget::SlotOnJsCallback);
   connect(this, &VerifyCodeWidget::SignalGetGeetestParam, this,
@@ -53,10 +62,16 @@ std::string VerifyCodeWidget::CaptchaUrl() {
 
 // Other service pages may call native code too; the captcha result is taken
 // only from the captcha host's page.
+bool VerifyCodeWidget::IsFromCaptchaPage() const {
+  if (IsOriginOfHost(web_view_->currentUrl(), kCaptchaHostName)) {
+    return true;
+  }
+  LOG_LINE(LV_WAR, u"captcha page call from another host dropped");
+  return false;
+}
+
 void VerifyCodeWidget::SlotOnJsCallback(const QString& method, const QString& argument) {
-  if (!IsOriginOfHost(web_view_->currentUrl(), kCaptchaHostName)) {
-    LOG_LINE(LV_WAR, u"captcha call {0} from another host dropped")
-        .AppendString(method.toStdString());
+  if (!IsFromCaptchaPage()) {
     return;
   }
   if (method == QLatin1String("OnGetJiYanParam")) {

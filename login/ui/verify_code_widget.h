@@ -45,6 +45,8 @@ public slots:
   void SlotGetGeetestParam(QString result);
 
 private:
+  bool IsFromCaptchaPage() const;
+
   QFrame* frame_ = nullptr;
   QPushButton* close_button_ = nullptr;
   CodeCefView* web_view_ = nullptr;

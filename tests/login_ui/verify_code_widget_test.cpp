@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QMetaObject>
+#include <QMetaProperty>
 #include <QPushButton>
 #include <string>
 #include <vector>
@@ -84,6 +86,26 @@ TEST_F(VerifyCodeWidgetTest, CallsFromAnotherHostAreDropped) {
   CefTestDriver::PageCall(window_->View(), "OnCloseGeetest", "");
   EXPECT_TRUE(results_.empty());
   EXPECT_FALSE(Closed());
+}
+
+// The page's native object offers the result call alone: nothing of the window
+// it could change, and only the captcha host's page is heard through it.
+TEST_F(VerifyCodeWidgetTest, NativeObjectOffersOnlyTheResultCall) {
+  QObject* invoker = CefTestDriver::Invoker(window_->View(), "VerifyCodeWidget");
+  ASSERT_NE(invoker, nullptr);
+  const QMetaObject* meta = invoker->metaObject();
+  for (int i = 0; i < meta->propertyCount(); ++i) {
+    EXPECT_STREQ(meta->property(i).name(), "objectName");
+  }
+  EXPECT_GE(meta->indexOfSlot("OnGetJiYanParam(QString)"), 0);
+
+  CefTestDriver::FollowLink(window_->View(), QString(kOtherHost) + "/fake-captcha");
+  QMetaObject::invokeMethod(invoker, "OnGetJiYanParam", Q_ARG(QString, "{\"x\":1}"));
+  EXPECT_TRUE(results_.empty());
+  window_->View()->browserGoBack();
+  CefTestDriver::FinishLoad(window_->View());
+  QMetaObject::invokeMethod(invoker, "OnGetJiYanParam", Q_ARG(QString, "{}"));
+  EXPECT_EQ(results_, std::vector<std::string>{"{}"});
 }
 
 TEST_F(VerifyCodeWidgetTest, CloseButtonEndsWithoutAResult) {
