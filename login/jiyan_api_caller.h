@@ -16,4 +16,6 @@ public:
   // A missing captcha value is added to headers, empty.
   int AsyncGet(std::map<std::string, std::string>* headers, const std::string& path,
                ApiParams* params, const ApiResultCallback& callback, bool encode);
+  // The header line of one captcha value, also when the value is empty.
+  static std::string CaptchaLine(const std::string& name, const std::string& value);
 };

@@ -63,7 +63,11 @@ LoginManager& LoginManager::GetInstance() {
 LoginManager::LoginManager(std::shared_ptr<LoginRequests> requests)
     : requests_(std::move(requests)), reporter_(&VendorFailureReport::Send) {}
 
-LoginManager::~LoginManager() { retry_mark_.Cancel(); }
+// Handlers still queued on the task threads find their owner gone and do nothing.
+LoginManager::~LoginManager() {
+  ResetWeakFlag();
+  retry_mark_.Cancel();
+}
 
 void LoginManager::SetApiPaths(const LoginApiPathTable& paths) {
   auto path = [&paths](const char* name) {

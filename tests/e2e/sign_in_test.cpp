@@ -16,6 +16,8 @@
 #include "e2e_environment.h"
 #include "foundation/file_util.h"
 #include "foundation/json_parse.h"
+#include "foundation/log_common.h"
+#include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "login/api/api_login.h"
 #include "login/login_account_info.h"
@@ -233,6 +235,31 @@ TEST_F(SignInTest, PasswordSignInBringsEveryVendorOnlineAndLogoutTakesThemOff) {
   EXPECT_FALSE(netease_.IsLogin());
 }
 
+TEST_F(SignInTest, SignInWritesNoSecretToTheLog) {
+  std::mutex lines_lock;
+  std::u16string lines;
+  ObserverRemover remove =
+      LogCommon::GetInstance().Impl().AddSink([&](int, const std::u16string& line) {
+        std::lock_guard<std::mutex> hold(lines_lock);
+        lines += line;
+      });
+  Outcome outcome;
+  manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, outcome.Success(), outcome.Failure(),
+                         "1");
+  ASSERT_TRUE(outcome.Ended());
+  ASSERT_EQ(outcome.successes, 1);
+  manager_.LogoutAllClients();
+  remove();
+  std::lock_guard<std::mutex> hold(lines_lock);
+  EXPECT_NE(lines.find(u"LoginManager::LoginByPasswd."), std::u16string::npos);
+  const std::string secrets[] = {kTeacherPassword, ApiSettings::GetToken(), ApiSettings::GetAuth(),
+                                 netease_.GetToken(), agora_.GetToken()};
+  for (const std::string& secret : secrets) {
+    ASSERT_FALSE(secret.empty());
+    EXPECT_EQ(lines.find(UTF8ToUTF16(secret)), std::u16string::npos) << secret;
+  }
+}
+
 TEST_F(SignInTest, WrongPasswordShowsItsMessageAndLeavesNoVendorOnline) {
   Outcome outcome;
   manager_.LoginByPasswd(kTeacherMobile, "not-the-password", outcome.Success(), outcome.Failure(),
@@ -321,6 +348,32 @@ TEST_F(SignInTest, SmsSignInNeedsTheCodeSentAfterTheCaptcha) {
   EXPECT_EQ(GetLoginAccountInfo().GetPassword(), "");
   EXPECT_EQ(GetLoginAccountInfo().GetAccid(), "t_li_demo");
   EXPECT_TRUE(HubHasOnline("t_li_demo"));
+}
+
+TEST_F(SignInTest, PasswordResetThroughTheCodeHostOpensTheNewPassword) {
+  CApiLogin::SetCodeHost(Service().origin() + "/api");
+  VerifyCode::GetInstance()->SetGeetestParam("{}");
+  Awaited<int> sent;
+  VerifyCode::GetInstance()->GetVerifyCode(
+      CApiLogin::kVerifyCodePath, kTeacherMobile, "2",
+      [&sent](int code, const std::u16string&, const std::string&) { sent.Set(code); });
+  ASSERT_EQ(sent.Wait().value_or(-1), 0);
+  Outcome reset;
+  CApiLogin::ApiResetPassword(CApiLogin::kResetPasswordPath, kTeacherMobile, "new-secret",
+                              kSmsDemoCode, reset.Success());
+  ASSERT_TRUE(reset.Ended());
+  CApiLogin::SetCodeHost("");
+  EXPECT_EQ(reset.code, 0);
+
+  Outcome old_password;
+  manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, old_password.Success(),
+                         old_password.Failure(), "1");
+  ASSERT_TRUE(old_password.Ended());
+  EXPECT_EQ(old_password.code, 104);
+  Outcome outcome;
+  manager_.LoginByPasswd(kTeacherMobile, "new-secret", outcome.Success(), outcome.Failure(), "1");
+  ASSERT_TRUE(outcome.Ended());
+  EXPECT_EQ(outcome.successes, 1);
 }
 
 TEST_F(SignInTest, CaptchaValueWithALineBreakIsNeverSent) {

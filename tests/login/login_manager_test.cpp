@@ -344,6 +344,20 @@ TEST_F(LoginManagerTest, NewAccountLogsTheVendorsOfTheOldOneOut) {
   EXPECT_EQ(requests_->login_args.back(), "13900139000|pw2|");
 }
 
+TEST_F(LoginManagerTest, EditingTheAccountLogsEveryOnlineVendorOutAndKeepsTheState) {
+  netease_.answer = FakeVendor::Answer::kFail;
+  Outcome outcome;
+  SignIn(outcome);
+  ASSERT_EQ(manager_.GetFailedTypes(), std::vector<ThirdPartyLoginType>{kLoginNetease});
+  manager_.LogoutCurrentLogAccount();
+  EXPECT_EQ(agora_.account_change_logouts, 1);
+  EXPECT_EQ(zego_.account_change_logouts, 1);
+  EXPECT_EQ(netease_.account_change_logouts, 0);
+  EXPECT_TRUE(manager_.GetOnlineTypes().empty());
+  EXPECT_TRUE(manager_.GetFailedTypes().empty());
+  EXPECT_EQ(manager_.GetState(), LoginManager::kSignedIn);
+}
+
 TEST_F(LoginManagerTest, DroppedVendorIsRetriedEveryThreeSecondsUntilBack) {
   Outcome outcome;
   SignIn(outcome);
@@ -365,6 +379,8 @@ TEST_F(LoginManagerTest, DroppedVendorIsRetriedEveryThreeSecondsUntilBack) {
 
   clock_.Advance(LoginManager::kRetryIntervalUs);
   ASSERT_TRUE(WaitUntil([&] { return agora_.logins == logins + 1; }));
+  // The pass has ended and posted the next one before the clock moves on.
+  ASSERT_TRUE(Settle());
   EXPECT_EQ(requests_->TokenRequests(), tokens + 1);
 
   // A token failure skips a pass.
@@ -383,6 +399,7 @@ TEST_F(LoginManagerTest, DroppedVendorIsRetriedEveryThreeSecondsUntilBack) {
   // The next pass finds nothing failed and ends the repetition.
   clock_.Advance(LoginManager::kRetryIntervalUs);
   ASSERT_TRUE(WaitUntil([&] { return requests_->TokenRequests() == tokens + 4; }));
+  ASSERT_TRUE(Settle());
   for (int pass = 0; pass < 3; ++pass) {
     clock_.Advance(LoginManager::kRetryIntervalUs);
     ASSERT_TRUE(Settle());
