@@ -27,6 +27,7 @@ from aiohttp import web
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import captcha  # noqa: E402
 import certs  # noqa: E402
 import client_logs  # noqa: E402
 import file_upload_token  # noqa: E402
@@ -249,6 +250,7 @@ async def control_reset(request):
     state["rules"].clear()
     state["events"].clear()
     request.app[login_routes.LOGIN]["accounts"].reset()
+    captcha.reset(request.app)
     return web.json_response({"ok": True})
 
 
@@ -290,6 +292,7 @@ def make_app(settings, time_offset, student_reply_ms=800):
                           student_reply_ms / 1000.0)
     login_routes.add_routes(app, settings, checked, load_json("teachers.json"),
                             lambda: app[hub_routes.HUB]["tokens"])
+    captcha.add_routes(app)
     app.router.add_post("/_control/misbehave", control_misbehave)
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)

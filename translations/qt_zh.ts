@@ -32,6 +32,14 @@
         <translation>暂不更新</translation>
     </message>
     <message>
+        <source>COMMON_CONFIRM</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>COMMON_LOGIN_0</source>
+        <translation>登录</translation>
+    </message>
+    <message>
         <source>COMMON_HINT</source>
         <translation>提示</translation>
     </message>

@@ -22,6 +22,10 @@ bool SameOrigin(const QUrl& page, const std::string& configured) {
 
 }  // namespace
 
+bool IsOriginOfHost(const QUrl& url, const std::string& host_name) {
+  return SameOrigin(url, AppConfig::GetHost(host_name));
+}
+
 bool IsConfiguredServiceOrigin(const QUrl& url) {
   if (SameOrigin(url, AppConfig::GetApiHost())) {
     return true;

@@ -12,9 +12,9 @@
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
 #include "platform/cef/cef_manager.h"
+#include "ui_kit/confirmation_pop_up_form.h"
 #include "ui_kit/custom_cef_view.h"
 #include "ui_kit/main_window_access.h"
-#include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
 #include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
@@ -27,8 +27,14 @@ const int kTitleHeight = 43;
 
 // Without a working browser the teacher is told so and no window opens.
 void ShowBrowserUnavailable() {
-  ShowMsgBox(GetLiteralTextW("web_page_initialization_failed_try"), MsgBoxCallback(),
-             GetLiteralTextW("tips"), GetLiteralTextW("confirm"), std::u16string(), false, false);
+  auto* notice = new ConfirmationPopUpForm(nullptr);
+  notice->SetTitle(GetLiteralTextW("tips"));
+  notice->SetContent(GetLiteralTextW("web_page_initialization_failed_try"));
+  notice->ShowTextPage();
+  notice->HideHeadline();
+  notice->HideLeftButton();
+  notice->SetRightButtonText(GetLiteralTextW("confirm"));
+  notice->show();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <memory>
 
@@ -15,8 +16,10 @@
 #include "foundation/user_folders.h"
 #include "platform/cef/cef_test_driver.h"
 #include "platform/cef/cef_host_policy.h"
+#include "platform/cef/cef_manager.h"
 #include "tests/foundation/scoped_data_home.h"
 #include "ui_kit/code_cef_view.h"
+#include "ui_kit/confirmation_pop_up_form.h"
 #include "ui_kit/custom_cef_view.h"
 #include "ui_kit/main_window_access.h"
 #include "ui_kit/service_host_policy.h"
@@ -150,14 +153,24 @@ TEST_F(WebPageTest, WithoutABrowserNoWindowOpens) {
   CefTestDriver::Uninstall();
   ShowWebPage(kPoster);
   EXPECT_EQ(Open(), nullptr);
-  int notices = 0;
+  std::vector<ConfirmationPopUpForm*> notices;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->isVisible() && widget->inherits("QDialog")) {
-      ++notices;
-      widget->close();
+    if (auto* notice = qobject_cast<ConfirmationPopUpForm*>(widget);
+        notice && notice->isVisible()) {
+      notices.push_back(notice);
     }
   }
-  EXPECT_EQ(notices, 1) << "the teacher is told that the browser is unavailable";
+  ASSERT_EQ(notices.size(), 1u) << "the teacher is told that the browser is unavailable";
+  ConfirmationPopUpForm* notice = notices.front();
+  EXPECT_EQ(notice->TitleLabel()->text(), QStringLiteral("提示"));
+  EXPECT_EQ(notice->ContentLabel()->text(), QStringLiteral("网页初始化失败，请稍后重试"));
+  EXPECT_EQ(notice->Pages()->currentIndex(), 0);
+  EXPECT_FALSE(notice->HeadlineLabel()->isVisible());
+  EXPECT_FALSE(notice->LeftButton()->isVisible());
+  EXPECT_EQ(notice->RightButton()->text(), QStringLiteral("确定"));
+  notice->RightButton()->click();
+  EXPECT_FALSE(notice->isVisible());
+  EXPECT_EQ(covers_, (std::vector<bool>{true, false}));
 }
 
 TEST(CustomCefViewTest, ContextMenuOffersBackForwardAndReload) {
