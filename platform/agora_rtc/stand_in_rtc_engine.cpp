@@ -84,6 +84,11 @@ int StandInRtcEngine::joinChannel(const char* channelKey, const char* channelNam
     return -ERR_INVALID_ARGUMENT;
   }
   channel_ = channelName;
+  room_.reset();
+  const RtcHubSettings hub = RtcHubSettings::Get();
+  if (!hub.url.empty() && !hub.account.empty()) {
+    room_ = std::make_unique<RtcRoomLink>(hub, channel_, uid);
+  }
   return 0;
 }
 
@@ -94,6 +99,9 @@ int StandInRtcEngine::leaveChannel() {
   }
   if (!channel_.empty()) {
     channel_.clear();
+    if (room_) {
+      room_->Leave();
+    }
     RtcEventThread::Post([](IRtcEngineEventHandler& handler) { handler.onLeaveChannel({}); });
   }
   return 0;
@@ -137,6 +145,11 @@ int StandInRtcEngine::setAudioProfile(int profile, int scenario) {
 }  // namespace agora
 
 agora::rtc::IRtcEngine* createAgoraRtcEngine() { return new agora::rtc::StandInRtcEngine(); }
+
+void agoraRtcSetHub(const char* url, const char* caFile, const char* account, const char* token) {
+  const auto text = [](const char* value) { return value == nullptr ? std::string() : value; };
+  agora::rtc::RtcHubSettings::Set({text(url), text(caFile), text(account), text(token)});
+}
 
 const char* getAgoraRtcEngineVersion(int* build) {
   if (build != nullptr) {

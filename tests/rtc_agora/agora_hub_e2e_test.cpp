@@ -9,8 +9,14 @@
 
 #include "agora_test_support.h"
 #include "platform/agora_signal/agora_signal_test_driver.h"
+#include "platform/agora_rtc/i_rtc_engine.h"
+#include "rtc/agora/ag_device_cb_manager.h"
 #include "rtc/agora/ag_invite_manager.h"
 #include "rtc/agora/ag_login_manager.h"
+#include "rtc/agora/ag_rtc_engine.h"
+#include "rtc/agora/ag_signalling_sdk.h"
+#include "rtc/agora/ag_vchat_manager.h"
+#include "rtc/agora/agora_device_manager.h"
 #include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
 #include "tests/support/wait_until.h"
@@ -71,9 +77,7 @@ protected:
           r->Add("failed:" + c + "," + a + "," + std::to_string(code));
         }),
     };
-    const Json::Value token =
-        Parse(Post("/_control/hub/token", std::string(R"({"account":")") + kTeacher + "\"}"));
-    AGLoginManager::GetInstance().Login(kAppId, kTeacher, token["token"].asString(), 0, "");
+    AGLoginManager::GetInstance().Login(kAppId, kTeacher, Token(), 0, "");
     ASSERT_TRUE(recorder_.WaitForEvent("login:0", 0));
     ASSERT_TRUE(AGLoginManager::GetInstance().IsOnline());
   }
@@ -85,6 +89,13 @@ protected:
     for (auto& remove : removers_) {
       remove();
     }
+  }
+
+  // A fresh hub token of the teacher, as sign-in would give it.
+  static std::string Token() {
+    return Parse(Post("/_control/hub/token",
+                      std::string(R"({"account":")") + kTeacher + "\"}"))["token"]
+        .asString();
   }
 
   static std::string Post(const std::string& path, const std::string& body) {
@@ -137,10 +148,78 @@ TEST_F(AgoraHubTest, AStudentInvitesTheTeacherWhoSeesTheStudentAsInviter) {
   }));
 }
 
+TEST_F(AgoraHubTest, ALoginElsewhereEndsTheEarlierOne) {
+  AGSignallingSdk elsewhere;
+  elsewhere.CreateOnce("elsewhere-app");
+  size_t before = recorder_.Events().size();
+  elsewhere.Login(kAppId, kTeacher, Token(), 0, "");
+  EXPECT_TRUE(recorder_.WaitForEvent("logout:103", before));
+  EXPECT_FALSE(AGLoginManager::GetInstance().IsOnline());
+  EXPECT_TRUE(WaitUntil([&elsewhere] { return elsewhere.IsOnline(); }));
+
+  // Signing in here again ends the other one in turn.
+  before = recorder_.Events().size();
+  AGLoginManager::GetInstance().Login(kAppId, kTeacher, Token(), 0, "");
+  EXPECT_TRUE(recorder_.WaitForEvent("login:0", before));
+  EXPECT_TRUE(recorder_.WaitForEvent("logout:103", before));
+  EXPECT_TRUE(AGLoginManager::GetInstance().IsOnline());
+  EXPECT_FALSE(elsewhere.IsOnline());
+  AgoraSignalTestDriver::Destroy(elsewhere.Sdk());
+}
+
 TEST_F(AgoraHubTest, AnInvitationNobodyCanReceiveFails) {
   const size_t before = recorder_.Events().size();
   AGInviteManager::GetInstance().Invite("e2e-2", "s_chen_si", "");
   EXPECT_TRUE(recorder_.WaitForEvent("failed:e2e-2,s_chen_si,408", before));
+}
+
+}  // namespace
+
+namespace {
+
+// The engine stand-in in a hub room with a simulated student.
+class AgoraRoomHubTest : public AgoraHubTest {};
+
+TEST_F(AgoraRoomHubTest, TheEngineJoinsARoomAndHearsTheStudentsVolume) {
+  const std::string token = Token();
+  const std::string url = "wss://localhost:" + std::to_string(service_->port()) + "/hub";
+  agoraRtcSetHub(url.c_str(), service_->caFile().c_str(), kTeacher, token.c_str());
+  AgoraDeviceManager::GetInstance().ResetEngine(AgoraDeviceManager::kModeNone);
+  AGVchatManager& vchat = AGVchatManager::GetInstance();
+  vchat.SetAppId("room-app");
+  vchat.InitEngine(u"/tmp/vexa-agora-test/AgoraSDK.log");
+
+  EventRecorder room;
+  auto* r = &room;
+  std::vector<ObserverRemover> removers = {
+      vchat.RegJoinChannelSuccessCallback([r](const std::string& channel, uint32_t uid, int) {
+        r->Add("join:" + channel + (uid >= 100000 ? ",hub uid" : ",other uid"));
+      }),
+      vchat.RegLeaveChannelCallback([r] { r->Add("leave"); }),
+      AgDeviceCbManager::GetInstance().RegDeviceCallback(
+          [r](int volume) { r->Add("volume:" + std::to_string(volume)); }),
+  };
+  ASSERT_TRUE(vchat.JoinChannel(u"", u"media-e2e", 0));
+  ASSERT_TRUE(room.WaitForEvent("join:media-e2e,hub uid", 0));
+
+  Post(std::string("/_control/hub/students/") + kStudent + "/room", R"({"channel":"media-e2e"})");
+  Post(std::string("/_control/hub/students/") + kStudent + "/room_volume",
+       R"({"channel":"media-e2e","volume":30})");
+  EXPECT_TRUE(room.WaitForEvent("volume:30", 0));
+
+  ASSERT_TRUE(vchat.LeaveChannel());
+  EXPECT_TRUE(room.WaitForEvent("leave", 0));
+  ASSERT_TRUE(WaitUntil([] {
+    const Json::Value rooms = Parse(control_->Get("/_control/hub/room/state"))["rooms"];
+    return rooms["media-e2e"].size() == 1 &&
+           rooms["media-e2e"][0]["account"].asString() == kStudent;
+  }));
+  EXPECT_TRUE(room.AllOnUiHelperThread());
+  for (auto& remove : removers) {
+    remove();
+  }
+  AGRtcEngine::ReleaseInstance();
+  agoraRtcSetHub("", "", "", "");
 }
 
 }  // namespace
