@@ -2,6 +2,7 @@
 
 #include "platform/agora_rtc/rtc_call_log.h"
 #include "platform/agora_rtc/rtc_event_thread.h"
+#include "platform/agora_rtc/rtc_video_pump.h"
 #include "platform/agora_rtc/stand_in_rtc_parameter.h"
 
 namespace agora {
@@ -30,6 +31,7 @@ void StandInRtcEngine::release(bool sync) {
   if (initialized_) {
     RtcEventThread::SetHandler(nullptr);
   }
+  RtcVideoPump::UnbindAll();
   delete this;
 }
 
@@ -121,7 +123,13 @@ int StandInRtcEngine::disableVideo() { return RtcCallLog::Record("disableVideo")
 
 int StandInRtcEngine::startPreview() { return RtcCallLog::Record("startPreview"); }
 
-int StandInRtcEngine::stopPreview() { return RtcCallLog::Record("stopPreview"); }
+int StandInRtcEngine::stopPreview() {
+  const int scripted = RtcCallLog::Record("stopPreview");
+  if (scripted == 0) {
+    RtcVideoPump::Bind(VideoCanvas(), true);
+  }
+  return scripted;
+}
 
 int StandInRtcEngine::setVideoProfile(int profile, bool swapWidthAndHeight) {
   return RtcCallLog::Record(
@@ -129,11 +137,19 @@ int StandInRtcEngine::setVideoProfile(int profile, bool swapWidthAndHeight) {
 }
 
 int StandInRtcEngine::setupRemoteVideo(const VideoCanvas& canvas) {
-  return RtcCallLog::Record("setupRemoteVideo", CanvasText(canvas));
+  const int scripted = RtcCallLog::Record("setupRemoteVideo", CanvasText(canvas));
+  if (scripted == 0) {
+    RtcVideoPump::Bind(canvas, false);
+  }
+  return scripted;
 }
 
 int StandInRtcEngine::setupLocalVideo(const VideoCanvas& canvas) {
-  return RtcCallLog::Record("setupLocalVideo", CanvasText(canvas));
+  const int scripted = RtcCallLog::Record("setupLocalVideo", CanvasText(canvas));
+  if (scripted == 0) {
+    RtcVideoPump::Bind(canvas, true);
+  }
+  return scripted;
 }
 
 int StandInRtcEngine::setAudioProfile(int profile, int scenario) {
