@@ -1,13 +1,35 @@
 """The hub's signalling and room families over the hub's secure WebSocket, with
 simulated students driven by the test controls."""
 
+import json
 import os
+import random
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import hub_room  # noqa: E402
+import hub_sig  # noqa: E402
+from hub_students import Students  # noqa: E402
 from test_hub import HE, HubTestCase, LIN, TEACHER, WU, CHEN  # noqa: E402
+from test_hub_fuzz import Recorder, demo_hub, mutate_text, mutate_value  # noqa: E402
+
+TEMPLATES = [
+    {"type": "sig_invite", "channel": "c1", "to": WU, "extra": "x"},
+    {"type": "sig_invite", "channel": "c1", "to": LIN},
+    {"type": "sig_invite_accept", "channel": "c1", "to": TEACHER, "uid": 0, "extra": ""},
+    {"type": "sig_invite_refuse", "channel": "c1", "to": TEACHER, "uid": 0},
+    {"type": "sig_invite_end", "channel": "c1", "to": WU, "uid": 0},
+    {"type": "sig_channel_join", "channel": "c1"},
+    {"type": "sig_channel_leave", "channel": "c1"},
+    {"type": "sig_channel_msg", "channel": "c1", "msg": "m", "msg_id": "1"},
+    {"type": "sig_instant_msg", "to": HE, "msg": "m", "msg_id": ""},
+    {"type": "room_join", "channel": "r1", "uid": 0},
+    {"type": "room_join", "channel": "r1", "uid": 9},
+    {"type": "room_leave", "channel": "r1"},
+    {"type": "room_volume", "channel": "r1", "volume": 20},
+]
 
 
 class SigTestCase(HubTestCase):
@@ -24,6 +46,46 @@ class SigTestCase(HubTestCase):
     async def nothing_of(self, client, *types):
         await client.fence()
         return [f for f in client.frames if f["type"] in types]
+
+
+class Fuzz(unittest.TestCase):
+    def test_mutated_frames_are_answered_and_members_stay_consistent(self):
+        hub = demo_hub()
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "im.json"),
+                  encoding="utf-8") as f:
+            students = Students(hub, json.load(f), 0, schedule=lambda delay, action: action())
+        students.start()
+        sig, room = hub_sig.SigFamily(hub, students), hub_room.RoomFamily(hub, students)
+        hub.register_family(hub_sig.SIG, sig)
+        hub.register_family(hub_room.ROOM, room)
+        parties = []
+        for account in (TEACHER, WU, HE):
+            for family in (hub_sig.SIG, hub_room.ROOM):
+                party = Recorder()
+                party.family = family
+                hub.enter(party, account)
+                parties.append(party)
+        rng = random.Random(20261214)
+        with self.assertLogs("hub", "WARNING"):
+            for _ in range(3000):
+                frame = json.loads(json.dumps(rng.choice(TEMPLATES)))
+                frame.update(v=1, seq=rng.randrange(100))
+                text = json.dumps(mutate_value(rng, frame)) if rng.random() < 0.5 else mutate_text(
+                    rng, json.dumps(frame))
+                party = rng.choice(parties)
+                before = len(party.frames)
+                hub.receive(party, text)
+                if frame["type"] != "room_volume":
+                    self.assertGreater(len(party.frames), before, text)
+                for name, members in sig.channels.items():
+                    self.assertTrue(members, name)
+                    self.assertTrue(all(p.family == hub_sig.SIG for p in members), name)
+                for name, members in room.rooms.items():
+                    uids = [m.uid for m in members]
+                    self.assertEqual(len(uids), len(set(uids)), name)
+        for party in parties:
+            for frame in party.frames:
+                self.assertEqual(json.loads(json.dumps(frame)), frame)
 
 
 class InvitationTest(SigTestCase):
