@@ -13,7 +13,7 @@ import hub_room  # noqa: E402
 import hub_sig  # noqa: E402
 from hub_students import Students  # noqa: E402
 from test_hub import HE, HubTestCase, LIN, TEACHER, WU, CHEN  # noqa: E402
-from test_hub_fuzz import Recorder, demo_hub, mutate_text, mutate_value  # noqa: E402
+from test_hub_fuzz import Recorder, demo_hub, mutated_frames  # noqa: E402
 
 TEMPLATES = [
     {"type": "sig_invite", "channel": "c1", "to": WU, "extra": "x"},
@@ -67,15 +67,11 @@ class Fuzz(unittest.TestCase):
                 parties.append(party)
         rng = random.Random(20261214)
         with self.assertLogs("hub", "WARNING"):
-            for _ in range(3000):
-                frame = json.loads(json.dumps(rng.choice(TEMPLATES)))
-                frame.update(v=1, seq=rng.randrange(100))
-                text = json.dumps(mutate_value(rng, frame)) if rng.random() < 0.5 else mutate_text(
-                    rng, json.dumps(frame))
+            for frame_type, text in mutated_frames(rng, TEMPLATES, 3000):
                 party = rng.choice(parties)
                 before = len(party.frames)
                 hub.receive(party, text)
-                if frame["type"] != "room_volume":
+                if frame_type != "room_volume":
                     self.assertGreater(len(party.frames), before, text)
                 for name, members in sig.channels.items():
                     self.assertTrue(members, name)
