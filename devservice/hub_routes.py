@@ -6,6 +6,8 @@ import logging
 from aiohttp import WSMsgType, web
 
 import hub_frames as frames
+import hub_room
+import hub_sig
 import hub_zego
 from hub import Hub, Party
 from hub_frames import FrameError
@@ -173,6 +175,7 @@ def add_routes(app, data, clock, reply_delay):
     hub.check_token = tokens.check
     students = Students(hub, data, reply_delay)
     app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set()}
+    app[HUB].update(sig=hub_sig.add_routes(app, hub, students), room=hub_room.add_routes(app, hub, students))
 
     async def start_students(app):
         students.start()

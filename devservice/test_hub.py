@@ -245,7 +245,7 @@ class FamilyTest(HubTestCase):
         client = await self.connect()
         with self.assertLogs("hub", "WARNING"):
             error = await client.request("login", "error", account=TEACHER, token=await self.token(TEACHER),
-                                         family="sig")
+                                         family="unserved")
         self.assertEqual((error["reason"], error["detail"]), ("bad_field", "family"))
 
 

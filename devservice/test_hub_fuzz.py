@@ -95,6 +95,15 @@ def mutate_text(rng, text):
     return text
 
 
+def mutated_frames(rng, templates, count):
+    """count frames made from the templates, each with its text mutated: (template type, text)."""
+    for _ in range(count):
+        frame = json.loads(json.dumps(rng.choice(templates)))
+        frame.update(v=1, seq=rng.randrange(100))
+        text = json.dumps(mutate_value(rng, frame)) if rng.random() < 0.5 else mutate_text(rng, json.dumps(frame))
+        yield frame["type"], text
+
+
 def make_input(rng):
     frame = json.loads(json.dumps(rng.choice(TEMPLATES)))
     frame.update(v=1, seq=rng.randrange(100))

@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import hub_zego  # noqa: E402
 from test_hub import CHEN, LIN, TEACHER, WU, HE, HubTestCase  # noqa: E402
-from test_hub_fuzz import Recorder, demo_hub, mutate_text, mutate_value  # noqa: E402
+from test_hub_fuzz import Recorder, demo_hub, mutated_frames  # noqa: E402
 
 ZEGO_TEMPLATES = [
     {"type": "zego_login_room", "room_id": "r1", "role": 1, "room_name": "Lesson"},
@@ -161,11 +161,7 @@ class Fuzz(unittest.TestCase):
             parties.append(party)
         rng = random.Random(20261214)
         with self.assertLogs("hub", "WARNING"):
-            for _ in range(3000):
-                frame = json.loads(json.dumps(rng.choice(ZEGO_TEMPLATES)))
-                frame.update(v=1, seq=rng.randrange(100))
-                text = json.dumps(mutate_value(rng, frame)) if rng.random() < 0.5 else mutate_text(
-                    rng, json.dumps(frame))
+            for _, text in mutated_frames(rng, ZEGO_TEMPLATES, 3000):
                 party = rng.choice(parties)
                 before = len(party.frames)
                 hub.receive(party, text)

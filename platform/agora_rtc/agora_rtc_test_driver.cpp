@@ -1,6 +1,7 @@
 #include "platform/agora_rtc/agora_rtc_test_driver.h"
 
 #include "platform/agora_rtc/rtc_call_log.h"
+#include "platform/agora_rtc/rtc_video_pump.h"
 
 namespace {
 
@@ -49,3 +50,5 @@ std::string AgoraRtcTestDriver::CurrentDevice(agora::rtc::DeviceKind kind) {
 int AgoraRtcTestDriver::Volume(agora::rtc::DeviceKind kind) {
   return RtcDeviceSource::Volume(kind);
 }
+
+int AgoraRtcTestDriver::BoundCanvases() { return agora::rtc::RtcVideoPump::BoundCount(); }

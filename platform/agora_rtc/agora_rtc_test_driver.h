@@ -29,6 +29,9 @@ public:
   // True once the events emitted so far have run.
   static bool FlushEvents();
 
+  // Canvases that get the test pattern now.
+  static int BoundCanvases();
+
   static void SetDevices(agora::rtc::DeviceKind kind, std::vector<agora::rtc::DeviceInfo> devices);
   static void Unplug(agora::rtc::DeviceKind kind, const std::string& id);
   static std::string CurrentDevice(agora::rtc::DeviceKind kind);

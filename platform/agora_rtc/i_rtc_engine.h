@@ -38,4 +38,8 @@ extern "C" {
 // The library's two entries: a new engine object, and the version text.
 agora::rtc::IRtcEngine* createAgoraRtcEngine();
 const char* getAgoraRtcEngineVersion(int* build);
+// Where engines meet other parties (a hub address, the CA file that verifies it)
+// and the account and token their connections log in with; set after sign-in,
+// before the first join. Without it a join stays local.
+void agoraRtcSetHub(const char* url, const char* caFile, const char* account, const char* token);
 }

@@ -42,6 +42,7 @@ struct RtcEngineContext {
 };
 
 struct VideoCanvas {
+  // A QObject on the GUI thread; it is posted a VideoFrameEvent per frame.
   view_t view = nullptr;
   int renderMode = 1;
   uid_t uid = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/agora_rtc/rtc_call_log.h"
 #include "platform/agora_rtc/rtc_event_thread.h"
+#include "platform/agora_rtc/rtc_video_pump.h"
 #include "platform/agora_rtc/stand_in_rtc_parameter.h"
 
 namespace agora {
@@ -30,6 +31,7 @@ void StandInRtcEngine::release(bool sync) {
   if (initialized_) {
     RtcEventThread::SetHandler(nullptr);
   }
+  RtcVideoPump::UnbindAll();
   delete this;
 }
 
@@ -84,6 +86,11 @@ int StandInRtcEngine::joinChannel(const char* channelKey, const char* channelNam
     return -ERR_INVALID_ARGUMENT;
   }
   channel_ = channelName;
+  room_.reset();
+  const RtcHubSettings hub = RtcHubSettings::Get();
+  if (!hub.url.empty() && !hub.account.empty()) {
+    room_ = std::make_unique<RtcRoomLink>(hub, channel_, uid);
+  }
   return 0;
 }
 
@@ -94,6 +101,9 @@ int StandInRtcEngine::leaveChannel() {
   }
   if (!channel_.empty()) {
     channel_.clear();
+    if (room_) {
+      room_->Leave();
+    }
     RtcEventThread::Post([](IRtcEngineEventHandler& handler) { handler.onLeaveChannel({}); });
   }
   return 0;
@@ -113,7 +123,13 @@ int StandInRtcEngine::disableVideo() { return RtcCallLog::Record("disableVideo")
 
 int StandInRtcEngine::startPreview() { return RtcCallLog::Record("startPreview"); }
 
-int StandInRtcEngine::stopPreview() { return RtcCallLog::Record("stopPreview"); }
+int StandInRtcEngine::stopPreview() {
+  const int scripted = RtcCallLog::Record("stopPreview");
+  if (scripted == 0) {
+    RtcVideoPump::Bind(VideoCanvas(), true);
+  }
+  return scripted;
+}
 
 int StandInRtcEngine::setVideoProfile(int profile, bool swapWidthAndHeight) {
   return RtcCallLog::Record(
@@ -121,11 +137,19 @@ int StandInRtcEngine::setVideoProfile(int profile, bool swapWidthAndHeight) {
 }
 
 int StandInRtcEngine::setupRemoteVideo(const VideoCanvas& canvas) {
-  return RtcCallLog::Record("setupRemoteVideo", CanvasText(canvas));
+  const int scripted = RtcCallLog::Record("setupRemoteVideo", CanvasText(canvas));
+  if (scripted == 0) {
+    RtcVideoPump::Bind(canvas, false);
+  }
+  return scripted;
 }
 
 int StandInRtcEngine::setupLocalVideo(const VideoCanvas& canvas) {
-  return RtcCallLog::Record("setupLocalVideo", CanvasText(canvas));
+  const int scripted = RtcCallLog::Record("setupLocalVideo", CanvasText(canvas));
+  if (scripted == 0) {
+    RtcVideoPump::Bind(canvas, true);
+  }
+  return scripted;
 }
 
 int StandInRtcEngine::setAudioProfile(int profile, int scenario) {
@@ -137,6 +161,11 @@ int StandInRtcEngine::setAudioProfile(int profile, int scenario) {
 }  // namespace agora
 
 agora::rtc::IRtcEngine* createAgoraRtcEngine() { return new agora::rtc::StandInRtcEngine(); }
+
+void agoraRtcSetHub(const char* url, const char* caFile, const char* account, const char* token) {
+  const auto text = [](const char* value) { return value == nullptr ? std::string() : value; };
+  agora::rtc::RtcHubSettings::Set({text(url), text(caFile), text(account), text(token)});
+}
 
 const char* getAgoraRtcEngineVersion(int* build) {
   if (build != nullptr) {

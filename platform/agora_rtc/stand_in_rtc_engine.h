@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/agora_rtc/i_rtc_engine.h"
+#include "platform/agora_rtc/rtc_room_link.h"
 #include "platform/agora_rtc/stand_in_audio_device_manager.h"
 #include "platform/agora_rtc/stand_in_video_device_manager.h"
 
@@ -39,6 +40,9 @@ private:
 
   bool initialized_ = false;
   std::string channel_;
+  // The joined channel on the hub, when one is set; kept after a leave until the
+  // next join or the release, so the leave reaches the hub before the link closes.
+  std::unique_ptr<RtcRoomLink> room_;
   // The engine's own device managers, handed out by queryInterface.
   std::unique_ptr<StandInAudioDeviceManager> audio_ = std::make_unique<StandInAudioDeviceManager>();
   std::unique_ptr<StandInVideoDeviceManager> video_ = std::make_unique<StandInVideoDeviceManager>();

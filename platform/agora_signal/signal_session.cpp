@@ -73,6 +73,16 @@ void SignalSession::Login(const std::string& account, const std::string& token) 
     Callback([](ICallBack& handler) { handler.onLoginFailed(kCodeBadArgument); });
     return;
   }
+  account_ = Lower(account);
+  token_ = token;
+  logout_asked_ = false;
+  if (!ConnectLocked()) {
+    Log("login failed: no hub to reach");
+    Callback([](ICallBack& handler) { handler.onLoginFailed(kCodeNetwork); });
+  }
+}
+
+bool SignalSession::ConnectLocked() {
   std::weak_ptr<SignalSession> weak = weak_from_this();
   const uint64_t generation = ++generation_;
   transport_ = SignalTransport::Open(
@@ -87,18 +97,16 @@ void SignalSession::Login(const std::string& account, const std::string& token) 
         }
       });
   if (!transport_) {
-    Log("login failed: no hub to reach");
-    Callback([](ICallBack& handler) { handler.onLoginFailed(kCodeNetwork); });
-    return;
+    state_ = State::kOffline;
+    return false;
   }
   state_ = State::kPending;
-  logout_asked_ = false;
-  account_ = Lower(account);
   transport_->Send(SignalFrame::Make("login", next_seq_++,
                                      {{"account", Json(account_)},
-                                      {"token", Json(token)},
+                                      {"token", Json(token_)},
                                       {"family", kFamily},
                                       {"client_type", kClientTypePc}}));
+  return true;
 }
 
 void SignalSession::Logout() {
@@ -302,46 +310,76 @@ void SignalSession::OnLoginResult(const SignalFrame& frame) {
     Dropped(frame, "no code");
     return;
   }
-  if (*code != kCodeOk) {
-    std::unique_ptr<SignalTransport> transport;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      state_ = State::kOffline;
-      transport = std::move(transport_);
-      ++generation_;
-    }
-    if (transport) {
-      transport->Close();
-    }
-    const int reported = *code == kHubLoginRefused ? kCodeLoginRefused : kCodeNetwork;
-    Callback([reported](ICallBack& handler) { handler.onLoginFailed(reported); });
-    return;
-  }
-  const uint32_t uid = frame.Uid("uid").value_or(0);
+  bool reconnected;
+  uint32_t uid = 0;
+  std::vector<std::string> rejoin;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (state_ != State::kPending) {
       return;
     }
-    state_ = State::kOnline;
-    uid_ = uid;
+    reconnected = reconnecting_;
+    if (*code == kCodeOk) {
+      state_ = State::kOnline;
+      uid_ = frame.Uid("uid").value_or(0);
+      uid = uid_;
+      reconnecting_ = false;
+      rejoin.swap(rejoin_);
+      for (const std::string& channel : rejoin) {
+        transport_->Send(
+            SignalFrame::Make("sig_channel_join", next_seq_++, {{"channel", Json(channel)}}));
+      }
+    }
   }
-  Callback([uid](ICallBack& handler) { handler.onLoginSuccess(uid, 0); });
+  if (*code != kCodeOk) {
+    GoOffline(-1);
+    const int reported = *code == kHubLoginRefused ? kCodeLoginRefused : kCodeNetwork;
+    if (reconnected) {
+      Callback([](ICallBack& handler) { handler.onLogout(kCodeLostConnection); });
+    } else {
+      Callback([reported](ICallBack& handler) { handler.onLoginFailed(reported); });
+    }
+    return;
+  }
+  if (reconnected) {
+    Callback([](ICallBack& handler) { handler.onReconnected(0); });
+  } else {
+    Callback([uid](ICallBack& handler) { handler.onLoginSuccess(uid, 0); });
+  }
 }
 
 void SignalSession::OnClosed(int /*close_code*/) {
-  State was;
-  bool asked;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    was = state_;
-    asked = logout_asked_;
+  std::unique_lock<std::mutex> lock(mutex_);
+  const State was = state_;
+  const bool reconnecting = reconnecting_;
+  if (was == State::kOnline && !logout_asked_) {
+    // One attempt to come back, into the channels this side was in.
+    rejoin_.clear();
+    for (const auto& channel : channels_) {
+      rejoin_.push_back(channel.first);
+    }
+    channels_.clear();
+    std::unique_ptr<SignalTransport> lost = std::move(transport_);
+    reconnecting_ = ConnectLocked();
+    const bool connected = reconnecting_;
+    lock.unlock();
+    lost->Close();
+    Callback([](ICallBack& handler) { handler.onReconnecting(1); });
+    if (!connected) {
+      Callback([](ICallBack& handler) { handler.onLogout(kCodeLostConnection); });
+    }
+    return;
   }
+  lock.unlock();
   if (was == State::kPending) {
     GoOffline(-1);
-    Callback([](ICallBack& handler) { handler.onLoginFailed(kCodeNetwork); });
+    if (reconnecting) {
+      Callback([](ICallBack& handler) { handler.onLogout(kCodeLostConnection); });
+    } else {
+      Callback([](ICallBack& handler) { handler.onLoginFailed(kCodeNetwork); });
+    }
   } else if (was == State::kOnline) {
-    GoOffline(asked ? 0 : kCodeLostConnection);
+    GoOffline(0);
   }
 }
 
@@ -353,6 +391,7 @@ void SignalSession::GoOffline(int logout_code) {
       return;
     }
     state_ = State::kOffline;
+    reconnecting_ = false;
     channels_.clear();
     transport = std::move(transport_);
     ++generation_;

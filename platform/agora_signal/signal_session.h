@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/agora_signal/i_call_back.h"
 #include "platform/agora_signal/signal_frame.h"
@@ -48,6 +49,8 @@ public:
 private:
   enum class State { kOffline, kPending, kOnline };
 
+  // Opens a transport and sends the login of the stored account; false without one.
+  bool ConnectLocked();
   // Runs the callback on the callback thread with the handler installed then.
   void Callback(std::function<void(ICallBack& handler)> call);
   void Log(const std::string& text);
@@ -86,6 +89,10 @@ private:
   // Joined channels and the accounts in each, this side included.
   std::map<std::string, std::set<std::string>> channels_;
   bool logout_asked_ = false;
+  std::string token_;
+  // After a lost link: the one attempt to log in again, and the channels to rejoin.
+  bool reconnecting_ = false;
+  std::vector<std::string> rejoin_;
 };
 
 }  // namespace agora_sdk_win

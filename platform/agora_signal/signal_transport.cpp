@@ -4,6 +4,7 @@
 
 #include "platform/agora_signal/i_agora_api.h"
 #include "platform/agora_signal/signal_callback_thread.h"
+#include "platform/hub_link/hub_link.h"
 
 namespace agora_sdk_win {
 namespace {
@@ -20,6 +21,19 @@ TransportSettings& Settings() {
   return settings;
 }
 
+// The hub: frames and the close come on the link's reader thread.
+class HubTransport final : public SignalTransport {
+public:
+  explicit HubTransport(std::unique_ptr<hub::HubLink> link) : link_(std::move(link)) {}
+  ~HubTransport() override { Close(); }
+
+  void Send(const std::string& frame) override { link_->Send(frame); }
+  void Close() override { link_->Close(); }
+
+private:
+  std::unique_ptr<hub::HubLink> link_;
+};
+
 }  // namespace
 
 std::unique_ptr<SignalTransport> SignalTransport::Open(FrameSink on_frame, CloseSink on_closed) {
@@ -31,14 +45,21 @@ std::unique_ptr<SignalTransport> SignalTransport::Open(FrameSink on_frame, Close
     SignalCallbackThread::Post([on_closed, close_code] { on_closed(close_code); });
   };
   SignalTransportMaker maker;
+  hub::HubLinkOptions options;
   {
     std::lock_guard<std::mutex> lock(Settings().mutex);
     maker = Settings().maker;
+    options.url = Settings().hub_url;
+    options.ca_file = Settings().ca_file;
   }
   if (maker) {
     return maker(std::move(frame_on_thread), std::move(close_on_thread));
   }
-  return nullptr;
+  if (options.url.empty()) {
+    return nullptr;
+  }
+  return std::make_unique<HubTransport>(
+      hub::HubLink::Open(options, std::move(frame_on_thread), std::move(close_on_thread)));
 }
 
 void SetSignalTransportMaker(SignalTransportMaker maker) {

@@ -156,6 +156,7 @@ const Entry kEntries[] = {
     {"H5DocItemInfo", &Value<H5DocItemInfo>},
     {"ClientLogEvent", &Value<ClientLogEvent>},
     {"QString&", &Value<QString>},
+    {"Country", &Value<Country>},
 };
 
 }  // namespace

@@ -1,3 +1,7 @@
+#include <QEvent>
+#include <QImage>
+#include <QObject>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -5,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/agora_rtc/agora_rtc_test_driver.h"
+#include "platform/agora_rtc/rtc_video_frame_event.h"
 #include "rtc/agora/ag_rtc_engine.h"
 #include "rtc/agora/agora_device_manager.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -25,7 +31,7 @@ protected:
   }
 
   static AGRtcEngine* Engine() { return AGRtcEngine::GetInstance(std::string()); }
-  int window_ = 0;
+  QObject window_;
 };
 
 TEST_F(EngineTest, SettingsReachTheEngineAsExactParameterTexts) {
@@ -160,6 +166,7 @@ TEST_F(EngineTest, PreviewOnBindsTheWindowAndOffNeverDoes) {
           R"(setParameters({"rtc.video.mute_me":false,"che.video.local.send":true}))",
           "setString(che.video.localViewMirrorSetting,disableMirror)",
           "setupLocalVideo(window,1,0)", "startPreview()"}));
+  EXPECT_EQ(AgoraRtcTestDriver::BoundCanvases(), 1);
 
   EXPECT_TRUE(AgoraLocalVideoPreview(&window_, false));
   EXPECT_EQ(
@@ -168,11 +175,57 @@ TEST_F(EngineTest, PreviewOnBindsTheWindowAndOffNeverDoes) {
           R"(setParameters({"rtc.video.capture":false,"che.video.local.capture":false,"che.video.local.render":false,"che.video.local.send":false}))",
           R"(setParameters({"rtc.video.mute_me":true,"che.video.local.send":false}))",
           "stopPreview()"}));
+  EXPECT_EQ(AgoraRtcTestDriver::BoundCanvases(), 0);
 
   EXPECT_TRUE(AgoraShowRemoteVideo(&window_, 9, true));
   EXPECT_TRUE(AgoraShowRemoteVideo(&window_, 9, false));
   EXPECT_EQ(AgoraRtcTestDriver::TakeCalls(),
             (Calls{"setupRemoteVideo(window,1,9)", "setupRemoteVideo(none,1,9)"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A canvas view as a video widget would be: it keeps the frames posted to it.
+class FrameSink : public QObject {
+public:
+  bool event(QEvent* event) override {
+    if (event->type() == agora::rtc::VideoFrameEvent::EventType()) {
+      const auto* frame = static_cast<agora::rtc::VideoFrameEvent*>(event);
+      uids.push_back(frame->Uid());
+      last = frame->Image();
+      return true;
+    }
+    return QObject::event(event);
+  }
+
+  std::vector<uint32_t> uids;
+  QImage last;
+};
+
+TEST_F(EngineTest, BoundCanvasesGetATestPatternPerParty) {
+  FrameSink five;
+  FrameSink six;
+  Engine()->SetupRemoteVideo(&five, 5);
+  Engine()->SetupRemoteVideo(&six, 6);
+  EXPECT_EQ(AgoraRtcTestDriver::BoundCanvases(), 2);
+  ASSERT_TRUE(WaitUntil([&] { return !five.uids.empty() && !six.uids.empty(); }));
+  EXPECT_EQ(five.uids.front(), 5u);
+  EXPECT_FALSE(five.last.isNull());
+  EXPECT_NE(five.last.pixel(1, 1), six.last.pixel(1, 1));
+
+  Engine()->SetupRemoteVideo(nullptr, 5);
+  EXPECT_EQ(AgoraRtcTestDriver::BoundCanvases(), 1);
+  {
+    FrameSink gone;
+    Engine()->SetupRemoteVideo(&gone, 7);
+  }
+  // A view destroyed while bound is passed over, not posted to.
+  const size_t seen = six.uids.size();
+  ASSERT_TRUE(WaitUntil([&] { return six.uids.size() > seen + 1; }));
+  AGRtcEngine::ReleaseInstance();
+  EXPECT_EQ(AgoraRtcTestDriver::BoundCanvases(), 0);
 }
 
 }  // namespace

@@ -103,11 +103,15 @@ protected:
   }
 
   void TearDown() override {
-    // What the test left running ends here, before the next test's handlers exist.
-    AgoraSignalTestDriver::DropConnection();
-    // The lost link's callback is queued by the task that reads the close: two rounds.
-    AgoraSignalTestDriver::FlushCallbacks();
-    AgoraSignalTestDriver::FlushCallbacks();
+    // What the test left running ends here, before the next test's handlers exist:
+    // the lost link's one attempt to come back is lost too.
+    AgoraSignalTestDriver::SetAutoAnswerLogin(0);
+    for (int drop = 0; drop < 2; ++drop) {
+      AgoraSignalTestDriver::DropConnection();
+      // The close is read by one task, which queues the callbacks: two rounds.
+      AgoraSignalTestDriver::FlushCallbacks();
+      AgoraSignalTestDriver::FlushCallbacks();
+    }
     FlushUiHelperThread();
     for (auto& remove : removers_) {
       remove();
@@ -202,7 +206,15 @@ TEST_F(SignallingTest, LogoutKickOutAndLostLinkEachEndTheLogin) {
              Frame({{"type", "kickout"}, {"client_type", 4}, {"reason", 1}}));
        },
        {"logout:103"}},
-      {"link lost", [] { AgoraSignalTestDriver::DropConnection(); }, {"logout:102"}},
+      {"link lost and not regained",
+       [] {
+         AgoraSignalTestDriver::SetAutoAnswerLogin(0);
+         AgoraSignalTestDriver::DropConnection();
+         std::string frame;
+         ASSERT_TRUE(AgoraSignalTestDriver::WaitForSentFrame("login", &frame, kWaitMs));
+         AgoraSignalTestDriver::DropConnection();
+       },
+       {"reconnecting:1", "logout:102"}},
   };
   for (const Case& c : cases) {
     LogIn(3);
@@ -211,10 +223,31 @@ TEST_F(SignallingTest, LogoutKickOutAndLostLinkEachEndTheLogin) {
   }
 }
 
+TEST_F(SignallingTest, ALostLinkComesBackIntoItsChannels) {
+  LogIn(5);
+  AGSignallingChannelManager::GetInstance().JoinChannel("ch1");
+  std::string frame;
+  ASSERT_TRUE(AgoraSignalTestDriver::WaitForSentFrame("sig_channel_join", &frame, kWaitMs));
+  size_t before = recorder_.Events().size();
+  AgoraSignalTestDriver::Deliver(Frame({{"type", "sig_channel_join_result"},
+                                        {"code", 200},
+                                        {"channel", "ch1"},
+                                        {"members", QJsonArray{}}}));
+  ASSERT_TRUE(recorder_.WaitForEvent("joined:ch1", before));
+  before = recorder_.Events().size();
+  AgoraSignalTestDriver::DropConnection();
+  EXPECT_EQ(recorder_.Before("reconnected:0", before), Events{"reconnecting:1"});
+  EXPECT_TRUE(AGLoginManager::GetInstance().IsOnline());
+  ASSERT_TRUE(AgoraSignalTestDriver::WaitForSentFrame("sig_channel_join", &frame, kWaitMs));
+  EXPECT_EQ(Json(frame).value("channel").toString(), "ch1");
+}
+
 TEST_F(SignallingTest, RefusedTokenFailsTheLogin) {
   LogIn(11);
-  EXPECT_EQ(Seen([] { AgoraSignalTestDriver::DropConnection(); }), Events{"logout:102"});
   AgoraSignalTestDriver::SetAutoAnswerLogin(302);
+  const size_t before = recorder_.Events().size();
+  AgoraSignalTestDriver::DropConnection();
+  EXPECT_EQ(recorder_.Before("logout:102", before), Events{"reconnecting:1"});
   EXPECT_EQ(Seen([] { AGLoginManager::GetInstance().Login(kAppId, "Teacher01", "old", 0, ""); }),
             Events{"login:11,206"});
   EXPECT_FALSE(AGLoginManager::GetInstance().IsOnline());

@@ -1,0 +1,120 @@
+#include "platform/agora_rtc/rtc_video_pump.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <map>
+#include <mutex>
+
+#include "platform/agora_rtc/rtc_test_pattern.h"
+#include "platform/agora_rtc/rtc_video_frame_event.h"
+
+namespace agora {
+namespace rtc {
+namespace {
+
+constexpr int kFrameIntervalMs = 66;
+const QSize kFrameSize(320, 240);
+
+struct Canvas {
+  QPointer<QObject> view;
+  uid_t uid = 0;
+};
+
+struct PumpState {
+  std::mutex mutex;
+  // Keyed by uid for remote parties; the local canvas is kept apart.
+  std::map<uid_t, Canvas> remote;
+  Canvas local;
+  bool has_local = false;
+  bool started = false;
+  int frame = 0;
+};
+
+PumpState& State() {
+  static PumpState state;
+  return state;
+}
+
+void SendFrames() {
+  std::map<uid_t, Canvas> remote;
+  Canvas local;
+  bool has_local;
+  int frame;
+  {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    remote = State().remote;
+    local = State().local;
+    has_local = State().has_local;
+    frame = ++State().frame;
+  }
+  const auto send = [frame](const Canvas& canvas) {
+    if (canvas.view) {
+      QCoreApplication::postEvent(
+          canvas.view,
+          new VideoFrameEvent(canvas.uid, DrawTestPattern(canvas.uid, frame, kFrameSize)));
+    }
+  };
+  for (const auto& entry : remote) {
+    send(entry.second);
+  }
+  if (has_local) {
+    send(local);
+  }
+}
+
+// The timer lives on the application's thread, made there on first use.
+void StartOnce() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) {
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    if (State().started) {
+      return;
+    }
+    State().started = true;
+  }
+  QMetaObject::invokeMethod(app, [app] {
+    auto* timer = new QTimer(app);
+    QObject::connect(timer, &QTimer::timeout, app, &SendFrames);
+    timer->start(kFrameIntervalMs);
+  });
+}
+
+}  // namespace
+
+void RtcVideoPump::Bind(const VideoCanvas& canvas, bool local) {
+  QObject* view = static_cast<QObject*>(canvas.view);
+  {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    if (local) {
+      State().local = {view, canvas.uid};
+      State().has_local = view != nullptr;
+    } else if (view == nullptr) {
+      State().remote.erase(canvas.uid);
+    } else {
+      State().remote[canvas.uid] = {view, canvas.uid};
+    }
+  }
+  if (view != nullptr) {
+    StartOnce();
+  }
+}
+
+void RtcVideoPump::UnbindAll() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().remote.clear();
+  State().has_local = false;
+}
+
+int RtcVideoPump::BoundCount() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return static_cast<int>(State().remote.size()) + (State().has_local ? 1 : 0);
+}
+
+}  // namespace rtc
+}  // namespace agora
