@@ -70,9 +70,18 @@ void NimSdk::Cleanup() {
     std::lock_guard<std::mutex> lock(g_current_mutex);
     sdk.swap(g_current);
   }
-  if (sdk) {
-    sdk->Shutdown();
+  if (!sdk) {
+    return;
   }
+  NimTestDriver::SetSinks(nullptr, nullptr);
+  if (sdk->worker_.IsCurrent()) {
+    // Called back on the SDK's own thread, which cannot wait for itself: the
+    // link closes now and another thread ends the worker once this callback returns.
+    sdk->CloseLink();
+    std::thread([sdk]() mutable { sdk.reset(); }).detach();
+    return;
+  }
+  sdk->Shutdown();
 }
 
 std::shared_ptr<NimSdk> NimSdk::Current() {
@@ -93,10 +102,10 @@ NimSdk::NimSdk(const Config& config) : config_(config), worker_(&Clock()) {
       [this] { worker_.Post([this] { OnLinkLost(link_generation_); }); });
 }
 
-NimSdk::~NimSdk() = default;
+// The worker ends before the state its tasks use goes.
+NimSdk::~NimSdk() { worker_.Stop(); }
 
 void NimSdk::Shutdown() {
-  NimTestDriver::SetSinks(nullptr, nullptr);
   std::mutex done_mutex;
   std::condition_variable done_signal;
   bool done = false;
