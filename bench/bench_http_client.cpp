@@ -42,7 +42,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSizes[] = {1000, 5000, 10000};
-constexpr int kDefaultRepeats = 5;
+// One repeat over loopback lasts from 30 ms to a few seconds, and on a busy machine
+// its ratio swings from about 0.6x to 2x: the median wants many repeats.
+constexpr int kDefaultRepeats = 11;
 // As many transfers as the client keeps running towards one host.
 constexpr int kWindow = 32;
 constexpr long kConnectTimeoutS = 20;
@@ -388,8 +390,7 @@ bool Sweep(const char* transport, const std::string& host, const std::string& ca
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "--repeats N": short plain-HTTP runs (about 30 ms for 1,000 requests) need
-  // more repeats than the default for a steady median.
+  // "--repeats N" in place of kDefaultRepeats.
   const int repeats = argc == 3 && std::strcmp(argv[1], "--repeats") == 0
                           ? std::max(1, std::atoi(argv[2]))
                           : kDefaultRepeats;

@@ -2,7 +2,9 @@
 // rounds that alternate between the contenders so that both see the same machine load.
 // Qt picks its event dispatcher once per process, so Qt runs in two child processes of
 // this program, one under the glib dispatcher and one under the UNIX dispatcher
-// (QT_NO_GLIB=1). Every batch checks that each of its tasks ran exactly once.
+// (QT_NO_GLIB=1). Every batch checks that each of its tasks ran exactly once. A round
+// runs batches for the same stretch of wall time for every contender, so that a moment
+// when the machine is busy elsewhere weighs the same for each.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QObject>
@@ -32,6 +34,7 @@ constexpr int kBatch = 10000;
 constexpr int kDefaultRounds = 15;
 constexpr int kDelayMs = 1;
 constexpr auto kBatchDeadline = std::chrono::seconds(60);
+constexpr double kRoundSeconds = 0.1;
 constexpr char kChildFlag[] = "--qt-child";
 
 using Post = std::function<void(StdClosure)>;
@@ -73,6 +76,17 @@ double TimeBatch(const Contender& contender, bool delayed) {
     Fail(std::to_string(ran.load()) + " tasks ran for a batch of " + std::to_string(kBatch));
   }
   return seconds.count();
+}
+
+// Batches until kRoundSeconds have passed; the mean seconds of one batch.
+double TimeRound(const Contender& contender, bool delayed) {
+  double total = 0;
+  int batches = 0;
+  while (total < kRoundSeconds) {
+    total += TimeBatch(contender, delayed);
+    ++batches;
+  }
+  return total / batches;
 }
 
 // A QObject on its own QThread, the receiver of Qt's queued calls.
@@ -120,14 +134,14 @@ private:
   QObject object_;
 };
 
-// Child side: answers "immediate" or "delayed" on stdin with one batch's seconds.
+// Child side: answers "immediate" or "delayed" on stdin with one round's batch seconds.
 int RunQtChild() {
   QtWorker worker;
   const Contender contender = worker.MakeContender();
   std::cout << worker.DispatcherName() << std::endl;
   std::string command;
   while (std::getline(std::cin, command)) {
-    std::cout << TimeBatch(contender, command == "delayed") << std::endl;
+    std::cout << TimeRound(contender, command == "delayed") << std::endl;
   }
   return 0;
 }
@@ -156,7 +170,7 @@ public:
 
   const std::string& name() const { return name_; }
 
-  double TimeBatch(bool delayed) {
+  double TimeRound(bool delayed) {
     process_.write(delayed ? "delayed\n" : "immediate\n");
     bool ok = false;
     const double seconds = ReadLine().toDouble(&ok);
@@ -182,7 +196,7 @@ private:
   std::string name_;
 };
 
-// Rates in tasks per second, from the batch times of the rounds.
+// Rates in tasks per second, from the mean batch times of the rounds.
 Spread RateSpread(std::vector<double> seconds) {
   std::vector<double> rates;
   for (double s : seconds) {
@@ -198,8 +212,8 @@ struct Row {
 };
 
 void PrintComparison(const char* kind, const std::vector<Row>& rows) {
-  std::printf("\n%s posts, %d tasks a batch (tasks/s over %zu rounds)\n", kind, kBatch,
-              rows.front().seconds.size());
+  std::printf("\n%s posts, %d tasks a batch (tasks/s over %zu rounds of %.0f ms)\n", kind, kBatch,
+              rows.front().seconds.size(), kRoundSeconds * 1000);
   std::printf("  %-36s %12s %12s %12s\n", "", "min", "median", "max");
   for (const Row& row : rows) {
     const Spread spread = RateSpread(row.seconds);
@@ -234,9 +248,9 @@ int RunParent(int rounds) {
   QtChild unix_dispatcher(true);
   for (bool delayed : {false, true}) {
     std::vector<Row> rows = {
-        {"task thread", [&](bool d) { return TimeBatch(task_thread, d); }, {}},
-        {"Qt, " + glib.name(), [&](bool d) { return glib.TimeBatch(d); }, {}},
-        {"Qt, " + unix_dispatcher.name(), [&](bool d) { return unix_dispatcher.TimeBatch(d); }, {}},
+        {"task thread", [&](bool d) { return TimeRound(task_thread, d); }, {}},
+        {"Qt, " + glib.name(), [&](bool d) { return glib.TimeRound(d); }, {}},
+        {"Qt, " + unix_dispatcher.name(), [&](bool d) { return unix_dispatcher.TimeRound(d); }, {}},
     };
     for (Row& row : rows) {
       row.time_batch(delayed);  // warm-up

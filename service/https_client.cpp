@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
-#include <vector>
 
 #include "foundation/log_line.h"
 #include "foundation/sys_util.h"
@@ -15,6 +14,9 @@ namespace {
 // its own next time-out, so this only bounds a wait that nothing ends.
 constexpr int kIdlePollMs = 60000;
 constexpr long kProbeTimeoutMs = 1200;
+// Finished transfer handles kept for reuse: a new handle per request costs
+// allocations that, freed again on the worker, make its heap shrink and grow.
+constexpr size_t kMaxIdleHandles = CHttpClient::kMaxHostTransfers;
 
 std::atomic<int64_t> g_requestCounter{0};
 
@@ -215,6 +217,10 @@ void CHttpClient::WorkerLoop() {
   }
   running_requests_.clear();
   hosts_.clear();
+  for (CURL* easy : idle_handles_) {
+    curl_easy_cleanup(easy);
+  }
+  idle_handles_.clear();
 }
 
 void CHttpClient::TakePending() {
@@ -264,7 +270,7 @@ bool CHttpClient::Start(const std::shared_ptr<CHttpRequest>& request) {
   running_requests_[easy] = request;
   if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
     running_requests_.erase(easy);
-    curl_easy_cleanup(easy);
+    ReleaseEasyHandle(easy);
     Complete(request, CURLE_FAILED_INIT);
     return false;
   }
@@ -288,8 +294,7 @@ bool CHttpClient::ReadFinished(CURLM* multiHandle) {
     auto request = it->second;
     running_requests_.erase(it);
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request->status);
-    curl_multi_remove_handle(multiHandle, easy);
-    curl_easy_cleanup(easy);
+    ReleaseEasyHandle(easy);
     const std::string host = HostOfUrl(request->url);
     --hosts_[host].running;
     StartWaiting(host);
@@ -307,8 +312,25 @@ void CHttpClient::Complete(const std::shared_ptr<CHttpRequest>& request, int res
   }
 }
 
+void CHttpClient::ReleaseEasyHandle(CURL* easy) {
+  curl_multi_remove_handle(multi_, easy);
+  if (idle_handles_.size() >= kMaxIdleHandles) {
+    curl_easy_cleanup(easy);
+    return;
+  }
+  // Reset at once, so that an idle handle points at nothing of the request it served.
+  curl_easy_reset(easy);
+  idle_handles_.push_back(easy);
+}
+
 CURL* CHttpClient::CreateEasyHandle(const std::shared_ptr<CHttpRequest>& request) {
-  CURL* easy = curl_easy_init();
+  CURL* easy = nullptr;
+  if (idle_handles_.empty()) {
+    easy = curl_easy_init();
+  } else {
+    easy = idle_handles_.back();
+    idle_handles_.pop_back();
+  }
   if (easy == nullptr) {
     return nullptr;
   }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -97,6 +98,9 @@ private:
   // True when a transfer finished.
   bool ReadFinished(CURLM* multi);
   CURL* CreateEasyHandle(const std::shared_ptr<CHttpRequest>& request);
+  // Takes the handle out of the multi handle and keeps it for the next request,
+  // or frees it when enough are kept already.
+  void ReleaseEasyHandle(CURL* easy);
   static void Complete(const std::shared_ptr<CHttpRequest>& request, int result);
 
   std::atomic<int> connect_timeout_{20};
@@ -106,6 +110,8 @@ private:
   // Worker-thread state: no lock.
   std::map<std::string, HostQueue> hosts_;
   std::map<CURL*, std::shared_ptr<CHttpRequest>> running_requests_;
+  // Finished handles, reset, for later requests.
+  std::vector<CURL*> idle_handles_;
   std::string user_agent_;
   CURLM* multi_ = nullptr;
   std::thread worker_thread_;

@@ -8,7 +8,7 @@ namespace nbase {
 namespace {
 
 // How long a loop that ran dry looks for more work before it sleeps.
-constexpr auto kSpinBeforeSleep = std::chrono::microseconds(20);
+constexpr int64_t kSpinBeforeSleepUs = 20;
 
 void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -49,7 +49,7 @@ void IncomingTaskQueue::TakeAll(std::vector<PendingTask>* tasks) {
 }
 
 void IncomingTaskQueue::Wait(int64_t due_us) {
-  SpinBriefly();
+  SpinBriefly(due_us);
   std::unique_lock<std::mutex> lock(mutex_);
   if (!tasks_.empty() || woken_) {
     woken_ = false;
@@ -71,10 +71,20 @@ void IncomingTaskQueue::Wait(int64_t due_us) {
 
 // In a burst of posts the next one comes within microseconds; sleeping through the
 // gap would cost the poster a system call and the loop a trip through the scheduler.
-void IncomingTaskQueue::SpinBriefly() const {
-  const auto end = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+// While it looks, the loop gives way: a poster on the same processor could not post
+// while the loop spun. A task due within the moment is waited for without giving way,
+// since the scheduler may not hand the processor back in time.
+void IncomingTaskQueue::SpinBriefly(int64_t due_us) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinBeforeSleepUs);
+  const bool due_soon = due_us >= 0 && due_us - clock_->NowMicroseconds() <= kSpinBeforeSleepUs;
   while (!has_tasks_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < end) {
-    CpuRelax();
+    if (!due_soon) {
+      std::this_thread::yield();
+    } else if (clock_->NowMicroseconds() < due_us) {
+      CpuRelax();
+    } else {
+      return;
+    }
   }
 }
 

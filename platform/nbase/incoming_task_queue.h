@@ -30,7 +30,8 @@ public:
   void OnClockAdvanced() override;
 
 private:
-  void SpinBriefly() const;
+  // Returns once tasks arrive, `due_us` is reached or a short moment has passed.
+  void SpinBriefly(int64_t due_us) const;
   // Under mutex_: whether a notify is due, and the loop counted as woken from now on.
   bool TakeWaiter();
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -129,6 +130,40 @@ TEST_F(ApiRoadTest, PutAndDeleteCarryNoBody) {
   EXPECT_EQ(del.data["method"].asString(), "DELETE");
   EXPECT_EQ(Header(del.data, "Content-Type"), "application/x-www-form-urlencoded");
   EXPECT_EQ(del.data["signature"].asString(), "ok");
+}
+
+// The client reuses a finished transfer's handle for the next request, so one
+// request at a time: nothing of the one before may reach the plain GET after it.
+TEST_F(ApiRoadTest, NothingOfOneRequestReachesTheNext) {
+  using Send = std::function<void(ApiParams&, const ApiResultCallback&)>;
+  const std::pair<std::string, Send> cases[] = {
+      {"POST",
+       [](ApiParams& params, const ApiResultCallback& done) {
+         ApiCaller().AsyncPost(kEcho, params, done, false);
+       }},
+      {"PUT",
+       [](ApiParams& params, const ApiResultCallback& done) {
+         ApiCaller().AsyncPut(kEcho, params, done, false, true);
+       }},
+      {"DELETE",
+       [](ApiParams& params, const ApiResultCallback& done) {
+         ApiCaller().AsyncDelete(kEcho, params, done, false, true);
+       }},
+  };
+  for (const auto& [method, send] : cases) {
+    ApiParams params{{"id", "7"}};
+    ApiResult first = Await([&](const ApiResultCallback& done) { send(params, done); });
+    ASSERT_EQ(first.data["method"].asString(), method);
+    ApiParams none;
+    ApiResult next = Await(
+        [&](const ApiResultCallback& done) { ApiCaller().AsyncGet(kEcho, none, done, false); });
+    ASSERT_TRUE(next.IsSuccess()) << method << ": " << next.msg;
+    EXPECT_EQ(next.data["method"].asString(), "GET") << method;
+    EXPECT_EQ(next.data["body"].asString(), "") << method;
+    EXPECT_EQ(Header(next.data, "Content-Type"), "<absent>") << method;
+    EXPECT_EQ(Header(next.data, "Accept-Encoding"), "<absent>") << method;
+    EXPECT_EQ(next.data["signature"].asString(), "ok") << method;
+  }
 }
 
 TEST_F(ApiRoadTest, ResultReachesThreadThreeBeforeTheErrorHandlers) {

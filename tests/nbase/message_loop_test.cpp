@@ -171,6 +171,34 @@ TEST(MessageLoopThreadTest, AdvancingTheTestClockWakesAWaitingLoop) {
   loop_thread.join();
 }
 
+// An idle loop looks for work for a moment before it sleeps, and waits out a task due
+// within that moment instead: delays on either side of it are served, never early.
+TEST(MessageLoopThreadTest, DelaysAroundTheIdleMomentAreNeverCutShort) {
+  std::promise<std::shared_ptr<nbase::MessageLoopProxy>> proxy_promise;
+  std::thread loop_thread([&] {
+    MessageLoop loop;
+    proxy_promise.set_value(loop.proxy());
+    loop.Run();
+  });
+  auto proxy = proxy_promise.get_future().get();
+  nbase::Clock* clock = nbase::GetClock();
+  for (int64_t delay_us : {1, 5, 15, 19, 25, 60, 2000}) {
+    for (int round = 0; round < 20; ++round) {
+      std::promise<void> idle;
+      proxy->PostTask([&] { idle.set_value(); });
+      idle.get_future().wait();
+      std::promise<int64_t> ran_at;
+      const int64_t posted_at = clock->NowMicroseconds();
+      proxy->PostDelayedTask([&] { ran_at.set_value(clock->NowMicroseconds()); }, delay_us);
+      std::future<int64_t> ran = ran_at.get_future();
+      ASSERT_EQ(ran.wait_for(std::chrono::seconds(10)), std::future_status::ready) << delay_us;
+      ASSERT_GE(ran.get() - posted_at, delay_us) << "round " << round;
+    }
+  }
+  proxy->PostTask(&QuitCurrent);
+  loop_thread.join();
+}
+
 // Delays are given in microseconds, so the clock that serves them must move in
 // microseconds: of a few successive readings, not all may be whole milliseconds.
 TEST(SystemClockTest, CountsMicroseconds) {
