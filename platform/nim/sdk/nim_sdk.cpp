@@ -399,30 +399,29 @@ void NimSdk::FinishLogin(int code, int step, const Json::Value& answer) {
   result["other_clients"] =
       answer["other_clients"].isArray() ? answer["other_clients"] : Json::Value(Json::arrayValue);
   bool relogin = relogin_;
+  // What follows the login (the fence, the next attempt) is under way before anyone
+  // hears of it, so that a caller acting on the result finds it done.
   if (code == 200) {
     state_ = State::kLoggedIn;
     relogin_delay_ms_ = 0;
-  } else {
-    // A refused token stays refused: only a lost connection is tried again.
-    state_ = relogin && code != 302 ? State::kWaitingRelogin : State::kIdle;
-    CloseLink();
-  }
-  // The next attempt is timed before anyone hears of this one.
-  if (state_ == State::kWaitingRelogin) {
-    ScheduleRelogin();
-  }
-  if (relogin) {
-    Notify(kAutoRelogin, code, result);
-  } else {
-    Reply(login_callback_, code, result);
-  }
-  if (state_ == State::kLoggedIn) {
     // Offline messages arrive right after the login answer; the echo's answer ends them.
     Json::Value fence;
     fence["data"] = "offline";
     Json::Value marker;
     marker["offline_fence"] = true;
     offline_fence_seq_ = Request("echo", fence, marker, Callback{});
+  } else {
+    // A refused token stays refused: only a lost connection is tried again.
+    state_ = relogin && code != 302 ? State::kWaitingRelogin : State::kIdle;
+    CloseLink();
+    if (state_ == State::kWaitingRelogin) {
+      ScheduleRelogin();
+    }
+  }
+  if (relogin) {
+    Notify(kAutoRelogin, code, result);
+  } else {
+    Reply(login_callback_, code, result);
   }
 }
 
