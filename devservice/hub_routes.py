@@ -6,6 +6,7 @@ import logging
 from aiohttp import WSMsgType, web
 
 import hub_frames as frames
+import hub_zego
 from hub import Hub, Party
 from hub_frames import FrameError
 from hub_students import Students
@@ -190,4 +191,5 @@ def add_routes(app, data, clock, reply_delay):
     app.router.add_post("/_control/hub/sysmsg", control_sysmsg)
     app.router.add_post("/_control/hub/reply_delay", control_reply_delay)
     app.router.add_get("/_control/hub/state", control_state)
+    hub_zego.add_routes(app, app[HUB])
     return app[HUB]

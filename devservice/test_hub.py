@@ -182,7 +182,8 @@ class LoginTest(HubTestCase):
         web_client = await self.connect()
         result = await web_client.request("login", "login_result", account=TEACHER,
                                           token=await self.token(TEACHER), client_type=16)
-        self.assertEqual((result["other_clients"], result["families"]), ([{"client_type": 4}], ["im"]))
+        # Each family's own tests check that its name is listed.
+        self.assertEqual((result["other_clients"], result["families"][0]), ([{"client_type": 4}], "im"))
         came = await desktop.wait("multispot", notify_type=2)
         self.assertEqual(came["clients"], [{"client_type": 16}])
         await web_client.request("logout", "logout_result")
@@ -219,7 +220,8 @@ class FamilyTest(HubTestCase):
         self.hub_state["hub"].register_family("x", family)
         im = await self.login(TEACHER)
         x, result = await self.login_family(TEACHER, "x")
-        self.assertEqual((result["code"], result["families"], result["family"]), (200, ["im", "x"], "x"))
+        # Other families of the service are listed too.
+        self.assertEqual((result["code"], "x" in result["families"], result["family"]), (200, True, "x"))
         self.assertEqual((await x.request("x_ping", "x_pong"))["account"], TEACHER)
         with self.assertLogs("hub", "WARNING"):
             self.assertEqual((await x.request("send_msg", "error", msg={}))["reason"], "unknown_type")

@@ -19,6 +19,7 @@
 #include "diagnostics/diagnostics_start_up.h"
 #include "platform/cef/cef_host_policy.h"
 #include "platform/cef/cef_manager.h"
+#include "rtc/rtc_start_up.h"
 #include "shell/startup/service_start_up.h"
 #include "shell/startup/transfer_start_up.h"
 #include "shell/startup/translation_start_up.h"
@@ -67,6 +68,10 @@ int main(int argc, char* argv[]) {
   StartServiceSync(config.GetValues().api_cdn_host);
   StartTransfers(config.GetValues().ca_file, config.GetValues().upload_host);
   StartDiagnostics(GetNimDataDir(), config_path.toStdU16String());
+  // Once the log is open, so the bridge's lines are kept.
+  LoadZegoBridge();
+  ConfigureZegoBridge(config.GetValues().zego_app_id, config.GetValues().zego_app_sign,
+                      GetNimDataDir());
   LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);
 
   QLabel window(QStringLiteral("vexa-tea %1").arg(QStringLiteral(PROJECT_VERSION)));
@@ -81,5 +86,6 @@ int main(int argc, char* argv[]) {
   StopHttpClient();
   StopTransfers();
   CefManager::GetInstance()->UnInitialize();
+  UnloadZegoBridge();
   return result;
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nim_comp {
+
+// Writes the IM wrapper's log lines ("sdk nim load fail {0} {1}", "client
+// cleanup") into the common log; IM start-up sets it as the wrapper's log hook.
+void OnSdkLog(int level, const std::string& pattern, const std::vector<std::string>& values);
+
+}  // namespace nim_comp

@@ -1,0 +1,109 @@
+#include "platform/nim/nim_sdk_call.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/nim/nim_callback_poster.h"
+#include "platform/nim/nim_json.h"
+#include "platform/nim/nim_sdk_library.h"
+
+namespace nim {
+
+namespace {
+
+extern "C" {
+typedef void (*JsonCallbackFunction)(int code, const char* json, const void* user_data);
+typedef void (*OperationFunction)(const char* params_json, const char* json_extension,
+                                  JsonCallbackFunction callback, const void* user_data);
+typedef void (*RegisterFunction)(const char* json_extension, JsonCallbackFunction callback,
+                                 const void* user_data);
+}
+
+// One registration's callback; slots are never freed, so a notification racing a
+// new registration still finds valid memory.
+struct RegisteredSlot {
+  std::mutex lock;
+  SdkJsonCallback callback;
+};
+
+RegisteredSlot* SlotOf(const char* name) {
+  static std::mutex lock;
+  static std::map<std::string, std::unique_ptr<RegisteredSlot>> slots;
+  std::lock_guard<std::mutex> guard(lock);
+  auto& slot = slots[name];
+  if (!slot) {
+    slot = std::make_unique<RegisteredSlot>();
+  }
+  return slot.get();
+}
+
+extern "C" void OnOperationResult(int code, const char* json, const void* user_data) {
+  std::unique_ptr<SdkJsonCallback> callback(
+      static_cast<SdkJsonCallback*>(const_cast<void*>(user_data)));
+  SdkCall::Deliver(*callback, code, json != nullptr ? json : "");
+}
+
+extern "C" void OnNotification(int code, const char* json, const void* user_data) {
+  auto* slot = static_cast<RegisteredSlot*>(const_cast<void*>(user_data));
+  SdkJsonCallback callback;
+  {
+    std::lock_guard<std::mutex> guard(slot->lock);
+    callback = slot->callback;
+  }
+  SdkCall::Deliver(callback, code, json != nullptr ? json : "");
+}
+
+}  // namespace
+
+void SdkCall::Operation(const char* name, const Json::Value& params, const std::string& extension,
+                        SdkJsonCallback callback) {
+  auto function = reinterpret_cast<OperationFunction>(SdkLibrary::Resolve(name));
+  if (function == nullptr) {
+    return;
+  }
+  const std::string params_text = WriteJson(params);
+  if (!callback) {
+    function(params_text.c_str(), extension.c_str(), nullptr, nullptr);
+    return;
+  }
+  function(params_text.c_str(), extension.c_str(), &OnOperationResult,
+           new SdkJsonCallback(std::move(callback)));
+}
+
+void SdkCall::SteppedOperation(const char* name, const Json::Value& params,
+                               const std::string& extension, SdkJsonCallback callback) {
+  auto function = reinterpret_cast<OperationFunction>(SdkLibrary::Resolve(name));
+  if (function == nullptr) {
+    return;
+  }
+  RegisteredSlot* slot = SlotOf(name);
+  {
+    std::lock_guard<std::mutex> guard(slot->lock);
+    slot->callback = std::move(callback);
+  }
+  const std::string params_text = WriteJson(params);
+  function(params_text.c_str(), extension.c_str(), &OnNotification, slot);
+}
+
+void SdkCall::Register(const char* name, const std::string& extension, SdkJsonCallback callback) {
+  auto function = reinterpret_cast<RegisterFunction>(SdkLibrary::Resolve(name));
+  if (function == nullptr) {
+    return;
+  }
+  RegisteredSlot* slot = SlotOf(name);
+  {
+    std::lock_guard<std::mutex> guard(slot->lock);
+    slot->callback = std::move(callback);
+  }
+  function(extension.c_str(), &OnNotification, slot);
+}
+
+void SdkCall::Deliver(const SdkJsonCallback& callback, int code, const std::string& json) {
+  if (!callback) {
+    return;
+  }
+  PostCallback([callback, code, json] { callback(code, ReadJsonObject(json)); });
+}
+
+}  // namespace nim

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Loads the ZEGO bridge library from the program's folder; without it the
+// program runs on without ZEGO.
+void LoadZegoBridge();
+// Hands the bridge the application's ZEGO id and 32-byte sign (from the
+// configuration) and the folder for the SDK's logs.
+void ConfigureZegoBridge(uint32_t app_id, const std::string& app_sign,
+                         const std::u16string& log_folder);
+// Stops the SDK and unloads the library; the last step of shut-down.
+void UnloadZegoBridge();
