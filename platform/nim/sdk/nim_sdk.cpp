@@ -659,7 +659,9 @@ void NimSdk::InsertMsgLog(const Json::Value& params, nim_json_cb cb, const void*
     return;
   }
   result["client_msg_id"] = msg["client_msg_id"];
-  log_.Add(msg["to_type"].asInt(), talk_id, msg);
+  // The session's type, when given beside the message, decides where it goes.
+  int to_type = params.isMember("to_type") ? params["to_type"].asInt() : msg["to_type"].asInt();
+  log_.Add(to_type, talk_id, msg);
   Reply(Callback{cb, user_data}, 200, result);
 }
 
