@@ -33,10 +33,12 @@ bool ParseParams(const char* text, Json::Value* params) {
   if (text == nullptr || *text == '\0') {
     return true;
   }
-  Json::CharReaderBuilder builder;
-  builder["stackLimit"] = HubFrameReader::kMaxDepth + 2;
-  builder["rejectDupKeys"] = true;
-  std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+  thread_local std::unique_ptr<Json::CharReader> parser = [] {
+    Json::CharReaderBuilder builder;
+    builder["stackLimit"] = HubFrameReader::kMaxDepth + 2;
+    builder["rejectDupKeys"] = true;
+    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+  }();
   std::string errors;
   const char* end = text + std::char_traits<char>::length(text);
   return parser->parse(text, end, params, &errors) && params->isObject();
