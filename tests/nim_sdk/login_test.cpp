@@ -2,6 +2,7 @@
 
 #include "platform/nim/sdk/nim_test_driver.h"
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -155,6 +156,30 @@ TEST_F(NimSdkTest, OperationsStillQueuedAtCleanUpAreAnsweredOnce) {
   ASSERT_EQ(answers.size(), static_cast<size_t>(kCount));
   for (const SdkRecorder::Record& answer : answers) {
     EXPECT_EQ(answer.code, 408);
+  }
+}
+
+// Cleans up on its first call; the rest of that login only reaches the recorder.
+std::atomic<bool> g_cleaned{false};
+
+void CleanUpFromCallback(int code, const char* json, const void* user_data) {
+  if (!g_cleaned.exchange(true)) {
+    nim_client_cleanup("");
+  }
+  SdkRecorder::Callback(code, json, user_data);
+}
+
+TEST_F(NimSdkTest, CleanUpCalledBackOnTheSdksThreadEndsTheSdkAndItStartsAgain) {
+  g_cleaned = false;
+  NimTestDriver::SetAutoAnswerLogin(200);
+  nim_client_login(Text(LoginParams("app-key", kAccount, "token-1")).c_str(), "",
+                   &CleanUpFromCallback, recorder_.Slot("login"));
+  EXPECT_EQ(WaitFor("login").json["login_step"].asInt(), 1);
+  NimTestDriver::TakeSentFrames();
+  ASSERT_TRUE(nim_client_init("app-key", "Vexalore", "", "{}"));
+  Login(LoginParams("app-key", kAccount, "token-1"), "again");
+  for (int step = 1; step <= 3; ++step) {
+    EXPECT_EQ(WaitFor("again").json["login_step"].asInt(), step);
   }
 }
 

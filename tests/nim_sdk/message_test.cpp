@@ -206,6 +206,14 @@ TEST_F(MessageLogTest, InsertedMessagesAreQueriedAndBadQueriesRefused) {
   Operate(nim_msglog_query_msg_async,
           Parse(R"({"id": "s_li", "to_type": 0, "limit": 2, "anchor_time": 0})"), "query");
   EXPECT_EQ(Ids(WaitFor("query")), (std::vector<std::string>{"in-500", "tip-1"}));
+  Operate(nim_msglog_insert_msglog_async,
+          Parse(R"({"talk_id": "team_1", "to_type": 1, "msg": {"client_msg_id": "tip-2",
+                    "msg_type": 10, "time": 460}})"),
+          "insert");
+  EXPECT_EQ(WaitFor("insert").code, 200);
+  Operate(nim_msglog_query_msg_async,
+          Parse(R"({"id": "team_1", "to_type": 1, "limit": 2, "anchor_time": 0})"), "query");
+  EXPECT_EQ(Ids(WaitFor("query")), (std::vector<std::string>{"tip-2"}));
   for (const char* params : {R"({"id": "", "to_type": 0, "limit": 2})",
                              R"({"id": "s_li", "to_type": 0, "limit": 0})", "not json"}) {
     SCOPED_TRACE(params);

@@ -308,10 +308,13 @@ bool HubFrameReader::Read(const std::string& text, const std::string& account, H
     *reason = "too deep";
     return false;
   }
-  Json::CharReaderBuilder builder;
-  Json::CharReaderBuilder::strictMode(&builder.settings_);
-  builder["stackLimit"] = kMaxDepth + 2;
-  std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+  // One parser per thread: making one costs more than a small frame's parse.
+  thread_local std::unique_ptr<Json::CharReader> parser = [] {
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    builder["stackLimit"] = kMaxDepth + 2;
+    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+  }();
   Json::Value body;
   std::string errors;
   if (!parser->parse(text.data(), text.data() + text.size(), &body, &errors) || !body.isObject()) {

@@ -33,10 +33,12 @@ bool ParseParams(const char* text, Json::Value* params) {
   if (text == nullptr || *text == '\0') {
     return true;
   }
-  Json::CharReaderBuilder builder;
-  builder["stackLimit"] = HubFrameReader::kMaxDepth + 2;
-  builder["rejectDupKeys"] = true;
-  std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+  thread_local std::unique_ptr<Json::CharReader> parser = [] {
+    Json::CharReaderBuilder builder;
+    builder["stackLimit"] = HubFrameReader::kMaxDepth + 2;
+    builder["rejectDupKeys"] = true;
+    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+  }();
   std::string errors;
   const char* end = text + std::char_traits<char>::length(text);
   return parser->parse(text, end, params, &errors) && params->isObject();
@@ -70,9 +72,18 @@ void NimSdk::Cleanup() {
     std::lock_guard<std::mutex> lock(g_current_mutex);
     sdk.swap(g_current);
   }
-  if (sdk) {
-    sdk->Shutdown();
+  if (!sdk) {
+    return;
   }
+  NimTestDriver::SetSinks(nullptr, nullptr);
+  if (sdk->worker_.IsCurrent()) {
+    // Called back on the SDK's own thread, which cannot wait for itself: the
+    // link closes now and another thread ends the worker once this callback returns.
+    sdk->CloseLink();
+    std::thread([sdk]() mutable { sdk.reset(); }).detach();
+    return;
+  }
+  sdk->Shutdown();
 }
 
 std::shared_ptr<NimSdk> NimSdk::Current() {
@@ -93,10 +104,10 @@ NimSdk::NimSdk(const Config& config) : config_(config), worker_(&Clock()) {
       [this] { worker_.Post([this] { OnLinkLost(link_generation_); }); });
 }
 
-NimSdk::~NimSdk() = default;
+// The worker ends before the state its tasks use goes.
+NimSdk::~NimSdk() { worker_.Stop(); }
 
 void NimSdk::Shutdown() {
-  NimTestDriver::SetSinks(nullptr, nullptr);
   std::mutex done_mutex;
   std::condition_variable done_signal;
   bool done = false;
@@ -390,30 +401,29 @@ void NimSdk::FinishLogin(int code, int step, const Json::Value& answer) {
   result["other_clients"] =
       answer["other_clients"].isArray() ? answer["other_clients"] : Json::Value(Json::arrayValue);
   bool relogin = relogin_;
+  // What follows the login (the fence, the next attempt) is under way before anyone
+  // hears of it, so that a caller acting on the result finds it done.
   if (code == 200) {
     state_ = State::kLoggedIn;
     relogin_delay_ms_ = 0;
-  } else {
-    // A refused token stays refused: only a lost connection is tried again.
-    state_ = relogin && code != 302 ? State::kWaitingRelogin : State::kIdle;
-    CloseLink();
-  }
-  // The next attempt is timed before anyone hears of this one.
-  if (state_ == State::kWaitingRelogin) {
-    ScheduleRelogin();
-  }
-  if (relogin) {
-    Notify(kAutoRelogin, code, result);
-  } else {
-    Reply(login_callback_, code, result);
-  }
-  if (state_ == State::kLoggedIn) {
     // Offline messages arrive right after the login answer; the echo's answer ends them.
     Json::Value fence;
     fence["data"] = "offline";
     Json::Value marker;
     marker["offline_fence"] = true;
     offline_fence_seq_ = Request("echo", fence, marker, Callback{});
+  } else {
+    // A refused token stays refused: only a lost connection is tried again.
+    state_ = relogin && code != 302 ? State::kWaitingRelogin : State::kIdle;
+    CloseLink();
+    if (state_ == State::kWaitingRelogin) {
+      ScheduleRelogin();
+    }
+  }
+  if (relogin) {
+    Notify(kAutoRelogin, code, result);
+  } else {
+    Reply(login_callback_, code, result);
   }
 }
 
@@ -651,7 +661,9 @@ void NimSdk::InsertMsgLog(const Json::Value& params, nim_json_cb cb, const void*
     return;
   }
   result["client_msg_id"] = msg["client_msg_id"];
-  log_.Add(msg["to_type"].asInt(), talk_id, msg);
+  // The session's type, when given beside the message, decides where it goes.
+  int to_type = params.isMember("to_type") ? params["to_type"].asInt() : msg["to_type"].asInt();
+  log_.Add(to_type, talk_id, msg);
   Reply(Callback{cb, user_data}, 200, result);
 }
 

@@ -11,7 +11,8 @@
 //                                       "reverse"}
 //   both answer {"id", "to_type", "source", "count", "content": [messages, newest first
 //   unless "reverse"]}; anchor_time/end_time 0 means no upper bound.
-//   nim_msglog_insert_msglog_async     {"talk_id", "msg": {...}} -> {"talk_id", "client_msg_id"}
+//   nim_msglog_insert_msglog_async     {"talk_id", "to_type" (else the message's), "msg": {...}}
+//                                      -> {"talk_id", "client_msg_id"}
 //   nim_msglog_batch_status_read_async {"id", "to_type"} (P2P: a receipt of the newest
 //                                       received message goes to the hub)
 //   nim_session_set_top                {"to_type", "id", "top"} -> {"command": "top", "session"}

@@ -4,13 +4,17 @@
 
 SdkWorker::SdkWorker(const SdkClock* clock) : clock_(clock), thread_([this] { Run(); }) {}
 
-SdkWorker::~SdkWorker() {
+SdkWorker::~SdkWorker() { Stop(); }
+
+void SdkWorker::Stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) {
+    thread_.join();
+  }
 }
 
 void SdkWorker::Post(std::function<void()> task) {
@@ -50,7 +54,8 @@ void SdkWorker::Wake() {
 
 bool SdkWorker::TakeNext(std::function<void()>* task) {
   std::unique_lock<std::mutex> lock(mutex_);
-  while (!stopping_) {
+  // Posted tasks still run when stopping, so that every operation is answered.
+  while (!stopping_ || !tasks_.empty()) {
     if (!timers_.empty() && timers_.begin()->first.first <= clock_->NowMs()) {
       *task = std::move(timers_.begin()->second);
       timers_.erase(timers_.begin());

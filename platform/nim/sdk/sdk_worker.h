@@ -20,6 +20,8 @@ public:
   SdkWorker(const SdkWorker&) = delete;
   SdkWorker& operator=(const SdkWorker&) = delete;
 
+  // Runs what was posted so far, then ends the thread. Not from the thread itself.
+  void Stop();
   void Post(std::function<void()> task);
   // Returns an id for Cancel; the task runs once delay_ms passed on the clock.
   int64_t Schedule(int64_t delay_ms, std::function<void()> task);
