@@ -3,13 +3,22 @@
 #include <QDir>
 
 #include <cstdio>
+#include <thread>
 
 #include "diagnostics/ui/diagnostics_ui_start_up.h"
+#include "foundation/app_config.h"
 #include "foundation/app_config_file.h"
 #include "foundation/log_line.h"
 #include "foundation/user_folders.h"
+#include "im/service/manager/msg_filter_manager.h"
+#include "im/service/manager/nim_init_manager.h"
+#include "login/login_start_up.h"
+#include "login/ui/main_login_form.h"
+#include "platform/agora_signal/i_agora_api.h"
 #include "platform/cef/cef_manager.h"
+#include "rtc/agora/ag_login_manager.h"
 #include "rtc/rtc_start_up.h"
+#include "shell/startup/hand_over_hooks.h"
 #include "shell/startup/shell_start_up.h"
 #include "shell/startup/start_up_plan.h"
 
@@ -37,6 +46,39 @@ void FillZegoSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
   plan.Set(ShutDownStep::kZegoBridge, &UnloadZegoBridge);
 }
 
+// The IM SDK meets other parties through the hub the configuration names; the
+// administrator's messages go to the windows that asked for them, not the chats.
+void FillImSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
+  plan.Set(StartUpStep::kImSdk, [values] {
+    nim::SDKConfig sdk;
+    sdk.hub_address = values.hub_address;
+    sdk.ca_file = values.ca_file;
+    sdk.db_encrypt_key = values.local_db_key;
+    NimInitManager::GetInstance()->SetSdkConfig(sdk);
+    NimInitManager::GetInstance()->InitSdk(AppConfig::GetAppKey("NIM_APPKEY"), "Vexalore");
+  });
+  plan.Set(ShutDownStep::kImSdk, [] { NimInitManager::GetInstance()->CleanupSdk(); });
+  plan.Set(StartUpStep::kImMessageFilter,
+           [] { MsgFilterManager::GetInstance()->AddFilterAccount("vexa@vexa_admin"); });
+}
+
+// Signalling reaches other parties through the same hub.
+void FillAgoraSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
+  plan.Set(StartUpStep::kAgora, [values] {
+    agoraSdkSetHubAddress(values.hub_address.c_str(), values.ca_file.c_str());
+    AGLoginManager::GetInstance().SetAppId(AppConfig::GetAppKey("AGORA_APP_ID"));
+    std::thread([] { AGLoginManager::GetInstance().Start(); }).detach();
+  });
+}
+
+// After the splash (and no newer version) the sign-in window opens; closing it
+// before a sign-in ends the program.
+void FillSignInSteps() {
+  InstallVendorLoginClients();
+  MainLoginForm::SetQuitHandler([] { QCoreApplication::quit(); });
+  GetHandOverHooks().show_login_window.Set(&ShowLoginWindow);
+}
+
 }  // namespace
 
 // The composition root: each subsystem fills its steps of the one fixed
@@ -60,6 +102,9 @@ int main(int argc, char* argv[]) {
   shell.FillSteps(plan);
   FillDiagnosticsSteps(plan, config_path.toStdU16String());
   FillZegoSteps(plan, config.GetValues());
+  FillImSteps(plan, config.GetValues());
+  FillAgoraSteps(plan, config.GetValues());
+  FillSignInSteps();
 
   plan.RunStartUp();
   LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);

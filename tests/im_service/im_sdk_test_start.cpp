@@ -5,35 +5,11 @@
 #include <QDir>
 
 #include "foundation/task_post.h"
-#include "im/service/callback/login_callback.h"
-#include "im/service/callback/session_callback.h"
-#include "im/service/callback/team_callback.h"
-#include "im/service/callback/rts_callback.h"
 #include "im/service/callback/sdk_log_callback.h"
+#include "im/service/manager/nim_init_manager.h"
 #include "platform/nim/nim_callback_poster.h"
-#include "platform/nim/nim_msglog.h"
-#include "platform/nim/nim_nos.h"
-#include "platform/nim/nim_rts.h"
 #include "platform/nim/nim_sdk_library.h"
-#include "platform/nim/nim_system_msg.h"
-#include "platform/nim/nim_talk.h"
-#include "platform/nim/nim_team.h"
 #include "platform/nim/nim_tools.h"
-
-namespace {
-
-void RegisterRtsEvents() {
-  nim::Rts::SetStartNotifyCb(&nim_comp::OnRtsStartNotify);
-  nim::Rts::SetAckNotifyCb(&nim_comp::OnRtsAckNotify);
-  nim::Rts::SetSyncAckNotifyCb(&nim_comp::OnRtsSyncAckNotify);
-  nim::Rts::SetConnectNotifyCb(&nim_comp::OnRtsConnectNotify);
-  nim::Rts::SetMemberChangeCb(&nim_comp::OnRtsMemberChange);
-  nim::Rts::SetHangupNotifyCb(&nim_comp::OnRtsHangupNotify);
-  nim::Rts::SetControlNotifyCb(&nim_comp::OnRtsControlNotify);
-  nim::Rts::SetRecDataCb(&nim_comp::OnRtsRecData);
-}
-
-}  // namespace
 
 bool StartImSdkForTest(const nim::SDKConfig& config) {
   nim::SetCallbackPoster(
@@ -45,25 +21,8 @@ bool StartImSdkForTest(const nim::SDKConfig& config) {
   if (!nim::Client::Init(kTestAppKey, "Vexalore", "", config)) {
     return false;
   }
-  nim::Client::RegReloginCb(&nim_comp::OnReLoginCallback);
-  nim::Client::RegKickoutCb(&nim_comp::OnKickoutCallback);
-  nim::Client::RegDisconnectCb(&nim_comp::OnDisconnectCallback);
-  nim::Client::RegMultispotLoginCb(&nim_comp::OnMultispotLoginCallback);
-  nim::Client::RegKickOtherClientCb(&nim_comp::OnKickoutOtherClientCallback);
-  nim::Talk::RegSendMsgCb(&nim_comp::OnSendMsgAckCallback);
-  nim::Talk::RegReceiveCb(&nim_comp::OnReceiveMsgCallback);
-  nim::Talk::RegReceiveMessagesCb(&nim_comp::OnReceiveMsgsCallback);
-  nim::SystemMsg::RegSendCustomSysmsgCb(&nim_comp::OnSendCustomSysmsgCallback);
-  nim::MsgLog::RegMessageStatusChangedCb(&nim_comp::OnMsgStatusChangedCallback);
-  nim::Team::RegTeamEventCb(&nim_comp::TeamCallback::OnTeamEvent);
-  nim::SystemMsg::RegSysmsgCb(&nim_comp::TeamCallback::OnReceiveSysMsg);
-  nim::NOS::RegDownloadCb(&nim_comp::OnDownloadCallback);
-  RegisterRtsEvents();
+  NimInitManager::GetInstance()->RegisterGlobalCallbacks();
   return true;
 }
 
-void StopImSdkForTest() {
-  nim::Client::Cleanup();
-  nim::SdkLibrary::SetLogHook(nullptr);
-  nim::SetCallbackPoster(nullptr);
-}
+void StopImSdkForTest() { NimInitManager::GetInstance()->CleanupSdk(); }

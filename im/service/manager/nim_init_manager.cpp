@@ -1,0 +1,68 @@
+#include "im/service/manager/nim_init_manager.h"
+
+#include "foundation/task_post.h"
+#include "foundation/task_thread_ids.h"
+#include "im/service/callback/login_callback.h"
+#include "im/service/callback/rts_callback.h"
+#include "im/service/callback/sdk_log_callback.h"
+#include "im/service/callback/session_callback.h"
+#include "im/service/callback/team_callback.h"
+#include "platform/nim/nim_callback_poster.h"
+#include "platform/nim/nim_msglog.h"
+#include "platform/nim/nim_nos.h"
+#include "platform/nim/nim_rts.h"
+#include "platform/nim/nim_sdk_library.h"
+#include "platform/nim/nim_system_msg.h"
+#include "platform/nim/nim_talk.h"
+#include "platform/nim/nim_team.h"
+
+namespace {
+
+void RegisterRtsEvents() {
+  nim::Rts::SetStartNotifyCb(&nim_comp::OnRtsStartNotify);
+  nim::Rts::SetAckNotifyCb(&nim_comp::OnRtsAckNotify);
+  nim::Rts::SetSyncAckNotifyCb(&nim_comp::OnRtsSyncAckNotify);
+  nim::Rts::SetConnectNotifyCb(&nim_comp::OnRtsConnectNotify);
+  nim::Rts::SetMemberChangeCb(&nim_comp::OnRtsMemberChange);
+  nim::Rts::SetHangupNotifyCb(&nim_comp::OnRtsHangupNotify);
+  nim::Rts::SetControlNotifyCb(&nim_comp::OnRtsControlNotify);
+  nim::Rts::SetRecDataCb(&nim_comp::OnRtsRecData);
+}
+
+}  // namespace
+
+NimInitManager* NimInitManager::GetInstance() {
+  static NimInitManager instance;
+  return &instance;
+}
+
+void NimInitManager::InitSdk(std::string app_key, std::string app_data_dir) {
+  nim::SetCallbackPoster(
+      [](std::function<void()> callback) { PostTask(kThreadUiHelper, std::move(callback)); });
+  nim::SdkLibrary::SetLogHook(&nim_comp::OnSdkLog);
+  nim::Client::Init(app_key, app_data_dir, "", config_);
+  RegisterGlobalCallbacks();
+}
+
+void NimInitManager::RegisterGlobalCallbacks() {
+  nim::Client::RegReloginCb(&nim_comp::OnReLoginCallback);
+  nim::Client::RegKickoutCb(&nim_comp::OnKickoutCallback);
+  nim::Client::RegDisconnectCb(&nim_comp::OnDisconnectCallback);
+  nim::Client::RegMultispotLoginCb(&nim_comp::OnMultispotLoginCallback);
+  nim::Client::RegKickOtherClientCb(&nim_comp::OnKickoutOtherClientCallback);
+  nim::Talk::RegSendMsgCb(&nim_comp::OnSendMsgAckCallback);
+  nim::Talk::RegReceiveCb(&nim_comp::OnReceiveMsgCallback);
+  nim::Talk::RegReceiveMessagesCb(&nim_comp::OnReceiveMsgsCallback);
+  nim::SystemMsg::RegSendCustomSysmsgCb(&nim_comp::OnSendCustomSysmsgCallback);
+  nim::MsgLog::RegMessageStatusChangedCb(&nim_comp::OnMsgStatusChangedCallback);
+  nim::Team::RegTeamEventCb(&nim_comp::TeamCallback::OnTeamEvent);
+  nim::SystemMsg::RegSysmsgCb(&nim_comp::TeamCallback::OnReceiveSysMsg);
+  nim::NOS::RegDownloadCb(&nim_comp::OnDownloadCallback);
+  RegisterRtsEvents();
+}
+
+void NimInitManager::CleanupSdk() {
+  nim::Client::Cleanup();
+  nim::SdkLibrary::SetLogHook(nullptr);
+  nim::SetCallbackPoster(nullptr);
+}
