@@ -202,6 +202,7 @@ class SigFamily:
 
     def state(self):
         return {
+            "online": sorted(a for a, parties in self.hub.family_parties[SIG].items() if parties),
             "channels": {name: sorted({p.account for p in members}) for name, members in self.channels.items()},
             "invitations": sorted([list(key) for key in self.invitations]),
             "students": {accid: list(kept) for accid, kept in self.student_frames.items()},

@@ -194,6 +194,12 @@ class ChannelTest(SigTestCase):
         await wu.ws.close()
         self.assertEqual((await teacher.wait("sig_user_left"))["account"], WU)
 
+    async def test_the_state_names_the_accounts_online_in_signalling_only(self):
+        teacher, _ = await self.sig(TEACHER), await self.join(WU, "im")
+        self.assertEqual((await self.control("sig/state"))["online"], [TEACHER])
+        await teacher.request("logout", "logout_result")
+        self.assertEqual((await self.control("sig/state"))["online"], [])
+
     async def test_instant_messages_go_to_the_signalling_connections_of_one_account(self):
         teacher, wu = await self.sig(TEACHER), await self.sig(WU)
         sent = await teacher.request("sig_instant_msg", "sig_msg_result", to=WU, uid=0, msg="busy?", msg_id="")

@@ -21,6 +21,7 @@
 #include "foundation/task_post.h"
 #include "login/api/api_login.h"
 #include "login/login_account_info.h"
+#include "login/login_start_up.h"
 #include "login/login_manager.h"
 #include "login/netease_login.h"
 #include "login/nim_login_port_adapter.h"
@@ -28,9 +29,13 @@
 #include "login/service_login_requests.h"
 #include "login/third_party_logins.h"
 #include "login/verify_code.h"
+#include "platform/agora_signal/i_agora_api.h"
 #include "platform/hub_link/hub_link.h"
 #include "platform/nim/nim_callback_poster.h"
 #include "platform/nim/nim_client.h"
+#include "rtc/agora/ag_login_manager.h"
+#include "rtc/rtc_start_up.h"
+#include "rtc/zego_bridge_manager.h"
 #include "service/api_error_callback.h"
 #include "service/api_settings.h"
 #include "service/current_user_info.h"
@@ -46,6 +51,11 @@ constexpr char kTeacherPassword[] = "vexa-demo-1";
 constexpr char kSecondMobile[] = "13900139000";
 constexpr char kSmsDemoCode[] = "246810";
 constexpr char kSignInPath[] = "/api/member/external/teacher/signin";
+constexpr char kSignallingAppId[] = "sig-app";
+constexpr char kPassedCaptcha[] =
+    R"({"geetest_challenge":"ch","geetest_validate":"va","geetest_seccode":"se","gt-id":"7"})";
+
+std::string HubUrl() { return "wss://localhost:" + std::to_string(Service().port()) + "/hub"; }
 
 // The IM vendor played against the hub: it logs in with the account and token the
 // sign-in handed it, so a token the hub does not take fails the sign-in.
@@ -65,7 +75,7 @@ public:
     }
     Close();
     hub::HubLinkOptions options;
-    options.url = "wss://localhost:" + std::to_string(Service().port()) + "/hub";
+    options.url = HubUrl();
     options.ca_file = Service().caFile();
     Json::Value login;
     login["v"] = 1;
@@ -191,6 +201,24 @@ protected:
   }
   static bool HubHasOnline(const std::string& account) {
     return ControlJson("/_control/hub/state")["online"].isMember(account);
+  }
+  static bool SignallingHasOnline(const std::string& account) {
+    const Json::Value state = ControlJson("/_control/hub/sig/state");
+    for (const Json::Value& online : state["online"]) {
+      if (online.asString() == account) {
+        return true;
+      }
+    }
+    return false;
+  }
+  // Asks for an SMS code for the number after a passed captcha; true when sent.
+  static bool RequestSmsCode(const std::string& mobile) {
+    VerifyCode::GetInstance()->SetGeetestParam(kPassedCaptcha);
+    Awaited<int> sent;
+    VerifyCode::GetInstance()->GetVerifyCode(
+        CApiLogin::kVerifyCodePath, mobile, "1",
+        [&sent](int code, const std::u16string&, const std::string&) { sent.Set(code); });
+    return sent.Wait().value_or(-1) == 0;
   }
 
   std::shared_ptr<MemorySecretStore> store_ = std::make_shared<MemorySecretStore>();
@@ -319,8 +347,7 @@ TEST_F(SignInTest, SmsSignInNeedsTheCodeSentAfterTheCaptcha) {
   EXPECT_EQ(early.code, 106);
   EXPECT_EQ(early.message, u"验证码已过期，请重新获取");
 
-  VerifyCode::GetInstance()->SetGeetestParam(
-      R"({"geetest_challenge":"ch","geetest_validate":"va","geetest_seccode":"se","gt-id":"7"})");
+  VerifyCode::GetInstance()->SetGeetestParam(kPassedCaptcha);
   Awaited<int> sent;
   VerifyCode::GetInstance()->GetVerifyCode(
       CApiLogin::kVerifyCodePath, kSecondMobile, "1",
@@ -445,7 +472,7 @@ protected:
     nim::SetCallbackPoster(
         [](std::function<void()> callback) { PostTask(kThreadUiHelper, std::move(callback)); });
     nim::SDKConfig config;
-    config.hub_address = "wss://localhost:" + std::to_string(Service().port()) + "/hub";
+    config.hub_address = HubUrl();
     config.ca_file = Service().caFile();
     started_ = nim::Client::Init("app-key", "Vexalore", "", config);
     InstallThirdPartyLogin(kLoginNetease, &im_);
@@ -472,6 +499,79 @@ TEST_F(ImSdkSignInTest, SignInLogsTheImAccountInAtTheHubAndLogoutTakesItOff) {
   EXPECT_TRUE(HubHasOnline("t_wang_demo"));
   manager_.LogoutAllClients();
   EXPECT_TRUE(WaitUntil([] { return !HubHasOnline("t_wang_demo"); }));
+}
+
+// Every vendor for real, as start-up makes them: NetEase over the IM SDK and Agora
+// signalling over its SDK, both at the hub, and ZEGO over the bridge beside the tests.
+class EveryVendorSignInTest : public ImSdkSignInTest {
+protected:
+  EveryVendorSignInTest() {
+    StartSignallingOnce();
+    LoadZegoBridge();
+    InstallVendorLoginClients();
+    manager_.SetThirdPartyAppKey(kLoginNetease, "app-key");
+    manager_.SetThirdPartyAppKey(kLoginAgora, kSignallingAppId);
+  }
+  ~EveryVendorSignInTest() override {
+    manager_.LogoutAllClients();
+    UnloadZegoBridge();
+  }
+
+  // The signalling SDK is one per process and starts once, as the program starts it.
+  static void StartSignallingOnce() {
+    static const bool started = [] {
+      agoraSdkSetHubAddress(HubUrl().c_str(), Service().caFile().c_str());
+      AGLoginManager::GetInstance().SetAppId(kSignallingAppId);
+      AGLoginManager::GetInstance().Start();
+      return true;
+    }();
+    (void)started;
+  }
+  static bool VendorOnline(ThirdPartyLoginType type) {
+    BaseThirdPartyLogin* client = GetThirdPartyLogin(type);
+    return client != nullptr && client->IsLogin();
+  }
+};
+
+TEST_F(EveryVendorSignInTest, PasswordAndSmsSignInsBringEveryVendorOnlineAndLogoutTakesThemOff) {
+  struct Case {
+    const char* name;
+    const char* mobile;
+    const char* secret;
+    bool by_code;
+    const char* accid;
+  };
+  const Case cases[] = {
+      {"password", kTeacherMobile, kTeacherPassword, false, "t_wang_demo"},
+      {"sms code", kSecondMobile, kSmsDemoCode, true, "t_li_demo"},
+  };
+  ASSERT_TRUE(started_) << "the IM SDK library did not load";
+  ASSERT_TRUE(ZegoBridgeManager::GetInstance()->Loaded());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome outcome;
+    if (c.by_code) {
+      ASSERT_TRUE(RequestSmsCode(c.mobile));
+      manager_.LoginByCode(c.mobile, c.secret, outcome.Success(), outcome.Failure(), "");
+    } else {
+      manager_.LoginByPasswd(c.mobile, c.secret, outcome.Success(), outcome.Failure(), "1");
+    }
+    ASSERT_TRUE(outcome.Ended());
+    ASSERT_EQ(outcome.successes, 1) << outcome.code;
+    EXPECT_EQ(GetLoginAccountInfo().GetAccid(), c.accid);
+    EXPECT_TRUE(WaitUntil([this] { return manager_.GetOnlineTypes().size() == 3u; }));
+    EXPECT_TRUE(VendorOnline(kLoginNetease));
+    EXPECT_TRUE(VendorOnline(kLoginAgora));
+    EXPECT_TRUE(HubHasOnline(c.accid));
+    EXPECT_TRUE(SignallingHasOnline(c.accid));
+
+    manager_.LogoutAllClients();
+    EXPECT_TRUE(manager_.GetOnlineTypes().empty());
+    EXPECT_TRUE(
+        WaitUntil([&c] { return !HubHasOnline(c.accid) && !SignallingHasOnline(c.accid); }));
+    EXPECT_TRUE(
+        WaitUntil([] { return !VendorOnline(kLoginNetease) && !VendorOnline(kLoginAgora); }));
+  }
 }
 
 }  // namespace
