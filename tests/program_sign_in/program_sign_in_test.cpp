@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 #include <QCoreApplication>
@@ -16,8 +17,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
-#include <vector>
 
 #include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
@@ -70,58 +71,62 @@ bool TypeInto(const QString& window, const QPoint& point, const QString& text) {
          XdoTool({"type", "--delay", "50", text});
 }
 
-// The real program with its own per-user folder, its output kept in a file.
+// The real program, its output kept in a file.
 class ProgramProcess {
 public:
-  ProgramProcess(const QString& config, const QString& data, const QString& output) {
+  ProgramProcess(const QString& config, const QString& output) {
     const std::string program =
         (QCoreApplication::applicationDirPath() + "/vexa-tea").toStdString();
     const std::string config_path = config.toStdString();
     const std::string output_path = output.toStdString();
-    std::vector<std::string> env = {"XDG_DATA_HOME=" + data.toStdString()};
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      if (std::string(*entry).rfind("XDG_DATA_HOME=", 0) != 0) {
-        env.emplace_back(*entry);
-      }
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : env) {
-      envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
     const char* argv[] = {program.c_str(), "--config", config_path.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char* const*>(argv),
-                    envp.data()) != 0) {
+    // A group of its own holds the program and the processes it starts.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, &attributes, const_cast<char* const*>(argv),
+                    environ) != 0) {
       pid_ = -1;
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
 
   ~ProgramProcess() {
-    if (pid_ > 0 && !ended_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status_, 0);
+    if (pid_ > 0) {
+      kill(-pid_, SIGKILL);
+      while (waitpid(-pid_, nullptr, 0) > 0) {
+      }
     }
   }
 
   bool started() const { return pid_ > 0; }
 
-  // Sends signal_number and waits, within the deadline, for the program to end.
+  // Sends signal_number to the program and waits, within the deadline, for it and
+  // then every process it started (the test reaps orphans) to end.
   bool End(int signal_number) {
     kill(pid_, signal_number);
-    return WaitUntil([this] { return ended_ = waitpid(pid_, &status_, WNOHANG) == pid_; },
-                     kSignInDeadline);
+    return WaitUntil([this] { return waitpid(pid_, &status_, WNOHANG) == pid_; },
+                     kSignInDeadline) &&
+           WaitUntil(
+               [this] {
+                 pid_t reaped = 0;
+                 while ((reaped = waitpid(-pid_, nullptr, WNOHANG)) > 0) {
+                 }
+                 return reaped < 0 && errno == ECHILD;
+               },
+               kSignInDeadline);
   }
   int status() const { return status_; }
 
 private:
   pid_t pid_ = -1;
-  bool ended_ = false;
   int status_ = 0;
 };
 
@@ -136,7 +141,12 @@ protected:
     }
     ASSERT_TRUE(data_.isValid());
     ASSERT_TRUE(service_.started());
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    // The program keeps its per-user folder in the test's own.
+    qputenv("XDG_DATA_HOME", data_.path().toUtf8());
   }
+
+  void TearDown() override { prctl(PR_SET_CHILD_SUBREAPER, 0); }
 
   // The client configuration the run command writes, from the service's address line.
   bool WriteClientConfig(const QString& path) const {
@@ -173,7 +183,7 @@ TEST_F(ProgramSignInTest, TeacherSignsInThroughTheLoginWindowAndTheProgramEndsWi
   const QString config = data_.filePath("app_config.json");
   ASSERT_TRUE(WriteClientConfig(config));
 
-  ProgramProcess program(config, data_.path(), data_.filePath("program.log"));
+  ProgramProcess program(config, data_.filePath("program.log"));
   ASSERT_TRUE(program.started());
   QString window;
   ASSERT_TRUE(WaitUntil(
