@@ -177,6 +177,7 @@ protected:
 };
 
 TEST_F(ProgramSignInTest, TeacherSignsInThroughTheLoginWindowAndTheProgramEndsWithoutReport) {
+  // No version newer than the program's own: the login window comes straight after the splash.
   long status = 0;
   control_.Post("/_control/update", R"({"version": "4.1.4"})", &status);
   ASSERT_EQ(status, 200);
