@@ -1,0 +1,228 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPoint>
+#include <QPointF>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "tests/support/dev_service_control.h"
+#include "tests/support/dev_service_process.h"
+#include "tests/support/wait_until.h"
+
+extern char** environ;
+
+namespace {
+
+// A start of the whole program under the sanitizers on two busy cores, up to its login window.
+constexpr std::chrono::seconds kStartDeadline(120);
+constexpr std::chrono::seconds kSignInDeadline(60);
+constexpr char kLoginTitle[] = "^登录$";
+
+// One xdotool command; output receives its standard output.
+bool XdoTool(const QStringList& arguments, QString* output = nullptr) {
+  QProcess tool;
+  tool.start("xdotool", arguments);
+  const bool done = tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit &&
+                    tool.exitCode() == 0;
+  if (output != nullptr) {
+    *output = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+  }
+  return done;
+}
+
+// Where the login window's rows lie, as fractions of its size: the window has a
+// fixed layout (see ui_gallery's login_window.png, 736 x 432).
+constexpr QPointF kMobileRow(600.0 / 736, 166.0 / 432);
+constexpr QPointF kPasswordRow(560.0 / 736, 212.0 / 432);
+
+// The point in a window of the given "xdotool getwindowgeometry --shell" output.
+QPoint RowPoint(const QString& geometry, const QPointF& row) {
+  int width = 0;
+  int height = 0;
+  for (const QString& line : geometry.split('\n')) {
+    if (line.startsWith("WIDTH=")) {
+      width = line.mid(6).toInt();
+    } else if (line.startsWith("HEIGHT=")) {
+      height = line.mid(7).toInt();
+    }
+  }
+  return QPoint(qRound(row.x() * width), qRound(row.y() * height));
+}
+
+// Clicks into the row at point (window coordinates) and types text there.
+bool TypeInto(const QString& window, const QPoint& point, const QString& text) {
+  return XdoTool({"mousemove", "--sync", "--window", window, QString::number(point.x()),
+                  QString::number(point.y()), "click", "1"}) &&
+         XdoTool({"type", "--delay", "50", text});
+}
+
+// The real program, its output kept in a file.
+class ProgramProcess {
+public:
+  ProgramProcess(const QString& config, const QString& output) {
+    const std::string program =
+        (QCoreApplication::applicationDirPath() + "/vexa-tea").toStdString();
+    const std::string config_path = config.toStdString();
+    const std::string output_path = output.toStdString();
+    const char* argv[] = {program.c_str(), "--config", config_path.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // A group of its own holds the program and the processes it starts.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, &attributes, const_cast<char* const*>(argv),
+                    environ) != 0) {
+      pid_ = -1;
+    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  ~ProgramProcess() {
+    if (pid_ > 0) {
+      kill(-pid_, SIGKILL);
+      while (waitpid(-pid_, nullptr, 0) > 0) {
+      }
+    }
+  }
+
+  bool started() const { return pid_ > 0; }
+
+  // Sends signal_number to the program and waits, within the deadline, for it and
+  // then every process it started (the test reaps orphans) to end.
+  bool End(int signal_number) {
+    kill(pid_, signal_number);
+    return WaitUntil([this] { return waitpid(pid_, &status_, WNOHANG) == pid_; },
+                     kSignInDeadline) &&
+           WaitUntil(
+               [this] {
+                 pid_t reaped = 0;
+                 while ((reaped = waitpid(-pid_, nullptr, WNOHANG)) > 0) {
+                 }
+                 return reaped < 0 && errno == ECHILD;
+               },
+               kSignInDeadline);
+  }
+  int status() const { return status_; }
+
+private:
+  pid_t pid_ = -1;
+  int status_ = 0;
+};
+
+class ProgramSignInTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+      GTEST_SKIP() << "no X display: run under xvfb-run";
+    }
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) {
+      GTEST_SKIP() << "xdotool is not installed (scripts/install-deps)";
+    }
+    ASSERT_TRUE(data_.isValid());
+    ASSERT_TRUE(service_.started());
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    // The program keeps its per-user folder in the test's own.
+    qputenv("XDG_DATA_HOME", data_.path().toUtf8());
+  }
+
+  void TearDown() override { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+
+  // The client configuration the run command writes, from the service's address line.
+  bool WriteClientConfig(const QString& path) const {
+    const QJsonObject line{{"address", QString::fromStdString(service_.origin())},
+                           {"hub_address", QString("wss://localhost:%1/hub").arg(service_.port())},
+                           {"ca_file", QString::fromStdString(service_.caFile())}};
+    QProcess writer;
+    writer.start("/usr/bin/python3",
+                 {qEnvironmentVariable("VEXA_SOURCE_DIR") + "/devservice/client_config.py",
+                  QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)),
+                  QString::fromStdString(DevServiceProcess::ClientConfigPath()), path});
+    return writer.waitForFinished(30000) && writer.exitStatus() == QProcess::NormalExit &&
+           writer.exitCode() == 0;
+  }
+
+  QJsonObject ControlJson(const std::string& path) const {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(control_.Get(path))).object();
+  }
+
+  QString Output() const {
+    QFile file(data_.filePath("program.log"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+
+  QTemporaryDir data_;
+  DevServiceProcess service_;
+  DevServiceControl control_{service_.port(), service_.caFile()};
+};
+
+TEST_F(ProgramSignInTest, TeacherSignsInThroughTheLoginWindowAndTheProgramEndsWithoutReport) {
+  // No version newer than the program's own: the login window comes straight after the splash.
+  long status = 0;
+  control_.Post("/_control/update", R"({"version": "4.1.4"})", &status);
+  ASSERT_EQ(status, 200);
+  const QString config = data_.filePath("app_config.json");
+  ASSERT_TRUE(WriteClientConfig(config));
+
+  ProgramProcess program(config, data_.filePath("program.log"));
+  ASSERT_TRUE(program.started());
+  QString window;
+  ASSERT_TRUE(WaitUntil(
+      [&window] {
+        QString found;
+        window = XdoTool({"search", "--onlyvisible", "--name", kLoginTitle}, &found)
+                     ? found.section('\n', 0, 0)
+                     : QString();
+        return !window.isEmpty();
+      },
+      kStartDeadline))
+      << Output().toStdString();
+
+  QString geometry;
+  ASSERT_TRUE(XdoTool({"getwindowgeometry", "--shell", window}, &geometry));
+  const QPoint mobile = RowPoint(geometry, kMobileRow);
+  const QPoint password = RowPoint(geometry, kPasswordRow);
+  ASSERT_FALSE(mobile.isNull()) << geometry.toStdString();
+  ASSERT_TRUE(TypeInto(window, mobile, "13800138000"));
+  ASSERT_TRUE(TypeInto(window, password, "vexa-demo-1"));
+  ASSERT_TRUE(XdoTool({"key", "Return"}));
+
+  EXPECT_TRUE(WaitUntil(
+      [this] {
+        return ControlJson("/_control/login/state")["sessions"].toArray() ==
+                   QJsonArray{"13800138000"} &&
+               ControlJson("/_control/hub/state")["online"].toObject().contains("t_wang_demo");
+      },
+      kSignInDeadline))
+      << Output().toStdString();
+
+  ASSERT_TRUE(program.End(SIGTERM));
+  EXPECT_TRUE(WIFSIGNALED(program.status()) && WTERMSIG(program.status()) == SIGTERM)
+      << program.status();
+  const QString output = Output();
+  for (const char* report : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
+    EXPECT_FALSE(output.contains(report)) << output.toStdString();
+  }
+}
+
+}  // namespace
