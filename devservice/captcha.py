@@ -18,6 +18,8 @@ import secrets
 
 from aiohttp import web
 
+from control_body import json_object
+
 CAPTCHA = web.AppKey("captcha", dict) if hasattr(web, "AppKey") else "captcha"
 MODES = ("pass", "fail", "silent")
 SILENT_S = 3600
@@ -109,7 +111,7 @@ async def verify(request):
 
 
 async def control_mode(request):
-    mode = (await request.json()).get("mode")
+    mode = (await json_object(request)).get("mode")
     if mode not in MODES:
         raise web.HTTPBadRequest(text="mode: one of " + ", ".join(MODES))
     _state(request)["mode"] = mode

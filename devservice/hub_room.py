@@ -10,6 +10,7 @@ import logging
 from aiohttp import web
 
 import hub_frames as frames
+from control_body import json_object
 from hub_frames import Fields, FrameError, make_frame
 
 log = logging.getLogger("hub")
@@ -141,13 +142,7 @@ def add_routes(app, hub, students):
         accid = request.match_info["accid"]
         if accid not in students.students:
             raise web.HTTPNotFound(text="unknown student")
-        try:
-            body = await request.json()
-        except ValueError:
-            raise web.HTTPBadRequest(text="JSON expected")
-        if not isinstance(body, dict):
-            raise web.HTTPBadRequest(text="JSON object expected")
-        return accid, body
+        return accid, await json_object(request)
 
     async def control_room(request):
         accid, body = await body_of(request)

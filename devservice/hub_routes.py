@@ -6,6 +6,7 @@ import logging
 from aiohttp import WSMsgType, web
 
 import hub_frames as frames
+from control_body import json_object
 import hub_room
 import hub_sig
 import hub_zego
@@ -90,16 +91,6 @@ def _state(request):
     return request.app[HUB]
 
 
-async def _body(request):
-    try:
-        body = await request.json()
-    except ValueError:
-        raise web.HTTPBadRequest(text="JSON expected")
-    if not isinstance(body, dict):
-        raise web.HTTPBadRequest(text="JSON object expected")
-    return body
-
-
 def _known(collection, key):
     if not isinstance(key, str) or key not in collection:
         raise web.HTTPNotFound(text="unknown account")
@@ -108,14 +99,14 @@ def _known(collection, key):
 
 async def control_token(request):
     state = _state(request)
-    account = _known(state["tokens"].accounts, (await _body(request)).get("account"))
+    account = _known(state["tokens"].accounts, (await json_object(request)).get("account"))
     return web.json_response({"account": account, "token": state["tokens"].issue(account)})
 
 
 async def control_student_online(request):
     state = _state(request)
     accid = _known(state["students"].students, request.match_info["accid"])
-    state["students"].set_online(accid, bool((await _body(request)).get("online")))
+    state["students"].set_online(accid, bool((await json_object(request)).get("online")))
     return web.json_response({"accid": accid, "online": state["students"].students[accid].online()})
 
 
@@ -123,7 +114,7 @@ async def control_student_send(request):
     state = _state(request)
     students = state["students"]
     accid = _known(students.students, request.match_info["accid"])
-    body = await _body(request)
+    body = await json_object(request)
     kind = body.get("kind")
     if kind not in students.attachments:
         raise web.HTTPBadRequest(text="kind: image, audio or custom")
@@ -137,7 +128,7 @@ async def control_student_send(request):
 async def control_sysmsg(request):
     """A system message made by the service itself (from the administrator account, say)."""
     hub = _state(request)["hub"]
-    body = await _body(request)
+    body = await json_object(request)
     try:
         fields = frames.Fields(body)
         to_type = fields.int("to_type", 0, (0, 1))
@@ -162,7 +153,7 @@ async def control_state(request):
 
 
 async def control_reply_delay(request):
-    delay_ms = (await _body(request)).get("ms")
+    delay_ms = (await json_object(request)).get("ms")
     if not isinstance(delay_ms, int) or not 0 <= delay_ms <= 60000:
         raise web.HTTPBadRequest(text="ms: 0 to 60000")
     _state(request)["students"].reply_delay = delay_ms / 1000.0

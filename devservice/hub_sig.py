@@ -9,6 +9,7 @@ import logging
 from aiohttp import web
 
 import hub_frames as frames
+from control_body import json_object
 from hub_frames import Fields, FrameError, make_frame
 
 log = logging.getLogger("hub")
@@ -218,16 +219,6 @@ def _student_of(request, sig):
     return accid
 
 
-async def _body(request):
-    try:
-        body = await request.json()
-    except ValueError:
-        raise web.HTTPBadRequest(text="JSON expected")
-    if not isinstance(body, dict):
-        raise web.HTTPBadRequest(text="JSON object expected")
-    return body
-
-
 def add_routes(app, hub, students):
     """Serves the family on the hub and its test controls on the app."""
     sig = SigFamily(hub, students)
@@ -235,7 +226,7 @@ def add_routes(app, hub, students):
 
     async def control_answer(request):
         accid = _student_of(request, sig)
-        answer = (await _body(request)).get("answer")
+        answer = (await json_object(request)).get("answer")
         if answer not in ANSWERS:
             raise web.HTTPBadRequest(text="answer: accept, refuse or ignore")
         sig.answers[accid] = answer
@@ -246,7 +237,7 @@ def add_routes(app, hub, students):
         if sig._student(accid) is None:
             raise web.HTTPConflict(text="the student is offline")
         try:
-            fields = Fields(await _body(request))
+            fields = Fields(await json_object(request))
             code = sig.invite(accid, fields.id("channel"), fields.account("to"), fields.text("extra", "", MAX_TEXT))
         except FrameError as error:
             raise web.HTTPBadRequest(text=error.reason + " " + error.detail)

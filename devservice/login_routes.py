@@ -14,6 +14,7 @@ import time
 
 from aiohttp import web
 
+from control_body import json_object
 from signing import decode_pairs
 
 LOGIN = web.AppKey("login", dict) if hasattr(web, "AppKey") else "login"
@@ -175,7 +176,7 @@ async def logout(request, body):
 
 
 async def control_force(request):
-    text = (await request.json()).get("text")
+    text = (await json_object(request)).get("text")
     if not isinstance(text, str):
         raise web.HTTPBadRequest(text="text: the forceLoginThirdSys text")
     _accounts(request).force = text
