@@ -36,12 +36,13 @@ NimInitManager* NimInitManager::GetInstance() {
   return &instance;
 }
 
-void NimInitManager::InitSdk(std::string app_key, std::string app_data_dir) {
+bool NimInitManager::InitSdk(std::string app_key, std::string app_data_dir) {
   nim::SetCallbackPoster(
       [](std::function<void()> callback) { PostTask(kThreadUiHelper, std::move(callback)); });
   nim::SdkLibrary::SetLogHook(&nim_comp::OnSdkLog);
-  nim::Client::Init(app_key, app_data_dir, "", config_);
+  const bool started = nim::Client::Init(app_key, app_data_dir, "", config_);
   RegisterGlobalCallbacks();
+  return started;
 }
 
 void NimInitManager::RegisterGlobalCallbacks() {

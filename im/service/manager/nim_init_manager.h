@@ -18,8 +18,9 @@ public:
   void SetSdkConfig(const nim::SDKConfig& config) { config_ = config; }
 
   // Results go to the UI-helper task thread and the SDK's log lines to the
-  // common log; the registrations follow whatever the client's start answered.
-  void InitSdk(std::string app_key, std::string app_data_dir);
+  // common log; the registrations follow whatever the client's start answered,
+  // which is returned (false: the SDK library did not load).
+  bool InitSdk(std::string app_key, std::string app_data_dir);
   void RegisterGlobalCallbacks();
   void CleanupSdk();
 

@@ -76,14 +76,18 @@ void NimSdk::Cleanup() {
     return;
   }
   NimTestDriver::SetSinks(nullptr, nullptr);
+  // Tasks on the worker hold the SDK too; it must never be freed there, since
+  // its destructor joins the worker. So the worker ends first, from another
+  // thread, while the one holding `sdk` outlives every task.
   if (sdk->worker_.IsCurrent()) {
     // Called back on the SDK's own thread, which cannot wait for itself: the
     // link closes now and another thread ends the worker once this callback returns.
     sdk->CloseLink();
-    std::thread([sdk]() mutable { sdk.reset(); }).detach();
+    std::thread([sdk] { sdk->worker_.Stop(); }).detach();
     return;
   }
   sdk->Shutdown();
+  sdk->worker_.Stop();
 }
 
 std::shared_ptr<NimSdk> NimSdk::Current() {
