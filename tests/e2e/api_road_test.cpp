@@ -238,9 +238,10 @@ Json::Value StatusWithBody(int status, int code, const char* msg) {
   return extra;
 }
 
-// A dropped reused connection is retried once by libcurl on a new one, so the
-// rules stay for a few requests; each case has a path of its own.
-constexpr int kRuleCount = 3;
+// libcurl sends a request again when a reused connection drops it, up to five
+// times (each time on another pooled connection, as many as earlier tests left
+// open), so a rule must outlast six requests; each case has a path of its own.
+constexpr int kRuleCount = 6;
 
 // A transfer that fails is no reply, whatever part of a body came with it; an
 // error status never carries a success.
