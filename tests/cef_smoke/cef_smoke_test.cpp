@@ -26,7 +26,9 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kDeadline = std::chrono::seconds(30);
+// The web engine starts its own processes; on a busy machine its first page
+// has taken over 30 s, and a wait ends as soon as the page is there.
+constexpr std::chrono::milliseconds kDeadline = std::chrono::seconds(90);
 
 // The web engine takes its process-wide switches before the application exists.
 const bool kRegistered =
