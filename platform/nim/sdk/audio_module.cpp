@@ -173,7 +173,7 @@ bool AudioModule::StartCapture(const std::string& session_id, const std::string&
   if (code == 200) {
     capture_ = Ids{session_id, msg_id, path, next_serial_++};
   }
-  return code == 200;
+  return true;  // taken: the report tells how it went
 }
 
 bool AudioModule::StopCapture() {

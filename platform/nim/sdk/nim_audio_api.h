@@ -9,7 +9,8 @@
 //                              "duration"} (ms)
 //   cancel:                   {}
 //   capture devices:          {"devices": [names]}
-// Only format 0 (AAC) is known; the message id names the recording's file in the
+// The operations answer false when they are refused (and report nothing), true when
+// taken. Only format 0 (AAC) is known; the message id names the recording's file in the
 // module's folder, so it must be a plain file name.
 
 #include <stdbool.h>
