@@ -204,10 +204,10 @@ TEST_F(DocManagerTest, CachedPagesAreCountedAndDeletedPerQuality) {
   MakeCachedPages(info, 1, {1, 2, 4});
   Heard<std::string> heard;
   auto ask = [&](const nim::DocTransInfo& doc, int page) {
+    const size_t before = heard.Size();
     manager_->CheckPagesCached(doc, 1, page, [&heard](bool all, int count) {
       heard.Add(std::string(all ? "all " : "some ") + std::to_string(count));
     });
-    const size_t before = heard.Size();
     EXPECT_TRUE(WaitUntil([&] { return heard.Size() == before + 1; }));
     return heard.Values().back();
   };

@@ -1,6 +1,7 @@
 #include "nim_audio_api.h"
 
 #include "audio_module.h"
+#include "nim_test_driver.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
 #define NIM_AUDIO_REGISTER(name, event)                                  \
   void name(const char*, nim_json_cb cb, const void* user_data) {        \
+    NimTestDriver::NoteRegistration(#name);                              \
     AudioModule::Instance().Register(AudioModule::event, cb, user_data); \
   }
 

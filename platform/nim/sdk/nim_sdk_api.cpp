@@ -1,6 +1,7 @@
 #include "nim_sdk_api.h"
 
 #include "nim_sdk.h"
+#include "nim_test_driver.h"
 
 #include <json/reader.h>
 
@@ -60,6 +61,7 @@ void Register(NimSdk::Event event, nim_json_cb cb, const void* user_data) {
   }
 #define NIM_SDK_REGISTER(name, event)                             \
   void name(const char*, nim_json_cb cb, const void* user_data) { \
+    NimTestDriver::NoteRegistration(#name);                       \
     Register(NimSdk::event, cb, user_data);                       \
   }
 
