@@ -89,6 +89,21 @@ TEST_F(UserCacheTest, FailedRequestAnswersItsWaitersAndALaterLookupAsksAgain) {
   EXPECT_EQ(later.accid, "he");
 }
 
+TEST_F(UserCacheTest, AccountIsOneEncodedPathSegment) {
+  const struct {
+    const char* accid;
+    const char* path;
+  } cases[] = {
+      {"vexa@vexa_admin", "/im/peer-info/vexa%40vexa_admin"},
+      {"../../scholar/logout", "/im/peer-info/..%2F..%2Fscholar%2Flogout"},
+      {"a b?c#d", "/im/peer-info/a%20b%3Fc%23d"},
+  };
+  for (const auto& c : cases) {
+    cache_->GetUserInfo(c.accid, nullptr);
+    EXPECT_EQ(service_.Paths().back(), c.path);
+  }
+}
+
 TEST_F(UserCacheTest, ReplyFieldsOfTheWrongKindReadAsEmpty) {
   MemberInfo info;
   info.user_id = -1;

@@ -63,7 +63,9 @@ void UserCache::GetUserInfo(const std::string& accid, const UserInfoCallback& ca
 void UserCache::RequestPeerInfo(const std::string& accid, const UserInfoCallback& callback) {
   const int key = next_key_++;
   request_callbacks_[key] = callback;
-  requester_(peer_info_path_ + accid, ToWeakCallback([this, accid, key](const ApiResult& result) {
+  // The account comes from peers, so it is one encoded path segment.
+  requester_(peer_info_path_ + PercentEncode(accid),
+             ToWeakCallback([this, accid, key](const ApiResult& result) {
                emit SignalAfterGetUnlimitedMember(result, accid, key);
              }));
 }
