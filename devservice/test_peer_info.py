@@ -32,22 +32,30 @@ class FakeApp:
 
 
 class FakeRequest:
-    def __init__(self, accid):
+    def __init__(self, accid, headers=None):
         self.match_info = {"accid": accid}
+        self.headers = headers or {}
 
 
 class PeerInfoTest(unittest.TestCase):
     def setUp(self):
         self.data = im_data()
         self.app = FakeApp()
-        peer_info.add_routes(self.app, {"context": "/api"}, lambda handler: handler, self.data)
+        self.settings = {"context": "/api", "demo_token": "dt", "demo_auth": "da"}
+        peer_info.add_routes(self.app, self.settings, lambda handler: handler, self.data)
         self.handler = self.app.router.routes["/api/im/peer-info/{accid}"]
 
-    def ask(self, accid, signed_in=True):
+    def ask(self, accid, signed_in=True, headers=None):
         with mock.patch.object(peer_info.login_routes, "simple_info",
                                return_value={"name": "t"} if signed_in else None):
-            response = asyncio.run(self.handler(FakeRequest(accid), b""))
+            response = asyncio.run(self.handler(FakeRequest(accid, headers), b""))
         return json.loads(response.text)
+
+    def test_the_demo_session_is_signed_in(self):
+        student = self.data["students"][0]["accid"]
+        self.assertEqual(self.ask(student, False, {"token": "dt", "auth": "da"})["code"], 0)
+        self.assertEqual(self.ask(student, False, {"token": "dt", "auth": "x"})["code"],
+                         peer_info.NOT_SIGNED_IN)
 
     def test_every_demo_account_has_a_profile_with_a_unique_uid(self):
         profiles = peer_info.profiles(self.data)
