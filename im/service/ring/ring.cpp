@@ -21,7 +21,7 @@ bool Ring::Init() { return Init(std::make_unique<MediaSoundSink>()); }
 
 bool Ring::Init(std::unique_ptr<SoundSink> sink) {
   if (!sink) {
-    LOG_LINE(LV_ERR, u"ring sink create error {0}").AppendInt64(0);
+    LOG_LINE(LV_ERR, u"ring has no sound sink");
     return false;
   }
   sink_ = std::move(sink);
