@@ -33,6 +33,7 @@ import client_logs  # noqa: E402
 import file_upload_token  # noqa: E402
 import hub_routes  # noqa: E402
 import login_routes  # noqa: E402
+import peer_info  # noqa: E402
 import transfers  # noqa: E402
 import updates  # noqa: E402
 import websocket_channel  # noqa: E402
@@ -293,6 +294,7 @@ def make_app(settings, time_offset, student_reply_ms=800):
     login_routes.add_routes(app, settings, checked, load_json("teachers.json"),
                             lambda: app[hub_routes.HUB]["tokens"])
     captcha.add_routes(app)
+    peer_info.add_routes(app, settings, checked, load_json("im.json"))
     app.router.add_post("/_control/misbehave", control_misbehave)
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)

@@ -2,12 +2,16 @@
 
 #include "foundation/task_post.h"
 #include "foundation/task_thread_ids.h"
+#include "im/service/callback/doc_trans_callback.h"
 #include "im/service/callback/login_callback.h"
 #include "im/service/callback/rts_callback.h"
 #include "im/service/callback/sdk_log_callback.h"
 #include "im/service/callback/session_callback.h"
 #include "im/service/callback/team_callback.h"
+#include "platform/nim/nim_audio.h"
 #include "platform/nim/nim_callback_poster.h"
+#include "platform/nim/nim_doc_trans.h"
+#include "platform/nim/nim_http.h"
 #include "platform/nim/nim_msglog.h"
 #include "platform/nim/nim_nos.h"
 #include "platform/nim/nim_rts.h"
@@ -46,6 +50,9 @@ bool NimInitManager::InitSdk(std::string app_key, std::string app_data_dir) {
 }
 
 void NimInitManager::RegisterGlobalCallbacks() {
+  // The HTTP tools are built into the program, so they are always loaded; a
+  // second start (the transfers start them too) leaves them running as they are.
+  nim_http_init();
   nim::Client::RegReloginCb(&nim_comp::OnReLoginCallback);
   nim::Client::RegKickoutCb(&nim_comp::OnKickoutCallback);
   nim::Client::RegDisconnectCb(&nim_comp::OnDisconnectCallback);
@@ -60,9 +67,11 @@ void NimInitManager::RegisterGlobalCallbacks() {
   nim::SystemMsg::RegSysmsgCb(&nim_comp::TeamCallback::OnReceiveSysMsg);
   nim::NOS::RegDownloadCb(&nim_comp::OnDownloadCallback);
   RegisterRtsEvents();
+  nim::DocTrans::RegNotifyCb(&nim_comp::OnDocTransNotify);
 }
 
 void NimInitManager::CleanupSdk() {
+  nim_audio::Audio::Cleanup();
   nim::Client::Cleanup();
   nim::SdkLibrary::SetLogHook(nullptr);
   nim::SetCallbackPoster(nullptr);

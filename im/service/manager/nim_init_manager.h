@@ -7,8 +7,9 @@
 
 // Starts the IM SDK when the program starts and stops it when the program ends:
 // initialises the client and registers, once for the run, the SDK callbacks of
-// the login, session, team and real-time session managers. Each registered
-// callback is a plain function that hands the event to its manager.
+// the login, session, team, real-time session and document managers. Each
+// registered callback is a plain function that hands the event to its manager.
+// Clean-up ends the voice module when it was started.
 class NimInitManager : public nbase::SupportWeakCallback {
 public:
   static NimInitManager* GetInstance();

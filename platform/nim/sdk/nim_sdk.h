@@ -46,6 +46,7 @@ public:
     kRtsHangup,
     kRtsControl,
     kRtsData,
+    kDocTransNotify,
     kEventCount
   };
   using Handler = void (NimSdk::*)(const Json::Value& params, nim_json_cb cb,
@@ -89,6 +90,7 @@ public:
   void SetBlack(const Json::Value& params, nim_json_cb cb, const void* user_data);
   void GetMuteBlacklist(const Json::Value& params, nim_json_cb cb, const void* user_data);
   void RtsSendData(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void GetDocInfoList(const Json::Value& params, nim_json_cb cb, const void* user_data);
 
 private:
   enum class State { kIdle, kConnecting, kLoggedIn, kWaitingRelogin, kKickedOut };

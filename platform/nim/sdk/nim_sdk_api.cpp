@@ -1,10 +1,13 @@
 #include "nim_sdk_api.h"
 
 #include "nim_sdk.h"
+#include "nim_test_driver.h"
 
 #include <json/reader.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <memory>
 
 namespace {
@@ -58,6 +61,7 @@ void Register(NimSdk::Event event, nim_json_cb cb, const void* user_data) {
   }
 #define NIM_SDK_REGISTER(name, event)                             \
   void name(const char*, nim_json_cb cb, const void* user_data) { \
+    NimTestDriver::NoteRegistration(#name);                       \
     Register(NimSdk::event, cb, user_data);                       \
   }
 
@@ -135,5 +139,20 @@ NIM_SDK_REGISTER(nim_rts_set_member_change_cb_func, kRtsMember)
 NIM_SDK_REGISTER(nim_rts_set_hangup_notify_cb_func, kRtsHangup)
 NIM_SDK_REGISTER(nim_rts_set_control_notify_cb_func, kRtsControl)
 NIM_SDK_REGISTER(nim_rts_set_rec_data_cb_func, kRtsData)
+
+NIM_SDK_CALL(nim_doctrans_get_info_list, GetDocInfoList)
+NIM_SDK_REGISTER(nim_doctrans_reg_notify_cb, kDocTransNotify)
+NIM_SDK_CALL(nim_nos_upload_ex, NotServed)
+
+char* nim_doctrans_get_page_url(const char* url_prefix, int pic_type, int quality, int page) {
+  std::string url;
+  const char* extension = pic_type == 10 ? ".jpg" : pic_type == 11 ? ".png" : nullptr;
+  if (url_prefix != nullptr && *url_prefix != '\0' && extension != nullptr && quality >= 0 &&
+      page >= 1) {
+    url = std::string(url_prefix) + "/" + std::to_string(quality) + "/" + std::to_string(page) +
+          extension;
+  }
+  return strdup(url.c_str());
+}
 
 }  // extern "C"

@@ -117,6 +117,19 @@ NIM_SDK_REGISTRATION(nim_rts_set_hangup_notify_cb_func)
 NIM_SDK_REGISTRATION(nim_rts_set_control_notify_cb_func)
 NIM_SDK_REGISTRATION(nim_rts_set_rec_data_cb_func)
 
+// Documents: nim_doctrans_get_info_list {"id", "limit"} -> {"count", "list": [{"id", "name",
+// "pic_type", "state", "url_prefix", "page_num", "size", "source_url"}]} (this SDK keeps
+// none, so the list is empty); the notification registration gets one such document.
+// nim_nos_upload_ex {"local_file"}: code 414 (no storage here).
+NIM_SDK_OPERATION(nim_doctrans_get_info_list)
+NIM_SDK_REGISTRATION(nim_doctrans_reg_notify_cb)
+NIM_SDK_OPERATION(nim_nos_upload_ex)
+// A page's URL, "<prefix>/<quality>/<page>.jpg" (".png" for picture type 11); "" for an
+// empty prefix, another picture type, a quality below 0 or a page below 1. Freed with
+// nim_global_free_buf.
+NIM_SDK_EXPORT char* nim_doctrans_get_page_url(const char* url_prefix, int pic_type, int quality,
+                                               int page);
+
 #undef NIM_SDK_OPERATION
 #undef NIM_SDK_REGISTRATION
 

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -18,6 +19,7 @@ struct DriverState {
   bool attached = false;
   int auto_login_code = 0;
   std::vector<std::string> sent;
+  std::vector<std::string> registrations;
   NimTestDriver::FrameSink frames;
   NimTestDriver::LossSink loss;
 };
@@ -77,6 +79,19 @@ void NimTestDriver::Detach() {
   State().attached = false;
   State().auto_login_code = 0;
   State().sent.clear();
+  State().registrations.clear();
+}
+
+std::vector<std::string> NimTestDriver::TakeRegistrations() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return std::exchange(State().registrations, {});
+}
+
+void NimTestDriver::NoteRegistration(const char* name) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (State().attached) {
+    State().registrations.push_back(name);
+  }
 }
 
 bool NimTestDriver::IsAttached() {

@@ -32,6 +32,12 @@ public:
   static void UseTestClock(bool on);
   static void AdvanceClock(int64_t ms);
 
+  // The events registered while attached, by the SDK function's name, in order;
+  // taking them empties the list.
+  static std::vector<std::string> TakeRegistrations();
+  // Called by each of the SDK's registration functions.
+  static void NoteRegistration(const char* name);
+
   using FrameSink = std::function<void(const std::string& frame)>;
   using LossSink = std::function<void()>;
 
