@@ -50,11 +50,13 @@ void AppendText(std::u16string_view text, QString& html, QString& plain) {
 }  // namespace
 
 EmojiTable* EmojiTable::GetInstance() {
-  static EmojiTable table;
-  return &table;
+  static EmojiTable* const table = [] {
+    static EmojiTable instance;
+    instance.Load();
+    return &instance;
+  }();
+  return table;
 }
-
-EmojiTable::EmojiTable() { Load(); }
 
 void EmojiTable::Load() {
   if (loaded_) {

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QString>
+#include <algorithm>
+#include <string>
+
+#include "foundation/widgets/text_measure.h"
+#include "im/model/audio_bubble_info.h"
+#include "im/model/image_bubble_info.h"
+#include "im/model/rich_text_bubble_info.h"
+#include "im_model_set_up.h"
+
+namespace {
+
+constexpr char kHtmlPrefix[] = "<html><head></head><body><p>";
+constexpr char kHtmlSuffix[] = "</p></body></html>";
+
+int TextWidth(const QString& text) {
+  return QFontMetrics(InterfaceFont(13, false)).horizontalAdvance(text);
+}
+
+RichTextBubbleInfo TextBubble(const std::string& text) {
+  RichTextBubbleInfo bubble;
+  bubble.SetText(text);
+  return bubble;
+}
+
+TEST(RichTextBubbleTest, MeasuresTheWidestLine) {
+  EXPECT_EQ(TextBubble("hello").GetWidth(), TextWidth(QStringLiteral("hello")));
+  EXPECT_EQ(TextBubble("ab\ncdef").GetWidth(), TextWidth(QStringLiteral("cdef")));
+  EXPECT_EQ(TextBubble("abc\n").GetWidth(), TextWidth(QStringLiteral("abc")));
+  EXPECT_EQ(TextBubble("\n\nab").GetWidth(), TextWidth(QStringLiteral("ab")));
+}
+
+TEST(RichTextBubbleTest, EmojiAddTheirPictureWidth) {
+  const RichTextBubbleInfo bubble = TextBubble("a[x]b[smile]");
+  EXPECT_EQ(bubble.GetEmojiCount(), 2);
+  EXPECT_EQ(bubble.GetWidth(), TextWidth(bubble.GetMeasureText()) + 54);
+}
+
+// An unknown code is shown as its characters, so it must be measured as them:
+// dropping it from the measuring text clips the bubble's text.
+TEST(RichTextBubbleTest, UnknownCodesAreMeasuredAsShown) {
+  const RichTextBubbleInfo bubble = TextBubble("ok [unknown code] ok");
+  EXPECT_EQ(bubble.GetEmojiCount(), 0);
+  EXPECT_EQ(bubble.GetMeasureText(), QStringLiteral("ok [unknown code] ok"));
+  EXPECT_EQ(bubble.GetWidth(), TextWidth(QStringLiteral("ok [unknown code] ok")));
+}
+
+TEST(RichTextBubbleTest, LongTextStopsAtTheMaximumWidth) {
+  RichTextBubbleInfo bubble = TextBubble(std::string(400, 'w'));
+  EXPECT_EQ(bubble.GetMaxWidth(), 260);
+  EXPECT_EQ(bubble.GetWidth(), 260);
+  bubble.SetMaxWidth(120);
+  EXPECT_EQ(bubble.GetWidth(), 120);
+  // A new text brings the default limit back.
+  bubble.SetText(std::string(400, 'w'));
+  EXPECT_EQ(bubble.GetWidth(), 260);
+}
+
+TEST(RichTextBubbleTest, EmptyTextIsTheBareDocument) {
+  const RichTextBubbleInfo bubble = TextBubble("");
+  EXPECT_EQ(bubble.GetWidth(), 0);
+  EXPECT_EQ(bubble.GetEmojiCount(), 0);
+  EXPECT_EQ(bubble.GetDisplayHtml(), std::string(kHtmlPrefix) + kHtmlSuffix);
+}
+
+TEST(RichTextBubbleTest, PeerMarkupStaysText) {
+  const RichTextBubbleInfo bubble = TextBubble("<a href=\"x\">hi</a>\n[x]");
+  EXPECT_EQ(bubble.GetText(), "<a href=\"x\">hi</a>\n[x]");
+  EXPECT_EQ(bubble.GetDisplayHtml(),
+            std::string(kHtmlPrefix) +
+                "&lt;a href=&quot;x&quot;&gt;hi&lt;/a&gt;<br/><img src=\"res/emoji/x.png\">" +
+                kHtmlSuffix);
+}
+
+TEST(RichTextBubbleTest, CopiesCarryEverything) {
+  RichTextBubbleInfo bubble = TextBubble("a[x]");
+  bubble.SetMessageId("m1");
+  bubble.SetMaxWidth(5);
+  const RichTextBubbleInfo copy(bubble);
+  EXPECT_EQ(copy.GetMessageId(), "m1");
+  EXPECT_EQ(copy.GetKind(), kBubbleText);
+  EXPECT_EQ(copy.GetDisplayHtml(), bubble.GetDisplayHtml());
+  EXPECT_EQ(copy.GetMeasureText(), bubble.GetMeasureText());
+  EXPECT_EQ(copy.GetWidth(), 5);
+  EXPECT_EQ(copy.GetEmojiCount(), 1);
+}
+
+struct SizeCase {
+  int width;
+  int height;
+  int shown_width;
+  int shown_height;
+};
+
+TEST(ImageBubbleTest, WidePicturesScaleDownTo260) {
+  const SizeCase cases[] = {{520, 300, 260, 150},
+                            {200, 400, 200, 400},
+                            {260, 10, 260, 10},
+                            {261, 261, 260, 260},
+                            {0, 0, 0, 0},
+                            {-5, 40, 0, 40},
+                            {2147483647, 2147483647, 260, 260}};
+  for (const SizeCase& c : cases) {
+    ImageBubbleInfo bubble;
+    bubble.SetDisplaySize(c.width, c.height);
+    EXPECT_EQ(bubble.display_width, c.shown_width) << c.width << "x" << c.height;
+    EXPECT_EQ(bubble.display_height, c.shown_height) << c.width << "x" << c.height;
+  }
+}
+
+TEST(AudioBubbleTest, SecondsRoundUp) {
+  const std::pair<int, int> cases[] = {
+      {0, 0}, {1, 1}, {1000, 1}, {1001, 2}, {1500, 2}, {60000, 60}, {2147483647, 2147484}};
+  for (const auto& [ms, seconds] : cases) {
+    AudioBubbleInfo bubble;
+    bubble.SetDuration(ms);
+    EXPECT_EQ(bubble.duration_ms, ms);
+    EXPECT_EQ(bubble.duration_seconds, seconds) << ms;
+  }
+}
+
+}  // namespace
