@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "foundation/widgets/text_measure.h"
@@ -16,8 +18,14 @@ namespace {
 constexpr char kHtmlPrefix[] = "<html><head></head><body><p>";
 constexpr char kHtmlSuffix[] = "</p></body></html>";
 
+// The characters' advances in the bubble font, rounded up once.
 int TextWidth(const QString& text) {
-  return QFontMetrics(InterfaceFont(13, false)).horizontalAdvance(text);
+  const QFontMetricsF metrics(InterfaceFont(13, false));
+  qreal width = 0;
+  for (const QChar ch : text) {
+    width += metrics.horizontalAdvance(ch);
+  }
+  return static_cast<int>(std::ceil(width));
 }
 
 RichTextBubbleInfo TextBubble(const std::string& text) {
@@ -31,6 +39,18 @@ TEST(RichTextBubbleTest, MeasuresTheWidestLine) {
   EXPECT_EQ(TextBubble("ab\ncdef").GetWidth(), TextWidth(QStringLiteral("cdef")));
   EXPECT_EQ(TextBubble("abc\n").GetWidth(), TextWidth(QStringLiteral("abc")));
   EXPECT_EQ(TextBubble("\n\nab").GetWidth(), TextWidth(QStringLiteral("ab")));
+}
+
+// However the font kerns or joins characters, the bubble holds its text.
+TEST(RichTextBubbleTest, NeverNarrowerThanTheShapedText) {
+  const QFontMetrics shaped(InterfaceFont(13, false));
+  for (const char* text : {"AVAVAVA To Ty We Yo", "office ffi fl", "wwwwwwwwwwwwww",
+                           "第12题怎么做？", "mixed 中文 and 😀 emoji 🙂"}) {
+    RichTextBubbleInfo bubble;
+    bubble.SetText(text);
+    bubble.SetMaxWidth(10000);
+    EXPECT_GE(bubble.GetWidth(), shaped.horizontalAdvance(QString::fromUtf8(text))) << text;
+  }
 }
 
 TEST(RichTextBubbleTest, EmojiAddTheirPictureWidth) {
