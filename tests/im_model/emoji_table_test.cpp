@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,24 @@ TEST(EmojiTableTest, BrokenOrMissingFilesLeaveTheTableEmpty) {
   table.LoadFile(QStringLiteral("/nonexistent/emoji.xml"));
   table.LoadFile(QString());
   EXPECT_TRUE(table.GetEmojiList().empty());
+}
+
+// The table the program ships: every code bracketed and its own, every picture there.
+TEST(EmojiTableTest, ShippedTableNamesPicturesThatExist) {
+  const QDir source(qEnvironmentVariable("VEXA_SOURCE_DIR"));
+  EmojiTable table;
+  table.LoadFile(source.filePath(QStringLiteral("res/emoji.xml")));
+  const std::vector<EmojiEntry> entries = table.GetEmojiList();
+  ASSERT_FALSE(entries.empty());
+  std::set<std::u16string> tags;
+  for (const EmojiEntry& entry : entries) {
+    const QString tag = QString::fromStdU16String(entry.tag);
+    EXPECT_TRUE(tag.startsWith('[') && tag.endsWith(']') && tag.count('[') == 1)
+        << tag.toStdString();
+    EXPECT_TRUE(tags.insert(entry.tag).second) << tag.toStdString();
+    EXPECT_TRUE(QFileInfo(source.filePath(QString::fromStdU16String(entry.path))).isFile())
+        << tag.toStdString();
+  }
 }
 
 }  // namespace
