@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QString>
+#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -93,6 +94,22 @@ TEST(RichTextBubbleTest, PeerMarkupStaysText) {
             std::string(kHtmlPrefix) +
                 "&lt;a href=&quot;x&quot;&gt;hi&lt;/a&gt;<br/><img src=\"res/emoji/x.png\">" +
                 kHtmlSuffix);
+}
+
+// What the bubble shows is what it measured: the text as typed, one picture for
+// each known code, unknown and broken codes as their characters.
+TEST(RichTextBubbleTest, ShowsWhatItMeasures) {
+  for (const char* text : {"plain", "a[x]b[smile]c", "[[x]]", "[y] [x", "<i>&amp;</i>\n[x]\n\n end",
+                           "[<b>[x]", "\"quoted\" 'single'", "  two  spaces   three ", " \n  lead",
+                           "[x]  [y]  ", "[x][x][x]", "]["}) {
+    RichTextBubbleInfo bubble;
+    bubble.SetText(text);
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(bubble.GetDisplayHtml()));
+    QString shown = document.toPlainText();
+    shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    EXPECT_EQ(shown, bubble.GetMeasureText()) << text;
+  }
 }
 
 TEST(RichTextBubbleTest, CopiesCarryEverything) {
