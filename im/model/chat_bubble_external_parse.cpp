@@ -328,7 +328,8 @@ void ChatBubbleExternalParse::ParseTeamNotification(nim::IMMessage message,
   }
   const Json::Value& data = nim::Member(json, "data");
   const std::string operator_accid = nim::GetString(data, "id");
-  switch (nim::GetInt(json, "id", -1)) {
+  const int id = nim::GetInt(json, "id", -1);
+  switch (id) {
     case kTeamMuted:
       record->SetText(u"被禁言");
       return;
@@ -345,17 +346,13 @@ void ChatBubbleExternalParse::ParseTeamNotification(nim::IMMessage message,
     case kTeamUpdated:
       record->SetText(u"群信息更新");
       return;
-    case kTeamInvited:
-      record->SetText(u"加入了群聊");
-      break;
-    case kTeamKicked:
-      break;
     default:
       break;
   }
   const std::vector<std::string> accounts = ReadAccounts(nim::Member(data, "ids"));
-  if (nim::GetInt(json, "id", -1) == kTeamKicked &&
-      NamesAnyOf(nim::Member(data, "name_cards"), accounts)) {
+  if (id == kTeamInvited) {
+    record->SetText(u"加入了群聊");
+  } else if (id == kTeamKicked && NamesAnyOf(nim::Member(data, "name_cards"), accounts)) {
     record->SetText(u"被踢出了群聊");
   }
   if (!accounts.empty()) {

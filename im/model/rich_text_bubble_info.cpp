@@ -17,6 +17,9 @@ constexpr int kBubbleFontPixels = 13;
 // An emoji picture is wider than the placeholder character that stands for it.
 constexpr int kEmojiExtraWidth = 27;
 constexpr QChar kEmojiPlaceholder(0xFFFC);
+// Characters past this many are measured without being kept, so that a text of
+// every character there is cannot grow the cache without end.
+constexpr size_t kMaxCachedAdvances = 16384;
 
 // Advances of the characters met so far: shaping every line anew costs several
 // times the conversion of its message. Per thread, as fonts are.
@@ -36,7 +39,9 @@ qreal CharAdvance(QStringView text, int pos, int* units, std::optional<QFontMetr
   }
   const qreal advance = pair ? metrics->horizontalAdvance(text.mid(pos, 2).toString())
                              : metrics->horizontalAdvance(text.at(pos));
-  advances.emplace(code, advance);
+  if (advances.size() < kMaxCachedAdvances) {
+    advances.emplace(code, advance);
+  }
   return advance;
 }
 
