@@ -68,8 +68,9 @@ TEST(ImFoldersTest, SessionFoldersJoinTheOwnAccountAndTheSession) {
 // Ids come from the service and from peers; none may lead outside the IM folder.
 TEST(ImFoldersTest, IdsThatAreNoFolderNameGiveNoFolder) {
   ChatBubbleExternalParse parse;
-  const QString outside =
-      QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("escaped");
+  // Where the ids below would lead if they were joined as they are.
+  const QString outside = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                              .filePath("Vexalore/escaped");
   for (const std::string& id : {std::string("/../../escaped"), std::string("a/b"),
                                 std::string("..\\x"), std::string("x\0y", 3)}) {
     EXPECT_EQ(parse.GetAudioDir(id), u"") << id;
