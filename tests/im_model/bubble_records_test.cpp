@@ -150,11 +150,12 @@ TEST(ImageBubbleTest, WidePicturesScaleDownTo260) {
 
 TEST(AudioBubbleTest, SecondsRoundUp) {
   const std::pair<int, int> cases[] = {
-      {0, 0}, {1, 1}, {1000, 1}, {1001, 2}, {1500, 2}, {60000, 60}, {2147483647, 2147484}};
+      {0, 0},    {1, 1}, {1000, 1}, {1001, 2}, {1500, 2}, {60000, 60}, {2147483647, 2147484},
+      {-1500, 0}};
   for (const auto& [ms, seconds] : cases) {
     AudioBubbleInfo bubble;
     bubble.SetDuration(ms);
-    EXPECT_EQ(bubble.duration_ms, ms);
+    EXPECT_EQ(bubble.duration_ms, std::max(0, ms));
     EXPECT_EQ(bubble.duration_seconds, seconds) << ms;
   }
 }
