@@ -63,6 +63,7 @@ IMMessage IMMessage::FromJson(const Json::Value& json) {
   message.talk_id = GetString(json, "talk_id");
   message.res_id = GetString(json, "res_id");
   message.time = GetInt64(json, "time");
+  message.log_status = GetInt(json, "log_status");
   return message;
 }
 

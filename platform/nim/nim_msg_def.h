@@ -63,6 +63,8 @@ struct IMMessage {
   std::string talk_id;
   std::string res_id;
   int64_t time = 0;
+  // The message's local state in the message log (4 sending, 5 failed, ...).
+  int log_status = 0;
 
   // The keys that are set; "time" only when above 0.
   Json::Value ToJsonValue() const;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One IM user as the views show it: a peer or a team member.
+struct MemberInfo {
+  std::string GetAccid() const { return accid; }
+  std::u16string GetName() const { return name; }
+  std::u16string GetRemarkName() const { return remark_name; }
+  std::string GetPortraitUrl() const { return portrait_url; }
+  int64_t GetUserId() const { return user_id; }
+  void SetAccid(const std::string& value) { accid = value; }
+  void SetName(const std::u16string& value) { name = value; }
+  void SetPortraitUrl(const std::string& value) { portrait_url = value; }
+  void SetUserId(int64_t value) { user_id = value; }
+  // The remark name when the teacher gave one, else the name.
+  std::u16string GetShownName() const { return remark_name.empty() ? name : remark_name; }
+
+  std::string accid;
+  int64_t user_id = 0;
+  std::u16string name;
+  std::u16string remark_name;
+  std::string portrait_url;
+  int32_t status = 0;
+};
