@@ -32,6 +32,9 @@ public:
   static void UseTestClock(bool on);
   static void AdvanceClock(int64_t ms);
 
+  // The devices the SDK lists for a device type: a JSON array of {"path", "name"}.
+  static void SetDevices(int type, const std::string& devices_json);
+
   using FrameSink = std::function<void(const std::string& frame)>;
   using LossSink = std::function<void()>;
 
