@@ -150,6 +150,7 @@ void SdkVChat::ClearRoom() {
   session_id_.clear();
   channel_id_ = 0;
   members_.clear();
+  UpdateMedia();
 }
 
 void SdkVChat::Event(int type, int code, const Json::Value& content) {
@@ -176,8 +177,12 @@ bool SdkVChat::MediaWanted() {
 
 // Media runs on a timer of the SDK clock only while someone may want it.
 void SdkVChat::UpdateMedia() {
-  if (media_timer_ == 0 && MediaWanted()) {
+  const bool wanted = MediaWanted();
+  if (media_timer_ == 0 && wanted) {
     media_timer_ = sdk_->worker_.Schedule(kMediaTickMs, [this] { MediaTick(); });
+  } else if (media_timer_ != 0 && !wanted) {
+    sdk_->worker_.Cancel(media_timer_);
+    media_timer_ = 0;
   }
 }
 
