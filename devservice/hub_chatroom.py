@@ -111,8 +111,11 @@ class ChatRooms:
         if len(room.members) >= MAX_MEMBERS:
             return 416, room
         room.members.append(member)
-        self._notify(room, NOTE_ENTER, member, [member])
         return 200, room
+
+    def announce(self, room, member):
+        """Every member hears of one that entered (after it has its own answer)."""
+        self._notify(room, NOTE_ENTER, member, [member])
 
     def remove(self, room, member, note_id, operator, ext=""):
         room.members.remove(member)
@@ -150,6 +153,8 @@ class ChatRooms:
         if code == 200:
             answer.update(info=self.info(room), member=self.member_info(room, room.member(party.account)))
         party.deliver(make_frame("chatroom_enter_result", frame.get("seq"), **answer))
+        if code == 200:
+            self.announce(room, room.member(party.account))
 
     def _exit(self, party, frame):
         room, member = self._room_of(party, frame)
@@ -248,7 +253,10 @@ def add_routes(app, hub, students):
     async def control_enter(request):
         accid, room_id, body = await body_of(request)
         if body.get("enter", True):
-            code, _ = chatrooms.enter(room_id, ChatMember(accid, hub.names[accid], None, hub.clock()))
+            member = ChatMember(accid, hub.names[accid], None, hub.clock())
+            code, room = chatrooms.enter(room_id, member)
+            if code == 200:
+                chatrooms.announce(room, member)
         else:
             room = chatrooms.rooms.get(room_id)
             member = room.member(accid) if room is not None else None
