@@ -192,4 +192,31 @@ TEST_F(ChatroomDriverTest, AGoneAdapterIsNoLongerCalled) {
   EXPECT_EQ(log.Take(), std::vector<std::string>{"text still here stu01 Lin"});
 }
 
+TEST_F(ChatroomDriverTest, AClassMessageAlsoComesAsACustomSystemMessage) {
+  SignalLog log(adapter_.get(), &Fence);
+  struct Case {
+    int msg_type;
+    std::string attach;
+    std::string heard;
+  };
+  const Case cases[] = {
+      {100, R"({"type":10,"data":{"page":2}})", R"(meeting {"type":10,"data":{"page":2}} stu01)"},
+      {101, R"({"type":10,"data":{}})", ""},
+      {100, R"({"type":10})", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attach);
+    Json::Value frame;
+    frame["type"] = "sysmsg";
+    frame["sysmsg"]["msg_type"] = c.msg_type;
+    frame["sysmsg"]["from_account"] = "stu01";
+    frame["sysmsg"]["to_account"] = c.msg_type == 100 ? kTeacher : "team01";
+    frame["sysmsg"]["time"] = 9;
+    frame["sysmsg"]["attach"] = c.attach;
+    Deliver(frame);
+    EXPECT_EQ(log.Take(),
+              c.heard.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.heard});
+  }
+}
+
 }  // namespace
