@@ -43,6 +43,8 @@ class RoomFamily:
         self.rooms = {}
         # name -> (channel id, custom info), from a room's creation or first join until it goes.
         self.details = {}
+        # name -> the party that opened the room with room_create (None: its first join)
+        self.openers = {}
         self.uids = itertools.count(FIRST_HUB_UID)
         self.channel_ids = itertools.count(1)
         self.student_frames = collections.defaultdict(lambda: collections.deque(maxlen=KEPT_FRAMES))
@@ -61,6 +63,9 @@ class RoomFamily:
     def leave(self, party):
         for name in [n for n, members in self.rooms.items() if any(m.party is party for m in members)]:
             self.part(name, lambda m: m.party is party, DROPPED)
+        # Rooms it opened that nobody joined go with it.
+        for name in [n for n, opener in self.openers.items() if opener is party and not self.rooms[n]]:
+            self._close(name)
 
     def _send(self, member, frame):
         if member.party is not None:
@@ -68,7 +73,7 @@ class RoomFamily:
         else:
             self.student_frames[member.account].append(frame)
 
-    def create(self, name, custom_info):
+    def create(self, name, custom_info, opener=None):
         """Opens an empty room; the SDK's code: 200, 416 too many rooms, 417 it exists."""
         if name in self.rooms:
             return 417
@@ -76,7 +81,13 @@ class RoomFamily:
             return 416
         self.rooms[name] = []
         self.details[name] = (next(self.channel_ids), custom_info)
+        self.openers[name] = opener
         return 200
+
+    def _close(self, name):
+        del self.rooms[name]
+        del self.details[name]
+        del self.openers[name]
 
     def join(self, name, member, seq=None):
         """Puts a member in a room; the SDK's code: 200, 416 too many rooms, 417 uid taken."""
@@ -108,8 +119,7 @@ class RoomFamily:
                 self._send(other, make_frame("room_user_offline", channel=name, uid=member.uid,
                                              account=member.account, reason=reason))
         if gone and not members:
-            del self.rooms[name]
-            del self.details[name]
+            self._close(name)
         return bool(gone)
 
     def volume(self, name, sender, level):
@@ -136,7 +146,7 @@ class RoomFamily:
     def _create(self, party, frame):
         fields = Fields(frame)
         name = fields.id("channel")
-        code = self.create(name, fields.text("custom_info", "", limit=MAX_CUSTOM_INFO))
+        code = self.create(name, fields.text("custom_info", "", limit=MAX_CUSTOM_INFO), party)
         channel_id = self.details[name][0] if name in self.details else 0
         party.deliver(make_frame("room_create_result", frame.get("seq"), code=code, channel=name,
                                  channel_id=channel_id))

@@ -1,13 +1,66 @@
 """IM audio/video rooms and chat rooms on the hub's IM connections, with
 simulated students driven by the test controls."""
 
+import json
 import os
+import random
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import hub_chatroom  # noqa: E402
+import hub_room  # noqa: E402
+from hub_students import Students  # noqa: E402
 from test_hub import HE, HubTestCase, LIN, TEACHER, WU  # noqa: E402
+from test_hub_fuzz import Recorder, demo_hub, mutated_frames  # noqa: E402
+
+TEMPLATES = [
+    {"type": "room_create", "channel": "r1", "custom_info": "vexa-pc"},
+    {"type": "room_join", "channel": "r1"},
+    {"type": "room_leave", "channel": "r1"},
+    {"type": "room_volume", "channel": "r1", "volume": 20},
+    {"type": "chatroom_request_enter", "room_id": 7},
+    {"type": "chatroom_enter", "room_id": 7, "enter_data": "t"},
+    {"type": "chatroom_exit", "room_id": 7},
+    {"type": "chatroom_send_msg", "room_id": 7, "msg": {"msg_type": 0, "msg_attach": "a", "client_msg_id": "c"}},
+    {"type": "chatroom_members", "room_id": 7, "offset": 0, "limit": 10},
+    {"type": "chatroom_members_by_ids", "room_id": 7, "ids": [TEACHER]},
+    {"type": "chatroom_kick", "room_id": 7, "id": WU},
+    {"type": "chatroom_info", "room_id": 7},
+]
+
+
+class Fuzz(unittest.TestCase):
+    def test_mutated_frames_are_answered_and_rooms_stay_consistent(self):
+        hub = demo_hub()
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "im.json"),
+                  encoding="utf-8") as f:
+            students = Students(hub, json.load(f), 0, schedule=lambda delay, action: action())
+        room, chatrooms = hub_room.RoomFamily(hub, students), hub_chatroom.ChatRooms(hub)
+        hub.extend_im(room)
+        hub.extend_im(chatrooms)
+        parties = [Recorder() for _ in range(3)]
+        for party, account in zip(parties, (TEACHER, WU, HE)):
+            hub.enter(party, account)
+        rng = random.Random(20261215)
+        with self.assertLogs("hub", "WARNING"):
+            for frame_type, text in mutated_frames(rng, TEMPLATES, 3000):
+                party = rng.choice(parties)
+                # A ticket of the sender's, so that some enters pass.
+                chatrooms.tickets["t"] = (party.account, 7)
+                before = len(party.frames)
+                hub.receive(party, text)
+                if frame_type != "room_volume":
+                    self.assertGreater(len(party.frames), before, text)
+                for chat in chatrooms.rooms.values():
+                    accounts = [m.account for m in chat.members]
+                    self.assertTrue(accounts)
+                    self.assertEqual(len(accounts), len(set(accounts)))
+                self.assertEqual(set(room.rooms), set(room.details))
+        for party in parties:
+            hub.leave(party)
+        self.assertEqual((room.rooms, chatrooms.rooms), ({}, {}))
 
 
 class ImRoomTest(HubTestCase):
