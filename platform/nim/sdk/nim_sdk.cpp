@@ -279,7 +279,7 @@ void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
     Notify(kCustomSysmsgAck, code, *body);
   } else if (type == "rts_hangup") {
     rts_sessions_.erase(pending.params["session_id"].asString());
-  } else if (vchat_.AfterAnswer(pending.type, pending.params, code, *body) ||
+  } else if (vchat_.AfterAnswer(pending.type, code, *body) ||
              chatroom_.AfterAnswer(pending.type, pending.params, code, *body)) {
     // Their answers change only their own state.
   } else if (code == 200) {

@@ -97,11 +97,9 @@ void SdkVChat::End(const Json::Value& params, nim_json_cb cb, const void* user_d
   sdk_->Request("room_leave", fields, fields, NimSdk::Callback{cb, user_data});
 }
 
-bool SdkVChat::AfterAnswer(const std::string& type, const Json::Value& params, int code,
-                           const Json::Value& body) {
+bool SdkVChat::AfterAnswer(const std::string& type, int code, const Json::Value& body) {
   if (type == "room_join" && code == 200) {
     room_ = body["channel"].asString();
-    session_id_ = params["session_id"].asString();
     channel_id_ = body["channel_id"].asInt64();
     Json::Value content;
     content["channel_id"] = static_cast<Json::Int64>(channel_id_);
@@ -147,7 +145,6 @@ void SdkVChat::OnNotification(const std::string& type, const Json::Value& fields
 
 void SdkVChat::ClearRoom() {
   room_.clear();
-  session_id_.clear();
   channel_id_ = 0;
   members_.clear();
   UpdateMedia();
@@ -288,8 +285,6 @@ Json::Value SdkVChat::DeviceCall(const std::string& name, const Json::Value& par
     (params["capture"].asBool() ? capture_volume_ : play_volume_) = volume;
   } else if (name == "nim_vchat_get_audio_volumn") {
     result["volume"] = params["capture"].asBool() ? capture_volume_ : play_volume_;
-  } else if (name == "nim_vchat_set_audio_input_auto_volumn") {
-    auto_volume_ = params["auto"].asBool();
   } else if (name == "nim_vchat_set_audio_mute") {
     muted_ = params["mute"].asBool();
   } else if (name == "nim_vchat_audio_mute_enabled") {

@@ -31,8 +31,7 @@ public:
   void CreateRoom(const Json::Value& params, nim_json_cb cb, const void* user_data);
   void JoinRoom(const Json::Value& params, nim_json_cb cb, const void* user_data);
   void End(const Json::Value& params, nim_json_cb cb, const void* user_data);
-  bool AfterAnswer(const std::string& type, const Json::Value& params, int code,
-                   const Json::Value& body);
+  bool AfterAnswer(const std::string& type, int code, const Json::Value& body);
   void OnNotification(const std::string& type, const Json::Value& fields);
   // The room is gone (left, or the link closed).
   void ClearRoom();
@@ -79,13 +78,11 @@ private:
   std::map<int, std::string> started_devices_;
   int capture_volume_ = 200;
   int play_volume_ = 200;
-  bool auto_volume_ = true;
   bool muted_ = false;
   bool viewer_mode_ = false;
 
   // Worker thread.
   std::string room_;
-  std::string session_id_;
   int64_t channel_id_ = 0;
   std::set<std::string> members_;
   int64_t media_timer_ = 0;
