@@ -23,6 +23,7 @@ protected:
   }
 
   void TearDown() override {
+    NimTestDriver::UseTestClock(false);
     vchat_->SetSessionCallbacks(nullptr, nullptr, nullptr);
     vchat_->SetAudioLevelCallback(nullptr);
   }
@@ -129,8 +130,9 @@ TEST_F(VChatDriverTest, ARemotePartyShowsAsItsTestPatternAtTheLabelsSize) {
   EXPECT_EQ(width, 320);
   EXPECT_EQ(height, 240);
   EXPECT_EQ(out[3], 0xff) << "opaque ARGB";
+  // The room is left before the next test moves the clock.
   vchat_->End("session-1");
-  NimTestDriver::UseTestClock(false);
+  WaitSent("room_leave");
 }
 
 TEST_F(VChatDriverTest, ADeviceStaysOpenWhileAnyUserNeedsIt) {
@@ -157,7 +159,6 @@ TEST_F(VChatDriverTest, ADeviceStaysOpenWhileAnyUserNeedsIt) {
   vchat_->StartDevice(VChatManager::kAudioIn, "", kChannelBit);
   vchat_->EndDevice(VChatManager::kAudioIn, kPagesBit, true);
   EXPECT_FALSE(microphone_runs());
-  NimTestDriver::UseTestClock(false);
 }
 
 TEST_F(VChatDriverTest, TheDefaultDeviceFollowsTheRememberedPathWhileItIsListed) {
