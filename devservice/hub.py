@@ -83,8 +83,15 @@ class Hub:
             "query_team_info": self._query_team_info,
             "query_team_members": self._query_team_members,
         }
-        self.handlers.update(self.rts.handlers())
+        self.im_extensions = []
         self.handlers.update(TeamBook(self).handlers())
+        self.extend_im(self.rts)
+
+    def extend_im(self, extension):
+        """Serves more frames on IM connections: extension.handlers() maps frame types
+        to handler(party, frame), extension.leave(party) follows an IM party leaving."""
+        self.im_extensions.append(extension)
+        self.handlers.update(extension.handlers())
 
     def register_family(self, name, family):
         """Serves another frame family. family.handlers() maps its frame types to
@@ -193,7 +200,8 @@ class Hub:
 
     def _left(self, party):
         if party.family == IM_FAMILY:
-            self.rts.leave(party)
+            for extension in self.im_extensions:
+                extension.leave(party)
         else:
             self.families[party.family].leave(party)
 

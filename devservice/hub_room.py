@@ -1,5 +1,6 @@
 """The hub's real-time room family ("room", HUB_PROTOCOL.md): joins and leaves
-of a media channel by uid, and the volumes members report. Simulated students
+of a media channel by uid, and the volumes members report. IM connections speak
+the same frames for the IM SDK's audio/video rooms, which name members by account. Simulated students
 join and leave rooms and report volumes on request from the test control; their
 video is the test pattern each client draws for a remote uid."""
 
@@ -19,6 +20,7 @@ ROOM = "room"
 MAX_ROOMS = 1024
 MAX_UID = 2 ** 32 - 1
 MAX_VOLUME = 255
+MAX_CUSTOM_INFO = 1024
 FIRST_HUB_UID = 100000
 QUIT, DROPPED = 0, 1
 KEPT_FRAMES = 50
@@ -39,7 +41,12 @@ class RoomFamily:
         self.hub = hub
         self.students = students
         self.rooms = {}
+        # name -> (channel id, custom info), from a room's creation or first join until it goes.
+        self.details = {}
+        # name -> the party that opened the room with room_create (None: its first join)
+        self.openers = {}
         self.uids = itertools.count(FIRST_HUB_UID)
+        self.channel_ids = itertools.count(1)
         self.student_frames = collections.defaultdict(lambda: collections.deque(maxlen=KEPT_FRAMES))
 
     def handlers(self):
@@ -47,6 +54,7 @@ class RoomFamily:
             "room_join": self._join,
             "room_leave": self._leave,
             "room_volume": self._volume,
+            "room_create": self._create,
         }
 
     def enter(self, party):
@@ -55,6 +63,9 @@ class RoomFamily:
     def leave(self, party):
         for name in [n for n, members in self.rooms.items() if any(m.party is party for m in members)]:
             self.part(name, lambda m: m.party is party, DROPPED)
+        # Rooms it opened that nobody joined go with it.
+        for name in [n for n, opener in self.openers.items() if opener is party and not self.rooms[n]]:
+            self._close(name)
 
     def _send(self, member, frame):
         if member.party is not None:
@@ -62,20 +73,39 @@ class RoomFamily:
         else:
             self.student_frames[member.account].append(frame)
 
+    def create(self, name, custom_info, opener=None):
+        """Opens an empty room; the SDK's code: 200, 416 too many rooms, 417 it exists."""
+        if name in self.rooms:
+            return 417
+        if len(self.rooms) >= MAX_ROOMS:
+            return 416
+        self.rooms[name] = []
+        self.details[name] = (next(self.channel_ids), custom_info)
+        self.openers[name] = opener
+        return 200
+
+    def _close(self, name):
+        del self.rooms[name]
+        del self.details[name]
+        del self.openers[name]
+
     def join(self, name, member, seq=None):
         """Puts a member in a room; the SDK's code: 200, 416 too many rooms, 417 uid taken."""
         members = self.rooms.get(name)
-        if members is None and len(self.rooms) >= MAX_ROOMS:
+        if members is None and self.create(name, "") != 200:
             return 416
-        if members is not None and any(m.uid == member.uid or (member.party is not None and m.party is member.party)
-                                       for m in members):
+        members = self.rooms[name]
+        if any(m.uid == member.uid or (member.party is not None and m.party is member.party) for m in members):
             return 417
-        members = self.rooms.setdefault(name, [])
         for other in members:
-            self._send(other, make_frame("room_user_joined", channel=name, uid=member.uid, elapsed=0))
-        self._send(member, make_frame("room_join_result", seq, code=200, channel=name, uid=member.uid, elapsed=0))
+            self._send(other, make_frame("room_user_joined", channel=name, uid=member.uid, account=member.account,
+                                         elapsed=0))
+        channel_id, custom_info = self.details[name]
+        self._send(member, make_frame("room_join_result", seq, code=200, channel=name, uid=member.uid, elapsed=0,
+                                      channel_id=channel_id, custom_info=custom_info))
         for other in members:
-            self._send(member, make_frame("room_user_joined", channel=name, uid=other.uid, elapsed=0))
+            self._send(member, make_frame("room_user_joined", channel=name, uid=other.uid, account=other.account,
+                                          elapsed=0))
         members.append(member)
         return 200
 
@@ -86,16 +116,18 @@ class RoomFamily:
         for member in gone:
             members.remove(member)
             for other in members:
-                self._send(other, make_frame("room_user_offline", channel=name, uid=member.uid, reason=reason))
-        if name in self.rooms and not members:
-            del self.rooms[name]
+                self._send(other, make_frame("room_user_offline", channel=name, uid=member.uid,
+                                             account=member.account, reason=reason))
+        if gone and not members:
+            self._close(name)
         return bool(gone)
 
     def volume(self, name, sender, level):
         for other in self.rooms.get(name, []):
             if other is not sender:
                 self._send(other, make_frame("room_volume", channel=name, total=level,
-                                             speakers=[{"uid": sender.uid, "volume": level}]))
+                                             speakers=[{"uid": sender.uid, "account": sender.account,
+                                                                        "volume": level}]))
 
     def _member(self, name, party):
         return next((m for m in self.rooms.get(name, []) if m.party is party), None)
@@ -110,6 +142,14 @@ class RoomFamily:
         if code != 200:
             party.deliver(make_frame("room_join_result", frame.get("seq"), code=code, channel=name, uid=uid,
                                      elapsed=0))
+
+    def _create(self, party, frame):
+        fields = Fields(frame)
+        name = fields.id("channel")
+        code = self.create(name, fields.text("custom_info", "", limit=MAX_CUSTOM_INFO), party)
+        channel_id = self.details[name][0] if name in self.details else 0
+        party.deliver(make_frame("room_create_result", frame.get("seq"), code=code, channel=name,
+                                 channel_id=channel_id))
 
     def _leave(self, party, frame):
         name = Fields(frame).id("channel")
@@ -137,6 +177,7 @@ def add_routes(app, hub, students):
     """Serves the family on the hub and its test controls on the app."""
     room = RoomFamily(hub, students)
     hub.register_family(ROOM, room)
+    hub.extend_im(room)
 
     async def body_of(request):
         accid = request.match_info["accid"]

@@ -244,7 +244,7 @@ class RoomTest(SigTestCase):
 
         await wu.send("room_volume", channel="media-1", volume=80)
         volume = await teacher.wait("room_volume")
-        self.assertEqual((volume["total"], volume["speakers"]), (80, [{"uid": wu_uid, "volume": 80}]))
+        self.assertEqual((volume["total"], volume["speakers"]), (80, [{"uid": wu_uid, "account": WU, "volume": 80}]))
 
         left = await wu.request("room_leave", "room_leave_result", channel="media-1")
         self.assertEqual(left["code"], 200)
@@ -258,7 +258,7 @@ class RoomTest(SigTestCase):
         self.assertEqual(joined["code"], 200)
         self.assertEqual((await teacher.wait("room_user_joined"))["uid"], 55)
         await self.control("students/%s/room_volume" % LIN, {"channel": "media-2", "volume": 30})
-        self.assertEqual((await teacher.wait("room_volume"))["speakers"], [{"uid": 55, "volume": 30}])
+        self.assertEqual((await teacher.wait("room_volume"))["speakers"], [{"uid": 55, "account": LIN, "volume": 30}])
         await self.control("students/%s/room" % LIN, {"channel": "media-2", "join": False})
         self.assertEqual((await teacher.wait("room_user_offline"))["reason"], 0)
 

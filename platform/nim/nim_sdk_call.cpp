@@ -25,6 +25,7 @@ typedef void (*RegisterFunction)(const char* json_extension, JsonCallbackFunctio
 struct RegisteredSlot {
   std::mutex lock;
   SdkJsonCallback callback;
+  bool direct = false;
 };
 
 RegisteredSlot* SlotOf(const char* name) {
@@ -44,20 +45,30 @@ extern "C" void OnOperationResult(int code, const char* json, const void* user_d
   SdkCall::Deliver(*callback, code, json != nullptr ? json : "");
 }
 
+extern "C" void OnDirectResult(int code, const char* json, const void* user_data) {
+  std::unique_ptr<SdkJsonCallback> callback(
+      static_cast<SdkJsonCallback*>(const_cast<void*>(user_data)));
+  (*callback)(code, ReadJsonObject(json != nullptr ? json : ""));
+}
+
 extern "C" void OnNotification(int code, const char* json, const void* user_data) {
   auto* slot = static_cast<RegisteredSlot*>(const_cast<void*>(user_data));
   SdkJsonCallback callback;
+  bool direct = false;
   {
     std::lock_guard<std::mutex> guard(slot->lock);
     callback = slot->callback;
+    direct = slot->direct;
   }
-  SdkCall::Deliver(callback, code, json != nullptr ? json : "");
+  if (direct && callback) {
+    callback(code, ReadJsonObject(json != nullptr ? json : ""));
+  } else {
+    SdkCall::Deliver(callback, code, json != nullptr ? json : "");
+  }
 }
 
-}  // namespace
-
-void SdkCall::Operation(const char* name, const Json::Value& params, const std::string& extension,
-                        SdkJsonCallback callback) {
+void CallOperation(const char* name, const Json::Value& params, const std::string& extension,
+                   SdkJsonCallback callback, JsonCallbackFunction result) {
   auto function = reinterpret_cast<OperationFunction>(SdkLibrary::Resolve(name));
   if (function == nullptr) {
     return;
@@ -67,8 +78,35 @@ void SdkCall::Operation(const char* name, const Json::Value& params, const std::
     function(params_text.c_str(), extension.c_str(), nullptr, nullptr);
     return;
   }
-  function(params_text.c_str(), extension.c_str(), &OnOperationResult,
+  function(params_text.c_str(), extension.c_str(), result,
            new SdkJsonCallback(std::move(callback)));
+}
+
+void CallRegister(const char* name, const std::string& extension, SdkJsonCallback callback,
+                  bool direct) {
+  auto function = reinterpret_cast<RegisterFunction>(SdkLibrary::Resolve(name));
+  if (function == nullptr) {
+    return;
+  }
+  RegisteredSlot* slot = SlotOf(name);
+  {
+    std::lock_guard<std::mutex> guard(slot->lock);
+    slot->callback = std::move(callback);
+    slot->direct = direct;
+  }
+  function(extension.c_str(), &OnNotification, slot);
+}
+
+}  // namespace
+
+void SdkCall::Operation(const char* name, const Json::Value& params, const std::string& extension,
+                        SdkJsonCallback callback) {
+  CallOperation(name, params, extension, std::move(callback), &OnOperationResult);
+}
+
+void SdkCall::DirectOperation(const char* name, const Json::Value& params,
+                              const std::string& extension, SdkJsonCallback callback) {
+  CallOperation(name, params, extension, std::move(callback), &OnDirectResult);
 }
 
 void SdkCall::SteppedOperation(const char* name, const Json::Value& params,
@@ -87,16 +125,12 @@ void SdkCall::SteppedOperation(const char* name, const Json::Value& params,
 }
 
 void SdkCall::Register(const char* name, const std::string& extension, SdkJsonCallback callback) {
-  auto function = reinterpret_cast<RegisterFunction>(SdkLibrary::Resolve(name));
-  if (function == nullptr) {
-    return;
-  }
-  RegisteredSlot* slot = SlotOf(name);
-  {
-    std::lock_guard<std::mutex> guard(slot->lock);
-    slot->callback = std::move(callback);
-  }
-  function(extension.c_str(), &OnNotification, slot);
+  CallRegister(name, extension, std::move(callback), false);
+}
+
+void SdkCall::DirectRegister(const char* name, const std::string& extension,
+                             SdkJsonCallback callback) {
+  CallRegister(name, extension, std::move(callback), true);
 }
 
 void SdkCall::Deliver(const SdkJsonCallback& callback, int code, const std::string& json) {

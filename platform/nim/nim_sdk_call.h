@@ -29,6 +29,12 @@ public:
   static void Register(const char* name, const std::string& extension, SdkJsonCallback callback);
   // Hands a callback its result through the callback poster, as the SDK's own do.
   static void Deliver(const SdkJsonCallback& callback, int code, const std::string& json);
+  // Operation and Register for the modules whose results and events run on the SDK's
+  // own thread, never through the poster (chat rooms).
+  static void DirectOperation(const char* name, const Json::Value& params,
+                              const std::string& extension, SdkJsonCallback callback);
+  static void DirectRegister(const char* name, const std::string& extension,
+                             SdkJsonCallback callback);
 };
 
 // A typed callback fed from the SDK's JSON: read turns (code, json) into a tuple

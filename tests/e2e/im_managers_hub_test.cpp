@@ -7,14 +7,52 @@
 #include <string>
 
 #include "e2e_environment.h"
+#include "im/service/callback/vchat_callback.h"
+#include "im/service/manager/chatroom_manager.h"
 #include "im/service/manager/login_manager.h"
 #include "im/service/manager/session_manager.h"
+#include "im/service/manager/vchat_manager.h"
 #include "tests/im_service/im_sdk_test_start.h"
 
 namespace {
 
 const char kTeacher[] = "t_wang_demo";
 const char kStudent[] = "s_lin_xiaoyu";
+
+Json::Value ReadObject(const std::string& text) {
+  Json::Value value;
+  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+  reader->parse(text.data(), text.data() + text.size(), &value, nullptr);
+  return value;
+}
+
+// A test control of the hub for the simulated student; its answer's "code".
+int StudentControl(const std::string& what, const Json::Value& body) {
+  const std::string path = std::string("/_control/hub/students/") + kStudent + "/" + what;
+  return ReadObject(Control().Post(path, Json::FastWriter().write(body)))["code"].asInt();
+}
+
+// The frames the hub kept for the simulated student in a family of test controls.
+std::vector<Json::Value> StudentFrames(const std::string& state_path) {
+  std::vector<Json::Value> frames;
+  const Json::Value state = ReadObject(Control().Get(state_path));
+  for (const Json::Value& frame : state["students"][kStudent]) {
+    frames.push_back(frame);
+  }
+  return frames;
+}
+
+bool StudentGot(const std::string& state_path,
+                const std::function<bool(const Json::Value&)>& match) {
+  return WaitUntil([&] {
+    for (const Json::Value& frame : StudentFrames(state_path)) {
+      if (match(frame)) {
+        return true;
+      }
+    }
+    return false;
+  });
+}
 
 std::string HubToken(const std::string& account) {
   Json::Value body;
@@ -97,6 +135,122 @@ TEST_F(ImManagersHubTest, AStudentsReplyReachesTheReceivedMessageObserverExactly
   EXPECT_NE(received[1].msg_body.find("第二题"), std::string::npos);
   remove_acks();
   remove_replies();
+}
+
+TEST_F(ImManagersHubTest, TheTeacherAndAStudentSeeEachOthersJoinLeaveAndVolumeInARoom) {
+  ASSERT_TRUE(nim_comp::RegisterVChatCallbacks());
+  nim_comp::VChatManager* vchat = nim_comp::VChatManager::GetInstance();
+  Awaited<int> connected;
+  Awaited<std::string> heard;
+  vchat->SetSessionCallbacks(
+      [&connected](int code) { connected.Set(code); },
+      [&heard](const std::string& account, bool joined) {
+        heard.Set((joined ? "joined " : "left ") + account);
+      },
+      [&heard](int, const std::map<std::string, int>& statuses) {
+        for (const auto& entry : statuses) {
+          heard.Set("volume " + entry.first + " " + std::to_string(entry.second));
+        }
+      });
+  const std::string room = "e2e-room-1";
+  Awaited<int> created;
+  vchat->CreateRoom(room, "vexa-pc",
+                    [&created](int code, int64_t, const std::string&) { created.Set(code); });
+  EXPECT_EQ(created.Wait(), 200);
+  Awaited<int64_t> joined;
+  ASSERT_TRUE(vchat->JoinRoom(2, room, "", false, "s-1",
+                              [&joined](int code, int64_t channel_id, const std::string&) {
+                                joined.Set(code == 200 ? channel_id : -1);
+                              }));
+  ASSERT_TRUE(joined.Wait().has_value());
+  EXPECT_GT(*joined.Wait(), 0);
+  EXPECT_EQ(connected.Wait(), 200);
+
+  Json::Value body;
+  body["channel"] = room;
+  ASSERT_EQ(StudentControl("room", body), 200);
+  body["volume"] = 60;
+  ASSERT_EQ(StudentControl("room_volume", body), 200);
+  ASSERT_TRUE(heard.WaitCount(2, kTestDeadline));
+  vchat->SetAudioVolume(99, true);
+  EXPECT_TRUE(StudentGot("/_control/hub/room/state", [](const Json::Value& frame) {
+    const Json::Value& speaker = frame["speakers"][0u];
+    return frame["type"].asString() == "room_volume" && speaker["account"].asString() == kTeacher &&
+           speaker["volume"].asInt() == 99;
+  }));
+  body.removeMember("volume");
+  body["join"] = false;
+  ASSERT_EQ(StudentControl("room", body), 200);
+  ASSERT_TRUE(heard.WaitCount(3, kTestDeadline));
+  EXPECT_EQ(heard.Values(),
+            (std::vector<std::string>{"joined s_lin_xiaoyu", "volume s_lin_xiaoyu 60",
+                                      "left s_lin_xiaoyu"}));
+
+  body["join"] = true;
+  ASSERT_EQ(StudentControl("room", body), 200);
+  EXPECT_TRUE(StudentGot("/_control/hub/room/state", [](const Json::Value& frame) {
+    return frame["type"].asString() == "room_user_joined" &&
+           frame["account"].asString() == kTeacher;
+  }));
+  vchat->End("s-1");
+  EXPECT_TRUE(StudentGot("/_control/hub/room/state", [](const Json::Value& frame) {
+    return frame["type"].asString() == "room_user_offline" &&
+           frame["account"].asString() == kTeacher;
+  }));
+  vchat->SetSessionCallbacks(nullptr, nullptr, nullptr);
+  body["join"] = false;
+  StudentControl("room", body);
+}
+
+TEST_F(ImManagersHubTest, TheTeacherAndAStudentTalkInAChatRoom) {
+  nim_comp::ChatroomManager* rooms = nim_comp::ChatroomManager::GetInstance();
+  const int64_t room_id = 880001;
+  Awaited<std::string> heard;
+  ObserverRemover remove_enter =
+      rooms->RegEnterCb([&heard](int64_t, int, int code, const nim_chatroom::ChatRoomInfo& info,
+                                 const nim_chatroom::ChatRoomMemberInfo&) {
+        heard.Set("enter " + std::to_string(code) + " " + info.creator_id_);
+      });
+  ObserverRemover remove_msg =
+      rooms->RegReceiveMsgCb([&heard](int64_t, const nim_chatroom::ChatRoomMessage& msg) {
+        heard.Set("text " + msg.from_id_ + " " + msg.msg_attach_);
+      });
+  ObserverRemover remove_note = rooms->RegReceiveNotificationCb(
+      [&heard](int64_t, const nim_chatroom::ChatRoomNotification& note) {
+        heard.Set("note " + std::to_string(note.id_) + " " + note.target_ids_.front());
+      });
+  Awaited<std::string> ticket;
+  rooms->RequestEnter(room_id, [&ticket](int code, const std::string& enter_data) {
+    ticket.Set(code == 200 ? enter_data : "");
+  });
+  ASSERT_TRUE(ticket.Wait().has_value());
+  ASSERT_TRUE(rooms->Enter(room_id, *ticket.Wait(), Json::Value()));
+  ASSERT_TRUE(heard.WaitCount(2, kTestDeadline));  // the enter event and our own entry note
+
+  Json::Value body;
+  body["room_id"] = static_cast<Json::Int64>(room_id);
+  ASSERT_EQ(StudentControl("chatroom", body), 200);
+  body["attach"] = "老师好";
+  ASSERT_EQ(StudentControl("chatroom_msg", body), 200);
+  rooms->SendMsg(room_id, nim_comp::ChatroomManager::CreateRoomMessage(0, "e2e-room-msg-1",
+                                                                       "同学们好", Json::Value()));
+  EXPECT_TRUE(StudentGot("/_control/hub/chatroom/state", [](const Json::Value& frame) {
+    return frame["type"].asString() == "chatroom_msg" &&
+           frame["msg"]["msg_attach"].asString() == "同学们好" &&
+           frame["msg"]["from_id"].asString() == kTeacher;
+  }));
+  Awaited<int> kicked;
+  rooms->KickMember(room_id, kStudent, "", [&kicked](int64_t, int code) { kicked.Set(code); });
+  EXPECT_EQ(kicked.Wait(), 200);
+  ASSERT_TRUE(heard.WaitCount(5, kTestDeadline));
+  EXPECT_EQ(heard.Values(),
+            (std::vector<std::string>{"enter 200 t_wang_demo", "note 301 t_wang_demo",
+                                      "note 301 s_lin_xiaoyu", "text s_lin_xiaoyu 老师好",
+                                      "note 303 s_lin_xiaoyu"}));
+  rooms->Exit(room_id);
+  remove_enter();
+  remove_msg();
+  remove_note();
 }
 
 }  // namespace

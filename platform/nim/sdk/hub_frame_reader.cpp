@@ -67,6 +67,26 @@ const char* const kFrameFields[][2] = {
     {"rts_control_notify", "session_id:s info:s from_id:s"},
     {"rts_data_notify", "session_id:s channel_type:i from_id:s data:s"},
     {"rts_hangup_notify", "session_id:s from_id:s"},
+    {"room_create_result", "code:i channel:s channel_id:i"},
+    {"room_join_result", "code:i channel:s uid:i ?channel_id:i ?custom_info:s"},
+    {"room_leave_result", "code:i channel:s"},
+    {"room_user_joined", "channel:s uid:i account:s"},
+    {"room_user_offline", "channel:s uid:i account:s reason:i"},
+    {"room_volume", "channel:s total:i speakers:a"},
+    {"chatroom_request_enter_result", "code:i room_id:i ?enter_data:s"},
+    {"chatroom_enter_result", "code:i room_id:i info:o member:o"},
+    {"chatroom_exit_result", "code:i room_id:i"},
+    {"chatroom_send_msg_ack", "code:i room_id:i msg:o"},
+    {"chatroom_members_result", "code:i room_id:i members:a"},
+    {"chatroom_kick_result", "code:i room_id:i id:s"},
+    {"chatroom_info_result", "code:i room_id:i info:o"},
+    {"chatroom_msg",
+     "room_id:i msg:o msg.from_id:s msg.msg_type:i msg.msg_attach:s msg.client_msg_id:s "
+     "msg.time:i ?msg.from_nick:s"},
+    {"chatroom_notify",
+     "room_id:i notification:o notification.id:i notification.operator:s notification.target:a "
+     "notification.tarNick:a"},
+    {"chatroom_exit_notify", "room_id:i reason:i"},
 };
 
 // Keys whose text values are ids wherever they appear.

@@ -95,6 +95,8 @@ std::shared_ptr<NimSdk> NimSdk::Current() {
   return g_current;
 }
 
+bool NimSdk::ReadParams(const char* text, Json::Value* params) { return ParseParams(text, params); }
+
 SdkClock& NimSdk::Clock() {
   static SdkClock clock;
   return clock;
@@ -164,11 +166,18 @@ void NimSdk::Register(Event event, nim_json_cb cb, const void* user_data) {
 }
 
 void NimSdk::Call(Handler handler, const char* params_json, nim_json_cb cb, const void* user_data) {
+  CallTask([this, handler, cb,
+            user_data](const Json::Value& params) { (this->*handler)(params, cb, user_data); },
+           params_json, cb, user_data);
+}
+
+void NimSdk::CallTask(std::function<void(const Json::Value& params)> task, const char* params_json,
+                      nim_json_cb cb, const void* user_data) {
   Json::Value params;
   bool readable = ParseParams(params_json, &params);
-  worker_.Post([this, handler, readable, params, cb, user_data] {
+  worker_.Post([this, task = std::move(task), readable, params, cb, user_data] {
     if (readable) {
-      (this->*handler)(params, cb, user_data);
+      task(params);
     } else {
       Reply(Callback{cb, user_data}, 414, Json::Value(Json::objectValue));
     }
@@ -270,6 +279,9 @@ void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
     Notify(kCustomSysmsgAck, code, *body);
   } else if (type == "rts_hangup") {
     rts_sessions_.erase(pending.params["session_id"].asString());
+  } else if (vchat_.AfterAnswer(pending.type, code, *body) ||
+             chatroom_.AfterAnswer(pending.type, pending.params, code, *body)) {
+    // Their answers change only their own state.
   } else if (code == 200) {
     NoteAnswer(pending, body);
   }
@@ -348,6 +360,8 @@ void NimSdk::CloseLink() {
   // Held offline messages are flushed by their fence's failure, not lost.
   FailPending(408);
   rts_sessions_.clear();
+  vchat_.ClearRoom();
+  chatroom_.OnLinkClosed();
   offline_fence_seq_ = -1;
 }
 
@@ -498,6 +512,10 @@ void NimSdk::OnFrame(const HubFrame& frame) {
     Notify(kKickout, 200, fields);
   } else if (frame.type.compare(0, 4, "rts_") == 0) {
     OnRtsNotification(frame.type, fields);
+  } else if (frame.type.compare(0, 5, "room_") == 0) {
+    vchat_.OnNotification(frame.type, fields);
+  } else if (frame.type.compare(0, 9, "chatroom_") == 0) {
+    chatroom_.OnNotification(frame.type, fields);
   } else {
     OnImNotification(frame.type, fields);
   }

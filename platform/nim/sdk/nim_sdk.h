@@ -4,12 +4,15 @@
 #include "hub_frame_reader.h"
 #include "message_log.h"
 #include "nim_sdk_api.h"
+#include "sdk_chatroom.h"
 #include "sdk_clock.h"
+#include "sdk_vchat.h"
 #include "sdk_worker.h"
 
 #include <json/value.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,16 +66,25 @@ public:
   // The running SDK, or null before init and after clean-up.
   static std::shared_ptr<NimSdk> Current();
   static SdkClock& Clock();
+  // An operation's parameters: a JSON object text, or none ("" or null: an empty object).
+  static bool ReadParams(const char* text, Json::Value* params);
+  // Compact JSON text, UTF-8 kept.
+  static std::string Write(const Json::Value& value);
 
   explicit NimSdk(const Config& config);
   ~NimSdk();
 
   // Runs handler on the worker with the parsed parameters (414 when they are not an object).
   void Call(Handler handler, const char* params_json, nim_json_cb cb, const void* user_data);
+  // The same for a task of another part of the SDK.
+  void CallTask(std::function<void(const Json::Value& params)> task, const char* params_json,
+                nim_json_cb cb, const void* user_data);
   // Sends params as a hub request of that type; the answer goes to cb.
   void Forward(const char* type, const char* params_json, nim_json_cb cb, const void* user_data);
   void Register(Event event, nim_json_cb cb, const void* user_data);
   void WakeForClock() { worker_.Wake(); }
+  SdkVChat& VChat() { return vchat_; }
+  SdkChatroom& Chatroom() { return chatroom_; }
 
   void Login(const Json::Value& params, nim_json_cb cb, const void* user_data);
   void Logout(const Json::Value& params, nim_json_cb cb, const void* user_data);
@@ -93,6 +105,8 @@ public:
   void GetDocInfoList(const Json::Value& params, nim_json_cb cb, const void* user_data);
 
 private:
+  friend class SdkVChat;
+  friend class SdkChatroom;
   enum class State { kIdle, kConnecting, kLoggedIn, kWaitingRelogin, kKickedOut };
   struct Callback {
     nim_json_cb cb = nullptr;
@@ -137,7 +151,6 @@ private:
   void Complete(const Pending& pending, int code, Json::Value body);
 
   static Json::Value Fields(const Json::Value& body);
-  static std::string Write(const Json::Value& value);
 
   Config config_;
   mutable std::mutex registrations_mutex_;
@@ -169,4 +182,6 @@ private:
   std::set<std::string> black_list_;
   std::map<std::string, Json::Value> teams_;
   std::set<std::string> rts_sessions_;
+  SdkVChat vchat_{this};
+  SdkChatroom chatroom_{this};
 };

@@ -181,3 +181,7 @@ void NimTestDriver::AdvanceClock(int64_t ms) {
     sdk->WakeForClock();
   }
 }
+
+void NimTestDriver::SetDevices(int type, const std::string& devices_json) {
+  SdkVChat::SetDeviceList(type, Parse(devices_json));
+}

@@ -37,6 +37,8 @@ public:
   static std::vector<std::string> TakeRegistrations();
   // Called by each of the SDK's registration functions.
   static void NoteRegistration(const char* name);
+  // The devices the SDK lists for a device type: a JSON array of {"path", "name"}.
+  static void SetDevices(int type, const std::string& devices_json);
 
   using FrameSink = std::function<void(const std::string& frame)>;
   using LossSink = std::function<void()>;

@@ -1,0 +1,151 @@
+#include "sdk_chatroom.h"
+
+#include "nim_sdk.h"
+
+namespace {
+
+// The steps of entering that the enter event reports.
+constexpr int kStepConnecting = 1;
+constexpr int kStepLoggingIn = 3;
+constexpr int kStepDone = 5;
+constexpr int kExitByCall = 0;
+constexpr int kLinkLost = 1;
+constexpr int kMaxAttachBytes = 8192;
+
+bool IsRoomId(const Json::Value& value) { return value.isInt64() && value.asInt64() > 0; }
+
+}  // namespace
+
+void SdkChatroom::Register(Event event, nim_json_cb cb, const void* user_data) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  callbacks_[event] = cb;
+  user_data_[event] = user_data;
+}
+
+void SdkChatroom::Notify(Event event, int code, const Json::Value& body) {
+  NimSdk::Callback callback;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    callback = NimSdk::Callback{callbacks_[event], user_data_[event]};
+  }
+  sdk_->Reply(callback, code, body);
+}
+
+void SdkChatroom::NotifyEnter(int64_t room_id, int step, int code, const Json::Value& answer) {
+  Json::Value event;
+  event["room_id"] = static_cast<Json::Int64>(room_id);
+  event["step"] = step;
+  event["error_code"] = code;
+  event["info"] = answer["info"].isObject() ? answer["info"] : Json::Value(Json::objectValue);
+  event["member"] = answer["member"].isObject() ? answer["member"] : Json::Value(Json::objectValue);
+  Notify(kEnter, code, event);
+}
+
+void SdkChatroom::NotifyExit(int64_t room_id, int code, int reason) {
+  Json::Value event;
+  event["room_id"] = static_cast<Json::Int64>(room_id);
+  event["error_code"] = code;
+  event["exit_reason"] = reason;
+  Notify(kExit, code, event);
+}
+
+void SdkChatroom::Enter(const Json::Value& params) {
+  if (!IsRoomId(params["room_id"]) || !params["enter_data"].isString()) {
+    NotifyEnter(params["room_id"].asInt64(), kStepDone, 414, Json::Value());
+    return;
+  }
+  const int64_t room_id = params["room_id"].asInt64();
+  NotifyEnter(room_id, kStepConnecting, 200, Json::Value());
+  NotifyEnter(room_id, kStepLoggingIn, 200, Json::Value());
+  Json::Value fields;
+  fields["room_id"] = static_cast<Json::Int64>(room_id);
+  fields["enter_data"] = params["enter_data"];
+  const Json::Value& info = params["enter_info"];
+  if (info.isObject() && info["nick"].isString()) {
+    fields["nick"] = info["nick"];
+  }
+  sdk_->Request("chatroom_enter", fields, params, NimSdk::Callback{});
+}
+
+void SdkChatroom::Exit(const Json::Value& params) {
+  Json::Value fields;
+  fields["room_id"] = params["room_id"];
+  if (!IsRoomId(params["room_id"])) {
+    NotifyExit(params["room_id"].asInt64(), 414, kExitByCall);
+    return;
+  }
+  sdk_->Request("chatroom_exit", fields, params, NimSdk::Callback{});
+}
+
+void SdkChatroom::SendMsg(const Json::Value& params) {
+  const Json::Value& msg = params["msg"];
+  Json::Value out(Json::objectValue);
+  for (const char* key : {"msg_type", "msg_attach", "client_msg_id"}) {
+    if (msg.isObject() && msg.isMember(key)) {
+      out[key] = msg[key];
+    }
+  }
+  Json::Value fields;
+  fields["room_id"] = params["room_id"];
+  fields["msg"] = out;
+  if (!IsRoomId(params["room_id"]) || !HubFrameReader::IsValidId(out["client_msg_id"].asString()) ||
+      out["msg_attach"].asString().size() > kMaxAttachBytes) {
+    AfterAnswer("chatroom_send_msg", fields, 414, Json::Value(Json::objectValue));
+    return;
+  }
+  sdk_->Request("chatroom_send_msg", fields, fields, NimSdk::Callback{});
+}
+
+void SdkChatroom::LoginState(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  Json::Value result;
+  result["room_id"] = params["room_id"];
+  result["state"] = rooms_.count(params["room_id"].asInt64()) > 0 ? 1 : 0;
+  sdk_->Reply(NimSdk::Callback{cb, user_data}, 200, result);
+}
+
+bool SdkChatroom::AfterAnswer(const std::string& type, const Json::Value& params, int code,
+                              const Json::Value& body) {
+  const int64_t room_id = params["room_id"].asInt64();
+  if (type == "chatroom_enter") {
+    if (code == 200) {
+      rooms_.insert(room_id);
+    }
+    NotifyEnter(room_id, kStepDone, code, body);
+  } else if (type == "chatroom_exit") {
+    rooms_.erase(room_id);
+    NotifyExit(room_id, code, kExitByCall);
+  } else if (type == "chatroom_send_msg") {
+    Json::Value ack;
+    ack["room_id"] = static_cast<Json::Int64>(room_id);
+    ack["error_code"] = code;
+    ack["msg"] = body["msg"].isObject() ? body["msg"] : params["msg"];
+    Notify(kSendAck, code, ack);
+  }
+  return type.compare(0, 9, "chatroom_") == 0;
+}
+
+void SdkChatroom::OnNotification(const std::string& type, const Json::Value& fields) {
+  const int64_t room_id = fields["room_id"].asInt64();
+  if (rooms_.count(room_id) == 0) {
+    std::fprintf(stderr, "nim_sdk: dropped %s of a chat room not entered\n", type.c_str());
+    return;
+  }
+  if (type == "chatroom_msg") {
+    Notify(kReceiveMsg, 200, fields);
+  } else if (type == "chatroom_notify") {
+    Notify(kNotification, 200, fields);
+  } else if (type == "chatroom_exit_notify") {
+    rooms_.erase(room_id);
+    NotifyExit(room_id, 200, fields["reason"].asInt());
+  }
+}
+
+void SdkChatroom::OnLinkClosed() {
+  for (int64_t room_id : rooms_) {
+    Json::Value condition;
+    condition["room_id"] = static_cast<Json::Int64>(room_id);
+    condition["condition"] = kLinkLost;
+    Notify(kLinkCondition, 200, condition);
+  }
+  rooms_.clear();
+}

@@ -1,0 +1,202 @@
+#include <map>
+#include <string>
+#include <vector>
+
+#include "im/service/callback/vchat_callback.h"
+#include "im/service/manager/vchat_manager.h"
+#include "im_driver_fixture.h"
+#include "platform/nim/sdk/nim_test_driver.h"
+#include "tests/support/wait_until.h"
+
+namespace {
+
+using nim_comp::VChatManager;
+
+constexpr uint32_t kChannelBit = 4;
+constexpr uint32_t kPagesBit = 1;
+
+class VChatDriverTest : public ImDriverTest {
+protected:
+  static void SetUpTestSuite() {
+    ImDriverTest::SetUpTestSuite();
+    ASSERT_TRUE(nim_comp::RegisterVChatCallbacks());
+  }
+
+  void TearDown() override {
+    NimTestDriver::UseTestClock(false);
+    vchat_->SetSessionCallbacks(nullptr, nullptr, nullptr);
+    vchat_->SetAudioLevelCallback(nullptr);
+  }
+
+  // The manager's session callbacks, recording what they heard as text.
+  void ListenToSession() {
+    vchat_->SetSessionCallbacks([this](int code) { heard_.Add("connect " + std::to_string(code)); },
+                                [this](const std::string& account, bool joined) {
+                                  heard_.Add((joined ? "joined " : "left ") + account);
+                                },
+                                [this](int self, const std::map<std::string, int>& statuses) {
+                                  std::string text = "volume self " + std::to_string(self);
+                                  for (const auto& entry : statuses) {
+                                    text += " " + entry.first + "=" + std::to_string(entry.second);
+                                  }
+                                  heard_.Add(text);
+                                });
+  }
+
+  // Joins room through the manager, the driver answering as the hub.
+  void Join(const std::string& room, int64_t channel_id) {
+    Heard<std::string> joined;
+    ASSERT_TRUE(vchat_->JoinRoom(2, room, "", false, "session-1",
+                                 [&](int code, int64_t channel, const std::string&) {
+                                   joined.Add(std::to_string(code) + " " + std::to_string(channel));
+                                 }));
+    const Json::Value request = WaitSent("room_join");
+    EXPECT_EQ(request["channel"].asString(), room);
+    Json::Value answer;
+    answer["code"] = 200;
+    answer["channel"] = room;
+    answer["uid"] = 100000;
+    answer["channel_id"] = static_cast<Json::Int64>(channel_id);
+    Answer(request, "room_join_result", answer);
+    ASSERT_TRUE(WaitUntil([&] { return joined.Size() == 1; }));
+    EXPECT_EQ(joined.Values()[0], "200 " + std::to_string(channel_id));
+  }
+
+  static void Member(const std::string& type, const std::string& room, const std::string& account,
+                     int uid) {
+    Json::Value frame;
+    frame["type"] = type;
+    frame["channel"] = room;
+    frame["uid"] = uid;
+    frame["account"] = account;
+    frame["elapsed"] = 0;
+    frame["reason"] = 0;
+    Deliver(frame);
+  }
+
+  VChatManager* vchat_ = VChatManager::GetInstance();
+  Heard<std::string> heard_;
+};
+
+TEST_F(VChatDriverTest, ARoomTellsOfItsConnectionMembersAndVolumes) {
+  ListenToSession();
+  Heard<std::string> created;
+  vchat_->CreateRoom("lesson-7", "vexa-pc", [&](int code, int64_t channel, const std::string&) {
+    created.Add(std::to_string(code) + " " + std::to_string(channel));
+  });
+  const Json::Value create = WaitSent("room_create");
+  EXPECT_EQ(create["channel"].asString(), "lesson-7");
+  EXPECT_EQ(create["custom_info"].asString(), "vexa-pc");
+  Json::Value answer;
+  answer["code"] = 200;
+  answer["channel"] = "lesson-7";
+  answer["channel_id"] = 31;
+  Answer(create, "room_create_result", answer);
+  ASSERT_TRUE(WaitUntil([&] { return created.Size() == 1; }));
+  EXPECT_EQ(created.Values()[0], "200 31");
+
+  Join("lesson-7", 31);
+  Member("room_user_joined", "lesson-7", "stu01", 100001);
+  Member("room_user_joined", "other-room", "stu09", 100009);
+  Json::Value volume;
+  volume["type"] = "room_volume";
+  volume["channel"] = "lesson-7";
+  volume["total"] = 90;
+  volume["speakers"][0]["uid"] = 100001;
+  volume["speakers"][0]["account"] = "stu01";
+  volume["speakers"][0]["volume"] = 90;
+  Deliver(volume);
+  Member("room_user_offline", "lesson-7", "stu01", 100001);
+  Fence();
+  EXPECT_EQ(heard_.Values(), (std::vector<std::string>{"connect 200", "joined stu01",
+                                                       "volume self 0 stu01=90", "left stu01"}));
+
+  vchat_->End("session-1");
+  EXPECT_EQ(WaitSent("room_leave")["channel"].asString(), "lesson-7");
+}
+
+TEST_F(VChatDriverTest, ARemotePartyShowsAsItsTestPatternAtTheLabelsSize) {
+  NimTestDriver::UseTestClock(true);
+  Join("lesson-8", 32);
+  Member("room_user_joined", "lesson-8", "stu02", 100002);
+  Fence();
+  NimTestDriver::AdvanceClock(100);
+  Fence();
+  std::vector<uint8_t> out(320 * 240 * 4);
+  int64_t last = 0;
+  int width = 321, height = 241;
+  ASSERT_TRUE(vchat_->GetVideoFrameStore().GetVideoFrame("stu02", &last, out.data(), out.size(),
+                                                         &width, &height, false, true));
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 240);
+  EXPECT_EQ(out[3], 0xff) << "opaque ARGB";
+  // The room is left before the next test moves the clock.
+  vchat_->End("session-1");
+  WaitSent("room_leave");
+}
+
+TEST_F(VChatDriverTest, ADeviceStaysOpenWhileAnyUserNeedsIt) {
+  // The started microphone speaks to the level callback; an ended one is silent.
+  NimTestDriver::UseTestClock(true);
+  Heard<int> levels;
+  vchat_->SetAudioLevelCallback([&](int level) { levels.Add(level); });
+  // Due timers of the SDK run before what is posted after them, so the fence follows the tick.
+  auto microphone_runs = [&] {
+    Fence();
+    const size_t before = levels.Size();
+    NimTestDriver::AdvanceClock(100);
+    Fence();
+    return levels.Size() > before;
+  };
+  vchat_->StartDevice(VChatManager::kAudioIn, "", kChannelBit);
+  vchat_->StartDevice(VChatManager::kAudioIn, "", kPagesBit);
+  EXPECT_TRUE(microphone_runs());
+  vchat_->EndDevice(VChatManager::kAudioIn, kChannelBit, false);
+  EXPECT_TRUE(microphone_runs());
+  vchat_->EndDevice(VChatManager::kAudioIn, kPagesBit, false);
+  EXPECT_FALSE(microphone_runs());
+
+  vchat_->StartDevice(VChatManager::kAudioIn, "", kChannelBit);
+  vchat_->EndDevice(VChatManager::kAudioIn, kPagesBit, true);
+  EXPECT_FALSE(microphone_runs());
+}
+
+TEST_F(VChatDriverTest, TheDefaultDeviceFollowsTheRememberedPathWhileItIsListed) {
+  NimTestDriver::SetDevices(VChatManager::kAudioOut,
+                            R"([{"path":"spk-a","name":"A"},{"path":"spk-b","name":"B"}])");
+  struct Case {
+    std::string remembered;
+    int type;
+    int index;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"spk-b", VChatManager::kAudioOut, 1, "spk-b"},
+      {"spk-b", VChatManager::kAudioOutChat, 1, "spk-b"},
+      {"gone", VChatManager::kAudioOut, 0, "spk-a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.remembered);
+    vchat_->SetDevicePath(c.remembered, VChatManager::kAudioOutChat);
+    int index = -1;
+    std::string path;
+    EXPECT_TRUE(vchat_->GetDefaultDevicePath(c.type, &index, &path));
+    EXPECT_EQ(index, c.index);
+    EXPECT_EQ(path, c.path);
+  }
+  NimTestDriver::SetDevices(VChatManager::kAudioOut, "[]");
+  int index = -1;
+  std::string path = "x";
+  EXPECT_FALSE(vchat_->GetDefaultDevicePath(VChatManager::kAudioOut, &index, &path));
+  EXPECT_TRUE(path.empty());
+  NimTestDriver::SetDevices(VChatManager::kAudioOut, R"([{"path":"vexa-speaker","name":"S"}])");
+}
+
+TEST_F(VChatDriverTest, VolumesGoToTheSdkAndComeBack) {
+  vchat_->SetAudioVolume(77, true);
+  vchat_->SetAudioVolume(12, false);
+  EXPECT_EQ(vchat_->GetAudioVolume(true), 77);
+  EXPECT_EQ(vchat_->GetAudioVolume(false), 12);
+}
+
+}  // namespace
