@@ -8,6 +8,7 @@
 
 #include "e2e_environment.h"
 #include "im/service/callback/vchat_callback.h"
+#include "platform/nim/nim_vchat.h"
 #include "im/service/manager/chatroom_manager.h"
 #include "im/service/manager/login_manager.h"
 #include "im/service/manager/session_manager.h"
@@ -138,7 +139,8 @@ TEST_F(ImManagersHubTest, AStudentsReplyReachesTheReceivedMessageObserverExactly
 }
 
 TEST_F(ImManagersHubTest, TheTeacherAndAStudentSeeEachOthersJoinLeaveAndVolumeInARoom) {
-  ASSERT_TRUE(nim_comp::RegisterVChatCallbacks());
+  ASSERT_TRUE(nim::VChat::Init(""));
+  nim_comp::RegisterVChatCallbacks();
   nim_comp::VChatManager* vchat = nim_comp::VChatManager::GetInstance();
   Awaited<int> connected;
   Awaited<std::string> heard;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "im/service/callback/vchat_callback.h"
+#include "platform/nim/nim_vchat.h"
 #include "im/service/manager/vchat_manager.h"
 #include "im_driver_fixture.h"
 #include "platform/nim/sdk/nim_test_driver.h"
@@ -19,7 +20,8 @@ class VChatDriverTest : public ImDriverTest {
 protected:
   static void SetUpTestSuite() {
     ImDriverTest::SetUpTestSuite();
-    ASSERT_TRUE(nim_comp::RegisterVChatCallbacks());
+    ASSERT_TRUE(nim::VChat::Init(""));
+    nim_comp::RegisterVChatCallbacks();
   }
 
   void TearDown() override {

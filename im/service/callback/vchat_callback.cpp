@@ -41,14 +41,12 @@ void OnVChatCapturedAudio(uint64_t, const char* data, uint32_t size, const char*
   VChatManager::GetInstance()->OnAudioData(data, size);
 }
 
-bool RegisterVChatCallbacks() {
-  if (!nim::VChat::Init("")) {
-    return false;
-  }
-  nim::VChat::SetCbFunc(&OnVChatSessionEvent);
+void RegisterVChatCallbacks() {
   nim::VChat::SetVideoDataCb(true, &OnVChatCapturedVideo);
   nim::VChat::SetVideoDataCb(false, &OnVChatReceivedVideo);
-  return true;
+  nim::VChat::SetCbFunc(&OnVChatSessionEvent);
+  // The microphone's data feeds the level callback.
+  nim::VChat::SetAudioDataCb(true, &OnVChatCapturedAudio, "");
 }
 
 }  // namespace nim_comp

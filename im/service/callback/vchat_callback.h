@@ -17,8 +17,9 @@ void OnVChatReceivedVideo(uint64_t time, const char* data, uint32_t size, uint32
 void OnVChatCapturedAudio(uint64_t time, const char* data, uint32_t size, const char* json,
                           const void* user_data);
 
-// Starts the module and registers the session-event and both video-data callbacks
-// (IM start-up, after the SDK itself started).
-bool RegisterVChatCallbacks();
+// Registers the captured- and received-video callbacks, the session-event callback
+// and the captured-audio callback (IM start-up, once the call module has started,
+// so that each start of the SDK gets them).
+void RegisterVChatCallbacks();
 
 }  // namespace nim_comp

@@ -23,7 +23,7 @@ ChatroomManager* ChatroomManager::GetInstance() {
   return &manager;
 }
 
-ChatroomManager::ChatroomManager() { RegisterSdkCallbacks(); }
+ChatroomManager::ChatroomManager() = default;
 
 void ChatroomManager::RegisterSdkCallbacks() {
   ChatRoom::RegReceiveMsgCb([this](int64_t room_id, const nim_chatroom::ChatRoomMessage& msg) {

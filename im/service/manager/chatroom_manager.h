@@ -56,6 +56,8 @@ public:
                   const std::string& json_extension = "");
   void GetInfo(int64_t room_id, const nim_chatroom::ChatRoom::GetRoomInfoCallback& callback,
                const std::string& json_extension = "");
+  // IM start-up, on each start of the SDK: the six chat-room events.
+  void RegisterSdkCallbacks();
   void UnregCallbacks();
 
   ObserverRemover RegReceiveMsgCb(const ReceiveMsgHandler& handler);
@@ -67,7 +69,6 @@ public:
 
 private:
   ChatroomManager();
-  void RegisterSdkCallbacks();
 
   ObserverList<ReceiveMsgHandler> receive_msg_handlers_;
   ObserverList<SendMsgAckHandler> send_msg_ack_handlers_;

@@ -8,8 +8,12 @@
 #include "im/service/callback/sdk_log_callback.h"
 #include "im/service/callback/session_callback.h"
 #include "im/service/callback/team_callback.h"
+#include "im/service/callback/vchat_callback.h"
+#include "im/service/manager/chatroom_manager.h"
+#include "im/service/manager/vchat_manager.h"
 #include "platform/nim/nim_audio.h"
 #include "platform/nim/nim_callback_poster.h"
+#include "platform/nim/nim_chatroom.h"
 #include "platform/nim/nim_doc_trans.h"
 #include "platform/nim/nim_http.h"
 #include "platform/nim/nim_msglog.h"
@@ -19,6 +23,7 @@
 #include "platform/nim/nim_system_msg.h"
 #include "platform/nim/nim_talk.h"
 #include "platform/nim/nim_team.h"
+#include "platform/nim/nim_vchat.h"
 
 namespace {
 
@@ -45,11 +50,13 @@ bool NimInitManager::InitSdk(std::string app_key, std::string app_data_dir) {
       [](std::function<void()> callback) { PostTask(kThreadUiHelper, std::move(callback)); });
   nim::SdkLibrary::SetLogHook(&nim_comp::OnSdkLog);
   const bool started = nim::Client::Init(app_key, app_data_dir, "", config_);
+  nim_chatroom::ChatRoom::Init("");
   RegisterGlobalCallbacks();
   return started;
 }
 
 void NimInitManager::RegisterGlobalCallbacks() {
+  nim::VChat::Init("");
   // The HTTP tools are built into the program, so they are always loaded; a
   // second start (the transfers start them too) leaves them running as they are.
   nim_http_init();
@@ -66,12 +73,16 @@ void NimInitManager::RegisterGlobalCallbacks() {
   nim::Team::RegTeamEventCb(&nim_comp::TeamCallback::OnTeamEvent);
   nim::SystemMsg::RegSysmsgCb(&nim_comp::TeamCallback::OnReceiveSysMsg);
   nim::NOS::RegDownloadCb(&nim_comp::OnDownloadCallback);
+  nim_comp::RegisterVChatCallbacks();
   RegisterRtsEvents();
   nim::DocTrans::RegNotifyCb(&nim_comp::OnDocTransNotify);
+  nim_comp::ChatroomManager::GetInstance()->RegisterSdkCallbacks();
 }
 
 void NimInitManager::CleanupSdk() {
+  nim_comp::VChatManager::GetInstance()->SetAudioLevelCallback(nullptr);
   nim_audio::Audio::Cleanup();
+  nim::VChat::Cleanup("");
   nim::Client::Cleanup();
   nim::SdkLibrary::SetLogHook(nullptr);
   nim::SetCallbackPoster(nullptr);

@@ -32,7 +32,7 @@ VChatManager* VChatManager::GetInstance() {
   return &manager;
 }
 
-VChatManager::VChatManager() { nim::VChat::SetAudioDataCb(true, &OnVChatCapturedAudio, ""); }
+VChatManager::VChatManager() = default;
 
 int VChatManager::CalcAudioLevel(const char* data, size_t length) {
   const size_t samples = length / 2;

@@ -1,6 +1,7 @@
 #include "nim_sdk_vchat_api.h"
 
 #include "nim_sdk.h"
+#include "nim_test_driver.h"
 
 #include <memory>
 
@@ -100,6 +101,7 @@ void nim_vchat_remove_device_status_cb(const char* params_json, const char* json
 }
 
 void nim_vchat_set_cb_func(const char*, nim_json_cb cb, const void* user_data) {
+  NimTestDriver::NoteRegistration("nim_vchat_set_cb_func");
   if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
     sdk->VChat().SetEventCallback(cb, user_data);
   }
@@ -107,6 +109,7 @@ void nim_vchat_set_cb_func(const char*, nim_json_cb cb, const void* user_data) {
 
 void nim_vchat_set_video_data_cb(bool capture, const char*, nim_vchat_video_data_cb cb,
                                  const void* user_data) {
+  NimTestDriver::NoteRegistration("nim_vchat_set_video_data_cb");
   if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
     sdk->VChat().SetVideoCallback(capture, cb, user_data);
   }
