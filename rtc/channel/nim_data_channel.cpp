@@ -49,7 +49,7 @@ void NimDataChannel::Rejoin(const DataJoinCallback& callback) {
 
 void NimDataChannel::LeaveChannel(const DataJoinCallback& callback) {
   const std::string session_id = JoinInfo().netease.session_id;
-  nim_comp::RtsManager::GetInstance()->Hangup(session_id, nullptr);
+  Hangup(session_id);
   if (callback) {
     callback(session_id, 0);
   }

@@ -26,9 +26,8 @@ private:
 
 const bool kClockInstalled = RegisterTestSetUp(TestSetUpPhase::kBeforeApplication,
                                                [] { nbase::SetClock(&ChannelTestClock()); });
-const bool kThreadsRegistered = RegisterTestSetUp(TestSetUpPhase::kBeforeTests, [] {
-  ::testing::AddGlobalTestEnvironment(new ChannelThreads);
-});
+const bool kThreadsRegistered = RegisterTestSetUp(
+    TestSetUpPhase::kBeforeTests, [] { ::testing::AddGlobalTestEnvironment(new ChannelThreads); });
 
 }  // namespace
 
