@@ -33,9 +33,10 @@ SocketDataChannel::~SocketDataChannel() {
 }
 
 void SocketDataChannel::JoinChannel(const ChannelJoinInfo& info, const DataJoinCallback& callback) {
-  SetJoinInfo(info);
+  // The new generation first: from here on the old connection's events are stale.
   const uint64_t generation = ++generation_;
   connected_generation_ = 0;
+  SetJoinInfo(info);
   client_->Stop();
   StopTimers();
   if (info.websocket.base_url.empty()) {
@@ -58,7 +59,6 @@ void SocketDataChannel::JoinChannel(const ChannelJoinInfo& info, const DataJoinC
 void SocketDataChannel::Rejoin(const DataJoinCallback& /*callback*/) {}
 
 void SocketDataChannel::LeaveChannel(const DataJoinCallback& /*callback*/) {
-  ++generation_;
   connected_generation_ = 0;
   joined_ = false;
   StopTimers();
@@ -117,6 +117,11 @@ std::string SocketDataChannel::PrepareConnection(uint64_t generation, bool recon
   if (generation != generation_) {
     return std::string();
   }
+  if (!joined_) {
+    // Left before the connection began: the join ends here.
+    ReportLoss();
+    return std::string();
+  }
   if (reconnect) {
     const int attempt = ++reconnect_attempts_;
     if (WorthLogging(attempt)) {
@@ -133,8 +138,8 @@ std::string SocketDataChannel::PrepareConnection(uint64_t generation, bool recon
 bool SocketDataChannel::IsCurrent() const { return running_generation_ == generation_; }
 
 void SocketDataChannel::OnMessage(const std::string& text) {
-  if (!IsCurrent()) {
-    // A connection of an older join that began after that join was stopped.
+  if (!IsCurrent() || !joined_) {
+    // A connection that began just as its join was replaced or left.
     LOG_LINE(LV_INF, u"SocketDataChannel: message on a stale connection, stopping it");
     client_->Stop();
     return;
@@ -155,9 +160,13 @@ void SocketDataChannel::OnClose() {
   if (generation != generation_) {
     return;
   }
-  if (connected_generation_.exchange(0) == generation) {
+  if (connected_generation_.exchange(0) == generation && joined_) {
     ScheduleReconnection(generation);
   }
+  ReportLoss();
+}
+
+void SocketDataChannel::ReportLoss() {
   if (const DataJoinCallback callback = TakeJoinCallback()) {
     callback(JoinInfo().channel_id, -1);
   }

@@ -50,6 +50,8 @@ private:
   std::string PrepareConnection(uint64_t generation, bool reconnect);
   void OnMessage(const std::string& text);
   void OnClose();
+  // Ends a join that was not greeted: its callback hears -1, once.
+  void ReportLoss();
   bool IsCurrent() const;
   void StartHeartbeat();
   void ScheduleReconnection(uint64_t generation);
@@ -59,7 +61,7 @@ private:
   WebSocketClient* const client_;
   std::mutex url_mutex_;
   std::string url_;
-  // Bumped by every join and leave; 0 before the first join.
+  // Bumped by every join; 0 before the first.
   std::atomic<uint64_t> generation_{0};
   // The generation whose connection the WebSocket task thread is running.
   std::atomic<uint64_t> running_generation_{0};
