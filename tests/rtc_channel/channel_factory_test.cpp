@@ -97,7 +97,8 @@ TEST_F(ChannelFactoryTest, AChannelHeldByASenderOutlivesItsDestroy) {
       }
     }
   });
-  for (int round = 0; round < 300; ++round) {
+  // Until the sender has met many channels: on two busy cores it may start late.
+  for (int round = 0; round < 300 || (sends < 300 && round < 1000000); ++round) {
     factory_.CreateDataChannel(round % 2 == 0 ? kChannelNetease : kChannelAgora, false);
     factory_.CreateSocketDataChannel(false);
     factory_.DestroyDataChannel();

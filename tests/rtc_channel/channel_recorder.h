@@ -31,6 +31,10 @@ public:
     std::lock_guard<std::mutex> lock(mutex_);
     return heard_;
   }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    heard_.clear();
+  }
   bool WaitFor(size_t count) {
     return WaitUntil([this, count] { return Heard().size() >= count; });
   }

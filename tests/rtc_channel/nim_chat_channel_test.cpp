@@ -62,12 +62,15 @@ TEST_F(NimChatChannelTest, ARefusedJoinIsRetriedSixTimesTwoSecondsApartThenFails
   port_->SetJoinAccepted(false);
   auto channel = Joined(false, "room1");
   EXPECT_EQ(port_->Calls(), (Calls{"JoinRoom 2 room1 '' 0 acc9", "End acc9"}));
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
   for (int retry = 1; retry <= NimChatChannel::kMaxRetries; ++retry) {
     ChannelTestClock().Advance(NimChatChannel::kRetryDelayUs - 1);
     ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
     EXPECT_EQ(port_->Joins(), retry) << "a retry came before its two seconds";
     ChannelTestClock().Advance(1);
     ASSERT_TRUE(WaitUntil([&] { return port_->Joins() == retry + 1; })) << "retry " << retry;
+    // The retry has posted the next one before the clock moves on.
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
   }
   ASSERT_TRUE(recorder_.WaitFor(1));
   ChannelTestClock().Advance(10 * NimChatChannel::kRetryDelayUs);

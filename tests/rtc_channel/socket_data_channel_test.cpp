@@ -152,9 +152,8 @@ protected:
     ASSERT_TRUE(recorder_.WaitFor(before + 1));
     ASSERT_EQ(recorder_.Heard().back(), name + " " + channel_id + " 0");
   }
-  // Advances the test clock past one reconnection delay after the channel
-  // saw its connection end (the close handlers run in registration order, so
-  // the test's own runs after the channel's has scheduled its reconnection).
+  // Counts the ends of the client's connections; the close handlers run in
+  // registration order, so the test's runs after the channel's.
   ObserverRemover CountCloses(std::atomic<int>* closes) {
     return WebSocketClient::GetInstance()->AddCloseCallback([closes] { ++*closes; });
   }
@@ -206,6 +205,7 @@ TEST_F(SocketDataChannelTest, ALossReconnectsEveryThreeSecondsWithoutTellingTheC
   Control("/_control/channel/s3/refuse", R"({"refuse": true})");
   Control("/_control/channel/s3/drop", R"({})");
   ASSERT_TRUE(WaitUntil([&] { return closes == 1; }));
+  ASSERT_TRUE(FlushTaskThread(kThreadWebsocket));
   // A server that refuses every connect: one attempt every 3 s, no more.
   for (int attempt = 1; attempt <= 4; ++attempt) {
     ChannelTestClock().Advance(SocketDataChannel::kReconnectIntervalUs - 1);
@@ -213,6 +213,8 @@ TEST_F(SocketDataChannelTest, ALossReconnectsEveryThreeSecondsWithoutTellingTheC
     EXPECT_EQ(Count("s3", "refused"), attempt - 1);
     ChannelTestClock().Advance(1);
     ASSERT_TRUE(WaitUntil([&] { return closes == attempt + 1; })) << "attempt " << attempt;
+    // The attempt has ended and the next one is scheduled before the clock moves on.
+    ASSERT_TRUE(FlushTaskThread(kThreadWebsocket));
     EXPECT_EQ(Count("s3", "refused"), attempt);
   }
   // The pings stopped with the loss.
