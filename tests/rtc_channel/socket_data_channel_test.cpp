@@ -177,7 +177,14 @@ TEST_F(SocketDataChannelTest, TheGreetingJoinsOnceAndPingsFollowEveryTwoSeconds)
     ASSERT_TRUE(WaitUntil([&] { return Pings("s1") == ping; })) << "ping " << ping;
   }
   EXPECT_EQ(recorder_.Heard(), Calls{"data s1 0"});
+  // The close that follows a leave neither reconnects nor reports, and the pings end.
+  channel_->LeaveChannel(recorder_.Data("leave"));
+  ASSERT_TRUE(WaitUntil([&] { return Parties("s1") == 0; }));
+  ChannelTestClock().Advance(2 * SocketDataChannel::kReconnectIntervalUs);
+  ASSERT_TRUE(FlushTaskThread(kThreadWebsocket));
+  ASSERT_TRUE(FlushTaskThread(kThreadHeartbeat));
   EXPECT_EQ(Count("s1", "connects"), 1);
+  EXPECT_EQ(recorder_.Heard(), Calls{"data s1 0"});
 }
 
 TEST_F(SocketDataChannelTest, CommandsReachTheOtherPartyOnceAndInOrder) {
