@@ -28,25 +28,32 @@ bool NimChatChannel::JoinChannel(const ChannelJoinInfo& info, ChatJoinCallback c
       .AppendText(info.netease.accid);
   SetJoinCallback(std::move(callback));
   SetJoinInfo(info);
+  // Results and retries of an earlier join are dropped from here on.
+  const uint64_t generation = ++generation_;
   const std::shared_ptr<NimVChatPort> vchat = NimVChatPort::Get();
   if (info.channel_id.empty() || !vchat) {
     Fail(-1, std::string());
     return true;
   }
   if (is_creator()) {
-    vchat->CreateRoom(info.channel_id, kCustomInfo,
-                      Bind([this](int code, int64_t channel_id, const std::string& json) {
-                        OnRoomCreated(code, channel_id, json);
-                      }));
+    vchat->CreateRoom(
+        info.channel_id, kCustomInfo,
+        Bind([this, generation](int code, int64_t channel_id, const std::string& json) {
+          OnRoomCreated(generation, code, channel_id, json);
+        }));
     return true;
   }
-  JoinRoom();
+  JoinRoom(generation);
   return true;
 }
 
-void NimChatChannel::OnRoomCreated(int code, int64_t channel_id, const std::string& json) {
+void NimChatChannel::OnRoomCreated(uint64_t generation, int code, int64_t channel_id,
+                                   const std::string& json) {
+  if (generation != generation_) {
+    return;
+  }
   if (code == kResultOk) {
-    JoinRoom();
+    JoinRoom(generation);
     return;
   }
   UpdateJoinInfo([channel_id](ChannelJoinInfo& info) {
@@ -55,17 +62,21 @@ void NimChatChannel::OnRoomCreated(int code, int64_t channel_id, const std::stri
   Fail(code, json);
 }
 
-void NimChatChannel::JoinRoom() {
+void NimChatChannel::JoinRoom(uint64_t generation) {
   const std::shared_ptr<NimVChatPort> vchat = NimVChatPort::Get();
+  if (generation != generation_) {
+    return;
+  }
   if (!vchat) {
     Fail(-1, std::string());
     return;
   }
   const ChannelJoinInfo info = JoinInfo();
-  if (vchat->JoinRoom(kVideoMode, info.channel_id, std::string(), false, info.netease.accid,
-                      Bind([this](int code, int64_t channel_id, const std::string& json) {
-                        OnRoomJoined(code, channel_id, json);
-                      }))) {
+  if (vchat->JoinRoom(
+          kVideoMode, info.channel_id, std::string(), false, info.netease.accid,
+          Bind([this, generation](int code, int64_t channel_id, const std::string& json) {
+            OnRoomJoined(generation, code, channel_id, json);
+          }))) {
     return;
   }
   if (retries_ >= kMaxRetries) {
@@ -74,10 +85,15 @@ void NimChatChannel::JoinRoom() {
   }
   ++retries_;
   vchat->End(info.netease.accid);
-  PostDelayedTask(kThreadUiHelper, Bind([this] { JoinRoom(); }), kRetryDelayUs);
+  PostDelayedTask(kThreadUiHelper, Bind([this, generation] { JoinRoom(generation); }),
+                  kRetryDelayUs);
 }
 
-void NimChatChannel::OnRoomJoined(int code, int64_t channel_id, const std::string& json) {
+void NimChatChannel::OnRoomJoined(uint64_t generation, int code, int64_t channel_id,
+                                  const std::string& json) {
+  if (generation != generation_) {
+    return;
+  }
   if (code != kResultOk) {
     LOG_LINE(LV_ERR, u"NimChatChannel: room join answered {0}").AppendInt64(code);
     return;

@@ -41,14 +41,16 @@ public:
   std::string GetChannelId() override;
 
 private:
-  void JoinRoom();
-  void OnRoomCreated(int code, int64_t channel_id, const std::string& json);
-  void OnRoomJoined(int code, int64_t channel_id, const std::string& json);
+  void JoinRoom(uint64_t generation);
+  void OnRoomCreated(uint64_t generation, int code, int64_t channel_id, const std::string& json);
+  void OnRoomJoined(uint64_t generation, int code, int64_t channel_id, const std::string& json);
   void Fail(int code, const std::string& json);
   // Ends this channel's use of the device type, then starts the listed device
   // or the type's default; the path started.
   std::string RestartDevice(int type, int list_type, const std::string& device_id);
 
+  // Bumped by every join: what an earlier join asked for no longer reports.
+  std::atomic<uint64_t> generation_{0};
   // Only grows: a channel that used up its retries fails every later refusal at once.
   std::atomic<int> retries_{0};
   std::mutex camera_mutex_;

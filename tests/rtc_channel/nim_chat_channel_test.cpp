@@ -79,6 +79,30 @@ TEST_F(NimChatChannelTest, ARefusedJoinIsRetriedSixTimesTwoSecondsApartThenFails
   EXPECT_EQ(recorder_.Heard(), Calls{"chat -1 room1 0 ''"});
 }
 
+TEST_F(NimChatChannelTest, ARejoinEndsTheRetriesAndLateResultsOfTheEarlierJoin) {
+  port_->SetJoinAccepted(false);
+  auto channel = Joined(true, "room1");
+  const NimVChatPort::RoomCallback first_created = port_->Created();
+  first_created(200, 0, "{}");
+  const NimVChatPort::RoomCallback first_joined = port_->Joined();
+  port_->SetJoinAccepted(true);
+  ChannelJoinInfo info;
+  info.channel_id = "room2";
+  info.netease.accid = "acc9";
+  channel->JoinChannel(info, recorder_.Chat("second"));
+  port_->Created()(200, 0, "{}");
+  const int joins = port_->Joins();
+  // The first join's retry comes due and its late answers arrive: none counts.
+  ChannelTestClock().Advance(NimChatChannel::kRetryDelayUs);
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  first_joined(200, 1, "{\"old\":1}");
+  first_created(200, 0, "{}");
+  EXPECT_EQ(port_->Joins(), joins);
+  port_->Joined()(200, 2, "{}");
+  EXPECT_EQ(recorder_.Heard(), Calls{"second 200 room2 0 '{}'"});
+  EXPECT_EQ(channel->GetChannelId(), "2");
+}
+
 TEST_F(NimChatChannelTest, ResultsAndRetriesOfAFreedChannelDoNothing) {
   port_->SetJoinAccepted(false);
   auto channel = Joined(false, "room1");
