@@ -358,6 +358,8 @@ private:
     WebSocketClient::GetInstance()->SetOptions(options);
     WebSocketClient::GetInstance()->SetPollIntervalMs(1);
     socket_party_ = std::make_unique<WebSocketClient>();
+    // The party sends no pings; it waits idle while the other channels are timed.
+    options.ws.readTimeoutMs = 3600 * 1000;
     socket_party_->SetOptions(options);
     socket_party_->SetPollIntervalMs(1);
     const std::string base =
