@@ -31,6 +31,9 @@ bool NimChatChannel::JoinChannel(const ChannelJoinInfo& info, ChatJoinCallback c
   // Results and retries of an earlier join are dropped from here on.
   const uint64_t generation = ++generation_;
   const std::shared_ptr<NimVChatPort> vchat = NimVChatPort::Get();
+  if (!vchat) {
+    LOG_LINE(LV_ERR, u"NimChatChannel: no audio/video room manager installed");
+  }
   if (info.channel_id.empty() || !vchat) {
     Fail(-1, std::string());
     return true;

@@ -10,7 +10,6 @@ namespace {
 constexpr int kResultOk = 200;
 constexpr int kConferenceExists = 417;
 constexpr int kTcpChannel = 1;
-constexpr int kLoggedIn = 3;
 
 void Hangup(const std::string& session_id) {
   if (!session_id.empty()) {
@@ -40,7 +39,7 @@ void NimDataChannel::JoinChannel(const ChannelJoinInfo& info, const DataJoinCall
 }
 
 void NimDataChannel::Rejoin(const DataJoinCallback& callback) {
-  if (nim_comp::LoginManager::GetInstance()->GetLoginStatus() != kLoggedIn) {
+  if (nim_comp::LoginManager::GetInstance()->GetLoginStatus() != nim_comp::kLoginStatusSuccess) {
     return;
   }
   SetJoinCallback(callback);
