@@ -8,6 +8,7 @@ from aiohttp import WSMsgType, web
 import hub_frames as frames
 from control_body import json_object
 import hub_chatroom
+import hub_lesson
 import hub_room
 import hub_sig
 import hub_zego
@@ -167,7 +168,8 @@ def add_routes(app, data, clock, reply_delay):
     hub.check_token = tokens.check
     students = Students(hub, data, reply_delay)
     app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set()}
-    app[HUB].update(sig=hub_sig.add_routes(app, hub, students), room=hub_room.add_routes(app, hub, students))
+    app[HUB].update(sig=hub_sig.add_routes(app, hub, students), room=hub_room.add_routes(app, hub, students),
+                    lessons=hub_lesson.add_routes(app, hub, students))
     app[HUB].update(chatroom=hub_chatroom.add_routes(app, hub, students))
 
     async def start_students(app):

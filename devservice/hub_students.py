@@ -35,6 +35,8 @@ class StudentParty(Party):
             self.acks.append(frame)
             return
         self.received.append(frame)
+        for follow in self.roster.followers:
+            follow(self, frame)
         msg = frame.get("msg") if frame["type"] == "msg" else None
         if (msg and frame.get("feature") != FEATURE_SYNC and msg["to_type"] == P2P and msg["msg_type"] == 0
                 and msg["from_id"] not in self.roster.students):
@@ -68,6 +70,8 @@ class Students:
         self.students = {s["accid"]: StudentParty(self, s["accid"], s["reply"])
                          for s in data["students"] if s.get("simulated")}
         self.initially_online = [s["accid"] for s in data["students"] if s.get("simulated") and s.get("online")]
+        # Called with (student, frame) for each frame a student gets, e.g. by the lesson channels.
+        self.followers = []
 
     def start(self):
         for accid in self.initially_online:

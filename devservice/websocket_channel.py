@@ -1,6 +1,10 @@
 """The lesson data channel's WebSocket endpoint under /tablet/socket/channel/.
 
-Text messages come back unchanged, except commands that start with "!":
+/tablet/socket/channel/CHANNEL/USER is a lesson channel (lesson_channel.py): a greeting,
+then every lesson command is relayed to the channel's other parties.
+
+/tablet/socket/channel/ANYTHING-ELSE is an echo for the WebSocket client's tests: text
+messages come back unchanged, except commands that start with "!":
 
     !fragments N TEXT   TEXT sent back as one message in N frames
     !ping PAYLOAD       a ping with PAYLOAD; the client's pong is told back as "pong:PAYLOAD"
@@ -13,6 +17,8 @@ A ping from the client is answered with a pong and told back as "ping:PAYLOAD".
 import struct
 
 from aiohttp import WSMsgType, web
+
+import lesson_channel
 
 PATH = "/tablet/socket/channel/"
 
@@ -56,6 +62,9 @@ async def _command(request, ws, text):
 
 
 async def channel(request):
+    lesson = lesson_channel.parse_path(request.match_info["channel"])
+    if lesson is not None:
+        return await request.app[lesson_channel.LESSONS].serve(request, *lesson)
     ws = web.WebSocketResponse(autoping=False, max_msg_size=1024 * 1024)
     await ws.prepare(request)
     async for msg in ws:
@@ -77,4 +86,5 @@ async def channel(request):
 
 
 def add_routes(app):
+    lesson_channel.add_routes(app)
     app.router.add_get(PATH + "{channel:.*}", channel)

@@ -1,0 +1,472 @@
+// Lesson commands over each data channel between the teacher and a second party on
+// loopback, against the hub's plain echo. The second party answers each command
+// with the same text: a simulated student in the Agora signalling channel and in
+// the NetEase conference, and a raw party of the service's tablet channel for the
+// WebSocket channel. Per channel and repeat, two runs of --count commands (400 by
+// default): one sent as fast as they go (commands per second until the last
+// answer), and one paced at 50 per second, a busy whiteboard (p50 and p99 of the
+// round trip). The floor is a raw hub link's echo at the same pace. Every answer
+// is checked to come once and in order. Prints min/median/max over the repeats
+// and the ratio of each channel's paced p99 to the echo's (goal: under 2x).
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include <json/value.h>
+#include <json/writer.h>
+
+#include "bench/spread.h"
+#include "foundation/base_thread_manager.h"
+#include "foundation/json_parse.h"
+#include "im/service/manager/login_manager.h"
+#include "im/service/manager/nim_init_manager.h"
+#include "im/service/manager/rts_manager.h"
+#include "platform/agora_signal/i_agora_api.h"
+#include "platform/hub_link/hub_link.h"
+#include "platform/nim/nim_tools.h"
+#include "rtc/agora/ag_login_manager.h"
+#include "rtc/agora/ag_signalling_channel_manager.h"
+#include "rtc/channel/agora_data_channel.h"
+#include "rtc/channel/nim_data_channel.h"
+#include "rtc/channel/socket_data_channel.h"
+#include "service/websocket/web_socket_client.h"
+#include "tests/support/dev_service_control.h"
+#include "tests/support/dev_service_process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultCount = 400;
+constexpr int kDefaultRepeats = 3;
+constexpr auto kPace = std::chrono::milliseconds(20);
+constexpr auto kDeadline = std::chrono::seconds(30);
+constexpr char kTeacher[] = "t_wang_demo";
+constexpr char kStudent[] = "s_lin_xiaoyu";
+constexpr char kFloorAccount[] = "s_he_tian";
+constexpr char kAppKey[] = "bench_app_key";
+
+std::string Command(int seq) {
+  return "{\"cmd\":\"draw\",\"seq\":" + std::to_string(seq) +
+         ",\"points\":[[120,340],[122,344],[125,349],[129,353]]}";
+}
+
+int SeqOf(const std::string& text) {
+  Json::Value root;
+  return ParseJson(text, &root) && root.isObject() && root["seq"].isInt() ? root["seq"].asInt()
+                                                                          : -1;
+}
+
+// When each command's answer came, from whichever thread it came on.
+class Answers {
+public:
+  void Reset(int count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    arrived_.assign(count, Clock::time_point());
+    order_.clear();
+  }
+  void Add(const std::string& text) {
+    const Clock::time_point now = Clock::now();
+    const int seq = SeqOf(text);
+    std::lock_guard<std::mutex> lock(mutex_);
+    order_.push_back(seq);
+    if (seq >= 0 && seq < static_cast<int>(arrived_.size())) {
+      arrived_[seq] = now;
+    }
+    done_.notify_all();
+  }
+  bool WaitAll() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return done_.wait_for(lock, kDeadline, [this] { return order_.size() >= arrived_.size(); });
+  }
+  // Each answer once, in order.
+  bool Checked() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t i = 0; i < order_.size(); ++i) {
+      if (order_[i] != static_cast<int>(i)) {
+        return false;
+      }
+    }
+    return order_.size() == arrived_.size();
+  }
+  Clock::time_point ArrivedAt(int seq) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return arrived_[seq];
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::vector<Clock::time_point> arrived_;
+  std::vector<int> order_;
+};
+
+struct Run {
+  double per_second = 0;
+  double p50_ms = 0;
+  double p99_ms = 0;
+  bool good = false;
+};
+
+// Sends count commands, paced or not, and waits for every answer.
+Run Timed(Answers* answers, int count, bool paced, const std::function<void(int)>& send) {
+  answers->Reset(count);
+  std::vector<Clock::time_point> sent(count);
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < count; ++i) {
+    if (paced) {
+      std::this_thread::sleep_until(start + i * kPace);
+    }
+    sent[i] = Clock::now();
+    send(i);
+  }
+  Run run;
+  run.good = answers->WaitAll() && answers->Checked();
+  if (!run.good) {
+    return run;
+  }
+  std::vector<double> latencies;
+  Clock::time_point last = start;
+  for (int i = 0; i < count; ++i) {
+    const Clock::time_point arrived = answers->ArrivedAt(i);
+    last = std::max(last, arrived);
+    latencies.push_back(std::chrono::duration<double, std::milli>(arrived - sent[i]).count());
+  }
+  std::sort(latencies.begin(), latencies.end());
+  run.per_second = count / std::chrono::duration<double>(last - start).count();
+  run.p50_ms = latencies[latencies.size() / 2];
+  run.p99_ms = latencies[latencies.size() * 99 / 100];
+  return run;
+}
+
+class Bench {
+public:
+  Bench(int count, int repeats) : count_(count), repeats_(repeats) {}
+
+  bool Start() {
+    setenv("VEXA_SOURCE_DIR", VEXA_SOURCE_DIR, 0);
+    service_ = std::make_unique<DevServiceProcess>();
+    if (!service_->started()) {
+      return false;
+    }
+    control_ = std::make_unique<DevServiceControl>(service_->port(), service_->caFile());
+    control_->Post("/_control/hub/reply_delay", R"({"ms":0})");
+    threads_.StartThreads(kAllTaskThreadsMask);
+    const std::vector<std::pair<const char*, bool (Bench::*)()>> steps = {
+        {"hub echo", &Bench::StartFloor},
+        {"Agora signalling", &Bench::StartAgora},
+        {"NetEase conference", &Bench::StartNetease},
+        {"WebSocket channel", &Bench::StartSocket}};
+    for (const auto& step : steps) {
+      if (!(this->*step.second)()) {
+        std::printf("%s: the parties could not join\n", step.first);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Measure() {
+    std::printf("lesson commands, %d per run, %d repeats; paced runs at 50 per second\n", count_,
+                repeats_);
+    bool good = true;
+    for (Channel& channel : channels_) {
+      for (int repeat = 0; repeat < repeats_ && good; ++repeat) {
+        channel.fast.push_back(Timed(&channel.answers, count_, false, channel.send));
+        channel.paced.push_back(Timed(&channel.answers, count_, true, channel.send));
+        good = channel.fast.back().good && channel.paced.back().good;
+      }
+      if (!good) {
+        std::printf("%s: an answer was missing, repeated or out of order\n", channel.name);
+        return false;
+      }
+    }
+    Print();
+    return true;
+  }
+
+  void Stop() {
+    for (const auto& channel : data_channels_) {
+      channel->LeaveChannel(nullptr);
+    }
+    data_channels_.clear();
+    if (floor_) {
+      floor_->Close();
+    }
+    AGLoginManager::GetInstance().Logout();
+    nim_comp::LoginManager::GetInstance()->DoLogout(false, 1);
+    if (socket_party_thread_.joinable()) {
+      socket_party_->Stop();
+      socket_party_thread_.join();
+    }
+    threads_.StopAllThreads();
+    NimInitManager::GetInstance()->CleanupSdk();
+  }
+
+private:
+  struct Channel {
+    const char* name;
+    std::function<void(int)> send;
+    Answers answers;
+    std::vector<Run> fast;
+    std::vector<Run> paced;
+  };
+
+  std::string Token(const char* account) {
+    Json::Value body;
+    body["account"] = account;
+    Json::Value reply;
+    ParseJson(control_->Post("/_control/hub/token", Json::FastWriter().write(body)), &reply);
+    return reply["token"].asString();
+  }
+  std::string HubUrl() const {
+    return "wss://localhost:" + std::to_string(service_->port()) + "/hub";
+  }
+  Channel& Add(const char* name) {
+    channels_.emplace_back();
+    channels_.back().name = name;
+    return channels_.back();
+  }
+  static bool Wait(const std::function<bool()>& done) {
+    const Clock::time_point end = Clock::now() + kDeadline;
+    while (!done()) {
+      if (Clock::now() > end) {
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  bool StartFloor() {
+    Channel& floor = Add("hub echo");
+    Answers* answers = &floor.answers;
+    hub::HubLinkOptions options;
+    options.url = HubUrl();
+    options.ca_file = service_->caFile();
+    auto logged_in = std::make_shared<std::atomic<bool>>(false);
+    floor_ = hub::HubLink::Open(
+        options,
+        [answers, logged_in](const std::string& text) {
+          Json::Value frame;
+          ParseJson(text, &frame);
+          if (frame["type"] == "login_result") {
+            *logged_in = frame["code"].asInt() == 200;
+          } else if (frame["type"] == "echo") {
+            answers->Add(frame["data"].asString());
+          }
+        },
+        [](int) {});
+    Json::Value login;
+    login["v"] = 1;
+    login["type"] = "login";
+    login["seq"] = 1;
+    login["account"] = kFloorAccount;
+    login["token"] = Token(kFloorAccount);
+    login["client_type"] = 4;
+    floor_->Send(Json::FastWriter().write(login));
+    hub::HubLink* link = floor_.get();
+    floor.send = [link](int seq) {
+      Json::Value echo;
+      echo["v"] = 1;
+      echo["type"] = "echo";
+      echo["seq"] = seq + 2;
+      echo["data"] = Command(seq);
+      link->Send(Json::FastWriter().write(echo));
+    };
+    return Wait([logged_in] { return logged_in->load(); });
+  }
+
+  bool StartAgora() {
+    agoraSdkSetHubAddress(HubUrl().c_str(), service_->caFile().c_str());
+    AGLoginManager& login = AGLoginManager::GetInstance();
+    login.SetAppId("bench-app");
+    login.Start();
+    auto online = std::make_shared<std::atomic<bool>>(false);
+    removers_.push_back(
+        login.RegLoginResultCallback([online](uint32_t, int code) { *online = code == 0; }));
+    login.Login("bench-app", kTeacher, Token(kTeacher), 0, "");
+    if (!Wait([online] { return online->load(); })) {
+      return false;
+    }
+    auto channel = std::make_shared<AgoraDataChannel>(false);
+    ChannelJoinInfo info;
+    info.channel_id = "bench-agora";
+    return Joined(channel, info) && StudentJoins("sig", R"({"channel":"bench-agora"})") &&
+           Follow(Add("Agora signalling"), channel, [](Answers* answers) {
+             return AGSignallingChannelManager::GetInstance().RegChannelMessageCallback(
+                 [answers](const std::string& channel_id, const std::string& account, uint32_t,
+                           const std::string& text) {
+                   if (channel_id == "bench-agora" && account == kStudent) {
+                     answers->Add(text);
+                   }
+                 });
+           });
+  }
+
+  bool StartNetease() {
+    const std::string data_dir = "/tmp/vexa_bench_" + std::to_string(getpid()) + "/";
+    nim_global_set_app_data_dir(data_dir.c_str());
+    nim::SDKConfig config;
+    config.hub_address = HubUrl();
+    config.ca_file = service_->caFile();
+    NimInitManager::GetInstance()->SetSdkConfig(config);
+    if (!NimInitManager::GetInstance()->InitSdk(kAppKey, "Vexalore")) {
+      return false;
+    }
+    nim_comp::LoginManager* login = nim_comp::LoginManager::GetInstance();
+    login->SetAppKey(kAppKey);
+    login->DoLogin(kTeacher, Token(kTeacher));
+    if (!Wait([login] { return login->IsLogin(); })) {
+      return false;
+    }
+    auto channel = std::make_shared<NimDataChannel>(true);
+    ChannelJoinInfo info;
+    info.channel_id = "bench-nim";
+    return Joined(channel, info) && StudentJoins("rts", R"({"name":"bench-nim"})") &&
+           Follow(Add("NetEase conference"), channel, [channel](Answers* answers) {
+             const std::string session_id = channel->GetChannelId();
+             return nim_comp::RtsManager::GetInstance()->RegRecDataCb(
+                 [answers, session_id](const std::string& session, int, const std::string& uid,
+                                       const std::string& data) {
+                   if (session == session_id && uid == kStudent) {
+                     answers->Add(data);
+                   }
+                 });
+           });
+  }
+
+  // The tablet's side: a raw party that answers each command as its own.
+  bool StartSocket() {
+    easywsclient::WebSocketsOptions options;
+    options.caFile = service_->caFile();
+    WebSocketClient::GetInstance()->SetOptions(options);
+    WebSocketClient::GetInstance()->SetPollIntervalMs(1);
+    socket_party_ = std::make_unique<WebSocketClient>();
+    // The party sends no pings; it waits idle while the other channels are timed.
+    options.ws.readTimeoutMs = 3600 * 1000;
+    socket_party_->SetOptions(options);
+    socket_party_->SetPollIntervalMs(1);
+    const std::string base =
+        "wss://localhost:" + std::to_string(service_->port()) + "/tablet/socket/channel/";
+    WebSocketClient* party = socket_party_.get();
+    auto greeted = std::make_shared<std::atomic<bool>>(false);
+    removers_.push_back(party->AddMessageCallback([party, greeted](std::string text) {
+      Json::Value root;
+      if (ParseJson(text, &root) && root["type"] == "0") {
+        party->Send(SocketDataChannel::CommandMessage(root["msg"].asString(), "7"));
+      } else {
+        *greeted = true;
+      }
+    }));
+    socket_party_thread_ = std::thread([party, base] { party->Run(base + "bench/7", ""); });
+    if (!Wait([greeted] { return greeted->load(); })) {
+      return false;
+    }
+    auto channel = std::make_shared<SocketDataChannel>(false);
+    ChannelJoinInfo info;
+    info.channel_id = "bench";
+    info.websocket.base_url = base;
+    info.websocket.user_id = "42";
+    return Joined(channel, info) && Follow(Add("WebSocket channel"), channel, [](Answers* answers) {
+             return WebSocketClient::GetInstance()->AddMessageCallback([answers](std::string text) {
+               Json::Value root;
+               if (ParseJson(text, &root) && root["type"] == "0" && root["userId"] == "7") {
+                 answers->Add(root["msg"].asString());
+               }
+             });
+           });
+  }
+
+  bool Joined(const std::shared_ptr<BaseDataChannel>& channel, const ChannelJoinInfo& info) {
+    auto code = std::make_shared<std::atomic<int>>(1);
+    channel->JoinChannel(info, [code](const std::string&, int result) { *code = result; });
+    data_channels_.push_back(channel);
+    return Wait([code] { return code->load() != 1; }) && code->load() == 0;
+  }
+
+  bool StudentJoins(const char* kind, const char* body) {
+    Json::Value reply;
+    ParseJson(
+        control_->Post(std::string("/_control/hub/students/") + kStudent + "/lesson/" + kind, body),
+        &reply);
+    return reply["code"].asInt() == 200;
+  }
+
+  bool Follow(Channel& entry, const std::shared_ptr<BaseDataChannel>& channel,
+              const std::function<ObserverRemover(Answers*)>& follow) {
+    removers_.push_back(follow(&entry.answers));
+    entry.send = [channel](int seq) { channel->SendData(Command(seq)); };
+    return true;
+  }
+
+  void Print() {
+    const std::vector<Run>& floor = channels_.front().paced;
+    for (const Channel& channel : channels_) {
+      std::printf("  %s\n", channel.name);
+      PrintSpread("commands per second",
+                  Over(channel.fast, [](const Run& r) { return r.per_second; }), "/s");
+      PrintSpread("paced p50 latency", Over(channel.paced, [](const Run& r) { return r.p50_ms; }),
+                  "ms");
+      PrintSpread("paced p99 latency", Over(channel.paced, [](const Run& r) { return r.p99_ms; }),
+                  "ms");
+      std::vector<double> ratios;
+      for (size_t i = 0; i < channel.paced.size(); ++i) {
+        ratios.push_back(channel.paced[i].p99_ms / floor[i].p99_ms);
+      }
+      PrintSpread("p99 / echo p99", SpreadOf(ratios), "x");
+    }
+  }
+
+  const int count_;
+  const int repeats_;
+  std::unique_ptr<DevServiceProcess> service_;
+  std::unique_ptr<DevServiceControl> control_;
+  BaseThreadManager threads_;
+  std::unique_ptr<hub::HubLink> floor_;
+  std::unique_ptr<WebSocketClient> socket_party_;
+  std::thread socket_party_thread_;
+  std::vector<std::shared_ptr<BaseDataChannel>> data_channels_;
+  std::vector<ObserverRemover> removers_;
+  // A list, not a vector: the answers' addresses stay put as channels are added.
+  std::list<Channel> channels_;
+};
+
+int Option(int argc, char** argv, const char* name, int fallback) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], name) == 0) {
+      return std::max(1, std::atoi(argv[i + 1]));
+    }
+  }
+  return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Bench bench(Option(argc, argv, "--count", kDefaultCount),
+              Option(argc, argv, "--repeats", kDefaultRepeats));
+  QCoreApplication application(argc, argv);
+  if (!bench.Start()) {
+    bench.Stop();
+    return 1;
+  }
+  const bool good = bench.Measure();
+  bench.Stop();
+  return good ? 0 : 1;
+}

@@ -1,0 +1,43 @@
+#include "channel_test_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "foundation/base_thread_manager.h"
+#include "foundation/task_post.h"
+#include "tests/support/test_set_up.h"
+#include "tests/support/wait_until.h"
+
+namespace {
+
+class ChannelThreads : public ::testing::Environment {
+public:
+  void SetUp() override {
+    threads_.StartThreads(TaskThreadBit(kThreadHeartbeat) | TaskThreadBit(kThreadWebsocket) |
+                          TaskThreadBit(kThreadCourseCommand));
+  }
+  void TearDown() override { threads_.StopAllThreads(); }
+
+private:
+  BaseThreadManager threads_;
+};
+
+const bool kClockInstalled = RegisterTestSetUp(TestSetUpPhase::kBeforeApplication,
+                                               [] { nbase::SetClock(&ChannelTestClock()); });
+const bool kThreadsRegistered = RegisterTestSetUp(
+    TestSetUpPhase::kBeforeTests, [] { ::testing::AddGlobalTestEnvironment(new ChannelThreads); });
+
+}  // namespace
+
+nbase::TestClock& ChannelTestClock() {
+  static nbase::TestClock clock;
+  return clock;
+}
+
+bool FlushTaskThread(int thread_number) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  return PostTask(thread_number, [done] { *done = true; }) &&
+         WaitUntil([done] { return done->load(); });
+}
