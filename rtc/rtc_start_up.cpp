@@ -1,5 +1,8 @@
 #include "rtc/rtc_start_up.h"
 
+#include <memory>
+
+#include "rtc/channel/nim_vchat_room_port.h"
 #include "rtc/zego_bridge_manager.h"
 
 namespace {
@@ -21,3 +24,5 @@ void ConfigureZegoBridge(uint32_t app_id, const std::string& app_sign,
 }
 
 void UnloadZegoBridge() { ZegoBridgeManager::GetInstance()->UnInit(); }
+
+void InstallNimChatChannelRooms() { NimVChatPort::Install(std::make_shared<NimVChatRoomPort>()); }

@@ -12,3 +12,6 @@ void ConfigureZegoBridge(uint32_t app_id, const std::string& app_sign,
                          const std::u16string& log_folder);
 // Stops the SDK and unloads the library; the last step of shut-down.
 void UnloadZegoBridge();
+// Serves the NetEase chat channel's rooms and devices from the IM layer's room
+// manager; after the IM SDK started.
+void InstallNimChatChannelRooms();

@@ -56,6 +56,7 @@ void FillImSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
     sdk.db_encrypt_key = values.local_db_key;
     NimInitManager::GetInstance()->SetSdkConfig(sdk);
     NimInitManager::GetInstance()->InitSdk(AppConfig::GetAppKey("NIM_APPKEY"), "Vexalore");
+    InstallNimChatChannelRooms();
   });
   plan.Set(ShutDownStep::kImSdk, [] { NimInitManager::GetInstance()->CleanupSdk(); });
   plan.Set(StartUpStep::kImMessageFilter,
