@@ -140,6 +140,7 @@ void FillMainWindowServices() {
   services.restart_program.Set(
       [](const QStringList& arguments) { StartNewInstance(arguments.mid(1)); });
   services.show_feedback.Set([] { ShowFeedbackForm(); });
+  services.quit_program.Set([] { QCoreApplication::quit(); });
 }
 
 }  // namespace

@@ -19,29 +19,27 @@
 namespace {
 
 struct Entry {
-  bool literal;  // text-table key, else a translation key
-  const char* text;
+  QString text;
   const char* icon;
   int group;
 };
 
-constexpr Entry kEntries[MainLeftBarFormEx::kButtonCount] = {
-    {true, "grab_bill", "lb_case", 0},
-    {true, "my_student", "lb_student", 0},
-    {true, "my_message", "lb_message", 0},
-    {false, "MAIN_LEFT_BAR_BTN_CLASS_COURSE_", "lb_class_course", 1},
-    {false, "MAIN_LEFT_BAR_BTN_COURSEWARE_", "lb_courseware", 1},
-    {false, "MAIN_LEFT_BAR_BTN_HOMEPAGE_", "lb_homepage", 2},
-    {false, "MAIN_LEFT_BAR_BTN_ACCOUNT_", "lb_account", 2},
-    {false, "MAIN_LEFT_BAR_BTN_SETTING_", "lb_setting", 2},
-};
+// Buttons 0-2 take their texts from the text table, the others are translated.
+std::vector<Entry> Entries() {
+  return {
+      {GetLiteralText("grab_bill"), "lb_case", 0},
+      {GetLiteralText("my_student"), "lb_student", 0},
+      {GetLiteralText("my_message"), "lb_message", 0},
+      {QObject::tr("MAIN_LEFT_BAR_BTN_CLASS_COURSE_"), "lb_class_course", 1},
+      {QObject::tr("MAIN_LEFT_BAR_BTN_COURSEWARE_"), "lb_courseware", 1},
+      {QObject::tr("MAIN_LEFT_BAR_BTN_HOMEPAGE_"), "lb_homepage", 2},
+      {QObject::tr("MAIN_LEFT_BAR_BTN_ACCOUNT_"), "lb_account", 2},
+      {QObject::tr("MAIN_LEFT_BAR_BTN_SETTING_"), "lb_setting", 2},
+  };
+}
 
 constexpr int kButtonWidth = 150;
 constexpr int kButtonHeight = 32;
-
-QString EntryText(const Entry& entry) {
-  return entry.literal ? GetLiteralText(entry.text) : QObject::tr(entry.text);
-}
 
 QVBoxLayout* Group(QVBoxLayout* parent) {
   auto* group = new QVBoxLayout;
@@ -51,10 +49,10 @@ QVBoxLayout* Group(QVBoxLayout* parent) {
   return group;
 }
 
-void AddCaption(QVBoxLayout* parent, QWidget* owner, const char* key) {
+void AddCaption(QVBoxLayout* parent, QWidget* owner, const QString& text) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(24, 16, 0, 0);
-  auto* caption = new QLabel(QObject::tr(key), owner);
+  auto* caption = new QLabel(text, owner);
   caption->setObjectName("lb_text_56");
   caption->setFixedHeight(18);
   row->addWidget(caption);
@@ -112,9 +110,9 @@ void MainLeftBarFormEx::BuildForm() {
   column->setSpacing(8);
   column->setContentsMargins(0, 22, 0, 48);
   groups_[0] = Group(column);
-  AddCaption(column, frame, "MAIN_LEFT_BAR_LB_COURSEWARE");
+  AddCaption(column, frame, QObject::tr("MAIN_LEFT_BAR_LB_COURSEWARE"));
   groups_[1] = Group(column);
-  AddCaption(column, frame, "MAIN_LEFT_BAR_LB_PERSONAL");
+  AddCaption(column, frame, QObject::tr("MAIN_LEFT_BAR_LB_PERSONAL"));
   groups_[2] = Group(column);
   column->addStretch();
 
@@ -134,9 +132,10 @@ void MainLeftBarFormEx::BuildForm() {
 }
 
 void MainLeftBarFormEx::CreateButtons() {
+  const std::vector<Entry> entries = Entries();
   for (int index = 0; index < kButtonCount; ++index) {
-    const Entry& entry = kEntries[index];
-    auto* button = new LeftbarButton(EntryText(entry));
+    const Entry& entry = entries[index];
+    auto* button = new LeftbarButton(entry.text);
     button->setProperty("page_index", index);
     buttons_.push_back(button);
     button->SetButtonSize(kButtonWidth, kButtonHeight);

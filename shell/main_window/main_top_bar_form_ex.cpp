@@ -81,7 +81,7 @@ void MainTopBarFormEx::BuildForm() {
   search_row->addWidget(search_);
 
   user_frame_ = new QFrame(frame);
-  user_frame_->setStyleSheet("background-color:transparent;border:none");
+  user_frame_->setObjectName("fr_mainwindow_user");
   user_frame_->setCursor(Qt::PointingHandCursor);
   user_frame_->installEventFilter(this);
   auto* user_row = new QHBoxLayout(user_frame_);

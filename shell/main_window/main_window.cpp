@@ -10,7 +10,6 @@
 #include <QStackedLayout>
 #include <QStyleOption>
 #include <QSystemTrayIcon>
-#include <ctime>
 
 #include "foundation/cache_cleaner.h"
 #include "foundation/cache_settings.h"
@@ -43,16 +42,13 @@
 #include "ui_kit/main_window_key_relay.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/net_outage_form_ex.h"
+#include "ui_kit/style_refresh.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
 
 constexpr int kLoadingDelayMs = 500;
 constexpr int64_t kSystemReportDelayUs = 2000000;
-const char* const kCoverDark = "QWidget{background-color:rgba(0,0,0,0.6);border-radius:4px;}";
-const char* const kCoverClear = "QWidget{background-color:rgba(0,0,0,0);border-radius:4px;}";
-
-std::u16string Tr(const char* key) { return QObject::tr(key).toStdU16String(); }
 
 const MainWindowPage* SlotOf(int page) {
   if (page < 0 || page >= kPluggablePageCount) {
@@ -62,24 +58,27 @@ const MainWindowPage* SlotOf(int page) {
 }
 
 struct TrayEntry {
-  bool literal;  // text-table key, else a translation key
-  const char* text;
+  QString text;
   const char* icon;
   void (MainWindow::*slot)();
 };
 
-const TrayEntry kTrayEntries[] = {
-    {false, "MAIN_WINDOW_Q_PERSONINFO_", "person_icon_normal.png",
-     &MainWindow::SlotTrayMenuPersonInfo},
-    {false, "MAIN_WINDOW_Q_WALLET", "wallet_icon_normal.png", &MainWindow::SlotTrayMenuWallet},
-    {true, "setting", "setting_normal.png", &MainWindow::SlotTrayMenuSet},
-    {false, "MAIN_WINDOW_Q_FEEDBACK", "feedback_icon_normal.png",
-     &MainWindow::SlotTrayMenuFeedback},
-    {false, "MAIN_WINDOW_Q_NOTE", "note_icon_normal.png", &MainWindow::SlotTrayMenunote},
-    {false, nullptr, nullptr, nullptr},
-    {false, "MAIN_WINDOW_Q_CACHE", "cache_icon_normal.png", &MainWindow::SlotTrayMenuCache},
-    {false, "MAIN_WINDOW_Q_EXIT", "quit_normal.png", &MainWindow::SlotTrayMenuExit},
-};
+// Entry 3 is the only one from the text table; an empty slot is the separator.
+std::vector<TrayEntry> TrayEntries() {
+  return {
+      {QObject::tr("MAIN_WINDOW_Q_PERSONINFO_"), "person_icon_normal.png",
+       &MainWindow::SlotTrayMenuPersonInfo},
+      {QObject::tr("MAIN_WINDOW_Q_WALLET"), "wallet_icon_normal.png",
+       &MainWindow::SlotTrayMenuWallet},
+      {GetLiteralText("setting"), "setting_normal.png", &MainWindow::SlotTrayMenuSet},
+      {QObject::tr("MAIN_WINDOW_Q_FEEDBACK"), "feedback_icon_normal.png",
+       &MainWindow::SlotTrayMenuFeedback},
+      {QObject::tr("MAIN_WINDOW_Q_NOTE"), "note_icon_normal.png", &MainWindow::SlotTrayMenunote},
+      {QString(), nullptr, nullptr},
+      {QObject::tr("MAIN_WINDOW_Q_CACHE"), "cache_icon_normal.png", &MainWindow::SlotTrayMenuCache},
+      {QObject::tr("MAIN_WINDOW_Q_EXIT"), "quit_normal.png", &MainWindow::SlotTrayMenuExit},
+  };
+}
 
 }  // namespace
 
@@ -144,13 +143,13 @@ void MainWindow::InitWindow() {
 void MainWindow::CreateTrayMenu() {
   tray_menu_ = new QMenu(this);
   tray_menu_->setObjectName("tray_menu");
-  for (const TrayEntry& entry : kTrayEntries) {
+  for (const TrayEntry& entry : TrayEntries()) {
     if (entry.slot == nullptr) {
       tray_menu_->addSeparator();
       continue;
     }
-    const QString text = entry.literal ? GetLiteralText(entry.text) : QObject::tr(entry.text);
-    auto* action = new QAction(QIcon(QString("res/images/image_main/") + entry.icon), text, this);
+    auto* action =
+        new QAction(QIcon(QString("res/images/image_main/") + entry.icon), entry.text, this);
     connect(action, &QAction::triggered, this, entry.slot);
     tray_menu_->addAction(action);
   }
@@ -178,8 +177,9 @@ void MainWindow::BuildFrame() {
 void MainWindow::BuildPages() {
   cover_ = new QWidget(main_frame_);
   cover_->setGeometry(0, 0, main_frame_->width(), main_frame_->height());
-  cover_->setStyleSheet(kCoverDark);
-  cover_->setAutoFillBackground(true);
+  cover_->setObjectName("wid_main_cover");
+  cover_->setAttribute(Qt::WA_StyledBackground);
+  SetStylePropertyAndRefresh(cover_, "transparent", false);
   cover_->hide();
   loading_ = new LoadingPage(this);
   loading_->move(page_area_->pos() - QPoint(8, 8));
@@ -188,11 +188,13 @@ void MainWindow::BuildPages() {
   page_stack_ = new QStackedLayout(page_area_);
   for (int page = 0; page < kPluggablePageCount; ++page) {
     const MainWindowPage& slot = GetMainWindowPages()[page];
-    pages_[page] = slot.create
-                       ? slot.create(page_area_)
-                       : new CommonBlankPage(Tr("MAIN_WINDOW_LB_PAGE_COMING"), u"", page_area_);
+    pages_[page] = slot.create ? slot.create(page_area_)
+                               : new CommonBlankPage(
+                                     QObject::tr("MAIN_WINDOW_LB_PAGE_COMING").toStdU16String(),
+                                     u"", page_area_);
   }
-  pages_[kPageNetOutage] = new NetOutageFormEx(page_area_, Tr("NET_OUTAGE_LB_NOTE"));
+  pages_[kPageNetOutage] =
+      new NetOutageFormEx(page_area_, QObject::tr("NET_OUTAGE_LB_NOTE").toStdU16String());
   for (int page = 0; page < kMainPageCount; ++page) {
     page_stack_->insertWidget(page, pages_[page]);
   }
@@ -354,7 +356,7 @@ void MainWindow::ShowLoadingPage(bool show) {
 void MainWindow::SlotSetBlack(bool black) { cover_->setVisible(black); }
 
 void MainWindow::SetBlackTransparent(bool transparent) {
-  cover_->setStyleSheet(transparent ? kCoverClear : kCoverDark);
+  SetStylePropertyAndRefresh(cover_, "transparent", transparent);
   cover_->setVisible(transparent);
 }
 
@@ -406,24 +408,28 @@ void MainWindow::SlotTrayMenuFeedback() { GetMainWindowServices().show_feedback.
 
 // Nothing is deleted now: the folders go at exit, since the cleaning date has come.
 void MainWindow::SlotTrayMenuCache() {
-  SetCacheCleaningDate(static_cast<int64_t>(std::time(nullptr)));
-  const std::u16string text = Tr("MAIN_WINDOW_MSG_BOX_2_LEFT") +
-                              CacheCleaner::GetInstance().FormatTotalSize() + Tr("COMMON_PERIOD") +
-                              Tr("MAIN_WINDOW_MSG_BOX_2_RIGHT");
+  SetCacheCleaningDate(CacheCleaningNow());
+  const std::u16string text = QObject::tr("MAIN_WINDOW_MSG_BOX_2_LEFT").toStdU16String() +
+                              CacheCleaner::GetInstance().FormatTotalSize() +
+                              QObject::tr("COMMON_PERIOD").toStdU16String() +
+                              QObject::tr("MAIN_WINDOW_MSG_BOX_2_RIGHT").toStdU16String();
   ShowMsgBox(
-      text, [](int) {}, Tr("COMMON_HINT"), Tr("COMMON_OK"), u"", false, false);
+      text, [](int) {}, QObject::tr("COMMON_HINT").toStdU16String(),
+      QObject::tr("COMMON_OK").toStdU16String(), u"", false, false);
 }
 
 void MainWindow::SlotCloseMainWindow() {
   showNormal();
   SlotSetBlack(true);
-  ShowMsgBox(Tr("MAIN_WINDOW_MSG_BOX_0"), ToWeakCallback([this](int answer) {
+  ShowMsgBox(QObject::tr("MAIN_WINDOW_MSG_BOX_0").toStdU16String(),
+             ToWeakCallback([this](int answer) {
                SlotSetBlack(false);
                if (answer == kMsgBoxOk) {
                  close();
                }
              }),
-             Tr("COMMON_HINT"), Tr("COMMON_OK"), Tr("COMMON_CANCEL"), false, true);
+             QObject::tr("COMMON_HINT").toStdU16String(), QObject::tr("COMMON_OK").toStdU16String(),
+             QObject::tr("COMMON_CANCEL").toStdU16String(), false, true);
 }
 
 void MainWindow::SlotTrayMenuExit() { SlotCloseMainWindow(); }
@@ -475,10 +481,13 @@ void MainWindow::SlotAccountNotLogin(std::u16string message) {
   ShowSessionEndBox(message);
 }
 
-void MainWindow::SlotKickOut() { ShowSessionEndBox(Tr("MAIN_WINDOW_SHOWMSGBOX_MSG")); }
+void MainWindow::SlotKickOut() {
+  ShowSessionEndBox(QObject::tr("MAIN_WINDOW_SHOWMSGBOX_MSG").toStdU16String());
+}
 
 void MainWindow::ShowSessionEndBox(const std::u16string& text) {
-  ShowMsgBox(text, ToWeakCallback([this](int) { close(); }), Tr("COMMON_HINT"), Tr("COMMON_OK"),
+  ShowMsgBox(text, ToWeakCallback([this](int) { close(); }),
+             QObject::tr("COMMON_HINT").toStdU16String(), QObject::tr("COMMON_OK").toStdU16String(),
              u"", false, true);
 }
 
@@ -513,7 +522,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   CefManager::GetInstance()->UnInitialize();
   services.close_open_lessons.Run();
   QiniuUploadAbort = true;
-  QCoreApplication::quit();
+  services.quit_program.Run();
   ClientLogEvent logout;
   logout.type = "logout";
   logout.content = "pc_logout";

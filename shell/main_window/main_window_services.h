@@ -36,6 +36,8 @@ struct MainWindowServices {
   StartUpHook<> logout_all_clients{"vendor logout"};
   StartUpHook<const QStringList&> restart_program{"restart"};
   StartUpHook<> close_open_lessons{"open lessons"};
+  // Ends the event loop; start-up fills it with the application's quit.
+  StartUpHook<> quit_program{"quit"};
   StartUpHook<> show_feedback{"feedback window"};
   TeacherDetailRequest request_teacher_detail;
   // The total unread IM message count for the left bar's badge (GUI thread).

@@ -78,9 +78,9 @@ void PopupMainFormEx::BuildForm() {
 
   auto* figures = new QHBoxLayout;
   figures->setContentsMargins(3, 0, 0, 0);
-  AddFigure(figures, &time_, "POPUP_MAIN_LB_TITLE_TIME");
-  AddFigure(figures, &price_, "POPUP_MAIN_LB_TITLE_PRICE");
-  AddFigure(figures, &student_, "POPUP_MAIN_LB_TITLE_STUDENT");
+  AddFigure(figures, &time_, QObject::tr("POPUP_MAIN_LB_TITLE_TIME"));
+  AddFigure(figures, &price_, QObject::tr("POPUP_MAIN_LB_TITLE_PRICE"));
+  AddFigure(figures, &student_, QObject::tr("POPUP_MAIN_LB_TITLE_STUDENT"));
   time_->setObjectName("lb_text_501");
   price_->setObjectName("lb_text_406");
   student_->setObjectName("lb_text_501");
@@ -107,12 +107,12 @@ void PopupMainFormEx::BuildForm() {
   body->addLayout(actions);
 }
 
-QLabel* PopupMainFormEx::AddFigure(QLayout* row, QLabel** value, const char* title_key) {
+QLabel* PopupMainFormEx::AddFigure(QLayout* row, QLabel** value, const QString& title) {
   auto* column = new QVBoxLayout;
   column->setSpacing(4);
   *value = NamedLabel("lb_text_501", "0", this);
   column->addWidget(*value);
-  column->addWidget(NamedLabel("lb_text_53", QObject::tr(title_key), this));
+  column->addWidget(NamedLabel("lb_text_53", title, this));
   static_cast<QHBoxLayout*>(row)->addLayout(column, 1);
   return *value;
 }

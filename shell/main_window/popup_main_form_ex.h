@@ -45,7 +45,7 @@ protected:
 
 private:
   void BuildForm();
-  QLabel* AddFigure(QLayout* row, QLabel** value, const char* title_key);
+  QLabel* AddFigure(QLayout* row, QLabel** value, const QString& title);
   QPushButton* MakeActionButton(const QString& text, const QString& icon_name);
 
   CustomHeadFormEx* head_ = nullptr;
