@@ -105,6 +105,10 @@ MainWindow::MainWindow(QWidget* parent) : BaseWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+  // Deleted without a close, it must not stay reachable through the UI kit.
+  if (!exited_) {
+    SetMainWindowAccess({});
+  }
   for (const auto& remove : observer_removals_) {
     remove();
   }

@@ -317,6 +317,15 @@ TEST_F(MainWindowTest, CoverAndCentre) {
   EXPECT_FALSE(MainWindowCenterPos(&large, &point)) << "no main window, no centre";
 }
 
+// A window deleted without a close (its owner went first) must not stay reachable.
+TEST_F(MainWindowTest, DeletedWindowLeavesNoCoverOrCentreBehind) {
+  delete fixture_.Open();
+  QWidget dialog;
+  QPoint point;
+  EXPECT_FALSE(MainWindowCenterPos(&dialog, &point));
+  MainWindowSetBlack(true);
+}
+
 TEST_F(MainWindowTest, LoadingOverlayWaitsHalfASecond) {
   MainWindow* window = fixture_.Open();
   window->ShowLoadingPage(true);
