@@ -275,4 +275,19 @@ TEST_F(MainWindowE2eTest, LostImConnectionShowsTheOutagePageUntilTheImIsBack) {
   EXPECT_TRUE(Steps().empty());
 }
 
+// Closing while the vendors are already being signed out still ends cleanly: one
+// exit, everyone offline, nothing waited for.
+TEST_F(MainWindowE2eTest, ExitDuringASignOutClosesCleanly) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(SignIn());
+  Control().Post("/_control/adverts", R"({"mode": "none"})");
+  MainWindow* window = Open();
+  ASSERT_TRUE(WaitUntil([] { return HubHasOnline(kTeacherAccid); }));
+  manager_.LogoutCurrentLogAccount();
+  window->close();
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"logout all", "quit"}));
+  EXPECT_EQ(GetMainWindow(), nullptr);
+  EXPECT_TRUE(WaitUntil([] { return !HubHasOnline(kTeacherAccid); }));
+}
+
 }  // namespace
