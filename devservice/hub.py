@@ -186,6 +186,17 @@ class Hub:
             other.deliver(make_frame("multispot", notify_type=MULTISPOT_IN, clients=self._clients([party])))
         return others
 
+    def kick(self, account):
+        """Test control: every IM connection of the account is kicked out as by another
+        device of its type. Returns how many were."""
+        kicked = list(self.parties.get(account, []))
+        for party in kicked:
+            self.parties[account].remove(party)
+            party.deliver(make_frame("kickout", client_type=party.client_type, reason=KICK_SAME_TYPE))
+            self._left(party)
+            party.end(1000)
+        return len(kicked)
+
     def leave(self, party):
         """Takes a party offline (logout, lost connection); a party already gone is left alone."""
         if party.account is None:

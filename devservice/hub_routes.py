@@ -12,7 +12,7 @@ import hub_lesson
 import hub_room
 import hub_sig
 import hub_zego
-from hub import Hub, Party
+from hub import IM_FAMILY, Hub, Party
 from hub_frames import FrameError
 from hub_students import Students
 from hub_tokens import TokenBook
@@ -34,8 +34,9 @@ def directory(data):
 class SocketParty(Party):
     """A client connection; frames leave in order through one writer task."""
 
-    def __init__(self, ws):
+    def __init__(self, ws, transport=None):
         self.ws = ws
+        self.transport = transport
         self.outbox = asyncio.Queue()
         self.ended = False
 
@@ -53,6 +54,11 @@ class SocketParty(Party):
             self.ended = True
             self.outbox.put_nowait(code)
 
+    def drop(self):
+        """Loses the connection as a network would: no closing handshake."""
+        if self.transport is not None:
+            self.transport.close()
+
     async def write(self):
         while True:
             item = await self.outbox.get()
@@ -69,7 +75,7 @@ async def hub_socket(request):
     hub = request.app[HUB]["hub"]
     ws = web.WebSocketResponse(max_msg_size=MAX_MESSAGE_BYTES)
     await ws.prepare(request)
-    party = SocketParty(ws)
+    party = SocketParty(ws, request.transport)
     sockets = request.app[HUB]["sockets"]
     sockets.add(party)
     writer = asyncio.ensure_future(party.write())
@@ -99,9 +105,14 @@ def _known(collection, key):
     return key
 
 
-async def control_token(request):
+async def _control_account(request):
+    """The hub's state and the known account a test-control request names."""
     state = _state(request)
-    account = _known(state["tokens"].accounts, (await json_object(request)).get("account"))
+    return state, _known(state["tokens"].accounts, (await json_object(request)).get("account"))
+
+
+async def control_token(request):
+    state, account = await _control_account(request)
     return web.json_response({"account": account, "token": state["tokens"].issue(account)})
 
 
@@ -142,6 +153,21 @@ async def control_sysmsg(request):
         raise web.HTTPBadRequest(text=error.reason + " " + error.detail)
     code = hub.relay_sysmsg(None, to_type, sysmsg)
     return web.json_response({"code": code, "sysmsg": sysmsg}, dumps=frames.dumps)
+
+
+async def control_kick(request):
+    """Kicks the account's IM connections out, as a sign-in elsewhere does."""
+    state, account = await _control_account(request)
+    return web.json_response({"account": account, "kicked": state["hub"].kick(account)})
+
+
+async def control_drop(request):
+    """Drops the account's IM connections without a word, as a lost network does."""
+    state, account = await _control_account(request)
+    dropped = [p for p in state["sockets"] if p.account == account and p.family == IM_FAMILY]
+    for party in dropped:
+        party.drop()
+    return web.json_response({"account": account, "dropped": len(dropped)})
 
 
 async def control_state(request):
@@ -189,5 +215,7 @@ def add_routes(app, data, clock, reply_delay):
     app.router.add_post("/_control/hub/sysmsg", control_sysmsg)
     app.router.add_post("/_control/hub/reply_delay", control_reply_delay)
     app.router.add_get("/_control/hub/state", control_state)
+    app.router.add_post("/_control/hub/kick", control_kick)
+    app.router.add_post("/_control/hub/drop", control_drop)
     hub_zego.add_routes(app, app[HUB])
     return app[HUB]

@@ -183,6 +183,18 @@ async def control_force(request):
     return web.json_response({"text": text})
 
 
+async def control_expire(request):
+    """Ends the account's sessions on the service: its next calls answer "not signed in"."""
+    accounts = _accounts(request)
+    mobile = (await json_object(request)).get("mobile")
+    if mobile not in accounts.by_mobile:
+        raise web.HTTPNotFound(text="unknown mobile")
+    ended = [key for key, owner in accounts.sessions.items() if owner == mobile]
+    for key in ended:
+        del accounts.sessions[key]
+    return web.json_response({"mobile": mobile, "ended": len(ended)})
+
+
 async def control_state(request):
     accounts = _accounts(request)
     return web.json_response({
@@ -204,4 +216,5 @@ def add_routes(app, settings, checked, data, hub_tokens):
     app.router.add_get(ctx + "/scholar/logout", checked(logout))
     app.router.add_post("/_control/login/force", control_force)
     app.router.add_get("/_control/login/state", control_state)
+    app.router.add_post("/_control/login/expire", control_expire)
     return accounts

@@ -33,6 +33,7 @@ import client_logs  # noqa: E402
 import file_upload_token  # noqa: E402
 import hub_routes  # noqa: E402
 import login_routes  # noqa: E402
+import main_window_routes  # noqa: E402
 import peer_info  # noqa: E402
 import transfers  # noqa: E402
 import updates  # noqa: E402
@@ -252,6 +253,7 @@ async def control_reset(request):
     state["events"].clear()
     request.app[login_routes.LOGIN]["accounts"].reset()
     captcha.reset(request.app)
+    main_window_routes.reset(request.app)
     return web.json_response({"ok": True})
 
 
@@ -295,6 +297,7 @@ def make_app(settings, time_offset, student_reply_ms=800):
                             lambda: app[hub_routes.HUB]["tokens"])
     captcha.add_routes(app)
     peer_info.add_routes(app, settings, checked, load_json("im.json"))
+    main_window_routes.add_routes(app, settings, checked)
     app.router.add_post("/_control/misbehave", control_misbehave)
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)

@@ -1,23 +1,35 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 
 #include <cstdio>
 #include <thread>
 
+#include "diagnostics/log/log_process_client_controller.h"
 #include "diagnostics/ui/diagnostics_ui_start_up.h"
+#include "diagnostics/ui/feedback_form_ex.h"
 #include "foundation/app_config.h"
 #include "foundation/app_config_file.h"
+#include "foundation/file_util.h"
 #include "foundation/log_line.h"
+#include "foundation/process_util.h"
+#include "foundation/string_util.h"
 #include "foundation/user_folders.h"
 #include "im/service/manager/msg_filter_manager.h"
 #include "im/service/manager/nim_init_manager.h"
+#include "login/login_manager.h"
 #include "login/login_start_up.h"
 #include "login/ui/main_login_form.h"
 #include "platform/agora_signal/i_agora_api.h"
 #include "platform/cef/cef_manager.h"
 #include "rtc/agora/ag_login_manager.h"
+#include "rtc/agora/ag_vchat_manager.h"
 #include "rtc/rtc_start_up.h"
+#include "service/api_caller.h"
+#include "service/current_user_info.h"
+#include "shell/main_window/main_window.h"
+#include "shell/main_window/main_window_services.h"
 #include "shell/startup/hand_over_hooks.h"
 #include "shell/startup/shell_start_up.h"
 #include "shell/startup/start_up_plan.h"
@@ -78,6 +90,58 @@ void FillSignInSteps() {
   InstallVendorLoginClients();
   MainLoginForm::SetQuitHandler([] { QCoreApplication::quit(); });
   GetHandOverHooks().show_login_window.Set(&ShowLoginWindow);
+  MainLoginForm::SetMainWindowOpener(&ShowMainWindow);
+}
+
+MainWindowServices::Registration AccountRegistration(
+    ObserverRemover (LoginManager::*registration)(ThirdPartyLoginObserver)) {
+  return [registration](AccountObserver observer) {
+    return (LoginManager::GetInstance().*registration)(
+        [observer](int code, const std::u16string& message, ThirdPartyLoginType type) {
+          observer(code, message, static_cast<int>(type));
+        });
+  };
+}
+
+// The media engine's log file is made empty when missing; the engine starts
+// with the path anyway.
+void InitAgoraEngine() {
+  AGVchatManager::GetInstance().SetAppId(AppConfig::GetAppKey("AGORA_APP_ID"));
+  const std::u16string log_path = GetNimDataDir() + u"AgoraSDK.log";
+  if (!FilePathExists(log_path, false)) {
+    QFile file(QString::fromStdU16String(log_path));
+    file.open(QIODevice::Append);
+  }
+  AGVchatManager::GetInstance().InitEngine(log_path);
+}
+
+void InitLogReport() {
+  int64_t user_id = 0;
+  StringToInt64(CurrentUserInfo::GetInstance().GetUserId(), &user_id);
+  LogReportInfo info;
+  info.api_path = "/logger/external/";
+  info.server_time_api = "/v3/common/ts";
+  info.user_id = user_id;
+  info.user_agent = ApiCaller::GetUserAgent();
+  info.user_type = CurrentUserInfo::GetInstance().GetUserType();
+  auto controller = LogProcessClientController::GetInstance();
+  controller->InitLogReport(info);
+  controller->SendClassOnlineLogDir(user_id, GetClassOnlineLogDir());
+  controller->UploadCrashDumps(GetAppDataDir() + u"crash_files/");
+}
+
+// What the main window starts and ends in the subsystems that exist so far.
+void FillMainWindowServices() {
+  MainWindowServices& services = GetMainWindowServices();
+  services.init_agora_engine.Set(&InitAgoraEngine);
+  services.register_login_result = AccountRegistration(&LoginManager::RegisterLoginResultCallback);
+  services.register_logout = AccountRegistration(&LoginManager::RegisterLogoutCallback);
+  services.init_log_report.Set(&InitLogReport);
+  services.logout_all_clients.Set([] { LoginManager::GetInstance().LogoutAllClients(); });
+  services.restart_program.Set(
+      [](const QStringList& arguments) { StartNewInstance(arguments.mid(1)); });
+  services.show_feedback.Set([] { ShowFeedbackForm(); });
+  services.quit_program.Set([] { QCoreApplication::quit(); });
 }
 
 }  // namespace
@@ -106,6 +170,7 @@ int main(int argc, char* argv[]) {
   FillImSteps(plan, config.GetValues());
   FillAgoraSteps(plan, config.GetValues());
   FillSignInSteps();
+  FillMainWindowServices();
 
   plan.RunStartUp();
   LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);

@@ -32,6 +32,7 @@ namespace {
 constexpr std::chrono::seconds kStartDeadline(120);
 constexpr std::chrono::seconds kSignInDeadline(60);
 constexpr char kLoginTitle[] = "^登录$";
+constexpr char kMainTitle[] = "^维克萨乐$";
 
 // One xdotool command; output receives its standard output.
 bool XdoTool(const QStringList& arguments, QString* output = nullptr) {
@@ -69,6 +70,21 @@ bool TypeInto(const QString& window, const QPoint& point, const QString& text) {
   return XdoTool({"mousemove", "--sync", "--window", window, QString::number(point.x()),
                   QString::number(point.y()), "click", "1"}) &&
          XdoTool({"type", "--delay", "50", text});
+}
+
+// The first visible window whose title matches, within the deadline; empty when none came.
+QString FindWindow(const char* title, std::chrono::milliseconds deadline) {
+  QString window;
+  WaitUntil(
+      [&window, title] {
+        QString found;
+        window = XdoTool({"search", "--onlyvisible", "--name", title}, &found)
+                     ? found.section('\n', 0, 0)
+                     : QString();
+        return !window.isEmpty();
+      },
+      deadline);
+  return window;
 }
 
 // The real program, its output kept in a file.
@@ -171,58 +187,110 @@ protected:
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   }
 
+  // Starts the program against the service and signs in through its login window; the
+  // main window then sends its start-up requests within the session.
+  // No version newer than the program's own: the login window comes straight after the
+  // splash. The configuration the run command writes.
+  bool Prepare() {
+    long status = 0;
+    control_.Post("/_control/update", R"({"version": "4.1.4"})", &status);
+    return status == 200 && WriteClientConfig(data_.filePath("app_config.json"));
+  }
+
+  bool StartAndSignIn(ProgramProcess& program) {
+    EXPECT_TRUE(program.started());
+    const QString window = FindWindow(kLoginTitle, kStartDeadline);
+    EXPECT_FALSE(window.isEmpty()) << Output().toStdString();
+    QString geometry;
+    if (window.isEmpty() || !XdoTool({"getwindowgeometry", "--shell", window}, &geometry)) {
+      return false;
+    }
+    const QPoint mobile = RowPoint(geometry, kMobileRow);
+    const QPoint password = RowPoint(geometry, kPasswordRow);
+    EXPECT_FALSE(mobile.isNull()) << geometry.toStdString();
+    if (mobile.isNull() || !TypeInto(window, mobile, "13800138000") ||
+        !TypeInto(window, password, "vexa-demo-1") || !XdoTool({"key", "Return"})) {
+      return false;
+    }
+    const bool signed_in = WaitUntil(
+        [this] {
+          return ControlJson("/_control/login/state")["sessions"].toArray() ==
+                     QJsonArray{"13800138000"} &&
+                 ControlJson("/_control/hub/state")["online"].toObject().contains("t_wang_demo");
+        },
+        kSignInDeadline);
+    EXPECT_TRUE(signed_in) << Output().toStdString();
+    const bool requested = WaitUntil(
+        [this] {
+          const QJsonArray requests =
+              QJsonDocument::fromJson(
+                  QByteArray::fromStdString(control_.Get("/_control/main_window/requests")))
+                  .array();
+          return requests.size() >= 2 && requests[0].toObject()["name"] == "pop adverts" &&
+                 requests[1].toObject()["name"] == "start-app" &&
+                 requests[1].toObject()["signed_in"].toBool();
+        },
+        kSignInDeadline);
+    EXPECT_TRUE(requested) << "the main window's requests, in order";
+    return signed_in && requested;
+  }
+
+  void ExpectNoReport(std::initializer_list<const char*> reports = {
+                          "ERROR: AddressSanitizer",
+                          "runtime error:", "ERROR: LeakSanitizer"}) const {
+    const QString output = Output();
+    for (const char* report : reports) {
+      EXPECT_FALSE(output.contains(report)) << output.toStdString();
+    }
+  }
+
   QTemporaryDir data_;
   DevServiceProcess service_;
   DevServiceControl control_{service_.port(), service_.caFile()};
 };
 
 TEST_F(ProgramSignInTest, TeacherSignsInThroughTheLoginWindowAndTheProgramEndsWithoutReport) {
-  // No version newer than the program's own: the login window comes straight after the splash.
-  long status = 0;
-  control_.Post("/_control/update", R"({"version": "4.1.4"})", &status);
-  ASSERT_EQ(status, 200);
-  const QString config = data_.filePath("app_config.json");
-  ASSERT_TRUE(WriteClientConfig(config));
-
-  ProgramProcess program(config, data_.filePath("program.log"));
-  ASSERT_TRUE(program.started());
-  QString window;
-  ASSERT_TRUE(WaitUntil(
-      [&window] {
-        QString found;
-        window = XdoTool({"search", "--onlyvisible", "--name", kLoginTitle}, &found)
-                     ? found.section('\n', 0, 0)
-                     : QString();
-        return !window.isEmpty();
-      },
-      kStartDeadline))
-      << Output().toStdString();
-
-  QString geometry;
-  ASSERT_TRUE(XdoTool({"getwindowgeometry", "--shell", window}, &geometry));
-  const QPoint mobile = RowPoint(geometry, kMobileRow);
-  const QPoint password = RowPoint(geometry, kPasswordRow);
-  ASSERT_FALSE(mobile.isNull()) << geometry.toStdString();
-  ASSERT_TRUE(TypeInto(window, mobile, "13800138000"));
-  ASSERT_TRUE(TypeInto(window, password, "vexa-demo-1"));
-  ASSERT_TRUE(XdoTool({"key", "Return"}));
-
-  EXPECT_TRUE(WaitUntil(
-      [this] {
-        return ControlJson("/_control/login/state")["sessions"].toArray() ==
-                   QJsonArray{"13800138000"} &&
-               ControlJson("/_control/hub/state")["online"].toObject().contains("t_wang_demo");
-      },
-      kSignInDeadline))
-      << Output().toStdString();
+  ASSERT_TRUE(Prepare());
+  ProgramProcess program(data_.filePath("app_config.json"), data_.filePath("program.log"));
+  ASSERT_TRUE(StartAndSignIn(program));
 
   ASSERT_TRUE(program.End(SIGTERM));
   EXPECT_TRUE(WIFSIGNALED(program.status()) && WTERMSIG(program.status()) == SIGTERM)
       << program.status();
-  const QString output = Output();
-  for (const char* report : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
-    EXPECT_FALSE(output.contains(report)) << output.toStdString();
-  }
+  ExpectNoReport();
+}
+
+TEST_F(ProgramSignInTest, KickOutShowsItsBoxAndTheLoginWindowComesBack) {
+  ASSERT_TRUE(Prepare());
+  ProgramProcess program(data_.filePath("app_config.json"), data_.filePath("program.log"));
+  ASSERT_TRUE(StartAndSignIn(program));
+  const QString main_window = FindWindow(kMainTitle, kSignInDeadline);
+  ASSERT_FALSE(main_window.isEmpty()) << Output().toStdString();
+
+  control_.Post("/_control/hub/kick", R"({"account": "t_wang_demo"})");
+  // The box takes the focus; Escape closes it like its close button, and any answer ends
+  // the session.
+  EXPECT_TRUE(WaitUntil(
+      [&main_window] {
+        XdoTool({"key", "Escape"});
+        QString found;
+        XdoTool({"search", "--onlyvisible", "--name", kMainTitle}, &found);
+        return !found.contains(main_window);
+      },
+      kSignInDeadline))
+      << Output().toStdString();
+  const QString login = FindWindow(kLoginTitle, kStartDeadline);
+  ASSERT_FALSE(login.isEmpty()) << "the program started again at its login window";
+  QString restarted;
+  ASSERT_TRUE(XdoTool({"getwindowpid", login}, &restarted));
+  EXPECT_NE(restarted.trimmed().toInt(), 0);
+  // The first process ended by itself; the second ends with the test.
+  kill(restarted.trimmed().toInt(), SIGTERM);
+  EXPECT_TRUE(program.End(SIGTERM));
+  EXPECT_TRUE(WIFEXITED(program.status())) << program.status();
+  // An ordinary exit under X unloads the GL driver first, whose leftovers the leak
+  // check can only name as an unknown module; memory errors are still caught.
+  ExpectNoReport({"ERROR: AddressSanitizer", "runtime error:"});
 }
 
 }  // namespace

@@ -1,0 +1,293 @@
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <json/value.h>
+
+#include <gtest/gtest.h>
+
+#include "e2e_environment.h"
+#include "foundation/json_parse.h"
+#include "foundation/task_post.h"
+#include "foundation/task_thread_ids.h"
+#include "login/login_manager.h"
+#include "login/netease_login.h"
+#include "login/nim_login_port_adapter.h"
+#include "login/saved_account.h"
+#include "login/service_login_requests.h"
+#include "login/third_party_logins.h"
+#include "service/api_caller.h"
+#include "shell/main_window/main_window.h"
+#include "shell/main_window/main_window_pages.h"
+#include "shell/main_window/main_window_services.h"
+#include "shell/main_window/poster.h"
+#include "shell/navigation/transfer_station.h"
+#include "shell/startup/meta_type_list.h"
+#include "shell/startup/transfer_start_up.h"
+#include "tests/foundation/scoped_data_home.h"
+#include "tests/im_service/im_sdk_test_start.h"
+#include "tests/login/fake_vendor.h"
+#include "tests/login/memory_secret_store.h"
+#include "ui_kit/cef_data_cache.h"
+#include "ui_kit/msg_box.h"
+
+namespace {
+
+constexpr char kTeacherMobile[] = "13800138000";
+constexpr char kTeacherPassword[] = "vexa-demo-1";
+constexpr char kTeacherAccid[] = "t_wang_demo";
+
+Json::Value ControlJson(const std::string& path) {
+  Json::Value value;
+  ParseJson(Control().Get(path), &value);
+  return value;
+}
+
+bool HubHasOnline(const std::string& account) {
+  return ControlJson("/_control/hub/state")["online"].isMember(account);
+}
+
+// Clicks OK on every message box that comes up and keeps its text.
+class BoxAnswerer {
+public:
+  BoxAnswerer() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<MsgBox*>(QApplication::activeModalWidget());
+      if (box != nullptr && box->isVisible()) {
+        texts.push_back(box->TextLabel()->text());
+        box->OkButton()->click();
+      }
+    });
+    timer_.start(20);
+  }
+  std::vector<QString> texts;
+
+private:
+  QTimer timer_;
+};
+
+// The signed-in teacher's main window against the development service: NetEase
+// over the IM SDK at the hub, the other vendors played by the test.
+class MainWindowE2eTest : public ::testing::Test {
+protected:
+  MainWindowE2eTest() {
+    cache_->SetDataDir(cache_dir_.path().toStdU16String() + u"/");
+    cache_->SetSecretStore(store_);
+    SetSavedAccountSecretStore(store_);
+    Control().Post("/_control/reset", "{}");
+    Control().Post("/_control/login/force", R"({"text": "[\"netease\"]"})");
+    nim::SDKConfig config;
+    config.hub_address = "wss://localhost:" + std::to_string(Service().port()) + "/hub";
+    config.ca_file = Service().caFile();
+    started_ = StartImSdkForTest(config);
+    InstallThirdPartyLogin(kLoginAgora, &agora_);
+    InstallThirdPartyLogin(kLoginNetease, &im_);
+    InstallThirdPartyLogin(kLoginZego, &zego_);
+    manager_.SetApiPaths({{"api_login", "/member/external/teacher/signin"},
+                          {"api_logout", "/scholar/logout"},
+                          {"api_client_config", "/client-config/common"},
+                          {"api_get_token", "/v3/common/ext-login-tokens"}});
+    manager_.SetThirdPartyAppKey(kLoginNetease, kTestAppKey);
+    manager_.SetFailureReporter([](ThirdPartyLoginType, int) {});
+    StartTransfers(Service().caFile(), "");
+    // The window's own signals carry these records across threads, as in the program.
+    RegisterMetaTypes();
+    FillServices();
+  }
+
+  ~MainWindowE2eTest() override {
+    if (window_) {
+      window_->close();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    GetMainWindowServices() = MainWindowServices();
+    manager_.LogoutAllClients();
+    StopTransfers();
+    StopImSdkForTest();
+    for (int type = 0; type < kThirdPartyLoginTypeCount; ++type) {
+      InstallThirdPartyLogin(static_cast<ThirdPartyLoginType>(type), nullptr);
+    }
+    SetSavedAccountSecretStore(nullptr);
+  }
+
+  void FillServices() {
+    MainWindowServices& services = GetMainWindowServices();
+    auto registration = [this](auto method) {
+      return [this, method](AccountObserver observer) {
+        return (manager_.*method)(
+            [observer](int code, const std::u16string& message, ThirdPartyLoginType type) {
+              observer(code, message, static_cast<int>(type));
+            });
+      };
+    };
+    services.register_login_result = registration(&LoginManager::RegisterLoginResultCallback);
+    services.register_logout = registration(&LoginManager::RegisterLogoutCallback);
+    services.logout_all_clients.Set([this] {
+      Note("logout all");
+      manager_.LogoutAllClients();
+    });
+    services.restart_program.Set([this](const QStringList&) { Note("restart"); });
+    services.quit_program.Set([this] { Note("quit"); });
+  }
+
+  void Note(const std::string& step) {
+    std::lock_guard<std::mutex> hold(lock_);
+    steps_.push_back(step);
+  }
+  std::vector<std::string> Steps() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return steps_;
+  }
+
+  bool SignIn() {
+    std::mutex lock;
+    int outcome = -1;
+    auto done = [&](int code, const std::u16string&) {
+      std::lock_guard<std::mutex> hold(lock);
+      outcome = code;
+    };
+    manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, done, done, "1");
+    return WaitUntil([&] {
+             std::lock_guard<std::mutex> hold(lock);
+             return outcome != -1;
+           }) &&
+           outcome == 0;
+  }
+
+  MainWindow* Open() {
+    window_ = new MainWindow(nullptr);
+    window_->Create();
+    window_->show();
+    return window_;
+  }
+
+  std::vector<std::string> RequestNames() {
+    std::vector<std::string> names;
+    for (const Json::Value& request : ControlJson("/_control/main_window/requests")) {
+      names.push_back(request["name"].asString() +
+                      (request["signed_in"].asBool() ? "" : " (not signed in)"));
+    }
+    return names;
+  }
+
+  std::shared_ptr<MemorySecretStore> store_ = std::make_shared<MemorySecretStore>();
+  QTemporaryDir cache_dir_;
+  CefDataCache* cache_ = CefDataCache::GetInstance();
+  ScopedDataHome home_;
+  FakeVendor agora_{kLoginAgora};
+  FakeVendor zego_{kLoginZego};
+  NeteaseLogin im_{std::make_shared<NimLoginPortAdapter>()};
+  LoginManager manager_{std::make_shared<ServiceLoginRequests>()};
+  bool started_ = false;
+  QPointer<MainWindow> window_;
+  std::mutex lock_;
+  std::vector<std::string> steps_;
+};
+
+TEST_F(MainWindowE2eTest, OpensWithItsRequestsAndThePoster) {
+  ASSERT_TRUE(started_) << "the IM SDK library did not load";
+  ASSERT_TRUE(SignIn());
+  MainWindow* window = Open();
+  const std::vector<std::string> expected{"pop adverts", "start-app"};
+  EXPECT_TRUE(WaitUntil([&] { return RequestNames() == expected; }))
+      << "requests in order, within the session";
+  QPointer<Poster> poster = window->GetPoster();
+  EXPECT_TRUE(WaitUntil([&] { return poster && poster->isVisible(); })) << "the adverts show";
+  EXPECT_TRUE(window->Cover()->isVisible());
+}
+
+TEST_F(MainWindowE2eTest, AdvertsThatFailLeaveTheWindowUsable) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(SignIn());
+  for (const char* mode : {"broken", "missing", "fail", "none"}) {
+    SCOPED_TRACE(mode);
+    Control().Post("/_control/adverts", std::string(R"({"mode": ")") + mode + "\"}");
+    const size_t before = RequestNames().size();
+    MainWindow* window = Open();
+    EXPECT_TRUE(WaitUntil([&] { return RequestNames().size() >= before + 2; }));
+    QPointer<Poster> poster = window->GetPoster();
+    // A picture that fails closes the poster; nothing else is waited for.
+    EXPECT_TRUE(WaitUntil([&] {
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return poster.isNull() || !poster->isVisible();
+    }));
+    EXPECT_FALSE(window->Cover()->isVisible());
+    EXPECT_TRUE(Steps().empty());
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    steps_.clear();
+  }
+}
+
+TEST_F(MainWindowE2eTest, KickOutFromTheHubShowsTheBoxAndRestarts) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(SignIn());
+  Control().Post("/_control/adverts", R"({"mode": "none"})");
+  MainWindow* window = Open();
+  ASSERT_TRUE(WaitUntil([] { return HubHasOnline(kTeacherAccid); }));
+  BoxAnswerer answerer;
+  Control().Post("/_control/hub/kick", R"({"account": "t_wang_demo"})");
+  ASSERT_TRUE(WaitUntil([this] { return !Steps().empty(); }));
+  ASSERT_EQ(answerer.texts.size(), 1u);
+  EXPECT_EQ(answerer.texts[0], QObject::tr("MAIN_WINDOW_SHOWMSGBOX_MSG"));
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"logout all", "restart", "quit"}));
+  EXPECT_EQ(GetMainWindow(), nullptr);
+  (void)window;
+}
+
+TEST_F(MainWindowE2eTest, ExpiredSessionShowsTheServicesMessageAndRestarts) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(SignIn());
+  Control().Post("/_control/adverts", R"({"mode": "none"})");
+  Open();
+  ASSERT_TRUE(WaitUntil([this] { return RequestNames().size() >= 2; }));
+  BoxAnswerer answerer;
+  Control().Post("/_control/login/expire", R"({"mobile": "13800138000"})");
+  ApiParams none;
+  ApiCaller().AsyncPost("/app/start-app", none, {}, true);
+  ASSERT_TRUE(WaitUntil([this] { return !Steps().empty(); }));
+  ASSERT_EQ(answerer.texts.size(), 1u);
+  EXPECT_EQ(answerer.texts[0], QString("账号未登录，请重新登录"));
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"logout all", "restart", "quit"}));
+}
+
+TEST_F(MainWindowE2eTest, LostImConnectionShowsTheOutagePageUntilTheImIsBack) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(SignIn());
+  Control().Post("/_control/adverts", R"({"mode": "none"})");
+  MainWindow* window = Open();
+  ASSERT_TRUE(WaitUntil([] { return HubHasOnline(kTeacherAccid); }));
+  emit TransferStation::GetInstance()->SignalSwitchWidget(kPageBill, 0, nullptr);
+  Control().Post("/_control/hub/drop", R"({"account": "t_wang_demo"})");
+  EXPECT_TRUE(
+      WaitUntil([window] { return window->PageOnScreen() == window->Page(kPageNetOutage); }));
+  // The login manager brings the IM back; the bill page returns with it.
+  EXPECT_TRUE(WaitUntil([window] { return window->PageOnScreen() == window->Page(kPageBill); }));
+  EXPECT_FALSE(window->IsSessionEnded());
+  EXPECT_TRUE(Steps().empty());
+}
+
+// Closing while the vendors are already being signed out still ends cleanly: one
+// exit, everyone offline, nothing waited for.
+TEST_F(MainWindowE2eTest, ExitDuringASignOutClosesCleanly) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(SignIn());
+  Control().Post("/_control/adverts", R"({"mode": "none"})");
+  MainWindow* window = Open();
+  ASSERT_TRUE(WaitUntil([] { return HubHasOnline(kTeacherAccid); }));
+  manager_.LogoutCurrentLogAccount();
+  window->close();
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"logout all", "quit"}));
+  EXPECT_EQ(GetMainWindow(), nullptr);
+  EXPECT_TRUE(WaitUntil([] { return !HubHasOnline(kTeacherAccid); }));
+}
+
+}  // namespace
