@@ -51,6 +51,42 @@ TEST_F(NimSdkTest, SentTextLeavesWithExactlyTheHubsKeysAndItsAckReachesBothCallb
   EXPECT_EQ(ack.json, answer.json);
 }
 
+TEST_F(NimSdkTest, SessionsCarriedByMessagesAndAcksReachTheSessionRegistration) {
+  LogIn();
+  const Json::Value received_session =
+      Parse(R"({"id": "s_li", "type": 0, "unread_count": 1, "msg_body": "hi"})");
+  Json::Value message = MessageFrame("s_li", "m-1", 100, 0);
+  message["session"] = received_session;
+  message["total_unread"] = 4;
+  Deliver(message);
+  EXPECT_EQ(WaitFor("receive").json["content"], MessageFrame("s_li", "m-1", 100, 0)["msg"]);
+  Json::Value expected = Parse(R"({"code": 200, "command": "message", "total_unread": 4})");
+  expected["session"] = received_session;
+  EXPECT_EQ(WaitFor("session_change").json, expected);
+
+  Operate(nim_talk_send_msg, TextMessage("s_li", "c-1"), "send");
+  Json::Value ack = Ack(TakeSent("send_msg"), 200, 1000);
+  const Json::Value sent_session = Parse(R"({"id": "s_li", "type": 0, "unread_count": 0})");
+  ack["session"] = sent_session;
+  ack["total_unread"] = 3;
+  Deliver(ack);
+  SdkRecorder::Record answer = WaitFor("send");
+  EXPECT_FALSE(answer.json.isMember("session"));
+  EXPECT_FALSE(answer.json.isMember("total_unread"));
+  EXPECT_EQ(WaitFor("ack").json, answer.json);
+  expected["session"] = sent_session;
+  expected["total_unread"] = 3;
+  EXPECT_EQ(WaitFor("session_change").json, expected);
+  // The answers made here use the last total the hub gave.
+  Operate(nim_session_set_top, Parse(R"({"to_type": 0, "id": "s_li", "top": true})"), "top");
+  EXPECT_EQ(WaitFor("top").json["total_unread"].asInt(), 3);
+
+  Deliver(MessageFrame("s_li", "m-2", 200, 0));
+  WaitFor("receive");
+  Fence();
+  EXPECT_TRUE(recorder_.Take("session_change").empty());
+}
+
 TEST_F(NimSdkTest, MessagesTheSdkCannotSendAreAnsweredWithoutAFrame) {
   struct Case {
     Json::Value params;

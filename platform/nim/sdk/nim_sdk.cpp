@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -126,21 +127,23 @@ void NimSdk::Shutdown() {
 }
 
 std::string NimSdk::Write(const Json::Value& value) {
-  static const Json::StreamWriterBuilder* builder = [] {
-    auto* made = new Json::StreamWriterBuilder();
-    (*made)["indentation"] = "";
-    (*made)["emitUTF8"] = true;
-    return made;
+  // One writer per thread: making one for each text costs as much as a small message's writing.
+  thread_local const std::unique_ptr<Json::StreamWriter> writer = [] {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
   }();
-  return Json::writeString(*builder, value);
+  std::ostringstream text;
+  writer->write(value, &text);
+  return text.str();
 }
 
-Json::Value NimSdk::Fields(const Json::Value& body) {
-  Json::Value fields = body;
-  fields.removeMember("v");
-  fields.removeMember("type");
-  fields.removeMember("seq");
-  return fields;
+Json::Value NimSdk::Fields(Json::Value body) {
+  body.removeMember("v");
+  body.removeMember("type");
+  body.removeMember("seq");
+  return body;
 }
 
 void NimSdk::Reply(const Callback& callback, int code, const Json::Value& body) const {
@@ -166,7 +169,7 @@ void NimSdk::Register(Event event, nim_json_cb cb, const void* user_data) {
 void NimSdk::Call(Handler handler, const char* params_json, nim_json_cb cb, const void* user_data) {
   Json::Value params;
   bool readable = ParseParams(params_json, &params);
-  worker_.Post([this, handler, readable, params, cb, user_data] {
+  worker_.Post([this, handler, readable, params = std::move(params), cb, user_data] {
     if (readable) {
       (this->*handler)(params, cb, user_data);
     } else {
@@ -180,7 +183,7 @@ void NimSdk::Forward(const char* type, const char* params_json, nim_json_cb cb,
   std::string request_type = type;
   Json::Value params;
   bool readable = ParseParams(params_json, &params);
-  worker_.Post([this, request_type, readable, params, cb, user_data] {
+  worker_.Post([this, request_type, readable, params = std::move(params), cb, user_data] {
     if (readable) {
       Request(request_type, params, params, Callback{cb, user_data});
     } else {
@@ -189,8 +192,7 @@ void NimSdk::Forward(const char* type, const char* params_json, nim_json_cb cb,
   });
 }
 
-void NimSdk::SendFrame(const std::string& type, const Json::Value& fields, int64_t seq) {
-  Json::Value frame = fields;
+void NimSdk::SendFrame(const std::string& type, Json::Value frame, int64_t seq) {
   frame["v"] = 1;
   frame["type"] = type;
   if (seq >= 0) {
@@ -201,8 +203,8 @@ void NimSdk::SendFrame(const std::string& type, const Json::Value& fields, int64
   }
 }
 
-int64_t NimSdk::Request(const std::string& type, const Json::Value& fields,
-                        const Json::Value& params, const Callback& callback) {
+int64_t NimSdk::Request(const std::string& type, Json::Value fields, const Json::Value& params,
+                        const Callback& callback) {
   Pending pending;
   pending.type = type;
   pending.params = params;
@@ -220,8 +222,8 @@ int64_t NimSdk::Request(const std::string& type, const Json::Value& fields,
       Complete(timed_out, 408, Json::Value(Json::objectValue));
     }
   });
-  pending_[seq] = pending;
-  SendFrame(type, fields, seq);
+  pending_[seq] = std::move(pending);
+  SendFrame(type, std::move(fields), seq);
   return seq;
 }
 
@@ -230,18 +232,17 @@ void NimSdk::Complete(const Pending& pending, int code, Json::Value body) {
   Reply(pending.callback, code, body);
 }
 
-void NimSdk::Answer(int64_t seq, const HubFrame& frame) {
+void NimSdk::Answer(int64_t seq, const std::string& type, Json::Value body) {
   auto found = pending_.find(seq);
   if (found == pending_.end()) {
-    std::fprintf(stderr, "nim_sdk: answer %s to no request\n", frame.type.c_str());
+    std::fprintf(stderr, "nim_sdk: answer %s to no request\n", type.c_str());
     return;
   }
-  Pending pending = found->second;
+  Pending pending = std::move(found->second);
   pending_.erase(found);
   worker_.Cancel(pending.timer);
-  Json::Value body = Fields(frame.body);
   int code = body.isMember("code") ? body["code"].asInt() : 200;
-  Complete(pending, code, body);
+  Complete(pending, code, std::move(body));
 }
 
 void NimSdk::FailPending(int code) {
@@ -276,6 +277,7 @@ void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
 }
 
 void NimSdk::AfterSendMsg(const Pending& pending, int code, Json::Value* body) {
+  NotifyCarriedSession(body);
   const Json::Value& sent = pending.params["msg"];
   if (code == 200) {
     Json::Value msg = sent;
@@ -478,20 +480,20 @@ void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
     std::fprintf(stderr, "nim_sdk: dropped a hub frame: %s\n", reason.c_str());
     return;
   }
-  OnFrame(frame);
+  OnFrame(std::move(frame));
 }
 
-void NimSdk::OnFrame(const HubFrame& frame) {
+void NimSdk::OnFrame(HubFrame frame) {
+  Json::Value fields = Fields(std::move(frame.body));
   if (frame.has_seq) {
-    Answer(frame.seq, frame);
+    Answer(frame.seq, frame.type, std::move(fields));
     return;
   }
-  Json::Value fields = Fields(frame.body);
   auto plain = PlainNotifications().find(frame.type);
   if (plain != PlainNotifications().end()) {
     Notify(plain->second, 200, fields);
   } else if (frame.type == "msg") {
-    OnMessage(fields);
+    OnMessage(&fields);
   } else if (frame.type == "kickout") {
     state_ = State::kKickedOut;
     CloseLink();
@@ -559,18 +561,36 @@ void NimSdk::OnRtsNotification(const std::string& type, const Json::Value& field
   }
 }
 
-void NimSdk::OnMessage(const Json::Value& fields) {
-  const Json::Value& msg = fields["msg"];
+void NimSdk::OnMessage(Json::Value* fields) {
+  Json::Value& msg = (*fields)["msg"];
   log_.Add(msg["to_type"].asInt(), msg["talk_id"].asString(), msg);
   Json::Value record;
   record["rescode"] = 200;
-  record["feature"] = fields["feature"];
-  record["content"] = msg;
-  if (offline_fence_seq_ >= 0 && fields["feature"].asInt() == 1) {
-    offline_batch_.append(record);
+  record["feature"] = (*fields)["feature"];
+  record["content"].swap(msg);
+  if (offline_fence_seq_ >= 0 && record["feature"].asInt() == 1) {
+    offline_batch_.append(std::move(record));
     return;
   }
   Notify(kReceive, 200, record);
+  NotifyCarriedSession(fields);
+}
+
+// A message and the ack of one carry the session they changed instead of a
+// notice of their own; the registration hears of it as of that notice.
+void NimSdk::NotifyCarriedSession(Json::Value* body) {
+  if (!body->isMember("session")) {
+    return;
+  }
+  Json::Value change;
+  change["code"] = 200;
+  change["command"] = "message";
+  change["session"].swap((*body)["session"]);
+  change["total_unread"] = (*body)["total_unread"];
+  body->removeMember("session");
+  body->removeMember("total_unread");
+  total_unread_ = change["total_unread"].asInt();
+  Notify(kSessionChanged, 200, change);
 }
 
 void NimSdk::FlushOfflineBatch() {
@@ -606,7 +626,7 @@ void NimSdk::SendMsg(const Json::Value& params, nim_json_cb cb, const void* user
     }
   }
   Json::Value fields;
-  fields["msg"] = out;
+  fields["msg"] = std::move(out);
   Request("send_msg", fields, params, callback);
 }
 

@@ -106,10 +106,10 @@ private:
   void Shutdown();
   void Reply(const Callback& callback, int code, const Json::Value& body) const;
   void Notify(Event event, int code, const Json::Value& body);
-  int64_t Request(const std::string& type, const Json::Value& fields, const Json::Value& params,
+  int64_t Request(const std::string& type, Json::Value fields, const Json::Value& params,
                   const Callback& callback);
-  void SendFrame(const std::string& type, const Json::Value& fields, int64_t seq);
-  void Answer(int64_t seq, const HubFrame& frame);
+  void SendFrame(const std::string& type, Json::Value frame, int64_t seq);
+  void Answer(int64_t seq, const std::string& type, Json::Value body);
   void FailPending(int code);
   void AfterAnswer(const Pending& pending, int code, Json::Value* body);
   void AfterSendMsg(const Pending& pending, int code, Json::Value* body);
@@ -123,8 +123,9 @@ private:
   void OnFrameText(uint64_t generation, const std::string& text);
   void OnLinkLost(uint64_t generation);
   void ScheduleRelogin();
-  void OnFrame(const HubFrame& frame);
-  void OnMessage(const Json::Value& body);
+  void OnFrame(HubFrame frame);
+  void OnMessage(Json::Value* fields);
+  void NotifyCarriedSession(Json::Value* body);
   void OnImNotification(const std::string& type, const Json::Value& fields);
   void OnRtsNotification(const std::string& type, const Json::Value& fields);
   void FlushOfflineBatch();
@@ -134,7 +135,7 @@ private:
                      bool oldest_first, const Callback& callback);
   void Complete(const Pending& pending, int code, Json::Value body);
 
-  static Json::Value Fields(const Json::Value& body);
+  static Json::Value Fields(Json::Value body);
   static std::string Write(const Json::Value& value);
 
   Config config_;
