@@ -22,8 +22,9 @@ PATH = "/hub"
 MAX_MESSAGE_BYTES = 1024 * 1024
 # A client whose unread frames pass this is closed rather than kept in memory.
 MAX_UNREAD_BYTES = 8 * 1024 * 1024
+# How long a message's acknowledgement may wait for the next frame to its connection, in seconds.
 ACK_LINGER = 0.001
-TEXT = 0x1
+TEXT_OPCODE = 0x1
 HUB = web.AppKey("hub", dict) if hasattr(web, "AppKey") else "hub"
 
 
@@ -62,7 +63,7 @@ class SocketParty(Party):
     def _add(self, frame):
         if self.ended:
             return False
-        self.unwritten.append(server_frame(TEXT, frames.dumps(frame).encode("utf-8")))
+        self.unwritten.append(server_frame(TEXT_OPCODE, frames.dumps(frame).encode("utf-8")))
         return True
 
     def flush(self):
