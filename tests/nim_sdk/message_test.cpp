@@ -2,6 +2,9 @@
 
 #include "platform/nim/sdk/nim_test_driver.h"
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 Json::Value TextMessage(const std::string& to, const std::string& client_msg_id) {
@@ -49,6 +52,38 @@ TEST_F(NimSdkTest, SentTextLeavesWithExactlyTheHubsKeysAndItsAckReachesBothCallb
   EXPECT_EQ(answer.json["msg_timetag"].asInt64(), 1000);
   EXPECT_FALSE(answer.json.isMember("seq"));
   EXPECT_EQ(ack.json, answer.json);
+}
+
+// Holds the SDK's thread in a callback until the test opens it.
+struct Gate {
+  std::promise<void> entered;
+  std::promise<void> open;
+  std::shared_future<void> opened = open.get_future().share();
+};
+
+void HoldSdkThread(int, const char*, const void* user_data) {
+  Gate* gate = static_cast<Gate*>(const_cast<void*>(user_data));
+  gate->entered.set_value();
+  gate->opened.wait();
+}
+
+TEST_F(NimSdkTest, AMessageLeavesWhileTheSdkThreadIsBusy) {
+  LogIn();
+  Gate gate;
+  nim_talk_reg_receive_cb("", &HoldSdkThread, &gate);
+  Deliver(MessageFrame("s_li", "m-1", 100, 0));
+  ASSERT_EQ(gate.entered.get_future().wait_for(std::chrono::seconds(15)),
+            std::future_status::ready);
+  Operate(nim_talk_send_msg, TextMessage("s_li", "c-1"), "send");
+  Json::Value sent = TakeSent("send_msg");
+  gate.open.set_value();
+  nim_talk_reg_receive_cb("", &SdkRecorder::Callback, recorder_.Slot("receive"));
+  ASSERT_FALSE(sent.isNull());
+  EXPECT_EQ(sent["msg"]["client_msg_id"].asString(), "c-1");
+  // The SDK's thread notes the message before its ack, which completes it as ever.
+  Deliver(Ack(sent, 200, 1000));
+  EXPECT_EQ(WaitFor("send").code, 200);
+  EXPECT_EQ(WaitFor("ack").json["client_msg_id"].asString(), "c-1");
 }
 
 TEST_F(NimSdkTest, SessionsCarriedByMessagesAndAcksReachTheSessionRegistration) {

@@ -192,14 +192,20 @@ void NimSdk::Forward(const char* type, const char* params_json, nim_json_cb cb,
   });
 }
 
-void NimSdk::SendFrame(const std::string& type, Json::Value frame, int64_t seq) {
+std::string NimSdk::FrameText(const std::string& type, Json::Value frame, int64_t seq) {
   frame["v"] = 1;
   frame["type"] = type;
   if (seq >= 0) {
     frame["seq"] = static_cast<Json::Int64>(seq);
   }
+  return Write(frame);
+}
+
+void NimSdk::SendFrame(const std::string& type, Json::Value fields, int64_t seq) {
+  std::string text = FrameText(type, std::move(fields), seq);
+  std::lock_guard<std::mutex> lock(send_mutex_);
   if (link_) {
-    link_->Send(Write(frame));
+    link_->Send(text);
   }
 }
 
@@ -213,7 +219,22 @@ int64_t NimSdk::Request(const std::string& type, Json::Value fields, const Json:
     Complete(pending, 408, Json::Value(Json::objectValue));
     return -1;
   }
-  int64_t seq = next_seq_++;
+  int64_t seq;
+  {
+    std::lock_guard<std::mutex> lock(send_mutex_);
+    seq = next_seq_++;
+  }
+  AwaitAnswer(seq, link_generation_, std::move(pending));
+  SendFrame(type, std::move(fields), seq);
+  return seq;
+}
+
+void NimSdk::AwaitAnswer(int64_t seq, uint64_t generation, Pending pending) {
+  if (generation != link_generation_) {
+    // Its link closed before the worker heard of it: it fails as that link's requests did.
+    Complete(pending, 408, Json::Value(Json::objectValue));
+    return;
+  }
   pending.timer = worker_.Schedule(kAnswerTimeoutMs, [this, seq] {
     auto found = pending_.find(seq);
     if (found != pending_.end()) {
@@ -223,8 +244,6 @@ int64_t NimSdk::Request(const std::string& type, Json::Value fields, const Json:
     }
   });
   pending_[seq] = std::move(pending);
-  SendFrame(type, std::move(fields), seq);
-  return seq;
 }
 
 void NimSdk::Complete(const Pending& pending, int code, Json::Value body) {
@@ -324,27 +343,36 @@ void NimSdk::NoteAnswer(const Pending& pending, Json::Value* body) {
 
 void NimSdk::OpenLink() {
   CloseLink();
-  uint64_t generation = ++link_generation_;
+  const uint64_t generation = link_generation_ + 1;
+  std::unique_ptr<FrameLink> link;
   if (NimTestDriver::IsAttached()) {
     struct DriverLink : FrameLink {
       void Send(const std::string& frame) override { NimTestDriver::RecordSent(frame); }
       void Close() override {}
     };
-    link_.reset(new DriverLink());
-    return;
+    link.reset(new DriverLink());
+  } else {
+    link = HubFrameLink::Open(
+        config_.hub_address, config_.ca_file,
+        [this, generation](const std::string& frame) {
+          worker_.Post([this, generation, frame] { OnFrameText(generation, frame); });
+        },
+        [this, generation](int) { worker_.Post([this, generation] { OnLinkLost(generation); }); });
   }
-  link_ = HubFrameLink::Open(
-      config_.hub_address, config_.ca_file,
-      [this, generation](const std::string& frame) {
-        worker_.Post([this, generation, frame] { OnFrameText(generation, frame); });
-      },
-      [this, generation](int) { worker_.Post([this, generation] { OnLinkLost(generation); }); });
+  std::lock_guard<std::mutex> lock(send_mutex_);
+  link_generation_ = generation;
+  link_ = std::move(link);
 }
 
 void NimSdk::CloseLink() {
-  ++link_generation_;
-  if (link_) {
-    std::unique_ptr<FrameLink> link = std::move(link_);
+  std::unique_ptr<FrameLink> link;
+  {
+    std::lock_guard<std::mutex> lock(send_mutex_);
+    ++link_generation_;
+    messages_open_ = false;
+    link = std::move(link_);
+  }
+  if (link) {
     link->Close();
   }
   // Held offline messages are flushed by their fence's failure, not lost.
@@ -411,6 +439,10 @@ void NimSdk::FinishLogin(int code, int step, const Json::Value& answer) {
   // hears of it, so that a caller acting on the result finds it done.
   if (code == 200) {
     state_ = State::kLoggedIn;
+    {
+      std::lock_guard<std::mutex> lock(send_mutex_);
+      messages_open_ = true;
+    }
     relogin_delay_ms_ = 0;
     // Offline messages arrive right after the login answer; the echo's answer ends them.
     Json::Value fence;
@@ -604,18 +636,11 @@ void NimSdk::FlushOfflineBatch() {
   Notify(kReceiveBatch, 200, batch);
 }
 
-void NimSdk::SendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+bool NimSdk::OutgoingMessage(const Json::Value& params, Json::Value* fields) {
   const Json::Value& msg = params["msg"];
-  Callback callback{cb, user_data};
   if (!msg.isObject() || !HubFrameReader::IsValidId(msg["to_accid"].asString()) ||
       !HubFrameReader::IsValidId(msg["client_msg_id"].asString())) {
-    Pending refused;
-    refused.type = "send_msg";
-    refused.params = params;
-    refused.params["msg"] = msg.isObject() ? msg : Json::Value(Json::objectValue);
-    refused.callback = callback;
-    Complete(refused, 414, Json::Value(Json::objectValue));
-    return;
+    return false;
   }
   // Only what the receiver needs leaves: local paths and settings stay here.
   Json::Value out(Json::objectValue);
@@ -625,9 +650,47 @@ void NimSdk::SendMsg(const Json::Value& params, nim_json_cb cb, const void* user
       out[key] = msg[key];
     }
   }
+  (*fields)["msg"] = std::move(out);
+  return true;
+}
+
+void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* user_data) {
+  Json::Value params;
   Json::Value fields;
-  fields["msg"] = std::move(out);
-  Request("send_msg", fields, params, callback);
+  if (ParseParams(params_json, &params) && OutgoingMessage(params, &fields)) {
+    std::lock_guard<std::mutex> lock(send_mutex_);
+    if (messages_open_) {
+      const int64_t seq = next_seq_++;
+      Pending pending;
+      pending.type = "send_msg";
+      pending.params = params;
+      pending.callback = Callback{cb, user_data};
+      // Posted before the frame leaves, so the worker notes it before the answer can come.
+      worker_.Post([this, seq, generation = link_generation_, pending]() mutable {
+        AwaitAnswer(seq, generation, std::move(pending));
+      });
+      link_->Send(FrameText("send_msg", std::move(fields), seq));
+      return;
+    }
+  }
+  // Refused or not logged in: the worker answers it.
+  Call(&NimSdk::SendMsg, params_json, cb, user_data);
+}
+
+void NimSdk::SendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  Callback callback{cb, user_data};
+  Json::Value fields;
+  if (!OutgoingMessage(params, &fields)) {
+    const Json::Value& msg = params["msg"];
+    Pending refused;
+    refused.type = "send_msg";
+    refused.params = params;
+    refused.params["msg"] = msg.isObject() ? msg : Json::Value(Json::objectValue);
+    refused.callback = callback;
+    Complete(refused, 414, Json::Value(Json::objectValue));
+    return;
+  }
+  Request("send_msg", std::move(fields), params, callback);
 }
 
 void NimSdk::StopSendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data) {
