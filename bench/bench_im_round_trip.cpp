@@ -1,12 +1,15 @@
 // A text from the IM SDK through the hub to a second party and back, against
-// the floor of a plain echo round trip through the same hub on one hub link.
-// The second party is a raw hub link logged in as a student that is not
-// simulated; it answers each text with the same text. Both loops run one round
-// trip at a time, 10,000 each (--count N changes it), and check every reply.
-// A third loop sends the same texts from a raw hub link instead of the SDK, so
-// that what the SDK adds shows apart from what the hub does for a message.
-// Prints, over the repeats, min/median/max of the times, of the ratios, and of
-// the p50 and p99 latency.
+// the floor of that path: a relayed echo between two raw hub links through the
+// same hub (party A relays a frame to B, B relays it back), which crosses the
+// hub twice like the text but keeps nothing and answers nothing. The second
+// party is a raw hub link logged in as a student that is not simulated; it
+// answers each text with the same text and each relay with the same data.
+// Every loop runs one round trip at a time, 10,000 each (--count N changes
+// it), and checks every reply. Two more loops show where the time goes: an
+// echo on one hub link (the hub crossed once), and the same texts sent from a
+// raw hub link instead of the SDK (what the hub does for a message without the
+// SDK). Prints, over the repeats, min/median/max of the times, of the ratios,
+// and of the p50 and p99 latency.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -139,7 +142,13 @@ private:
   void OnFrame(const std::string& text) {
     Json::Value frame = Parse(text);
     const std::string type = frame["type"].asString();
-    if (type == "msg" && answer_texts_) {
+    if (type == "relay" && answer_texts_) {
+      Json::Value back;
+      back["type"] = "relay";
+      back["to"] = frame["from_id"];
+      back["data"] = frame["data"];
+      Send(back, ++seq_);
+    } else if (type == "msg" && answer_texts_) {
       Json::Value reply;
       reply["type"] = "send_msg";
       reply["msg"]["to_accid"] = frame["msg"]["from_id"];
@@ -148,7 +157,7 @@ private:
       reply["msg"]["msg_type"] = 0;
       reply["msg"]["msg_body"] = frame["msg"]["msg_body"];
       Send(reply, ++seq_);
-    } else if (type == "echo" || type == "login_result" || type == "msg") {
+    } else if (type == "echo" || type == "login_result" || type == "msg" || type == "relay") {
       mailbox_.Put(frame);
     }
   }
@@ -173,6 +182,21 @@ Run EchoRun(RawParty* party, int count) {
     Json::Value answer;
     return party->mailbox().Take(&answer) && answer["seq"].asInt() == i + 1 &&
            answer["data"].asString() == echo["data"].asString();
+  });
+}
+
+// The floor of the two-party path: a frame relayed to the answering student and back.
+Run RelayRun(RawParty* party, int count) {
+  return Timed(count, [party](int i) {
+    Json::Value relay;
+    relay["type"] = "relay";
+    relay["to"] = kStudent;
+    relay["data"] = "ping " + std::to_string(i);
+    party->Send(relay, i + 1);
+    Json::Value answer;
+    return party->mailbox().Take(&answer) && answer["type"].asString() == "relay" &&
+           answer["from_id"].asString() == kStudent &&
+           answer["data"].asString() == relay["data"].asString();
   });
 }
 
@@ -271,20 +295,25 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("IM round trip through the hub vs echo, %d round trips, %d repeats\n", count,
-              repeats);
+  std::printf("IM round trip through the hub vs a relayed echo, %d round trips, %d repeats\n",
+              count, repeats);
   std::vector<Run> echo_runs;
+  std::vector<Run> relay_runs;
   std::vector<Run> raw_runs;
   std::vector<Run> im_runs;
   std::vector<double> ratios;
+  std::vector<double> echo_ratios;
   std::vector<double> raw_ratios;
   bool all_good = true;
   for (int repeat = 0; repeat < repeats && all_good; ++repeat) {
     echo_runs.push_back(EchoRun(&floor, count));
+    relay_runs.push_back(RelayRun(&floor, count));
     raw_runs.push_back(RawImRun(&floor, count, repeat));
     im_runs.push_back(ImRun(&replies, count, repeat));
-    all_good = echo_runs.back().good && raw_runs.back().good && im_runs.back().good;
-    ratios.push_back(im_runs.back().seconds / echo_runs.back().seconds);
+    all_good = echo_runs.back().good && relay_runs.back().good && raw_runs.back().good &&
+               im_runs.back().good;
+    ratios.push_back(im_runs.back().seconds / relay_runs.back().seconds);
+    echo_ratios.push_back(im_runs.back().seconds / echo_runs.back().seconds);
     raw_ratios.push_back(im_runs.back().seconds / raw_runs.back().seconds);
   }
   nim_client_cleanup("");
@@ -293,14 +322,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   PrintSpread("echo time", Over(echo_runs, [](const Run& r) { return r.seconds; }), "s");
+  PrintSpread("relay time", Over(relay_runs, [](const Run& r) { return r.seconds; }), "s");
   PrintSpread("raw IM time", Over(raw_runs, [](const Run& r) { return r.seconds; }), "s");
   PrintSpread("IM time", Over(im_runs, [](const Run& r) { return r.seconds; }), "s");
-  PrintSpread("ratio IM/echo", SpreadOf(ratios), "x");
+  PrintSpread("ratio IM/relay (goal <= 1.5)", SpreadOf(ratios), "x");
+  PrintSpread("ratio IM/echo", SpreadOf(echo_ratios), "x");
   PrintSpread("ratio IM/raw IM", SpreadOf(raw_ratios), "x");
   PrintSpread("echo p50 latency", Over(echo_runs, [](const Run& r) { return r.p50_ms; }), "ms");
+  PrintSpread("relay p50 latency", Over(relay_runs, [](const Run& r) { return r.p50_ms; }), "ms");
   PrintSpread("raw IM p50 latency", Over(raw_runs, [](const Run& r) { return r.p50_ms; }), "ms");
   PrintSpread("IM p50 latency", Over(im_runs, [](const Run& r) { return r.p50_ms; }), "ms");
   PrintSpread("echo p99 latency", Over(echo_runs, [](const Run& r) { return r.p99_ms; }), "ms");
+  PrintSpread("relay p99 latency", Over(relay_runs, [](const Run& r) { return r.p99_ms; }), "ms");
   PrintSpread("raw IM p99 latency", Over(raw_runs, [](const Run& r) { return r.p99_ms; }), "ms");
   PrintSpread("IM p99 latency", Over(im_runs, [](const Run& r) { return r.p99_ms; }), "ms");
   return 0;

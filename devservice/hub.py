@@ -21,6 +21,7 @@ SENDER_KEYS = ("from_id", "from_account")
 P2P, TEAM = 0, 1
 FEATURE_LIVE, FEATURE_OFFLINE, FEATURE_SYNC = 0, 1, 3
 KICK_SAME_TYPE = 1
+SESSION_FIELDS = ("session", "total_unread")
 IM_FAMILY = "im"
 MULTISPOT_IN, MULTISPOT_OUT = 2, 3
 TEAM_DEFAULTS = {
@@ -40,6 +41,10 @@ class Party:
 
     def deliver(self, frame):
         raise NotImplementedError
+
+    def deliver_ack(self, frame):
+        """An acknowledgement, which may wait for the party's next frame."""
+        self.deliver(frame)
 
     def end(self, code):
         """Stops the party's connection after what was delivered so far."""
@@ -71,6 +76,7 @@ class Hub:
         self.check_token = lambda account, token: False
         self.handlers = {
             "echo": self._echo,
+            "relay": self._relay,
             "login": self._login_again,
             "logout": self._logout,
             "send_msg": self._send_msg,
@@ -127,7 +133,7 @@ class Hub:
             if party.account is None:
                 self._login(party, frame)
                 return
-            if party not in self.online_in(party.family, party.account):
+            if party not in self._roster(party):
                 # Kicked out or logged out: frames still on their way are not relayed.
                 raise FrameError("not_logged_in", "no longer online", frame)
             _refused_sender(frame, party.account)
@@ -231,6 +237,18 @@ class Hub:
     def _echo(self, party, frame):
         party.deliver(make_frame("echo", frame.get("seq"), data=frame.get("data")))
 
+    def _relay(self, party, frame):
+        """Passes a frame's data to the online clients of a peer and keeps nothing:
+        the two-party floor a message's round trip is measured against."""
+        to = Fields(frame).account("to")
+        receivers = self._receivers(party.account, P2P, to)
+        code = receivers if isinstance(receivers, int) else (200 if self.parties.get(to) else 408)
+        if code != 200:
+            party.deliver(make_frame("relay_result", frame.get("seq"), code=code, to=to))
+            return
+        self.deliver_to_account(to, make_frame("relay", from_id=party.account, data=frame.get("data")),
+                                keep=False)
+
     # Delivery
 
     def online(self, account):
@@ -256,7 +274,9 @@ class Hub:
         while mailbox:
             frame = mailbox.popleft()
             if frame["type"] == "msg":
-                frame = dict(frame, feature=FEATURE_OFFLINE)
+                # The session it carried is the one of its time: a kept message tells none.
+                frame = {k: v for k, v in frame.items() if k not in SESSION_FIELDS}
+                frame["feature"] = FEATURE_OFFLINE
             party.deliver(frame)
 
     def _receivers(self, sender, to_type, to):
@@ -286,28 +306,32 @@ class Hub:
             "msg_body": fields.text("msg_body", ""), "msg_attach": fields.text("msg_attach", ""),
             "time": self.clock(), "msg_id_server": next(self.server_ids),
         }
-        code = self.relay_msg(party, msg)
-        party.deliver(make_frame("send_msg_ack", frame.get("seq"), code=code, talk_id=to,
+        # Receivers first: the sender's answer is off the path the message takes.
+        code, own_session = self.relay_msg(party, msg)
+        party.deliver_ack(make_frame("send_msg_ack", frame.get("seq"), code=code, talk_id=to,
                                  client_msg_id=msg["client_msg_id"], msg_id_server=msg["msg_id_server"],
-                                 msg_timetag=msg["time"]))
+                                 msg_timetag=msg["time"], **own_session))
 
     def relay_msg(self, party, msg):
-        """Delivers a checked message to its receivers and the sender's other clients; returns the code."""
+        """Delivers a checked message to its receivers and the sender's other clients. Returns
+        the code and, on 200, the sender's session as the message left it (for its answer)."""
         receivers = self._receivers(party.account, msg["to_type"], msg["to_accid"])
         if isinstance(receivers, int):
-            return receivers
+            return receivers, {}
         for account in receivers:
             talk_id = party.account if msg["to_type"] == P2P else msg["to_accid"]
             copy = dict(msg, talk_id=talk_id)
-            self.deliver_to_account(account, make_frame("msg", feature=FEATURE_LIVE, msg=copy))
-            self._note_session(account, talk_id, copy, unread=True)
+            session = self._note_session(account, talk_id, copy, unread=True)
+            self.deliver_to_account(account, make_frame("msg", feature=FEATURE_LIVE, msg=copy, **session))
         own = dict(msg, talk_id=msg["to_accid"])
-        self.deliver_to_account(party.account, make_frame("msg", feature=FEATURE_SYNC, msg=own), keep=False,
-                                exclude=party)
-        self._note_session(party.account, msg["to_accid"], own, unread=False)
-        return 200
+        session = self._note_session(party.account, msg["to_accid"], own, unread=False)
+        self.deliver_to_account(party.account, make_frame("msg", feature=FEATURE_SYNC, msg=own, **session),
+                                keep=False, exclude=party)
+        return 200, session
 
     def _note_session(self, account, talk_id, msg, unread):
+        """Notes a message in the account's session; returns the session fields a delivered
+        message carries, so that it needs no notice of its own."""
         key = (msg["to_type"], talk_id)
         session = self.sessions[account].setdefault(key, {"id": talk_id, "type": msg["to_type"],
                                                           "unread_count": 0})
@@ -315,7 +339,7 @@ class Hub:
                        msg_from_account=msg["from_id"], msg_time=msg["time"], msg_type=msg["msg_type"],
                        msg_body=msg["msg_body"], msg_attach=msg["msg_attach"])
         session["unread_count"] += 1 if unread else 0
-        self._session_changed(account, "message", session)
+        return {"session": dict(session), "total_unread": self._total_unread(account)}
 
     def _total_unread(self, account):
         return sum(s["unread_count"] for s in self.sessions[account].values())

@@ -3,12 +3,15 @@ raise past this module; a bad frame becomes a FrameError that the hub answers
 with an error frame."""
 
 import json
+import re
 
 VERSION = 1
 MAX_FRAME_BYTES = 64 * 1024
 MAX_DEPTH = 16
 MAX_ID_CHARS = 64
 MAX_INT = 2 ** 63 - 1
+# Control characters no id may hold: U+0000-U+001F and U+007F-U+009F.
+CONTROL_CHARS = re.compile(r"[\x00-\x1f\x7f-\x9f]")
 
 # reason -> code of the error frame
 REASONS = {
@@ -83,6 +86,11 @@ def _refuse_constant(name):
     raise ValueError("not a JSON number: " + name)
 
 
+# Made once: json.loads and json.dumps with options build a new coder each call.
+_DECODER = json.JSONDecoder(parse_constant=_refuse_constant)
+_ENCODER = json.JSONEncoder(ensure_ascii=False, separators=(",", ":"))
+
+
 def _encodable(frame):
     """Answers echo peer text, so it must encode as UTF-8 on the way out."""
     try:
@@ -102,10 +110,11 @@ def parse_frame(text):
         raise FrameError("malformed", "text that is not Unicode")
     if size > MAX_FRAME_BYTES:
         raise FrameError("too_large", "frame over %d bytes" % MAX_FRAME_BYTES)
-    if nesting_depth(text) > MAX_DEPTH:
+    # Depth never exceeds the count of opening brackets, so most frames need no scan.
+    if text.count("{") + text.count("[") > MAX_DEPTH and nesting_depth(text) > MAX_DEPTH:
         raise FrameError("too_deep", "nesting over %d" % MAX_DEPTH)
     try:
-        frame = json.loads(text, parse_constant=_refuse_constant)
+        frame = _DECODER.decode(text)
     except (ValueError, RecursionError) as e:
         raise FrameError("malformed", "not JSON: %s" % type(e).__name__)
     if not isinstance(frame, dict):
@@ -125,7 +134,7 @@ def check_id(value, field, frame):
     """An account, team, message or session id: text of 1 to 64 characters
     without "/", ".." or control characters."""
     if (not isinstance(value, str) or not 0 < len(value) <= MAX_ID_CHARS or "/" in value or ".." in value
-            or any(ord(c) < 0x20 or 0x7f <= ord(c) <= 0x9f for c in value)):
+            or CONTROL_CHARS.search(value)):
         raise FrameError("bad_id", field, frame)
     return value
 
@@ -178,4 +187,4 @@ class Fields:
 
 
 def dumps(frame):
-    return json.dumps(frame, ensure_ascii=False, separators=(",", ":"))
+    return _ENCODER.encode(frame)

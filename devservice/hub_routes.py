@@ -16,12 +16,17 @@ from hub import IM_FAMILY, Hub, Party
 from hub_frames import FrameError
 from hub_students import Students
 from hub_tokens import TokenBook
+from websocket_channel import server_frame
 
 log = logging.getLogger("hub")
 
 PATH = "/hub"
 MAX_MESSAGE_BYTES = 1024 * 1024
-OUTBOX_LIMIT = 4096
+# A client whose unread frames pass this is closed rather than kept in memory.
+MAX_UNREAD_BYTES = 8 * 1024 * 1024
+# How long a message's acknowledgement may wait for the next frame to its connection, in seconds.
+ACK_LINGER = 0.001
+TEXT_OPCODE = 0x1
 HUB = web.AppKey("hub", dict) if hasattr(web, "AppKey") else "hub"
 
 
@@ -32,43 +37,66 @@ def directory(data):
 
 
 class SocketParty(Party):
-    """A client connection; frames leave in order through one writer task."""
+    """A client connection. Frames are written straight to its transport, in order: those
+    made while one frame of any party is handled leave together in one write. An
+    acknowledgement may wait up to ACK_LINGER for the party's next frame and leave with it,
+    so that it does not stand in the way of what the hub relays."""
 
-    def __init__(self, ws, transport=None):
+    def __init__(self, ws, transport):
         self.ws = ws
         self.transport = transport
-        self.outbox = asyncio.Queue()
+        self.unwritten = []
+        self.flush_soon = None
+        self.flush_later = None
         self.ended = False
+        self.closer = None
 
     def deliver(self, frame):
+        if self._add(frame) and self.flush_soon is None:
+            if self.flush_later is not None:
+                self.flush_later.cancel()
+                self.flush_later = None
+            self.flush_soon = asyncio.get_running_loop().call_soon(self.flush)
+
+    def deliver_ack(self, frame):
+        if self._add(frame) and self.flush_soon is None and self.flush_later is None:
+            self.flush_later = asyncio.get_running_loop().call_later(ACK_LINGER, self.flush)
+
+    def _add(self, frame):
         if self.ended:
+            return False
+        self.unwritten.append(server_frame(TEXT_OPCODE, frames.dumps(frame).encode("utf-8")))
+        return True
+
+    def flush(self):
+        for handle in (self.flush_soon, self.flush_later):
+            if handle is not None:
+                handle.cancel()
+        self.flush_soon = self.flush_later = None
+        data, self.unwritten = b"".join(self.unwritten), []
+        if not data or self.transport is None or self.transport.is_closing():
             return
-        if self.outbox.qsize() >= OUTBOX_LIMIT:
+        self.transport.write(data)
+        if self.transport.get_write_buffer_size() > MAX_UNREAD_BYTES:
             log.warning("hub: %s does not read its frames; closing it", self.account)
             self.end(1008)
-            return
-        self.outbox.put_nowait(frames.dumps(frame))
 
     def end(self, code):
         if not self.ended:
+            self.flush()
             self.ended = True
-            self.outbox.put_nowait(code)
+            self.closer = asyncio.ensure_future(self._close(code))
+
+    async def _close(self, code):
+        try:
+            await self.ws.close(code=code)
+        except (ConnectionError, RuntimeError):
+            pass
 
     def drop(self):
         """Loses the connection as a network would: no closing handshake."""
         if self.transport is not None:
             self.transport.close()
-
-    async def write(self):
-        while True:
-            item = await self.outbox.get()
-            try:
-                if isinstance(item, int):
-                    await self.ws.close(code=item)
-                    return
-                await self.ws.send_str(item)
-            except (ConnectionError, RuntimeError):
-                return
 
 
 async def hub_socket(request):
@@ -78,7 +106,6 @@ async def hub_socket(request):
     party = SocketParty(ws, request.transport)
     sockets = request.app[HUB]["sockets"]
     sockets.add(party)
-    writer = asyncio.ensure_future(party.write())
     try:
         async for message in ws:
             if message.type == WSMsgType.TEXT:
@@ -91,7 +118,7 @@ async def hub_socket(request):
         sockets.discard(party)
         hub.leave(party)
         party.end(1000)
-        await writer
+        await party.closer
     return ws
 
 

@@ -8,6 +8,7 @@ import ssl
 import sys
 import tempfile
 import unittest
+import unittest.mock
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -18,6 +19,7 @@ import certs  # noqa: E402
 import hub_routes  # noqa: E402
 import server  # noqa: E402
 import hub as hub_module  # noqa: E402
+import hub_frames  # noqa: E402
 from test_hub_fuzz import Recorder, demo_hub  # noqa: E402
 
 TEACHER, WU, HE = "t_wang_demo", "s_wu_you", "s_he_tian"
@@ -352,6 +354,7 @@ class MessageTest(HubTestCase):
         await wu.fence()
         self.assertEqual([(m["msg_body"]) for m in wu.messages()], ["one", "two"])
         self.assertEqual({f["feature"] for f in wu.frames if f["type"] == "msg"}, {1})
+        self.assertEqual([f for f in wu.frames if "session" in f or "total_unread" in f], [])
         self.assertEqual(wu.frames[0]["type"], "login_result")
         again = await self.login(WU, client_type=16)
         await again.fence()
@@ -388,12 +391,21 @@ class SessionTest(HubTestCase):
         own = await teacher.request("query_sessions", "sessions")
         self.assertEqual([(s["id"], s["unread_count"]) for s in own["sessions"]], [(TEAM, 0), (WU, 0)])
 
-    async def test_a_message_tells_the_receiver_its_session_changed(self):
+    async def test_a_message_and_its_ack_carry_the_sessions_it_changed(self):
         teacher, wu = await self.login(TEACHER), await self.login(WU)
-        await teacher.send_text_msg(WU, "hi")
-        changed = await wu.wait("session_changed")
-        self.assertEqual((changed["command"], changed["session"]["id"], changed["session"]["unread_count"],
-                          changed["total_unread"]), ("message", TEACHER, 1, 1))
+        await teacher.send_text_msg(TEAM, "team first", to_type=1)
+        ack = await teacher.send_text_msg(WU, "hi")
+        got = await wu.wait("msg", total_unread=2)
+        self.assertEqual((got["session"]["id"], got["session"]["unread_count"], got["session"]["msg_body"]),
+                         (TEACHER, 1, "hi"))
+        self.assertEqual((ack["session"]["id"], ack["session"]["unread_count"], ack["session"]["msg_body"],
+                          ack["total_unread"]), (WU, 0, "hi", 0))
+        for client in (teacher, wu):
+            await client.fence()
+        # One frame per party and message: no separate session notice.
+        self.assertEqual([f["type"] for f in teacher.frames],
+                         ["login_result", "send_msg_ack", "send_msg_ack", "echo"])
+        self.assertEqual([f["type"] for f in wu.frames], ["login_result", "msg", "msg", "echo"])
 
 
 class TeamTest(HubTestCase):
@@ -760,6 +772,168 @@ class SessionOrderTest(unittest.TestCase):
             hub.receive(teacher, text_frame(to, "to " + to))
         hub.receive(teacher, json.dumps({"v": 1, "type": "query_sessions"}))
         self.assertEqual([s["id"] for s in teacher.frames[-1]["sessions"]], [LIN, HE, WU])
+
+
+class FakeTransport:
+    def __init__(self):
+        self.writes = []
+        self.buffered = 0
+
+    def write(self, data):
+        self.writes.append(data)
+
+    def is_closing(self):
+        return False
+
+    def get_write_buffer_size(self):
+        return self.buffered
+
+
+class FakeSocket:
+    def __init__(self):
+        self.close_codes = []
+
+    async def close(self, code):
+        self.close_codes.append(code)
+
+
+def text_frames(data):
+    """The texts of the unmasked server frames in one write."""
+    texts = []
+    while data:
+        assert data[0] == 0x81, data[:2]
+        length, start = data[1], 2
+        if length == 126:
+            length, start = int.from_bytes(data[2:4], "big"), 4
+        texts.append(json.loads(data[start:start + length].decode("utf-8")))
+        data = data[start + length:]
+    return texts
+
+
+class SocketWriteTest(unittest.IsolatedAsyncioTestCase):
+    """What a connection gets is written in order, in as few writes as the handling allows."""
+
+    async def asyncSetUp(self):
+        self.transport = FakeTransport()
+        self.socket = FakeSocket()
+        self.party = hub_routes.SocketParty(self.socket, self.transport)
+        self.party.account = TEACHER
+
+    async def turn(self):
+        await asyncio.sleep(0)
+
+    async def test_frames_of_one_handling_leave_in_one_write(self):
+        self.party.deliver({"type": "a", "data": "三" * 100})
+        self.party.deliver({"type": "b"})
+        self.assertEqual(self.transport.writes, [])
+        await self.turn()
+        self.assertEqual([text_frames(w) for w in self.transport.writes],
+                         [[{"type": "a", "data": "三" * 100}, {"type": "b"}]])
+
+    async def test_an_ack_waits_for_the_next_frame_and_keeps_its_place(self):
+        # A linger no busy machine outlasts, so that only the next frame can carry the ack.
+        with unittest.mock.patch.object(hub_routes, "ACK_LINGER", 3600):
+            self.party.deliver_ack({"type": "send_msg_ack"})
+        await self.turn()
+        self.assertEqual(self.transport.writes, [])
+        self.party.deliver({"type": "msg"})
+        await self.turn()
+        self.assertEqual([text_frames(w) for w in self.transport.writes], [[{"type": "send_msg_ack"},
+                                                                           {"type": "msg"}]])
+        self.assertIsNone(self.party.flush_later)
+
+    async def test_ending_writes_what_waits_then_closes(self):
+        self.party.deliver_ack({"type": "send_msg_ack"})
+        self.party.end(1000)
+        self.party.deliver({"type": "late"})
+        await self.party.closer
+        self.assertEqual([text_frames(w) for w in self.transport.writes], [[{"type": "send_msg_ack"}]])
+        self.assertEqual(self.socket.close_codes, [1000])
+
+    async def test_a_client_that_does_not_read_is_closed(self):
+        self.transport.buffered = hub_routes.MAX_UNREAD_BYTES + 1
+        with self.assertLogs("hub", "WARNING") as logs:
+            self.party.deliver({"type": "msg"})
+            await self.turn()
+        self.assertIn("does not read", logs.output[0])
+        await self.party.closer
+        self.assertEqual(self.socket.close_codes, [1008])
+        self.party.deliver({"type": "msg"})
+        await self.turn()
+        self.assertEqual(len(self.transport.writes), 1)
+
+
+class FrameDepthTest(unittest.TestCase):
+    def test_nesting_is_measured_outside_strings_and_capped_at_16(self):
+        def echo(data):
+            return "{\"v\":1,\"type\":\"echo\",\"data\":" + data + "}"
+
+        cases = [
+            ("16 deep", echo("[" * 15 + "]" * 15), True),
+            ("17 deep in arrays", echo("[" * 16 + "]" * 16), False),
+            ("17 deep in objects", echo("{\"k\":" * 16 + "1" + "}" * 16), False),
+            ("many siblings", echo("[" + ",".join(["[[1]]"] * 40) + "]"), True),
+            ("brackets inside a string", echo(json.dumps("[{" * 40)), True),
+            ("an escaped quote does not end the string", echo(json.dumps("\"[[[[[[[[[[[[[[[[[[")), True),
+        ]
+        for name, text, allowed in cases:
+            with self.subTest(name):
+                if allowed:
+                    self.assertEqual(hub_frames.parse_frame(text)["type"], "echo")
+                else:
+                    with self.assertRaises(hub_frames.FrameError) as refused:
+                        hub_frames.parse_frame(text)
+                    self.assertEqual(refused.exception.reason, "too_deep")
+
+
+class RelayTest(unittest.TestCase):
+    """A relay reaches the clients of the named peer only, checked like a message and kept nowhere."""
+
+    def setUp(self):
+        self.hub = demo_hub()
+        self.teacher, self.wu_desktop, self.wu_web, self.he = Recorder(), Recorder(), Recorder(), Recorder()
+        for party, account, client_type in ((self.teacher, TEACHER, 4), (self.wu_desktop, WU, 4),
+                                            (self.wu_web, WU, 16), (self.he, HE, 4)):
+            party.client_type = client_type
+            self.hub.enter(party, account)
+        for party in (self.teacher, self.wu_desktop, self.wu_web, self.he):
+            party.frames.clear()
+
+    def relay(self, sender, **fields):
+        self.hub.receive(sender, json.dumps(dict({"v": 1, "type": "relay", "seq": 7}, **fields)))
+
+    def test_both_clients_of_the_peer_get_it_with_the_sender_from_the_connection(self):
+        data = {"n": [1, "三"], "t": None}
+        self.relay(self.teacher, to="S_WU_YOU", data=data)
+        for client in (self.wu_desktop, self.wu_web):
+            self.assertEqual(client.frames, [{"v": 1, "type": "relay", "from_id": TEACHER, "data": data}])
+        self.assertEqual((self.teacher.frames, self.he.frames), ([], []))
+
+    def test_refused_relays_are_answered_and_kept_nowhere(self):
+        self.hub.leave(self.he)
+        cases = [("unknown account", "nobody_here", 404), ("oneself", TEACHER, 414), ("peer offline", HE, 408),
+                 ("account never online", LIN, 408)]
+        for name, to, code in cases:
+            with self.subTest(name):
+                self.teacher.frames.clear()
+                self.relay(self.teacher, to=to, data="x")
+                self.assertEqual(self.teacher.frames, [{"v": 1, "type": "relay_result", "seq": 7, "code": code,
+                                                        "to": to}])
+        self.assertEqual(dict(self.hub.mailboxes), {})
+        self.assertEqual(dict(self.hub.sessions), {})
+        self.assertEqual(self.wu_desktop.frames + self.wu_web.frames, [])
+
+    def test_a_spoofed_or_missing_peer_is_refused(self):
+        cases = [("sender on the frame", {"to": WU, "from_id": HE}, "spoofed_sender"),
+                 ("sender inside the data", {"to": WU, "data": {"from_id": HE}}, "spoofed_sender"),
+                 ("no peer", {"data": "x"}, "bad_id"), ("peer with a slash", {"to": "a/b"}, "bad_id")]
+        for name, fields, reason in cases:
+            with self.subTest(name):
+                self.teacher.frames.clear()
+                with self.assertLogs("hub", "WARNING"):
+                    self.relay(self.teacher, **fields)
+                self.assertEqual([(f["type"], f["reason"]) for f in self.teacher.frames], [("error", reason)])
+        self.assertEqual(self.wu_desktop.frames + self.wu_web.frames, [])
 
 
 class StaleClientTest(unittest.TestCase):

@@ -22,6 +22,7 @@ ODD_VALUES = [None, True, 0, -1, 1, 5, 100, 2 ** 70, 1.5, "", "a/b", "..", "x\u0
 TEMPLATES = [
     {"type": "login", "account": "s_wu_you", "token": "good", "client_type": 4},
     {"type": "echo", "data": {"n": 1}},
+    {"type": "relay", "to": "s_wu_you", "data": {"n": 1}},
     {"type": "send_msg", "msg": {"to_accid": "s_wu_you", "to_type": 0, "client_msg_id": "m1", "msg_type": 0,
                                  "msg_body": "hi", "msg_attach": "", "from_id": "t_wang_demo"}},
     {"type": "send_msg", "msg": {"to_accid": "1001", "to_type": 1, "client_msg_id": "m2", "msg_type": 1,
@@ -149,7 +150,8 @@ class HubFuzzTest(unittest.TestCase):
                 self.hub.receive(party, text)
                 for frame in party.frames[before:]:
                     self.assertWellFormed(frame, text)
-                if parsed is None or parsed["type"] != "rts_data":
+                # Data of a real-time session and a relay that went are not answered.
+                if parsed is None or parsed["type"] not in ("rts_data", "relay"):
                     self.assertGreater(len(party.frames), before, text)
                 if party.account is not None and party not in self.hub.online(party.account):
                     self.hub.enter(party, party.account)

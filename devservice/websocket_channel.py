@@ -23,8 +23,8 @@ import lesson_channel
 PATH = "/tablet/socket/channel/"
 
 
-def _frame(opcode, payload, final):
-    """One unmasked server frame, so that a message can go out in pieces."""
+def server_frame(opcode, payload, final=True):
+    """One unmasked server frame, so that a message can go out in pieces or several in one write."""
     head = bytes([(0x80 if final else 0) | opcode])
     length = len(payload)
     if length < 126:
@@ -43,7 +43,7 @@ def _send_fragments(request, count, text):
     pieces = [data[i:i + size] for i in range(0, len(data), size)] if data else [b""]
     for index, piece in enumerate(pieces):
         opcode = 0x1 if index == 0 else 0x0
-        request.transport.write(_frame(opcode, piece, index == len(pieces) - 1))
+        request.transport.write(server_frame(opcode, piece, index == len(pieces) - 1))
 
 
 async def _command(request, ws, text):

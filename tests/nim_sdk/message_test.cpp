@@ -2,6 +2,9 @@
 
 #include "platform/nim/sdk/nim_test_driver.h"
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 Json::Value TextMessage(const std::string& to, const std::string& client_msg_id) {
@@ -49,6 +52,74 @@ TEST_F(NimSdkTest, SentTextLeavesWithExactlyTheHubsKeysAndItsAckReachesBothCallb
   EXPECT_EQ(answer.json["msg_timetag"].asInt64(), 1000);
   EXPECT_FALSE(answer.json.isMember("seq"));
   EXPECT_EQ(ack.json, answer.json);
+}
+
+// Holds the SDK's thread in a callback until the test opens it.
+struct Gate {
+  std::promise<void> entered;
+  std::promise<void> open;
+  std::shared_future<void> opened = open.get_future().share();
+};
+
+void HoldSdkThread(int, const char*, const void* user_data) {
+  Gate* gate = static_cast<Gate*>(const_cast<void*>(user_data));
+  gate->entered.set_value();
+  gate->opened.wait();
+}
+
+TEST_F(NimSdkTest, AMessageLeavesWhileTheSdkThreadIsBusy) {
+  LogIn();
+  Gate gate;
+  nim_talk_reg_receive_cb("", &HoldSdkThread, &gate);
+  Deliver(MessageFrame("s_li", "m-1", 100, 0));
+  ASSERT_EQ(gate.entered.get_future().wait_for(std::chrono::seconds(15)),
+            std::future_status::ready);
+  Operate(nim_talk_send_msg, TextMessage("s_li", "c-1"), "send");
+  Json::Value sent = TakeSent("send_msg");
+  gate.open.set_value();
+  nim_talk_reg_receive_cb("", &SdkRecorder::Callback, recorder_.Slot("receive"));
+  ASSERT_FALSE(sent.isNull());
+  EXPECT_EQ(sent["msg"]["client_msg_id"].asString(), "c-1");
+  // The SDK's thread notes the message before its ack, which completes it as ever.
+  Deliver(Ack(sent, 200, 1000));
+  EXPECT_EQ(WaitFor("send").code, 200);
+  EXPECT_EQ(WaitFor("ack").json["client_msg_id"].asString(), "c-1");
+}
+
+TEST_F(NimSdkTest, SessionsCarriedByMessagesAndAcksReachTheSessionRegistration) {
+  LogIn();
+  const Json::Value received_session =
+      Parse(R"({"id": "s_li", "type": 0, "unread_count": 1, "msg_body": "hi"})");
+  Json::Value message = MessageFrame("s_li", "m-1", 100, 0);
+  message["session"] = received_session;
+  message["total_unread"] = 4;
+  Deliver(message);
+  EXPECT_EQ(WaitFor("receive").json["content"], MessageFrame("s_li", "m-1", 100, 0)["msg"]);
+  Json::Value expected = Parse(R"({"code": 200, "command": "message", "total_unread": 4})");
+  expected["session"] = received_session;
+  EXPECT_EQ(WaitFor("session_change").json, expected);
+
+  Operate(nim_talk_send_msg, TextMessage("s_li", "c-1"), "send");
+  Json::Value ack = Ack(TakeSent("send_msg"), 200, 1000);
+  const Json::Value sent_session = Parse(R"({"id": "s_li", "type": 0, "unread_count": 0})");
+  ack["session"] = sent_session;
+  ack["total_unread"] = 3;
+  Deliver(ack);
+  SdkRecorder::Record answer = WaitFor("send");
+  EXPECT_FALSE(answer.json.isMember("session"));
+  EXPECT_FALSE(answer.json.isMember("total_unread"));
+  EXPECT_EQ(WaitFor("ack").json, answer.json);
+  expected["session"] = sent_session;
+  expected["total_unread"] = 3;
+  EXPECT_EQ(WaitFor("session_change").json, expected);
+  // The answers made here use the last total the hub gave.
+  Operate(nim_session_set_top, Parse(R"({"to_type": 0, "id": "s_li", "top": true})"), "top");
+  EXPECT_EQ(WaitFor("top").json["total_unread"].asInt(), 3);
+
+  Deliver(MessageFrame("s_li", "m-2", 200, 0));
+  WaitFor("receive");
+  Fence();
+  EXPECT_TRUE(recorder_.Take("session_change").empty());
 }
 
 TEST_F(NimSdkTest, MessagesTheSdkCannotSendAreAnsweredWithoutAFrame) {

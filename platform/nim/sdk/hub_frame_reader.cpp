@@ -31,11 +31,12 @@ const char* const kFrameFields[][2] = {
     {"multispot", "notify_type:i clients:a"},
     {"echo", ""},
     {"error", "code:i reason:s ?ref_type:s ?detail:s"},
-    {"send_msg_ack", "code:i talk_id:s client_msg_id:s msg_id_server:i msg_timetag:i"},
+    {"send_msg_ack",
+     "code:i talk_id:s client_msg_id:s msg_id_server:i msg_timetag:i ?session:o ?total_unread:i"},
     {"msg",
      "feature:i msg:o msg.to_accid:s msg.to_type:i msg.client_msg_id:s msg.msg_type:i "
      "msg.from_id:s msg.time:i msg.msg_id_server:i msg.talk_id:s ?msg.msg_body:s "
-     "?msg.msg_attach:s ?msg.from_nick:s ?msg.from_client_type:i"},
+     "?msg.msg_attach:s ?msg.from_nick:s ?msg.from_client_type:i ?session:o ?total_unread:i"},
     {"receipt_ack", "code:i to_accid:s msg_time:i"},
     {"receipt_notify", "from_id:s session_id:s msg_time:i"},
     {"session_changed", "code:i command:s session:o total_unread:i"},

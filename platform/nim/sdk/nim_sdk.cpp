@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -128,21 +129,23 @@ void NimSdk::Shutdown() {
 }
 
 std::string NimSdk::Write(const Json::Value& value) {
-  static const Json::StreamWriterBuilder* builder = [] {
-    auto* made = new Json::StreamWriterBuilder();
-    (*made)["indentation"] = "";
-    (*made)["emitUTF8"] = true;
-    return made;
+  // One writer per thread: making one for each text costs as much as a small message's writing.
+  thread_local const std::unique_ptr<Json::StreamWriter> writer = [] {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
   }();
-  return Json::writeString(*builder, value);
+  std::ostringstream text;
+  writer->write(value, &text);
+  return text.str();
 }
 
-Json::Value NimSdk::Fields(const Json::Value& body) {
-  Json::Value fields = body;
-  fields.removeMember("v");
-  fields.removeMember("type");
-  fields.removeMember("seq");
-  return fields;
+Json::Value NimSdk::Fields(Json::Value body) {
+  body.removeMember("v");
+  body.removeMember("type");
+  body.removeMember("seq");
+  return body;
 }
 
 void NimSdk::Reply(const Callback& callback, int code, const Json::Value& body) const {
@@ -175,7 +178,7 @@ void NimSdk::CallTask(std::function<void(const Json::Value& params)> task, const
                       nim_json_cb cb, const void* user_data) {
   Json::Value params;
   bool readable = ParseParams(params_json, &params);
-  worker_.Post([this, task = std::move(task), readable, params, cb, user_data] {
+  worker_.Post([this, task = std::move(task), readable, params = std::move(params), cb, user_data] {
     if (readable) {
       task(params);
     } else {
@@ -189,7 +192,7 @@ void NimSdk::Forward(const char* type, const char* params_json, nim_json_cb cb,
   std::string request_type = type;
   Json::Value params;
   bool readable = ParseParams(params_json, &params);
-  worker_.Post([this, request_type, readable, params, cb, user_data] {
+  worker_.Post([this, request_type, readable, params = std::move(params), cb, user_data] {
     if (readable) {
       Request(request_type, params, params, Callback{cb, user_data});
     } else {
@@ -198,20 +201,25 @@ void NimSdk::Forward(const char* type, const char* params_json, nim_json_cb cb,
   });
 }
 
-void NimSdk::SendFrame(const std::string& type, const Json::Value& fields, int64_t seq) {
-  Json::Value frame = fields;
+std::string NimSdk::FrameText(const std::string& type, Json::Value frame, int64_t seq) {
   frame["v"] = 1;
   frame["type"] = type;
   if (seq >= 0) {
     frame["seq"] = static_cast<Json::Int64>(seq);
   }
+  return Write(frame);
+}
+
+void NimSdk::SendFrame(const std::string& type, Json::Value fields, int64_t seq) {
+  std::string text = FrameText(type, std::move(fields), seq);
+  std::lock_guard<std::mutex> lock(send_mutex_);
   if (link_) {
-    link_->Send(Write(frame));
+    link_->Send(text);
   }
 }
 
-int64_t NimSdk::Request(const std::string& type, const Json::Value& fields,
-                        const Json::Value& params, const Callback& callback) {
+int64_t NimSdk::Request(const std::string& type, Json::Value fields, const Json::Value& params,
+                        const Callback& callback) {
   Pending pending;
   pending.type = type;
   pending.params = params;
@@ -220,7 +228,22 @@ int64_t NimSdk::Request(const std::string& type, const Json::Value& fields,
     Complete(pending, 408, Json::Value(Json::objectValue));
     return -1;
   }
-  int64_t seq = next_seq_++;
+  int64_t seq;
+  {
+    std::lock_guard<std::mutex> lock(send_mutex_);
+    seq = next_seq_++;
+  }
+  AwaitAnswer(seq, link_generation_, std::move(pending));
+  SendFrame(type, std::move(fields), seq);
+  return seq;
+}
+
+void NimSdk::AwaitAnswer(int64_t seq, uint64_t generation, Pending pending) {
+  if (generation != link_generation_) {
+    // Its link closed before the worker heard of it: it fails as that link's requests did.
+    Complete(pending, 408, Json::Value(Json::objectValue));
+    return;
+  }
   pending.timer = worker_.Schedule(kAnswerTimeoutMs, [this, seq] {
     auto found = pending_.find(seq);
     if (found != pending_.end()) {
@@ -229,9 +252,7 @@ int64_t NimSdk::Request(const std::string& type, const Json::Value& fields,
       Complete(timed_out, 408, Json::Value(Json::objectValue));
     }
   });
-  pending_[seq] = pending;
-  SendFrame(type, fields, seq);
-  return seq;
+  pending_[seq] = std::move(pending);
 }
 
 void NimSdk::Complete(const Pending& pending, int code, Json::Value body) {
@@ -239,18 +260,17 @@ void NimSdk::Complete(const Pending& pending, int code, Json::Value body) {
   Reply(pending.callback, code, body);
 }
 
-void NimSdk::Answer(int64_t seq, const HubFrame& frame) {
+void NimSdk::Answer(int64_t seq, const std::string& type, Json::Value body) {
   auto found = pending_.find(seq);
   if (found == pending_.end()) {
-    std::fprintf(stderr, "nim_sdk: answer %s to no request\n", frame.type.c_str());
+    std::fprintf(stderr, "nim_sdk: answer %s to no request\n", type.c_str());
     return;
   }
-  Pending pending = found->second;
+  Pending pending = std::move(found->second);
   pending_.erase(found);
   worker_.Cancel(pending.timer);
-  Json::Value body = Fields(frame.body);
   int code = body.isMember("code") ? body["code"].asInt() : 200;
-  Complete(pending, code, body);
+  Complete(pending, code, std::move(body));
 }
 
 void NimSdk::FailPending(int code) {
@@ -288,6 +308,7 @@ void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
 }
 
 void NimSdk::AfterSendMsg(const Pending& pending, int code, Json::Value* body) {
+  NotifyCarriedSession(body);
   const Json::Value& sent = pending.params["msg"];
   if (code == 200) {
     Json::Value msg = sent;
@@ -334,27 +355,36 @@ void NimSdk::NoteAnswer(const Pending& pending, Json::Value* body) {
 
 void NimSdk::OpenLink() {
   CloseLink();
-  uint64_t generation = ++link_generation_;
+  const uint64_t generation = link_generation_ + 1;
+  std::unique_ptr<FrameLink> link;
   if (NimTestDriver::IsAttached()) {
     struct DriverLink : FrameLink {
       void Send(const std::string& frame) override { NimTestDriver::RecordSent(frame); }
       void Close() override {}
     };
-    link_.reset(new DriverLink());
-    return;
+    link.reset(new DriverLink());
+  } else {
+    link = HubFrameLink::Open(
+        config_.hub_address, config_.ca_file,
+        [this, generation](const std::string& frame) {
+          worker_.Post([this, generation, frame] { OnFrameText(generation, frame); });
+        },
+        [this, generation](int) { worker_.Post([this, generation] { OnLinkLost(generation); }); });
   }
-  link_ = HubFrameLink::Open(
-      config_.hub_address, config_.ca_file,
-      [this, generation](const std::string& frame) {
-        worker_.Post([this, generation, frame] { OnFrameText(generation, frame); });
-      },
-      [this, generation](int) { worker_.Post([this, generation] { OnLinkLost(generation); }); });
+  std::lock_guard<std::mutex> lock(send_mutex_);
+  link_generation_ = generation;
+  link_ = std::move(link);
 }
 
 void NimSdk::CloseLink() {
-  ++link_generation_;
-  if (link_) {
-    std::unique_ptr<FrameLink> link = std::move(link_);
+  std::unique_ptr<FrameLink> link;
+  {
+    std::lock_guard<std::mutex> lock(send_mutex_);
+    ++link_generation_;
+    messages_open_ = false;
+    link = std::move(link_);
+  }
+  if (link) {
     link->Close();
   }
   // Held offline messages are flushed by their fence's failure, not lost.
@@ -423,6 +453,10 @@ void NimSdk::FinishLogin(int code, int step, const Json::Value& answer) {
   // hears of it, so that a caller acting on the result finds it done.
   if (code == 200) {
     state_ = State::kLoggedIn;
+    {
+      std::lock_guard<std::mutex> lock(send_mutex_);
+      messages_open_ = true;
+    }
     relogin_delay_ms_ = 0;
     // Offline messages arrive right after the login answer; the echo's answer ends them.
     Json::Value fence;
@@ -492,20 +526,20 @@ void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
     std::fprintf(stderr, "nim_sdk: dropped a hub frame: %s\n", reason.c_str());
     return;
   }
-  OnFrame(frame);
+  OnFrame(std::move(frame));
 }
 
-void NimSdk::OnFrame(const HubFrame& frame) {
+void NimSdk::OnFrame(HubFrame frame) {
+  Json::Value fields = Fields(std::move(frame.body));
   if (frame.has_seq) {
-    Answer(frame.seq, frame);
+    Answer(frame.seq, frame.type, std::move(fields));
     return;
   }
-  Json::Value fields = Fields(frame.body);
   auto plain = PlainNotifications().find(frame.type);
   if (plain != PlainNotifications().end()) {
     Notify(plain->second, 200, fields);
   } else if (frame.type == "msg") {
-    OnMessage(fields);
+    OnMessage(&fields);
   } else if (frame.type == "kickout") {
     state_ = State::kKickedOut;
     CloseLink();
@@ -577,18 +611,36 @@ void NimSdk::OnRtsNotification(const std::string& type, const Json::Value& field
   }
 }
 
-void NimSdk::OnMessage(const Json::Value& fields) {
-  const Json::Value& msg = fields["msg"];
+void NimSdk::OnMessage(Json::Value* fields) {
+  Json::Value& msg = (*fields)["msg"];
   log_.Add(msg["to_type"].asInt(), msg["talk_id"].asString(), msg);
   Json::Value record;
   record["rescode"] = 200;
-  record["feature"] = fields["feature"];
-  record["content"] = msg;
-  if (offline_fence_seq_ >= 0 && fields["feature"].asInt() == 1) {
-    offline_batch_.append(record);
+  record["feature"] = (*fields)["feature"];
+  record["content"].swap(msg);
+  if (offline_fence_seq_ >= 0 && record["feature"].asInt() == 1) {
+    offline_batch_.append(std::move(record));
     return;
   }
   Notify(kReceive, 200, record);
+  NotifyCarriedSession(fields);
+}
+
+// A message and the ack of one carry the session they changed instead of a
+// notice of their own; the registration hears of it as of that notice.
+void NimSdk::NotifyCarriedSession(Json::Value* body) {
+  if (!body->isMember("session")) {
+    return;
+  }
+  Json::Value change;
+  change["code"] = 200;
+  change["command"] = "message";
+  change["session"].swap((*body)["session"]);
+  change["total_unread"] = (*body)["total_unread"];
+  body->removeMember("session");
+  body->removeMember("total_unread");
+  total_unread_ = change["total_unread"].asInt();
+  Notify(kSessionChanged, 200, change);
 }
 
 void NimSdk::FlushOfflineBatch() {
@@ -602,18 +654,11 @@ void NimSdk::FlushOfflineBatch() {
   Notify(kReceiveBatch, 200, batch);
 }
 
-void NimSdk::SendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+bool NimSdk::OutgoingMessage(const Json::Value& params, Json::Value* fields) {
   const Json::Value& msg = params["msg"];
-  Callback callback{cb, user_data};
   if (!msg.isObject() || !HubFrameReader::IsValidId(msg["to_accid"].asString()) ||
       !HubFrameReader::IsValidId(msg["client_msg_id"].asString())) {
-    Pending refused;
-    refused.type = "send_msg";
-    refused.params = params;
-    refused.params["msg"] = msg.isObject() ? msg : Json::Value(Json::objectValue);
-    refused.callback = callback;
-    Complete(refused, 414, Json::Value(Json::objectValue));
-    return;
+    return false;
   }
   // Only what the receiver needs leaves: local paths and settings stay here.
   Json::Value out(Json::objectValue);
@@ -623,9 +668,47 @@ void NimSdk::SendMsg(const Json::Value& params, nim_json_cb cb, const void* user
       out[key] = msg[key];
     }
   }
+  (*fields)["msg"] = std::move(out);
+  return true;
+}
+
+void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* user_data) {
+  Json::Value params;
   Json::Value fields;
-  fields["msg"] = out;
-  Request("send_msg", fields, params, callback);
+  if (ParseParams(params_json, &params) && OutgoingMessage(params, &fields)) {
+    std::lock_guard<std::mutex> lock(send_mutex_);
+    if (messages_open_) {
+      const int64_t seq = next_seq_++;
+      Pending pending;
+      pending.type = "send_msg";
+      pending.params = params;
+      pending.callback = Callback{cb, user_data};
+      // Posted before the frame leaves, so the worker notes it before the answer can come.
+      worker_.Post([this, seq, generation = link_generation_, pending]() mutable {
+        AwaitAnswer(seq, generation, std::move(pending));
+      });
+      link_->Send(FrameText("send_msg", std::move(fields), seq));
+      return;
+    }
+  }
+  // Refused or not logged in: the worker answers it.
+  Call(&NimSdk::SendMsg, params_json, cb, user_data);
+}
+
+void NimSdk::SendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  Callback callback{cb, user_data};
+  Json::Value fields;
+  if (!OutgoingMessage(params, &fields)) {
+    const Json::Value& msg = params["msg"];
+    Pending refused;
+    refused.type = "send_msg";
+    refused.params = params;
+    refused.params["msg"] = msg.isObject() ? msg : Json::Value(Json::objectValue);
+    refused.callback = callback;
+    Complete(refused, 414, Json::Value(Json::objectValue));
+    return;
+  }
+  Request("send_msg", std::move(fields), params, callback);
 }
 
 void NimSdk::StopSendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data) {

@@ -22,7 +22,8 @@
 
 // The SDK's state: the hub connection and login, requests waiting for answers,
 // the registrations, and what it keeps in memory. Everything but registration
-// runs on the worker thread.
+// and a message's leaving runs on the worker thread: a message is written to the
+// link from the caller's thread, one thread hand-off fewer on its way.
 class NimSdk {
 public:
   enum Event {
@@ -81,6 +82,9 @@ public:
                 nim_json_cb cb, const void* user_data);
   // Sends params as a hub request of that type; the answer goes to cb.
   void Forward(const char* type, const char* params_json, nim_json_cb cb, const void* user_data);
+  // Sends a message from the caller's thread when logged in; the worker then only
+  // notes it for its answer. Otherwise (or refused) the worker answers as for SendMsg.
+  void SendMsgNow(const char* params_json, nim_json_cb cb, const void* user_data);
   void Register(Event event, nim_json_cb cb, const void* user_data);
   void WakeForClock() { worker_.Wake(); }
   SdkVChat& VChat() { return vchat_; }
@@ -122,10 +126,12 @@ private:
   void Shutdown();
   void Reply(const Callback& callback, int code, const Json::Value& body) const;
   void Notify(Event event, int code, const Json::Value& body);
-  int64_t Request(const std::string& type, const Json::Value& fields, const Json::Value& params,
+  int64_t Request(const std::string& type, Json::Value fields, const Json::Value& params,
                   const Callback& callback);
-  void SendFrame(const std::string& type, const Json::Value& fields, int64_t seq);
-  void Answer(int64_t seq, const HubFrame& frame);
+  void SendFrame(const std::string& type, Json::Value fields, int64_t seq);
+  // Notes a request that left, so that its answer or its time-out completes it.
+  void AwaitAnswer(int64_t seq, uint64_t generation, Pending pending);
+  void Answer(int64_t seq, const std::string& type, Json::Value body);
   void FailPending(int code);
   void AfterAnswer(const Pending& pending, int code, Json::Value* body);
   void AfterSendMsg(const Pending& pending, int code, Json::Value* body);
@@ -139,8 +145,9 @@ private:
   void OnFrameText(uint64_t generation, const std::string& text);
   void OnLinkLost(uint64_t generation);
   void ScheduleRelogin();
-  void OnFrame(const HubFrame& frame);
-  void OnMessage(const Json::Value& body);
+  void OnFrame(HubFrame frame);
+  void OnMessage(Json::Value* fields);
+  void NotifyCarriedSession(Json::Value* body);
   void OnImNotification(const std::string& type, const Json::Value& fields);
   void OnRtsNotification(const std::string& type, const Json::Value& fields);
   void FlushOfflineBatch();
@@ -150,17 +157,26 @@ private:
                      bool oldest_first, const Callback& callback);
   void Complete(const Pending& pending, int code, Json::Value body);
 
-  static Json::Value Fields(const Json::Value& body);
+  static Json::Value Fields(Json::Value body);
+  static std::string FrameText(const std::string& type, Json::Value fields, int64_t seq);
+  // The send_msg fields of a message the SDK may send, or false.
+  static bool OutgoingMessage(const Json::Value& params, Json::Value* fields);
 
   Config config_;
   mutable std::mutex registrations_mutex_;
   Callback registrations_[kEventCount];
   SdkWorker worker_;
 
-  // Worker-thread state.
-  State state_ = State::kIdle;
+  // What a sending caller shares with the worker: the worker changes it under
+  // send_mutex_ and reads it without (it is the only writer).
+  std::mutex send_mutex_;
   std::unique_ptr<FrameLink> link_;
   uint64_t link_generation_ = 0;
+  int64_t next_seq_ = 1;
+  bool messages_open_ = false;
+
+  // Worker-thread state.
+  State state_ = State::kIdle;
   std::string app_key_;
   std::string account_;
   std::string token_;
@@ -171,7 +187,6 @@ private:
   int64_t login_timer_ = 0;
   int64_t relogin_delay_ms_ = 0;
   int64_t relogin_timer_ = 0;
-  int64_t next_seq_ = 1;
   std::map<int64_t, Pending> pending_;
   int64_t offline_fence_seq_ = -1;
   Json::Value offline_batch_{Json::arrayValue};

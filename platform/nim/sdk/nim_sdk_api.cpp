@@ -83,7 +83,12 @@ NIM_SDK_REGISTER(nim_client_reg_disconnect_cb, kDisconnect)
 NIM_SDK_REGISTER(nim_client_reg_multispot_login_notify_cb, kMultispot)
 NIM_SDK_REGISTER(nim_client_reg_kickout_other_client_cb, kKickoutOther)
 
-NIM_SDK_CALL(nim_talk_send_msg, SendMsg)
+void nim_talk_send_msg(const char* params_json, const char*, nim_json_cb cb,
+                       const void* user_data) {
+  if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
+    sdk->SendMsgNow(params_json, cb, user_data);
+  }
+}
 NIM_SDK_CALL(nim_talk_stop_send_msg, StopSendMsg)
 NIM_SDK_CALL(nim_talk_recall_msg, NotServed)
 NIM_SDK_REGISTER(nim_talk_reg_ack_cb, kSendAck)
