@@ -9,7 +9,6 @@
 #include "im/model/bundle_registration.h"
 #include "im/model/chat_bubble_external_parse.h"
 #include "im/model/file_bubble_info.h"
-#include "im/model/im_model_meta_types.h"
 #include "im/model/im_user_context.h"
 #include "im/model/message_moduler.h"
 #include "im/model/message_view_controller.h"
@@ -19,6 +18,7 @@
 #include "im/service/manager/session_manager.h"
 #include "im/service/manager/team_manager.h"
 #include "service/transfer/file_fetch.h"
+#include "shell/startup/meta_type_list.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ ChatController* ChatController::GetInstance() {
 
 ChatController::ChatController()
     : delayed_poster_(PostOnUiHelper), voice_fetcher_(FetchWithFileFetcher) {
-  RegisterImModelMetaTypes();
+  RegisterMetaTypes();
   ConnectSignals();
   RegisterImObservers();
 }
@@ -96,8 +96,9 @@ void ChatController::RegisterImObservers() {
       emit SignalAfterSendMsgFailed(arc);
     }
   }));
-  sessions->RegReceiveMsgsCb(ToWeakCallback(
-      [this](const std::vector<nim::IMMessage>& messages) { emit SignalReceiveMsgs(messages); }));
+  sessions->RegReceiveMsgsCb(ToWeakCallback([this](const std::vector<nim::IMMessage>& messages) {
+    emit SignalReceiveMsgs(std::list<nim::IMMessage>(messages.begin(), messages.end()));
+  }));
 }
 
 void ChatController::SetDelayedPoster(DelayedPoster poster) { delayed_poster_ = std::move(poster); }
@@ -211,7 +212,7 @@ void ChatController::SlotReceiveMsg(nim::IMMessage message) {
   ShowBubble(bubble);
 }
 
-void ChatController::SlotReceiveMsgs(std::vector<nim::IMMessage> messages) {
+void ChatController::SlotReceiveMsgs(std::list<nim::IMMessage> messages) {
   for (nim::IMMessage& message : messages) {
     SlotReceiveMsg(std::move(message));
   }
@@ -348,26 +349,27 @@ void ChatController::SendAudioMessage(const std::string& session_id, int type,
 void ChatController::PlayAudioMessage(const AudioBubbleInfo& bubble) {
   StopPlayAudio();
   if (!bubble.local_path.empty()) {
-    SlotStartPlayAudio(bubble, bubble.local_path);
+    SlotStartPlayAudio(bubble.GetSessionId(), bubble.GetMessageId(), bubble.local_path);
     return;
   }
   const std::string folder =
       UTF16ToUTF8(ChatBubbleExternalParse().GetAudioDir(bubble.GetSessionId()));
   voice_fetcher_(bubble.url, folder, std::to_string(GetCurrentTimeMs()), ".aac",
-                 ToWeakCallback([this, bubble](const std::string& path) {
-                   emit SignalStartPlayAudio(bubble, UTF8ToUTF16(path));
+                 ToWeakCallback([this, session_id = bubble.GetSessionId(),
+                                 msg_id = bubble.GetMessageId()](const std::string& path) {
+                   emit SignalStartPlayAudio(session_id, msg_id, UTF8ToUTF16(path));
                  }));
 }
 
-void ChatController::SlotStartPlayAudio(AudioBubbleInfo bubble, std::u16string path) {
+void ChatController::SlotStartPlayAudio(std::string session_id, std::string msg_id,
+                                        std::u16string path) {
   // A failed download brings no file: nothing to play, and the bubble stops animating.
   if (path.empty()) {
     audio_play_observers_.Notify();
     return;
   }
   if (voice_ != nullptr) {
-    voice_->PlayAudio(UTF16ToUTF8(path), bubble.GetSessionId(), bubble.GetMessageId(),
-                      kAudioFormatAac);
+    voice_->PlayAudio(UTF16ToUTF8(path), session_id, msg_id, kAudioFormatAac);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -90,8 +91,8 @@ signals:
   void SignalChatHistoryTimedOut(std::string session_id, uint64_t ticket);
   void SignalReceiveMsg(nim::IMMessage message);
   void SignalAfterCreateAudio(std::string session_id, std::string path, int duration_ms);
-  void SignalStartPlayAudio(AudioBubbleInfo bubble, std::u16string path);
-  void SignalReceiveMsgs(std::vector<nim::IMMessage> messages);
+  void SignalStartPlayAudio(std::string session_id, std::string msg_id, std::u16string path);
+  void SignalReceiveMsgs(std::list<nim::IMMessage> messages);
   void SignalAfterSendMsgSuccess(nim::SendMessageArc arc);
   void SignalAfterSendMsgFailed(nim::SendMessageArc arc);
   void SignalAutoStopCapture(std::string session_id, uint64_t ticket);
@@ -102,8 +103,8 @@ private slots:
   void SlotChatHistoryTimedOut(std::string session_id, uint64_t ticket);
   void SlotReceiveMsg(nim::IMMessage message);
   void SlotAfterCreateAudio(std::string session_id, std::string path, int duration_ms);
-  void SlotStartPlayAudio(AudioBubbleInfo bubble, std::u16string path);
-  void SlotReceiveMsgs(std::vector<nim::IMMessage> messages);
+  void SlotStartPlayAudio(std::string session_id, std::string msg_id, std::u16string path);
+  void SlotReceiveMsgs(std::list<nim::IMMessage> messages);
   void SlotAfterSendMsgSuccess(nim::SendMessageArc arc);
   void SlotAfterSendMsgFailed(nim::SendMessageArc arc);
   void SlotAutoStopCapture(std::string session_id, uint64_t ticket);

@@ -180,7 +180,7 @@ void MessageModuler::OnTeamInfo(const std::string& team_id, const nim::TeamInfo&
 }
 
 void MessageModuler::OnTeamMembers(const std::string& team_id,
-                                   const std::vector<nim::TeamMemberProperty>& members) {
+                                   const std::list<nim::TeamMemberProperty>& members) {
   std::vector<std::string> accounts;
   for (const nim::TeamMemberProperty& member : members) {
     accounts.push_back(member.account);

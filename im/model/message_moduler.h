@@ -47,8 +47,7 @@ public:
 
   // Teams.
   void OnTeamInfo(const std::string& team_id, const nim::TeamInfo& team);
-  void OnTeamMembers(const std::string& team_id,
-                     const std::vector<nim::TeamMemberProperty>& members);
+  void OnTeamMembers(const std::string& team_id, const std::list<nim::TeamMemberProperty>& members);
 
   // Bubbles. The module takes ownership of every record it is given.
   void OnChatHistory(const std::string& session_id, int type, const nim::QueryMsglogResult& result);

@@ -1,11 +1,11 @@
 #include "im/model/session_controller.h"
 
-#include "im/model/im_model_meta_types.h"
 #include "im/model/message_moduler.h"
 #include "im/model/message_view_controller.h"
 #include "im/model/user_cache_access.h"
 #include "im/service/manager/session_manager.h"
 #include "im/service/manager/team_manager.h"
+#include "shell/startup/meta_type_list.h"
 #include "ui_kit/message_facade.h"
 
 namespace {
@@ -28,7 +28,7 @@ SessionController* SessionController::GetInstance() {
 }
 
 SessionController::SessionController() {
-  RegisterImModelMetaTypes();
+  RegisterMetaTypes();
   ConnectSignals();
   RegisterImObservers();
 }
@@ -149,7 +149,8 @@ void SessionController::QueryTeamMembers(const std::string& team_id) {
       team_id,
       ToWeakCallback([this](const std::string& tid, int count,
                             const std::vector<nim::TeamMemberProperty>& members) {
-        emit SignalAfterGetTeamMembers(tid, count, members);
+        emit SignalAfterGetTeamMembers(
+            tid, count, std::list<nim::TeamMemberProperty>(members.begin(), members.end()));
       }),
       "");
 }
@@ -176,7 +177,7 @@ void SessionController::SlotAfterSessionChange(nim::SessionData data, int unread
 }
 
 void SessionController::SlotAfterGetTeamMembers(std::string team_id, int /*member_count*/,
-                                                std::vector<nim::TeamMemberProperty> members) {
+                                                std::list<nim::TeamMemberProperty> members) {
   MessageModuler::GetInstance()->OnTeamMembers(team_id, members);
 }
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <list>
 
 #include "platform/nbase/weak_callback.h"
 #include "platform/nim/nim_session_def.h"
@@ -38,7 +38,7 @@ signals:
   void SignalAfterCompleteDataSync();
   void SignalAfterSessionChange(nim::SessionData data, int unread_count);
   void SignalAfterGetTeamMembers(std::string team_id, int member_count,
-                                 std::vector<nim::TeamMemberProperty> members);
+                                 std::list<nim::TeamMemberProperty> members);
   void SignalAfterCheckExist(std::string team_id, bool exists);
   void SignalMuteSession(std::string session_id, bool mute);
   void SignalUpdateMuteList(std::string session_id, bool mute, int64_t update_time_tag);
@@ -50,7 +50,7 @@ private slots:
   void SlotAfterCompleteDataSync();
   void SlotAfterSessionChange(nim::SessionData data, int unread_count);
   void SlotAfterGetTeamMembers(std::string team_id, int member_count,
-                               std::vector<nim::TeamMemberProperty> members);
+                               std::list<nim::TeamMemberProperty> members);
   void SlotAfterCheckExist(std::string team_id, bool exists);
   void SlotMuteSession(std::string session_id, bool mute);
   void SlotUpdateMuteList(std::string session_id, bool mute, int64_t update_time_tag);

@@ -2,9 +2,9 @@
 
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
-#include "im/model/im_model_meta_types.h"
 #include "service/api_caller.h"
 #include "shell/navigation/transfer_station.h"
+#include "shell/startup/meta_type_list.h"
 #include "ui_kit/message_facade.h"
 
 namespace {
@@ -20,7 +20,7 @@ StartChatManager* StartChatManager::GetInstance() {
 }
 
 StartChatManager::StartChatManager() {
-  RegisterImModelMetaTypes();
+  RegisterMetaTypes();
   connect(this, &StartChatManager::SignalShowErrorMessage, this,
           &StartChatManager::SlotShowErrorMessage);
   connect(this, &StartChatManager::SignalOpenChat, this, &StartChatManager::SlotOpenChat);

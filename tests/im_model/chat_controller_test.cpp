@@ -118,6 +118,16 @@ protected:
     int64_t time;
   };
 
+  // Asks for a page until the answers counted reach count; while a query is in
+  // flight, or its end has not reached the controller yet, asking is refused.
+  bool AskedUntilAnswered(const std::string& session_id, size_t count) {
+    if (statuses_.size() >= count) {
+      return true;
+    }
+    chat_->QueryChatHistory(session_id, 0, 20);
+    return false;
+  }
+
   ChatController* chat_ = ChatController::GetInstance();
   std::vector<Delayed> delayed_;
   std::vector<BaseBubbleInfo*> bubbles_;
@@ -287,18 +297,14 @@ TEST_F(ChatControllerTest, AFailedOrUnansweredHistoryQueryLetsTheSessionAskAgain
   ASSERT_TRUE(RunOnUiHelper([] {
     SessionManager::GetInstance()->OnQueryMsgLog(408, "stu_retry", 0, nim::QueryMsglogResult());
   }));
-  chat_->QueryChatHistory("stu_retry", 0, 20);
-  ASSERT_TRUE(WaitUntil([this] { return statuses_.size() == 1; }));
+  ASSERT_TRUE(WaitUntil([this] { return AskedUntilAnswered("stu_retry", 1); }));
 
   chat_->QueryChatHistory("stu_retry", 0, 0);
   ASSERT_FALSE(delayed_.empty());
   const Delayed timeout = delayed_.back();
   EXPECT_EQ(timeout.delay_us, ChatController::kHistoryTimeoutUs);
   ASSERT_TRUE(RunOnUiHelper(timeout.closure));
-  ASSERT_TRUE(WaitUntil([this] {
-    chat_->QueryChatHistory("stu_retry", 0, 20);
-    return statuses_.size() == 2;
-  }));
+  ASSERT_TRUE(WaitUntil([this] { return AskedUntilAnswered("stu_retry", 2); }));
   EXPECT_EQ(statuses_.back(), "stu_retry 2");
 }
 
