@@ -24,6 +24,38 @@
         <translation>图片的宽和高都须大于300像素</translation>
     </message>
     <message>
+        <source>CHAT_FORM_SHOW_TEXT_3</source>
+        <translation>呼叫未接通</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_SHOW_TEXT_4</source>
+        <translation>未接来电</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_SHOW_TEXT_5</source>
+        <translation>通话时长 </translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_SHOW_TEXT_6</source>
+        <translation>无人接听</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_SHOW_TEXT_7</source>
+        <translation>对方已拒绝</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_SHOW_TEXT_8</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_SHOW_TEXT_9</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_SHOW_TEXT_10</source>
+        <translation>对方忙</translation>
+    </message>
+    <message>
         <source>COMMON_CANCEL</source>
         <translation>取消</translation>
     </message>

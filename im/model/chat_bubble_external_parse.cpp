@@ -54,8 +54,6 @@ constexpr Json::ArrayIndex kMaxNotificationAccounts = 2000;
 
 constexpr char16_t kImFilesFolder[] = u"im_files";
 
-std::u16string Translated(const char* key) { return QObject::tr(key).toStdU16String(); }
-
 bool IsMe(const std::string& account) {
   const std::string me = ImUserContext::GetInstance()->GetAccid();
   return !me.empty() && account == me;
@@ -69,7 +67,7 @@ Json::Value ReadAttachment(const std::string& text) {
 
 std::u16string CallDurationText(int seconds) {
   seconds = std::max(0, seconds);
-  const std::u16string prefix = Translated("CHAT_FORM_SHOW_TEXT_5");
+  const std::u16string prefix = QObject::tr("CHAT_FORM_SHOW_TEXT_5").toStdU16String();
   if (seconds / 3600 != 0) {
     return FormatWString(u"%s%02d:%02d:%02d", prefix, seconds / 3600, (seconds % 3600) / 60,
                          seconds % 60);
@@ -79,19 +77,22 @@ std::u16string CallDurationText(int seconds) {
 
 // The call record line for a flag, from the side of the sender (mine) or the peer.
 std::u16string CallRecordText(int flag, bool mine, const Json::Value& data) {
+  if (flag == kCallFlagTalked) {
+    return CallDurationText(nim::GetInt(data, "timespan"));
+  }
+  const QString peer_missed = QObject::tr("CHAT_FORM_SHOW_TEXT_4");
   switch (flag) {
-    case kCallFlagTalked:
-      return CallDurationText(nim::GetInt(data, "timespan"));
     case kCallFlagNoAnswer:
-      return Translated("CHAT_FORM_SHOW_TEXT_6");
+      return QObject::tr("CHAT_FORM_SHOW_TEXT_6").toStdU16String();
     case kCallFlagRejected:
-      return Translated(mine ? "CHAT_FORM_SHOW_TEXT_7" : "CHAT_FORM_SHOW_TEXT_8");
+      return (mine ? QObject::tr("CHAT_FORM_SHOW_TEXT_7") : QObject::tr("CHAT_FORM_SHOW_TEXT_8"))
+          .toStdU16String();
     case kCallFlagCancelled:
-      return Translated(mine ? "CHAT_FORM_SHOW_TEXT_9" : "CHAT_FORM_SHOW_TEXT_4");
+      return (mine ? QObject::tr("CHAT_FORM_SHOW_TEXT_9") : peer_missed).toStdU16String();
     case kCallFlagBusy:
-      return Translated(mine ? "CHAT_FORM_SHOW_TEXT_10" : "CHAT_FORM_SHOW_TEXT_4");
+      return (mine ? QObject::tr("CHAT_FORM_SHOW_TEXT_10") : peer_missed).toStdU16String();
     default:
-      return Translated(mine ? "CHAT_FORM_SHOW_TEXT_3" : "CHAT_FORM_SHOW_TEXT_4");
+      return (mine ? QObject::tr("CHAT_FORM_SHOW_TEXT_3") : peer_missed).toStdU16String();
   }
 }
 
@@ -327,7 +328,8 @@ void ChatBubbleExternalParse::ParseTeamNotification(nim::IMMessage message,
   }
   const Json::Value& data = nim::Member(json, "data");
   const std::string operator_accid = nim::GetString(data, "id");
-  switch (nim::GetInt(json, "id", -1)) {
+  const int id = nim::GetInt(json, "id", -1);
+  switch (id) {
     case kTeamMuted:
       record->SetText(u"被禁言");
       return;
@@ -344,17 +346,13 @@ void ChatBubbleExternalParse::ParseTeamNotification(nim::IMMessage message,
     case kTeamUpdated:
       record->SetText(u"群信息更新");
       return;
-    case kTeamInvited:
-      record->SetText(u"加入了群聊");
-      break;
-    case kTeamKicked:
-      break;
     default:
       break;
   }
   const std::vector<std::string> accounts = ReadAccounts(nim::Member(data, "ids"));
-  if (nim::GetInt(json, "id", -1) == kTeamKicked &&
-      NamesAnyOf(nim::Member(data, "name_cards"), accounts)) {
+  if (id == kTeamInvited) {
+    record->SetText(u"加入了群聊");
+  } else if (id == kTeamKicked && NamesAnyOf(nim::Member(data, "name_cards"), accounts)) {
     record->SetText(u"被踢出了群聊");
   }
   if (!accounts.empty()) {

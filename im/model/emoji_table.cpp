@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include "im/model/peer_text_html.h"
+
 namespace {
 
 constexpr char16_t kEmojiFolder[] = u"res/emoji/";
@@ -13,48 +15,21 @@ QString Attribute(const QXmlStreamReader& reader, const char* name) {
   return reader.attributes().value(QLatin1String(name)).toString();
 }
 
-// Peer text enters rich text as text: markup characters as entities, line feeds as
-// line breaks.
-void AppendEscaped(std::u16string_view text, QString& html) {
-  for (const char16_t ch : text) {
-    switch (ch) {
-      case u'&':
-        html += QLatin1String("&amp;");
-        break;
-      case u'<':
-        html += QLatin1String("&lt;");
-        break;
-      case u'>':
-        html += QLatin1String("&gt;");
-        break;
-      case u'"':
-        html += QLatin1String("&quot;");
-        break;
-      case u'\'':
-        html += QLatin1String("&#39;");
-        break;
-      case u'\n':
-        html += QLatin1String("<br/>");
-        break;
-      default:
-        html += QChar(ch);
-    }
-  }
-}
-
 void AppendText(std::u16string_view text, QString& html, QString& plain) {
-  AppendEscaped(text, html);
+  AppendPeerTextHtml(text, html);
   plain.append(reinterpret_cast<const QChar*>(text.data()), static_cast<int>(text.size()));
 }
 
 }  // namespace
 
 EmojiTable* EmojiTable::GetInstance() {
-  static EmojiTable table;
-  return &table;
+  static EmojiTable* const table = [] {
+    static EmojiTable instance;
+    instance.Load();
+    return &instance;
+  }();
+  return table;
 }
-
-EmojiTable::EmojiTable() { Load(); }
 
 void EmojiTable::Load() {
   if (loaded_) {
@@ -167,7 +142,7 @@ int EmojiTable::ReplaceEmojiToken(std::u16string_view token, QString& html, QStr
     return 0;
   }
   html += QLatin1String("<img src=\"");
-  AppendEscaped(found->second, html);
+  AppendPeerTextHtml(found->second, html);
   html += QLatin1String("\">");
   plain += kEmojiPlaceholder;
   return 1;

@@ -13,12 +13,12 @@ struct EmojiEntry {
   std::u16string path;
 };
 
-// The program's emoji, read once from "res/emoji.xml".
+// The program's emoji, read once from "res/emoji.xml" (relative to the program's
+// folder, the working folder). Another table starts empty.
 class EmojiTable {
 public:
+  // The program's table, read on first use.
   static EmojiTable* GetInstance();
-
-  EmojiTable();
 
   void Load();
   void LoadFile(const QString& path);

@@ -46,5 +46,3 @@ void ImUserContext::NotifyShowStudent(int64_t user_id, const std::u16string& nam
     }
   }
 }
-
-void ImUserContext::Reset() { *this = ImUserContext(); }

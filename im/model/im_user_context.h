@@ -40,9 +40,6 @@ public:
   void NotifyShowDetail(const MenuOptionInfo& option) const;
   void NotifyShowStudent(int64_t user_id, const std::u16string& name) const;
 
-  // Empties the context again, as before Init (for tests).
-  void Reset();
-
 private:
   std::string accid_;
   std::string folder_name_;

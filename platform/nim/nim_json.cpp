@@ -9,10 +9,23 @@
 
 namespace nim {
 
+namespace {
+
+// A reader is costly to build (its settings are a JSON object of their own) and
+// can read any number of texts, one at a time: one per thread.
+Json::CharReader* SdkReader() {
+  thread_local const std::unique_ptr<Json::CharReader> reader = [] {
+    Json::CharReaderBuilder builder;
+    builder["stackLimit"] = kMaxSdkJsonDepth;
+    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+  }();
+  return reader.get();
+}
+
+}  // namespace
+
 bool ReadJson(const std::string& text, Json::Value* value) {
-  Json::CharReaderBuilder builder;
-  builder["stackLimit"] = kMaxSdkJsonDepth;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::CharReader* reader = SdkReader();
   std::string errors;
   try {
     if (reader->parse(text.data(), text.data() + text.size(), value, &errors)) {

@@ -31,6 +31,21 @@ const std::vector<std::string> kOddShapes = {
     std::string(5000, '{'),
 };
 
+// One reader serves every text of a thread: nothing of a refused text (too deep,
+// cut short, not JSON) may stay in it for the next.
+TEST(NimRecordsTest, ATextReadsTheSameAfterAnyRefusedOne) {
+  const std::string good = "{\"a\": [1, {\"b\": \"c\"}], \"d\": 2}";
+  Json::Value expected;
+  ASSERT_TRUE(nim::ReadJson(good, &expected));
+  for (const std::string& refused : kOddShapes) {
+    Json::Value value;
+    nim::ReadJson(refused, &value);
+    Json::Value again;
+    ASSERT_TRUE(nim::ReadJson(good, &again)) << refused.substr(0, 60);
+    EXPECT_EQ(again, expected) << refused.substr(0, 60);
+  }
+}
+
 TEST(NimRecordsTest, EveryRecordReadsAnyShapeWithoutThrowingAndKeepsDefaults) {
   for (const std::string& text : kOddShapes) {
     SCOPED_TRACE(text.substr(0, 60));

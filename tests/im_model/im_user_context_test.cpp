@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <string>
+#include <vector>
+
+#include "im/model/chat_bubble_external_parse.h"
+#include "im/model/im_user_context.h"
+#include "im_model_set_up.h"
+
+namespace {
+
+TEST(ImUserContextTest, NotifiesEveryListenerThatHasTheCall) {
+  ImUserContext context;
+  EXPECT_EQ(context.GetAccid(), "");
+  // Nobody listens yet: nothing happens.
+  context.NotifyStartCall(MemberInfo(), false);
+  std::vector<std::string> heard;
+  ImUserListener calls;
+  calls.OnStartCall = [&heard](MemberInfo member, bool audition) {
+    heard.push_back("call " + member.GetAccid() + (audition ? " audition" : ""));
+  };
+  calls.OnShowDetail = [&heard](MenuOptionInfo option) {
+    heard.push_back("detail " + std::to_string(option.option));
+  };
+  ImUserListener all = calls;
+  all.OnShowStudent = [&heard](int64_t user_id, std::u16string) {
+    heard.push_back("student " + std::to_string(user_id));
+  };
+  context.AddListener(calls);
+  context.AddListener(all);
+
+  MemberInfo member;
+  member.SetAccid("stu1");
+  context.NotifyStartCall(member, true);
+  context.NotifyShowDetail(MenuOptionInfo{7, "stu1", 0, 2});
+  context.NotifyShowStudent(7, u"小明");
+  EXPECT_EQ(heard, (std::vector<std::string>{"call stu1 audition", "call stu1 audition", "detail 2",
+                                             "detail 2", "student 7"}));
+}
+
+std::u16string Expected(const std::string& tail) {
+  return (QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+          QStringLiteral("/Vexalore/im_files/") + QString::fromStdString(tail))
+      .toStdU16String();
+}
+
+TEST(ImFoldersTest, SessionFoldersJoinTheOwnAccountAndTheSession) {
+  ChatBubbleExternalParse parse;
+  const std::string me = ImUserContext::GetInstance()->GetAccid();
+  EXPECT_EQ(parse.GetAccountDir(me), Expected(me + "/"));
+  EXPECT_EQ(parse.GetAudioDir("s9"), Expected(me + "s9/audio/"));
+  EXPECT_EQ(parse.GetFileDir("s9"), Expected(me + "s9/file/"));
+  EXPECT_EQ(parse.GetImageDir("s9"), Expected(me + "s9/image/"));
+  for (const std::u16string& folder :
+       {parse.GetAccountDir(me), parse.GetAudioDir("s9"), parse.GetImageDir("s9")}) {
+    EXPECT_TRUE(QFileInfo(QString::fromStdU16String(folder)).isDir());
+  }
+  std::u16string stem;
+  const std::u16string path = parse.MakeTempImagePath("s9", stem);
+  EXPECT_EQ(path, stem + u".png");
+  EXPECT_EQ(stem.rfind(Expected(me + "s9/image/"), 0), 0u);
+  EXPECT_EQ(stem.size(), Expected(me + "s9/image/").size() + 36 + 4);
+}
+
+// Ids come from the service and from peers; none may lead outside the IM folder.
+TEST(ImFoldersTest, IdsThatAreNoFolderNameGiveNoFolder) {
+  ChatBubbleExternalParse parse;
+  // Where the ids below would lead if they were joined as they are.
+  const QString outside = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                              .filePath("Vexalore/escaped");
+  for (const std::string& id : {std::string("/../../escaped"), std::string("a/b"),
+                                std::string("..\\x"), std::string("x\0y", 3)}) {
+    EXPECT_EQ(parse.GetAudioDir(id), u"") << id;
+    EXPECT_EQ(parse.GetImageDir(id), u"") << id;
+  }
+  for (const std::string& account :
+       {std::string(), std::string(".."), std::string("."), std::string("../escaped")}) {
+    EXPECT_EQ(parse.GetAccountDir(account), u"") << account;
+  }
+  std::u16string stem = u"stale";
+  EXPECT_EQ(parse.MakeTempImagePath("../x", stem), u"");
+  EXPECT_EQ(stem, u"");
+  EXPECT_FALSE(QFileInfo::exists(outside));
+}
+
+}  // namespace
