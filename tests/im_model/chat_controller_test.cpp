@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "im/model/chat_controller.h"
-#include "im/model/im_user_context.h"
 #include "im/model/message_moduler.h"
 #include "im/model/message_view_controller.h"
 #include "im/service/manager/session_manager.h"
 #include "platform/nim/nim_json.h"
+#include "suite_account.h"
 #include "tests/im_service/im_driver_fixture.h"
 #include "tests/support/wait_until.h"
 
@@ -53,8 +53,13 @@ protected:
 
   static void SetUpTestSuite() {
     ImDriverTest::SetUpTestSuite();
-    ImUserContext::GetInstance()->Init(kTeacher, "Vexalore");
+    SuiteAccount::Enter(kTeacher);
     MessageModuler::GetInstance()->SetSessionListRequested();
+  }
+
+  static void TearDownTestSuite() {
+    SuiteAccount::Leave();
+    ImDriverTest::TearDownTestSuite();
   }
 
   void SetUp() override {

@@ -1,10 +1,10 @@
 #include <QCoreApplication>
 
-#include "im/model/im_user_context.h"
 #include "im/model/message_moduler.h"
 #include "im/model/message_view_controller.h"
 #include "im/model/session_controller.h"
 #include "im/service/manager/session_manager.h"
+#include "suite_account.h"
 #include "tests/im_service/im_driver_fixture.h"
 #include "tests/support/wait_until.h"
 
@@ -27,8 +27,13 @@ class SessionControllerTest : public ImDriverTest {
 protected:
   static void SetUpTestSuite() {
     ImDriverTest::SetUpTestSuite();
-    ImUserContext::GetInstance()->Init(kTeacher, "Vexalore");
+    SuiteAccount::Enter(kTeacher);
     MessageModuler::GetInstance()->SetSessionListRequested();
+  }
+
+  static void TearDownTestSuite() {
+    SuiteAccount::Leave();
+    ImDriverTest::TearDownTestSuite();
   }
 
   void SetUp() override {
