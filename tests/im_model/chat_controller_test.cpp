@@ -1,10 +1,12 @@
 #include <QThread>
 #include <QCoreApplication>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <memory>
 
 #include "im/model/chat_controller.h"
+#include "im/model/image_bubble_info.h"
 #include "im/model/message_moduler.h"
 #include "im/model/message_view_controller.h"
 #include "im/service/manager/session_manager.h"
@@ -234,6 +236,57 @@ TEST_F(ChatControllerTest, AFileMessageCarriesItsNameSizeAndExtensionAndReportsP
   ASSERT_NE(bubble, nullptr);
   EXPECT_EQ(bubble->transfer_state, kFileTransferSending);
   ASSERT_NE(bubble->upload_progress, nullptr);
+}
+
+TEST_F(ChatControllerTest, APictureIsPreparedIntoTheSessionsImageFolderUnderItsMessageId) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath("photo.jpg");
+  QImage photo(200, 100, QImage::Format_RGB32);
+  photo.fill(Qt::red);
+  ASSERT_TRUE(photo.save(source, "JPG"));
+  // Any type but 0 is a team.
+  const Json::Value sent = SentFor([&] {
+    chat_->SendRichTextMessage(
+        QString(QChar(0xFFFC)),
+        "<html><body><img src=\"" + dir.filePath("photo_thumb.jpg") + "\" /></body></html>",
+        "team_pics", 5);
+  })["msg"];
+  const std::string id = sent["client_msg_id"].asString();
+  EXPECT_EQ(sent["msg_type"].asInt(), 1);
+  EXPECT_EQ(sent["to_type"].asInt(), 1);
+  EXPECT_EQ(sent["to_accid"].asString(), "team_pics");
+  const Json::Value attach = nim::ReadJsonObject(sent["msg_attach"].asString());
+  EXPECT_EQ(attach["w"].asInt(), 200);
+  EXPECT_EQ(attach["h"].asInt(), 100);
+  auto* bubble = dynamic_cast<ImageBubbleInfo*>(bubbles_.back());
+  ASSERT_NE(bubble, nullptr);
+  const QFileInfo prepared(QString::fromStdU16String(bubble->local_path));
+  EXPECT_EQ(prepared.fileName().toStdString(), id);
+  EXPECT_TRUE(prepared.absolutePath().endsWith("/im_files/teacher01team_pics/image"))
+      << prepared.absolutePath().toStdString();
+  EXPECT_EQ(attach["size"].asInt64(), prepared.size());
+}
+
+TEST_F(ChatControllerTest, ARecordingIsSentWithItsDurationOnlyWhileItsFileExists) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("voice.aac");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("aac");
+  file.close();
+  const Json::Value sent =
+      SentFor([&] { chat_->SendAudioMessage("stu_voice", 0, path.toStdString(), 3200); })["msg"];
+  EXPECT_EQ(sent["msg_type"].asInt(), 2);
+  EXPECT_EQ(nim::ReadJsonObject(sent["msg_attach"].asString())["dur"].asInt(), 3200);
+  auto* bubble = dynamic_cast<AudioBubbleInfo*>(bubbles_.back());
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_EQ(bubble->duration_seconds, 4);
+
+  ASSERT_TRUE(file.remove());
+  chat_->SendAudioMessage("stu_voice", 0, path.toStdString(), 3200);
+  Fence();
+  EXPECT_TRUE(SentOfType("send_msg").empty());
+  EXPECT_EQ(bubbles_.size(), 1u);
 }
 
 TEST_F(ChatControllerTest, ReceivedMessagesBecomeLiveBubblesInOrderWithTheirUnreadCounts) {

@@ -4,6 +4,8 @@
 
 #include "im/model/im_controller.h"
 #include "im/model/start_chat_manager.h"
+#include "im/service/manager/msg_filter_manager.h"
+#include "login/login_account_info.h"
 #include "shell/navigation/transfer_station.h"
 
 namespace {
@@ -106,6 +108,25 @@ TEST_F(ImControllerTest, AnAuditionOnlyOpensTheTrialGuideShowingTheRemarkName) {
   EXPECT_EQ(guides_[0].parentId, "7");
   EXPECT_EQ(guides_[0].parentName, u"小明");
   EXPECT_EQ(guides_[0].accid, "stu_call");
+}
+
+TEST_F(ImControllerTest, StartUpFiltersTheTeachersOwnAccountAndListensForTheChatViews) {
+  LoginAccountInfo::VendorAccounts accounts;
+  accounts.accid = "t_init";
+  GetLoginAccountInfo().SetVendorAccounts(accounts);
+  const std::string before = ImUserContext::GetInstance()->GetAccid();
+  ImController::GetInstance()->Init();
+  EXPECT_TRUE(MsgFilterManager::GetInstance()->IsFilterAccount("t_init"));
+  EXPECT_EQ(ImUserContext::GetInstance()->GetAccid(), "t_init");
+  EXPECT_EQ(ImUserContext::GetInstance()->GetPeerInfoPath(), "/im/peer-info/");
+  EXPECT_EQ(ImUserContext::GetInstance()->GetStudentInfoPath(), "/v3/scholar/stu-info/");
+  MenuOptionInfo option;
+  option.user_id = 9;
+  option.accid = "stu_menu";
+  option.option = 2;
+  ImUserContext::GetInstance()->NotifyShowDetail(option);
+  EXPECT_EQ(homepages_, std::vector<std::string>{"9 stu_menu"});
+  ImUserContext::GetInstance()->Init(before, "Vexalore");
 }
 
 TEST_F(ImControllerTest, OnlyTheHomepageOptionOpensTheHomepage) {
