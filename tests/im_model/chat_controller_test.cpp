@@ -11,6 +11,7 @@
 #include "im/model/message_view_controller.h"
 #include "im/service/manager/session_manager.h"
 #include "platform/nim/nim_json.h"
+#include "im_model_set_up.h"
 #include "suite_account.h"
 #include "tests/im_service/im_driver_fixture.h"
 #include "tests/support/wait_until.h"
@@ -193,23 +194,19 @@ TEST_F(ChatControllerTest, ACustomMessageIsP2PWithoutPushAndKeepsItsAttachmentUn
 }
 
 TEST_F(ChatControllerTest, FilesThatAreGoneSendNothingAndPicturesThatAreNoImagesShowTheTip) {
-  QTemporaryDir dir;
-  const QString not_a_picture = dir.filePath("broken_thumb.png");
-  QFile file(not_a_picture);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("not a picture");
-  file.close();
+  const QString not_a_picture = WriteTestFile("broken_thumb.png", "not a picture");
+  const QFileInfo vanished(WriteTestFile("vanished.pdf", "gone"));
+  ASSERT_TRUE(QFile::remove(vanished.filePath()));
   std::vector<std::u16string> tips;
   SendingObserver observer;
   observer.OnShowTip = [&](std::u16string tip) { tips.push_back(tip); };
   ScopedRemovers removers;
   removers += chat_->RegisterSendingObserver(observer);
 
-  chat_->SendFileMessage("stu_file", QFileInfo(dir.filePath("vanished.pdf")), 0);
-  chat_->SendRichTextMessage(
-      QString(QChar(0xFFFC)),
-      "<html><body><img src=\"" + dir.filePath("broken_thumb.png") + "\" /></body></html>",
-      "stu_file", 0);
+  chat_->SendFileMessage("stu_file", vanished, 0);
+  chat_->SendRichTextMessage(QString(QChar(0xFFFC)),
+                             "<html><body><img src=\"" + not_a_picture + "\" /></body></html>",
+                             "stu_file", 0);
   Fence();
   EXPECT_TRUE(SentOfType("send_msg").empty());
   EXPECT_TRUE(bubbles_.empty());
@@ -219,13 +216,9 @@ TEST_F(ChatControllerTest, FilesThatAreGoneSendNothingAndPicturesThatAreNoImages
 }
 
 TEST_F(ChatControllerTest, AFileMessageCarriesItsNameSizeAndExtensionAndReportsProgress) {
-  QTemporaryDir dir;
-  QFile file(dir.filePath("notes.tar.gz"));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("0123456789");
-  file.close();
+  const QString path = WriteTestFile("notes.tar.gz", "0123456789");
   const Json::Value sent =
-      SentFor([&] { chat_->SendFileMessage("team_files", QFileInfo(file.fileName()), 1); })["msg"];
+      SentFor([&] { chat_->SendFileMessage("team_files", QFileInfo(path), 1); })["msg"];
   EXPECT_EQ(sent["to_type"].asInt(), 1);
   EXPECT_EQ(sent["msg_type"].asInt(), 6);
   const Json::Value attach = nim::ReadJsonObject(sent["msg_attach"].asString());
@@ -268,12 +261,7 @@ TEST_F(ChatControllerTest, APictureIsPreparedIntoTheSessionsImageFolderUnderItsM
 }
 
 TEST_F(ChatControllerTest, ARecordingIsSentWithItsDurationOnlyWhileItsFileExists) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath("voice.aac");
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("aac");
-  file.close();
+  const QString path = WriteTestFile("voice.aac", "aac");
   const Json::Value sent =
       SentFor([&] { chat_->SendAudioMessage("stu_voice", 0, path.toStdString(), 3200); })["msg"];
   EXPECT_EQ(sent["msg_type"].asInt(), 2);
@@ -282,7 +270,7 @@ TEST_F(ChatControllerTest, ARecordingIsSentWithItsDurationOnlyWhileItsFileExists
   ASSERT_NE(bubble, nullptr);
   EXPECT_EQ(bubble->duration_seconds, 4);
 
-  ASSERT_TRUE(file.remove());
+  ASSERT_TRUE(QFile::remove(path));
   chat_->SendAudioMessage("stu_voice", 0, path.toStdString(), 3200);
   Fence();
   EXPECT_TRUE(SentOfType("send_msg").empty());
