@@ -182,6 +182,16 @@ TEST_F(ChatControllerTest, ARefusedSendIsReportedAndTheBubbleStays) {
   EXPECT_NE(MessageModuler::GetInstance()->FindBubble(id, "stu_gone"), nullptr);
 }
 
+TEST_F(ChatControllerTest, ASendWhileSignedOutFailsInsteadOfStayingOnItsWay) {
+  LogOut();
+  chat_->SendRichTextMessage("还在吗", "<html><body><p>还在吗</p></body></html>", "stu_out", 0);
+  ASSERT_EQ(bubbles_.size(), 1u);
+  const std::string id = bubbles_[0]->GetMessageId();
+  ASSERT_TRUE(WaitUntil([this] { return !failed_.empty(); }));
+  EXPECT_EQ(failed_[0].rfind("stu_out " + id + " ", 0), 0u) << failed_[0];
+  LogIn();
+}
+
 TEST_F(ChatControllerTest, ACustomMessageIsP2PWithoutPushAndKeepsItsAttachmentUnchanged) {
   const Json::Value sent = SentFor(
       [&] { chat_->SendCustomMessage("stu_call", "online course end", kCallRecord); })["msg"];
