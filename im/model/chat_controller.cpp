@@ -1,6 +1,7 @@
 #include "im/model/chat_controller.h"
 
 #include <QImage>
+#include <algorithm>
 
 #include "foundation/file_util.h"
 #include "foundation/string_util.h"
