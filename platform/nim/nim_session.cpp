@@ -12,12 +12,13 @@ bool SessionOperation(const char* name, Json::Value params,
   if (GetString(params, "id").empty()) {
     return false;
   }
-  SdkCall::Operation(name, params, json_extension,
-                     ReadInto(callback, [](int code, const Json::Value& json) {
-                       return std::make_tuple(GetInt(json, "code", code),
-                                              SessionData::FromJson(Member(json, "session")),
-                                              GetInt(json, "total_unread"));
-                     }));
+  SdkCall::Operation(
+      name, params, json_extension, ReadInto(callback, [](int code, const Json::Value& json) {
+        // What changed the session stands beside it in the answer.
+        SessionData session = SessionData::FromJson(Member(json, "session"));
+        session.command = GetString(json, "command");
+        return std::make_tuple(GetInt(json, "code", code), session, GetInt(json, "total_unread"));
+      }));
   return true;
 }
 

@@ -48,6 +48,9 @@
 #include "foundation/records/teacher_basic_info.h"
 #include "foundation/records/update_info.h"
 #include "foundation/records/upload_image.h"
+#include "platform/nim/nim_msg_def.h"
+#include "platform/nim/nim_session_def.h"
+#include "platform/nim/nim_team_def.h"
 #include "service/api_result.h"
 #include "service/global_config.h"
 
@@ -75,6 +78,7 @@ const Entry kEntries[] = {
     {"__int64", &Value<int64_t>},
     {"std::wstring", &Value<std::wstring>},
     {"std::string", &Value<std::string>},
+    {"nim::TeamInfo", &Value<nim::TeamInfo>},
     {"TeacherBasicInfo", &Value<TeacherBasicInfo>},
     {"BaseEvaluationInfo", &Value<BaseEvaluationInfo>},
     {"One2OneCallInfo", &Value<One2OneCallInfo>},
@@ -86,7 +90,10 @@ const Entry kEntries[] = {
     {"ClassCourseDetailInfo", &Value<ClassCourseDetailInfo>},
     {"ClassCourseIntentStudentInfoVec", &Value<ClassCourseIntentStudentInfoVec>},
     {"std::vector<Grade>", &Value<std::vector<Grade>>},
+    {"nim::SessionDataList", &Value<nim::SessionDataList>},
+    {"nim::IMMessage", &Value<nim::IMMessage>},
     {"AgoraNimAccount", &Value<AgoraNimAccount>},
+    {"std::list<nim::IMMessage>", &Value<std::list<nim::IMMessage>>},
     {"std::vector<ErrorSubjectItem>", &Value<std::vector<ErrorSubjectItem>>},
     {"std::vector<ErrorSubjectItem>&", &Value<std::vector<ErrorSubjectItem>>},
     {"ErrorSubjectItemVector", &Value<ErrorSubjectItemVector>},
@@ -108,6 +115,9 @@ const Entry kEntries[] = {
     {"std::map<int, H5DocItemInfo>", &Value<std::map<int, H5DocItemInfo>>},
     {"PeerCallBasicInfo", &Value<PeerCallBasicInfo>},
     {"std::vector<BillInfo>", &Value<std::vector<BillInfo>>},
+    {"nim::SessionData", &Value<nim::SessionData>},
+    {"std::list<nim::TeamMemberProperty>", &Value<std::list<nim::TeamMemberProperty>>},
+    {"nim::SendMessageArc", &Value<nim::SendMessageArc>},
     {"BillOne2One", &Value<BillOne2One>},
     {"UpdateInfo", &Value<UpdateInfo>},
     {"NewFriendsInfoVec", &Value<NewFriendsInfoVec>},
@@ -129,6 +139,7 @@ const Entry kEntries[] = {
     {"CreateCourseSuccessInfo", &Value<CreateCourseSuccessInfo>},
     {"BannerInfo", &Value<BannerInfo>},
     {"BannerInfo&", &Value<BannerInfo>},
+    {"nim::QueryMsglogResult", &Value<nim::QueryMsglogResult>},
     {"std::vector<__int64>", &Value<std::vector<int64_t>>},
     {"std::vector<UploadImage>", &Value<std::vector<UploadImage>>},
     {"DownloadThamnailsInfo", &Value<DownloadThamnailsInfo>},

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <json/reader.h>
-#include <json/writer.h>
-
-#include <memory>
 #include <string>
 
 #include "e2e_environment.h"
@@ -13,11 +9,10 @@
 #include "im/service/manager/login_manager.h"
 #include "im/service/manager/session_manager.h"
 #include "im/service/manager/vchat_manager.h"
-#include "tests/im_service/im_sdk_test_start.h"
+#include "im_hub_login.h"
 
 namespace {
 
-const char kTeacher[] = "t_wang_demo";
 const char kStudent[] = "s_lin_xiaoyu";
 
 Json::Value ReadObject(const std::string& text) {
@@ -55,49 +50,10 @@ bool StudentGot(const std::string& state_path,
   });
 }
 
-std::string HubToken(const std::string& account) {
-  Json::Value body;
-  body["account"] = account;
-  Json::Value reply;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  const std::string text = Control().Post("/_control/hub/token", Json::FastWriter().write(body));
-  reader->parse(text.data(), text.data() + text.size(), &reply, nullptr);
-  return reply["token"].asString();
-}
-
 // The IM managers over the SDK, logged in to the development service's hub as
 // the demo teacher.
-class ImManagersHubTest : public ::testing::Test {
+class ImManagersHubTest : public ImHubLoginTest {
 protected:
-  void SetUp() override {
-    nim::SDKConfig config;
-    config.hub_address = "wss://localhost:" + std::to_string(Service().port()) + "/hub";
-    config.ca_file = Service().caFile();
-    ASSERT_TRUE(StartImSdkForTest(config));
-    nim_comp::LoginManager* login = nim_comp::LoginManager::GetInstance();
-    Awaited<int> result;
-    ObserverRemover remove =
-        login->RegLoginObserver([&result](const int& code) { result.Set(code); });
-    login->SetAppKey(kTestAppKey);
-    login->DoLogin(kTeacher, HubToken(kTeacher));
-    const std::optional<int> code = result.Wait();
-    remove();
-    ASSERT_TRUE(code.has_value());
-    ASSERT_EQ(*code, 200);
-    ASSERT_TRUE(login->IsLogin());
-  }
-
-  void TearDown() override {
-    nim_comp::LoginManager* login = nim_comp::LoginManager::GetInstance();
-    Awaited<int> reason;
-    ObserverRemover remove =
-        login->RegLogoutObserver([&reason](const int& value) { reason.Set(value); });
-    login->DoLogout(false, 1);
-    EXPECT_EQ(reason.Wait(), nim_comp::kLogoutReasonLogout);
-    remove();
-    StopImSdkForTest();
-  }
-
   static void SendText(const std::string& client_msg_id, const std::string& text) {
     nim_comp::SessionManager::SendMsg(
         nim_comp::SessionManager::CreateTextMessage(kStudent, nim::kSessionTypeP2P, client_msg_id,

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/observer_list.h"
+#include "foundation/request_generation.h"
+#include "im/model/audio_bubble_info.h"
+#include "im/model/base_bubble_info.h"
+#include "im/model/file_bubble_info.h"
+#include "im/model/outgoing_message_builder.h"
+#include "platform/nbase/weak_callback.h"
+#include "platform/nim/nim_msg_def.h"
+
+class VoiceAccess;
+
+// What an input box registers; any member may stay empty.
+struct SendingObserver {
+  std::function<void()> OnCaptureStopped;
+  std::function<void(std::u16string tip)> OnShowTip;
+  std::function<void(std::string session_id, std::string path, int duration_ms)> OnAudioCreated;
+  std::function<void(std::u16string text)> OnSetInputText;
+  std::function<void()> OnSendInput;
+};
+
+// The chat widgets' one way to the IM service: sends what the teacher types,
+// shows every sent message at once as a bubble, receives messages, loads
+// history, runs team actions and records and plays voice messages. Reports of
+// the IM service arrive on a task thread and continue in slots on the GUI thread.
+class ChatController : public QObject, public nbase::SupportWeakCallback {
+  Q_OBJECT
+
+public:
+  // Runs the closure after the delay (microseconds) on a task thread.
+  using DelayedPoster = std::function<void(std::function<void()> closure, int64_t delay_us)>;
+  // Fetches the URL into folder + name + suffix; done gets the local path, "" on failure.
+  using VoiceFetcher = std::function<void(const std::string& url, const std::string& folder,
+                                          const std::string& name, const std::string& suffix,
+                                          std::function<void(const std::string& path)> done)>;
+
+  static constexpr int64_t kAutoStopCaptureUs = 60000000;
+  // A history query the IM service never answers stops blocking the session then.
+  static constexpr int64_t kHistoryTimeoutUs = 30000000;
+
+  static ChatController* GetInstance();
+
+  // Sending.
+  ObserverRemover RegisterSendingObserver(const SendingObserver& observer);
+  void NotifySetInputText(const std::u16string& text);
+  void NotifySendInput();
+  void SendRichTextMessage(const QString& text, const QString& html, const std::string& session_id,
+                           int type);
+  void SendFileMessage(const std::string& session_id, const QFileInfo& file, int type);
+  void SendCustomMessage(const std::string& receiver, const std::string& body,
+                         const std::string& attachment);
+
+  // Receiving, history and teams.
+  void QueryChatHistory(const std::string& session_id, int type, int limit);
+  void InviteTeamMembers(const std::string& team_id, const std::vector<std::string>& accounts);
+  void LeaveTeam(const std::string& team_id);
+  void DismissTeam(const std::string& team_id);
+  ObserverRemover RegisterSessionClickObserver(
+      const std::function<void(std::string session_id)>& observer);
+  void NotifySessionClicked(const std::string& session_id);
+  void StartCallWithPeer(const std::string& accid, bool audition);
+
+  // Voice.
+  void SetVoice(VoiceAccess* voice);
+  bool StartCaptureAudio(const std::string& session_id);
+  void StopCaptureAudio(const std::string& session_id);
+  void SendAudioMessage(const std::string& session_id, int type, const std::string& path,
+                        int duration_ms);
+  void PlayAudioMessage(const AudioBubbleInfo& bubble);
+  void StopPlayAudio();
+  ObserverRemover RegisterAudioPlayObserver(const std::function<void()>& observer);
+
+  // Test seams: where delayed work and voice downloads go.
+  void SetDelayedPoster(DelayedPoster poster);
+  void SetVoiceFetcher(VoiceFetcher fetcher);
+
+signals:
+  void SignalAfterGetChatHistory(std::string session_id, int type, nim::QueryMsglogResult result);
+  void SignalChatHistoryFailed(std::string session_id);
+  void SignalChatHistoryTimedOut(std::string session_id, uint64_t ticket);
+  void SignalReceiveMsg(nim::IMMessage message);
+  void SignalAfterCreateAudio(std::string session_id, std::string path, int duration_ms);
+  void SignalStartPlayAudio(std::string session_id, std::string msg_id, std::u16string path);
+  void SignalReceiveMsgs(std::list<nim::IMMessage> messages);
+  void SignalAfterSendMsgSuccess(nim::SendMessageArc arc);
+  void SignalAfterSendMsgFailed(nim::SendMessageArc arc);
+  void SignalAutoStopCapture(std::string session_id, uint64_t ticket);
+
+private slots:
+  void SlotAfterGetChatHistory(std::string session_id, int type, nim::QueryMsglogResult result);
+  void SlotChatHistoryFailed(std::string session_id);
+  void SlotChatHistoryTimedOut(std::string session_id, uint64_t ticket);
+  void SlotReceiveMsg(nim::IMMessage message);
+  void SlotAfterCreateAudio(std::string session_id, std::string path, int duration_ms);
+  void SlotStartPlayAudio(std::string session_id, std::string msg_id, std::u16string path);
+  void SlotReceiveMsgs(std::list<nim::IMMessage> messages);
+  void SlotAfterSendMsgSuccess(nim::SendMessageArc arc);
+  void SlotAfterSendMsgFailed(nim::SendMessageArc arc);
+  void SlotAutoStopCapture(std::string session_id, uint64_t ticket);
+
+private:
+  ChatController();
+  void ConnectSignals();
+  void RegisterImObservers();
+  // Shows a sent record as a live bubble; the module owns it from here.
+  void ShowOutgoing(std::unique_ptr<BaseBubbleInfo> bubble);
+  void ShowBubble(BaseBubbleInfo* bubble);
+  void SendPicture(const std::u16string& path, const std::string& session_id, int type);
+
+  ObserverList<std::function<void(std::string)>> session_click_observers_;
+  RequestGeneration capture_generation_;
+  ObserverList<decltype(SendingObserver::OnCaptureStopped)> capture_stopped_;
+  ObserverList<decltype(SendingObserver::OnShowTip)> show_tip_;
+  ObserverList<decltype(SendingObserver::OnAudioCreated)> audio_created_;
+  ObserverList<decltype(SendingObserver::OnSetInputText)> set_input_text_;
+  ObserverList<decltype(SendingObserver::OnSendInput)> send_input_;
+  ObserverList<std::function<void()>> audio_play_observers_;
+  // Session id to the number of its history query in flight.
+  std::map<std::string, uint64_t> histories_in_flight_;
+  uint64_t history_queries_ = 0;
+  std::vector<std::shared_ptr<UploadProgressHolder>> upload_holders_;
+
+  VoiceAccess* voice_ = nullptr;
+  ObserverRemover voice_registration_;
+  DelayedPoster delayed_poster_;
+  VoiceFetcher voice_fetcher_;
+};

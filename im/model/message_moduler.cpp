@@ -1,0 +1,257 @@
+#include "im/model/message_moduler.h"
+
+#include <algorithm>
+
+#include "foundation/string_util.h"
+#include "im/model/chat_bubble_external_parse.h"
+#include "im/model/im_user_context.h"
+#include "im/model/message_view_controller.h"
+#include "im/model/session_controller.h"
+#include "im/model/session_external_parse.h"
+#include "ui_kit/message_facade.h"
+
+namespace {
+
+// The session changes the IM service reports: a removal, or an update of the
+// session's last message, unread count or pin.
+constexpr char kSessionCommandRemove[] = "delete";
+
+bool IsSessionUpdate(const std::string& command) {
+  return command == "message" || command == "reset_unread" || command == "top";
+}
+constexpr int kToastSeconds = 3;
+
+MessageViewController* Views() { return MessageViewController::GetInstance(); }
+
+}  // namespace
+
+MessageModuler* MessageModuler::GetInstance() {
+  static MessageModuler instance;
+  return &instance;
+}
+
+MessageModuler::~MessageModuler() = default;
+
+void MessageModuler::OnQueryChatList(int total_unread, const nim::SessionDataList& sessions) {
+  for (const nim::SessionData& entry : sessions.sessions) {
+    BaseSessionInfo record;
+    SessionExternalParse().SessionFromSessionData(record, entry, all_sessions_);
+    all_sessions_[record.GetSessionId()] = record;
+  }
+  const std::set<BaseSessionInfo> page =
+      SessionExternalParse().TakeSessionPage(kSessionPageSize, all_sessions_, shown_sessions_);
+  if (list_requested_) {
+    for (const BaseSessionInfo& record : page) {
+      shown_sessions_[record.GetSessionId()] = record;
+    }
+  }
+  Views()->NotifySessionList(page, 0);
+  total_unread_ = total_unread;
+  Views()->NotifyUnreadCount(total_unread_);
+}
+
+void MessageModuler::LoadMoreSessions() {
+  const std::set<BaseSessionInfo> page =
+      SessionExternalParse().TakeSessionPage(kSessionPageSize, all_sessions_, shown_sessions_);
+  for (const BaseSessionInfo& record : page) {
+    shown_sessions_[record.GetSessionId()] = record;
+  }
+  Views()->NotifySessionList(page, 1);
+}
+
+void MessageModuler::OnSessionChange(const nim::SessionData& session, int total_unread) {
+  if (IsSessionUpdate(session.command)) {
+    BaseSessionInfo fresh;
+    SessionExternalParse().SessionFromSessionData(fresh, session, all_sessions_);
+    const std::string id = fresh.GetSessionId();
+    const auto held = all_sessions_.find(id);
+    if (held == all_sessions_.end()) {
+      all_sessions_[id] = fresh;
+    } else {
+      // The held record keeps who the session is; the rest comes from the service.
+      BaseSessionInfo& record = held->second;
+      record.last_message_time = fresh.last_message_time;
+      record.unread_count = fresh.unread_count;
+      record.last_message_summary = fresh.last_message_summary;
+      record.pinned = fresh.pinned;
+      record.member_count = fresh.member_count;
+    }
+    Views()->NotifySessionUnreadCount(id, fresh.unread_count);
+    Views()->NotifySessionTop(id, fresh.pinned);
+    UpdateOldestTime(id, session.msg_time);
+  } else if (session.command == kSessionCommandRemove) {
+    all_sessions_.erase(session.id);
+    shown_sessions_.erase(session.id);
+    oldest_times_.erase(session.id);
+    Views()->NotifySessionRemoved(session.id);
+  }
+  total_unread_ = total_unread;
+  Views()->NotifyUnreadCount(total_unread_);
+}
+
+void MessageModuler::SelectP2PSession(const std::string& session_id) {
+  SelectSession(session_id, kSessionTypeP2P);
+}
+
+void MessageModuler::SelectTeamSession(const std::string& session_id) {
+  SelectSession(session_id, kSessionTypeTeam);
+}
+
+void MessageModuler::SelectSession(const std::string& session_id, int type) {
+  if (session_id.empty()) {
+    return;
+  }
+  BaseSessionInfo record;
+  record.session_id = session_id;
+  record.session_type = type;
+  Views()->NotifySessionUpdated(record);
+  all_sessions_[session_id] = record;
+  shown_sessions_[session_id] = record;
+}
+
+void MessageModuler::OpenSession(const std::string& session_id, bool team) {
+  if (!list_requested_) {
+    return;
+  }
+  if (shown_sessions_.count(session_id) == 0) {
+    SelectSession(session_id, team ? kSessionTypeTeam : kSessionTypeP2P);
+  }
+  Views()->NotifySessionSelected(session_id);
+}
+
+void MessageModuler::OnReceiveMessage(const std::string& session_id,
+                                      const nim::IMMessage& message) {
+  BaseSessionInfo record;
+  SessionExternalParse().SessionFromMessage(record, message);
+  if (shown_sessions_.count(session_id) == 0) {
+    if (!list_requested_) {
+      return;
+    }
+    SelectSession(record.session_id, record.session_type);
+  }
+  Views()->NotifySessionActivated(session_id, record.session_type, false);
+}
+
+void MessageModuler::UpdateUnreadCount(const std::string& session_id, int mode) {
+  const auto held = all_sessions_.find(session_id);
+  if (held == all_sessions_.end() || mode < 0) {
+    return;
+  }
+  BaseSessionInfo& record = held->second;
+  if (mode == 0) {
+    record.unread_count = 0;
+  } else if (session_id == current_session_id_ && window_active_) {
+    return;
+  } else {
+    ++record.unread_count;
+    ++total_unread_;
+  }
+  Views()->NotifySessionUnreadCount(session_id, record.unread_count);
+  Views()->NotifyUnreadCount(total_unread_);
+}
+
+BaseSessionInfo MessageModuler::GetSessionInfo(const std::string& session_id) const {
+  const auto held = all_sessions_.find(session_id);
+  return held == all_sessions_.end() ? BaseSessionInfo() : held->second;
+}
+
+void MessageModuler::SetCurrentSessionId(const std::string& session_id) {
+  current_session_id_ = session_id;
+}
+
+void MessageModuler::SetMessageWindowActive(bool active) { window_active_ = active; }
+
+void MessageModuler::SetSessionListRequested() { list_requested_ = true; }
+
+void MessageModuler::OnTeamInfo(const std::string& team_id, const nim::TeamInfo& team) {
+  if (!team.IsValid()) {
+    ShowToast(u"您已退出该群或该群已解散", kToastSeconds);
+    SessionController::GetInstance()->DeleteRecentSession(team_id, kSessionTypeTeam);
+    return;
+  }
+  BaseSessionInfo record = GetSessionInfo(team_id);
+  record.session_id = team.GetTeamID();
+  record.member_count = static_cast<int32_t>(team.GetInt64("member_count"));
+  record.name = UTF8ToUTF16(team.GetName());
+  record.session_type = kSessionTypeTeam;
+  record.SetCreatedByMe(team.GetString("creator") == ImUserContext::GetInstance()->GetAccid());
+  all_sessions_[record.GetSessionId()] = record;
+  Views()->NotifyTeamSessionInfos({{record.GetSessionId(), record}});
+}
+
+void MessageModuler::OnTeamMembers(const std::string& team_id,
+                                   const std::list<nim::TeamMemberProperty>& members) {
+  std::vector<std::string> accounts;
+  for (const nim::TeamMemberProperty& member : members) {
+    accounts.push_back(member.account);
+  }
+  Views()->NotifyTeamMembers(team_id, accounts);
+}
+
+void MessageModuler::OnChatHistory(const std::string& session_id, int type,
+                                   const nim::QueryMsglogResult& result) {
+  BubbleList bubbles;
+  for (const nim::IMMessage& message : result.msglogs) {
+    BaseBubbleInfo* bubble = ChatBubbleExternalParse().MessageToBubble(
+        message, type == 0 ? kSessionTypeP2P : kSessionTypeTeam);
+    if (bubble != nullptr) {
+      bubbles.push_back(bubble);
+      AddBubble(bubble);
+    }
+  }
+  NotifyBubbles(session_id, bubbles);
+}
+
+void MessageModuler::AddBubble(BaseBubbleInfo* bubble) {
+  StoreBubble(bubble);
+  UpdateOldestTime(bubble->GetSessionId(), bubble->GetMessageTime());
+}
+
+void MessageModuler::StoreBubble(BaseBubbleInfo* bubble) {
+  std::unique_ptr<BaseBubbleInfo>& slot = bubbles_[bubble->GetSessionId()][bubble->GetMessageId()];
+  if (slot.get() == bubble) {
+    return;
+  }
+  // A record waiting for the first load must not outlive its replacement.
+  pending_bubbles_.remove(slot.get());
+  slot.reset(bubble);
+}
+
+void MessageModuler::NotifyBubbles(const std::string& /*session_id*/, BubbleList bubbles) {
+  if (!list_requested_) {
+    pending_bubbles_.splice(pending_bubbles_.end(), bubbles);
+    return;
+  }
+  bubbles.splice(bubbles.end(), pending_bubbles_);
+  Views()->NotifyNewBubbles(bubbles);
+}
+
+BaseBubbleInfo* MessageModuler::FindBubble(const std::string& msg_id,
+                                           const std::string& session_id) const {
+  const auto session = bubbles_.find(session_id);
+  if (session == bubbles_.end()) {
+    return nullptr;
+  }
+  const auto bubble = session->second.find(msg_id);
+  return bubble == session->second.end() ? nullptr : bubble->second.get();
+}
+
+int64_t MessageModuler::GetOldestTime(const std::string& session_id) const {
+  const auto held = oldest_times_.find(session_id);
+  return held == oldest_times_.end() ? 0 : held->second;
+}
+
+void MessageModuler::OnSendMessageSuccess(const std::string& msg_id, const std::string& session_id,
+                                          int64_t time) {
+  BaseBubbleInfo* bubble = FindBubble(msg_id, session_id);
+  if (bubble != nullptr) {
+    bubble->SetMessageTime(time);
+  }
+}
+
+void MessageModuler::UpdateOldestTime(const std::string& session_id, int64_t time) {
+  const auto held = oldest_times_.find(session_id);
+  if (held == oldest_times_.end() || time < held->second) {
+    oldest_times_[session_id] = time;
+  }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "im/model/base_bubble_info.h"
+#include "im/model/base_session_info.h"
+#include "im/model/message_view_observers.h"
+#include "platform/nbase/weak_callback.h"
+#include "platform/nim/nim_msg_def.h"
+#include "platform/nim/nim_session_def.h"
+#include "platform/nim/nim_team_def.h"
+
+// The IM model of the message centre: session records, unread counts, the bubble
+// records of every conversation (it owns them) and the oldest time per session,
+// the anchor of the next history page. GUI thread only; it tells the views
+// through the message-view registry.
+class MessageModuler : public nbase::SupportWeakCallback {
+public:
+  static constexpr int kSessionPageSize = 10;
+
+  static MessageModuler* GetInstance();
+  // The program uses the one instance; tests make their own.
+  MessageModuler() = default;
+  ~MessageModuler() override;
+
+  // Sessions.
+  void OnQueryChatList(int total_unread, const nim::SessionDataList& sessions);
+  void LoadMoreSessions();
+  void OnSessionChange(const nim::SessionData& session, int total_unread);
+  void SelectP2PSession(const std::string& session_id);
+  void SelectTeamSession(const std::string& session_id);
+  void OpenSession(const std::string& session_id, bool team);
+  void OnReceiveMessage(const std::string& session_id, const nim::IMMessage& message);
+  // mode 0 clears the session's count, a positive mode adds one.
+  void UpdateUnreadCount(const std::string& session_id, int mode);
+  BaseSessionInfo GetSessionInfo(const std::string& session_id) const;
+  void SetCurrentSessionId(const std::string& session_id);
+  void SetMessageWindowActive(bool active);
+  void SetSessionListRequested();
+  bool IsSessionListRequested() const { return list_requested_; }
+  int GetTotalUnread() const { return total_unread_; }
+
+  // Teams.
+  void OnTeamInfo(const std::string& team_id, const nim::TeamInfo& team);
+  void OnTeamMembers(const std::string& team_id, const std::list<nim::TeamMemberProperty>& members);
+
+  // Bubbles. The module takes ownership of every record it is given.
+  void OnChatHistory(const std::string& session_id, int type, const nim::QueryMsglogResult& result);
+  void AddBubble(BaseBubbleInfo* bubble);
+  void StoreBubble(BaseBubbleInfo* bubble);
+  void NotifyBubbles(const std::string& session_id, BubbleList bubbles);
+  BaseBubbleInfo* FindBubble(const std::string& msg_id, const std::string& session_id) const;
+  int64_t GetOldestTime(const std::string& session_id) const;
+  void OnSendMessageSuccess(const std::string& msg_id, const std::string& session_id, int64_t time);
+
+private:
+  void SelectSession(const std::string& session_id, int type);
+  void UpdateOldestTime(const std::string& session_id, int64_t time);
+  std::set<BaseSessionInfo> TakeNextPage();
+
+  std::map<std::string, BaseSessionInfo> shown_sessions_;
+  std::map<std::string, BaseSessionInfo> all_sessions_;
+  std::string current_session_id_;
+  int total_unread_ = 0;
+  bool window_active_ = false;
+  // Per session, the records by message client id.
+  std::map<std::string, std::map<std::string, std::unique_ptr<BaseBubbleInfo>>> bubbles_;
+  BubbleList pending_bubbles_;
+  std::map<std::string, int64_t> oldest_times_;
+  bool list_requested_ = false;
+};

@@ -1,0 +1,153 @@
+#include "im/model/outgoing_message_builder.h"
+
+#include <ctime>
+
+#include <QImage>
+
+#include "foundation/file_util.h"
+#include "foundation/string_util.h"
+#include "foundation/sys_util.h"
+#include "im/model/chat_bubble_external_parse.h"
+#include "im/service/manager/session_manager.h"
+#include "im/service/manager/session_util.h"
+#include "platform/nim/nim_json.h"
+
+namespace {
+
+// The status of a message that is on its way.
+constexpr int kLogStatusSending = 4;
+
+using nim_comp::SessionManager;
+
+nim::IMMessage NewMessage(const std::string& sender, const std::string& session_id,
+                          int session_type, int msg_type) {
+  nim::IMMessage message;
+  message.talk_id = session_id;
+  OutgoingMessageBuilder::FillCommonFields(&message, sender, session_id, session_type);
+  message.msg_type = msg_type;
+  return message;
+}
+
+std::u16string NamePart(const std::u16string& path) {
+  std::u16string name;
+  return GetFileNameFromPath(path, name) ? name : std::u16string();
+}
+
+std::u16string ExtensionPart(const std::u16string& name) {
+  std::u16string extension;
+  return GetFileExtension(name, extension) ? extension : std::u16string();
+}
+
+}  // namespace
+
+void OutgoingMessageBuilder::FillCommonFields(nim::IMMessage* message, const std::string& sender,
+                                              const std::string& receiver, int session_type) {
+  message->to_type = session_type == 0 ? nim::kSessionTypeP2P : nim::kSessionTypeTeam;
+  message->to_accid = receiver;
+  message->from_id = sender;
+  message->client_msg_id = GenerateUuid();
+  message->time = static_cast<int64_t>(std::time(nullptr)) * 1000;
+  message->log_status = kLogStatusSending;
+}
+
+std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::BuildTextMessage(
+    const std::string& sender, const std::string& session_id, const QString& text,
+    int session_type) {
+  nim::IMMessage message = NewMessage(sender, session_id, session_type, nim::kMessageTypeText);
+  message.msg_body = text.toStdString();
+  const std::string json =
+      SessionManager::CreateTextMessage(message.to_accid, message.to_type, message.client_msg_id,
+                                        message.msg_body, nim::MessageSetting(), message.time);
+  return SendAndShow(message, json, nullptr);
+}
+
+std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::BuildImageMessage(
+    const std::string& sender, const std::string& session_id, const std::u16string& picture_path,
+    int session_type) {
+  nim::IMMessage message = NewMessage(sender, session_id, session_type, nim::kMessageTypeImage);
+  const std::u16string folder = ChatBubbleExternalParse().GetImageDir(session_id);
+  if (!FilePathExists(folder, true)) {
+    CreateDirectoryRecursive(folder);
+  }
+  const std::u16string target = folder + UTF8ToUTF16(message.client_msg_id);
+  nim_comp::GenerateUploadImage(picture_path, target);
+  message.local_res_path = UTF16ToUTF8(target);
+  nim::IMImage image;
+  image.md5 = nim_comp::GetFileMd5(target);
+  image.size = GetFileSize64(target);
+  const QImage prepared(QString::fromStdU16String(target));
+  if (!prepared.isNull()) {
+    image.width = prepared.width();
+    image.height = prepared.height();
+  }
+  message.msg_attach = image.ToJsonString();
+  const std::string json = SessionManager::CreateImageMessage(
+      message.to_accid, message.to_type, message.client_msg_id, image, message.local_res_path,
+      nim::MessageSetting(), message.time);
+  return SendAndShow(message, json, nullptr);
+}
+
+std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::BuildFileMessage(
+    const std::string& sender, const std::string& session_id, const QString& path,
+    const std::shared_ptr<UploadProgressHolder>& progress, int session_type) {
+  nim::IMMessage message = NewMessage(sender, session_id, session_type, nim::kMessageTypeFile);
+  const std::u16string wide_path = path.toStdU16String();
+  message.local_res_path = UTF16ToUTF8(wide_path);
+  nim::IMFile file;
+  file.md5 = nim_comp::GetFileMd5(wide_path);
+  file.size = GetFileSize64(wide_path);
+  const std::u16string name = NamePart(wide_path);
+  file.display_name = UTF16ToUTF8(name);
+  file.file_extension = UTF16ToUTF8(ExtensionPart(name));
+  message.msg_attach = file.ToJsonString();
+  const std::string json = SessionManager::CreateFileMessage(
+      message.to_accid, message.to_type, message.client_msg_id, file, message.local_res_path,
+      nim::MessageSetting(), message.time);
+  return SendAndShow(message, json, progress);
+}
+
+std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::BuildAudioMessage(
+    const std::string& sender, const std::string& session_id, const std::u16string& path,
+    int duration_ms, int session_type) {
+  nim::IMMessage message = NewMessage(sender, session_id, session_type, nim::kMessageTypeAudio);
+  message.local_res_path = UTF16ToUTF8(path);
+  nim::IMAudio audio;
+  audio.md5 = nim_comp::GetFileMd5(path);
+  audio.duration = duration_ms;
+  message.msg_attach = audio.ToJsonString();
+  const std::string json = SessionManager::CreateAudioMessage(
+      message.to_accid, message.to_type, message.client_msg_id, audio, message.local_res_path,
+      nim::MessageSetting(), message.time);
+  return SendAndShow(message, json, nullptr);
+}
+
+std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::BuildCustomMessage(
+    const std::string& sender, const std::string& receiver, const std::string& body,
+    const std::string& attachment) {
+  nim::IMMessage message = NewMessage(sender, receiver, 0, nim::kMessageTypeCustom);
+  message.msg_body = body;
+  message.msg_attach = attachment;
+  Json::Value json = message.ToJsonValue();
+  json["resend_flag"] = false;
+  json["log_status"] = message.log_status;
+  nim::MessageSetting setting;
+  setting.push_enable = 0;
+  setting.WriteTo(&json);
+  return SendAndShow(message, nim::WriteJson(json), nullptr);
+}
+
+std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::SendAndShow(
+    const nim::IMMessage& message, const std::string& json,
+    const std::shared_ptr<UploadProgressHolder>& progress) {
+  nim::Talk::FileUpPrgCallback report;
+  if (progress) {
+    report = [progress](int64_t sent, int64_t total) {
+      if (*progress) {
+        (*progress)(sent, total);
+      }
+    };
+  }
+  SessionManager::SendMsg(json, "", report);
+  return std::unique_ptr<BaseBubbleInfo>(ChatBubbleExternalParse().MessageToBubble(
+      message, message.to_type == 0 ? kSessionTypeP2P : kSessionTypeTeam));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "im/model/member_info.h"
+
+// What the IM model asks of the user cache; start-up installs the cache here.
+// Until then the answers are dropped and the updates go nowhere.
+class UserCacheAccess {
+public:
+  virtual ~UserCacheAccess() = default;
+
+  // Answers on the GUI thread, at once when the user is cached.
+  virtual void GetUserInfo(const std::string& accid,
+                           const std::function<void(const MemberInfo&)>& answer) = 0;
+  virtual void UpdateMuteList(const std::string& accid, bool mute) = 0;
+  virtual void UpdateBlackList(const std::string& accid, bool black) = 0;
+
+  // The installed cache, or null; the caller keeps it alive while installed.
+  static UserCacheAccess* Get();
+  static void Install(UserCacheAccess* cache);
+};

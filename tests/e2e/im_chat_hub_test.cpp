@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <json/reader.h>
+
+#include <memory>
+#include <string>
+
+#include "e2e_environment.h"
+#include "im/model/chat_controller.h"
+#include "im/model/im_user_context.h"
+#include "im/model/message_moduler.h"
+#include "im/model/message_view_controller.h"
+#include "im/service/manager/session_manager.h"
+#include "im_hub_login.h"
+
+namespace {
+
+using nim_comp::SessionManager;
+
+Json::Value HubState() {
+  const std::string text = Control().Get("/_control/hub/state");
+  Json::Value state;
+  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+  reader->parse(text.data(), text.data() + text.size(), &state, nullptr);
+  return state;
+}
+
+// The frames a simulated student received, as the hub keeps them.
+std::vector<Json::Value> ReceivedBy(const std::string& student) {
+  std::vector<Json::Value> frames;
+  const Json::Value state = HubState();
+  for (const Json::Value& entry : state["students"]) {
+    if (entry["accid"].asString() == student) {
+      for (const Json::Value& frame : entry["received"]) {
+        frames.push_back(frame);
+      }
+    }
+  }
+  return frames;
+}
+
+// The chat controller of the program over the hub, the message centre loaded;
+// what it shows is what the chat views are told.
+class ImChatHubTest : public ImHubLoginTest {
+protected:
+  void SetUp() override {
+    ImHubLoginTest::SetUp();
+    ImUserContext::GetInstance()->Init(kTeacher, "Vexalore");
+    MessageModuler::GetInstance()->SetSessionListRequested();
+    ChatObserver observer;
+    observer.OnNewBubbles = [this](BubbleList list) {
+      for (BaseBubbleInfo* bubble : list) {
+        bubbles_.push_back(bubble);
+      }
+    };
+    observer.OnSendSucceeded = [this](std::string, std::string id, int64_t) {
+      succeeded_.push_back(id);
+    };
+    observer.OnHistoryLoadingStatus = [this](std::string, HistoryLoadingStatus status) {
+      statuses_.push_back(status);
+    };
+    remove_ = MessageViewController::GetInstance()->RegisterChatObserver(observer);
+  }
+
+  void TearDown() override {
+    remove_();
+    ImHubLoginTest::TearDown();
+  }
+
+  std::vector<BaseBubbleInfo*> FromSession(const std::string& session_id, int direction) const {
+    std::vector<BaseBubbleInfo*> found;
+    for (BaseBubbleInfo* bubble : bubbles_) {
+      if (bubble->GetSessionId() == session_id && bubble->GetDirection() == direction) {
+        found.push_back(bubble);
+      }
+    }
+    return found;
+  }
+
+  ChatController* chat_ = ChatController::GetInstance();
+  std::vector<BaseBubbleInfo*> bubbles_;
+  std::vector<std::string> succeeded_;
+  std::vector<int> statuses_;
+  ObserverRemover remove_;
+};
+
+TEST_F(ImChatHubTest, ATextAndAPictureReachTheStudentAndItsAnswerArrivesAsABubble) {
+  const std::string student = "s_lin_xiaoyu";
+  chat_->SendRichTextMessage("今天的作业", "<html><body><p>今天的作业</p></body></html>", student,
+                             0);
+  ASSERT_EQ(FromSession(student, kBubbleOwn).size(), 1u);
+  const std::string text_id = FromSession(student, kBubbleOwn)[0]->GetMessageId();
+  ASSERT_TRUE(WaitUntil([&] { return !FromSession(student, kBubbleReceived).empty(); }));
+  BaseBubbleInfo* answer = FromSession(student, kBubbleReceived)[0];
+  EXPECT_EQ(answer->GetKind(), kBubbleText);
+  EXPECT_EQ(answer->summary, u"老师好，收到：今天的作业");
+  EXPECT_EQ(answer->GetSenderAccid(), student);
+  EXPECT_TRUE(answer->IsLive());
+  ASSERT_TRUE(WaitUntil([&] { return !succeeded_.empty(); }));
+  EXPECT_EQ(succeeded_[0], text_id);
+
+  QTemporaryDir dir;
+  const QString picture = dir.filePath("board.png");
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(picture));
+  chat_->SendRichTextMessage(QString(QChar(0xFFFC)),
+                             "<html><body><img src=\"" + picture + "\" /></body></html>", student,
+                             0);
+  ASSERT_EQ(FromSession(student, kBubbleOwn).size(), 2u);
+  const std::string picture_id = FromSession(student, kBubbleOwn)[1]->GetMessageId();
+  EXPECT_EQ(FromSession(student, kBubbleOwn)[1]->GetKind(), kBubbleImage);
+  ASSERT_TRUE(WaitUntil([&] { return succeeded_.size() == 2; }));
+  EXPECT_EQ(succeeded_[1], picture_id);
+  // The hub may relay to the student after it acknowledged the sender.
+  EXPECT_TRUE(WaitUntil([&] {
+    for (const Json::Value& frame : ReceivedBy(student)) {
+      const Json::Value& msg = frame["msg"];
+      if (msg["client_msg_id"].asString() == picture_id) {
+        return msg["msg_type"].asInt() == 1 && msg["from_id"].asString() == kTeacher;
+      }
+    }
+    return false;
+  }));
+}
+
+TEST_F(ImChatHubTest, HistoryComesTwentyAtATime) {
+  // An offline student answers nothing, so the session holds only what was sent.
+  const std::string student = "s_chen_si";
+  SessionManager* sessions = SessionManager::GetInstance();
+  Awaited<nim::SendMessageArc> acks;
+  ObserverRemover remove_acks =
+      sessions->RegSendMsgAckCb([&acks](const nim::SendMessageArc& arc) { acks.Set(arc); });
+  int64_t last_time = 0;
+  for (int i = 0; i < 25; ++i) {
+    // Paging is by time: each message gets a later one than the message before.
+    ASSERT_TRUE(WaitUntil([last_time] { return QDateTime::currentMSecsSinceEpoch() > last_time; }));
+    SessionManager::SendMsg(SessionManager::CreateTextMessage(
+                                student, nim::kSessionTypeP2P, "e2e-history-" + std::to_string(i),
+                                "第" + std::to_string(i) + "题", nim::MessageSetting()),
+                            "", nullptr);
+    ASSERT_TRUE(acks.WaitCount(i + 1, kTestDeadline));
+    EXPECT_EQ(acks.Values().back().rescode, 200);
+    last_time = acks.Values().back().msg_timetag;
+  }
+  remove_acks();
+
+  std::vector<size_t> pages;
+  for (int page = 0; page < 3; ++page) {
+    const size_t before = bubbles_.size();
+    chat_->QueryChatHistory(student, 0, 20);
+    ASSERT_TRUE(WaitUntil([&] { return statuses_.size() == static_cast<size_t>(page + 1); }));
+    pages.push_back(bubbles_.size() - before);
+  }
+  EXPECT_EQ(pages, (std::vector<size_t>{20, 5, 0}));
+  EXPECT_EQ(statuses_, (std::vector<int>{kHistoryLoaded, kHistoryLoaded, kHistoryEmpty}));
+  ASSERT_FALSE(bubbles_.empty());
+  EXPECT_EQ(bubbles_.back()->summary, u"第0题");
+}
+
+}  // namespace

@@ -1,0 +1,408 @@
+#include <QThread>
+#include <QCoreApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "im/model/chat_controller.h"
+#include "im/model/image_bubble_info.h"
+#include "im/model/message_moduler.h"
+#include "im/model/message_view_controller.h"
+#include "im/service/manager/session_manager.h"
+#include "platform/nim/nim_json.h"
+#include "im_model_set_up.h"
+#include "suite_account.h"
+#include "tests/im_service/im_driver_fixture.h"
+#include "tests/support/wait_until.h"
+
+namespace {
+
+using nim_comp::SessionManager;
+
+// The session of the driver's fence messages, which the controller receives too.
+constexpr char kFence[] = "fence_account";
+
+// A call record as the call service writes it: 65 seconds.
+constexpr char kCallRecord[] =
+    "{\n   \"data\" : {\n      \"flag\" : 1,\n      \"timespan\" : 65\n   },\n   \"type\" : 4\n}\n";
+
+Json::Value IncomingText(const std::string& from, const std::string& body, int64_t server_id) {
+  Json::Value frame;
+  frame["type"] = "msg";
+  frame["feature"] = 0;
+  Json::Value& msg = frame["msg"];
+  msg["from_id"] = from;
+  msg["from_nick"] = "Li";
+  msg["to_accid"] = "teacher01";
+  msg["to_type"] = 0;
+  msg["talk_id"] = from;
+  msg["client_msg_id"] = "in" + std::to_string(server_id);
+  msg["msg_type"] = 0;
+  msg["msg_body"] = body;
+  msg["time"] = Json::Int64(1600000000000 + server_id);
+  msg["msg_id_server"] = Json::Int64(server_id);
+  return frame;
+}
+
+// The chat controller against the IM SDK's test driver, with the message centre
+// loaded and delayed work held until a test runs it.
+class ChatControllerTest : public ImDriverTest {
+protected:
+  struct Delayed {
+    std::function<void()> closure;
+    int64_t delay_us;
+  };
+
+  static void SetUpTestSuite() {
+    ImDriverTest::SetUpTestSuite();
+    SuiteAccount::Enter(kTeacher);
+    MessageModuler::GetInstance()->SetSessionListRequested();
+  }
+
+  static void TearDownTestSuite() {
+    SuiteAccount::Leave();
+    ImDriverTest::TearDownTestSuite();
+  }
+
+  void SetUp() override {
+    ImDriverTest::SetUp();
+    chat_->SetDelayedPoster([this](std::function<void()> closure, int64_t delay_us) {
+      delayed_.push_back({std::move(closure), delay_us});
+    });
+    ChatObserver observer;
+    observer.OnNewBubbles = [this](BubbleList list) {
+      for (BaseBubbleInfo* bubble : list) {
+        if (bubble->GetSessionId() != kFence) {
+          bubbles_.push_back(bubble);
+        }
+      }
+    };
+    observer.OnSendSucceeded = [this](std::string talk, std::string id, int64_t time) {
+      succeeded_.push_back(talk + " " + id + " " + std::to_string(time));
+    };
+    observer.OnSendFailed = [this](std::string talk, std::string id, int code) {
+      failed_.push_back(talk + " " + id + " " + std::to_string(code));
+    };
+    observer.OnHistoryLoadingStatus = [this](std::string id, HistoryLoadingStatus status) {
+      statuses_.push_back(id + " " + std::to_string(status));
+    };
+    removers_ += MessageViewController::GetInstance()->RegisterChatObserver(observer);
+    SessionObserver sessions;
+    sessions.OnSessionActivated = [this](std::string id, int, bool) {
+      if (id != kFence) {
+        activated_.push_back(id);
+      }
+    };
+    sessions.OnSessionLastMessage = [this](std::string id, std::u16string summary, int64_t time) {
+      if (id != kFence) {
+        last_messages_.push_back({id, summary, time});
+      }
+    };
+    removers_ += MessageViewController::GetInstance()->RegisterSessionObserver(sessions);
+  }
+
+  // The send_msg frame of a send that showed one bubble.
+  Json::Value SentFor(const std::function<void()>& send) {
+    const size_t before = bubbles_.size();
+    send();
+    EXPECT_EQ(bubbles_.size(), before + 1);
+    return WaitSent("send_msg");
+  }
+
+  void Acknowledge(const Json::Value& sent, int code, int64_t time) {
+    Json::Value ack;
+    ack["code"] = code;
+    ack["talk_id"] = sent["msg"]["to_accid"];
+    ack["client_msg_id"] = sent["msg"]["client_msg_id"];
+    ack["msg_id_server"] = 9001;
+    ack["msg_timetag"] = Json::Int64(time);
+    Answer(sent, "send_msg_ack", ack);
+  }
+
+  struct LastMessage {
+    std::string id;
+    std::u16string summary;
+    int64_t time;
+  };
+
+  // Asks for a page until the answers counted reach count; while a query is in
+  // flight, or its end has not reached the controller yet, asking is refused.
+  bool AskedUntilAnswered(const std::string& session_id, size_t count) {
+    if (statuses_.size() >= count) {
+      return true;
+    }
+    chat_->QueryChatHistory(session_id, 0, 20);
+    return false;
+  }
+
+  ChatController* chat_ = ChatController::GetInstance();
+  std::vector<Delayed> delayed_;
+  std::vector<BaseBubbleInfo*> bubbles_;
+  std::vector<std::string> succeeded_;
+  std::vector<std::string> failed_;
+  std::vector<std::string> statuses_;
+  std::vector<std::string> activated_;
+  std::vector<LastMessage> last_messages_;
+};
+
+TEST_F(ChatControllerTest, ATextGoesOutAsALiveBubbleAndItsAcknowledgementGivesItTheServerTime) {
+  const Json::Value frame = SentFor([this] {
+    chat_->SendRichTextMessage("你好 [大笑]", "<html><body><p>你好 [大笑]</p></body></html>",
+                               "stu_text", 0);
+  });
+  const Json::Value& sent = frame["msg"];
+  BaseBubbleInfo* bubble = bubbles_.back();
+  EXPECT_EQ(sent["to_accid"].asString(), "stu_text");
+  EXPECT_EQ(sent["to_type"].asInt(), 0);
+  EXPECT_EQ(sent["msg_type"].asInt(), 0);
+  EXPECT_EQ(sent["msg_body"].asString(), "你好 [大笑]");
+  EXPECT_EQ(sent["client_msg_id"].asString(), bubble->GetMessageId());
+  EXPECT_EQ(sent["time"].asInt64() % 1000, 0);
+  EXPECT_TRUE(bubble->IsLive());
+  EXPECT_EQ(bubble->send_state, kBubbleSending);
+  EXPECT_EQ(bubble->GetDirection(), kBubbleOwn);
+  EXPECT_EQ(activated_, std::vector<std::string>{"stu_text"});
+
+  Acknowledge(frame, 200, 1600000000123);
+  ASSERT_TRUE(WaitUntil([this] { return !last_messages_.empty(); }));
+  EXPECT_EQ(succeeded_,
+            std::vector<std::string>{"stu_text " + bubble->GetMessageId() + " 1600000000123"});
+  EXPECT_EQ(last_messages_.back().summary, u"你好 [大笑]");
+  EXPECT_EQ(bubble->GetMessageTime(), 1600000000123);
+}
+
+TEST_F(ChatControllerTest, ARefusedSendIsReportedAndTheBubbleStays) {
+  const Json::Value frame =
+      SentFor([this] { chat_->SendCustomMessage("stu_gone", "online course end", kCallRecord); });
+  const std::string id = bubbles_.back()->GetMessageId();
+  Acknowledge(frame, 404, 0);
+  ASSERT_TRUE(WaitUntil([this] { return !failed_.empty(); }));
+  EXPECT_EQ(failed_, std::vector<std::string>{"stu_gone " + id + " 404"});
+  EXPECT_NE(MessageModuler::GetInstance()->FindBubble(id, "stu_gone"), nullptr);
+}
+
+TEST_F(ChatControllerTest, ASendWhileSignedOutFailsInsteadOfStayingOnItsWay) {
+  LogOut();
+  chat_->SendRichTextMessage("还在吗", "<html><body><p>还在吗</p></body></html>", "stu_out", 0);
+  ASSERT_EQ(bubbles_.size(), 1u);
+  const std::string id = bubbles_[0]->GetMessageId();
+  ASSERT_TRUE(WaitUntil([this] { return !failed_.empty(); }));
+  EXPECT_EQ(failed_[0].rfind("stu_out " + id + " ", 0), 0u) << failed_[0];
+  LogIn();
+}
+
+TEST_F(ChatControllerTest, ACustomMessageIsP2PWithoutPushAndKeepsItsAttachmentUnchanged) {
+  const Json::Value sent = SentFor(
+      [&] { chat_->SendCustomMessage("stu_call", "online course end", kCallRecord); })["msg"];
+  EXPECT_EQ(sent["to_type"].asInt(), 0);
+  EXPECT_EQ(sent["msg_type"].asInt(), 100);
+  EXPECT_EQ(sent["msg_body"].asString(), "online course end");
+  EXPECT_EQ(sent["msg_attach"].asString(), kCallRecord);
+  EXPECT_EQ(sent["push_enable"].asInt(), 0);
+  EXPECT_EQ(activated_, std::vector<std::string>{"stu_call"});
+}
+
+TEST_F(ChatControllerTest, FilesThatAreGoneSendNothingAndPicturesThatAreNoImagesShowTheTip) {
+  const QString not_a_picture = WriteTestFile("broken_thumb.png", "not a picture");
+  const QFileInfo vanished(WriteTestFile("vanished.pdf", "gone"));
+  ASSERT_TRUE(QFile::remove(vanished.filePath()));
+  std::vector<std::u16string> tips;
+  SendingObserver observer;
+  observer.OnShowTip = [&](std::u16string tip) { tips.push_back(tip); };
+  ScopedRemovers removers;
+  removers += chat_->RegisterSendingObserver(observer);
+
+  chat_->SendFileMessage("stu_file", vanished, 0);
+  chat_->SendRichTextMessage(QString(QChar(0xFFFC)),
+                             "<html><body><img src=\"" + not_a_picture + "\" /></body></html>",
+                             "stu_file", 0);
+  Fence();
+  EXPECT_TRUE(SentOfType("send_msg").empty());
+  EXPECT_TRUE(bubbles_.empty());
+  EXPECT_EQ(tips, std::vector<std::u16string>{u"暂不支持该图片的发送"});
+  // The rich text still counts as a use of the session; the vanished file does not.
+  EXPECT_EQ(activated_, std::vector<std::string>{"stu_file"});
+}
+
+TEST_F(ChatControllerTest, AFileMessageCarriesItsNameSizeAndExtensionAndReportsProgress) {
+  const QString path = WriteTestFile("notes.tar.gz", "0123456789");
+  const Json::Value sent =
+      SentFor([&] { chat_->SendFileMessage("team_files", QFileInfo(path), 1); })["msg"];
+  EXPECT_EQ(sent["to_type"].asInt(), 1);
+  EXPECT_EQ(sent["msg_type"].asInt(), 6);
+  const Json::Value attach = nim::ReadJsonObject(sent["msg_attach"].asString());
+  EXPECT_EQ(attach["name"].asString(), "notes.tar.gz");
+  EXPECT_EQ(attach["ext"].asString(), ".gz");
+  EXPECT_EQ(attach["size"].asInt64(), 10);
+  auto* bubble = dynamic_cast<FileBubbleInfo*>(bubbles_.back());
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_EQ(bubble->transfer_state, kFileTransferSending);
+  ASSERT_NE(bubble->upload_progress, nullptr);
+}
+
+TEST_F(ChatControllerTest, APictureIsPreparedIntoTheSessionsImageFolderUnderItsMessageId) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath("photo.jpg");
+  QImage photo(200, 100, QImage::Format_RGB32);
+  photo.fill(Qt::red);
+  ASSERT_TRUE(photo.save(source, "JPG"));
+  // Any type but 0 is a team.
+  const Json::Value sent = SentFor([&] {
+    chat_->SendRichTextMessage(
+        QString(QChar(0xFFFC)),
+        "<html><body><img src=\"" + dir.filePath("photo_thumb.jpg") + "\" /></body></html>",
+        "team_pics", 5);
+  })["msg"];
+  const std::string id = sent["client_msg_id"].asString();
+  EXPECT_EQ(sent["msg_type"].asInt(), 1);
+  EXPECT_EQ(sent["to_type"].asInt(), 1);
+  EXPECT_EQ(sent["to_accid"].asString(), "team_pics");
+  const Json::Value attach = nim::ReadJsonObject(sent["msg_attach"].asString());
+  EXPECT_EQ(attach["w"].asInt(), 200);
+  EXPECT_EQ(attach["h"].asInt(), 100);
+  auto* bubble = dynamic_cast<ImageBubbleInfo*>(bubbles_.back());
+  ASSERT_NE(bubble, nullptr);
+  const QFileInfo prepared(QString::fromStdU16String(bubble->local_path));
+  EXPECT_EQ(prepared.fileName().toStdString(), id);
+  EXPECT_TRUE(prepared.absolutePath().endsWith("/im_files/teacher01team_pics/image"))
+      << prepared.absolutePath().toStdString();
+  EXPECT_EQ(attach["size"].asInt64(), prepared.size());
+}
+
+TEST_F(ChatControllerTest, ARecordingIsSentWithItsDurationOnlyWhileItsFileExists) {
+  const QString path = WriteTestFile("voice.aac", "aac");
+  const Json::Value sent =
+      SentFor([&] { chat_->SendAudioMessage("stu_voice", 0, path.toStdString(), 3200); })["msg"];
+  EXPECT_EQ(sent["msg_type"].asInt(), 2);
+  EXPECT_EQ(nim::ReadJsonObject(sent["msg_attach"].asString())["dur"].asInt(), 3200);
+  auto* bubble = dynamic_cast<AudioBubbleInfo*>(bubbles_.back());
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_EQ(bubble->duration_seconds, 4);
+
+  ASSERT_TRUE(QFile::remove(path));
+  chat_->SendAudioMessage("stu_voice", 0, path.toStdString(), 3200);
+  Fence();
+  EXPECT_TRUE(SentOfType("send_msg").empty());
+  EXPECT_EQ(bubbles_.size(), 1u);
+}
+
+TEST_F(ChatControllerTest, ReceivedMessagesBecomeLiveBubblesInOrderWithTheirUnreadCounts) {
+  std::vector<std::pair<std::string, int>> unread;
+  SessionObserver observer;
+  observer.OnSessionUnreadCount = [&](std::string id, int count) { unread.push_back({id, count}); };
+  ScopedRemovers removers;
+  removers += MessageViewController::GetInstance()->RegisterSessionObserver(observer);
+
+  std::vector<nim::IMMessage> batch;
+  for (int i = 1; i <= 3; ++i) {
+    batch.push_back(
+        nim::IMMessage::FromJson(IncomingText("stu_batch", std::to_string(i), 700 + i)["msg"]));
+  }
+  ASSERT_TRUE(RunOnUiHelper([&] { SessionManager::GetInstance()->OnReceiveMsgs(batch); }));
+  ASSERT_TRUE(WaitUntil([this] { return bubbles_.size() == 3; }));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(bubbles_[i]->GetMessageId(), batch[i].client_msg_id);
+    EXPECT_TRUE(bubbles_[i]->IsLive());
+    EXPECT_EQ(bubbles_[i]->GetDirection(), kBubbleReceived);
+  }
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"stu_batch", 1}, {"stu_batch", 2}, {"stu_batch", 3}};
+  EXPECT_EQ(unread, expected);
+  ASSERT_EQ(last_messages_.size(), 3u);
+  EXPECT_EQ(last_messages_[2].summary, u"3");
+  EXPECT_EQ(last_messages_[2].time, 1600000000703);
+}
+
+// A page of the message log: messages of the session that were kept, never shown live.
+void KeepInLog(const std::string& session_id, int count) {
+  for (int i = 0; i < count; ++i) {
+    nim::IMMessage message = nim::IMMessage::FromJson(
+        IncomingText(session_id, "old " + std::to_string(i), 800 + i)["msg"]);
+    auto written = std::make_shared<std::atomic<bool>>(false);
+    SessionManager::InsertLocalMsg(session_id, message, false,
+                                   [written](int, const std::string&) { *written = true; });
+    ASSERT_TRUE(WaitUntil([written] { return written->load(); }));
+  }
+}
+
+TEST_F(ChatControllerTest, HistoryComesTwentyAtATimeOlderEachTimeUntilNoneIsLeft) {
+  KeepInLog("stu_history", 25);
+  std::vector<size_t> pages;
+  for (int page = 0; page < 3; ++page) {
+    const size_t before = bubbles_.size();
+    chat_->QueryChatHistory("stu_history", 0, 20);
+    // A second request while the first is out is not sent.
+    chat_->QueryChatHistory("stu_history", 0, 20);
+    ASSERT_TRUE(WaitUntil([&] { return statuses_.size() == static_cast<size_t>(page + 1); }));
+    pages.push_back(bubbles_.size() - before);
+  }
+  EXPECT_EQ(pages, (std::vector<size_t>{20, 5, 0}));
+  EXPECT_EQ(statuses_,
+            (std::vector<std::string>{"stu_history 1", "stu_history 1", "stu_history 2"}));
+  EXPECT_EQ(MessageModuler::GetInstance()->GetOldestTime("stu_history"), 1600000000800);
+  for (BaseBubbleInfo* bubble : bubbles_) {
+    EXPECT_FALSE(bubble->IsLive());
+  }
+}
+
+TEST_F(ChatControllerTest, AFailedOrUnansweredHistoryQueryLetsTheSessionAskAgain) {
+  KeepInLog("stu_retry", 1);
+  // A limit of 0 is refused by the SDK without an answer: the query hangs.
+  chat_->QueryChatHistory("stu_retry", 0, 0);
+  ASSERT_TRUE(RunOnUiHelper([] {
+    SessionManager::GetInstance()->OnQueryMsgLog(408, "stu_retry", 0, nim::QueryMsglogResult());
+  }));
+  ASSERT_TRUE(WaitUntil([this] { return AskedUntilAnswered("stu_retry", 1); }));
+
+  chat_->QueryChatHistory("stu_retry", 0, 0);
+  ASSERT_FALSE(delayed_.empty());
+  const Delayed timeout = delayed_.back();
+  EXPECT_EQ(timeout.delay_us, ChatController::kHistoryTimeoutUs);
+  ASSERT_TRUE(RunOnUiHelper(timeout.closure));
+  ASSERT_TRUE(WaitUntil([this] { return AskedUntilAnswered("stu_retry", 2); }));
+  EXPECT_EQ(statuses_.back(), "stu_retry 2");
+}
+
+TEST_F(ChatControllerTest, AnOldTimeOutLeavesANewerQueryInFlight) {
+  chat_->QueryChatHistory("stu_stale", 0, 0);
+  const Delayed stale = delayed_.back();
+  ASSERT_TRUE(RunOnUiHelper([] {
+    SessionManager::GetInstance()->OnQueryMsgLog(408, "stu_stale", 0, nim::QueryMsglogResult());
+  }));
+  ASSERT_TRUE(WaitUntil([this] {
+    const size_t before = delayed_.size();
+    chat_->QueryChatHistory("stu_stale", 0, 0);
+    return delayed_.size() > before;
+  }));
+  ASSERT_TRUE(RunOnUiHelper(stale.closure));
+  QCoreApplication::processEvents();
+  const size_t before = delayed_.size();
+  chat_->QueryChatHistory("stu_stale", 0, 20);
+  EXPECT_EQ(delayed_.size(), before);
+}
+
+TEST_F(ChatControllerTest, TeamActionsGoToTheHubForTheirTeam) {
+  chat_->InviteTeamMembers("team_act", {"stu01", "stu02"});
+  const Json::Value invite = WaitSent("team_invite");
+  EXPECT_EQ(invite["tid"].asString(), "team_act");
+  EXPECT_EQ(invite["accids"].size(), 2u);
+  chat_->LeaveTeam("team_act");
+  EXPECT_EQ(WaitSent("team_leave")["tid"].asString(), "team_act");
+  chat_->DismissTeam("team_act");
+  EXPECT_EQ(WaitSent("team_dismiss")["tid"].asString(), "team_act");
+}
+
+TEST_F(ChatControllerTest, ASessionClickReachesEveryClickObserver) {
+  std::vector<std::string> clicks;
+  ScopedRemovers removers;
+  removers +=
+      chat_->RegisterSessionClickObserver([&](std::string id) { clicks.push_back("a" + id); });
+  removers +=
+      chat_->RegisterSessionClickObserver([&](std::string id) { clicks.push_back("b" + id); });
+  chat_->NotifySessionClicked("1");
+  std::sort(clicks.begin(), clicks.end());
+  EXPECT_EQ(clicks, (std::vector<std::string>{"a1", "b1"}));
+}
+
+}  // namespace

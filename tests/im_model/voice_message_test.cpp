@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <memory>
+#include <mutex>
+
+#include "im/model/chat_controller.h"
+#include "im/model/voice_access.h"
+#include "foundation/task_post.h"
+#include "tests/im_service/im_test_threads.h"
+#include "tests/support/wait_until.h"
+
+namespace {
+
+// The IM audio module as the chat controller sees it: what was asked of it.
+class FakeVoice : public VoiceAccess {
+public:
+  bool HasCaptureDevice() override { return has_device; }
+  bool StartCapture(const std::string& session_id, const std::string&, int, int volume,
+                    int) override {
+    calls.push_back("start " + session_id + " " + std::to_string(volume));
+    return true;
+  }
+  void StopCapture(const std::string& session_id) override {
+    calls.push_back("stop " + session_id);
+  }
+  void PlayAudio(const std::string& path, const std::string& session_id, const std::string& msg_id,
+                 int) override {
+    calls.push_back("play " + path + " " + session_id + " " + msg_id);
+  }
+  void StopPlayAudio() override { calls.push_back("stop playing"); }
+  ObserverRemover RegStopCaptureCb(const CaptureStopped& observer) override {
+    return captured.Add(observer);
+  }
+
+  bool has_device = true;
+  std::vector<std::string> calls;
+  ObserverList<CaptureStopped> captured;
+};
+
+class VoiceMessageTest : public ::testing::Test {
+protected:
+  struct Delayed {
+    std::function<void()> closure;
+    int64_t delay_us;
+  };
+
+  void SetUp() override {
+    chat_->SetVoice(&voice_);
+    chat_->SetDelayedPoster([this](std::function<void()> closure, int64_t delay_us) {
+      delayed_.push_back({std::move(closure), delay_us});
+    });
+    SendingObserver observer;
+    observer.OnCaptureStopped = [this] {
+      stops_on_gui_thread_.push_back(QThread::currentThread() == qApp->thread());
+    };
+    observer.OnAudioCreated = [this](std::string session_id, std::string path, int duration) {
+      created_.push_back(session_id + " " + path + " " + std::to_string(duration));
+    };
+    removers_ += chat_->RegisterSendingObserver(observer);
+    removers_ += chat_->RegisterAudioPlayObserver([this] { ++playback_stops_; });
+  }
+
+  void TearDown() override { chat_->SetVoice(nullptr); }
+
+  // Runs a delayed closure on the UI-helper thread, as the task thread would.
+  void RunDelayed(size_t index) {
+    ASSERT_LT(index, delayed_.size());
+    ASSERT_TRUE(RunOnUiHelper(delayed_[index].closure));
+  }
+
+  ChatController* chat_ = ChatController::GetInstance();
+  FakeVoice voice_;
+  std::vector<Delayed> delayed_;
+  std::vector<bool> stops_on_gui_thread_;
+  std::vector<std::string> created_;
+  int playback_stops_ = 0;
+  ScopedRemovers removers_;
+};
+
+TEST_F(VoiceMessageTest, WithoutAMicrophoneNothingIsRecorded) {
+  voice_.has_device = false;
+  EXPECT_FALSE(chat_->StartCaptureAudio("stu_voice"));
+  EXPECT_TRUE(voice_.calls.empty());
+  EXPECT_TRUE(delayed_.empty());
+}
+
+TEST_F(VoiceMessageTest, TheAutomaticStopAfterSixtySecondsReachesTheInputBoxOnTheGuiThread) {
+  ASSERT_TRUE(chat_->StartCaptureAudio("stu_voice"));
+  ASSERT_EQ(delayed_.size(), 1u);
+  EXPECT_EQ(delayed_[0].delay_us, 60000000);
+  RunDelayed(0);
+  ASSERT_TRUE(WaitUntil([this] { return !stops_on_gui_thread_.empty(); }));
+  EXPECT_EQ(stops_on_gui_thread_, std::vector<bool>{true});
+  EXPECT_EQ(voice_.calls, (std::vector<std::string>{"start stu_voice 180", "stop stu_voice"}));
+}
+
+TEST_F(VoiceMessageTest, AnAutomaticStopOfAnEarlierRecordingDoesNothing) {
+  ASSERT_TRUE(chat_->StartCaptureAudio("first"));
+  chat_->StopCaptureAudio("first");
+  ASSERT_TRUE(chat_->StartCaptureAudio("second"));
+  RunDelayed(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(voice_.calls,
+            (std::vector<std::string>{"start first 180", "stop first", "start second 180"}));
+  RunDelayed(1);
+  ASSERT_TRUE(WaitUntil([this] { return voice_.calls.size() == 4; }));
+  EXPECT_EQ(voice_.calls.back(), "stop second");
+  // Released by hand, then the second by its automatic stop.
+  EXPECT_EQ(stops_on_gui_thread_, (std::vector<bool>{true, true}));
+}
+
+TEST_F(VoiceMessageTest, OnlyFinishedRecordingsReachTheInputBox) {
+  for (int code : {200, 500}) {
+    ASSERT_TRUE(RunOnUiHelper([this, code] {
+      voice_.captured.Notify(code, std::string("stu_voice"), std::string("m1"),
+                             std::string("/tmp/a.aac"), std::string(".aac"), int64_t(100), 3200);
+    }));
+  }
+  ASSERT_TRUE(WaitUntil([this] { return !created_.empty(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(created_, std::vector<std::string>{"stu_voice /tmp/a.aac 3200"});
+}
+
+TEST_F(VoiceMessageTest, AVoiceWithALocalFilePlaysItAfterStoppingTheOneBefore) {
+  AudioBubbleInfo bubble;
+  bubble.session_id = "stu_voice";
+  bubble.message_id = "m2";
+  bubble.local_path = u"/tmp/m2.aac";
+  chat_->PlayAudioMessage(bubble);
+  EXPECT_EQ(voice_.calls,
+            (std::vector<std::string>{"stop playing", "play /tmp/m2.aac stu_voice m2"}));
+  EXPECT_EQ(playback_stops_, 1);
+}
+
+TEST_F(VoiceMessageTest, ADownloadedVoicePlaysAndAFailedDownloadPlaysNothingAndStopsTheAnimation) {
+  struct Case {
+    std::string fetched;
+    std::vector<std::string> calls;
+    int playback_stops;
+  };
+  const Case cases[] = {
+      {"/tmp/got.aac", {"stop playing", "play /tmp/got.aac stu_voice m3"}, 1},
+      {"", {"stop playing"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fetched);
+    voice_.calls.clear();
+    playback_stops_ = 0;
+    std::vector<std::string> names;
+    chat_->SetVoiceFetcher([&](const std::string& url, const std::string&, const std::string& name,
+                               const std::string& suffix,
+                               std::function<void(const std::string&)> done) {
+      // The file is named by the time in milliseconds.
+      const bool digits =
+          !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
+      names.push_back(url + " " + (digits ? "<ms>" : name) + suffix);
+      PostTask(kThreadUiHelper, [done, fetched = c.fetched] { done(fetched); });
+    });
+    AudioBubbleInfo bubble;
+    bubble.session_id = "stu_voice";
+    bubble.message_id = "m3";
+    bubble.url = "https://files.example/m3";
+    chat_->PlayAudioMessage(bubble);
+    ASSERT_TRUE(WaitUntil([&] {
+      return voice_.calls.size() == c.calls.size() && playback_stops_ == c.playback_stops;
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(voice_.calls, c.calls);
+    EXPECT_EQ(names, std::vector<std::string>{"https://files.example/m3 <ms>.aac"});
+  }
+}
+
+}  // namespace
