@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// One IM user as the views show them: the remark name, when set, in place of the name.
+// One IM user as the views show it, a peer or a team member: the remark name, when
+// set, in place of the name.
 struct MemberInfo {
   std::string GetAccid() const { return accid; }
   int64_t GetUserId() const { return user_id; }
@@ -15,6 +16,8 @@ struct MemberInfo {
   void SetUserId(int64_t value) { user_id = value; }
   void SetName(const std::u16string& value) { name = value; }
   void SetPortraitUrl(const std::string& value) { portrait_url = value; }
+  // The remark name when the teacher gave one, else the name.
+  std::u16string GetShownName() const { return remark_name.empty() ? name : remark_name; }
 
   std::string accid;
   int64_t user_id = 0;

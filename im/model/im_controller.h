@@ -5,7 +5,7 @@
 
 #include "im/model/im_controller_hooks.h"
 #include "im/model/im_user_context.h"
-#include "im/model/member_info.h"
+#include "foundation/records/member_info.h"
 #include "platform/nbase/weak_callback.h"
 
 // Sets up the IM side once the teacher has signed in, and answers the requests

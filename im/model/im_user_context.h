@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "im/model/member_info.h"
+#include "foundation/records/member_info.h"
 
 // What a session row menu asks to be shown.
 struct MenuOptionInfo {

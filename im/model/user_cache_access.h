@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "im/model/member_info.h"
+#include "foundation/records/member_info.h"
 
 // What the IM model asks of the user cache; start-up installs the cache here.
 // Until then the answers are dropped and the updates go nowhere.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <memory>
 #include <string>
 
 #include "e2e_environment.h"

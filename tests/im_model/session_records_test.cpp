@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "im/model/base_session_info.h"
-#include "im/model/member_info.h"
+#include "foundation/records/member_info.h"
 #include "im/model/session_external_parse.h"
 
 #include <string>
