@@ -16,6 +16,7 @@
 #include "foundation/log_levels.h"
 #include "foundation/log_line.h"
 #include "foundation/widgets/shadow_templates.h"
+#include "foundation/widgets/widget_effects.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -73,7 +74,7 @@ void CallWindow::InitWindow() {
   frame_ = new QWidget(this);
   frame_->setObjectName("fr_1");
   frame_->setAttribute(Qt::WA_StyledBackground);
-  frame_->setGraphicsEffect(GetGreyShadowEffect(0.5));
+  ApplyShadowEffect(GetGreyShadowEffect(0.5), frame_);
   outer->addWidget(frame_);
   auto* column = new QVBoxLayout(frame_);
   head_ = new CallGifHeadFormEx(info_.peerName, info_.peerHeadUrl, frame_);
