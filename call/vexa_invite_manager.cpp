@@ -18,9 +18,23 @@ constexpr int kVendorLoginAgora = 0;
 constexpr int kVendorLoginNetEase = 1;
 constexpr int kBusyCodeTaken = 1014;
 
-// Busy-box reasons: 0 invalid start reply, 1 call window, 2 lesson, 3 group class, 4 taken.
-std::u16string Tr(const char* key) {
-  return QCoreApplication::translate("QObject", key).toStdU16String();
+std::u16string Hint() { return QObject::tr("COMMON_HINT").toStdU16String(); }
+
+// Why a call cannot start or ring: 0 invalid start reply, 1 call window,
+// 2 lesson, 3 group class, 4 the student is in another call.
+std::u16string BusyText(int reason) {
+  switch (reason) {
+    case 1:
+      return QObject::tr("CALL_MANAGER_CLOSE_MSG_1").toStdU16String();
+    case 2:
+      return QObject::tr("CALL_MANAGER_CLOSE_MSG_2").toStdU16String();
+    case 3:
+      return QObject::tr("CALL_MANAGER_CLOSE_MSG_3").toStdU16String();
+    case 4:
+      return QObject::tr("CALL_MANAGER_CLOSE_MSG_4").toStdU16String();
+    default:
+      return QObject::tr("CALL_MANAGER_CLOSE_MSG_0").toStdU16String();
+  }
 }
 
 const char* VendorName(int invite_method) {
@@ -84,8 +98,7 @@ bool VexaInviteManager::CanEnterLesson() {
 }
 
 void VexaInviteManager::ShowBusyBox(int reason) {
-  const std::string key = "CALL_MANAGER_CLOSE_MSG_" + std::to_string(reason);
-  hooks_->showTimedBox(Tr(key.c_str()), Tr("COMMON_HINT"), kBoxSeconds);
+  hooks_->showTimedBox(BusyText(reason), Hint(), kBoxSeconds);
 }
 
 void VexaInviteManager::StartCalling(const One2OneCallInfo& request) {
@@ -324,7 +337,7 @@ void VexaInviteManager::SlotMsgError(int code, std::u16string message) {
   if (code == kBusyCodeTaken) {
     ShowBusyBox(4);
   } else {
-    hooks_->showTimedBox(message, Tr("COMMON_HINT"), kBoxSeconds);
+    hooks_->showTimedBox(message, Hint(), kBoxSeconds);
   }
 }
 
@@ -332,7 +345,7 @@ void VexaInviteManager::SlotStartImError(bool valid, std::u16string message) {
   EndInvite();
   emit SignalCall(CallInfo().channelName, -1);
   if (valid) {
-    hooks_->showTimedBox(message, Tr("COMMON_HINT"), kBoxSeconds);
+    hooks_->showTimedBox(message, Hint(), kBoxSeconds);
   } else {
     ShowBusyBox(0);
   }

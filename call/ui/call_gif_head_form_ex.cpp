@@ -20,8 +20,6 @@ constexpr int kWaveFrames = 15;
 constexpr int kWaveFrameMs = 100;
 constexpr int kNameWidth = 140;
 
-QString Tr(const char* key) { return QCoreApplication::translate("QObject", key); }
-
 QLabel* TextLabel(const char* object_name, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setObjectName(object_name);
@@ -111,25 +109,26 @@ void CallGifHeadFormEx::SetState(int state, int trial_minutes) {
       SetLines(GetLiteralText("inviting_online"), QString(), false, true);
       break;
     case kBusyOrRejected:
-      SetLines(Tr("CALL_GIF_LB_TIP1_BUSSY"), QString(), false, false);
+      SetLines(QObject::tr("CALL_GIF_LB_TIP1_BUSSY"), QString(), false, false);
       break;
     case kOutgoing:
       SetLines(GetLiteralText("connecting_stu"), QString(), false, true);
       break;
     case kTimedOut:
-      SetLines(Tr("CALL_GIF_LB_TIP1_TIMEOUT"), Tr("TEA_CALL_GIF_LB_TIP2_TIMEOUT"), true, false);
+      SetLines(QObject::tr("CALL_GIF_LB_TIP1_TIMEOUT"), QObject::tr("TEA_CALL_GIF_LB_TIP2_TIMEOUT"),
+               true, false);
       break;
     case kConnecting:
       SetLines(GetLiteralText("connecting"), QString(), false, true);
       break;
     case kHungUp:
-      SetLines(Tr("CALL_GIF_LB_TIP1_HANGUP"), QString(), false, false);
+      SetLines(QObject::tr("CALL_GIF_LB_TIP1_HANGUP"), QString(), false, false);
       break;
     case kAcceptedElsewhere:
-      SetLines(Tr("CALL_GIF_LB_TIP1_ACCEPT_PEER"), QString(), false, false);
+      SetLines(QObject::tr("CALL_GIF_LB_TIP1_ACCEPT_PEER"), QString(), false, false);
       break;
     case kRejectedElsewhere:
-      SetLines(Tr("CALL_GIF_LB_TIP1_REJECT_PEER"), QString(), false, false);
+      SetLines(QObject::tr("CALL_GIF_LB_TIP1_REJECT_PEER"), QString(), false, false);
       break;
     case kOutgoingTrial:
       SetLines(GetLiteralText("inviting_free_online"),

@@ -32,8 +32,6 @@ constexpr int kRingBusy = 3;
 constexpr int kRingRefused = 4;
 constexpr int kRingRinging = 5;
 
-QString Tr(const char* key) { return QCoreApplication::translate("QObject", key); }
-
 }  // namespace
 
 CallWindow::CallWindow(const CallWindowInfo& info, VexaInviteManager* controller, QWidget* parent)
@@ -66,7 +64,7 @@ QPushButton* CallWindow::AddButton(int column, const char* object_name, const QS
 
 void CallWindow::InitWindow() {
   setFixedSize(kWidth, kHeight);
-  setWindowTitle(Tr("CALL_WINDOW_TITLE"));
+  setWindowTitle(QObject::tr("CALL_WINDOW_TITLE"));
   setAttribute(Qt::WA_TranslucentBackground);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(8, 8, 8, 8);
@@ -241,8 +239,8 @@ void CallWindow::SlotInviteTimeOut() {
     ShowButtons(ButtonSet::kEnded);
     SetHead(CallGifHeadFormEx::kTimedOut);
     controller_->HangUpInvite();
-    controller_->Hooks().showTimedBox(Tr("CALL_WINDOW_UI_TIP_YOUR_STU").toStdU16String(),
-                                      Tr("COMMON_HINT").toStdU16String(), 3);
+    controller_->Hooks().showTimedBox(QObject::tr("CALL_WINDOW_UI_TIP_YOUR_STU").toStdU16String(),
+                                      QObject::tr("COMMON_HINT").toStdU16String(), 3);
   } else {
     Ring(kRingNewMessage);
     controller_->EndInvite();

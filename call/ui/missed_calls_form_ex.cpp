@@ -18,8 +18,6 @@ namespace {
 constexpr int kWidth = 288;
 constexpr int kHeight = 168;
 
-QString Tr(const char* key) { return QCoreApplication::translate("QObject", key); }
-
 QLabel* Label(const char* object_name, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setObjectName(object_name);
@@ -35,7 +33,7 @@ MissedCallsFormEx::MissedCallsFormEx(const PeerCallBasicInfo& peer, int64_t time
     : BaseWindow(parent), peer_(peer), time_ms_(time_ms), call_back_(std::move(call_back)) {}
 
 void MissedCallsFormEx::InitWindow() {
-  setWindowTitle(Tr("TEA_MISSED_CALLS_WINDOW_TITLE"));
+  setWindowTitle(QObject::tr("TEA_MISSED_CALLS_WINDOW_TITLE"));
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setAttribute(Qt::WA_TranslucentBackground);
   setFixedSize(kWidth, kHeight);
@@ -96,11 +94,12 @@ void MissedCallsFormEx::UpdateMissedCall(const PeerCallBasicInfo& peer, int64_t 
 
 void MissedCallsFormEx::Refresh() {
   const QString time = QDateTime::fromSecsSinceEpoch(time_ms_ / 1000).toString("yyyy-MM-dd hh:mm");
-  title_->setText(Tr("TEA_MISSED_CALLS_LB_TITLE_LEFT") + QString::number(count_) +
-                  Tr("MISSED_CALLS_LB_TITLE_RIGHT"));
-  name_->setText(QString::fromStdU16String(peer_.peerName) + Tr("TEA_MISSED_CALLS_LB_NAME_RIGHT"));
-  call_time_->setText(Tr("MISSED_CALLS_LB_CALL_TIME_LEFT") + time);
-  callback_button_->setText(Tr("MISSED_CALLS_LB_CALLBACK"));
+  title_->setText(QObject::tr("TEA_MISSED_CALLS_LB_TITLE_LEFT") + QString::number(count_) +
+                  QObject::tr("MISSED_CALLS_LB_TITLE_RIGHT"));
+  name_->setText(QString::fromStdU16String(peer_.peerName) +
+                 QObject::tr("TEA_MISSED_CALLS_LB_NAME_RIGHT"));
+  call_time_->setText(QObject::tr("MISSED_CALLS_LB_CALL_TIME_LEFT") + time);
+  callback_button_->setText(QObject::tr("MISSED_CALLS_LB_CALLBACK"));
 }
 
 void MissedCallsFormEx::SlotClose() {
