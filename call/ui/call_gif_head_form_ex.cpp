@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kHeadSize = 114;
 constexpr int kWaveSize = 250;
+constexpr int kWaveLeft = 25;
+constexpr int kWaveTop = 0;
 constexpr int kWaveFrames = 15;
 constexpr int kWaveFrameMs = 100;
 constexpr int kNameWidth = 140;
@@ -27,17 +29,6 @@ QLabel* TextLabel(const char* object_name, QWidget* parent) {
   return label;
 }
 
-QHBoxLayout* Row(int left_space, QWidget* first, QWidget* second = nullptr) {
-  auto* row = new QHBoxLayout;
-  row->addSpacing(left_space);
-  row->addWidget(first);
-  if (second) {
-    row->addWidget(second);
-  }
-  row->addStretch();
-  return row;
-}
-
 }  // namespace
 
 CallGifHeadFormEx::CallGifHeadFormEx(const std::u16string& peer_name,
@@ -46,7 +37,7 @@ CallGifHeadFormEx::CallGifHeadFormEx(const std::u16string& peer_name,
   wave_ = new CustomDynamicWidget(this);
   wave_->SetFrames(QPixmap("res/images/image_call/weave.png"), kWaveFrames, kWaveFrameMs);
   wave_->setFixedSize(kWaveSize, kWaveSize);
-  wave_->move(24, 40);
+  wave_->move(kWaveLeft, kWaveTop);
   wave_->StartClockwise();
   wave_->lower();
 
@@ -62,19 +53,20 @@ CallGifHeadFormEx::CallGifHeadFormEx(const std::u16string& peer_name,
   head_ = new CustomHeadFormEx(kHeadSize, kHeadSize, this);
   head_->SetMaskImage(u"res/images/image_head/head_mask_114.png");
   head_->LoadHeadImage(GetHeadsDir(), peer_head_url);
-
-  auto* head_column = new QVBoxLayout;
-  head_column->addWidget(head_);
-  auto* head_row = new QHBoxLayout;
-  head_row->addSpacing(110);
-  head_row->addLayout(head_column);
-  head_row->addStretch();
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(head_row);
-  layout->addLayout(Row(0, name_));
-  layout->addLayout(Row(14, tips1_, dot_));
-  layout->addLayout(Row(0, tips2_));
-  name_->setAlignment(Qt::AlignHCenter);
+  head_->move(kWaveLeft + (kWaveSize - kHeadSize) / 2, kWaveTop + (kWaveSize - kHeadSize) / 2);
+  // Name and status sit centred under the wave.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, kWaveTop + kWaveSize - 8, 0, 0);
+  column->setSpacing(6);
+  column->addWidget(name_, 0, Qt::AlignHCenter);
+  auto* status = new QHBoxLayout;
+  status->addStretch();
+  status->addWidget(tips1_);
+  status->addWidget(dot_);
+  status->addStretch();
+  column->addLayout(status);
+  column->addWidget(tips2_, 0, Qt::AlignHCenter);
+  column->addStretch();
   head_->raise();
   name_->raise();
 

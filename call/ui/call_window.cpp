@@ -1,6 +1,7 @@
 #include "call/ui/call_window.h"
 
 #include <QCoreApplication>
+#include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -69,9 +70,8 @@ void CallWindow::InitWindow() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(8, 8, 8, 8);
   outer->setSpacing(0);
-  frame_ = new QWidget(this);
+  frame_ = new QFrame(this);
   frame_->setObjectName("fr_1");
-  frame_->setAttribute(Qt::WA_StyledBackground);
   ApplyShadowEffect(GetGreyShadowEffect(0.5), frame_);
   outer->addWidget(frame_);
   auto* column = new QVBoxLayout(frame_);
@@ -81,7 +81,7 @@ void CallWindow::InitWindow() {
   grid_ = new QGridLayout;
   grid_->setContentsMargins(0, 0, 0, 30);
   auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 72, 0, 0);
+  row->setContentsMargins(0, 8, 0, 0);
   row->addLayout(grid_);
   column->addLayout(row);
   reject_ = AddButton(0, "btn_call_reject", QString::fromUtf8("挂断"));

@@ -7,6 +7,7 @@
 #include "platform/nbase/weak_callback.h"
 #include "ui_kit/base_window.h"
 
+class QFrame;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -98,7 +99,7 @@ private:
   QPushButton* cancel_ = nullptr;
   QPushButton* confirm_ = nullptr;
   QLabel* captions_[4] = {};
-  QWidget* frame_ = nullptr;
+  QFrame* frame_ = nullptr;
   QGridLayout* grid_ = nullptr;
   bool finished_ = false;
   bool end_reason_reported_ = false;
