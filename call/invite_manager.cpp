@@ -33,7 +33,6 @@ void ReportFailure(const char* content, const char* source, int code) {
 
 InviteManager::InviteManager(CallServices* services, QObject* parent)
     : QObject(parent), services_(services) {
-  qRegisterMetaType<NetworkServiceType>("NetworkServiceType");
   qRegisterMetaType<One2OneCallInfo>("One2OneCallInfo");
   qRegisterMetaType<std::string>("std::string");
   RegisterVendorHandlers();

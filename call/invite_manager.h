@@ -73,7 +73,8 @@ public:
   void OnInstantMessage(const std::string& account, uint32_t uid, const std::string& text);
 
 signals:
-  void SignalReceiveCalling(NetworkServiceType type, One2OneCallInfo info, std::string extra);
+  // The type is a NetworkServiceType.
+  void SignalReceiveCalling(int type, One2OneCallInfo info, std::string extra);
   void SignalCall(std::string id, int code);
   void SignalAcceptByPeer(std::string extra);
   void SignalAcceptMyself();
@@ -103,5 +104,3 @@ private:
   int exchange_version_ = 0;
   std::vector<std::function<void()>> registrations_;
 };
-
-Q_DECLARE_METATYPE(NetworkServiceType)

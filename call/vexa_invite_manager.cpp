@@ -229,8 +229,7 @@ void VexaInviteManager::SlotGetAgoraChatChannelKey(AgoraNimAccount account) {
   }
 }
 
-void VexaInviteManager::SlotReceiveCalling(NetworkServiceType type, One2OneCallInfo info,
-                                           std::string extra) {
+void VexaInviteManager::SlotReceiveCalling(int type, One2OneCallInfo info, std::string extra) {
   const std::string sender = type == kNetworkAgora ? info.peerAgoraAccount : info.peerAccid;
   if (!ReadIncomingCustomInfo(extra, sender, &info)) {
     CLASS_ONLINE_LOG_LINE(CLT_O2O,
@@ -258,7 +257,7 @@ void VexaInviteManager::SlotReceiveCalling(NetworkServiceType type, One2OneCallI
       .AppendText(extra);
 }
 
-void VexaInviteManager::ReplyBusy(NetworkServiceType type, const One2OneCallInfo& info) {
+void VexaInviteManager::ReplyBusy(int type, const One2OneCallInfo& info) {
   const std::string busy = BuildBusyText(hooks_->innerVersion());
   if (type == kNetworkAgora) {
     SendControlMessage(kNetworkAgora, info.peerAgoraAccount, info.peerAgoraUid, busy);

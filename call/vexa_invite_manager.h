@@ -47,7 +47,7 @@ private slots:
   void SlotStartImError(bool valid, std::u16string message);
   void SlotStartImSuccess(One2OneCallInfo info);
   void SlotDelayShowMiss(PeerCallBasicInfo peer);
-  void SlotReceiveCalling(NetworkServiceType type, One2OneCallInfo info, std::string extra);
+  void SlotReceiveCalling(int type, One2OneCallInfo info, std::string extra);
   void SlotInviteAfterLogin();
   void SlotGetAgoraChatChannelKey(AgoraNimAccount account);
   void SlotMsgError(int code, std::u16string message);
@@ -60,7 +60,7 @@ private:
   void ApiStartIm(const One2OneCallInfo& request);
   bool EnsureVendorLogin();
   void GetAgoraChatChannelKey();
-  void ReplyBusy(NetworkServiceType type, const One2OneCallInfo& info);
+  void ReplyBusy(int type, const One2OneCallInfo& info);
   PeerCallBasicInfo PeerOf(const One2OneCallInfo& info) const;
 
   const CallHooks* hooks_;

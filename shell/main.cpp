@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "call/call_start_up.h"
 #include "diagnostics/ui/diagnostics_ui_start_up.h"
 #include "foundation/app_config.h"
 #include "foundation/app_config_file.h"
@@ -73,6 +74,11 @@ void FillAgoraSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
 
 // After the splash (and no newer version) the sign-in window opens; closing it
 // before a sign-in ends the program.
+// From here on a student's call rings.
+void FillCallSteps(StartUpPlan& plan) {
+  plan.Set(StartUpStep::kCallAndLessonManagers, &StartCalls);
+}
+
 void FillSignInSteps() {
   InstallVendorLoginClients();
   MainLoginForm::SetQuitHandler([] { QCoreApplication::quit(); });
@@ -104,6 +110,7 @@ int main(int argc, char* argv[]) {
   FillZegoSteps(plan, config.GetValues());
   FillImSteps(plan, config.GetValues());
   FillAgoraSteps(plan, config.GetValues());
+  FillCallSteps(plan);
   FillSignInSteps();
 
   plan.RunStartUp();
