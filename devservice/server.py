@@ -27,6 +27,7 @@ from aiohttp import web
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import call_routes  # noqa: E402
 import captcha  # noqa: E402
 import certs  # noqa: E402
 import client_logs  # noqa: E402
@@ -251,6 +252,7 @@ async def control_reset(request):
     state["events"].clear()
     request.app[login_routes.LOGIN]["accounts"].reset()
     captcha.reset(request.app)
+    request.app[call_routes.CALLS].reset()
     return web.json_response({"ok": True})
 
 
@@ -293,6 +295,7 @@ def make_app(settings, time_offset, student_reply_ms=800):
     login_routes.add_routes(app, settings, checked, load_json("teachers.json"),
                             lambda: app[hub_routes.HUB]["tokens"])
     captcha.add_routes(app)
+    call_routes.add_routes(app, settings, checked, load_json("im.json"))
     app.router.add_post("/_control/misbehave", control_misbehave)
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)
