@@ -241,6 +241,53 @@ TEST_F(CallControllerTest, AgoraAcceptanceGoesOutOnlyAfterTheMediaChannelJoined)
   EXPECT_EQ(TakeEvents(), (Lines{"accepted_myself", "call chan-in 0"}));
 }
 
+TEST_F(CallControllerTest, NetEaseIncomingCallIsAcceptedByItsAcknowledgement) {
+  RingIn(kNetworkNetEase, "s_lin", R"({"sNimId":"s_lin","servImId":"8","inviteMethod":0})");
+  EXPECT_EQ(world_.call_id, 8u);
+  services_.Take();
+  ASSERT_TRUE(manager_.AcceptCall());
+  EXPECT_EQ(services_.Take(), (Lines{"destroy_channels", "accept_rts rts-1"}));
+  ASSERT_TRUE(services_.ack);
+  services_.ack(200);
+  EXPECT_EQ(TakeEvents(), (Lines{"call rts-1 0", "accepted_myself"}));
+  manager_.EnterOnlineClass(BuildExchangeVersionJson(15));
+  ASSERT_EQ(world_.lessons.size(), 1u);
+  EXPECT_EQ(world_.lessons[0].exchangeVersion, 15);
+  EXPECT_EQ(world_.lessons[0].rtsChannelId, "rts-channel");
+  EXPECT_EQ(services_.Take(), (Lines{"open_nim_channels rts-1"}));
+}
+
+TEST_F(CallControllerTest, AnswerOnAnotherClientEndsTheRinging) {
+  for (bool accepted : {true, false}) {
+    RingIn(kNetworkNetEase, "s_lin", R"({"sNimId":"s_lin","inviteMethod":0})");
+    TakeEvents();
+    manager_.OnSyncAckNotify("rts-other", accepted);
+    EXPECT_TRUE(TakeEvents().empty());
+    manager_.OnSyncAckNotify("rts-1", accepted);
+    EXPECT_EQ(TakeEvents(), (Lines{"invite_end"}));
+    manager_.HangUpInvite();
+    world_.window_open = false;
+  }
+}
+
+TEST_F(CallControllerTest, NetEaseRefusalAndCancelOnEachSide) {
+  RingIn(kNetworkNetEase, "s_lin", R"({"sNimId":"s_lin","inviteMethod":0})");
+  services_.Take();
+  manager_.RejectCall();
+  EXPECT_EQ(services_.Take(), (Lines{"refuse_rts rts-1"}));
+  EXPECT_FALSE(services_.ack);
+  manager_.CancelInvite(std::string());
+  EXPECT_EQ(services_.Take(), (Lines{"refuse_rts rts-1"}));
+  world_.window_open = false;
+
+  CallOut("000", "", 902);
+  services_.rts_starts.back()(200, "rts-902", "");
+  services_.Take();
+  manager_.CancelInvite(std::string());
+  EXPECT_EQ(services_.Take(), (Lines{"hangup_rts rts-902"}));
+  EXPECT_FALSE(manager_.HasInvite());
+}
+
 TEST_F(CallControllerTest, PeerHangingUpDuringAcceptLeavesNoCall) {
   RingIn(kNetworkAgora, "s_lin", R"({"sNimId":"s_lin","inviteMethod":1})");
   ASSERT_TRUE(manager_.AcceptCall());
