@@ -7,12 +7,12 @@ Test controls:
   POST /_control/calls/start {"channel": "111", "sign": "good"|"bad", "code": 0}
       the vendor text of the next start replies, whether their signature holds,
       and the service code they answer with (1014: the student is in a call);
-  POST /_control/calls/students/{accid}/call {"to": teacher accid}
-      the simulated student rings the teacher over Agora signalling, with its
-      own call record and custom info;
+  POST /_control/calls/students/{accid}/call {"to": teacher accid, "vendor": "agora"|"netease"}
+      the simulated student rings the teacher over Agora signalling or a
+      NetEase real-time session, with its own call record and custom info;
   GET /_control/calls/state  every call with its actions.
-Whether a simulated student answers a teacher's call is the signalling
-family's control (/_control/hub/students/{accid}/sig_answer).
+Whether a simulated student answers a teacher's call, over either vendor, is
+the signalling family's control (/_control/hub/students/{accid}/sig_answer).
 """
 
 import itertools
@@ -98,14 +98,14 @@ class Calls:
         extra["sign"] = reply_sign(self.sign_key, extra) if self.sign_good else "0" * 32
         return 0, "", call["id"], extra
 
-    def student_custom_info(self, call, student):
+    def student_custom_info(self, call, student, method=1):
         return json.dumps({
             "sId": str(self.uids[student["accid"]]),
             "sName": student["name"],
             "sLogoUrl": "",
             "sNimId": student["accid"],
             "servImId": str(call["id"]),
-            "inviteMethod": 1, "audioService": 1, "dataService": 1,
+            "inviteMethod": method, "audioService": method, "dataService": method,
             "tOnlinePrice": "30", "isTrialCourse": False, "trialCourseRemainTime": 0,
             "exchange_version": 13,
         }, ensure_ascii=False)
@@ -170,15 +170,21 @@ async def control_student_call(request):
     student = next((s for s in calls.students.values() if s["accid"] == accid), None)
     if student is None:
         raise web.HTTPNotFound(text="unknown student")
-    to = (await json_object(request)).get("to")
-    if not isinstance(to, str):
-        raise web.HTTPBadRequest(text="to: the teacher's account")
-    sig = request.app[hub_routes.HUB]["sig"]
-    if sig._student(accid) is None:
+    body = await json_object(request)
+    to, vendor = body.get("to"), body.get("vendor", "agora")
+    if not isinstance(to, str) or vendor not in ("agora", "netease"):
+        raise web.HTTPBadRequest(text="to: the teacher's account; vendor: agora or netease")
+    hub = request.app[hub_routes.HUB]
+    party = hub["students"].students.get(accid)
+    if party is None or not party.online():
         raise web.HTTPConflict(text="the student is offline")
     call = calls.open_call(student, accid)
-    code = sig.invite(accid, call["channel"], to, calls.student_custom_info(call, student))
-    return web.json_response({"code": code, "call": call["id"], "channel": call["channel"]})
+    if vendor == "agora":
+        code = hub["sig"].invite(accid, call["channel"], to, calls.student_custom_info(call, student))
+        return web.json_response({"code": code, "call": call["id"], "channel": call["channel"]})
+    party.start_session(to, calls.student_custom_info(call, student, method=0))
+    code, session_id = party.last_session_result() or (500, "")
+    return web.json_response({"code": code, "call": call["id"], "session_id": session_id})
 
 
 async def control_state(request):

@@ -57,3 +57,45 @@ class CallsTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class StudentSessionsTest(unittest.TestCase):
+    """Simulated students in NetEase real-time sessions: they answer a teacher's
+    session as their answer says, and ring the teacher on request."""
+
+    def setUp(self):
+        from hub_students import Students
+        from test_hub import LIN, TEACHER
+        from test_hub_fuzz import Recorder, demo_hub
+        import hub_frames
+        self.lin, self.frames_of = LIN, hub_frames
+        self.hub = demo_hub()
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "im.json"),
+                  encoding="utf-8") as f:
+            self.students = Students(self.hub, json.load(f), 0, schedule=lambda delay, action: action())
+        self.students.start()
+        self.teacher = Recorder()
+        self.hub.enter(self.teacher, TEACHER)
+
+    def of_type(self, frame_type):
+        return [f for f in self.teacher.frames if f["type"] == frame_type]
+
+    def test_a_student_answers_a_session_as_told(self):
+        cases = [("accept", [True]), ("refuse", [False]), ("ignore", [])]
+        for answer, acks in cases:
+            with self.subTest(answer):
+                self.teacher.frames.clear()
+                self.students.answers[self.lin] = answer
+                start = self.frames_of.make_frame("rts_start", 1, to=self.lin, channel_type=5,
+                                                  custom_info="{}", channel_id="")
+                self.hub.receive(self.teacher, self.frames_of.dumps(start))
+                self.assertEqual(self.of_type("rts_start_result")[0]["code"], 200)
+                self.assertEqual([f["accept"] for f in self.of_type("rts_ack_notify")], acks)
+
+    def test_a_student_rings_the_teacher_with_its_own_account(self):
+        student = self.students.students[self.lin]
+        self.assertTrue(student.start_session(self.teacher.account, '{"sNimId":"%s"}' % self.lin))
+        code, session_id = student.last_session_result()
+        self.assertEqual(code, 200)
+        notice = self.of_type("rts_start_notify")[0]
+        self.assertEqual((notice["session_id"], notice["from_id"]), (session_id, self.lin))
