@@ -11,9 +11,12 @@
 #include "call/vendor_call_services.h"
 #include "call/vexa_invite_manager.h"
 #include "foundation/json_parse.h"
+#include "im/service/manager/login_manager.h"
+#include "login/third_party_login_types.h"
 #include "platform/agora_signal/i_agora_api.h"
 #include "rtc/agora/ag_login_manager.h"
 #include "tests/e2e/e2e_environment.h"
+#include "tests/im_service/im_sdk_test_start.h"
 
 namespace {
 
@@ -58,23 +61,27 @@ private:
   std::multimap<int64_t, Closure> timers_;
 };
 
+std::string HubUrl() { return "wss://localhost:" + std::to_string(Service().port()) + "/hub"; }
+
+std::string HubToken() {
+  return Parse(Post("/_control/hub/token",
+                    std::string(R"({"account":")") + kTeacher + "\"}"))["token"]
+      .asString();
+}
+
+// The call controller over the program's vendors, the development service's
+// call API and the real call window; the lesson, chat and ring are recorded.
 class CallHubTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    const std::string hub = "wss://localhost:" + std::to_string(Service().port()) + "/hub";
-    agoraSdkSetHubAddress(hub.c_str(), Service().caFile().c_str());
-    AGLoginManager::GetInstance().SetAppId(kAppId);
-    AGLoginManager::GetInstance().Start();
-  }
-
   CallHubTest() {
     hooks_.startIm = [](const One2OneCallInfo& request, CallApi::StartImCallback callback) {
       CallApi::StartIM(request.calleeId, request.launchFrom, 0, std::string(), callback);
     };
     hooks_.channelToken = &CallApi::GetExtImChannelToken;
     hooks_.actionIm = &CallApi::ActionIM;
-    hooks_.ensureVendorLogin = [](int, CallHooks::LoginDone, CallHooks::LoginFailed) {
-      return AGLoginManager::GetInstance().IsOnline();
+    hooks_.ensureVendorLogin = [](int type, CallHooks::LoginDone, CallHooks::LoginFailed) {
+      return type == kLoginAgora ? AGLoginManager::GetInstance().IsOnline()
+                                 : nim_comp::LoginManager::GetInstance()->IsLogin();
     };
     hooks_.agoraUid = [] { return 0; };
     hooks_.teacher = [] { return TeacherCard{"501", "Wang", "", kTeacher}; };
@@ -101,14 +108,7 @@ protected:
     hooks_.stopRing = [] {};
   }
 
-  void SetUp() override {
-    Post("/_control/reset", "{}");
-    const std::string token = Parse(Post(
-        "/_control/hub/token", std::string(R"({"account":")") + kTeacher + "\"}"))["token"]
-                                  .asString();
-    AGLoginManager::GetInstance().Login(kAppId, kTeacher, token, 0, "");
-    ASSERT_TRUE(WaitUntil([] { return AGLoginManager::GetInstance().IsOnline(); }));
-  }
+  void SetUp() override { Post("/_control/reset", "{}"); }
 
   void TearDown() override {
     // A finished call's window closes after its delay; a ringing one at once.
@@ -117,8 +117,37 @@ protected:
       window->CloseForAppExit();
     }
     EXPECT_TRUE(WaitUntil([] { return GetCallWindow() == nullptr; }));
-    AGLoginManager::GetInstance().Logout();
-    WaitUntil([] { return !AGLoginManager::GetInstance().IsOnline(); });
+  }
+
+  void StudentCalls(const char* vendor) {
+    const Json::Value rang =
+        Parse(Post(std::string("/_control/calls/students/") + kStudent + "/call",
+                   std::string(R"({"to":")") + kTeacher + R"(","vendor":")" + vendor + "\"}"));
+    ASSERT_EQ(rang["code"].asInt(), 200);
+    ASSERT_TRUE(WaitUntil([] { return GetCallWindow() != nullptr; }));
+    EXPECT_TRUE(GetCallWindow()->AcceptButton()->isVisible());
+    EXPECT_EQ(manager_.GetCallInfo().peerAccid, kStudent);
+    EXPECT_EQ(manager_.GetCallInfo().servImId, rang["call"].asInt64());
+  }
+
+  // The teacher accepts the ringing call; true once the lesson would open.
+  bool Accept() {
+    CallWindow* window = GetCallWindow();
+    window->AcceptButton()->click();
+    return WaitUntil([this] { return !lessons_.empty(); }) && window->IsFinished() &&
+           window->EndReason() == CallWindow::kAccepted;
+  }
+
+  void CallStudent(const char* answer) {
+    Post(std::string("/_control/hub/students/") + kStudent + "/sig_answer",
+         std::string(R"({"answer":")") + answer + "\"}");
+    One2OneCallInfo request;
+    request.calleeId = kStudentUid;
+    request.peerAccid = kStudent;
+    request.launchFrom = "pc_chat";
+    manager_.StartCalling(request);
+    ASSERT_TRUE(WaitUntil([] { return GetCallWindow() != nullptr; }));
+    EXPECT_TRUE(GetCallWindow()->CancelButton()->isVisible());
   }
 
   static Json::Value LastCall() {
@@ -146,47 +175,74 @@ protected:
   std::vector<std::string> records_;
 };
 
-TEST_F(CallHubTest, AStudentCallsTheTeacherWhoAccepts) {
-  const Json::Value rang = Parse(Post(std::string("/_control/calls/students/") + kStudent + "/call",
-                                      std::string(R"({"to":")") + kTeacher + "\"}"));
-  ASSERT_EQ(rang["code"].asInt(), 200);
-  ASSERT_TRUE(WaitUntil([] { return GetCallWindow() != nullptr; }));
-  CallWindow* window = GetCallWindow();
-  EXPECT_TRUE(window->AcceptButton()->isVisible());
-  EXPECT_EQ(manager_.GetCallInfo().peerAccid, kStudent);
+// Calls over Agora signalling at the hub.
+class AgoraCallTest : public CallHubTest {
+protected:
+  static void SetUpTestSuite() {
+    agoraSdkSetHubAddress(HubUrl().c_str(), Service().caFile().c_str());
+    AGLoginManager::GetInstance().SetAppId(kAppId);
+    AGLoginManager::GetInstance().Start();
+  }
 
-  window->AcceptButton()->click();
-  ASSERT_TRUE(WaitUntil([this] { return !lessons_.empty(); }));
-  EXPECT_EQ(lessons_[0].channelName, rang["channel"].asString());
+  void SetUp() override {
+    CallHubTest::SetUp();
+    AGLoginManager::GetInstance().Login(kAppId, kTeacher, HubToken(), 0, "");
+    ASSERT_TRUE(WaitUntil([] { return AGLoginManager::GetInstance().IsOnline(); }));
+  }
+
+  void TearDown() override {
+    CallHubTest::TearDown();
+    AGLoginManager::GetInstance().Logout();
+    WaitUntil([] { return !AGLoginManager::GetInstance().IsOnline(); });
+  }
+};
+
+// Calls over NetEase real-time sessions of the IM SDK at the hub.
+class NetEaseCallTest : public CallHubTest {
+protected:
+  void SetUp() override {
+    CallHubTest::SetUp();
+    Post("/_control/calls/start", R"({"channel":"000"})");
+    nim::SDKConfig config;
+    config.hub_address = HubUrl();
+    config.ca_file = Service().caFile();
+    ASSERT_TRUE(StartImSdkForTest(config));
+    nim_comp::LoginManager* login = nim_comp::LoginManager::GetInstance();
+    login->SetAppKey(kTestAppKey);
+    login->DoLogin(kTeacher, HubToken());
+    ASSERT_TRUE(WaitUntil([login] { return login->IsLogin(); }));
+  }
+
+  void TearDown() override {
+    CallHubTest::TearDown();
+    nim_comp::LoginManager::GetInstance()->DoLogout(false, 1);
+    WaitUntil([] { return !nim_comp::LoginManager::GetInstance()->IsLogin(); });
+    StopImSdkForTest();
+  }
+};
+
+TEST_F(AgoraCallTest, AStudentCallsTheTeacherWhoAccepts) {
+  StudentCalls("agora");
+  const std::string channel = manager_.GetCallInfo().channelName;
+  ASSERT_TRUE(Accept());
   EXPECT_FALSE(lessons_[0].channelKey.empty());
-  EXPECT_TRUE(window->IsFinished());
-  EXPECT_EQ(window->EndReason(), CallWindow::kAccepted);
   EXPECT_TRUE(missed_.empty());
   ASSERT_TRUE(WaitUntil([] { return Actions().size() == 1; }));
   EXPECT_EQ(Actions()[0]["action"].asString(), "scholar_accept");
   // The acceptance reached the student at the hub: the invitation is answered.
-  ASSERT_TRUE(WaitUntil([&] { return OpenInvitations(rang["channel"].asString()).empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return OpenInvitations(channel).empty(); }));
 }
 
-TEST_F(CallHubTest, TheTeacherCallsAStudentWhoDoesNotAnswer) {
-  Post(std::string("/_control/hub/students/") + kStudent + "/sig_answer", R"({"answer":"ignore"})");
-  One2OneCallInfo request;
-  request.calleeId = kStudentUid;
-  request.peerAccid = kStudent;
-  request.launchFrom = "pc_chat";
-  manager_.StartCalling(request);
+TEST_F(AgoraCallTest, TheTeacherCallsAStudentWhoDoesNotAnswer) {
+  CallStudent("ignore");
   std::string channel;
   ASSERT_TRUE(WaitUntil([&] {
     channel = LastCall()["channel"].asString();
     const std::vector<Json::Value> open = OpenInvitations(channel);
     return open.size() == 1 && open[0][2].asString() == kStudent;
   }));
-  CallWindow* window = GetCallWindow();
-  ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(window->CancelButton()->isVisible());
-
   services_.Advance(CallWindow::kInviteTimeoutMs);
-  EXPECT_EQ(window->EndReason(), CallWindow::kTimedOut);
+  EXPECT_EQ(GetCallWindow()->EndReason(), CallWindow::kTimedOut);
   ASSERT_EQ(records_.size(), 1u);
   EXPECT_NE(records_[0].find("\"flag\" : 5"), std::string::npos);
   EXPECT_EQ(records_[0].rfind(kStudent, 0), 0u);
@@ -195,7 +251,7 @@ TEST_F(CallHubTest, TheTeacherCallsAStudentWhoDoesNotAnswer) {
   ASSERT_TRUE(WaitUntil([&] { return OpenInvitations(channel).empty(); }));
 }
 
-TEST_F(CallHubTest, AStartReplyWithABadSignatureEndsTheCall) {
+TEST_F(AgoraCallTest, AStartReplyWithABadSignatureEndsTheCall) {
   Post("/_control/calls/start", R"({"sign":"bad"})");
   One2OneCallInfo request;
   request.calleeId = kStudentUid;
@@ -203,6 +259,30 @@ TEST_F(CallHubTest, AStartReplyWithABadSignatureEndsTheCall) {
   ASSERT_TRUE(WaitUntil([] { return GetCallWindow() && GetCallWindow()->IsFinished(); }));
   EXPECT_TRUE(OpenInvitations(LastCall()["channel"].asString()).empty());
   EXPECT_TRUE(Actions().empty());
+}
+
+TEST_F(NetEaseCallTest, AStudentCallsTheTeacherWhoAccepts) {
+  StudentCalls("netease");
+  ASSERT_TRUE(Accept());
+  EXPECT_FALSE(lessons_[0].rtsSessionId.empty());
+  EXPECT_TRUE(missed_.empty());
+  ASSERT_TRUE(WaitUntil([] { return Actions().size() == 1; }));
+  EXPECT_EQ(Actions()[0]["action"].asString(), "scholar_accept");
+}
+
+TEST_F(NetEaseCallTest, TheTeacherCallsAStudentWhoRefuses) {
+  CallStudent("refuse");
+  ASSERT_TRUE(WaitUntil([] { return GetCallWindow()->IsFinished(); }));
+  EXPECT_EQ(GetCallWindow()->EndReason(), CallWindow::kRejected);
+  ASSERT_EQ(records_.size(), 1u);
+  EXPECT_NE(records_[0].find("\"flag\" : 3"), std::string::npos);
+}
+
+TEST_F(NetEaseCallTest, TheTeacherCallsAStudentWhoAccepts) {
+  CallStudent("accept");
+  ASSERT_TRUE(WaitUntil([this] { return !lessons_.empty(); }));
+  EXPECT_EQ(GetCallWindow()->EndReason(), CallWindow::kAccepted);
+  EXPECT_TRUE(records_.empty());
 }
 
 }  // namespace
