@@ -112,6 +112,7 @@ void InviteManager::StartInvite(const One2OneCallInfo& info) {
 }
 
 void InviteManager::SetIncomingCall(const One2OneCallInfo& info) {
+  OpenCall();
   info_ = info;
   invite_.reset();
   invite_ = CreateInvite(info_.inviteMethod);
@@ -147,6 +148,7 @@ void InviteManager::RejectInvite() {
 }
 
 void InviteManager::HangUpInvite() {
+  call_open_ = false;
   if (invite_) {
     invite_->HangUp();
     invite_.reset();
@@ -154,6 +156,7 @@ void InviteManager::HangUpInvite() {
 }
 
 void InviteManager::CancelInvite(const std::string& account) {
+  call_open_ = false;
   if (invite_) {
     invite_->Cancel(account);
     invite_.reset();

@@ -29,6 +29,10 @@ public:
   explicit InviteManager(CallServices* services, QObject* parent = nullptr);
   ~InviteManager() override;
 
+  // A call starts being set up; hanging up or cancelling ends it, and a late
+  // step of a call that ended goes no further.
+  void OpenCall() { call_open_ = true; }
+  bool IsCallOpen() const { return call_open_; }
   void StartInvite(const One2OneCallInfo& info);
   void SetIncomingCall(const One2OneCallInfo& info);
   void AttachInviteCallbacks();
@@ -102,5 +106,6 @@ private:
   One2OneCallInfo info_;
   std::unique_ptr<BaseInvite> invite_;
   int exchange_version_ = 0;
+  bool call_open_ = false;
   std::vector<std::function<void()>> registrations_;
 };

@@ -107,6 +107,7 @@ void VexaInviteManager::StartCalling(const One2OneCallInfo& request) {
     return;
   }
   LOG_LINE(LV_INF, u"VexaInviteManager::StartCalling call start");
+  OpenCall();
   ShowCallAndReport(request);
   ApiStartIm(request);
 }
@@ -163,6 +164,9 @@ void VexaInviteManager::ApiStartIm(const One2OneCallInfo& request) {
 }
 
 void VexaInviteManager::SlotStartImSuccess(One2OneCallInfo reply) {
+  if (!IsCallOpen()) {
+    return;
+  }
   One2OneCallInfo& info = CallInfo();
   info = reply;
   info.isCaller = true;
@@ -174,6 +178,9 @@ void VexaInviteManager::SlotStartImSuccess(One2OneCallInfo reply) {
 }
 
 void VexaInviteManager::SlotInviteAfterLogin() {
+  if (!IsCallOpen()) {
+    return;
+  }
   if (CallInfo().inviteMethod == kNetworkAgora) {
     CallInfo().myAgoraUid = hooks_->agoraUid();
   }
@@ -217,7 +224,7 @@ void VexaInviteManager::GetAgoraChatChannelKey() {
 }
 
 void VexaInviteManager::SlotGetAgoraChatChannelKey(AgoraNimAccount account) {
-  if (!HasInvite() && !CallInfo().isCaller) {
+  if (!IsCallOpen()) {
     return;
   }
   CallInfo().channelKey = account.agoraUser2SignalKey;

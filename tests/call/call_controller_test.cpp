@@ -301,6 +301,38 @@ TEST_F(CallControllerTest, PeerHangingUpDuringAcceptLeavesNoCall) {
   EXPECT_FALSE(manager_.HasInvite());
 }
 
+// The teacher cancels while the service, the login or the channel key is
+// still on its way: the late answer rings nobody.
+TEST_F(CallControllerTest, LateStepsOfACancelledCallGoNoFurther) {
+  for (int cancelled_at = 0; cancelled_at < 2; ++cancelled_at) {
+    world_.window_open = false;
+    services_.Take();
+    One2OneCallInfo request;
+    request.calleeId = 42;
+    manager_.StartCalling(request);
+    if (cancelled_at == 0) {
+      manager_.HangUpInvite();
+    }
+    One2OneCallInfo reply;
+    reply.channelName = "chan-late";
+    reply.peerAccountList = {"s_a"};
+    world_.start_reply(0, u"", reply, true);
+    FakeCallServices::Flush();
+    if (cancelled_at == 1) {
+      manager_.HangUpInvite();
+    }
+    if (world_.token_reply) {
+      world_.token_reply(0, u"", AgoraNimAccount());
+      FakeCallServices::Flush();
+    }
+    for (const std::string& line : services_.Take()) {
+      EXPECT_EQ(line.find("join"), std::string::npos) << cancelled_at;
+      EXPECT_EQ(line.find("invite"), std::string::npos) << cancelled_at;
+    }
+    EXPECT_FALSE(manager_.HasInvite());
+  }
+}
+
 TEST_F(CallControllerTest, StartFailuresEndTheCallWithTheirBox) {
   struct Case {
     int code;
