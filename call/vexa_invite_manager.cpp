@@ -245,6 +245,8 @@ void VexaInviteManager::SlotReceiveCalling(int type, One2OneCallInfo info, std::
         .AppendText(sender);
     return;
   }
+  // The call is answered over the vendor it came by, whatever its text says.
+  info.inviteMethod = type;
   if (CanStartCalling()) {
     info.myAgoraUid = hooks_->agoraUid();
     ShowCallAndReport(info);

@@ -157,6 +157,8 @@ TEST_F(CallControllerTest, IncomingCallNamingAnotherCallerDoesNotRing) {
       {kNetworkAgora, "s_lin", R"({"sNimId":"s_lin","servImId":"6"})", true},
       {kNetworkAgora, "s_mallory", R"({"sNimId":"s_lin"})", false},
       {kNetworkAgora, "s_lin", "not json", true},
+      {kNetworkNetEase, "s_lin", "not json", true},
+      {kNetworkNetEase, "s_lin", R"({"sNimId":"s_lin","inviteMethod":1})", true},
   };
   for (const Case& c : cases) {
     world_.windows.clear();
@@ -164,6 +166,9 @@ TEST_F(CallControllerTest, IncomingCallNamingAnotherCallerDoesNotRing) {
     RingIn(c.type, c.sender, c.custom);
     EXPECT_EQ(world_.windows.size(), c.rings ? 1u : 0u) << c.sender << " " << c.custom;
     EXPECT_EQ(manager_.HasInvite(), c.rings) << c.custom;
+    if (c.rings) {
+      EXPECT_EQ(manager_.GetInviteMethod(), c.type) << c.custom;
+    }
     manager_.HangUpInvite();
   }
 }
