@@ -1,7 +1,4 @@
-#include <QPushButton>
-
 #include "call/call_hooks.h"
-#include "call/ui/call_gif_head_form_ex.h"
 #include "call/ui/call_window.h"
 #include "call/ui/missed_calls_form_ex.h"
 #include "call/vendor_call_services.h"
@@ -10,12 +7,16 @@
 
 namespace {
 
-// A controller whose ring and hooks do nothing: the pages show the window only.
+// A controller whose ring, service and chat do nothing: the pages show the window only.
 VexaInviteManager* GalleryController() {
   static CallHooks hooks = [] {
     CallHooks quiet;
     quiet.playRing = [](int, bool) {};
     quiet.stopRing = [] {};
+    quiet.actionIm = [](uint64_t, bool, const std::string&) {};
+    quiet.showTimedBox = [](const std::u16string&, const std::u16string&, int) {};
+    quiet.sendCallRecord = [](const std::string&, const std::string&, const std::string&) {};
+    quiet.uploadCallLog = [] {};
     return quiet;
   }();
   static VendorCallServices services;
@@ -40,9 +41,7 @@ QWidget* MakeOutgoingCall() { return MakeCall(true, false); }
 
 QWidget* MakeTimedOutCall() {
   CallWindow* window = MakeCall(true, false);
-  window->Head()->SetState(CallGifHeadFormEx::kTimedOut, 0);
-  window->CancelButton()->hide();
-  window->ConfirmButton()->show();
+  window->SlotInviteTimeOut();
   return window;
 }
 
