@@ -145,7 +145,8 @@ void VexaInviteManager::ApiStartIm(const One2OneCallInfo& request) {
   hooks_->startIm(
       request, ToWeakCallback([this, request](int code, const std::u16string& message,
                                               const One2OneCallInfo& reply, bool sign_valid) {
-        if (!sign_valid) {
+        // A reply without a channel could ring nobody; it is as invalid as a bad signature.
+        if (!sign_valid || (code == 0 && reply.channelName.empty())) {
           CLASS_ONLINE_LOG_LINE(CLT_O2O, u"VexaInviteManager::ApiStartIm call is invalid");
           emit SignalStartImError(false, message);
         } else if (code != 0) {

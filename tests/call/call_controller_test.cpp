@@ -344,7 +344,9 @@ TEST_F(CallControllerTest, StartFailuresEndTheCallWithTheirBox) {
     bool sign_valid;
     const char* box_key;
   };
+  // A signed success without a channel counts as an invalid reply.
   const Case cases[] = {{0, false, "CALL_MANAGER_CLOSE_MSG_0"},
+                        {0, true, "CALL_MANAGER_CLOSE_MSG_0"},
                         {1014, true, "CALL_MANAGER_CLOSE_MSG_4"},
                         {500, true, nullptr}};
   for (const Case& c : cases) {
@@ -362,6 +364,8 @@ TEST_F(CallControllerTest, StartFailuresEndTheCallWithTheirBox) {
         c.box_key ? QCoreApplication::translate("QObject", c.box_key).toStdU16String()
                   : u"service says no";
     EXPECT_EQ(world_.boxes[0], expected);
+    EXPECT_TRUE(services_.Take().empty());
+    EXPECT_TRUE(world_.token_channels.empty());
   }
 }
 
