@@ -1,7 +1,8 @@
 """The hub's signalling family ("sig", HUB_PROTOCOL.md): call invitations,
 channels with their messages, and messages to one account. Simulated students
 take part: they answer invitations as the test control tells them (accept,
-refuse or ignore) and invite a client on request."""
+refuse or ignore; real-time sessions follow the same answer) and invite a
+client on request."""
 
 import collections
 import logging
@@ -32,7 +33,8 @@ class SigFamily:
         self.channels = {}
         # (channel, inviter, invitee) of invitations nobody answered or ended yet
         self.invitations = set()
-        self.answers = collections.defaultdict(lambda: "accept")
+        # How each simulated student answers a call, over either vendor.
+        self.answers = students.answers
         self.student_frames = collections.defaultdict(lambda: collections.deque(maxlen=KEPT_FRAMES))
 
     def handlers(self):

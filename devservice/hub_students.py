@@ -37,6 +37,9 @@ class StudentParty(Party):
         self.received.append(frame)
         for follow in self.roster.followers:
             follow(self, frame)
+        if frame["type"] == "rts_start_notify":
+            self._answer_session(frame["session_id"])
+            return
         msg = frame.get("msg") if frame["type"] == "msg" else None
         if (msg and frame.get("feature") != FEATURE_SYNC and msg["to_type"] == P2P and msg["msg_type"] == 0
                 and msg["from_id"] not in self.roster.students):
@@ -46,6 +49,29 @@ class StudentParty(Party):
 
     def online(self):
         return self in self.roster.hub.online(self.accid)
+
+    def _answer_session(self, session_id):
+        """A teacher's real-time session is answered as the student's calls are."""
+        answer = self.roster.answers[self.accid]
+        if answer == "ignore":
+            return
+        ack = make_frame("rts_ack", next(self.seqs), session_id=session_id, accept=answer == "accept",
+                         data_record=1, audio_record=1)
+        self.roster.schedule(self.roster.reply_delay,
+                             lambda: self.online() and self.roster.hub.receive(self, frames.dumps(ack)))
+
+    def start_session(self, to, custom_info):
+        """Rings the account with a real-time session (data and audio/video)."""
+        if not self.online():
+            return False
+        self.roster.hub.receive(self, frames.dumps(make_frame(
+            "rts_start", next(self.seqs), to=to, channel_type=5, custom_info=custom_info, channel_id="")))
+        return True
+
+    def last_session_result(self):
+        """The code and session id of this student's last session start, or None."""
+        result = next((f for f in reversed(self.received) if f["type"] == "rts_start_result"), None)
+        return (result["code"], result["session_id"]) if result else None
 
     def send(self, to, msg_type, body="", attach="", to_type=P2P):
         """Sends one message through the hub; returns its acknowledgement or error frame."""
@@ -67,6 +93,7 @@ class Students:
         self.reply_delay = reply_delay
         self.schedule = schedule
         self.attachments = data["attachments"]
+        self.answers = collections.defaultdict(lambda: "accept")
         self.students = {s["accid"]: StudentParty(self, s["accid"], s["reply"])
                          for s in data["students"] if s.get("simulated")}
         self.initially_online = [s["accid"] for s in data["students"] if s.get("simulated") and s.get("online")]

@@ -27,6 +27,7 @@ from aiohttp import web
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import call_routes  # noqa: E402
 import captcha  # noqa: E402
 import certs  # noqa: E402
 import client_logs  # noqa: E402
@@ -254,6 +255,7 @@ async def control_reset(request):
     request.app[login_routes.LOGIN]["accounts"].reset()
     captcha.reset(request.app)
     main_window_routes.reset(request.app)
+    request.app[call_routes.CALLS].reset()
     return web.json_response({"ok": True})
 
 
@@ -298,6 +300,7 @@ def make_app(settings, time_offset, student_reply_ms=800):
     captcha.add_routes(app)
     peer_info.add_routes(app, settings, checked, load_json("im.json"))
     main_window_routes.add_routes(app, settings, checked)
+    call_routes.add_routes(app, settings, checked, load_json("im.json"))
     app.router.add_post("/_control/misbehave", control_misbehave)
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "call/call_start_up.h"
 #include "diagnostics/log/log_process_client_controller.h"
 #include "diagnostics/ui/diagnostics_ui_start_up.h"
 #include "diagnostics/ui/feedback_form_ex.h"
@@ -86,6 +87,11 @@ void FillAgoraSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
 
 // After the splash (and no newer version) the sign-in window opens; closing it
 // before a sign-in ends the program.
+// From here on a student's call rings.
+void FillCallSteps(StartUpPlan& plan) {
+  plan.Set(StartUpStep::kCallAndLessonManagers, &StartCalls);
+}
+
 void FillSignInSteps() {
   InstallVendorLoginClients();
   MainLoginForm::SetQuitHandler([] { QCoreApplication::quit(); });
@@ -169,6 +175,7 @@ int main(int argc, char* argv[]) {
   FillZegoSteps(plan, config.GetValues());
   FillImSteps(plan, config.GetValues());
   FillAgoraSteps(plan, config.GetValues());
+  FillCallSteps(plan);
   FillSignInSteps();
   FillMainWindowServices();
 

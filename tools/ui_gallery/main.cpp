@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/app_resources.h"
+#include "foundation/widgets/shadow_templates.h"
 #include "foundation/widgets/style_sheet.h"
 #include "shell/startup/translation_start_up.h"
 #include "ui_kit/kit_resources.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   InitAppResources();
   InitUiKitResources();
   LoadStyleSheetFolder("res/qss/qss_default/");
+  InitShadowEffects();
   if (!QDir().mkpath(output)) {
     err << "cannot create " << output << "\n";
     return 2;

@@ -1,0 +1,101 @@
+#include "call/vendor_call_services.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include "foundation/sys_util.h"
+#include "foundation/task_post.h"
+#include "im/service/manager/rts_manager.h"
+#include "rtc/agora/ag_invite_manager.h"
+#include "rtc/agora/ag_signalling_channel_manager.h"
+
+namespace {
+
+// Data and audio/video together.
+constexpr int kRtsChannelType = 5;
+constexpr char kPushText[] = "PC Calling";
+
+void OnGui(std::function<void()> work) {
+  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void VendorCallServices::StartRts(const std::string& peer, const std::string& custom_info,
+                                  RtsStartCallback callback) {
+  nim_comp::RtsStartOptions options;
+  options.apns = kPushText;
+  options.custom_info = custom_info;
+  options.data_record = true;
+  options.audio_record = true;
+  options.push_enable = true;
+  options.need_badge = true;
+  options.need_nick = true;
+  options.keepcalling = true;
+  nim_comp::RtsManager::GetInstance()->StartRts(
+      kRtsChannelType, peer, options,
+      [callback](int code, const std::string& session_id, int, const std::string& extension) {
+        OnGui([=] { callback(code, session_id, extension); });
+      });
+}
+
+void VendorCallServices::AckRts(const std::string& session_id, bool accept, CodeCallback callback) {
+  nim_comp::RtsManager::GetInstance()->Ack(session_id, kRtsChannelType, accept, true, true,
+                                           [callback](int code, const std::string&, int, bool) {
+                                             if (callback) {
+                                               OnGui([=] { callback(code); });
+                                             }
+                                           });
+}
+
+void VendorCallServices::HangupRts(const std::string& session_id) {
+  nim_comp::RtsManager::GetInstance()->Hangup(session_id, nullptr);
+}
+
+void VendorCallServices::ControlRts(const std::string& session_id, const std::string& text) {
+  nim_comp::RtsManager::GetInstance()->Control(session_id, text, nullptr);
+}
+
+void VendorCallServices::Invite(const std::string& channel, const std::string& account,
+                                const std::string& extra) {
+  AGInviteManager::GetInstance().Invite(channel, account, extra);
+}
+
+void VendorCallServices::AcceptInvite(const std::string& channel, const std::string& account,
+                                      const std::string& extra) {
+  AGInviteManager::GetInstance().AcceptInvite(channel, account, 0, extra);
+}
+
+void VendorCallServices::RefuseInvite(const std::string& channel, const std::string& account,
+                                      const std::string& extra) {
+  AGInviteManager::GetInstance().RefuseInvite(channel, account, 0, extra);
+}
+
+void VendorCallServices::EndInvite(const std::string& channel, const std::string& account) {
+  AGInviteManager::GetInstance().EndInvite(channel, account, 0);
+}
+
+void VendorCallServices::SendInstantMessage(const std::string& account, uint32_t uid,
+                                            const std::string& text) {
+  AGSignallingChannelManager::GetInstance().SendInstantMessage(account, uid, text, std::string());
+}
+
+bool VendorCallServices::JoinChannels(const One2OneCallInfo&, CodeCallback on_data,
+                                      CodeCallback on_media) {
+  OnGui([on_data, on_media] {
+    on_data(0);
+    on_media(0);
+  });
+  return true;
+}
+
+void VendorCallServices::OpenNetEaseChannels(const One2OneCallInfo&) {}
+
+void VendorCallServices::DestroyChannels() {}
+
+void VendorCallServices::PostDelayed(int64_t delay_ms, Closure closure) {
+  PostDelayedTask(
+      kThreadUiHelper, [closure] { OnGui(closure); }, delay_ms * 1000);
+}
+
+int64_t VendorCallServices::NowMs() { return static_cast<int64_t>(GetCurrentTimeMs()); }
