@@ -310,6 +310,8 @@
     <message>
         <source>POPUP_MAIN_BTN_QUIT</source>
         <translation>退出登录</translation>
+    </message>
+    <message>
         <source>CALL_WINDOW_TITLE</source>
         <translation>通话</translation>
     </message>
