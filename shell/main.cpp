@@ -17,6 +17,7 @@
 #include "foundation/process_util.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
+#include "im/model/im_model_start_up.h"
 #include "im/service/manager/msg_filter_manager.h"
 #include "im/service/manager/nim_init_manager.h"
 #include "login/login_manager.h"
@@ -178,6 +179,7 @@ int main(int argc, char* argv[]) {
   FillCallSteps(plan);
   FillSignInSteps();
   FillMainWindowServices();
+  StartImModel();
 
   plan.RunStartUp();
   LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);

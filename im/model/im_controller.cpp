@@ -34,6 +34,12 @@ void ImController::Init() {
   ImUserContext* context = ImUserContext::GetInstance();
   context->SetApiPaths(kStudentInfoPath, kPeerInfoPath);
   context->Init(GetLoginAccountInfo().GetAccid(), kProductFolder);
+  // A later sign-in builds a new main window, which starts the IM side again;
+  // a second listener would start every call twice.
+  if (listening_) {
+    return;
+  }
+  listening_ = true;
   ImUserListener listener;
   listener.OnStartCall = ToWeakCallback(
       [this](const MemberInfo& peer, bool audition) { OnStartCall(peer, audition); });

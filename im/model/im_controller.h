@@ -15,7 +15,7 @@ class ImController : public nbase::SupportWeakCallback {
 public:
   static ImController* GetInstance();
 
-  // Once, by the main window after sign-in.
+  // By the main window after each sign-in.
   void Init();
   void SetHooks(const ImControllerHooks& hooks);
 
@@ -27,4 +27,5 @@ private:
   ImController() = default;
 
   ImControllerHooks hooks_;
+  bool listening_ = false;
 };

@@ -1,6 +1,8 @@
 #include "im/model/im_user_context.h"
 
 #include "im/model/chat_bubble_external_parse.h"
+#include "im/model/user_cache_access.h"
+#include "im/model/voice_access.h"
 
 ImUserContext* ImUserContext::GetInstance() {
   static ImUserContext context;
@@ -12,7 +14,13 @@ void ImUserContext::Init(const std::string& accid, const std::string& folder_nam
   folder_name_ = folder_name;
   // The account's folder is the IM audio work folder; it must exist before a
   // voice message is played or recorded.
-  ChatBubbleExternalParse().GetAccountDir(accid_);
+  const std::u16string account_dir = ChatBubbleExternalParse().GetAccountDir(accid_);
+  if (voice_ != nullptr) {
+    voice_->InitAudio(account_dir);
+  }
+  if (UserCacheAccess* cache = UserCacheAccess::Get()) {
+    cache->QueryMuteAndBlackLists();
+  }
 }
 
 void ImUserContext::SetApiPaths(const std::string& student_info_path,

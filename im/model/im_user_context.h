@@ -7,6 +7,8 @@
 
 #include "foundation/records/member_info.h"
 
+class VoiceAccess;
+
 // What a session row menu asks to be shown.
 struct MenuOptionInfo {
   int64_t user_id = 0;
@@ -27,6 +29,9 @@ class ImUserContext {
 public:
   static ImUserContext* GetInstance();
 
+  // The IM audio module that Init prepares for the account; null leaves it alone.
+  void SetVoice(VoiceAccess* voice) { voice_ = voice; }
+  // Also asks the installed user cache for the mute and black lists.
   void Init(const std::string& accid, const std::string& folder_name);
   void SetApiPaths(const std::string& student_info_path, const std::string& peer_info_path);
   void AddListener(const ImUserListener& listener);
@@ -46,4 +51,5 @@ private:
   std::string student_info_path_;
   std::string peer_info_path_;
   std::vector<ImUserListener> listeners_;
+  VoiceAccess* voice_ = nullptr;
 };

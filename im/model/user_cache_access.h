@@ -16,6 +16,8 @@ public:
                            const std::function<void(const MemberInfo&)>& answer) = 0;
   virtual void UpdateMuteList(const std::string& accid, bool mute) = 0;
   virtual void UpdateBlackList(const std::string& accid, bool black) = 0;
+  // Loads the own account's mute and black lists.
+  virtual void QueryMuteAndBlackLists() = 0;
 
   // The installed cache, or null; the caller keeps it alive while installed.
   static UserCacheAccess* Get();

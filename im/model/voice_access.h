@@ -18,6 +18,8 @@ public:
 
   virtual ~VoiceAccess() = default;
 
+  // Once per account, on the GUI thread: the module's work folder for that account.
+  virtual bool InitAudio(const std::u16string& user_data_folder) = 0;
   virtual bool HasCaptureDevice() = 0;
   // Refused while another recording runs.
   virtual bool StartCapture(const std::string& session_id, const std::string& msg_id, int format,

@@ -17,6 +17,7 @@ namespace {
 // The IM audio module as the chat controller sees it: what was asked of it.
 class FakeVoice : public VoiceAccess {
 public:
+  bool InitAudio(const std::u16string&) override { return true; }
   bool HasCaptureDevice() override { return has_device; }
   bool StartCapture(const std::string& session_id, const std::string&, int, int volume,
                     int) override {
