@@ -8,6 +8,8 @@
 
 #include "im/model/chat_bubble_external_parse.h"
 #include "im/model/im_user_context.h"
+#include "im/model/user_cache_access.h"
+#include "im/model/voice_access.h"
 #include "im_model_set_up.h"
 
 namespace {
@@ -45,6 +47,59 @@ std::u16string Expected(const std::string& tail) {
   return (QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
           QStringLiteral("/Vexalore/im_files/") + QString::fromStdString(tail))
       .toStdU16String();
+}
+
+class RecordingVoice : public VoiceAccess {
+public:
+  bool InitAudio(const std::u16string& folder) override {
+    folders.push_back(folder);
+    return true;
+  }
+  bool HasCaptureDevice() override { return false; }
+  bool StartCapture(const std::string&, const std::string&, int, int, int) override {
+    return false;
+  }
+  void StopCapture(const std::string&) override {}
+  void PlayAudio(const std::string&, const std::string&, const std::string&, int) override {}
+  void StopPlayAudio() override {}
+  ObserverRemover RegStopCaptureCb(const CaptureStopped&) override {
+    return [] {};
+  }
+
+  std::vector<std::u16string> folders;
+};
+
+class RecordingCache : public UserCacheAccess {
+public:
+  void GetUserInfo(const std::string&, const std::function<void(const MemberInfo&)>&) override {}
+  void UpdateMuteList(const std::string&, bool) override {}
+  void UpdateBlackList(const std::string&, bool) override {}
+  void QueryMuteAndBlackLists() override { ++list_queries; }
+
+  int list_queries = 0;
+};
+
+TEST(ImUserContextTest, InitStartsTheAudioModuleInTheAccountFolderAndAsksForTheLists) {
+  UserCacheAccess* const installed = UserCacheAccess::Get();
+  RecordingVoice voice;
+  RecordingCache cache;
+  UserCacheAccess::Install(&cache);
+  ImUserContext context;
+  context.SetVoice(&voice);
+  context.Init(kMe, "Vexalore");
+  UserCacheAccess::Install(installed);
+  EXPECT_EQ(voice.folders, std::vector<std::u16string>{Expected(std::string(kMe) + "/")});
+  EXPECT_TRUE(QFileInfo(QString::fromStdU16String(voice.folders.at(0))).isDir());
+  EXPECT_EQ(cache.list_queries, 1);
+}
+
+TEST(ImUserContextTest, InitWithoutAudioModuleOrUserCacheOnlyKeepsTheAccount) {
+  UserCacheAccess* const installed = UserCacheAccess::Get();
+  UserCacheAccess::Install(nullptr);
+  ImUserContext context;
+  context.Init(kMe, "Vexalore");
+  UserCacheAccess::Install(installed);
+  EXPECT_EQ(context.GetAccid(), kMe);
 }
 
 TEST(ImFoldersTest, SessionFoldersJoinTheOwnAccountAndTheSession) {

@@ -129,6 +129,20 @@ TEST_F(ImControllerTest, StartUpFiltersTheTeachersOwnAccountAndListensForTheChat
   ImUserContext::GetInstance()->Init(before, "Vexalore");
 }
 
+TEST_F(ImControllerTest, ASecondSignInStartsTheImSideAgainWithOneListener) {
+  const std::string before = ImUserContext::GetInstance()->GetAccid();
+  LoginAccountInfo::VendorAccounts accounts;
+  for (const char* accid : {"t_first", "t_second"}) {
+    accounts.accid = accid;
+    GetLoginAccountInfo().SetVendorAccounts(accounts);
+    ImController::GetInstance()->Init();
+  }
+  EXPECT_EQ(ImUserContext::GetInstance()->GetAccid(), "t_second");
+  ImUserContext::GetInstance()->NotifyStartCall(Peer(), false);
+  EXPECT_EQ(calls_.size(), 1u);
+  ImUserContext::GetInstance()->Init(before, "Vexalore");
+}
+
 TEST_F(ImControllerTest, OnlyTheHomepageOptionOpensTheHomepage) {
   for (int option : {1, 2, 3}) {
     MenuOptionInfo info;
