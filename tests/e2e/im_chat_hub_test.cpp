@@ -21,28 +21,6 @@ namespace {
 
 using nim_comp::SessionManager;
 
-Json::Value HubState() {
-  const std::string text = Control().Get("/_control/hub/state");
-  Json::Value state;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  reader->parse(text.data(), text.data() + text.size(), &state, nullptr);
-  return state;
-}
-
-// The frames a simulated student received, as the hub keeps them.
-std::vector<Json::Value> ReceivedBy(const std::string& student) {
-  std::vector<Json::Value> frames;
-  const Json::Value state = HubState();
-  for (const Json::Value& entry : state["students"]) {
-    if (entry["accid"].asString() == student) {
-      for (const Json::Value& frame : entry["received"]) {
-        frames.push_back(frame);
-      }
-    }
-  }
-  return frames;
-}
-
 // The chat controller of the program over the hub, the message centre loaded;
 // what it shows is what the chat views are told.
 class ImChatHubTest : public ImHubLoginTest {
@@ -118,7 +96,7 @@ TEST_F(ImChatHubTest, ATextAndAPictureReachTheStudentAndItsAnswerArrivesAsABubbl
   EXPECT_EQ(succeeded_[1], picture_id);
   // The hub may relay to the student after it acknowledged the sender.
   EXPECT_TRUE(WaitUntil([&] {
-    for (const Json::Value& frame : ReceivedBy(student)) {
+    for (const Json::Value& frame : HubReceivedBy(student)) {
       const Json::Value& msg = frame["msg"];
       if (msg["client_msg_id"].asString() == picture_id) {
         return msg["msg_type"].asInt() == 1 && msg["from_id"].asString() == kTeacher;

@@ -47,3 +47,19 @@ void ImHubLoginTest::TearDown() {
   remove();
   StopImSdkForTest();
 }
+
+std::vector<Json::Value> HubReceivedBy(const std::string& student) {
+  const std::string text = Control().Get("/_control/hub/state");
+  Json::Value state;
+  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+  reader->parse(text.data(), text.data() + text.size(), &state, nullptr);
+  std::vector<Json::Value> frames;
+  for (const Json::Value& entry : state["students"]) {
+    if (entry["accid"].asString() == student) {
+      for (const Json::Value& frame : entry["received"]) {
+        frames.push_back(frame);
+      }
+    }
+  }
+  return frames;
+}

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <json/value.h>
+
 #include <string>
+#include <vector>
 
 // The IM managers over the SDK, logged in to the development service's hub as
 // the demo teacher.
@@ -15,3 +18,6 @@ protected:
 
   static std::string HubToken(const std::string& account);
 };
+
+// The frames a simulated student received, as the hub keeps them.
+std::vector<Json::Value> HubReceivedBy(const std::string& student);
