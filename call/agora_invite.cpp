@@ -71,5 +71,3 @@ void AgoraInvite::OnMediaJoined(int code) {
     DestroyChannels();
   }
 }
-
-void AgoraInvite::DestroyChannels() { services_->DestroyChannels(); }

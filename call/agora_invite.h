@@ -36,7 +36,6 @@ public:
 private:
   void OnDataJoined(int code);
   void OnMediaJoined(int code);
-  void DestroyChannels();
 
   int64_t started_ms_ = -1;
   std::map<std::string, int> failures_;

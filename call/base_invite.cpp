@@ -1,5 +1,7 @@
 #include "call/base_invite.h"
 
+#include "call/call_services.h"
+
 void BaseInvite::ReportData(const std::string& id, int code) const {
   if (callbacks_.first) {
     callbacks_.first(id, std::string(), code);
@@ -11,3 +13,5 @@ void BaseInvite::ReportCall(const std::string& id, const std::string& extra, int
     callbacks_.second(id, extra, code);
   }
 }
+
+void BaseInvite::DestroyChannels() const { services_->DestroyChannels(); }

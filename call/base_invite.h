@@ -36,6 +36,8 @@ public:
 protected:
   void ReportData(const std::string& id, int code) const;
   void ReportCall(const std::string& id, const std::string& extra, int code) const;
+  // The lesson's channels of the call; a call that ends leaves and destroys them.
+  void DestroyChannels() const;
 
   CallServices* services_;
   One2OneCallInfo info_;

@@ -136,26 +136,23 @@ bool IsBusyText(const std::string& text) {
 
 ChannelJoinInfo AgoraJoinInfo(const One2OneCallInfo& info) {
   ChannelJoinInfo join;
-  join.channelId = info.channelName;
-  join.myStreamId = info.myStreamId;
-  join.peerStreamId = info.peerStreamId;
-  join.mixStreamId = info.mixStreamId;
-  join.roomId = info.zegoRoomId;
-  join.uid = info.myAgoraUid;
-  join.peerAccount = info.peerAgoraAccount;
-  join.channelKey = info.channelKey;
-  join.recordingKey = info.recordingKey;
-  join.peerAccid = info.peerAccid;
-  join.sessionId = info.rtsSessionId;
+  join.channel_id = info.channelName;
+  join.zego = {info.myStreamId, info.peerStreamId, info.mixStreamId, info.zegoRoomId};
+  join.agora.uid = static_cast<uint32_t>(info.myAgoraUid);
+  join.agora.account = info.peerAgoraAccount;
+  join.agora.channel_key = info.channelKey;
+  join.agora.recording_key = info.recordingKey;
+  join.netease.accid = info.peerAccid;
+  join.netease.session_id = info.rtsSessionId;
   return join;
 }
 
 ChannelJoinInfo NetEaseLessonJoinInfo(const One2OneCallInfo& info) {
   ChannelJoinInfo join;
-  join.dataChannelOpen = true;
-  join.channelId = info.channelName;
-  join.peerAccid = info.peerAccid;
-  join.sessionId = info.rtsSessionId;
-  join.rtsChannelId = info.rtsChannelId;
+  join.joined = true;
+  join.channel_id = info.channelName;
+  join.netease.accid = info.peerAccid;
+  join.netease.session_id = info.rtsSessionId;
+  join.netease.rts_channel_id = info.rtsChannelId;
   return join;
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "call/channel_join_info.h"
 #include "foundation/records/one2one_call_info.h"
+#include "rtc/channel/channel_join_info.h"
 
 // The texts the teacher's and the student's clients exchange inside an
 // invitation, and the join parameters taken from a call record.

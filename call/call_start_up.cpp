@@ -1,5 +1,8 @@
 #include "call/call_start_up.h"
 
+#include <QCoreApplication>
+
+#include "call/call_ring_hooks.h"
 #include "call/ui/call_window.h"
 #include "call/ui/missed_calls_form_ex.h"
 #include "call/vendor_call_services.h"
@@ -65,8 +68,16 @@ void FillLaterHooks(CallHooks& hooks) {
   hooks.sendCallRecord = [](const std::string& peer, const std::string&, const std::string&) {
     LOG_LINE(LV_INF, u"call record to {0} not sent: no chat yet").AppendString(peer);
   };
-  hooks.playRing = [](int, bool) {};
-  hooks.stopRing = [] {};
+}
+
+// The ring's player goes when the application quits, while Qt Multimedia is
+// still there; the ring stays and plays nothing from then on.
+void FillRingHooks(CallHooks& hooks) {
+  static nim_comp::Ring ring;
+  ring.Init();
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                   [] { ring.Destroy(); });
+  ConnectRingHooks(&ring, &hooks);
 }
 
 void FillWindowHooks(CallHooks& hooks) {
@@ -105,5 +116,6 @@ void StartCalls() {
   FillServiceHooks(hooks);
   FillLaterHooks(hooks);
   FillWindowHooks(hooks);
+  FillRingHooks(hooks);
   VexaInviteManager::GetInstance();
 }

@@ -59,10 +59,14 @@ void NimInvite::Accept(const std::string&) {
 
 void NimInvite::Reject(const std::string&) { services_->AckRts(session_id_, false, nullptr); }
 
-void NimInvite::HangUp() { services_->HangupRts(session_id_); }
+void NimInvite::HangUp() {
+  DestroyChannels();
+  services_->HangupRts(session_id_);
+}
 
 void NimInvite::Cancel(const std::string&) {
   retry_flag_.Cancel();
+  DestroyChannels();
   if (info_.isCaller) {
     services_->HangupRts(session_id_);
   } else {

@@ -3,11 +3,15 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include "call/call_custom_info.h"
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
 #include "im/service/manager/rts_manager.h"
 #include "rtc/agora/ag_invite_manager.h"
 #include "rtc/agora/ag_signalling_channel_manager.h"
+#include "rtc/agora/agora_device_manager.h"
+#include "rtc/channel/channel_factory.h"
+#include "rtc/channel/channel_type.h"
 
 namespace {
 
@@ -17,6 +21,25 @@ constexpr char kPushText[] = "PC Calling";
 
 void OnGui(std::function<void()> work) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+// The media channel is joined only once the data channel of the same call is.
+void OnDataJoined(const ChannelJoinInfo& join, const std::string& channel_id, int code,
+                  const CallServices::CodeCallback& on_data,
+                  const CallServices::CodeCallback& on_media) {
+  if (channel_id != join.channel_id) {
+    return;
+  }
+  const std::shared_ptr<BaseChatChannel> chat = ChannelFactory::GetInstance().GetChatChannel();
+  if (code >= 0 && chat) {
+    chat->JoinChannel(join, [join, on_media](int media_code, const std::string& media_channel,
+                                             unsigned int, const std::string&) {
+      if (media_channel == join.channel_id) {
+        OnGui([on_media, media_code] { on_media(media_code); });
+      }
+    });
+  }
+  on_data(code);
 }
 
 }  // namespace
@@ -80,18 +103,40 @@ void VendorCallServices::SendInstantMessage(const std::string& account, uint32_t
   AGSignallingChannelManager::GetInstance().SendInstantMessage(account, uid, text, std::string());
 }
 
-bool VendorCallServices::JoinChannels(const One2OneCallInfo&, CodeCallback on_data,
+bool VendorCallServices::JoinChannels(const One2OneCallInfo& info, CodeCallback on_data,
                                       CodeCallback on_media) {
-  OnGui([on_data, on_media] {
-    on_data(0);
-    on_media(0);
+  if (info.audioService == kChannelAgora) {
+    AgoraDeviceManager::GetInstance().ResetEngine(AgoraDeviceManager::kModeOneToOne);
+  }
+  ChannelFactory& factory = ChannelFactory::GetInstance();
+  const std::shared_ptr<BaseDataChannel> data =
+      factory.CreateDataChannel(info.dataService, info.isCaller);
+  const std::shared_ptr<BaseChatChannel> chat =
+      factory.CreateChatChannel(info.audioService, info.isCaller);
+  if (!data || !chat) {
+    return false;
+  }
+  const ChannelJoinInfo join = AgoraJoinInfo(info);
+  data->JoinChannel(join, [join, on_data, on_media](const std::string& channel_id, int code) {
+    OnGui([=] { OnDataJoined(join, channel_id, code, on_data, on_media); });
   });
   return true;
 }
 
-void VendorCallServices::OpenNetEaseChannels(const One2OneCallInfo&) {}
+void VendorCallServices::OpenNetEaseChannels(const One2OneCallInfo& info) {
+  ChannelFactory& factory = ChannelFactory::GetInstance();
+  const std::shared_ptr<BaseDataChannel> data =
+      factory.CreateDataChannel(kChannelNetease, info.isCaller);
+  factory.CreateChatChannel(kChannelNetease, info.isCaller);
+  data->JoinChannel(NetEaseLessonJoinInfo(info), nullptr);
+}
 
-void VendorCallServices::DestroyChannels() {}
+void VendorCallServices::DestroyChannels() {
+  ChannelFactory& factory = ChannelFactory::GetInstance();
+  factory.DestroyDataChannel();
+  factory.DestroyChatChannel();
+  factory.DestroySocketDataChannel();
+}
 
 void VendorCallServices::PostDelayed(int64_t delay_ms, Closure closure) {
   PostDelayedTask(

@@ -2,11 +2,8 @@
 
 #include "call/call_services.h"
 
-// The call code's services over the signalling managers and the task threads.
-// Vendor results come back on the GUI thread. The lesson's channel factory is
-// not part of the program yet: until the lesson fills it, an Agora call's
-// channels count as joined at once, so that the invitation rings and an
-// accepted call reaches its connected state.
+// The call code's services over the signalling managers, the lesson's channel
+// factory and the task threads. Vendor results come back on the GUI thread.
 class VendorCallServices : public CallServices {
 public:
   void StartRts(const std::string& peer, const std::string& custom_info,

@@ -275,22 +275,29 @@ TEST_F(CallControllerTest, AnswerOnAnotherClientEndsTheRinging) {
   }
 }
 
-TEST_F(CallControllerTest, NetEaseRefusalAndCancelOnEachSide) {
+TEST_F(CallControllerTest, NetEaseRefusalCancelAndHangUpOnEachSide) {
   RingIn(kNetworkNetEase, "s_lin", R"({"sNimId":"s_lin","inviteMethod":0})");
   services_.Take();
   manager_.RejectCall();
   EXPECT_EQ(services_.Take(), (Lines{"refuse_rts rts-1"}));
   EXPECT_FALSE(services_.ack);
   manager_.CancelInvite(std::string());
-  EXPECT_EQ(services_.Take(), (Lines{"refuse_rts rts-1"}));
+  EXPECT_EQ(services_.Take(), (Lines{"destroy_channels", "refuse_rts rts-1"}));
   world_.window_open = false;
 
   CallOut("000", "", 902);
   services_.rts_starts.back()(200, "rts-902", "");
   services_.Take();
   manager_.CancelInvite(std::string());
-  EXPECT_EQ(services_.Take(), (Lines{"hangup_rts rts-902"}));
+  EXPECT_EQ(services_.Take(), (Lines{"destroy_channels", "hangup_rts rts-902"}));
   EXPECT_FALSE(manager_.HasInvite());
+
+  world_.window_open = false;
+  CallOut("000", "", 903);
+  services_.rts_starts.back()(200, "rts-903", "");
+  services_.Take();
+  manager_.HangUpInvite();
+  EXPECT_EQ(services_.Take(), (Lines{"destroy_channels", "hangup_rts rts-903"}));
 }
 
 TEST_F(CallControllerTest, PeerHangingUpDuringAcceptLeavesNoCall) {

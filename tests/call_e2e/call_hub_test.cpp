@@ -13,8 +13,13 @@
 #include "foundation/json_parse.h"
 #include "im/service/manager/login_manager.h"
 #include "login/third_party_login_types.h"
+#include "platform/agora_rtc/i_rtc_engine.h"
 #include "platform/agora_signal/i_agora_api.h"
 #include "rtc/agora/ag_login_manager.h"
+#include "rtc/agora/ag_vchat_manager.h"
+#include "rtc/agora/agora_device_manager.h"
+#include "rtc/channel/channel_factory.h"
+#include "rtc/channel/channel_type.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/im_service/im_sdk_test_start.h"
 
@@ -111,6 +116,7 @@ protected:
   void SetUp() override { Post("/_control/reset", "{}"); }
 
   void TearDown() override {
+    services_.DestroyChannels();
     // A finished call's window closes after its delay; a ringing one at once.
     services_.Advance(CallWindow::kCloseDelayMs);
     if (CallWindow* window = GetCallWindow()) {
@@ -155,6 +161,40 @@ protected:
     return calls.empty() ? Json::Value() : calls[calls.size() - 1];
   }
   static Json::Value Actions() { return LastCall()["actions"]; }
+  // The accounts in the hub's signalling channel or media room of that name.
+  static std::vector<std::string> Members(const char* state, const char* key,
+                                          const std::string& channel) {
+    std::vector<std::string> accounts;
+    const Json::Value members = Parse(Control().Get(state))[key][channel];
+    for (const Json::Value& member : members) {
+      accounts.push_back(member.isObject() ? member["account"].asString() : member.asString());
+    }
+    return accounts;
+  }
+  static std::vector<std::string> InChannel(const std::string& channel) {
+    return Members("/_control/hub/sig/state", "channels", channel);
+  }
+  static std::vector<std::string> InRoom(const std::string& channel) {
+    return Members("/_control/hub/room/state", "rooms", channel);
+  }
+  // Whether the simulated student got a frame of the type from the teacher in the session.
+  static bool StudentHeard(const std::string& type, const std::string& session_id) {
+    const Json::Value students = Parse(Control().Get("/_control/hub/state"))["students"];
+    for (const Json::Value& student : students) {
+      for (const Json::Value& frame : student["received"]) {
+        if (student["accid"].asString() == kStudent && frame["type"].asString() == type &&
+            frame["session_id"].asString() == session_id &&
+            frame["from_id"].asString() == kTeacher) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  static bool NoChannels() {
+    const ChannelFactory& factory = ChannelFactory::GetInstance();
+    return !factory.GetDataChannel() && !factory.GetChatChannel();
+  }
   // The hub's unanswered invitations on the channel, as [channel, inviter, invitee].
   static std::vector<Json::Value> OpenInvitations(const std::string& channel) {
     std::vector<Json::Value> open;
@@ -182,16 +222,21 @@ protected:
     agoraSdkSetHubAddress(HubUrl().c_str(), Service().caFile().c_str());
     AGLoginManager::GetInstance().SetAppId(kAppId);
     AGLoginManager::GetInstance().Start();
+    AGVchatManager::GetInstance().SetAppId(kAppId);
   }
 
   void SetUp() override {
     CallHubTest::SetUp();
-    AGLoginManager::GetInstance().Login(kAppId, kTeacher, HubToken(), 0, "");
+    const std::string token = HubToken();
+    agoraRtcSetHub(HubUrl().c_str(), Service().caFile().c_str(), kTeacher, token.c_str());
+    AGLoginManager::GetInstance().Login(kAppId, kTeacher, token, 0, "");
     ASSERT_TRUE(WaitUntil([] { return AGLoginManager::GetInstance().IsOnline(); }));
   }
 
   void TearDown() override {
     CallHubTest::TearDown();
+    AgoraDeviceManager::GetInstance().ResetEngine(AgoraDeviceManager::kModeNone);
+    agoraRtcSetHub("", "", "", "");
     AGLoginManager::GetInstance().Logout();
     WaitUntil([] { return !AGLoginManager::GetInstance().IsOnline(); });
   }
@@ -233,6 +278,23 @@ TEST_F(AgoraCallTest, AStudentCallsTheTeacherWhoAccepts) {
   ASSERT_TRUE(WaitUntil([&] { return OpenInvitations(channel).empty(); }));
 }
 
+TEST_F(AgoraCallTest, AnAcceptedCallJoinsItsChannelsAndAHangUpLeavesThem) {
+  StudentCalls("agora");
+  const std::string channel = manager_.GetCallInfo().channelName;
+  ASSERT_TRUE(Accept());
+  const std::vector<std::string> teacher{kTeacher};
+  EXPECT_TRUE(WaitUntil([&] { return InChannel(channel) == teacher; }));
+  EXPECT_TRUE(WaitUntil([&] { return InRoom(channel) == teacher; }));
+  const ChannelFactory& factory = ChannelFactory::GetInstance();
+  ASSERT_TRUE(factory.GetDataChannel() && factory.GetChatChannel());
+  EXPECT_EQ(factory.GetDataChannel()->GetChannelType(), kChannelAgora);
+  EXPECT_EQ(factory.GetChatChannel()->GetChannelId(), channel);
+
+  manager_.HangUpInvite();
+  EXPECT_TRUE(NoChannels());
+  EXPECT_TRUE(WaitUntil([&] { return InChannel(channel).empty() && InRoom(channel).empty(); }));
+}
+
 TEST_F(AgoraCallTest, TheTeacherCallsAStudentWhoDoesNotAnswer) {
   CallStudent("ignore");
   std::string channel;
@@ -268,6 +330,25 @@ TEST_F(NetEaseCallTest, AStudentCallsTheTeacherWhoAccepts) {
   EXPECT_TRUE(missed_.empty());
   ASSERT_TRUE(WaitUntil([] { return Actions().size() == 1; }));
   EXPECT_EQ(Actions()[0]["action"].asString(), "scholar_accept");
+}
+
+TEST_F(NetEaseCallTest, AnAcceptedCallTakesOverItsSessionAndAHangUpLeavesIt) {
+  StudentCalls("netease");
+  ASSERT_TRUE(Accept());
+  const std::string session_id = lessons_[0].rtsSessionId;
+  const ChannelFactory& factory = ChannelFactory::GetInstance();
+  const std::shared_ptr<BaseDataChannel> data = factory.GetDataChannel();
+  ASSERT_TRUE(data && factory.GetChatChannel());
+  EXPECT_EQ(data->GetChannelType(), kChannelNetease);
+  EXPECT_EQ(factory.GetChatChannel()->GetChannelType(), kChannelNetease);
+  EXPECT_EQ(data->GetChannelId(), session_id);
+  // The lesson's commands travel in the accepted session.
+  data->SendData(R"({"command":"ping"})");
+  EXPECT_TRUE(WaitUntil([&] { return StudentHeard("rts_data_notify", session_id); }));
+
+  manager_.HangUpInvite();
+  EXPECT_TRUE(NoChannels());
+  EXPECT_TRUE(WaitUntil([&] { return StudentHeard("rts_hangup_notify", session_id); }));
 }
 
 TEST_F(NetEaseCallTest, TheTeacherCallsAStudentWhoRefuses) {
