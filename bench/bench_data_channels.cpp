@@ -356,12 +356,10 @@ private:
     easywsclient::WebSocketsOptions options;
     options.caFile = service_->caFile();
     WebSocketClient::GetInstance()->SetOptions(options);
-    WebSocketClient::GetInstance()->SetPollIntervalMs(1);
     socket_party_ = std::make_unique<WebSocketClient>();
     // The party sends no pings; it waits idle while the other channels are timed.
     options.ws.readTimeoutMs = 3600 * 1000;
     socket_party_->SetOptions(options);
-    socket_party_->SetPollIntervalMs(1);
     const std::string base =
         "wss://localhost:" + std::to_string(service_->port()) + "/tablet/socket/channel/";
     WebSocketClient* party = socket_party_.get();

@@ -1,9 +1,5 @@
 #include "platform/hub_link/hub_link.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -39,17 +35,9 @@ std::unique_ptr<HubLink> HubLink::Open(const HubLinkOptions& options, FrameHandl
 }
 
 HubLink::HubLink(const HubLinkOptions& options, FrameHandler on_frame, CloseHandler on_closed)
-    : options_(options),
-      on_frame_(std::move(on_frame)),
-      on_closed_(std::move(on_closed)),
-      wake_fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    : options_(options), on_frame_(std::move(on_frame)), on_closed_(std::move(on_closed)) {}
 
-HubLink::~HubLink() {
-  Close();
-  if (wake_fd_ >= 0) {
-    close(wake_fd_);
-  }
-}
+HubLink::~HubLink() { Close(); }
 
 void HubLink::Send(const std::string& frame) {
   {
@@ -59,7 +47,7 @@ void HubLink::Send(const std::string& frame) {
     }
     outgoing_.push_back(frame);
   }
-  Wake();
+  wait_.Wake();
 }
 
 void HubLink::Close() {
@@ -67,16 +55,9 @@ void HubLink::Close() {
     std::lock_guard<std::mutex> lock(mutex_);
     closing_ = true;
   }
-  Wake();
+  wait_.Wake();
   if (thread_.joinable() && !joined_.exchange(true)) {
     thread_.join();
-  }
-}
-
-void HubLink::Wake() {
-  const uint64_t one = 1;
-  if (wake_fd_ >= 0 && write(wake_fd_, &one, sizeof(one)) < 0) {
-    // The counter is already non-zero: the reader wakes anyway.
   }
 }
 
@@ -111,7 +92,8 @@ void HubLink::Serve(easywsclient::WsSession& session) {
         std::chrono::duration_cast<std::chrono::milliseconds>(next_ping - Clock::now()).count();
     // A bounded wait: a read that stopped at the buffer cap leaves bytes the descriptor
     // does not announce.
-    WaitForWork(session, static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(until_ping, 50))));
+    wait_.Wait(session.Descriptor(), session.WantsWrite(),
+               static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(until_ping, 50))));
   }
 }
 
@@ -127,25 +109,6 @@ bool HubLink::TakeOutgoing(easywsclient::WsSession& session) {
     session.SendText(frame);
   }
   return open;
-}
-
-bool HubLink::WaitForWork(const easywsclient::WsSession& session, int timeout_ms) {
-  pollfd fds[2] = {};
-  fds[0].fd = session.Descriptor();
-  fds[0].events = static_cast<short>(POLLIN | (session.WantsWrite() ? POLLOUT : 0));
-  fds[1].fd = wake_fd_;
-  fds[1].events = POLLIN;
-  if (fds[0].fd < 0) {
-    return false;
-  }
-  const int ready = poll(fds, 2, timeout_ms);
-  if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
-    uint64_t count = 0;
-    if (read(wake_fd_, &count, sizeof(count)) < 0) {
-      // Drained by an earlier read.
-    }
-  }
-  return ready > 0;
 }
 
 }  // namespace hub

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/ws_socket/wakeable_wait.h"
+
 namespace easywsclient {
 class WsSession;
 }
@@ -58,13 +60,11 @@ private:
   void Run();
   void Serve(easywsclient::WsSession& session);
   bool TakeOutgoing(easywsclient::WsSession& session);
-  bool WaitForWork(const easywsclient::WsSession& session, int timeout_ms);
-  void Wake();
 
   const HubLinkOptions options_;
   const FrameHandler on_frame_;
   const CloseHandler on_closed_;
-  int wake_fd_ = -1;
+  easywsclient::WakeableWait wait_;
 
   std::mutex mutex_;
   std::deque<std::string> outgoing_;

@@ -26,6 +26,8 @@ public:
   void dispatch(Callback& callback) override {
     session_->Dispatch([&callback](const std::string& message) { callback(message); });
   }
+  int descriptor() const override { return session_->Descriptor(); }
+  bool wantsWrite() const override { return session_->WantsWrite(); }
 
 private:
   std::unique_ptr<WsSession> session_;

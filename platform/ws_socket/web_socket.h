@@ -36,6 +36,10 @@ public:
   virtual readyStateValues getReadyState() const = 0;
   // Hands every complete received message to callback.
   virtual void dispatch(Callback& callback) = 0;
+  // For owners that wait on the connection themselves: -1 once closed.
+  virtual int descriptor() const = 0;
+  // Queued bytes the connection did not take yet.
+  virtual bool wantsWrite() const = 0;
 };
 
 }  // namespace easywsclient

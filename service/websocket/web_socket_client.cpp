@@ -1,8 +1,5 @@
 #include "service/websocket/web_socket_client.h"
 
-#include <chrono>
-#include <thread>
-
 #include "foundation/critical_section_holder.h"
 
 class WebSocketClient::Dispatcher : public easywsclient::WebSocket::Callback {
@@ -81,13 +78,20 @@ easywsclient::WebSocket* WebSocketClient::ActiveSocket() const {
 
 // One pass of the loop; false once the connection has ended.
 bool WebSocketClient::PollOnce() {
+  int descriptor = -1;
+  bool wants_write = false;
   {
     CriticalSectionHolder holder(socket_lock_);
-    if (ActiveSocket()->getReadyState() == easywsclient::WebSocket::CLOSED) {
+    easywsclient::WebSocket* socket = ActiveSocket();
+    if (socket->getReadyState() == easywsclient::WebSocket::CLOSED) {
       return false;
     }
+    descriptor = socket->descriptor();
+    wants_write = socket->wantsWrite();
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(poll_interval_ms_.load()));
+  // Without the lock, so that Send can queue and wake it; only this thread
+  // closes the descriptor.
+  wait_.Wait(descriptor, wants_write, poll_interval_ms_.load());
   CriticalSectionHolder holder(socket_lock_);
   Dispatcher dispatcher(this);
   ActiveSocket()->poll(0);
@@ -95,12 +99,16 @@ bool WebSocketClient::PollOnce() {
   return true;
 }
 
-void WebSocketClient::Stop() { running_ = false; }
+void WebSocketClient::Stop() {
+  running_ = false;
+  wait_.Wake();
+}
 
 void WebSocketClient::Send(std::string text) {
   CriticalSectionHolder holder(socket_lock_);
   if (easywsclient::WebSocket* socket = ActiveSocket()) {
     socket->send(text);
+    wait_.Wake();
   }
 }
 
@@ -108,6 +116,7 @@ void WebSocketClient::SendPing() {
   CriticalSectionHolder holder(socket_lock_);
   if (easywsclient::WebSocket* socket = ActiveSocket()) {
     socket->sendPing();
+    wait_.Wake();
   }
 }
 

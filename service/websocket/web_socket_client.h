@@ -7,6 +7,7 @@
 
 #include "foundation/critical_section_lock.h"
 #include "foundation/observer_list.h"
+#include "platform/ws_socket/wakeable_wait.h"
 #include "platform/ws_socket/web_socket.h"
 #include "platform/ws_socket/web_sockets.h"
 
@@ -28,8 +29,10 @@ public:
   // Connects and polls until the connection ends or Stop is called, then runs
   // the close callbacks. An empty url returns at once.
   void Run(std::string url, std::string unused);
+  // Ends the loop after its current pass, without waiting out the interval.
   void Stop();
-  // Both queue a frame on the open connection; nothing when none is open.
+  // Both queue a frame on the open connection and wake the loop, which writes
+  // it at once; nothing when none is open.
   void Send(std::string text);
   void SendPing();
   // Each returns the closure that removes that one callback again.
@@ -38,7 +41,8 @@ public:
 
   // Time-outs, frame caps and the CA file of the next connections.
   void SetOptions(const easywsclient::WebSocketsOptions& options);
-  // Pause between two polls of the open connection.
+  // The longest wait between two polls of the open connection, which checks its
+  // time-outs; arriving bytes, Send, SendPing and Stop end a wait at once.
   void SetPollIntervalMs(int milliseconds);
 
 private:
@@ -61,4 +65,5 @@ private:
   CriticalSectionLock socket_lock_;
   easywsclient::WebSocketsOptions options_;
   std::atomic<int> poll_interval_ms_{50};
+  easywsclient::WakeableWait wait_;
 };

@@ -140,6 +140,53 @@ TEST_F(WebSocketClientTest, ServerDroppingTheConnectionEndsRunOnce) {
   EXPECT_EQ(Received(), (std::vector<std::string>{"first:bye", "second:bye"}));
 }
 
+// With a poll interval far past the test deadline, each of these must end the
+// loop's wait at once rather than at the next poll.
+TEST_F(WebSocketClientTest, NothingWaitsOutALongPollInterval) {
+  client_.SetPollIntervalMs(120 * 1000);
+  std::mutex frames_mutex;
+  std::vector<ServerFrame> from_client;
+  const auto arrived = [&](uint8_t opcode, const std::string& payload) {
+    std::lock_guard<std::mutex> lock(frames_mutex);
+    for (const ServerFrame& frame : from_client) {
+      if (frame.opcode == opcode && frame.payload == payload) {
+        return true;
+      }
+    }
+    return false;
+  };
+  LoopbackWsServer server([&](ServerPeer& peer) {
+    peer.SendFrame(1, "hi");
+    ServerFrame frame;
+    while (peer.ReadFrame(&frame)) {
+      std::lock_guard<std::mutex> lock(frames_mutex);
+      from_client.push_back(frame);
+    }
+  });
+  client_.AddMessageCallback([this](std::string message) { client_.Send("reply:" + message); });
+  Start(ServerUrl("ws", "127.0.0.1", server.port(), "/"));
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::function<bool()> done;
+  };
+  const std::vector<Step> steps = {
+      {"a frame from the server", [] {}, [this] { return !Received().empty(); }},
+      {"a Send from a message callback", [] {}, [&] { return arrived(1, "reply:hi"); }},
+      {"a Send from another thread", [this] { client_.Send("x"); },
+       [&] { return arrived(1, "x"); }},
+      {"a ping", [this] { client_.SendPing(); }, [&] { return arrived(9, ""); }},
+      {"Stop", [this] { client_.Stop(); }, [this] { return returned_.load(); }},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    ASSERT_TRUE(WaitUntil(step.done)) << step.what;
+  }
+  server.Join();
+  EXPECT_EQ(closes_, 1);
+}
+
 TEST_F(WebSocketClientTest, SecureConnectionThroughCaFileSetting) {
   const TestCertificates& certs = TestCertificates::Get();
   LoopbackWsServer server(
