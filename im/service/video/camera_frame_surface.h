@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAbstractVideoSurface>
+#include <functional>
+
+namespace nim_comp {
+
+// Where a QCamera draws: every frame in a format the converter knows goes to the sink.
+class CameraFrameSurface : public QAbstractVideoSurface {
+public:
+  using Sink = std::function<void(const QVideoFrame& frame)>;
+
+  explicit CameraFrameSurface(Sink sink) : sink_(std::move(sink)) {}
+
+  QList<QVideoFrame::PixelFormat> supportedPixelFormats(
+      QAbstractVideoBuffer::HandleType type) const override;
+  bool present(const QVideoFrame& frame) override;
+
+private:
+  Sink sink_;
+};
+
+}  // namespace nim_comp
