@@ -50,6 +50,7 @@ TEST(CameraFrameConverterTest, CameraFormatsBecomeI420) {
     int out_width, out_height;
     std::vector<uint8_t> expected;
     int tolerance;
+    bool bottom_up = false;
   };
   const Case cases[] = {
       {"YUV420P", QVideoFrame::Format_YUV420P, 4, 2, 4, i420, 4, 2, i420, 0},
@@ -114,6 +115,28 @@ TEST(CameraFrameConverterTest, CameraFormatsBecomeI420) {
        2,
        {10, 20, 50, 60, 100, 200},
        0},
+      {"bottom-up rows",
+       QVideoFrame::Format_YUYV,
+       2,
+       2,
+       4,
+       {50, 100, 60, 200, 10, 100, 20, 200},
+       2,
+       2,
+       {10, 20, 50, 60, 100, 200},
+       0,
+       true},
+      {"bottom-up planes",
+       QVideoFrame::Format_YUV420P,
+       2,
+       4,
+       2,
+       {7, 8, 5, 6, 3, 4, 1, 2, 101, 100, 201, 200},
+       2,
+       4,
+       {1, 2, 3, 4, 5, 6, 7, 8, 100, 101, 200, 201},
+       0,
+       true},
       // Studio range: white 235, black 16, red Y 82 U 90 V 240.
       {"RGB32 white",
        QVideoFrame::Format_RGB32,
@@ -151,7 +174,7 @@ TEST(CameraFrameConverterTest, CameraFormatsBecomeI420) {
     SCOPED_TRACE(c.name);
     CameraFrameConverter::I420 out;
     ASSERT_TRUE(CameraFrameConverter::ToI420(
-        MakeFrame(c.format, c.width, c.height, c.stride, c.bytes), &out));
+        MakeFrame(c.format, c.width, c.height, c.stride, c.bytes), c.bottom_up, &out));
     EXPECT_EQ(out.width, c.out_width);
     EXPECT_EQ(out.height, c.out_height);
     ASSERT_EQ(out.data.size(), c.expected.size());
@@ -164,12 +187,12 @@ TEST(CameraFrameConverterTest, CameraFormatsBecomeI420) {
 
 TEST(CameraFrameConverterTest, RefusesWhatItCannotRead) {
   CameraFrameConverter::I420 out;
-  EXPECT_FALSE(CameraFrameConverter::ToI420(QVideoFrame(), &out));
+  EXPECT_FALSE(CameraFrameConverter::ToI420(QVideoFrame(), false, &out));
   EXPECT_FALSE(CameraFrameConverter::ToI420(
-      MakeFrame(QVideoFrame::Format_RGB565, 2, 2, 4, std::vector<uint8_t>(8)), &out));
+      MakeFrame(QVideoFrame::Format_RGB565, 2, 2, 4, std::vector<uint8_t>(8)), false, &out));
   // Too small to keep a pixel; Qt itself cannot map it.
   EXPECT_FALSE(CameraFrameConverter::ToI420(
-      QVideoFrame(3, QSize(1, 1), 1, QVideoFrame::Format_YUV420P), &out));
+      QVideoFrame(3, QSize(1, 1), 1, QVideoFrame::Format_YUV420P), false, &out));
 }
 
 }  // namespace

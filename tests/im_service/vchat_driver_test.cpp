@@ -174,6 +174,7 @@ TEST_F(VChatDriverTest, WithoutACameraTheLocalPartyIsTheTestPattern) {
   EXPECT_EQ(height, 480);
   vchat_->EndDevice(VChatManager::kVideo, kChannelBit, true);
   nim::VChat::SetCamera(nullptr);
+  Fence();  // the media timer stops before the next test moves the clock
 }
 
 TEST_F(VChatDriverTest, ADeviceStaysOpenWhileAnyUserNeedsIt) {

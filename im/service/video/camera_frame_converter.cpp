@@ -17,7 +17,7 @@ struct Target {
   uint8_t* u;
   uint8_t* v;
   int width;
-  int height;
+  int height;  // negative: the source's rows run bottom to top
 };
 
 int Convert(QVideoFrame::PixelFormat format, const Source& in, const Target& out) {
@@ -82,7 +82,7 @@ QList<QVideoFrame::PixelFormat> CameraFrameConverter::Formats() {
           QVideoFrame::Format_ARGB32_Premultiplied};
 }
 
-bool CameraFrameConverter::ToI420(QVideoFrame frame, I420* out) {
+bool CameraFrameConverter::ToI420(QVideoFrame frame, bool bottom_up, I420* out) {
   const QVideoFrame::PixelFormat format = frame.pixelFormat();
   const int width = frame.width() & ~1;
   const int height = frame.height() & ~1;
@@ -103,7 +103,7 @@ bool CameraFrameConverter::ToI420(QVideoFrame frame, I420* out) {
   out->data.assign(static_cast<size_t>(width) * height * 3 / 2, '\0');
   auto* y = reinterpret_cast<uint8_t*>(&out->data[0]);
   uint8_t* u = y + width * height;
-  const Target target{y, u, u + (width / 2) * (height / 2), width, height};
+  const Target target{y, u, u + (width / 2) * (height / 2), width, bottom_up ? -height : height};
   const bool converted = readable && Convert(format, in, target) == 0;
   frame.unmap();
   return converted;

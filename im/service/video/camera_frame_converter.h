@@ -18,8 +18,9 @@ public:
 
   // The formats ToI420 knows, best first.
   static QList<QVideoFrame::PixelFormat> Formats();
-  // False when the format is not known or the frame cannot be read.
-  static bool ToI420(QVideoFrame frame, I420* out);
+  // False when the format is not known or the frame cannot be read. bottom_up: the
+  // frame's rows run from the bottom of the picture (some cameras give RGB so).
+  static bool ToI420(QVideoFrame frame, bool bottom_up, I420* out);
 };
 
 }  // namespace nim_comp

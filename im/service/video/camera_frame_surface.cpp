@@ -1,5 +1,7 @@
 #include "im/service/video/camera_frame_surface.h"
 
+#include <QVideoSurfaceFormat>
+
 #include "im/service/video/camera_frame_converter.h"
 
 namespace nim_comp {
@@ -13,7 +15,7 @@ QList<QVideoFrame::PixelFormat> CameraFrameSurface::supportedPixelFormats(
 }
 
 bool CameraFrameSurface::present(const QVideoFrame& frame) {
-  sink_(frame);
+  sink_(frame, surfaceFormat().scanLineDirection() == QVideoSurfaceFormat::BottomToTop);
   return true;
 }
 

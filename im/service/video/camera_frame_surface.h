@@ -8,7 +8,8 @@ namespace nim_comp {
 // Where a QCamera draws: every frame in a format the converter knows goes to the sink.
 class CameraFrameSurface : public QAbstractVideoSurface {
 public:
-  using Sink = std::function<void(const QVideoFrame& frame)>;
+  // bottom_up: the frame's rows run from the bottom of the picture.
+  using Sink = std::function<void(const QVideoFrame& frame, bool bottom_up)>;
 
   explicit CameraFrameSurface(Sink sink) : sink_(std::move(sink)) {}
 

@@ -32,7 +32,7 @@ MediaCameraDevice* MediaCameraDevice::Instance() {
 }
 
 MediaCameraDevice::MediaCameraDevice()
-    : surface_([this](const QVideoFrame& frame) { Deliver(frame); }) {
+    : surface_([this](const QVideoFrame& frame, bool bottom_up) { Deliver(frame, bottom_up); }) {
   camera_.context = this;
   camera_.start = &Start;
   camera_.stop = &Stop;
@@ -89,9 +89,9 @@ void MediaCameraDevice::Close() {
   }
 }
 
-void MediaCameraDevice::Deliver(const QVideoFrame& frame) {
+void MediaCameraDevice::Deliver(const QVideoFrame& frame, bool bottom_up) {
   CameraFrameConverter::I420 image;
-  if (!CameraFrameConverter::ToI420(frame, &image)) {
+  if (!CameraFrameConverter::ToI420(frame, bottom_up, &image)) {
     return;
   }
   std::lock_guard<std::mutex> guard(sink_lock_);

@@ -33,7 +33,7 @@ private:
 
   void Open(const QByteArray& device);
   void Close();
-  void Deliver(const QVideoFrame& frame);
+  void Deliver(const QVideoFrame& frame, bool bottom_up);
 
   nim_vchat_camera camera_;
   CameraFrameSurface surface_;
