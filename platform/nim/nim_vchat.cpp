@@ -97,6 +97,17 @@ void VChat::SetVideoDataCb(bool capture, VideoDataCallback callback) {
   }
 }
 
+void VChat::SetCamera(const nim_vchat_camera* camera) {
+  using Function = void (*)(const nim_vchat_camera*);
+  if (!SdkLibrary::Load()) {
+    return;
+  }
+  auto function = reinterpret_cast<Function>(SdkLibrary::Resolve("nim_vchat_set_camera"));
+  if (function != nullptr) {
+    function(camera);
+  }
+}
+
 void VChat::SetAudioDataCb(bool capture, AudioDataCallback callback,
                            const std::string& json_extension) {
   auto function =

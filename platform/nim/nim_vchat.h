@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/nim/nim_vchat_camera.h"
+
 namespace nim {
 
 // Audio/video rooms of the IM SDK: rooms, devices, volumes and the session
@@ -32,6 +34,8 @@ public:
   static void Cleanup(const std::string& json_extension);
   static void SetCbFunc(const SessionEventCallback& callback);
   static void SetVideoDataCb(bool capture, VideoDataCallback callback);
+  // The camera for the local party's video (null: none, the SDK's pattern shows).
+  static void SetCamera(const nim_vchat_camera* camera);
   static void SetAudioDataCb(bool capture, AudioDataCallback callback,
                              const std::string& json_extension);
 

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -5,12 +6,14 @@
 #include "im/service/callback/vchat_callback.h"
 #include "platform/nim/nim_vchat.h"
 #include "im/service/manager/vchat_manager.h"
+#include "im/service/video/media_camera_device.h"
 #include "im_driver_fixture.h"
 #include "platform/nim/sdk/nim_test_driver.h"
 #include "tests/support/wait_until.h"
 
 namespace {
 
+using nim_comp::MediaCameraDevice;
 using nim_comp::VChatManager;
 
 constexpr uint32_t kChannelBit = 4;
@@ -135,6 +138,43 @@ TEST_F(VChatDriverTest, ARemotePartyShowsAsItsTestPatternAtTheLabelsSize) {
   // The room is left before the next test moves the clock.
   vchat_->End("session-1");
   WaitSent("room_leave");
+}
+
+// The offscreen platform has no camera: the Qt camera lists none and refuses
+// every path, so the local party is the SDK's test pattern.
+TEST_F(VChatDriverTest, WithoutACameraTheLocalPartyIsTheTestPattern) {
+  const nim_vchat_camera* camera = MediaCameraDevice::Instance()->Camera();
+  char* devices = camera->devices(camera->context);
+  EXPECT_STREQ(devices, "[]");
+  std::free(devices);
+  for (const char* path : {"", "/dev/video0", "vexa-camera-pattern"}) {
+    EXPECT_EQ(camera->start(
+                  camera->context, path,
+                  [](const char*, uint32_t, uint32_t, uint32_t, const void*) {}, nullptr),
+              MediaCameraDevice::kNoDevice)
+        << path;
+  }
+
+  nim::VChat::SetCamera(camera);
+  NimTestDriver::UseTestClock(true);
+  const std::vector<nim_comp::VChatDeviceInfo> cameras =
+      vchat_->GetDeviceList(VChatManager::kVideo);
+  ASSERT_EQ(cameras.size(), 1u);
+  EXPECT_EQ(cameras[0].path, "vexa-camera-pattern");
+  vchat_->StartDevice(VChatManager::kVideo, "", kChannelBit);
+  Fence();
+  NimTestDriver::AdvanceClock(100);
+  Fence();
+  std::vector<uint8_t> out(640 * 480 * 4);
+  int64_t last = 0;
+  int width = 0, height = 0;
+  EXPECT_TRUE(vchat_->GetVideoFrameStore().GetVideoFrame("", &last, out.data(), out.size(), &width,
+                                                         &height, false, true));
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  vchat_->EndDevice(VChatManager::kVideo, kChannelBit, true);
+  nim::VChat::SetCamera(nullptr);
+  Fence();  // the media timer stops before the next test moves the clock
 }
 
 TEST_F(VChatDriverTest, ADeviceStaysOpenWhileAnyUserNeedsIt) {

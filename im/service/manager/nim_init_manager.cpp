@@ -11,6 +11,7 @@
 #include "im/service/callback/vchat_callback.h"
 #include "im/service/manager/chatroom_manager.h"
 #include "im/service/manager/vchat_manager.h"
+#include "im/service/video/media_camera_device.h"
 #include "platform/nim/nim_audio.h"
 #include "platform/nim/nim_callback_poster.h"
 #include "platform/nim/nim_chatroom.h"
@@ -57,6 +58,7 @@ bool NimInitManager::InitSdk(std::string app_key, std::string app_data_dir) {
 
 void NimInitManager::RegisterGlobalCallbacks() {
   nim::VChat::Init("");
+  nim::VChat::SetCamera(nim_comp::MediaCameraDevice::Instance()->Camera());
   // The HTTP tools are built into the program, so they are always loaded; a
   // second start (the transfers start them too) leaves them running as they are.
   nim_http_init();

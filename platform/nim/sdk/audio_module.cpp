@@ -2,7 +2,6 @@
 
 #include "nim_sdk.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <cstdio>
@@ -31,19 +30,6 @@ std::string Write(const Json::Value& value) {
   builder["indentation"] = "";
   builder["emitUTF8"] = true;
   return Json::writeString(builder, value);
-}
-
-// Any JSON value; null when the text is not JSON.
-Json::Value Read(const char* text) {
-  Json::Value value;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  const std::string input = text != nullptr ? text : "";
-  std::string errors;
-  if (!reader->parse(input.data(), input.data() + input.size(), &value, &errors)) {
-    return Json::Value();
-  }
-  return value;
 }
 
 }  // namespace
@@ -192,7 +178,7 @@ void AudioModule::OnCaptureStopped(int code, const char* json, const void* data)
   if (module.capture_.serial != reinterpret_cast<uint64_t>(data) || module.capture_.serial == 0) {
     return;
   }
-  Json::Value result = Read(json);
+  Json::Value result = NimSdk::ReadJson(json);
   if (!result.isObject()) {
     result = Json::Value(Json::objectValue);
   }
@@ -230,7 +216,7 @@ bool AudioModule::EnumCaptureDevices() {
   fields["devices"] = Json::Value(Json::arrayValue);
   if (has_device_) {
     char* names = device_.capture_devices(device_.context);
-    for (const Json::Value& name : Read(names)) {
+    for (const Json::Value& name : NimSdk::ReadJson(names)) {
       if (name.isString()) {
         fields["devices"].append(name);
       }

@@ -29,11 +29,7 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool ParseParams(const char* text, Json::Value* params) {
-  *params = Json::Value(Json::objectValue);
-  if (text == nullptr || *text == '\0') {
-    return true;
-  }
+bool ParseJson(const char* text, Json::Value* value) {
   thread_local std::unique_ptr<Json::CharReader> parser = [] {
     Json::CharReaderBuilder builder;
     builder["stackLimit"] = HubFrameReader::kMaxDepth + 2;
@@ -42,7 +38,15 @@ bool ParseParams(const char* text, Json::Value* params) {
   }();
   std::string errors;
   const char* end = text + std::char_traits<char>::length(text);
-  return parser->parse(text, end, params, &errors) && params->isObject();
+  return parser->parse(text, end, value, &errors);
+}
+
+bool ParseParams(const char* text, Json::Value* params) {
+  *params = Json::Value(Json::objectValue);
+  if (text == nullptr || *text == '\0') {
+    return true;
+  }
+  return ParseJson(text, params) && params->isObject();
 }
 
 // Event of each hub notification passed on as it comes.
@@ -97,6 +101,14 @@ std::shared_ptr<NimSdk> NimSdk::Current() {
 }
 
 bool NimSdk::ReadParams(const char* text, Json::Value* params) { return ParseParams(text, params); }
+
+Json::Value NimSdk::ReadJson(const char* text) {
+  Json::Value value;
+  if (text == nullptr || !ParseJson(text, &value)) {
+    return Json::Value();
+  }
+  return value;
+}
 
 SdkClock& NimSdk::Clock() {
   static SdkClock clock;

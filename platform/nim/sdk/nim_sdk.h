@@ -69,6 +69,8 @@ public:
   static SdkClock& Clock();
   // An operation's parameters: a JSON object text, or none ("" or null: an empty object).
   static bool ReadParams(const char* text, Json::Value* params);
+  // Any JSON value; null when the text is not JSON.
+  static Json::Value ReadJson(const char* text);
   // Compact JSON text, UTF-8 kept.
   static std::string Write(const Json::Value& value);
 

@@ -66,6 +66,8 @@ extern "C" {
 bool nim_vchat_init(const char*) { return true; }
 void nim_vchat_cleanup(const char*) {}
 
+void nim_vchat_set_camera(const nim_vchat_camera* camera) { SdkVChat::SetCamera(camera); }
+
 NIM_VCHAT_RUN(nim_vchat_create_room, CreateRoom)
 NIM_VCHAT_RUN(nim_vchat_join_room, JoinRoom)
 NIM_VCHAT_RUN(nim_vchat_end, End)

@@ -43,6 +43,26 @@ typedef void (*nim_vchat_video_data_cb)(uint64_t time, const char* data, uint32_
 typedef void (*nim_vchat_audio_data_cb)(uint64_t time, const char* data, uint32_t size,
                                         const char* json, const void* user_data);
 
+// Hands one I420 frame of the camera in; called from any thread until stop returns.
+typedef void (*nim_vchat_camera_frame_cb)(const char* data, uint32_t size, uint32_t width,
+                                          uint32_t height, const void* user_data);
+
+// The camera the program hands in (this library has no video of its own). A room
+// shows the test pattern for the local party when none is set or it refuses a path.
+typedef struct nim_vchat_camera {
+  void* context;
+  // 200 when the camera on that path starts; frames then go to frame until stop.
+  int (*start)(void* context, const char* path, nim_vchat_camera_frame_cb frame,
+               const void* user_data);
+  // No frame is handed in once this returns.
+  void (*stop)(void* context);
+  // The cameras as a JSON array text of {"path", "name"}, freed with free().
+  char* (*devices)(void* context);
+} nim_vchat_camera;
+
+// The camera stays in use until another is set (null: none).
+NIM_SDK_EXPORT void nim_vchat_set_camera(const nim_vchat_camera* camera);
+
 #define NIM_SDK_OPERATION(name)                                                                 \
   NIM_SDK_EXPORT void name(const char* params_json, const char* json_extension, nim_json_cb cb, \
                            const void* user_data);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -19,7 +20,13 @@ constexpr int kEventPeople = 8;
 constexpr int kEventVolume = 15;
 constexpr int kMaxVolume = 255;
 
+constexpr int kOk = 200;
+
+// Under g_devices_mutex: the lists and the program's camera.
 std::mutex g_devices_mutex;
+nim_vchat_camera g_camera{};
+bool g_has_camera = false;
+uint64_t g_next_camera_serial = 1;
 
 Json::Value& DeviceLists() {
   static Json::Value lists = [] {
@@ -56,6 +63,114 @@ void SdkVChat::SetDeviceList(int type, const Json::Value& devices) {
   }
   std::lock_guard<std::mutex> lock(g_devices_mutex);
   DeviceLists()[type] = devices;
+}
+
+void SdkVChat::SetCamera(const nim_vchat_camera* camera) {
+  std::lock_guard<std::mutex> lock(g_devices_mutex);
+  g_has_camera = camera != nullptr;
+  g_camera = camera != nullptr ? *camera : nim_vchat_camera{};
+}
+
+SdkVChat::~SdkVChat() { StopCamera(); }
+
+// The camera is called without mutex_ held: its frames take mutex_ while it may
+// wait for them to finish.
+void SdkVChat::StartCamera(const std::string& path) {
+  StopCamera();
+  nim_vchat_camera camera;
+  uint64_t serial = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_devices_mutex);
+    if (!g_has_camera) {
+      return;
+    }
+    camera = g_camera;
+    serial = g_next_camera_serial++;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    camera_serial_ = serial;
+  }
+  if (camera.start(camera.context, path.c_str(), &OnCameraFrame,
+                   reinterpret_cast<const void*>(serial)) != kOk) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    camera_serial_ = 0;
+  }
+}
+
+void SdkVChat::StopCamera() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (camera_serial_ == 0) {
+      return;
+    }
+    camera_serial_ = 0;
+  }
+  nim_vchat_camera camera;
+  {
+    std::lock_guard<std::mutex> lock(g_devices_mutex);
+    camera = g_camera;
+  }
+  if (camera.stop != nullptr) {
+    camera.stop(camera.context);
+  }
+}
+
+void SdkVChat::OnCameraFrame(const char* data, uint32_t size, uint32_t width, uint32_t height,
+                             const void* user_data) {
+  const uint64_t expected = (static_cast<uint64_t>(width) * height * 3) / 2;
+  if (data == nullptr || width == 0 || height == 0 || width % 2 != 0 || height % 2 != 0 ||
+      size != expected) {
+    return;
+  }
+  if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
+    sdk->VChat().CameraFrame(reinterpret_cast<uint64_t>(user_data), std::string(data, size), width,
+                             height);
+  }
+}
+
+// Camera frames reach the capture callback on the worker, as the pattern's do.
+void SdkVChat::CameraFrame(uint64_t serial, std::string frame, uint32_t width, uint32_t height) {
+  sdk_->worker_.Post([this, serial, frame = std::move(frame), width, height] {
+    VideoCallback callback;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (serial != camera_serial_ || started_devices_.count(kCamera) == 0) {
+        return;
+      }
+      callback = video_callbacks_[kCaptureSlot];
+    }
+    if (callback.cb != nullptr) {
+      callback.cb(static_cast<uint64_t>(NimSdk::Clock().NowMs()), frame.data(),
+                  static_cast<uint32_t>(frame.size()), width, height, "{}", callback.user_data);
+    }
+  });
+}
+
+// The program's cameras when it has any, else the pattern's.
+Json::Value SdkVChat::CameraList() {
+  nim_vchat_camera camera;
+  {
+    std::lock_guard<std::mutex> lock(g_devices_mutex);
+    if (!g_has_camera) {
+      return DeviceLists()[kCamera];
+    }
+    camera = g_camera;
+  }
+  char* text = camera.devices(camera.context);
+  const Json::Value cameras = NimSdk::ReadJson(text);
+  std::free(text);
+  Json::Value list(Json::arrayValue);
+  for (const Json::Value& entry : cameras) {
+    if (entry.isObject() && entry["path"].isString() && entry["name"].isString()) {
+      list.append(entry);
+    }
+  }
+  if (list.empty()) {
+    std::lock_guard<std::mutex> lock(g_devices_mutex);
+    return DeviceLists()[kCamera];
+  }
+  return list;
 }
 
 void SdkVChat::CreateRoom(const Json::Value& params, nim_json_cb cb, const void* user_data) {
@@ -167,7 +282,8 @@ void SdkVChat::Event(int type, int code, const Json::Value& content) {
 bool SdkVChat::MediaWanted() {
   std::lock_guard<std::mutex> lock(mutex_);
   bool remote_video = !members_.empty() && video_callbacks_[kReceiveSlot].cb != nullptr;
-  bool camera = started_devices_.count(kCamera) > 0 && video_callbacks_[kCaptureSlot].cb != nullptr;
+  bool camera = started_devices_.count(kCamera) > 0 && camera_serial_ == 0 &&
+                video_callbacks_[kCaptureSlot].cb != nullptr;
   bool microphone = started_devices_.count(kMicrophone) > 0 && audio_callback_.cb != nullptr;
   return remote_video || camera || microphone;
 }
@@ -199,7 +315,7 @@ void SdkVChat::SendVideo(bool capture, const std::string& account) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     callback = video_callbacks_[capture ? kCaptureSlot : kReceiveSlot];
-    if (capture && started_devices_.count(kCamera) == 0) {
+    if (capture && (started_devices_.count(kCamera) == 0 || camera_serial_ != 0)) {
       return;
     }
   }
@@ -269,6 +385,16 @@ Json::Value SdkVChat::DeviceCall(const std::string& name, const Json::Value& par
     return result;
   }
   const int type = params["type"].asInt();
+  if (type == kCamera && name == "nim_vchat_enum_device_devpath") {
+    result["type"] = type;
+    result["devices"] = CameraList();
+    return result;
+  }
+  if (type == kCamera && name == "nim_vchat_start_device") {
+    StartCamera(params["path"].asString());
+  } else if (type == kCamera && name == "nim_vchat_end_device") {
+    StopCamera();
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   if (name == "nim_vchat_enum_device_devpath") {
     std::lock_guard<std::mutex> devices_lock(g_devices_mutex);

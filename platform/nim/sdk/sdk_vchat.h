@@ -15,17 +15,23 @@ class NimSdk;
 
 // The audio/video rooms of the SDK: a room on the hub per session, the devices
 // and volumes kept here, the session events, and a test pattern for each
-// remote member (and for the camera) as video. Device and volume calls are
-// answered before they return; rooms run on the worker.
+// remote member as video. The local party's video comes from the camera the
+// program hands in, else the pattern too. Device and volume calls are answered
+// before they return; rooms run on the worker.
 class SdkVChat {
 public:
   static constexpr int kDeviceTypes = 4;
   static constexpr int kCamera = 3;
 
   explicit SdkVChat(NimSdk* sdk) : sdk_(sdk) {}
+  ~SdkVChat();
+  SdkVChat(const SdkVChat&) = delete;
+  SdkVChat& operator=(const SdkVChat&) = delete;
 
   // The devices each type lists (a JSON array of {"path", "name"}); the test driver sets them.
   static void SetDeviceList(int type, const Json::Value& devices);
+  // The program's camera (null: none); rooms started later use it.
+  static void SetCamera(const nim_vchat_camera* camera);
 
   // Worker thread.
   void CreateRoom(const Json::Value& params, nim_json_cb cb, const void* user_data);
@@ -63,6 +69,12 @@ private:
   void DeviceStatus(int type, int status, const std::string& path);
   void MediaTick();
   void SendVideo(bool capture, const std::string& account);
+  void StartCamera(const std::string& path);
+  void StopCamera();
+  static void OnCameraFrame(const char* data, uint32_t size, uint32_t width, uint32_t height,
+                            const void* user_data);
+  void CameraFrame(uint64_t serial, std::string frame, uint32_t width, uint32_t height);
+  Json::Value CameraList();
   void SendCapturedAudio();
   void ReportVolume();
   bool MediaWanted();
@@ -80,6 +92,8 @@ private:
   int play_volume_ = 200;
   bool muted_ = false;
   bool viewer_mode_ = false;
+  // The camera's run whose frames are shown; 0 while the pattern stands in.
+  uint64_t camera_serial_ = 0;
 
   // Worker thread.
   std::string room_;
