@@ -166,6 +166,7 @@ TEST_F(NimSdkTest, LiveMessagesComeOneByOneAndOfflineOnesAsOneBatch) {
   EXPECT_EQ(live.json["content"], MessageFrame("s_li", "live-1", 300, 0)["msg"]);
   Fence();
   EXPECT_TRUE(recorder_.Take("receive_msgs").empty());
+  EXPECT_TRUE(recorder_.Take("data_sync").empty());
 
   Json::Value fence = TakeSent("echo");
   ASSERT_FALSE(fence.isNull());
@@ -175,8 +176,15 @@ TEST_F(NimSdkTest, LiveMessagesComeOneByOneAndOfflineOnesAsOneBatch) {
   EXPECT_EQ(batch.json["msgs"][0]["content"]["client_msg_id"].asString(), "off-1");
   EXPECT_EQ(batch.json["msgs"][1]["content"]["client_msg_id"].asString(), "off-2");
   EXPECT_EQ(batch.json["msgs"][1]["feature"].asInt(), 1);
+  // Unread, then roaming messages are synchronised once the batch is out.
+  for (int type : {2, 7}) {
+    SdkRecorder::Record sync = WaitFor("data_sync");
+    EXPECT_EQ(sync.json["type"].asInt(), type);
+    EXPECT_EQ(sync.json["status"].asInt(), 1);
+  }
   Fence();
   EXPECT_TRUE(recorder_.Take("receive").empty());
+  EXPECT_TRUE(recorder_.Take("data_sync").empty());
 }
 
 TEST_F(NimSdkTest, EveryCallbackRunsOnTheSdksOneThread) {
@@ -301,6 +309,28 @@ TEST_F(MessageLogTest, AMessageStoredAgainReplacesItsOlderCopy) {
           Parse(R"({"id": "s_li", "to_type": 0, "limit": 10, "anchor_time": 0})"), "query");
   EXPECT_EQ(Ids(WaitFor("query")),
             (std::vector<std::string>{"in-100", "in-500", "out-400", "in-300", "out-200"}));
+}
+
+TEST_F(MessageLogTest, BatchDeleteForgetsOnlyThatSessionsMessages) {
+  FillLog();
+  Operate(nim_msglog_batch_status_delete_async, Parse(R"({"id": "s_li", "to_type": 0})"), "delete");
+  EXPECT_EQ(WaitFor("delete").code, 200);
+  struct Case {
+    const char* params;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {R"({"id": "s_li", "to_type": 0, "limit": 10, "anchor_time": 0})", {}},
+      {R"({"id": "s_zhao", "to_type": 0, "limit": 10, "anchor_time": 0})", {"other"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params);
+    Operate(nim_msglog_query_msg_async, Parse(c.params), "query");
+    EXPECT_EQ(Ids(WaitFor("query")), c.ids);
+  }
+  Operate(nim_msglog_batch_status_delete_async, Parse(R"({"id": "", "to_type": 0})"), "delete");
+  EXPECT_EQ(WaitFor("delete").code, 414);
+  EXPECT_TRUE(NimTestDriver::TakeSentFrames().empty());
 }
 
 TEST_F(MessageLogTest, BatchReadSendsAReceiptOfTheNewestReceivedMessage) {

@@ -17,6 +17,7 @@ const std::pair<Registration, const char*> kRegistrations[] = {
     {nim_client_reg_kickout_cb, "kickout"},
     {nim_client_reg_disconnect_cb, "disconnect"},
     {nim_client_reg_multispot_login_notify_cb, "multispot"},
+    {nim_data_sync_reg_complete_cb, "data_sync"},
     {nim_talk_reg_ack_cb, "ack"},
     {nim_talk_reg_receive_cb, "receive"},
     {nim_talk_reg_receive_msgs_cb, "receive_msgs"},

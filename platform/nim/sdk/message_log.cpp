@@ -47,3 +47,7 @@ int64_t MessageLog::NewestFromPeer(int to_type, const std::string& session_id,
   }
   return 0;
 }
+
+void MessageLog::Remove(int to_type, const std::string& session_id) {
+  sessions_.erase(Key(to_type, session_id));
+}

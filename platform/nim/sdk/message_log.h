@@ -17,6 +17,8 @@ public:
   // newest first, or oldest first when oldest_first.
   Json::Value Query(int to_type, const std::string& session_id, int limit, int64_t from_time,
                     int64_t end_time, bool oldest_first) const;
+  // Forgets every message of the session.
+  void Remove(int to_type, const std::string& session_id);
   // The time of the newest message the peer sent in this session (0 for none).
   int64_t NewestFromPeer(int to_type, const std::string& session_id,
                          const std::string& own_account) const;

@@ -305,6 +305,7 @@ void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
     *body = Json::Value(Json::objectValue);
   } else if (type == "echo" && pending.params.isMember("offline_fence")) {
     FlushOfflineBatch();
+    ReportSyncComplete();
   } else if (type == "send_msg") {
     AfterSendMsg(pending, code, body);
   } else if (type == "send_sysmsg") {
@@ -666,6 +667,20 @@ void NimSdk::FlushOfflineBatch() {
   Notify(kReceiveBatch, 200, batch);
 }
 
+// The offline batch is all the unread and roaming messages this SDK syncs.
+void NimSdk::ReportSyncComplete() {
+  constexpr int kSyncUnread = 2;
+  constexpr int kSyncRoaming = 7;
+  constexpr int kSyncDone = 1;
+  for (int type : {kSyncUnread, kSyncRoaming}) {
+    Json::Value report;
+    report["type"] = type;
+    report["status"] = kSyncDone;
+    report["info"] = "";
+    Notify(kDataSyncComplete, 200, report);
+  }
+}
+
 bool NimSdk::OutgoingMessage(const Json::Value& params, Json::Value* fields) {
   const Json::Value& msg = params["msg"];
   if (!msg.isObject() || !HubFrameReader::IsValidId(msg["to_accid"].asString()) ||
@@ -795,6 +810,16 @@ void NimSdk::BatchRead(const Json::Value& params, nim_json_cb cb, const void* us
     Request("receipt", fields, params, Callback{cb, user_data});
     return;
   }
+  Reply(Callback{cb, user_data}, 200, params);
+}
+
+void NimSdk::BatchDelete(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  const std::string id = params["id"].asString();
+  if (id.empty()) {
+    Reply(Callback{cb, user_data}, 414, params);
+    return;
+  }
+  log_.Remove(params["to_type"].asInt(), id);
   Reply(Callback{cb, user_data}, 200, params);
 }
 

@@ -51,6 +51,7 @@ public:
     kRtsControl,
     kRtsData,
     kDocTransNotify,
+    kDataSyncComplete,
     kEventCount
   };
   using Handler = void (NimSdk::*)(const Json::Value& params, nim_json_cb cb,
@@ -101,6 +102,7 @@ public:
   void QueryMsgLogOnline(const Json::Value& params, nim_json_cb cb, const void* user_data);
   void InsertMsgLog(const Json::Value& params, nim_json_cb cb, const void* user_data);
   void BatchRead(const Json::Value& params, nim_json_cb cb, const void* user_data);
+  void BatchDelete(const Json::Value& params, nim_json_cb cb, const void* user_data);
   void SetSessionTop(const Json::Value& params, nim_json_cb cb, const void* user_data);
   void QueryTeamInfoLocal(const Json::Value& params, nim_json_cb cb, const void* user_data);
   void NotServed(const Json::Value& params, nim_json_cb cb, const void* user_data);
@@ -153,6 +155,7 @@ private:
   void OnImNotification(const std::string& type, const Json::Value& fields);
   void OnRtsNotification(const std::string& type, const Json::Value& fields);
   void FlushOfflineBatch();
+  void ReportSyncComplete();
   void ChangeRelationship(int type, const char* flag, std::set<std::string>* list,
                           const Json::Value& params, const Callback& callback);
   void AnswerFromLog(const Json::Value& params, int64_t from_time, int64_t end_time,

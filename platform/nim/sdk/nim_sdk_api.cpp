@@ -82,6 +82,7 @@ NIM_SDK_REGISTER(nim_client_reg_kickout_cb, kKickout)
 NIM_SDK_REGISTER(nim_client_reg_disconnect_cb, kDisconnect)
 NIM_SDK_REGISTER(nim_client_reg_multispot_login_notify_cb, kMultispot)
 NIM_SDK_REGISTER(nim_client_reg_kickout_other_client_cb, kKickoutOther)
+NIM_SDK_REGISTER(nim_data_sync_reg_complete_cb, kDataSyncComplete)
 
 void nim_talk_send_msg(const char* params_json, const char*, nim_json_cb cb,
                        const void* user_data) {
@@ -103,6 +104,7 @@ NIM_SDK_CALL(nim_msglog_query_msg_async, QueryMsgLog)
 NIM_SDK_CALL(nim_msglog_query_msg_online_async, QueryMsgLogOnline)
 NIM_SDK_CALL(nim_msglog_batch_status_read_async, BatchRead)
 NIM_SDK_CALL(nim_msglog_insert_msglog_async, InsertMsgLog)
+NIM_SDK_CALL(nim_msglog_batch_status_delete_async, BatchDelete)
 NIM_SDK_REGISTER(nim_msglog_reg_status_changed_cb, kStatusChanged)
 
 NIM_SDK_FORWARD(nim_session_query_all_recent_session_async, "query_sessions")

@@ -15,6 +15,8 @@
 //                                      -> {"talk_id", "client_msg_id"}
 //   nim_msglog_batch_status_read_async {"id", "to_type"} (P2P: a receipt of the newest
 //                                       received message goes to the hub)
+//   nim_msglog_batch_status_delete_async {"id", "to_type"}: forgets that session's
+//                                       messages of this run -> {"id", "to_type"}
 //   nim_session_set_top                {"to_type", "id", "top"} -> {"command": "top", "session"}
 //   nim_team_query_team_info_async     {"tid"} -> {"tid", "info"} from the cache (803: not cached)
 //   nim_user_set_mute / nim_user_set_black {"accid", "set"} -> {"accid", "set"}
@@ -57,6 +59,9 @@ NIM_SDK_REGISTRATION(nim_client_reg_kickout_cb)
 NIM_SDK_REGISTRATION(nim_client_reg_disconnect_cb)
 NIM_SDK_REGISTRATION(nim_client_reg_multispot_login_notify_cb)
 NIM_SDK_REGISTRATION(nim_client_reg_kickout_other_client_cb)
+// After a login's offline messages: {"type": 2 unread, then 7 roaming, "status": 1 done,
+// "info": ""}.
+NIM_SDK_REGISTRATION(nim_data_sync_reg_complete_cb)
 
 NIM_SDK_OPERATION(nim_talk_send_msg)
 NIM_SDK_OPERATION(nim_talk_stop_send_msg)
@@ -73,6 +78,7 @@ NIM_SDK_OPERATION(nim_msglog_query_msg_async)
 NIM_SDK_OPERATION(nim_msglog_query_msg_online_async)
 NIM_SDK_OPERATION(nim_msglog_batch_status_read_async)
 NIM_SDK_OPERATION(nim_msglog_insert_msglog_async)
+NIM_SDK_OPERATION(nim_msglog_batch_status_delete_async)
 NIM_SDK_REGISTRATION(nim_msglog_reg_status_changed_cb)
 
 NIM_SDK_OPERATION(nim_session_query_all_recent_session_async)
