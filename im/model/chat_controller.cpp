@@ -18,6 +18,7 @@
 #include "im/model/voice_access.h"
 #include "im/service/manager/session_manager.h"
 #include "im/service/manager/team_manager.h"
+#include "platform/nim/nim_msglog.h"
 #include "service/transfer/file_fetch.h"
 #include "shell/startup/meta_type_list.h"
 
@@ -232,6 +233,11 @@ void ChatController::QueryChatHistory(const std::string& session_id, int type, i
                     emit SignalChatHistoryTimedOut(session_id, ticket);
                   }),
                   kHistoryTimeoutUs);
+}
+
+void ChatController::ClearChatHistory(const std::string& session_id, int type) {
+  nim::MsgLog::BatchStatusDeleteAsync(session_id, SessionKind(type),
+                                      ToWeakCallback([](int, const std::string&, int) {}));
 }
 
 void ChatController::SlotAfterGetChatHistory(std::string session_id, int type,

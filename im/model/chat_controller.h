@@ -63,6 +63,8 @@ public:
 
   // Receiving, history and teams.
   void QueryChatHistory(const std::string& session_id, int type, int limit);
+  // Deletes the session's messages from the local IM message log.
+  void ClearChatHistory(const std::string& session_id, int type);
   void InviteTeamMembers(const std::string& team_id, const std::vector<std::string>& accounts);
   void LeaveTeam(const std::string& team_id);
   void DismissTeam(const std::string& team_id);

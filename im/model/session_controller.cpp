@@ -5,6 +5,7 @@
 #include "im/model/user_cache_access.h"
 #include "im/service/manager/session_manager.h"
 #include "im/service/manager/team_manager.h"
+#include "platform/nim/nim_data_sync.h"
 #include "shell/startup/meta_type_list.h"
 #include "ui_kit/message_facade.h"
 
@@ -59,6 +60,8 @@ void SessionController::RegisterImObservers() {
       ToWeakCallback([this](int unread_count, const nim::SessionDataList& list) {
         emit SignalAfterQueryChatList(unread_count, list);
       }));
+  nim::DataSync::RegCompleteCb(ToWeakCallback(
+      [this](int sync_type, int, const std::string&) { OnDataSyncCompleted(sync_type); }));
   sessions->RegSessionChangedCb(
       ToWeakCallback([this](int code, const nim::SessionData& session, int unread_count) {
         if (code == kCodeOk) {

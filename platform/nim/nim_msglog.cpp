@@ -22,6 +22,20 @@ SdkJsonCallback QueryReply(const MsgLog::QueryMsgCallback& callback, const std::
   });
 }
 
+// An operation on a whole session, answered with the result code.
+bool SessionOperation(const char* name, const std::string& id, int to_type,
+                      const std::function<void(int, const std::string&, int)>& callback,
+                      const std::string& json_extension) {
+  if (id.empty()) {
+    return false;
+  }
+  SdkCall::Operation(name, SessionParams(id, to_type), json_extension,
+                     ReadInto(callback, [id, to_type](int code, const Json::Value& json) {
+                       return std::make_tuple(GetInt(json, "code", code), id, to_type);
+                     }));
+  return true;
+}
+
 }  // namespace
 
 bool MsgLog::QueryMsgAsync(const std::string& id, int to_type, int limit, int64_t anchor_time,
@@ -59,15 +73,15 @@ bool MsgLog::QueryMsgOnlineAsync(const std::string& id, int to_type, int limit, 
 bool MsgLog::BatchStatusReadAsync(const std::string& id, int to_type,
                                   const BatchStatusReadCallback& callback,
                                   const std::string& json_extension) {
-  if (id.empty()) {
-    return false;
-  }
-  SdkCall::Operation("nim_msglog_batch_status_read_async", SessionParams(id, to_type),
-                     json_extension,
-                     ReadInto(callback, [id, to_type](int code, const Json::Value& json) {
-                       return std::make_tuple(GetInt(json, "code", code), id, to_type);
-                     }));
-  return true;
+  return SessionOperation("nim_msglog_batch_status_read_async", id, to_type, callback,
+                          json_extension);
+}
+
+bool MsgLog::BatchStatusDeleteAsync(const std::string& id, int to_type,
+                                    const BatchStatusDeleteCallback& callback,
+                                    const std::string& json_extension) {
+  return SessionOperation("nim_msglog_batch_status_delete_async", id, to_type, callback,
+                          json_extension);
 }
 
 bool MsgLog::WriteMsglogOnlyAsync(const std::string& account_id, int to_type,

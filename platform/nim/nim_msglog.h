@@ -14,6 +14,8 @@ public:
   using QueryMsgCallback = std::function<void(int code, const std::string& id, int to_type,
                                               const QueryMsglogResult& result)>;
   using BatchStatusReadCallback = std::function<void(int code, const std::string& id, int to_type)>;
+  using BatchStatusDeleteCallback =
+      std::function<void(int code, const std::string& id, int to_type)>;
   using WriteMsglogCallback = std::function<void(int code, const std::string& msg_id)>;
   using MessageStatusChangedCallback = std::function<void(const MessageStatusChangedResult&)>;
 
@@ -28,6 +30,10 @@ public:
   static bool BatchStatusReadAsync(const std::string& id, int to_type,
                                    const BatchStatusReadCallback& callback,
                                    const std::string& json_extension = "");
+  // Deletes the session's messages from the local log.
+  static bool BatchStatusDeleteAsync(const std::string& id, int to_type,
+                                     const BatchStatusDeleteCallback& callback,
+                                     const std::string& json_extension = "");
   static bool WriteMsglogOnlyAsync(const std::string& account_id, int to_type,
                                    const std::string& msg_id, const IMMessage& message,
                                    bool need_update_session, const WriteMsglogCallback& callback,

@@ -346,6 +346,18 @@ TEST_F(ChatControllerTest, HistoryComesTwentyAtATimeOlderEachTimeUntilNoneIsLeft
   }
 }
 
+TEST_F(ChatControllerTest, ClearingAHistoryEmptiesOnlyThatSessionsLocalLog) {
+  KeepInLog("stu_clear", 3);
+  KeepInLog("stu_kept", 1);
+  chat_->ClearChatHistory("stu_clear", 0);
+  for (const char* session : {"stu_clear", "stu_kept"}) {
+    const size_t before = statuses_.size();
+    chat_->QueryChatHistory(session, 0, 20);
+    ASSERT_TRUE(WaitUntil([&] { return statuses_.size() == before + 1; }));
+  }
+  EXPECT_EQ(statuses_, (std::vector<std::string>{"stu_clear 2", "stu_kept 1"}));
+}
+
 TEST_F(ChatControllerTest, AFailedOrUnansweredHistoryQueryLetsTheSessionAskAgain) {
   KeepInLog("stu_retry", 1);
   // A limit of 0 is refused by the SDK without an answer: the query hangs.
