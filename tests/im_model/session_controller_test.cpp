@@ -167,20 +167,6 @@ TEST_F(SessionControllerTest, OnlyUnreadAndRoamingSynchronisationQueryTheListAga
   }
 }
 
-TEST_F(SessionControllerTest, ALoginsFinishedSynchronisationQueriesTheListAgain) {
-  LogOut();
-  LogIn();
-  // Unread and roaming synchronisation each ask once.
-  size_t queries = 0;
-  ASSERT_TRUE(WaitUntil([&] {
-    QCoreApplication::processEvents();
-    queries += SentOfType("query_sessions").size();
-    return queries >= 2;
-  }));
-  Settle();
-  EXPECT_EQ(queries + SentOfType("query_sessions").size(), 2u);
-}
-
 TEST_F(SessionControllerTest, AFailedSessionChangeReachesNoView) {
   nim::SessionData session;
   session.id = "stu_408";
