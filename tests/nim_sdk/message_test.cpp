@@ -185,6 +185,14 @@ TEST_F(NimSdkTest, LiveMessagesComeOneByOneAndOfflineOnesAsOneBatch) {
   Fence();
   EXPECT_TRUE(recorder_.Take("receive").empty());
   EXPECT_TRUE(recorder_.Take("data_sync").empty());
+
+  // Views that register after the sync (the main window's) still hear it, once.
+  nim_data_sync_reg_complete_cb("", &SdkRecorder::Callback, recorder_.Slot("late_sync"));
+  for (int type : {2, 7}) {
+    EXPECT_EQ(WaitFor("late_sync").json["type"].asInt(), type);
+  }
+  Fence();
+  EXPECT_TRUE(recorder_.Take("late_sync").empty());
 }
 
 TEST_F(NimSdkTest, EveryCallbackRunsOnTheSdksOneThread) {

@@ -176,8 +176,19 @@ void NimSdk::Notify(Event event, int code, const Json::Value& body) {
 }
 
 void NimSdk::Register(Event event, nim_json_cb cb, const void* user_data) {
-  std::lock_guard<std::mutex> lock(registrations_mutex_);
-  registrations_[event] = Callback{cb, user_data};
+  {
+    std::lock_guard<std::mutex> lock(registrations_mutex_);
+    registrations_[event] = Callback{cb, user_data};
+  }
+  // The program's views register after the login's sync has finished; they
+  // still hear that it has.
+  if (event == kDataSyncComplete) {
+    worker_.Post([this] {
+      if (synced_) {
+        ReportSyncComplete();
+      }
+    });
+  }
 }
 
 void NimSdk::Call(Handler handler, const char* params_json, nim_json_cb cb, const void* user_data) {
@@ -302,9 +313,11 @@ void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
   } else if (type == "logout") {
     CloseLink();
     state_ = State::kIdle;
+    synced_ = false;
     *body = Json::Value(Json::objectValue);
   } else if (type == "echo" && pending.params.isMember("offline_fence")) {
     FlushOfflineBatch();
+    synced_ = true;
     ReportSyncComplete();
   } else if (type == "send_msg") {
     AfterSendMsg(pending, code, body);
@@ -434,6 +447,7 @@ void NimSdk::Login(const Json::Value& params, nim_json_cb cb, const void* user_d
 
 void NimSdk::StartLogin(bool relogin) {
   relogin_ = relogin;
+  synced_ = false;
   state_ = State::kConnecting;
   OpenLink();
   Json::Value step;

@@ -194,6 +194,8 @@ private:
   int64_t relogin_timer_ = 0;
   std::map<int64_t, Pending> pending_;
   int64_t offline_fence_seq_ = -1;
+  // The current login's unread and roaming messages have all been delivered.
+  bool synced_ = false;
   Json::Value offline_batch_{Json::arrayValue};
   MessageLog log_;
   std::set<std::pair<int, std::string>> top_sessions_;
