@@ -157,7 +157,7 @@ async def control_student_send(request):
     body = await json_object(request)
     kind = body.get("kind")
     if kind not in students.attachments:
-        raise web.HTTPBadRequest(text="kind: image, audio or custom")
+        raise web.HTTPBadRequest(text="kind: image, audio, file or custom")
     origin = "%s://%s" % (request.scheme, request.host)
     ack = students.send_media(accid, body.get("to"), kind, origin, to_type=1 if body.get("to_type") == 1 else 0)
     if ack is None:

@@ -12,7 +12,7 @@ from hub_frames import make_frame
 
 STUDENT_CLIENT_TYPE = 1
 KEPT_FRAMES = 50
-MEDIA = {"image": 1, "audio": 2, "custom": 100}
+MEDIA = {"image": 1, "audio": 2, "file": 6, "custom": 100}
 
 
 def call_later(delay, action):
@@ -114,7 +114,7 @@ class Students:
             self.hub.leave(student)
 
     def send_media(self, accid, to, kind, origin, to_type=P2P):
-        """A picture, a voice message or a custom message from a student; the
+        """A picture, a voice message, a file or a custom message from a student; the
         media's address is on this service."""
         attach = dict(self.attachments[kind])
         if "path" in attach:

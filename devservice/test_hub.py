@@ -534,7 +534,8 @@ class StudentTest(HubTestCase):
 
     async def test_media_on_request(self):
         teacher = await self.login(TEACHER)
-        for kind, msg_type, key in (("image", 1, "w"), ("audio", 2, "dur"), ("custom", 100, "data")):
+        for kind, msg_type, key in (("image", 1, "w"), ("audio", 2, "dur"), ("file", 6, "name"),
+                                      ("custom", 100, "data")):
             with self.subTest(kind):
                 ack = await self.control("students/%s/send" % LIN, {"to": TEACHER, "kind": kind})
                 self.assertEqual(ack["code"], 200)
