@@ -94,8 +94,13 @@ MainLeftBarFormEx::MainLeftBarFormEx(int width, int height, QWidget* parent) : Q
           &MainLeftBarFormEx::SlotBtnTrialCourseClicked);
   const auto& unread = GetMainWindowServices().register_unread_count;
   if (unread) {
-    // The bar's weak flag ends the observer with the bar.
-    unread(ToWeakCallback([this](int count) { SetMessageUnread(count); }));
+    unread_removal_ = unread(ToWeakCallback([this](int count) { SetMessageUnread(count); }));
+  }
+}
+
+MainLeftBarFormEx::~MainLeftBarFormEx() {
+  if (unread_removal_) {
+    unread_removal_();
   }
 }
 

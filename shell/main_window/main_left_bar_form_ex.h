@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/observer_list.h"
 #include "platform/nbase/weak_callback.h"
 
 class LeftbarButton;
@@ -22,6 +23,7 @@ public:
 
   MainLeftBarFormEx(int width, int height, QWidget* parent);
   explicit MainLeftBarFormEx(QWidget* parent);
+  ~MainLeftBarFormEx() override;
 
   void SetTrialCourseHandler(std::function<void()> handler);
   // 0-7 check that button; any other index changes nothing.
@@ -55,4 +57,6 @@ private:
   QPushButton* trial_course_ = nullptr;
   QLabel* service_ = nullptr;
   QVBoxLayout* groups_[3] = {};
+  // Each sign-in builds a bar; the count's observer goes with it.
+  ObserverRemover unread_removal_;
 };

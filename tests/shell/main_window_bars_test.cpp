@@ -76,9 +76,11 @@ TEST(MainLeftBarTest, SelectionByIndexEmitsNothingAndIgnoresOtherIndexes) {
 
 TEST(MainLeftBarTest, ShadowFollowsCheckedAndBadgesFollowCounts) {
   std::function<void(int)> unread;
-  GetMainWindowServices().register_unread_count = [&unread](std::function<void(int)> observer) {
+  bool removed = false;
+  GetMainWindowServices().register_unread_count = [&unread,
+                                                   &removed](std::function<void(int)> observer) {
     unread = observer;
-    return [] {};
+    return [&removed] { removed = true; };
   };
   {
     MainLeftBarFormEx bar(nullptr);
@@ -97,7 +99,9 @@ TEST(MainLeftBarTest, ShadowFollowsCheckedAndBadgesFollowCounts) {
     EXPECT_EQ(bar.Button(kPageMyStudent)->GetBadgeCount(), 3);
     EXPECT_EQ(bar.Button(kPageMessages)->GetBadgeCount(), 0);
   }
-  unread(5);  // the bar is gone: the observer does nothing
+  // The bar is gone: its observer left the registry and does nothing if still called.
+  EXPECT_TRUE(removed);
+  unread(5);
   GetMainWindowServices() = MainWindowServices();
 }
 
