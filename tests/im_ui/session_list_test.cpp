@@ -372,6 +372,31 @@ TEST_F(SessionListTest, ScrollingToTheEndAsksForTheNextPage) {
   }
 }
 
+TEST_F(SessionListTest, TheBackgroundFollowsHoverSelectionAndPinning) {
+  SessionItemForm row(Record("colour_peer"));
+  const auto background = [&row] { return row.palette().color(row.backgroundRole()).name(); };
+  const auto send = [&row](QEvent::Type type) {
+    QEvent event(type);
+    QApplication::sendEvent(&row, &event);
+  };
+  EXPECT_EQ(background(), "#ffffff");
+  send(QEvent::Enter);
+  EXPECT_EQ(background(), "#f0f6fa");
+  send(QEvent::Leave);
+  EXPECT_EQ(background(), "#ffffff");
+  row.SetOnTop(true);
+  EXPECT_EQ(background(), "#f5f5f5");
+  send(QEvent::Enter);
+  send(QEvent::Leave);
+  EXPECT_EQ(background(), "#f5f5f5");
+  row.Select();
+  send(QEvent::Leave);
+  EXPECT_EQ(background(), "#f0f6fa");
+  row.SetHighlighted(false);
+  EXPECT_FALSE(row.IsSelected());
+  EXPECT_EQ(background(), "#f5f5f5");
+}
+
 TEST_F(SessionListTest, TheHeaderShowsTheTotalUnreadCount) {
   Views()->NotifyUnreadCount(0);
   EXPECT_EQ(list_.TotalLabel()->text(), QStringLiteral("共0条消息"));

@@ -160,6 +160,15 @@ TEST_F(TeamMemberTest, AMemberRowShowsItsNameAsTextWhenTheUserInfoArrives) {
   EXPECT_EQ(row.NameLabel()->text(), QString::fromUtf8(kMarkupName));
   EXPECT_EQ(row.NameLabel()->textFormat(), Qt::PlainText);
 
+  const auto send = [&row](QEvent::Type type) {
+    QEvent event(type);
+    QApplication::sendEvent(&row, &event);
+  };
+  send(QEvent::Enter);
+  EXPECT_EQ(row.palette().color(row.backgroundRole()).name(), "#f8f8f8");
+  send(QEvent::Leave);
+  EXPECT_EQ(row.palette().color(row.backgroundRole()).name(), "#ffffff");
+
   row.SetMode(MemberItemForm::kModeCheckBox);
   EXPECT_FALSE(row.CheckBox()->isHidden());
   EXPECT_TRUE(row.DeleteButton()->isHidden());
