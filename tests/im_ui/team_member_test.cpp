@@ -255,4 +255,14 @@ TEST_F(AddMembersTest, OpeningForAnotherTeamStartsEmptyAndCancelOnlyHides) {
   EXPECT_TRUE(SentOfType("team_invite").empty());
 }
 
+TEST_F(AddMembersTest, RowsOfAnEarlierOpeningNeverTouchTheNextOne) {
+  Check(0, true);
+  dialog_.ClearLists();
+  dialog_.AddContacts({"stu_a"});
+  Check(0, true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(RowAccounts(dialog_.Picks()), std::vector<std::string>{"stu_a"});
+  EXPECT_EQ(RowAt(dialog_.Candidates(), 0)->CheckBox()->checkState(), Qt::Checked);
+}
+
 }  // namespace

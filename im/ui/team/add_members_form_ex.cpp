@@ -104,10 +104,22 @@ MemberItemForm* AddMembersFormEx::RowOf(QListWidget* list, int index) {
   return qobject_cast<MemberItemForm*>(list->itemWidget(list->item(index)));
 }
 
+void AddMembersFormEx::RemoveRow(QListWidget* list, int index) {
+  MemberItemForm* row = RowOf(list, index);
+  // Out of the list before the row goes: a pick's end unchecks its candidate,
+  // which asks to remove that pick again.
+  delete list->takeItem(index);
+  delete row;
+}
+
 void AddMembersFormEx::ClearLists() {
-  // Picks first: their rows uncheck candidates that are still there.
-  picks_->clear();
-  candidates_->clear();
+  // The rows go at once, so that none of them acts on the next opening's rows.
+  while (picks_->count() > 0) {
+    RemoveRow(picks_, 0);
+  }
+  while (candidates_->count() > 0) {
+    RemoveRow(candidates_, 0);
+  }
 }
 
 void AddMembersFormEx::AddContacts(const std::vector<std::string>& accounts) {
@@ -139,11 +151,7 @@ void AddMembersFormEx::SlotDeleteItem(MemberItemForm* row) {
   for (int i = 0; i < picks_->count(); ++i) {
     MemberItemForm* pick = RowOf(picks_, i);
     if (pick != nullptr && pick->GetAccid() == accid) {
-      // Out of the list before the row goes, since its end unchecks the
-      // candidate, which asks to remove this pick again.
-      QListWidgetItem* item = picks_->takeItem(i);
-      delete pick;
-      delete item;
+      RemoveRow(picks_, i);
       return;
     }
   }

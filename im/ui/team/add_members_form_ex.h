@@ -40,6 +40,7 @@ private:
   void BuildLayout();
   static void AppendRow(QListWidget* list, MemberItemForm* row);
   static MemberItemForm* RowOf(QListWidget* list, int index);
+  static void RemoveRow(QListWidget* list, int index);
 
   QListWidget* candidates_ = nullptr;
   QListWidget* picks_ = nullptr;
