@@ -28,6 +28,7 @@ struct Session {
   int unread = 0;
   bool top = false;
   std::string body;
+  int type = kSessionTypeP2P;
 };
 
 nim::SessionData Entry(const Session& session) {
@@ -37,6 +38,7 @@ nim::SessionData Entry(const Session& session) {
   entry.unread_count = session.unread;
   entry.placed_on_top = session.top;
   entry.msg_body = session.body;
+  entry.type = session.type;
   return entry;
 }
 
@@ -296,6 +298,29 @@ TEST_F(SessionListTest, PeerNamesAreShownAsTextAndTeamsWithTheirMemberCount) {
   update.member_count = 12;
   team.UpdateSession(update);
   EXPECT_EQ(team.NameLabel()->text(), QStringLiteral("一班(12)"));
+}
+
+TEST_F(SessionListTest, RowsFollowTheModelsTeamRecordsAndLastMessages) {
+  Load({{"follow_team", 1000, 0, false, "", kSessionTypeTeam}, {"follow_peer", 900}});
+  Json::Value answer;
+  answer["code"] = 200;
+  answer["tid"] = "follow_team";
+  answer["info"]["tid"] = "follow_team";
+  answer["info"]["name"] = "<i>二</i>";
+  answer["info"]["valid"] = 1;
+  answer["info"]["member_count"] = 7;
+  Answer(WaitSent("query_team_info"), "team_info", answer);
+  SessionItemForm* team = Row("follow_team");
+  ASSERT_TRUE(WaitUntil([&] { return team->NameLabel()->text() != "--"; }));
+  // Shown as text, elided to 105 pixels like every name.
+  EXPECT_EQ(team->NameLabel()->text(), team->NameLabel()->fontMetrics().elidedText(
+                                           QStringLiteral("<i>二</i>(7)"), Qt::ElideRight, 105));
+  EXPECT_EQ(WaitSent("query_team_members")["tid"].asString(), "follow_team");
+
+  Views()->NotifySessionLastMessage("follow_peer", u"好的", NowMs());
+  EXPECT_EQ(Row("follow_peer")->SummaryLabel()->text(), QStringLiteral("好的"));
+  Views()->NotifySessionLastMessage("follow_nobody", u"x", NowMs());
+  EXPECT_EQ(list_.RowCount(), 2);
 }
 
 TEST_F(SessionListTest, ALeftClickReadsTheSessionAndSelectsOnlyThatRow) {
