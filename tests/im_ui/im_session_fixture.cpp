@@ -50,6 +50,18 @@ UserCacheAdapter& Adapter() {
   return adapter;
 }
 
+// What the suite replaced, given back when it ends for the executable's other suites.
+struct Replaced {
+  UserCacheAccess* cache = nullptr;
+  std::string accid;
+  std::string folder;
+};
+
+Replaced& Previous() {
+  static Replaced previous;
+  return previous;
+}
+
 }  // namespace
 
 void ImSessionTest::SetUpTestSuite() {
@@ -58,6 +70,8 @@ void ImSessionTest::SetUpTestSuite() {
       [](const std::string& path, const ApiResultCallback& done) {
         done(PeerReply(path.substr(path.rfind('/') + 1)));
       });
+  Previous() = {UserCacheAccess::Get(), ImUserContext::GetInstance()->GetAccid(),
+                ImUserContext::GetInstance()->GetFolderName()};
   UserCacheAccess::Install(&Adapter());
   // Signing the context in loads the mute list, which the rows wait for.
   ImUserContext::GetInstance()->Init(kTeacher, "Vexalore");
@@ -69,7 +83,8 @@ void ImSessionTest::SetUpTestSuite() {
 }
 
 void ImSessionTest::TearDownTestSuite() {
-  UserCacheAccess::Install(nullptr);
+  UserCacheAccess::Install(Previous().cache);
+  ImUserContext::GetInstance()->Init(Previous().accid, Previous().folder);
   UserCache::GetInstance()->SetPeerInfoRequester(nullptr);
   ImDriverTest::TearDownTestSuite();
 }
