@@ -17,6 +17,7 @@
 #include "im/ui/menu/my_menu.h"
 #include "im/ui/session/session_item_form.h"
 #include "im_session_fixture.h"
+#include "platform/nim/nim_msglog.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/custom_head_form_ex.h"
 
@@ -347,6 +348,45 @@ TEST_F(SessionListTest, ALeftClickReadsTheSessionAndSelectsOnlyThatRow) {
   list_.MarkSelectedRead();
   Settle();
   EXPECT_TRUE(SentOfType("reset_unread").empty());
+}
+
+// A click loads the history a row's unread count asks for, at most 20; a row
+// without unread messages loads 5 on its first click only.
+TEST_F(SessionListTest, AClickLoadsAsMuchHistoryAsTheUnreadCountAsks) {
+  for (const char* id : {"hist_unread", "hist_read"}) {
+    for (int i = 0; i < 30; ++i) {
+      nim::IMMessage message;
+      message.from_id = id;
+      message.to_accid = kTeacher;
+      message.talk_id = id;
+      message.client_msg_id = std::string(id) + "_" + std::to_string(i);
+      message.msg_body = "m" + std::to_string(i);
+      message.time = 1000 + i;
+      bool written = false;
+      nim::MsgLog::WriteMsglogOnlyAsync(id, 0, message.client_msg_id, message, false,
+                                        [&written](int, const std::string&) { written = true; });
+      ASSERT_TRUE(WaitUntil([&written] { return written; }));
+    }
+  }
+  std::map<std::string, std::vector<size_t>> loaded;
+  ChatObserver chat;
+  chat.OnNewBubbles = [&loaded](BubbleList bubbles) {
+    if (!bubbles.empty()) {
+      loaded[bubbles.front()->GetSessionId()].push_back(bubbles.size());
+    }
+  };
+  removers_ += Views()->RegisterChatObserver(chat);
+  Load({{"hist_unread", 2000, 30}, {"hist_read", 1000}});
+
+  LeftPress(Row("hist_unread"));
+  ASSERT_TRUE(WaitUntil([&] { return loaded.count("hist_unread") > 0; }));
+  EXPECT_EQ(loaded["hist_unread"], std::vector<size_t>{20});
+  LeftPress(Row("hist_read"));
+  ASSERT_TRUE(WaitUntil([&] { return loaded.count("hist_read") > 0; }));
+  EXPECT_EQ(loaded["hist_read"], std::vector<size_t>{5});
+  LeftPress(Row("hist_read"));
+  Settle();
+  EXPECT_EQ(loaded["hist_read"], std::vector<size_t>{5});
 }
 
 TEST_F(SessionListTest, RemovingTheSelectedRowSelectsNoOtherUntilAsked) {
