@@ -125,6 +125,37 @@ TEST_F(BubbleRowsTest, HeadRowsFitTheirContentFrameAndHeightToTheContent) {
   }
 }
 
+TEST_F(BubbleRowsTest, HeadsKeepTheirPlaceAtTheRowsEdge) {
+  struct Case {
+    const char* name;
+    RowFactory make;
+    int head_size;
+    int from_left;   // -1: placed from the right edge instead
+    int from_right;  // -1: placed from the left edge instead
+  };
+  const std::vector<Case> cases = {
+      {"chat-room left", [](const std::string& a) { return new ChatRoomLeftBubble(a); }, 37, 9, -1},
+      {"one-to-one left", [](const std::string& a) { return new P2PLeftBubble(a); }, 34, 0, -1},
+      {"one-to-one right", [](const std::string& a) { return new P2PRightBubble(a); }, 34, -1, 26},
+      {"team left", [](const std::string& a) { return new TeamLeftBubbleForm(a); }, 34, 0, -1},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::unique_ptr<HeadBubbleRow> row(test.make(NewAccount()));
+    row->setFixedWidth(480);
+    row->SetBubbleForm(new SizedContent({100, 40}));
+    row->show();
+    QApplication::processEvents();
+    const QRect head(row->GetHead()->mapTo(row.get(), QPoint()), row->GetHead()->size());
+    EXPECT_EQ(head.size(), QSize(test.head_size, test.head_size));
+    if (test.from_left >= 0) {
+      EXPECT_EQ(head.left(), test.from_left);
+    } else {
+      EXPECT_EQ(row->width() - head.right() - 1, test.from_right);
+    }
+  }
+}
+
 TEST_F(BubbleRowsTest, MiddleRowsGiveTheirContentTheListWidth) {
   struct Case {
     const char* name;

@@ -20,6 +20,7 @@ constexpr int kNameLabelHeight = 18;
 
 HeadBubbleRow::HeadBubbleRow(const std::string& account, QWidget* parent)
     : BaseChatBubble(parent), account_(account) {
+  setWindowTitle("Form");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 }
 
