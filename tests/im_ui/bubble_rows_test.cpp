@@ -160,21 +160,38 @@ TEST_F(BubbleRowsTest, MiddleRowsGiveTheirContentTheListWidth) {
   struct Case {
     const char* name;
     std::function<BaseChatBubble*()> make;
-    QSize content;
+    std::function<BaseBubbleForm*()> content;
     QSize content_after;
     int row_height;
   };
+  const auto system_line = [] {
+    SystemBubbleInfo info;
+    info.SetText(u"老师开启了全体禁言");
+    return new ChatRoomSystemBubbleForm(info);
+  };
   const std::vector<Case> cases = {
       // The chat-room and team middle row forces its own 20 pixels on the content.
-      {"middle", [] { return new MiddleBubbleForm(""); }, {300, 50}, {600, 20}, 20},
-      {"middle, system line", [] { return new MiddleBubbleForm(""); }, {100, 25}, {600, 20}, 20},
-      {"one-to-one middle", [] { return new P2PMiddleBubbleForm(""); }, {300, 46}, {600, 46}, 61},
+      {"middle",
+       [] { return new MiddleBubbleForm(""); },
+       [] {
+         return new SizedContent({300, 50});
+       },
+       {600, 20},
+       20},
+      {"middle, system line", [] { return new MiddleBubbleForm(""); }, system_line, {600, 20}, 20},
+      {"one-to-one middle",
+       [] { return new P2PMiddleBubbleForm(""); },
+       [] {
+         return new SizedContent({300, 46});
+       },
+       {600, 46},
+       61},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     std::unique_ptr<BaseChatBubble> row(test.make());
     row->setFixedWidth(600);
-    auto* content = new SizedContent(test.content);
+    BaseBubbleForm* content = test.content();
     row->SetBubbleForm(content);
     EXPECT_EQ(content->size(), test.content_after);
     EXPECT_EQ(row->height(), test.row_height);

@@ -24,8 +24,6 @@ HeadBubbleRow::HeadBubbleRow(const std::string& account, QWidget* parent)
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 }
 
-HeadBubbleRow::~HeadBubbleRow() = default;
-
 QFrame* HeadBubbleRow::BuildHeadFrame(int head_size, int frame_width, int top_margin) {
   auto* frame = new QFrame(main_frame_);
   frame->setObjectName("fr_head");
