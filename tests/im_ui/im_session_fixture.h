@@ -18,7 +18,6 @@ public:
   static constexpr int64_t kMarkupUserId = 4242;
 
 protected:
-
   static void SetUpTestSuite();
   static void TearDownTestSuite();
 
