@@ -387,5 +387,29 @@
         <source>MISSED_CALLS_LB_CALLBACK</source>
         <translation>回拨</translation>
     </message>
+    <message>
+        <source>STU_LIST_LB_NUM_LEFT</source>
+        <translation>共</translation>
+    </message>
+    <message>
+        <source>STU_LIST_LB_NUM_RIGHT</source>
+        <translation>条消息</translation>
+    </message>
+    <message>
+        <source>ADD_MEMBERS_LB_TITLE</source>
+        <translation>添加群成员</translation>
+    </message>
+    <message>
+        <source>ADD_MEMBERS_LB_SELECT_MEM</source>
+        <translation>选择联系人</translation>
+    </message>
+    <message>
+        <source>ADD_MEMBERS_LB_ALREADY_SELECT_MEM</source>
+        <translation>已选择联系人</translation>
+    </message>
+    <message>
+        <source>ADD_MEMBERS_BTN_ADD</source>
+        <translation>添加</translation>
+    </message>
 </context>
 </TS>
