@@ -1,15 +1,24 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 #include <vector>
 
 #include "im/model/base_bubble_info.h"
-#include "tests/im_model/im_model_set_up.h"
 #include "tests/im_service/im_driver_fixture.h"
 
 // The chat controller signed in against the IM SDK's test driver, with every
 // bubble it shows for a session collected.
+// Two emoji of the program's table.
+constexpr char16_t kTagSmile[] = u"[微笑]";
+constexpr char16_t kPathSmile[] = u"res/emoji/weixiao.png";
+constexpr char16_t kTagLaugh[] = u"[大笑]";
+constexpr char16_t kPathLaugh[] = u"res/emoji/daxiao.png";
+
+// A file of the contents in a folder that lives as long as the test program.
+QString WriteTestFile(const QString& name, const QByteArray& contents);
+
 class InputFixture : public ImDriverTest {
 protected:
   static constexpr char kSession[] = "stu_input";
