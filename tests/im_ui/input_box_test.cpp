@@ -13,6 +13,9 @@
 
 #include "im/model/chat_controller.h"
 #include "im/model/voice_access.h"
+#include "foundation/string_util.h"
+#include "im/ui/capture/capture_screen.h"
+#include "im/ui/emoji/emoji_form.h"
 #include "im/ui/input/input_text_edit.h"
 #include "im/ui/input/sending_form.h"
 #include "im/ui/menu/my_menu.h"
@@ -92,7 +95,7 @@ TEST_F(InputBoxTest, TheContentGoesOutAsTextWithEmojiTagsAndPicturesInTheirPlace
           editor_->insertPlainText(QString::fromStdU16String(input.text));
           break;
         case Input::kEmoji:
-          box_->SlotClickEmoji(QString(), QString::fromStdU16String(input.text));
+          emit box_->EmojiPicker()->SignalEmojiTag(u"", UTF16ToUTF8(input.text));
           break;
         case Input::kPicture:
           box_->SlotMixRichText(Picture(300, 200));
@@ -264,6 +267,47 @@ TEST_F(InputBoxTest, ARightClickShowsTheSameMenuWhereTheClickWas) {
   EXPECT_EQ(box_->CopyPasteMenu(), menu);
   EXPECT_EQ(menu->pos(), editor_->viewport()->mapToGlobal(QPoint(5, 5)));
   menu->hide();
+}
+
+TEST_F(InputBoxTest, TheEmojiButtonShowsThePickerOnTheButtonAndHidesItWhenShown) {
+  box_->move(300, 600);
+  box_->resize(725, 200);
+  box_->show();
+  auto* button = box_->findChild<QPushButton*>("btn_message_open_emoji");
+  EmojiForm* picker = box_->EmojiPicker();
+  button->click();
+  ASSERT_TRUE(picker->isVisible());
+  const QPoint top = box_->mapToGlobal(button->pos());
+  EXPECT_EQ(picker->pos(), QPoint(top.x() - picker->width() / 2 + 10, top.y() - picker->height()));
+  button->click();
+  EXPECT_FALSE(picker->isVisible());
+}
+
+TEST_F(InputBoxTest, AConfirmedScreenshotBecomesAThumbnailAndACancelledOneAddsNothing) {
+  auto* button = box_->findChild<QPushButton*>("btn_message_cut_img");
+  auto open_overlay = [button]() -> CaptureScreen* {
+    button->click();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* overlay = qobject_cast<CaptureScreen*>(widget); overlay && overlay->isVisible()) {
+        return overlay;
+      }
+    }
+    return nullptr;
+  };
+  CaptureScreen* cancelled = open_overlay();
+  ASSERT_NE(cancelled, nullptr);
+  cancelled->SlotClose();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(editor_->toPlainText().isEmpty());
+
+  CaptureScreen* confirmed = open_overlay();
+  ASSERT_NE(confirmed, nullptr);
+  emit confirmed->SignalCompleteCature(Picture(400, 300));
+  confirmed->SlotClose();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(editor_->toPlainText(), QString(QChar(0xFFFC)));
+  Send();
+  EXPECT_EQ(Shown(), std::vector<std::string>{"picture"});
 }
 
 // The IM audio module as the chat controller sees it.

@@ -28,7 +28,7 @@ QWidget* MakeInputBox() {
   box->SetSessionInfo("gallery_student", 0);
   auto* editor = box->findChild<QTextEdit*>();
   editor->insertPlainText(QString::fromUtf8("这道题的第二步再看一下 "));
-  box->SlotClickEmoji(QString(), "res/emoji/weixiao.png");
+  box->SlotClickEmoji(u"[微笑]", "res/emoji/weixiao.png");
   box->SlotMixRichText(Worksheet());
   return box;
 }

@@ -14,6 +14,8 @@
 #include "im/model/chat_bubble_external_parse.h"
 #include "im/model/chat_controller.h"
 #include "im/model/rich_text_handler.h"
+#include "im/ui/capture/capture_screen.h"
+#include "im/ui/emoji/emoji_form.h"
 #include "im/ui/input/input_text_edit.h"
 #include "im/ui/input/sending_form_ui.h"
 #include "im/ui/menu/my_menu.h"
@@ -68,6 +70,8 @@ SendingForm::SendingForm(QWidget* parent)
   ui_->textEdit->setFrameShape(QFrame::NoFrame);
   ui_->textEdit->installEventFilter(this);
   ui_->textEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+  emoji_picker_ = std::make_unique<EmojiForm>();
+  SetDropShadow(0, 2, 12, QColor(0, 0, 0, 20), emoji_picker_.get());
   // Over the chat area of the message centre; a box without a parent keeps it itself.
   recording_label_ = new QLabel(parent ? parent : this);
   recording_label_->setFixedSize(65, 65);
@@ -117,11 +121,14 @@ void SendingForm::SetUpButtons() {
 }
 
 void SendingForm::ConnectSignals() {
+  connect(ui_->btn_open_emoji, &QPushButton::clicked, this, &SendingForm::SlotClickedBtnEmoji);
   connect(ui_->btn_open_img, &QPushButton::clicked, this, &SendingForm::SlotClickedBtnImg);
   connect(ui_->btn_open_file, &QPushButton::clicked, this, &SendingForm::SlotClickedBtnFile);
+  connect(ui_->btn_cut_img, &QPushButton::clicked, this, &SendingForm::SlotClickedBtnCutImg);
   connect(ui_->btn_voice, &QPushButton::pressed, this, &SendingForm::SlotStartCaptureAudio);
   connect(ui_->btn_voice, &QPushButton::released, this, &SendingForm::SlotStopCaptureAudio);
   connect(ui_->btn_submit, &QPushButton::clicked, this, &SendingForm::SlotClickedBtnSend);
+  connect(emoji_picker_.get(), &EmojiForm::SignalEmojiTag, this, &SendingForm::SlotClickEmoji);
   connect(ui_->textEdit, &QTextEdit::customContextMenuRequested, this,
           &SendingForm::SlotMenuRequest);
   // Ticks come from a task thread; the frames change on the GUI thread.
@@ -223,8 +230,26 @@ void SendingForm::SlotClickedBtnFile() {
   }
 }
 
-void SendingForm::SlotClickEmoji(const QString& /*tag*/, const QString& path) {
-  ui_->textEdit->textCursor().insertHtml(MakeImageTag(path));
+void SendingForm::SlotClickedBtnCutImg() {
+  auto* capture = new CaptureScreen();
+  connect(capture, &CaptureScreen::SignalCompleteCature, this, &SendingForm::SlotMixRichText);
+  capture->show();
+}
+
+void SendingForm::SlotClickedBtnEmoji() {
+  if (emoji_picker_->isVisible()) {
+    emoji_picker_->hide();
+    return;
+  }
+  // The picker's bottom edge sits on the button's top, centred over it.
+  const QPoint button = mapToGlobal(ui_->btn_open_emoji->pos());
+  emoji_picker_->move(button.x() - emoji_picker_->width() / 2 + 10,
+                      button.y() - emoji_picker_->height());
+  emoji_picker_->show();
+}
+
+void SendingForm::SlotClickEmoji(const std::u16string& /*tag*/, const std::string& path) {
+  ui_->textEdit->textCursor().insertHtml(MakeImageTag(QString::fromStdString(path)));
   ui_->textEdit->setFocus();
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/task_post.h"
 #include "platform/nbase/weak_callback.h"
 
+class EmojiForm;
 class MyMenu;
 class SendingFormUI;
 
@@ -46,13 +47,16 @@ public:
   void SetRepeatedPoster(RepeatedPoster poster);
 
   QLabel* RecordingLabel() const { return recording_label_; }
+  EmojiForm* EmojiPicker() const { return emoji_picker_.get(); }
   MyMenu* CopyPasteMenu() const { return menu_.get(); }
 
 public slots:
   void SlotClickedBtnSend();
   void SlotClickedBtnImg();
   void SlotClickedBtnFile();
-  void SlotClickEmoji(const QString& tag, const QString& path);
+  void SlotClickedBtnCutImg();
+  void SlotClickedBtnEmoji();
+  void SlotClickEmoji(const std::u16string& tag, const std::string& path);
   void SlotMixRichText(const QPixmap& picture);
   void SlotStartCaptureAudio();
   void SlotStopCaptureAudio();
@@ -76,6 +80,8 @@ private:
   void OnMenuItem(int id);
 
   std::unique_ptr<SendingFormUI> ui_;
+  // A top-level pop-up, made once and shown again for every choice.
+  std::unique_ptr<EmojiForm> emoji_picker_;
   std::string session_id_;
   QPointer<QLabel> recording_label_;
   int animation_frame_ = 0;
