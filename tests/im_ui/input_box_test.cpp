@@ -408,6 +408,25 @@ TEST_F(RecordingTest, TheControllersOwnStopHidesTheLabelOnTheGuiThread) {
   EXPECT_TRUE(ticks_.back().Expired());
 }
 
+TEST_F(RecordingTest, ABoxInsideTheMessageCentreGoesWithItAndLaterReportsReachNothing) {
+  // The fixture's own box answers elsewhere.
+  box_->SetSessionInfo("stu_elsewhere", 0);
+  auto centre = std::make_unique<QWidget>();
+  auto* box = new SendingForm(centre.get());
+  box->SetSessionInfo(kSession, 0);
+  QLabel* label = box->RecordingLabel();
+  EXPECT_EQ(label->parentWidget(), centre.get());
+  EXPECT_EQ(label->pos(), QPoint(530, 216));
+  box->SlotStartCaptureAudio();
+  ASSERT_FALSE(auto_stops_.empty());
+  centre.reset();
+  ASSERT_TRUE(RunOnUiHelper(auto_stops_.back()));
+  QCoreApplication::processEvents();
+  ChatController::GetInstance()->NotifySetInputText(u"无人接收");
+  ChatController::GetInstance()->NotifySendInput();
+  EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(RecordingTest, AFinishedRecordingIsSentOnlyWhenLongEnoughAndForTheShownSession) {
   struct ResultCase {
     const char* session;
