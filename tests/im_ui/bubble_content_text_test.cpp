@@ -68,7 +68,7 @@ TEST(RichTextBubbleTest, TheBubbleHoldsTheWholeWrappedText) {
     RichTextBubbleInfo info = TextRecord(c.text);
     RichTextBubbleForm form(info);
     const QLabel* label = form.TextLabel();
-    EXPECT_EQ(label->width(), std::max(info.GetWidth(), 24));
+    EXPECT_GE(label->width(), std::max(info.GetWidth(), 24));
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));
     EXPECT_EQ(form.size(), label->size() + QSize(24, 24));
     EXPECT_LE(label->width(), 260);
@@ -106,6 +106,19 @@ TEST(BreakLongRunsTest, LongRunsGetBreaksAndMarkupStaysWhole) {
   for (const QString& part : BreakLongRuns(emoji, false).split(b)) {
     EXPECT_EQ(part.size() % 2, 0);
   }
+}
+
+// An emoji's picture is wider than the record's measure allows for; a short text
+// with one must still stay on one line.
+TEST(RichTextBubbleTest, AShortTextWithAnEmojiStaysOnOneLine) {
+  RichTextBubbleInfo info = TextRecord("老师好[微笑]");
+  ASSERT_EQ(info.GetEmojiCount(), 1);
+  RichTextBubbleForm form(info);
+  QLabel unwrapped;
+  unwrapped.setFont(form.TextLabel()->font());
+  unwrapped.setText(form.TextLabel()->text());
+  EXPECT_GE(form.TextLabel()->width(), unwrapped.sizeHint().width());
+  EXPECT_EQ(form.TextLabel()->height(), std::max(unwrapped.sizeHint().height(), 20));
 }
 
 TEST(RichTextBubbleTest, NarrowTextsAreCentredWideOnesLeftAligned) {

@@ -37,11 +37,14 @@ RichTextBubbleForm::RichTextBubbleForm(const RichTextBubbleInfo& info, QWidget* 
   // The display HTML has the peer's text escaped already; only emoji are markup.
   label_->setTextFormat(Qt::RichText);
   label_->setText(BreakLongRuns(QString::fromStdString(info_.GetDisplayHtml()), true));
-  label_->setWordWrap(true);
   label_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   label_->ensurePolished();
-  // The height follows the wrapped text at the measured width, however long it is.
-  const int width = std::max(info_.GetWidth(), 0);
+  // The record's measure leaves less room for an emoji than its picture takes: the
+  // label's own unwrapped width counts too, up to the maximum.
+  const int natural = label_->sizeHint().width();
+  label_->setWordWrap(true);
+  const int width = std::clamp(std::max(info_.GetWidth(), natural), 0, info_.GetMaxWidth());
+  // The height follows the wrapped text at that width, however long it is.
   label_->setAlignment(width < kCentredBelowWidth ? (Qt::AlignHCenter | Qt::AlignTop)
                                                   : (Qt::AlignLeft | Qt::AlignTop));
   const int w = std::max(width, kMinLabelWidth);
