@@ -5,8 +5,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "im/ui/bubble/contents/image_bubble_form.h"
 #include "tests/im_ui/bubble_content_fixtures.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/image_view_form.h"
 #include "ui_kit/window_registry.h"
 
@@ -51,6 +54,13 @@ protected:
     return path.toStdU16String();
   }
 
+  // Reads the file as the list hands it in and waits until the picture shows.
+  static void ShowFile(ImageBubbleForm& form, const std::u16string& path) {
+    SignalWaiter shown(&form, &ImageBubbleForm::SignalImageShown);
+    form.SetImageFile(path);
+    ASSERT_TRUE(shown.Wait());
+  }
+
   QTemporaryDir folder_;
 };
 
@@ -93,7 +103,7 @@ TEST_F(ImageBubbleTest, AClickOpensTheDownloadedFile) {
   ImageBubbleForm form(Picture(60, 30));
   ASSERT_TRUE(form.ImagePath().empty());
   const std::u16string downloaded = WritePicture("downloaded.png", QSize(60, 30));
-  form.SetImageFile(downloaded);
+  ShowFile(form, downloaded);
   EXPECT_EQ(form.ImagePath(), downloaded);
   EXPECT_EQ(form.ImageLabel()->pixmap(Qt::ReturnByValue).size(), QSize(60, 30));
 
@@ -116,11 +126,29 @@ TEST_F(ImageBubbleTest, AFileThatIsNoPictureShowsNothingAndKeepsThePath) {
       {"truncated.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
   };
   for (const auto& [name, bytes] : bad_files) {
-    form.SetImageFile(WriteBytes(name, bytes));
+    ShowFile(form, WriteBytes(name, bytes));
     EXPECT_EQ(form.ImagePath(), good) << name;
   }
-  form.SetImageFile(u"/no/such/file.png");
+  ShowFile(form, u"/no/such/file.png");
   EXPECT_EQ(form.ImagePath(), good);
+}
+
+TEST_F(ImageBubbleTest, TheNewestFileWinsAndAFormGoneBeforeItsPictureIsLeftAlone) {
+  ImageBubbleForm form(Picture(40, 40));
+  const std::u16string first = WritePicture("first.png", QSize(8, 8));
+  const std::u16string second = WritePicture("second.png", QSize(9, 9));
+  SignalWaiter shown(&form, &ImageBubbleForm::SignalImageShown);
+  form.SetImageFile(first);
+  form.SetImageFile(second);
+  ASSERT_TRUE(shown.Wait());
+  EXPECT_EQ(shown.Count(), 1);
+  EXPECT_EQ(form.ImagePath(), second);
+
+  auto gone = std::make_unique<ImageBubbleForm>(Picture(40, 40));
+  gone->SetImageFile(first);
+  gone.reset();
+  ImageBubbleForm witness(Picture(40, 40));
+  ShowFile(witness, second);
 }
 
 }  // namespace

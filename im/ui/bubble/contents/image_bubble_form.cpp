@@ -1,12 +1,15 @@
 #include "im/ui/bubble/contents/image_bubble_form.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QPointer>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "foundation/task_post.h"
 #include "im/ui/bubble/contents/bubble_look.h"
 #include "ui_kit/image_view_launcher.h"
 #include "ui_kit/style_refresh.h"
@@ -18,6 +21,13 @@ constexpr int kTopPadding = 20;
 // The display size comes from the sender's attachment; a broken one must not
 // ask for a giant widget.
 constexpr int kMaxDisplayHeight = 4096;
+
+// Decoded at the shown size: a huge file never becomes a full-size picture.
+QImage DecodeAtSize(const std::u16string& path, const QSize& size) {
+  QImageReader reader(QString::fromStdU16String(path));
+  reader.setScaledSize(size);
+  return reader.read();
+}
 
 }  // namespace
 
@@ -58,14 +68,28 @@ void ImageBubbleForm::SetImage(const QPixmap& image) {
 }
 
 void ImageBubbleForm::SetImageFile(const std::u16string& path) {
-  // Decoded at the label's size: a huge file never becomes a full-size pixmap.
-  QImageReader reader(QString::fromStdU16String(path));
-  reader.setScaledSize(image_label_->size().expandedTo(QSize(1, 1)));
-  const QImage image = reader.read();
+  const RequestGeneration::Ticket ticket = decodes_.Next();
+  const QSize size = image_label_->size().expandedTo(QSize(1, 1));
+  QPointer<ImageBubbleForm> self(this);
+  PostTask(kThreadUiHelper, [self, ticket, path, size] {
+    const QImage image = DecodeAtSize(path, size);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, ticket, path, image] {
+          if (self && self->decodes_.IsCurrent(ticket)) {
+            self->ShowDecoded(path, image);
+          }
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void ImageBubbleForm::ShowDecoded(const std::u16string& path, const QImage& image) {
   if (!image.isNull()) {
     info_.local_path = path;
   }
   SetImage(QPixmap::fromImage(image));
+  emit SignalImageShown();
 }
 
 void ImageBubbleForm::mousePressEvent(QMouseEvent* event) {
