@@ -48,7 +48,7 @@ RichTextBubbleForm::RichTextBubbleForm(const RichTextBubbleInfo& info, QWidget* 
   label_->setAlignment(width < kCentredBelowWidth ? (Qt::AlignHCenter | Qt::AlignTop)
                                                   : (Qt::AlignLeft | Qt::AlignTop));
   const int w = std::max(width, kMinLabelWidth);
-  const int h = std::max(label_->heightForWidth(width), kMinLabelHeight);
+  const int h = std::max(label_->heightForWidth(w), kMinLabelHeight);
   setFixedSize(w + 2 * kPadding, h + 2 * kPadding);
   label_->setFixedSize(w, h);
   layout->addWidget(label_);
