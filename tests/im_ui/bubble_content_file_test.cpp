@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "im/ui/bubble/contents/file_bubble_form.h"
+#include "shell/startup/meta_type_list.h"
+#include "tests/im_service/im_test_threads.h"
 #include "tests/im_ui/bubble_content_fixtures.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -218,6 +221,24 @@ TEST_F(FileBubbleTest, DownloadProgressShowsEveryTenthReport) {
     fetch.progress(0, 0, 1000, 1000);
   }
   EXPECT_EQ(form->GetState(), FileBubbleForm::kOnDisk);
+}
+
+// The fetcher reports on the UI-helper thread; the widgets change on the GUI thread.
+TEST_F(FileBubbleTest, ReportsFromTheTaskThreadReachTheBubbleOnTheGuiThread) {
+  RegisterMetaTypes();
+  auto form = Make(ReceivedFile());
+  PressMouse(form.get(), Qt::LeftButton);
+  const FakeWorld::Fetch fetch = world_.fetches.at(0);
+  ASSERT_TRUE(RunOnUiHelper([&fetch] {
+    for (int i = 0; i < 10; ++i) {
+      fetch.progress(0, 0, 200, 50);
+    }
+  }));
+  ASSERT_TRUE(WaitUntil([&form] { return form->ProgressBar()->value() == 25; }));
+  const std::string path = WriteFile("threaded.pdf");
+  ASSERT_TRUE(RunOnUiHelper([&fetch, path] { fetch.done(path); }));
+  ASSERT_TRUE(WaitUntil([&form] { return form->GetState() == FileBubbleForm::kOnDisk; }));
+  EXPECT_EQ(form->LocalPath(), QString::fromStdString(path).toStdU16String());
 }
 
 TEST_F(FileBubbleTest, UploadReportsPassAtMostOncePerSecond) {
