@@ -13,10 +13,10 @@
 #include "ui_kit/s_toast.h"
 
 // A user cache whose answers the test gives, in the order it chooses.
-class HeldUserCache : public UserCacheAccess {
+class ContentUserCache : public UserCacheAccess {
 public:
-  HeldUserCache() : installed_(UserCacheAccess::Get()) { UserCacheAccess::Install(this); }
-  ~HeldUserCache() override { UserCacheAccess::Install(installed_); }
+  ContentUserCache() : installed_(UserCacheAccess::Get()) { UserCacheAccess::Install(this); }
+  ~ContentUserCache() override { UserCacheAccess::Install(installed_); }
 
   void GetUserInfo(const std::string& accid,
                    const std::function<void(const MemberInfo&)>& answer) override {

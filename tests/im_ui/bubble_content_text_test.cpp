@@ -16,6 +16,8 @@
 #include "im/ui/bubble/contents/error_book_tip_bubble_form.h"
 #include "im/ui/bubble/contents/rich_text_bubble_form.h"
 #include "im/ui/bubble/contents/system_bubble_form.h"
+#include "im/ui/input/tip_template_form.h"
+#include "ui_kit/window_registry.h"
 #include "tests/im_ui/bubble_content_fixtures.h"
 
 namespace {
@@ -193,7 +195,7 @@ TEST(SystemBubbleTest, NamesComeBeforeTheTextInTheOrderTheyArrive) {
       {{"a1", "a2", "a3"}, {1}, "name1、加入了群聊"},
   };
   for (const Case& c : cases) {
-    HeldUserCache cache;
+    ContentUserCache cache;
     SystemBubbleForm form(SystemRecord(c.accounts, u"加入了群聊"));
     ASSERT_EQ(cache.questions.size(), c.accounts.size());
     for (size_t index : c.answer_order) {
@@ -206,7 +208,7 @@ TEST(SystemBubbleTest, NamesComeBeforeTheTextInTheOrderTheyArrive) {
 }
 
 TEST(SystemBubbleTest, NamesWithMarkupStayPlainAndLongLinesAreElided) {
-  HeldUserCache cache;
+  ContentUserCache cache;
   SystemBubbleForm form(SystemRecord({"a1"}, u"退出群"));
   cache.Answer(0, u"<b>bad</b>");
   EXPECT_EQ(form.TextLabel()->textFormat(), Qt::PlainText);
@@ -221,7 +223,7 @@ TEST(SystemBubbleTest, NamesWithMarkupStayPlainAndLongLinesAreElided) {
 }
 
 TEST(SystemBubbleTest, AnAnswerAfterTheBubbleIsGoneDoesNothing) {
-  HeldUserCache cache;
+  ContentUserCache cache;
   auto form = std::make_unique<SystemBubbleForm>(SystemRecord({"a1"}, u"退出群"));
   form.reset();
   cache.Answer(0, u"late");
@@ -292,7 +294,7 @@ struct CallsHeard {
 
 TEST(CalloutBubbleTest, ALeftClickCallsThePeerBackAndARightClickDoesNothing) {
   CallsHeard::List().clear();
-  HeldUserCache cache;
+  ContentUserCache cache;
   CalloutBubbleForm form(CallRecord(u"未接"));
   PressMouse(&form, Qt::RightButton);
   EXPECT_TRUE(cache.questions.empty());
@@ -354,7 +356,7 @@ TEST(ErrorBookTipBubbleTest, TheActionTypeChoosesTheButton) {
                         {0, "点击查看>>", 0, 0},
                         {99, "点击查看>>", 0, 0}};
   for (const Case& c : cases) {
-    HeldUserCache cache;
+    ContentUserCache cache;
     std::vector<std::string> opened;
     ErrorBookTipBubbleForm::SetTemplateOpener(
         [&opened](const std::string& accid) { opened.push_back(accid); });
@@ -366,9 +368,24 @@ TEST(ErrorBookTipBubbleTest, TheActionTypeChoosesTheButton) {
     if (!opened.empty()) {
       EXPECT_EQ(opened[0], "student_7");
     }
-    ErrorBookTipBubbleForm::SetTemplateOpener(nullptr);
+    ErrorBookTipBubbleForm::SetTemplateOpener(ShowTipTemplateForm);
   }
   EXPECT_NE(GetLiteralText("im_click_checkout"), "im_click_checkout");
+}
+
+TEST(ErrorBookTipBubbleTest, RemindingTwiceRaisesTheOneReminderWindow) {
+  ContentUserCache cache;
+  ErrorBookTipBubbleForm form(Reminder(u"提醒", 2));
+  form.CheckButton()->click();
+  form.CheckButton()->click();
+  const QList<BaseWindow*> windows =
+      WindowRegistry::GetInstance().GetWindowsByClassName(TipTemplateForm::kClassName);
+  ASSERT_EQ(windows.size(), 1);
+  EXPECT_TRUE(windows[0]->isVisible());
+  for (BaseWindow* window : windows) {
+    window->close();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 struct ShowStudentHeard {
@@ -394,7 +411,7 @@ TEST(ErrorBookTipBubbleTest, CheckingOpensTheStudentUnderTheRemarkNameWhenThereI
   };
   for (const Case& c : {Case{u"", u"小明"}, Case{u"数学小明", u"数学小明"}}) {
     ShowStudentHeard::List().clear();
-    HeldUserCache cache;
+    ContentUserCache cache;
     ErrorBookTipBubbleForm form(Reminder(u"提醒", 1));
     form.SlotCheck();
     ASSERT_EQ(cache.questions.size(), 1u);
@@ -407,7 +424,7 @@ TEST(ErrorBookTipBubbleTest, CheckingOpensTheStudentUnderTheRemarkNameWhenThereI
 
 TEST(ErrorBookTipBubbleTest, AnAnswerAfterTheBubbleIsGoneOpensNothing) {
   ShowStudentHeard::List().clear();
-  HeldUserCache cache;
+  ContentUserCache cache;
   auto form = std::make_unique<ErrorBookTipBubbleForm>(Reminder(u"提醒", 1));
   form->SlotCheck();
   form.reset();

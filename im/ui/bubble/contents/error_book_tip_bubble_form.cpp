@@ -11,6 +11,7 @@
 #include "im/model/im_user_context.h"
 #include "im/model/user_cache_access.h"
 #include "im/ui/bubble/contents/bubble_look.h"
+#include "im/ui/input/tip_template_form.h"
 #include "ui_kit/style_refresh.h"
 
 namespace {
@@ -23,7 +24,7 @@ constexpr int kFrameExtraHeight = 16;
 constexpr int kButtonWidth = 60;
 
 ErrorBookTipBubbleForm::TemplateOpener& Opener() {
-  static ErrorBookTipBubbleForm::TemplateOpener opener;
+  static ErrorBookTipBubbleForm::TemplateOpener opener = ShowTipTemplateForm;
   return opener;
 }
 
