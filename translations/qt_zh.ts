@@ -24,6 +24,14 @@
         <translation>图片的宽和高都须大于300像素</translation>
     </message>
     <message>
+        <source>BUBBLE_FORM_LB_RTS_</source>
+        <translation>点击重新呼叫</translation>
+    </message>
+    <message>
+        <source>FILE_BUBBLE_LB_DOWNLOAD_1</source>
+        <translation>正在下载</translation>
+    </message>
+    <message>
         <source>CHAT_FORM_SHOW_TEXT_3</source>
         <translation>呼叫未接通</translation>
     </message>

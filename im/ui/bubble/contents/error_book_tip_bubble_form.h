@@ -23,7 +23,7 @@ public:
 
   void SetSendState(int state) override;
 
-  // The input side installs the pop-up at start-up; until then the button does nothing.
+  // The reminder template pop-up by default; tests put their own in its place.
   static void SetTemplateOpener(TemplateOpener opener);
 
   QLabel* TextLabel() const { return text_label_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +27,9 @@ struct FileBubbleServices {
   std::function<int64_t()> now_ms;
 
   static FileBubbleServices Default();
+  // What the desktop is handed for a received file: the file, or for a program
+  // its folder, so that nothing received is ever run.
+  static QString OpenTarget(const std::u16string& path);
 };
 
 // A file message: icon, name and size, and a transfer line that follows the
@@ -46,8 +50,10 @@ public:
   void SetSendState(int state) override;
   void SetServices(FileBubbleServices services) { services_ = std::move(services); }
 
-  // The name a received file gets in the download folder: the display name's last
-  // path part without control characters; empty when nothing usable is left.
+  // The display name without control characters.
+  static std::string ShownFileName(const std::string& display_name);
+  // The name a received file gets in the download folder: the shown name's last
+  // path part; empty (the URL then names the file) when nothing usable is left.
   static std::string LocalFileName(const std::string& display_name);
   // 1024B, 1kb, 1024kb, 1MB: whole units, integer division.
   static QString SizeText(int64_t bytes);

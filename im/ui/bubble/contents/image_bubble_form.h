@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <string>
 
+#include "foundation/request_generation.h"
 #include "im/model/image_bubble_info.h"
 #include "im/ui/bubble/base_bubble_form.h"
 
@@ -21,17 +22,25 @@ public:
   // Shows the picture stretched to the display size.
   void SetImage(const QPixmap& image);
   // Shows the picture of a local file (a downloaded one or the record's own) and
-  // makes it the one a click opens; a file that is no picture shows nothing.
+  // makes it the one a click opens; a file that is no picture shows nothing. The
+  // file is read on the UI-helper thread; the newest call wins.
   void SetImageFile(const std::u16string& path);
 
   const std::u16string& ImagePath() const { return info_.local_path; }
   QLabel* ImageLabel() const { return image_label_; }
 
+signals:
+  // A picture file was read and is shown (or was no picture).
+  void SignalImageShown();
+
 protected:
   void mousePressEvent(QMouseEvent* event) override;
 
 private:
+  void ShowDecoded(const std::u16string& path, const QImage& image);
+
   ImageBubbleInfo info_;
   QFrame* frame_ = nullptr;
   QLabel* image_label_ = nullptr;
+  RequestGeneration decodes_;
 };

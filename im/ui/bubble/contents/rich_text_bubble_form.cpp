@@ -1,14 +1,84 @@
 #include "im/ui/bubble/contents/rich_text_bubble_form.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "foundation/widgets/text_measure.h"
+#include "im/ui/bubble/contents/bubble_look.h"
+#include "im/ui/menu/my_menu.h"
+#include "ui_kit/style_refresh.h"
+
+namespace {
+
+constexpr int kPadding = 12;
+constexpr int kFontPixels = 13;
+constexpr int kMinLabelWidth = 24;
+constexpr int kMinLabelHeight = 20;
+// Narrower texts sit in the middle of their bubble.
+constexpr int kCentredBelowWidth = 115;
+constexpr int kCopyItem = 0;
+constexpr int kItemEnabled = 0;
+
+}  // namespace
+
 RichTextBubbleForm::RichTextBubbleForm(const RichTextBubbleInfo& info, QWidget* parent)
-    : BaseBubbleForm(parent), info_(info) {}
+    : BaseBubbleForm(parent), info_(info) {
+  MakeFrameless(this);
+  setObjectName(QStringLiteral("RichTextBubbleFormUI"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(0);
+  layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+
+  label_ = new QLabel(this);
+  label_->setFont(InterfaceFont(kFontPixels, false));
+  // The display HTML has the peer's text escaped already; only emoji are markup.
+  label_->setTextFormat(Qt::RichText);
+  label_->setText(BreakLongRuns(QString::fromStdString(info_.GetDisplayHtml()), true));
+  label_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  label_->ensurePolished();
+  // The record's measure leaves less room for an emoji than its picture takes: the
+  // label's own unwrapped width counts too, up to the maximum.
+  const int natural = label_->sizeHint().width();
+  label_->setWordWrap(true);
+  const int width = std::clamp(std::max(info_.GetWidth(), natural), 0, info_.GetMaxWidth());
+  // The height follows the wrapped text at that width, however long it is.
+  label_->setAlignment(width < kCentredBelowWidth ? (Qt::AlignHCenter | Qt::AlignTop)
+                                                  : (Qt::AlignLeft | Qt::AlignTop));
+  const int w = std::max(width, kMinLabelWidth);
+  const int h = std::max(label_->heightForWidth(w), kMinLabelHeight);
+  setFixedSize(w + 2 * kPadding, h + 2 * kPadding);
+  label_->setFixedSize(w, h);
+  layout->addWidget(label_);
+  label_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(label_, &QLabel::customContextMenuRequested, this, &RichTextBubbleForm::SlotMenuRequest);
+  SetObjectNameAndRefresh(this, BubbleObjectName(info_.GetDirection()));
+}
 
 RichTextBubbleForm::~RichTextBubbleForm() = default;
 
 void RichTextBubbleForm::SetSendState(int state) { ShowSendStateToast(state); }
 
-void RichTextBubbleForm::SlotCopy(bool) {}
+void RichTextBubbleForm::SlotCopy(bool) {
+  // The selection when there is one, else the whole message as it was typed.
+  const QString selected = WithoutRunBreaks(label_->selectedText());
+  QApplication::clipboard()->setText(selected.isEmpty() ? QString::fromStdString(info_.GetText())
+                                                        : selected);
+}
 
-void RichTextBubbleForm::SlotMenuRequest(const QPoint&) {}
+void RichTextBubbleForm::SlotMenuRequest(const QPoint& pos) {
+  if (!menu_) {
+    menu_ = std::make_unique<MyMenu>(ToWeakCallback([this](int id) {
+      if (id == kCopyItem) {
+        SlotCopy(false);
+      }
+    }));
+    menu_->AddItem(kCopyItem, L"复制", kItemEnabled);
+  }
+  menu_->move(label_->mapToGlobal(pos));
+  menu_->show();
+}
 
-void RichTextBubbleForm::paintEvent(QPaintEvent* event) { BaseBubbleForm::paintEvent(event); }
+void RichTextBubbleForm::paintEvent(QPaintEvent*) { PaintStyledBackground(this); }

@@ -33,5 +33,5 @@ protected:
 private:
   RichTextBubbleInfo info_;
   QLabel* label_ = nullptr;
-  MyMenu* menu_ = nullptr;
+  std::unique_ptr<MyMenu> menu_;
 };

@@ -21,7 +21,9 @@ public:
   QLabel* TextLabel() const { return text_label_; }
 
 private:
+  // Names arrive in any order; each but the last is followed by a separator.
   void AddName(const std::u16string& name);
+  void ShowText();
 
   SystemBubbleInfo info_;
   QLabel* text_label_ = nullptr;
