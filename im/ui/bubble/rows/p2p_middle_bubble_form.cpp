@@ -1,0 +1,21 @@
+#include "im/ui/bubble/rows/p2p_middle_bubble_form.h"
+
+#include <QHBoxLayout>
+
+#include "im/ui/bubble/base_bubble_form.h"
+
+namespace {
+
+// The room below the line, the bottom margin of the row's layout.
+constexpr int kBottomGap = 15;
+
+}  // namespace
+
+P2PMiddleBubbleForm::P2PMiddleBubbleForm(const std::string& account, QWidget* parent)
+    : MiddleBubbleForm(account, kBottomGap, parent) {}
+
+void P2PMiddleBubbleForm::SetBubbleForm(BaseBubbleForm* content) {
+  content->setFixedWidth(width());
+  GetBubbleLayout()->addWidget(content);
+  setFixedHeight(content->height() + kBottomGap);
+}

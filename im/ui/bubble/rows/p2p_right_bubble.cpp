@@ -1,0 +1,29 @@
+#include "im/ui/bubble/rows/p2p_right_bubble.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+
+#include "im/ui/bubble/base_bubble_form.h"
+
+namespace {
+
+constexpr int kHeadSize = 34;
+constexpr int kHeadFrameWidth = 34;
+constexpr int kBottomGap = 15;
+constexpr int kRightEdgeGap = 26;
+constexpr int kHeadGap = 4;
+
+}  // namespace
+
+P2PRightBubble::P2PRightBubble(const std::string& account, QWidget* parent)
+    : HeadBubbleRow(account, parent) {
+  setObjectName("P2PRightBubbleFormUI");
+  QHBoxLayout* across = BuildMainFrame<QHBoxLayout>("horizontalLayout_2", {0, 0, 0, kBottomGap},
+                                                    kHeadGap, {0, 0, kRightEdgeGap, 0});
+  across->addStretch();
+  across->addWidget(BuildBubbleFrame());
+  across->addWidget(BuildHeadFrame(kHeadSize, kHeadFrameWidth, 0));
+  FinishBuild();
+}
+
+void P2PRightBubble::SetBubbleForm(BaseBubbleForm* content) { PlaceContent(content, kBottomGap); }
