@@ -24,6 +24,10 @@
         <translation>图片的宽和高都须大于300像素</translation>
     </message>
     <message>
+        <source>CHAT_FORM_BTN_HISTORY_1_</source>
+        <translation>点击加载历史消息</translation>
+    </message>
+    <message>
         <source>CHAT_FORM_SHOW_TEXT_3</source>
         <translation>呼叫未接通</translation>
     </message>

@@ -280,7 +280,7 @@ TEST_F(BubbleListBaseTest, ScrollingUpKeepsWhatTheUserSeesWhileRowsAboveAreMeasu
 }
 
 TEST_F(BubbleListBaseTest, ScrollFollowStaysAtTheBottomOrMovesByTheGrowth) {
-  AddMessages(&list_, 50, 30, 30);  // every row 46 pixels: the estimate is exact
+  AddMessages(&list_, 12, 30, 30);  // every row made and 46 pixels: the estimate is exact
   QScrollBar* bar = list_.GetVerticalScrollBar();
   ASSERT_EQ(bar->value(), bar->maximum());
   list_.AddBubble(Message(100));

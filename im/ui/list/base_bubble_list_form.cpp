@@ -81,7 +81,8 @@ void BaseBubbleListForm::BuildUi() {
   inner->addWidget(scroll_area_);
   contents_ = new QWidget();
   contents_->setObjectName("scrollAreaWidgetContents");
-  contents_->setGeometry(0, 0, 398, 298);
+  // Empty until lines arrive, so no scroll range comes and goes before then.
+  contents_->resize(0, 0);
   scroll_area_->setWidget(contents_);
   scroll_area_->viewport()->installEventFilter(this);
 }
@@ -125,8 +126,9 @@ void BaseBubbleListForm::UpdateMessageStatus(const std::string& msg_id, int resu
   // A failure is shown even when its row is not near the view: the row is made
   // (again), which also tells whether its content takes send results.
   BubbleEntry* kept = FindKeptEntry(msg_id);
-  if (outcome != 0 && outcome != kBubbleOutcomeSent && kept && !kept->widget && !kept->no_row) {
-    MakeWidget(kept);
+  if (outcome != 0 && outcome != kBubbleOutcomeSent && kept && !kept->widget && !kept->no_row &&
+      MakeWidget(kept)) {
+    MarkDirty(IndexOf(kept));
   }
   BubbleEntry* entry = FindIndexedEntry(msg_id);
   if (entry && outcome != 0) {
@@ -247,9 +249,8 @@ BubbleEntry* BaseBubbleListForm::InsertEntry(size_t index, std::unique_ptr<Bubbl
 }
 
 void BaseBubbleListForm::RemoveEntry(BubbleEntry* entry) {
-  const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                  [entry](const auto& owned) { return owned.get() == entry; });
-  if (found == entries_.end()) {
+  const size_t position = IndexOf(entry);
+  if (position >= entries_.size()) {
     return;
   }
   if (entry->IsMessage()) {
@@ -262,8 +263,7 @@ void BaseBubbleListForm::RemoveEntry(BubbleEntry* entry) {
     }
   }
   DropWidget(entry);
-  const size_t position = static_cast<size_t>(found - entries_.begin());
-  entries_.erase(found);
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
   MarkDirty(position);
   LayoutLines(false);
 }
@@ -375,6 +375,8 @@ bool BaseBubbleListForm::MakeWidget(BubbleEntry* entry) {
   entry_being_made_ = nullptr;
   row->setParent(contents_);
   if (content) {
+    // The row owns its content from here, whatever its layout does.
+    content->setParent(row);
     row->SetBubbleForm(content);
     entry->content = content;
   }
@@ -432,13 +434,19 @@ void BaseBubbleListForm::LayoutLines(bool messages_added) {
 }
 
 BaseBubbleListForm::ViewAnchor BaseBubbleListForm::CaptureAnchor() const {
+  // The first line in view that the user has already seen; rows made now, above
+  // or below it, must not move it.
   const int value = GetVerticalScrollBar()->value();
-  const size_t index = FirstEntryBelow(value);
-  if (index >= entries_.size()) {
+  const size_t first = FirstEntryBelow(value);
+  for (size_t i = first; i < entries_.size() && entries_[i]->top < value + ViewHeight(); ++i) {
+    if (entries_[i]->widget) {
+      return {entries_[i].get(), value - entries_[i]->top};
+    }
+  }
+  if (first >= entries_.size()) {
     return {};
   }
-  BubbleEntry* entry = entries_[index].get();
-  return {entry, value - entry->top};
+  return {entries_[first].get(), value - entries_[first]->top};
 }
 
 void BaseBubbleListForm::ResizeKeepingView(const ViewAnchor& anchor) {
@@ -462,8 +470,9 @@ bool BaseBubbleListForm::MakeWidgetsInView() {
   for (size_t i = FirstEntryBelow(value - view / 2); i < entries_.size() && entries_[i]->top < to;
        ++i) {
     BubbleEntry* entry = entries_[i].get();
-    if (!entry->widget && !entry->no_row) {
-      corrected = MakeWidget(entry) || corrected;
+    if (!entry->widget && !entry->no_row && MakeWidget(entry)) {
+      MarkDirty(i);
+      corrected = true;
     }
   }
   return corrected;
@@ -525,6 +534,12 @@ int BaseBubbleListForm::EstimatedRowHeight() const {
 
 int BaseBubbleListForm::ViewHeight() const {
   return std::max(scroll_area_->viewport()->height(), kMinViewHeight);
+}
+
+size_t BaseBubbleListForm::IndexOf(const BubbleEntry* entry) const {
+  const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                  [entry](const auto& owned) { return owned.get() == entry; });
+  return static_cast<size_t>(found - entries_.begin());
 }
 
 void BaseBubbleListForm::MarkDirty(size_t index) { dirty_from_ = std::min(dirty_from_, index); }

@@ -153,6 +153,8 @@ private:
   int HeaderHeight() const;
   int EstimatedRowHeight() const;
   int ViewHeight() const;
+  // The entry's place in the model, or the model's size when it is not there.
+  size_t IndexOf(const BubbleEntry* entry) const;
   void MarkDirty(size_t index);
 
   QScrollArea* scroll_area_ = nullptr;
