@@ -514,7 +514,10 @@ void BaseBubbleListForm::UpdateTops() {
   dirty_from_ = entries_.size();
 }
 
-void BaseBubbleListForm::ResizeContents() { contents_->resize(width(), total_height_); }
+void BaseBubbleListForm::ResizeContents() {
+  // A short conversation still fills the view with the list's background.
+  contents_->resize(width(), std::max(total_height_, scroll_area_->viewport()->height()));
+}
 
 size_t BaseBubbleListForm::FirstEntryBelow(int y) const {
   const auto found = std::partition_point(entries_.begin(), entries_.end(), [y](const auto& entry) {
