@@ -279,6 +279,15 @@ TEST_F(BubbleListBaseTest, ScrollingUpKeepsWhatTheUserSeesWhileRowsAboveAreMeasu
   }
 }
 
+TEST_F(BubbleListBaseTest, ARowThatGrowsAfterItWasMadeMovesTheRowsBelow) {
+  AddMessages(&list_, 3, 30, 30);
+  FakeRow* first = RowOf(&list_, "m0");
+  ASSERT_NE(first, nullptr);
+  first->setFixedHeight(200);
+  EXPECT_EQ(RowOf(&list_, "m1")->y(), first->y() + 200);
+  EXPECT_EQ(RowOf(&list_, "m2")->y(), first->y() + 246);
+}
+
 TEST_F(BubbleListBaseTest, ScrollFollowStaysAtTheBottomOrMovesByTheGrowth) {
   AddMessages(&list_, 12, 30, 30);  // every row made and 46 pixels: the estimate is exact
   QScrollBar* bar = list_.GetVerticalScrollBar();

@@ -229,10 +229,27 @@ void BaseBubbleListForm::resizeEvent(QResizeEvent* event) {
 }
 
 bool BaseBubbleListForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == scroll_area_->viewport() && event->type() == QEvent::Resize) {
-    LayoutLines(false);
+  if (event->type() == QEvent::Resize) {
+    if (watched == scroll_area_->viewport()) {
+      LayoutLines(false);
+    } else if (!making_widget_) {
+      FollowRowHeight(watched);
+    }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void BaseBubbleListForm::FollowRowHeight(const QObject* row) {
+  // A content that grows or shrinks after it was made (a picture, a file's state)
+  // moves the lines below it.
+  const auto found = std::find_if(live_entries_.begin(), live_entries_.end(),
+                                  [row](const BubbleEntry* entry) { return entry->widget == row; });
+  if (found == live_entries_.end() || (*found)->height == (*found)->widget->height()) {
+    return;
+  }
+  (*found)->height = (*found)->widget->height();
+  MarkDirty(IndexOf(*found));
+  LayoutLines(false);
 }
 
 QWidget* BaseBubbleListForm::CreateTimeLabel(int64_t /*time*/) { return nullptr; }
@@ -370,10 +387,12 @@ bool BaseBubbleListForm::MakeWidget(BubbleEntry* entry) {
   }
   row->SetMessageTime(entry->time);
   row->setFixedWidth(width());
+  making_widget_ = true;
   entry_being_made_ = entry;
   BaseBubbleForm* content = CreateContentFor(*entry->record);
   entry_being_made_ = nullptr;
   row->setParent(contents_);
+  row->installEventFilter(this);
   if (content) {
     // The row owns its content from here, whatever its layout does.
     content->setParent(row);
@@ -383,6 +402,7 @@ bool BaseBubbleListForm::MakeWidget(BubbleEntry* entry) {
   entry->widget = row;
   live_entries_.push_back(entry);
   row->show();
+  making_widget_ = false;
   const int height = row->height();
   if (!entry->measured) {
     measured_sum_ += height;

@@ -132,6 +132,7 @@ private:
   // Makes the widget of an entry; returns true when its height changed.
   bool MakeWidget(BubbleEntry* entry);
   void DropWidget(BubbleEntry* entry);
+  void FollowRowHeight(const QObject* row);
   // Where the view stands: the first line it shows and how far into it.
   struct ViewAnchor {
     BubbleEntry* entry = nullptr;
@@ -173,6 +174,7 @@ private:
   // Set while the height of made rows is corrected: the view keeps its lines.
   bool keeping_view_ = false;
   bool laying_out_ = false;
+  bool making_widget_ = false;
   size_t dirty_from_ = 0;
   int total_height_ = 0;
   int left_margin_ = 10;
