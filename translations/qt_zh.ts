@@ -60,6 +60,42 @@
         <translation>对方忙</translation>
     </message>
     <message>
+        <source>CHAT_FORM_BTN_OPEN_EMOJI</source>
+        <translation>表情</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_BTN_OPEN_IMG</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_BTN_OPEN_FILE</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_BTN_CUT_IMG</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_BTN_VOICE</source>
+        <translation>按住说话</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_CLOSE_MSG_0</source>
+        <translation>发送内容不能为空</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_CLOSE_MSG_1</source>
+        <translation>发送内容过长，请分条发送</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_MSG_BOX</source>
+        <translation>未检测到麦克风，无法录音</translation>
+    </message>
+    <message>
+        <source>CHAT_FORM_PASTE_TOO_LONG</source>
+        <translation>粘贴的内容过长，请分段粘贴</translation>
+    </message>
+    <message>
         <source>COMMON_CANCEL</source>
         <translation>取消</translation>
     </message>
@@ -390,6 +426,41 @@
     <message>
         <source>MISSED_CALLS_LB_CALLBACK</source>
         <translation>回拨</translation>
+    </message>
+    <message>
+        <source>STU_LIST_LB_NUM_LEFT</source>
+        <translation>共</translation>
+    </message>
+    <message>
+        <source>STU_LIST_LB_NUM_RIGHT</source>
+        <translation>条消息</translation>
+    </message>
+    <message>
+        <source>ADD_MEMBERS_LB_TITLE</source>
+        <translation>添加群成员</translation>
+    </message>
+    <message>
+        <source>ADD_MEMBERS_LB_SELECT_MEM</source>
+        <translation>选择联系人</translation>
+    </message>
+    <message>
+        <source>ADD_MEMBERS_LB_ALREADY_SELECT_MEM</source>
+        <translation>已选择联系人</translation>
+    </message>
+    <message>
+        <source>ADD_MEMBERS_BTN_ADD</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
+    <name>SendingFormUI</name>
+    <message>
+        <source>提示：请按Enter发送，Ctrl+Enter换行</source>
+        <translation>提示：请按Enter发送，Ctrl+Enter换行</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>发送</translation>
     </message>
 </context>
 </TS>

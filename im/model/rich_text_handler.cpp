@@ -8,11 +8,22 @@ namespace {
 
 constexpr QChar kImagePlaceholder(0xFFFC);
 
+// HTML written without a document type may still name a no-break space; XML
+// alone does not know the entity and would drop every image of the content.
+class HtmlEntityResolver : public QXmlStreamEntityResolver {
+public:
+  QString resolveUndeclaredEntity(const QString& name) override {
+    return name == QLatin1String("nbsp") ? QString(QChar(0xA0)) : QString();
+  }
+};
+
 }  // namespace
 
 std::vector<RichTextImage> RichTextHandler::ExtractRichTextImages(const QString& html) const {
   std::vector<RichTextImage> images;
   QXmlStreamReader reader(html);
+  HtmlEntityResolver entities;
+  reader.setEntityResolver(&entities);
   while (!reader.atEnd()) {
     if (reader.readNext() != QXmlStreamReader::StartElement ||
         reader.name() != QLatin1String("img")) {

@@ -51,6 +51,15 @@ TEST(RichTextHandlerTest, ContentThatIsNotWellFormedGivesNoImages) {
   }
 }
 
+TEST(RichTextHandlerTest, ANoBreakSpaceEntityKeepsTheImagesWithOrWithoutADocumentType) {
+  const QString body = QStringLiteral("a&nbsp;&nbsp;b<img src=\"/tmp/c_thumb.png\" />&nbsp;");
+  for (const QString& html : {EditorHtml(body), "<html><body><p>" + body + "</p></body></html>"}) {
+    const std::vector<RichTextImage> images = RichTextHandler().ExtractRichTextImages(html);
+    ASSERT_EQ(images.size(), 1u) << html.toStdString();
+    EXPECT_EQ(images[0].path, QStringLiteral("/tmp/c.png"));
+  }
+}
+
 struct SplitCase {
   const char* name;
   QString text;

@@ -39,6 +39,7 @@ ChatRoomRichTextBubbleForm::ChatRoomRichTextBubbleForm(const RichTextBubbleInfo&
                                                        QWidget* parent)
     : BaseBubbleForm(parent), info_(info) {
   setObjectName("ChatRoomRichTextBubbleFormUI");
+  setWindowTitle("Form");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   auto* outer = MakeFormLayout<QVBoxLayout>("verticalLayout", 0, {}, this);
   auto* row = MakeFormLayout<QHBoxLayout>("horizontalLayout", 0, {});

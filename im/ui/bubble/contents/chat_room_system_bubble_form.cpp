@@ -16,6 +16,7 @@ constexpr int kTextLeft = 7;
 ChatRoomSystemBubbleForm::ChatRoomSystemBubbleForm(const SystemBubbleInfo& info, QWidget* parent)
     : BaseBubbleForm(parent), info_(info) {
   setObjectName("ChatRoomSystemBubbleFormUI");
+  setWindowTitle("Form");
   auto* outer = MakeFormLayout<QVBoxLayout>("verticalLayout", 0, {}, this);
   auto* row = MakeFormLayout<QHBoxLayout>("horizontalLayout", 0, {kTextLeft, 0, 0, 0});
   text_label_ = new QLabel(this);

@@ -20,10 +20,9 @@ constexpr int kNameLabelHeight = 18;
 
 HeadBubbleRow::HeadBubbleRow(const std::string& account, QWidget* parent)
     : BaseChatBubble(parent), account_(account) {
+  setWindowTitle("Form");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 }
-
-HeadBubbleRow::~HeadBubbleRow() = default;
 
 QFrame* HeadBubbleRow::BuildHeadFrame(int head_size, int frame_width, int top_margin) {
   auto* frame = new QFrame(main_frame_);

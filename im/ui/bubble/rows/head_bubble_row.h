@@ -25,7 +25,6 @@ class HeadBubbleRow : public BaseChatBubble, public nbase::SupportWeakCallback {
 
 public:
   HeadBubbleRow(const std::string& account, QWidget* parent = nullptr);
-  ~HeadBubbleRow() override;
 
   const std::string& GetAccount() const { return account_; }
   CustomHeadFormEx* GetHead() const { return head_; }

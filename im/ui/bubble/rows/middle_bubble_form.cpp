@@ -13,6 +13,7 @@ MiddleBubbleForm::MiddleBubbleForm(const std::string& account, QWidget* parent)
 MiddleBubbleForm::MiddleBubbleForm(const std::string& account, int bottom_margin, QWidget* parent)
     : BaseChatBubble(parent), account_(account) {
   setObjectName("MiddleBubbleFormUI");
+  setWindowTitle("Form");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   auto* outer = MakeFormLayout<QVBoxLayout>("verticalLayout_2", 0, {0, 0, 0, bottom_margin}, this);
   bubble_layout_ = MakeFormLayout<QHBoxLayout>("bubble_layout", 0, {});

@@ -1,0 +1,102 @@
+#include "input_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QLabel>
+
+#include "im/model/im_user_context.h"
+#include "im/model/message_moduler.h"
+#include "im/model/message_view_controller.h"
+#include "im/model/rich_text_bubble_info.h"
+#include "im/model/audio_bubble_info.h"
+#include "tests/support/test_set_up.h"
+#include "ui_kit/msg_box.h"
+#include "ui_kit/s_toast.h"
+namespace {
+
+QTemporaryDir& Scratch() {
+  static QTemporaryDir folder;
+  return folder;
+}
+
+// Pasted pictures go to a fresh per-user data folder.
+const bool kDataHome = RegisterTestSetUp(TestSetUpPhase::kBeforeApplication, [] {
+  qputenv("XDG_DATA_HOME", QDir(Scratch().path()).filePath(QStringLiteral("data")).toUtf8());
+});
+
+}  // namespace
+
+QString WriteTestFile(const QString& name, const QByteArray& contents) {
+  const QString path = QDir(Scratch().path()).filePath(name);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(contents);
+  return path;
+}
+
+void InputFixture::SetUpTestSuite() {
+  ImDriverTest::SetUpTestSuite();
+  ImUserContext::GetInstance()->Init(kTeacher, "Vexalore");
+  MessageModuler::GetInstance()->SetSessionListRequested();
+}
+
+void InputFixture::TearDownTestSuite() { ImDriverTest::TearDownTestSuite(); }
+
+void InputFixture::SetUp() {
+  ImDriverTest::SetUp();
+  TakeMessageBoxes();
+  TakeToast();
+  ChatObserver observer;
+  observer.OnNewBubbles = [this](BubbleList list) {
+    for (BaseBubbleInfo* bubble : list) {
+      if (bubble->GetSessionId() == kSession) {
+        bubbles_.push_back(bubble);
+      }
+    }
+  };
+  removers_ += MessageViewController::GetInstance()->RegisterChatObserver(observer);
+}
+
+void InputFixture::TearDown() {
+  TakeMessageBoxes();
+  QApplication::clipboard()->clear();
+}
+
+std::vector<std::string> InputFixture::Shown() const {
+  std::vector<std::string> shown;
+  for (BaseBubbleInfo* bubble : bubbles_) {
+    if (auto* text = dynamic_cast<RichTextBubbleInfo*>(bubble)) {
+      shown.push_back("text:" + text->GetText());
+    } else if (auto* voice = dynamic_cast<AudioBubbleInfo*>(bubble)) {
+      shown.push_back("voice:" + std::to_string(voice->duration_ms));
+    } else if (bubble->GetKind() == kBubbleImage) {
+      shown.push_back("picture");
+    } else {
+      shown.push_back("kind " + std::to_string(bubble->GetKind()));
+    }
+  }
+  return shown;
+}
+
+std::vector<QString> InputFixture::TakeMessageBoxes() {
+  std::vector<QString> texts;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<MsgBox*>(widget);
+    if (box && box->isVisible()) {
+      texts.push_back(box->TextLabel()->text());
+      box->close();
+    }
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return texts;
+}
+
+QString InputFixture::TakeToast() {
+  QLabel* label = SToast::GetInstance()->MessageLabel();
+  const QString text = label->text();
+  label->clear();
+  return text;
+}
