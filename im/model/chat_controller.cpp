@@ -103,7 +103,9 @@ void ChatController::RegisterImObservers() {
   }));
 }
 
-void ChatController::SetDelayedPoster(DelayedPoster poster) { delayed_poster_ = std::move(poster); }
+void ChatController::SetDelayedPoster(DelayedPoster poster) {
+  delayed_poster_ = poster ? std::move(poster) : PostOnUiHelper;
+}
 
 void ChatController::SetVoiceFetcher(VoiceFetcher fetcher) { voice_fetcher_ = std::move(fetcher); }
 

@@ -83,7 +83,8 @@ public:
   void StopPlayAudio();
   ObserverRemover RegisterAudioPlayObserver(const std::function<void()>& observer);
 
-  // Test seams: where delayed work and voice downloads go.
+  // Test seams: where delayed work and voice downloads go; an empty poster
+  // restores the UI-helper thread.
   void SetDelayedPoster(DelayedPoster poster);
   void SetVoiceFetcher(VoiceFetcher fetcher);
 

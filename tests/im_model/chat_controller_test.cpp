@@ -65,6 +65,11 @@ protected:
     ImDriverTest::TearDownTestSuite();
   }
 
+  void TearDown() override {
+    chat_->SetDelayedPoster(nullptr);
+    ImDriverTest::TearDown();
+  }
+
   void SetUp() override {
     ImDriverTest::SetUp();
     chat_->SetDelayedPoster([this](std::function<void()> closure, int64_t delay_us) {

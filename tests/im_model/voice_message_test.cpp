@@ -64,7 +64,10 @@ protected:
     removers_ += chat_->RegisterAudioPlayObserver([this] { ++playback_stops_; });
   }
 
-  void TearDown() override { chat_->SetVoice(nullptr); }
+  void TearDown() override {
+    chat_->SetVoice(nullptr);
+    chat_->SetDelayedPoster(nullptr);
+  }
 
   // Runs a delayed closure on the UI-helper thread, as the task thread would.
   void RunDelayed(size_t index) {

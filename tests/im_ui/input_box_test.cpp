@@ -349,6 +349,7 @@ protected:
 
   void TearDown() override {
     chat_->SetVoice(nullptr);
+    chat_->SetDelayedPoster(nullptr);
     InputBoxTest::TearDown();
   }
 
