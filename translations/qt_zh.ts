@@ -32,6 +32,10 @@
         <translation>正在下载</translation>
     </message>
     <message>
+        <source>CHAT_FORM_BTN_HISTORY_1_</source>
+        <translation>点击加载历史消息</translation>
+    </message>
+    <message>
         <source>CHAT_FORM_SHOW_TEXT_3</source>
         <translation>呼叫未接通</translation>
     </message>

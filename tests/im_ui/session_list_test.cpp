@@ -316,7 +316,12 @@ TEST_F(SessionListTest, RowsFollowTheModelsTeamRecordsAndLastMessages) {
   // Shown as text, elided to 105 pixels like every name.
   EXPECT_EQ(team->NameLabel()->text(), team->NameLabel()->fontMetrics().elidedText(
                                            QStringLiteral("<i>二</i>(7)"), Qt::ElideRight, 105));
-  EXPECT_EQ(WaitSent("query_team_members")["tid"].asString(), "follow_team");
+  // An earlier test's team may still ask for its members late: skip its query.
+  Json::Value members = WaitSent("query_team_members");
+  while (!members.isNull() && members["tid"].asString() != "follow_team") {
+    members = WaitSent("query_team_members");
+  }
+  EXPECT_EQ(members["tid"].asString(), "follow_team");
 
   Views()->NotifySessionLastMessage("follow_peer", u"好的", NowMs());
   EXPECT_EQ(Row("follow_peer")->SummaryLabel()->text(), QStringLiteral("好的"));

@@ -1,0 +1,207 @@
+// Opens a one-to-one conversation of 10,000 messages (texts of one to several
+// lines, call records and system lines) in the bubble list and scrolls it from
+// the newest message to the oldest, one screen at a time, each screen laid out
+// and painted; the same with 100 messages is the reference. Prints per case the
+// time to open, the time per scrolled screen (median, p99), the peak number of
+// row widgets and the resident memory the case added, and the ratio of the
+// per-screen medians over the rounds (goal: at most 1.5x). Checks once before
+// timing that the rows follow the view and the oldest message is shown at the top.
+#include <QApplication>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/spread.h"
+#include "im/model/callout_bubble_info.h"
+#include "im/model/im_user_context.h"
+#include "im/model/rich_text_bubble_info.h"
+#include "im/model/system_bubble_info.h"
+#include "im/ui/bubble/base_chat_bubble.h"
+#include "im/ui/list/p2p_bubble_list_form.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLong = 10000;
+constexpr int kShort = 100;
+constexpr int kViewWidth = 480;
+constexpr int kViewHeight = 600;
+constexpr int64_t kT0 = 1700000000000LL;
+constexpr char kMe[] = "t100s";
+constexpr char kPeer[] = "stu200";
+
+double MsSince(Clock::time_point begin) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+long StatusKib(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) {
+      return std::atol(line.c_str() + std::strlen(field));
+    }
+  }
+  return 0;
+}
+
+// The conversation: every 20th message a system line, every 7th a call record,
+// the rest texts of one to several lines; a minute apart, so some get labels.
+std::vector<std::unique_ptr<BaseBubbleInfo>> MakeConversation(int count) {
+  std::vector<std::unique_ptr<BaseBubbleInfo>> records;
+  records.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<BaseBubbleInfo> record;
+    if (i % 20 == 0) {
+      auto system = std::make_unique<SystemBubbleInfo>();
+      system->SetText(u"加入了群聊");
+      record = std::move(system);
+      record->SetDirection(kBubbleCentred);
+    } else if (i % 7 == 0) {
+      auto callout = std::make_unique<CalloutBubbleInfo>();
+      callout->SetText(u"通话时长 00:03:12");
+      record = std::move(callout);
+    } else {
+      auto text = std::make_unique<RichTextBubbleInfo>();
+      std::string body = "第" + std::to_string(i) + "题我算出来是 42，对吗？";
+      for (int line = 0; line < i % 4; ++line) {
+        body += " 这一步为什么要先通分再约分呢，老师能再讲一遍吗";
+      }
+      text->SetText(body);
+      record = std::move(text);
+    }
+    record->SetMessageId("c" + std::to_string(i));
+    record->SetSessionId(kPeer);
+    record->SetSenderAccid(i % 3 == 0 ? kMe : kPeer);
+    if (record->GetDirection() != kBubbleCentred) {
+      record->SetDirection(i % 3 == 0 ? kBubbleOwn : kBubbleReceived);
+    }
+    record->SetMessageTime(kT0 + i * 60000LL + (i % 11) * 1000LL);
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+int LiveRows(const QWidget* list) { return list->findChildren<BaseChatBubble*>().size(); }
+
+struct Run {
+  double open_ms = 0;
+  std::vector<double> screen_ms;
+  int peak_rows = 0;
+  long memory_kib = 0;
+  bool top_shown = false;
+};
+
+// Opens the conversation and scrolls it to the top a screen at a time.
+Run OpenAndScroll(const std::vector<std::unique_ptr<BaseBubbleInfo>>& records) {
+  Run run;
+  const long before = StatusKib("VmRSS:");
+  const Clock::time_point open = Clock::now();
+  auto list = std::make_unique<P2PBubbleListForm>(kPeer, kViewWidth, kViewHeight);
+  list->SetServices(BubbleListServices());
+  list->resize(kViewWidth, kViewHeight);
+  list->show();
+  BubbleList batch;
+  for (const auto& record : records) {
+    batch.push_back(record.get());
+  }
+  list->AddBubbles(batch);
+  list->repaint();
+  QApplication::processEvents();
+  run.open_ms = MsSince(open);
+
+  QScrollBar* bar = list->GetVerticalScrollBar();
+  run.peak_rows = LiveRows(list.get());
+  while (bar->value() > bar->minimum()) {
+    const Clock::time_point screen = Clock::now();
+    bar->setValue(bar->value() - bar->pageStep());
+    list->repaint();
+    QApplication::processEvents();
+    run.screen_ms.push_back(MsSince(screen));
+    run.peak_rows = std::max(run.peak_rows, LiveRows(list.get()));
+  }
+  for (const BaseChatBubble* row : list->findChildren<BaseChatBubble*>()) {
+    run.top_shown = run.top_shown || row->GetMessageTime() == records.front()->GetMessageTime();
+  }
+  run.memory_kib = StatusKib("VmRSS:") - before;
+  return run;
+}
+
+double Percentile(std::vector<double> values, double share) {
+  std::sort(values.begin(), values.end());
+  const size_t index = static_cast<size_t>(share * static_cast<double>(values.size() - 1));
+  return values[index];
+}
+
+void PrintRun(const char* name, const std::vector<Run>& runs) {
+  std::printf("  %s\n", name);
+  PrintSpread("open", Over(runs, [](const Run& r) { return r.open_ms; }), "ms");
+  PrintSpread("screen median",
+              Over(runs, [](const Run& r) { return Percentile(r.screen_ms, 0.5); }), "ms");
+  PrintSpread("screen p99", Over(runs, [](const Run& r) { return Percentile(r.screen_ms, 0.99); }),
+              "ms");
+  PrintSpread("screens", Over(runs, [](const Run& r) { return double(r.screen_ms.size()); }), "");
+  PrintSpread("peak row widgets", Over(runs, [](const Run& r) { return double(r.peak_rows); }), "");
+  PrintSpread("resident memory added",
+              Over(runs, [](const Run& r) { return r.memory_kib / 1024.0; }), "MiB");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int repeats = 5;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--repeats") == 0) {
+      repeats = std::max(1, std::atoi(argv[i + 1]));
+    }
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QTemporaryDir scratch;
+  qputenv("XDG_DATA_HOME", scratch.path().toUtf8());
+  QApplication app(argc, argv);
+  ImUserContext::GetInstance()->Init(kMe, "bench");
+
+  const auto long_talk = MakeConversation(kLong);
+  const auto short_talk = MakeConversation(kShort);
+  const Run check = OpenAndScroll(long_talk);
+  if (!check.top_shown || check.peak_rows > 100 || check.screen_ms.size() < 100) {
+    std::fprintf(stderr, "check failed: top shown %d, peak rows %d, screens %zu\n", check.top_shown,
+                 check.peak_rows, check.screen_ms.size());
+    return 1;
+  }
+
+  std::vector<Run> longs;
+  std::vector<Run> shorts;
+  std::vector<double> ratios;
+  for (int round = 0; round < repeats; ++round) {
+    // Alternate which goes first, so neither always runs on a warmer cache.
+    if (round % 2 == 0) {
+      longs.push_back(OpenAndScroll(long_talk));
+      shorts.push_back(OpenAndScroll(short_talk));
+    } else {
+      shorts.push_back(OpenAndScroll(short_talk));
+      longs.push_back(OpenAndScroll(long_talk));
+    }
+    ratios.push_back(Percentile(longs.back().screen_ms, 0.5) /
+                     Percentile(shorts.back().screen_ms, 0.5));
+  }
+  std::printf("bubble list, %d rounds, a %d x %d view\n", repeats, kViewWidth, kViewHeight);
+  PrintRun("10,000 messages", longs);
+  PrintRun("100 messages (reference)", shorts);
+  PrintSpread("per-screen ratio", SpreadOf(ratios), "x");
+  std::printf("ratio of the per-screen medians: %.2fx (goal: at most 1.5x)\n",
+              SpreadOf(ratios).median);
+  return 0;
+}

@@ -1,0 +1,26 @@
+#include "im/ui/list/bubble_list_services.h"
+
+#include "foundation/string_util.h"
+#include "im/model/chat_bubble_external_parse.h"
+#include "im/model/chat_controller.h"
+#include "im/model/im_user_context.h"
+#include "im/service/manager/user_cache.h"
+#include "service/transfer/file_fetch.h"
+
+BubbleListServices BubbleListServices::Program() {
+  BubbleListServices services;
+  services.query_history = [](const std::string& session_id, int session_type, int count) {
+    ChatController::GetInstance()->QueryChatHistory(session_id, session_type, count);
+  };
+  services.picture_folder = [](const std::string& session_id) {
+    return UTF16ToUTF8(ChatBubbleExternalParse().GetImageDir(session_id));
+  };
+  services.fetch_picture = [](const std::string& url, const std::string& folder, PictureDone done) {
+    FileFetcher().AsyncFetchFile(url, folder, done, true, nullptr, std::string(), std::string());
+  };
+  services.check_muted = [](const std::string& accid, MuteAnswer answer) {
+    UserCache::GetInstance()->CheckMuted(accid, answer);
+  };
+  services.own_accid = [] { return ImUserContext::GetInstance()->GetAccid(); };
+  return services;
+}

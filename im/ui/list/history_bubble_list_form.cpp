@@ -1,0 +1,238 @@
+#include "im/ui/list/history_bubble_list_form.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStyle>
+
+#include "foundation/string_util.h"
+#include "im/model/image_bubble_info.h"
+#include "im/service/manager/session_util.h"
+#include "im/ui/bubble/base_chat_bubble.h"
+#include "im/ui/bubble/contents/audio_bubble_form.h"
+#include "im/ui/bubble/contents/callout_bubble_form.h"
+#include "im/ui/bubble/contents/file_bubble_form.h"
+#include "im/ui/bubble/contents/image_bubble_form.h"
+#include "im/ui/bubble/contents/rich_text_bubble_form.h"
+#include "im/ui/bubble/contents/system_bubble_form.h"
+#include "im/ui/list/bubble_record_kinds.h"
+
+namespace {
+
+constexpr int kLabelWidth = 480;
+constexpr int kButtonWidth = 480;
+constexpr int kButtonHeight = 30;
+
+}  // namespace
+
+HistoryBubbleListForm::HistoryBubbleListForm(const std::string& session_id, int width,
+                                             int session_type, int label_height)
+    : session_id_(session_id), session_type_(session_type), label_height_(label_height) {
+  qRegisterMetaType<std::string>("std::string");
+  SetSessionId(session_id);
+  setFixedWidth(width);
+  CreateHistoryButton();
+  connect(GetVerticalScrollBar(), &QScrollBar::valueChanged, this,
+          &HistoryBubbleListForm::SlotScrollListValueChanged);
+  connect(GetHistoryButton(), &QPushButton::clicked, this,
+          &HistoryBubbleListForm::SlotClickedButtonHistory);
+  connect(this, &HistoryBubbleListForm::SignalDownLoadImageSuccess, this,
+          &HistoryBubbleListForm::SlotDownLoadImageSuccess);
+}
+
+void HistoryBubbleListForm::SlotScrollListValueChanged(int value) {
+  if (value == GetVerticalScrollBar()->minimum()) {
+    SlotClickedButtonHistory();
+  }
+}
+
+void HistoryBubbleListForm::SlotClickedButtonHistory() {
+  if (GetHistoryState() == kHistoryLoading || GetHistoryState() == kHistoryAll) {
+    return;
+  }
+  SetHistoryStateValue(kHistoryLoading);
+  if (services_.query_history) {
+    services_.query_history(session_id_, session_type_, kHistoryPageSize);
+  }
+  SetFollowMode(kFollowKeepView);
+}
+
+void HistoryBubbleListForm::SlotDownLoadImageSuccess(std::string local_path, std::string msg_id) {
+  BubbleEntry* entry = FindIndexedEntry(msg_id);
+  if (!entry) {
+    return;
+  }
+  entry->picture_arrived = true;
+  entry->picture_path = local_path;
+  ShowArrivedPicture(entry, qobject_cast<ImageBubbleForm*>(entry->content.data()));
+}
+
+void HistoryBubbleListForm::KeepBubble(const std::string& msg_id, BubbleEntry* entry) {
+  KeepEntry(msg_id, entry);
+}
+
+void HistoryBubbleListForm::CreateHistoryButton() {
+  auto* button = new QPushButton(QObject::tr("CHAT_FORM_BTN_HISTORY_1_"), this);
+  button->setEnabled(true);
+  button->setFixedSize(kButtonWidth, kButtonHeight);
+  button->setObjectName("btn_message_text_1");
+  button->setStyle(style());
+  button->setCursor(Qt::PointingHandCursor);
+  SetHistoryButton(button);
+}
+
+void HistoryBubbleListForm::RemoveBubble(const std::string& msg_id) {
+  RemoveEntry(FindKeptEntry(msg_id));
+}
+
+BubbleEntry* HistoryBubbleListForm::InsertBubble(std::unique_ptr<BubbleEntry> entry, bool live) {
+  const int64_t time = entry->time;
+  const size_t count = EntryCount();
+  size_t position = live ? count : FindTimePosition(time);
+  if (position > 0) {
+    const BubbleEntry* previous = EntryAt(position - 1);
+    if (previous->IsMessage() && nim_comp::IsTimeGapOverFiveMinutes(previous->time, time)) {
+      InsertTimeLabel(position, time);
+      ++position;
+    }
+  }
+  if (position < EntryCount()) {
+    const BubbleEntry* next = EntryAt(position);
+    if (next->IsMessage() && nim_comp::IsTimeGapOverFiveMinutes(time, next->time)) {
+      InsertTimeLabel(position, next->time);
+    }
+  }
+  latest_time_ = std::max(latest_time_, time);
+  BubbleEntry* placed = InsertEntry(position, std::move(entry));
+  if (services_.check_muted) {
+    const bool at_end = position == count;
+    services_.check_muted(session_id_,
+                          ToWeakCallback([this, at_end](const std::string& accid, bool muted) {
+                            FollowNewMessage(at_end, accid, muted);
+                          }));
+  }
+  return placed;
+}
+
+bool HistoryBubbleListForm::IsNewMessage(const std::string& msg_id) {
+  return FindKeptEntry(msg_id) == nullptr;
+}
+
+void HistoryBubbleListForm::UpdateBubbleTime(const std::string& msg_id, int64_t time) {
+  if (BubbleEntry* entry = FindKeptEntry(msg_id)) {
+    SetEntryTime(entry, time);
+    latest_time_ = std::max(latest_time_, time);
+  }
+}
+
+void HistoryBubbleListForm::DisconnectHistorySignals() {
+  disconnect(GetVerticalScrollBar(), &QScrollBar::valueChanged, this,
+             &HistoryBubbleListForm::SlotScrollListValueChanged);
+  disconnect(GetHistoryButton(), &QPushButton::clicked, this,
+             &HistoryBubbleListForm::SlotClickedButtonHistory);
+}
+
+void HistoryBubbleListForm::ConnectHistorySignals() {
+  connect(GetVerticalScrollBar(), &QScrollBar::valueChanged, this,
+          &HistoryBubbleListForm::SlotScrollListValueChanged);
+  connect(GetHistoryButton(), &QPushButton::clicked, this,
+          &HistoryBubbleListForm::SlotClickedButtonHistory);
+}
+
+QWidget* HistoryBubbleListForm::CreateTimeLabel(int64_t time) {
+  auto* label = new QLabel(this);
+  label->setObjectName("lb_text_102");
+  label->setFixedSize(kLabelWidth, label_height_);
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  label->setText(QString::fromStdU16String(nim_comp::FormatMessageTime(time, false)));
+  return label;
+}
+
+BaseBubbleForm* HistoryBubbleListForm::CreateRichTextContent(const RichTextBubbleInfo& info) {
+  return Indexed(new RichTextBubbleForm(info, this), info);
+}
+
+BaseBubbleForm* HistoryBubbleListForm::CreateImageContent(const ImageBubbleInfo& info) {
+  return ShowPictureOf(new ImageBubbleForm(info, this), info);
+}
+
+BaseBubbleForm* HistoryBubbleListForm::CreateAudioContent(const AudioBubbleInfo& info) {
+  return Indexed(new AudioBubbleForm(info, this), info);
+}
+
+BaseBubbleForm* HistoryBubbleListForm::CreateFileContent(const FileBubbleInfo& info) {
+  // The row takes it when it gets the content.
+  return Indexed(new FileBubbleForm(info), info);
+}
+
+BaseBubbleForm* HistoryBubbleListForm::CreateCalloutContent(const CalloutBubbleInfo& info) {
+  return Indexed(new CalloutBubbleForm(info, this), info);
+}
+
+BaseBubbleForm* HistoryBubbleListForm::CreateSystemContent(const SystemBubbleInfo& info) {
+  return Indexed(new SystemBubbleForm(info, this), info);
+}
+
+BaseBubbleForm* HistoryBubbleListForm::Indexed(BaseBubbleForm* content,
+                                               const BaseBubbleInfo& info) {
+  IndexContent(info.GetMessageId());
+  return content;
+}
+
+BaseBubbleForm* HistoryBubbleListForm::ShowPictureOf(ImageBubbleForm* content,
+                                                     const ImageBubbleInfo& info) {
+  const std::string msg_id = info.GetMessageId();
+  BubbleEntry* entry = nullptr;
+  if (!info.url.empty() || !info.GetImagePath().empty()) {
+    IndexContent(msg_id);
+    entry = FindIndexedEntry(msg_id);
+  }
+  if (!entry) {
+    return content;
+  }
+  if (entry->picture_arrived || entry->picture_requested) {
+    // Made again after scrolling away: the picture came (or is coming) already.
+  } else if (!info.url.empty() && services_.fetch_picture) {
+    entry->picture_requested = true;
+    services_.fetch_picture(info.url, services_.picture_folder(session_id_),
+                            ToWeakCallback([this, msg_id](const std::string& path) {
+                              emit SignalDownLoadImageSuccess(path, msg_id);
+                            }));
+  } else if (info.url.empty()) {
+    entry->picture_arrived = true;
+    entry->picture_path = UTF16ToUTF8(info.GetImagePath());
+  }
+  ShowArrivedPicture(entry, content);
+  return content;
+}
+
+size_t HistoryBubbleListForm::FindTimePosition(int64_t time) const {
+  const size_t count = EntryCount();
+  if (time >= latest_time_) {
+    return count;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const BubbleEntry* entry = EntryAt(i);
+    if (entry->IsMessage() && entry->time > time) {
+      return i;
+    }
+  }
+  return count;
+}
+
+void HistoryBubbleListForm::InsertTimeLabel(size_t index, int64_t time) {
+  InsertEntry(index, BubbleEntry::ForTimeLabel(time, label_height_));
+}
+
+void HistoryBubbleListForm::FollowNewMessage(bool at_end, const std::string& accid, bool muted) {
+  if (!at_end || muted || accid == services_.own_accid()) {
+    return;
+  }
+  SetFollowMode(kFollowBottom);
+  QApplication::alert(this, 0);
+}
+
+void HistoryBubbleListForm::ShowArrivedPicture(const BubbleEntry* entry, ImageBubbleForm* content) {
+  if (content && entry->picture_arrived) {
+    content->SetImageFile(UTF8ToUTF16(entry->picture_path));
+  }
+}

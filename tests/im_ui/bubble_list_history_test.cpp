@@ -1,0 +1,371 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/string_util.h"
+#include "im/model/image_bubble_info.h"
+#include "im/service/manager/session_util.h"
+#include "im/ui/bubble/contents/image_bubble_form.h"
+#include "im/ui/list/bubble_record_kinds.h"
+#include "im/ui/list/history_bubble_list_form.h"
+#include "im/ui/list/p2p_bubble_list_form.h"
+#include "tests/im_ui/fake_bubbles.h"
+#include "tests/support/wait_until.h"
+
+namespace {
+
+constexpr int64_t kT0 = 1700000000000LL;
+constexpr int64_t kMinute = 60000;
+constexpr char kPeer[] = "stu200";
+constexpr char kMe[] = "t100s";
+
+// What the list asked of the program.
+struct ServiceLog {
+  std::vector<std::string> history_queries;  // "<session>/<type>/<count>"
+  bool muted = false;
+  std::vector<std::pair<std::string, BubbleListServices::PictureDone>> fetches;  // url, done
+};
+
+BubbleListServices FakeServices(const std::shared_ptr<ServiceLog>& log) {
+  BubbleListServices services;
+  services.query_history = [log](const std::string& session, int type, int count) {
+    log->history_queries.push_back(session + "/" + std::to_string(type) + "/" +
+                                   std::to_string(count));
+  };
+  services.picture_folder = [](const std::string& session) { return "/tmp/" + session + "/"; };
+  services.fetch_picture = [log](const std::string& url, const std::string& /*folder*/,
+                                 BubbleListServices::PictureDone done) {
+    log->fetches.emplace_back(url, std::move(done));
+  };
+  services.check_muted = [log](const std::string& accid, BubbleListServices::MuteAnswer answer) {
+    answer(accid, log->muted);
+  };
+  services.own_accid = [] { return std::string(kMe); };
+  return services;
+}
+
+// The time-ordered list with fake rows and call-record contents as tall as the
+// record's summary, so that every row is 46 pixels.
+class FakeHistoryList : public HistoryBubbleListForm {
+public:
+  explicit FakeHistoryList(const std::string& session_id)
+      : HistoryBubbleListForm(session_id, 480, 0, 35),
+        rows(std::make_shared<FakeBubbleLog>()),
+        services(std::make_shared<ServiceLog>()) {
+    SetServices(FakeServices(services));
+    resize(480, 400);
+  }
+
+  // Rows by message id, labels as "L<minutes after kT0>".
+  std::string Describe() const {
+    std::string text;
+    for (size_t i = 0; i < EntryCount(); ++i) {
+      const BubbleEntry* entry = EntryAt(i);
+      text += text.empty() ? "" : " ";
+      text += entry->IsMessage() ? entry->record->GetMessageId()
+                                 : "L" + std::to_string((entry->time - kT0) / kMinute);
+    }
+    return text;
+  }
+  int FollowMode() const { return GetFollowMode(); }
+  void Follow(int mode) { SetFollowMode(mode); }
+
+  std::shared_ptr<FakeBubbleLog> rows;
+  std::shared_ptr<ServiceLog> services;
+
+protected:
+  BaseChatBubble* CreateLeftBubble(const std::string& /*session_id*/,
+                                   const std::string& /*sender*/) override {
+    return new FakeRow("left", this);
+  }
+  BaseChatBubble* CreateMiddleBubble() override { return new FakeRow("middle", this); }
+  BaseChatBubble* CreateRightBubble(const std::string& /*session_id*/,
+                                    const std::string& /*sender*/) override {
+    return new FakeRow("right", this);
+  }
+  BaseBubbleForm* CreateCalloutContent(const CalloutBubbleInfo& info) override {
+    return Indexed(new FakeContent(info, rows, this), info);
+  }
+  BaseBubbleForm* CreateErrorBookContent(const ErrorBookBubbleInfo& /*info*/) override {
+    return nullptr;
+  }
+};
+
+CalloutBubbleInfo Message(const std::string& id, int64_t time, bool live = false) {
+  CalloutBubbleInfo info;
+  info.SetMessageId(id);
+  info.SetSenderAccid(kPeer);
+  info.SetSessionId(kPeer);
+  info.SetMessageTime(time);
+  info.SetLive(live);
+  return info;
+}
+
+void AddPage(HistoryBubbleListForm* list, const std::string& prefix, int count, int64_t first) {
+  std::vector<CalloutBubbleInfo> records;
+  for (int i = 0; i < count; ++i) {
+    records.push_back(Message(prefix + std::to_string(i), first + i * 1000));
+  }
+  BubbleList batch;
+  for (CalloutBubbleInfo& record : records) {
+    batch.push_back(&record);
+  }
+  list->AddBubbles(batch);
+}
+
+FakeRow* RowOf(const QWidget* list, const std::string& msg_id) {
+  for (FakeRow* row : list->findChildren<FakeRow*>()) {
+    const auto* content = row->findChild<FakeContent*>();
+    if (content && content->MessageId() == msg_id) {
+      return row;
+    }
+  }
+  return nullptr;
+}
+
+TEST(BubbleListHistoryTest, RowsGoInTimeOrderWithFiveMinuteLabels) {
+  struct Step {
+    std::string id;
+    int64_t ms_after_t0;
+    bool live;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::string expected;
+  };
+  const int64_t gap = 5 * kMinute;
+  const Case cases[] = {
+      {"history in order", {{"a", 0, false}, {"b", 6 * kMinute, false}}, "a L6 b"},
+      {"history reversed", {{"b", 6 * kMinute, false}, {"a", 0, false}}, "a L6 b"},
+      {"exactly five minutes", {{"a", 0, false}, {"b", gap, false}}, "a L5 b"},
+      {"a millisecond short", {{"a", 0, false}, {"b", gap - 1, false}}, "a b"},
+      {"live older goes last", {{"a", 10 * kMinute, false}, {"b", 0, true}}, "a b"},
+      {"live much newer", {{"a", 0, false}, {"b", 10 * kMinute, true}}, "a L10 b"},
+      {"equal time goes below", {{"a", 0, false}, {"b", 0, false}}, "a b"},
+      {"older page labels the old top", {{"b", 20 * kMinute, false}, {"a", 0, false}}, "a L20 b"},
+      {"labels stay where they are",
+       {{"a", 0, false}, {"c", 10 * kMinute, false}, {"b", 7 * kMinute, false}},
+       "a L10 b c"},
+      {"same id twice", {{"a", 0, false}, {"a", 10 * kMinute, false}}, "a"},
+  };
+  for (const Case& c : cases) {
+    FakeHistoryList list(kPeer);
+    for (const Step& step : c.steps) {
+      list.AddBubble(Message(step.id, kT0 + step.ms_after_t0, step.live));
+    }
+    EXPECT_EQ(list.Describe(), c.expected) << c.name;
+  }
+}
+
+TEST(BubbleListHistoryTest, TimeLabelsShowTheFullTimeOfTheLaterMessage) {
+  FakeHistoryList list(kPeer);
+  list.show();
+  list.AddBubble(Message("a", kT0));
+  list.AddBubble(Message("b", kT0 + 6 * kMinute));
+  const QList<QLabel*> labels = list.findChildren<QLabel*>("lb_text_102");
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels[0]->text().toStdU16String(),
+            nim_comp::FormatMessageTime(kT0 + 6 * kMinute, false));
+  EXPECT_LT(RowOf(&list, "a")->y(), labels[0]->y());
+  EXPECT_LT(labels[0]->y(), RowOf(&list, "b")->y());
+}
+
+TEST(BubbleListHistoryTest, HistoryIsAskedOnceUntilTheAnswerAndNeverWhenAllIsLoaded) {
+  FakeHistoryList list(kPeer);
+  list.show();
+  QPushButton* button = list.findChild<QPushButton*>("btn_message_text_1");
+  ASSERT_NE(button, nullptr);
+  AddPage(&list, "m", 40, kT0);
+  QScrollBar* bar = list.GetVerticalScrollBar();
+
+  button->click();
+  bar->setValue(bar->minimum());
+  button->click();
+  EXPECT_EQ(list.services->history_queries, std::vector<std::string>{"stu200/0/20"});
+  EXPECT_EQ(list.GetHistoryState(), kHistoryLoading);
+
+  struct Case {
+    int state;
+    const char* text;
+    bool enabled;
+  };
+  const Case cases[] = {{kHistoryLoading, "正在加载历史消息", true},
+                        {kHistoryAll, "已加载全部历史消息", false},
+                        {kHistoryMore, "点击加载历史消息", true}};
+  for (const Case& c : cases) {
+    list.SetHistoryState(c.state);
+    EXPECT_EQ(button->text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(button->isEnabled(), c.enabled);
+  }
+
+  bar->setValue(bar->maximum());
+  bar->setValue(bar->minimum());
+  EXPECT_EQ(list.services->history_queries.size(), 2u);
+  list.SetHistoryState(kHistoryAll);
+  bar->setValue(bar->maximum());
+  bar->setValue(bar->minimum());
+  EXPECT_EQ(list.services->history_queries.size(), 2u);
+}
+
+TEST(BubbleListHistoryTest, AnOlderPageKeepsTheViewOnTheSameMessages) {
+  FakeHistoryList list(kPeer);
+  list.show();
+  AddPage(&list, "m", 60, kT0 + 1000 * kMinute);
+  QScrollBar* bar = list.GetVerticalScrollBar();
+  bar->setValue(bar->minimum());
+  ASSERT_EQ(list.services->history_queries.size(), 1u);
+  const int seen_at = RowOf(&list, "m0")->y() - bar->value();
+
+  AddPage(&list, "h", 20, kT0);
+  list.SetHistoryState(kHistoryMore);
+  FakeRow* former_top = RowOf(&list, "m0");
+  ASSERT_NE(former_top, nullptr);
+  EXPECT_EQ(former_top->y() - bar->value(), seen_at);
+  EXPECT_EQ(list.services->history_queries.size(), 1u);
+}
+
+TEST(BubbleListHistoryTest, ANewMessageAtTheEndFollowsUnlessMutedOrOwnOrLabelled) {
+  struct Case {
+    const char* name;
+    std::string session;
+    bool muted;
+    int64_t live_time;
+    int follow_mode;
+  };
+  const Case cases[] = {
+      {"peer", kPeer, false, kT0 + 1000, kFollowBottom},
+      {"muted peer", kPeer, true, kT0 + 1000, kFollowKeepView},
+      {"own account", kMe, false, kT0 + 1000, kFollowKeepView},
+      {"label before it", kPeer, false, kT0 + 10 * kMinute, kFollowKeepView},
+  };
+  for (const Case& c : cases) {
+    FakeHistoryList list(c.session);
+    list.services->muted = c.muted;
+    list.AddBubble(Message("a", kT0));
+    list.Follow(kFollowKeepView);
+    list.AddBubble(Message("b", c.live_time, true));
+    EXPECT_EQ(list.FollowMode(), c.follow_mode) << c.name;
+  }
+}
+
+TEST(BubbleListHistoryTest, ClearingLeavesTheButtonAtTheTopAndAsksForNothing) {
+  FakeHistoryList list(kPeer);
+  list.show();
+  AddPage(&list, "m", 40, kT0);
+  list.AddBubble(Message("late", kT0 + 100 * kMinute, true));
+  list.ClearBubbles();
+  EXPECT_TRUE(list.services->history_queries.empty());
+  EXPECT_EQ(list.GetEntryCount(), 0);
+  EXPECT_TRUE(list.findChildren<FakeRow*>().isEmpty());
+  EXPECT_TRUE(list.findChildren<QLabel*>("lb_text_102").isEmpty());
+  EXPECT_EQ(list.GetVerticalScrollBar()->value(), 0);
+  EXPECT_TRUE(list.findChild<QPushButton*>("btn_message_text_1")->isVisible());
+
+  list.UpdateMessageStatus("late", 1, -1);
+  list.UpdateMessageStatus("m3", 2, -1);
+  EXPECT_TRUE(list.rows->send_states.empty());
+  // The button still asks once the list is filled again.
+  list.findChild<QPushButton*>("btn_message_text_1")->click();
+  EXPECT_EQ(list.services->history_queries.size(), 1u);
+}
+
+// Pictures go through the one-to-one list with its real picture content.
+class BubbleListPictureTest : public ::testing::Test {
+protected:
+  BubbleListPictureTest() : list_(kPeer, 480, 400), services_(std::make_shared<ServiceLog>()) {
+    list_.SetServices(FakeServices(services_));
+    list_.resize(480, 400);
+    list_.show();
+  }
+
+  static ImageBubbleInfo Picture(const std::string& id, const std::string& url,
+                                 const std::u16string& path) {
+    ImageBubbleInfo info;
+    info.SetMessageId(id);
+    info.SetSenderAccid(kPeer);
+    info.SetSessionId(kPeer);
+    info.SetMessageTime(kT0);
+    info.SetUrl(url);
+    info.SetLocalPath(path);
+    info.SetDisplaySize(100, 80);
+    return info;
+  }
+
+  ImageBubbleForm* Content(const std::string& path) const {
+    for (ImageBubbleForm* content : list_.findChildren<ImageBubbleForm*>()) {
+      if (content->ImagePath() == UTF8ToUTF16(path)) {
+        return content;
+      }
+    }
+    return nullptr;
+  }
+
+  // Answers the fetch of url from another thread, as the fetcher does.
+  void Answer(size_t fetch, const std::string& path) {
+    std::thread([done = services_->fetches.at(fetch).second, path] { done(path); }).join();
+  }
+
+  P2PBubbleListForm list_;
+  std::shared_ptr<ServiceLog> services_;
+};
+
+TEST_F(BubbleListPictureTest, ADownloadedPictureReachesItsContentOnTheGuiThread) {
+  list_.AddBubble(Picture("p1", "https://pic.example/a.png", u""));
+  ASSERT_EQ(services_->fetches.size(), 1u);
+  EXPECT_EQ(services_->fetches[0].first, "https://pic.example/a.png");
+  SignalWaiter arrived(&list_, &HistoryBubbleListForm::SignalDownLoadImageSuccess);
+  Answer(0, "/tmp/stu200/a.png");
+  ASSERT_TRUE(arrived.Wait());
+  EXPECT_TRUE(WaitUntil([this] { return Content("/tmp/stu200/a.png") != nullptr; }));
+}
+
+TEST_F(BubbleListPictureTest, ALocalPictureShowsAtOnceAndNoneStaysEmpty) {
+  list_.AddBubble(Picture("p1", "", u"/tmp/own.png"));
+  list_.AddBubble(Picture("p2", "", u""));
+  EXPECT_TRUE(services_->fetches.empty());
+  EXPECT_NE(Content("/tmp/own.png"), nullptr);
+  EXPECT_EQ(list_.findChildren<ImageBubbleForm*>().size(), 2);
+}
+
+TEST_F(BubbleListPictureTest, AFailedOrLateDownloadLeavesTheListWhole) {
+  list_.AddBubble(Picture("p1", "https://pic.example/a.png", u""));
+  list_.AddBubble(Picture("p2", "https://pic.example/b.png", u""));
+  ASSERT_EQ(services_->fetches.size(), 2u);
+  SignalWaiter arrived(&list_, &HistoryBubbleListForm::SignalDownLoadImageSuccess);
+  Answer(0, "");
+  ASSERT_TRUE(arrived.Wait(1));
+  EXPECT_EQ(list_.findChildren<ImageBubbleForm*>().size(), 2);
+
+  list_.ClearBubbles();
+  Answer(1, "/tmp/stu200/b.png");
+  ASSERT_TRUE(arrived.Wait(2));
+  EXPECT_TRUE(list_.findChildren<ImageBubbleForm*>().isEmpty());
+}
+
+TEST_F(BubbleListPictureTest, APictureIsFetchedOnceThoughItsRowIsMadeAgain) {
+  list_.AddBubble(Picture("p1", "https://pic.example/a.png", u""));
+  std::vector<CalloutBubbleInfo> records;
+  for (int i = 0; i < 200; ++i) {
+    records.push_back(Message("m" + std::to_string(i), kT0 + 1000 + i));
+  }
+  BubbleList batch;
+  for (CalloutBubbleInfo& record : records) {
+    batch.push_back(&record);
+  }
+  list_.AddBubbles(batch);
+  QScrollBar* bar = list_.GetVerticalScrollBar();
+  ASSERT_TRUE(list_.findChildren<ImageBubbleForm*>().isEmpty());
+  bar->setValue(bar->minimum());
+  ASSERT_EQ(list_.findChildren<ImageBubbleForm*>().size(), 1);
+  EXPECT_EQ(services_->fetches.size(), 1u);
+}
+
+}  // namespace
