@@ -20,6 +20,7 @@
 #include "im/model/im_model_start_up.h"
 #include "im/service/manager/msg_filter_manager.h"
 #include "im/service/manager/nim_init_manager.h"
+#include "im/ui/im_ui_start_up.h"
 #include "login/login_manager.h"
 #include "login/login_start_up.h"
 #include "login/ui/main_login_form.h"
@@ -180,6 +181,7 @@ int main(int argc, char* argv[]) {
   FillSignInSteps();
   FillMainWindowServices();
   StartImModel();
+  StartImUi();
 
   plan.RunStartUp();
   LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);

@@ -6,7 +6,10 @@
 #include <memory>
 
 #include "e2e_environment.h"
+#include "im/model/im_model_start_up.h"
 #include "im/service/manager/login_manager.h"
+#include "login/login_account_info.h"
+#include "shell/main_window/main_window_services.h"
 #include "tests/im_service/im_sdk_test_start.h"
 
 std::string ImHubLoginTest::HubToken(const std::string& account) {
@@ -62,4 +65,12 @@ std::vector<Json::Value> HubReceivedBy(const std::string& student) {
     }
   }
   return frames;
+}
+
+void ImHubLoginTest::StartImControllersAsTeacher() {
+  LoginAccountInfo::VendorAccounts accounts;
+  accounts.accid = kTeacher;
+  GetLoginAccountInfo().SetVendorAccounts(accounts);
+  StartImModel();
+  ASSERT_TRUE(GetMainWindowServices().init_im_controller.Run());
 }

@@ -17,6 +17,9 @@ protected:
   void TearDown() override;
 
   static std::string HubToken(const std::string& account);
+  // The IM side as the main window starts it after the teacher's sign-in: the
+  // program's controllers over the logged-in SDK.
+  static void StartImControllersAsTeacher();
 };
 
 // The frames a simulated student received, as the hub keeps them.

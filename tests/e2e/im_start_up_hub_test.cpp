@@ -5,12 +5,9 @@
 
 #include "call/call_start_up.h"
 #include "e2e_environment.h"
-#include "im/model/im_model_start_up.h"
 #include "im/model/message_view_controller.h"
 #include "im/model/session_controller.h"
 #include "im_hub_login.h"
-#include "login/login_account_info.h"
-#include "shell/main_window/main_window_services.h"
 
 namespace {
 
@@ -21,11 +18,7 @@ class ImStartUpHubTest : public ImHubLoginTest {
 protected:
   void SetUp() override {
     ImHubLoginTest::SetUp();
-    LoginAccountInfo::VendorAccounts accounts;
-    accounts.accid = kTeacher;
-    GetLoginAccountInfo().SetVendorAccounts(accounts);
-    StartImModel();
-    ASSERT_TRUE(GetMainWindowServices().init_im_controller.Run());
+    StartImControllersAsTeacher();
   }
 };
 
