@@ -728,8 +728,9 @@ void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* use
       pending.type = "send_msg";
       pending.params = params;
       pending.callback = Callback{cb, user_data};
-      // Posted before the frame leaves, so the worker notes it before the answer can come.
-      worker_.Post([this, seq, generation = link_generation_, pending]() mutable {
+      // Queued before the frame leaves, so the worker notes it before the answer, which
+      // wakes the worker for both: one wake-up per message instead of two.
+      worker_.PostQuietly([this, seq, generation = link_generation_, pending]() mutable {
         AwaitAnswer(seq, generation, std::move(pending));
       });
       link_->Send(FrameText("send_msg", std::move(fields), seq));

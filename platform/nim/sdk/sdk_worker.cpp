@@ -18,11 +18,15 @@ void SdkWorker::Stop() {
 }
 
 void SdkWorker::Post(std::function<void()> task) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    tasks_.push_back(std::move(task));
-  }
+  Enqueue(std::move(task));
   WakeFromOutside();
+}
+
+void SdkWorker::PostQuietly(std::function<void()> task) { Enqueue(std::move(task)); }
+
+void SdkWorker::Enqueue(std::function<void()> task) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  tasks_.push_back(std::move(task));
 }
 
 int64_t SdkWorker::Schedule(int64_t delay_ms, std::function<void()> task) {

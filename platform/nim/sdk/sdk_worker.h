@@ -26,6 +26,10 @@ public:
   // Runs what was posted so far, then ends the thread. Not from the thread itself.
   void Stop();
   void Post(std::function<void()> task);
+  // Posts without waking the thread, for a task that need only run before what the
+  // served link reads next: the thread runs it when that wakes it, or within the
+  // link's longest wait.
+  void PostQuietly(std::function<void()> task);
   // Returns an id for Cancel; the task runs once delay_ms passed on the clock.
   int64_t Schedule(int64_t delay_ms, std::function<void()> task);
   void Cancel(int64_t timer_id);
@@ -41,6 +45,7 @@ private:
   // Runs due timers and posted tasks until none is ready; false once stopped.
   bool RunReady(int* timer_wait_ms);
   bool TakeNext(std::function<void()>* task, int* timer_wait_ms, bool* stopped);
+  void Enqueue(std::function<void()> task);
   void WakeFromOutside();
 
   const SdkClock* clock_;
