@@ -1,7 +1,6 @@
 #include "platform/hub_link/hub_link.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <utility>
 
@@ -12,7 +11,9 @@ namespace hub {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// A read that stopped at the buffer cap leaves bytes the descriptor does not
+// announce, so no wait on a connection is longer.
+constexpr int64_t kMaxServeWaitMs = 50;
 
 easywsclient::WebSocketsOptions SessionOptions(const HubLinkOptions& options) {
   easywsclient::WebSocketsOptions result;
@@ -29,25 +30,54 @@ easywsclient::WebSocketsOptions SessionOptions(const HubLinkOptions& options) {
 
 std::unique_ptr<HubLink> HubLink::Open(const HubLinkOptions& options, FrameHandler on_frame,
                                        CloseHandler on_closed) {
-  std::unique_ptr<HubLink> link(new HubLink(options, std::move(on_frame), std::move(on_closed)));
-  link->thread_ = std::thread([raw = link.get()] { raw->Run(); });
+  std::unique_ptr<HubLink> link(
+      new HubLink(options, std::move(on_frame), std::move(on_closed), WakeHandler()));
+  link->thread_ = std::thread([raw = link.get()] {
+    raw->Connect();
+    raw->ServeUntilClosed(raw->wait_);
+  });
   return link;
 }
 
-HubLink::HubLink(const HubLinkOptions& options, FrameHandler on_frame, CloseHandler on_closed)
-    : options_(options), on_frame_(std::move(on_frame)), on_closed_(std::move(on_closed)) {}
+std::unique_ptr<HubLink> HubLink::OpenServed(const HubLinkOptions& options, FrameHandler on_frame,
+                                             CloseHandler on_closed, WakeHandler wake_owner) {
+  std::unique_ptr<HubLink> link(
+      new HubLink(options, std::move(on_frame), std::move(on_closed), std::move(wake_owner)));
+  link->thread_ = std::thread([raw = link.get()] { raw->Connect(); });
+  return link;
+}
+
+HubLink::HubLink(const HubLinkOptions& options, FrameHandler on_frame, CloseHandler on_closed,
+                 WakeHandler wake_owner)
+    : options_(options),
+      on_frame_(std::move(on_frame)),
+      on_closed_(std::move(on_closed)),
+      wake_owner_(std::move(wake_owner)) {}
 
 HubLink::~HubLink() { Close(); }
 
 void HubLink::Send(const std::string& frame) {
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closing_) {
       return;
     }
-    outgoing_.push_back(frame);
+    if (!connect_finished_) {
+      outgoing_.push_back(frame);
+      return;
+    }
+    if (!session_) {
+      return;
+    }
+    session_->SendText(frame);
+    session_->Flush();
+    // What the socket did not take, or a write that ended the connection, is the server's.
+    wake = session_->WantsWrite() || session_->ready_state() == easywsclient::kStateClosed;
   }
-  wait_.Wake();
+  if (wake) {
+    WakeServer();
+  }
 }
 
 void HubLink::Close() {
@@ -55,60 +85,112 @@ void HubLink::Close() {
     std::lock_guard<std::mutex> lock(mutex_);
     closing_ = true;
   }
-  wait_.Wake();
+  if (!wake_owner_) {
+    wait_.Wake();
+  }
   if (thread_.joinable() && !joined_.exchange(true)) {
     thread_.join();
   }
-}
-
-void HubLink::Run() {
-  std::unique_ptr<easywsclient::WsSession> session =
-      easywsclient::OpenSession(options_.url, std::string(), SessionOptions(options_));
-  int code = kCloseLost;
-  if (session) {
-    Serve(*session);
-    const uint16_t peer_code = session->peer_close_code();
-    if (peer_code != 0) {
-      code = peer_code;
-    }
-  }
-  on_closed_(code);
-}
-
-void HubLink::Serve(easywsclient::WsSession& session) {
-  auto next_ping = Clock::now() + std::chrono::milliseconds(options_.ping_interval_ms);
-  const auto deliver = [this](const std::string& frame) { on_frame_(frame); };
-  while (session.ready_state() != easywsclient::kStateClosed) {
-    if (!TakeOutgoing(session)) {
-      session.Close(1000);
-    }
-    if (Clock::now() >= next_ping) {
-      session.SendPing();
-      next_ping = Clock::now() + std::chrono::milliseconds(options_.ping_interval_ms);
-    }
-    session.Poll(0);
-    session.Dispatch(deliver);
-    const auto until_ping =
-        std::chrono::duration_cast<std::chrono::milliseconds>(next_ping - Clock::now()).count();
-    // A bounded wait: a read that stopped at the buffer cap leaves bytes the descriptor
-    // does not announce.
-    wait_.Wait(session.Descriptor(), session.WantsWrite(),
-               static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(until_ping, 50))));
+  if (wake_owner_) {
+    ServeUntilClosed(wait_);
   }
 }
 
-bool HubLink::TakeOutgoing(easywsclient::WsSession& session) {
+int HubLink::Descriptor() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return session_ ? session_->Descriptor() : -1;
+}
+
+bool HubLink::WantsWrite() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return session_ && session_->WantsWrite();
+}
+
+int HubLink::Serve() {
   std::deque<std::string> frames;
-  bool open = true;
+  int close_code = 0;
+  int wait_ms;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    frames.swap(outgoing_);
-    open = !closing_;
+    wait_ms = Step(&frames, &close_code);
   }
   for (const std::string& frame : frames) {
-    session.SendText(frame);
+    on_frame_(frame);
   }
-  return open;
+  if (close_code != 0) {
+    on_closed_(close_code);
+  }
+  return wait_ms;
+}
+
+void HubLink::Connect() {
+  std::unique_ptr<easywsclient::WsSession> session =
+      easywsclient::OpenSession(options_.url, std::string(), SessionOptions(options_));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    connect_finished_ = true;
+    if (session) {
+      for (const std::string& frame : outgoing_) {
+        session->SendText(frame);
+      }
+      session->Flush();
+      session_ = std::move(session);
+      next_ping_ = Clock::now() + std::chrono::milliseconds(options_.ping_interval_ms);
+    }
+    outgoing_.clear();
+  }
+  WakeServer();
+}
+
+void HubLink::ServeUntilClosed(easywsclient::WakeableWait& wait) {
+  for (;;) {
+    const int wait_ms = Serve();
+    const int descriptor = Descriptor();
+    if (descriptor < 0) {
+      return;  // the close was reported
+    }
+    wait.Wait(descriptor, WantsWrite(), wait_ms);
+  }
+}
+
+int HubLink::Step(std::deque<std::string>* frames, int* close_code) {
+  if (!session_) {
+    if (connect_finished_ && !close_reported_) {
+      close_reported_ = true;
+      *close_code = kCloseLost;
+    }
+    return -1;
+  }
+  easywsclient::WsSession& session = *session_;
+  if (closing_) {
+    session.Close(1000);
+  }
+  if (Clock::now() >= next_ping_) {
+    session.SendPing();
+    next_ping_ = Clock::now() + std::chrono::milliseconds(options_.ping_interval_ms);
+  }
+  session.Poll(0);
+  session.Dispatch([frames](const std::string& frame) { frames->push_back(frame); });
+  // Pongs and the answer to a close leave now.
+  session.Flush();
+  if (session.ready_state() == easywsclient::kStateClosed) {
+    const uint16_t peer_code = session.peer_close_code();
+    *close_code = peer_code != 0 ? peer_code : kCloseLost;
+    close_reported_ = true;
+    session_.reset();
+    return -1;
+  }
+  const auto until_ping =
+      std::chrono::duration_cast<std::chrono::milliseconds>(next_ping_ - Clock::now()).count();
+  return static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(until_ping, kMaxServeWaitMs)));
+}
+
+void HubLink::WakeServer() {
+  if (wake_owner_) {
+    wake_owner_();
+  } else {
+    wait_.Wake();
+  }
 }
 
 }  // namespace hub

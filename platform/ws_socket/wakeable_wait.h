@@ -17,8 +17,13 @@ public:
   // want_write) or Wake was called. True when either came first; false at once
   // for a negative descriptor.
   bool Wait(int descriptor, bool want_write, int timeout_ms);
+  // Waits up to timeout_ms (negative: without end) for a wake alone.
+  bool WaitForWake(int timeout_ms);
 
 private:
+  // A negative descriptor: the eventfd alone.
+  bool PollWith(int descriptor, short events, int timeout_ms);
+
   int event_fd_ = -1;
 };
 

@@ -112,6 +112,8 @@ void WsSession::SendText(const std::string& message) { SendFrame(kOpText, messag
 
 void WsSession::SendPing() { SendFrame(kOpPing, std::string()); }
 
+void WsSession::Flush() { WriteQueued(); }
+
 void WsSession::Close(uint16_t code) {
   if (ready_state_ == kStateClosing || ready_state_ == kStateClosed) {
     return;

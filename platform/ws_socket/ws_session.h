@@ -36,6 +36,9 @@ public:
   void Poll(int timeout_ms);
   void SendText(const std::string& message);
   void SendPing();
+  // Writes what the stream takes of the queued bytes now, without reading, so that
+  // a sender on another thread (under the owner's lock) need not wait for the loop.
+  void Flush();
   // Starts the closing handshake; code 0 sends a close frame without a status.
   void Close(uint16_t code = kCloseNone);
   WsReadyState ready_state() const { return ready_state_; }

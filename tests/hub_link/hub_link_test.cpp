@@ -5,11 +5,16 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include <deque>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/ws_socket/wakeable_wait.h"
 #include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
 #include "tests/support/wait_until.h"
@@ -17,28 +22,81 @@
 namespace {
 
 const char kTeacher[] = "t_wang_demo";
+const char kStudent[] = "s_wu_you";
 
-// One link and everything it received, read from the test thread.
+// Who serves the link: its own reader thread, or a loop of its owner's.
+enum class Serving { kReaderThread, kOwnersLoop };
+
+// One link and everything it received, read from the test thread. A link served
+// by its owner gets a loop on a thread of the recorder's, which also runs what the
+// test hands it (the owner's Close, a hold).
 class Recorder {
 public:
-  explicit Recorder(const hub::HubLinkOptions& options) {
-    link_ = hub::HubLink::Open(
-        options,
-        [this](const std::string& frame) {
-          std::lock_guard<std::mutex> lock(mutex_);
-          frames_.push_back(Parse(frame));
-        },
-        [this](int code) {
-          std::lock_guard<std::mutex> lock(mutex_);
-          close_code_ = code;
-        });
+  Recorder(const hub::HubLinkOptions& options, Serving serving) {
+    auto on_frame = [this](const std::string& frame) {
+      std::unique_ptr<Hold> hold;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        frames_.push_back(Parse(frame));
+        frame_threads_.push_back(std::this_thread::get_id());
+        hold.swap(hold_);
+      }
+      if (hold) {
+        hold->entered.set_value();
+        hold->released.wait();
+      }
+    };
+    auto on_closed = [this](int code) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      close_codes_.push_back(code);
+    };
+    if (serving == Serving::kReaderThread) {
+      link_ = hub::HubLink::Open(options, on_frame, on_closed);
+      return;
+    }
+    link_ = hub::HubLink::OpenServed(options, on_frame, on_closed, [this] { wait_.Wake(); });
+    owner_ = std::thread([this] { Own(); });
   }
 
-  hub::HubLink& link() { return *link_; }
+  ~Recorder() {
+    if (owner_.joinable()) {
+      OnOwner([this] {
+        link_->Close();
+        stopping_ = true;
+      });
+      owner_.join();
+    }
+  }
 
   void Send(Json::Value frame) {
     frame["v"] = 1;
     link_->Send(Json::writeString(Json::StreamWriterBuilder(), frame));
+  }
+
+  // From the owner's thread when it has one.
+  void Close() {
+    if (owner_.joinable()) {
+      OnOwner([this] { link_->Close(); });
+    } else {
+      link_->Close();
+    }
+  }
+
+  // Sends an echo and keeps the serving thread in its handler until the returned
+  // promise is kept.
+  std::promise<void> HoldServingThread() {
+    std::promise<void> release;
+    std::promise<void> entered;
+    std::future<void> held = entered.get_future();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      hold_ = std::make_unique<Hold>(Hold{std::move(entered), release.get_future().share()});
+    }
+    Json::Value echo;
+    echo["type"] = "echo";
+    Send(echo);
+    EXPECT_EQ(held.wait_for(kTestDeadline), std::future_status::ready);
+    return release;
   }
 
   // The first received frame of the type, waiting for it; null when none came in time.
@@ -61,10 +119,34 @@ public:
     int code = 0;
     WaitUntil([&] {
       std::lock_guard<std::mutex> lock(mutex_);
-      code = close_code_;
+      code = close_codes_.empty() ? 0 : close_codes_.front();
       return code != 0;
     });
     return code;
+  }
+
+  std::vector<int> CloseCodes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return close_codes_;
+  }
+
+  std::vector<Json::Value> Frames() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return frames_;
+  }
+
+  // Every frame ran on one thread: the owner's when it has one, else not the test's.
+  bool FramesOnServingThread() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::thread::id expected =
+        owner_.joinable() ? owner_.get_id()
+                          : (frame_threads_.empty() ? std::thread::id() : frame_threads_.front());
+    for (const std::thread::id& id : frame_threads_) {
+      if (id != expected || id == std::this_thread::get_id()) {
+        return false;
+      }
+    }
+    return true;
   }
 
 private:
@@ -75,13 +157,65 @@ private:
     return value;
   }
 
+  struct Hold {
+    std::promise<void> entered;
+    std::shared_future<void> released;
+  };
+
+  // Runs job on the owner's thread and waits for it.
+  void OnOwner(std::function<void()> job) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    {
+      std::lock_guard<std::mutex> lock(jobs_mutex_);
+      jobs_.push_back([job, done] {
+        job();
+        done->set_value();
+      });
+    }
+    wait_.Wake();
+    ASSERT_EQ(finished.wait_for(kTestDeadline), std::future_status::ready);
+  }
+
+  void Own() {
+    for (;;) {
+      std::deque<std::function<void()>> jobs;
+      {
+        std::lock_guard<std::mutex> lock(jobs_mutex_);
+        jobs.swap(jobs_);
+      }
+      for (const auto& job : jobs) {
+        job();
+      }
+      if (stopping_) {
+        return;
+      }
+      const int wait_ms = link_->Serve();
+      const int descriptor = link_->Descriptor();
+      if (descriptor >= 0) {
+        wait_.Wait(descriptor, link_->WantsWrite(), wait_ms);
+      } else {
+        wait_.WaitForWake(wait_ms);
+      }
+    }
+  }
+
   std::mutex mutex_;
   std::vector<Json::Value> frames_;
-  int close_code_ = 0;
+  std::vector<std::thread::id> frame_threads_;
+  std::vector<int> close_codes_;
+  std::unique_ptr<Hold> hold_;
+
+  easywsclient::WakeableWait wait_;
+  std::mutex jobs_mutex_;
+  std::deque<std::function<void()>> jobs_;
+  // The owner's thread's own.
+  bool stopping_ = false;
   std::unique_ptr<hub::HubLink> link_;
+  std::thread owner_;
 };
 
-class HubLinkTest : public ::testing::Test {
+class HubLinkTest : public ::testing::TestWithParam<Serving> {
 protected:
   static void SetUpTestSuite() { service_ = new DevServiceProcess(); }
   static void TearDownTestSuite() {
@@ -98,10 +232,13 @@ protected:
     return options;
   }
 
+  static DevServiceControl Control() {
+    return DevServiceControl(service_->port(), service_->caFile());
+  }
+
   static std::string Token(const std::string& account) {
-    DevServiceControl control(service_->port(), service_->caFile());
     const std::string body =
-        control.Post("/_control/hub/token", "{\"account\":\"" + account + "\"}");
+        Control().Post("/_control/hub/token", "{\"account\":\"" + account + "\"}");
     Json::Value reply;
     std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
     reader->parse(body.data(), body.data() + body.size(), &reply, nullptr);
@@ -117,39 +254,78 @@ protected:
     recorder->Send(login);
   }
 
+  static Json::Value Echo(int seq) {
+    Json::Value echo;
+    echo["type"] = "echo";
+    echo["seq"] = seq;
+    echo["data"] = "echo " + std::to_string(seq);
+    return echo;
+  }
+
   static DevServiceProcess* service_;
 };
 
 DevServiceProcess* HubLinkTest::service_ = nullptr;
 
-TEST_F(HubLinkTest, FramesSentBeforeTheConnectionOpensLeaveInOrder) {
-  Recorder client(Options(service_->port()));
+TEST_P(HubLinkTest, FramesSentBeforeTheConnectionOpensLeaveInOrder) {
+  Recorder client(Options(service_->port()), GetParam());
   LogIn(&client, kTeacher);
-  Json::Value echo;
-  echo["type"] = "echo";
-  echo["seq"] = 2;
-  echo["data"] = "after login";
-  client.Send(echo);
+  client.Send(Echo(2));
   const Json::Value result = client.WaitFor("login_result");
   EXPECT_EQ(result["code"].asInt(), 200);
   const Json::Value answer = client.WaitFor("echo");
-  EXPECT_EQ(answer["data"].asString(), "after login");
+  EXPECT_EQ(answer["data"].asString(), "echo 2");
   EXPECT_EQ(answer["seq"].asInt(), 2);
-  client.link().Close();
+  client.Close();
   EXPECT_EQ(client.WaitClosed(), 1000);
+  EXPECT_EQ(client.CloseCodes(), std::vector<int>{1000});
 }
 
-TEST_F(HubLinkTest, TheHubsCloseCodeReachesTheOwner) {
-  Recorder first(Options(service_->port()));
+TEST_P(HubLinkTest, FramesReachTheServingThreadInArrivalOrder) {
+  Recorder client(Options(service_->port()), GetParam());
+  LogIn(&client, kTeacher);
+  ASSERT_EQ(client.WaitFor("login_result")["code"].asInt(), 200);
+  std::vector<int> sent;
+  for (int seq = 2; seq <= 60; ++seq) {
+    client.Send(Echo(seq));
+    sent.push_back(seq);
+  }
+  std::vector<int> answered;
+  ASSERT_TRUE(WaitUntil([&] {
+    answered.clear();
+    for (const Json::Value& frame : client.Frames()) {
+      if (frame["type"].asString() == "echo") {
+        answered.push_back(frame["seq"].asInt());
+      }
+    }
+    return answered.size() >= sent.size();
+  }));
+  EXPECT_EQ(answered, sent);
+  EXPECT_TRUE(client.FramesOnServingThread());
+}
+
+TEST_P(HubLinkTest, TheHubsCloseCodeReachesTheOwner) {
+  Recorder first(Options(service_->port()), GetParam());
   LogIn(&first, kTeacher);
   ASSERT_EQ(first.WaitFor("login_result")["code"].asInt(), 200);
-  Recorder second(Options(service_->port()));
+  Recorder second(Options(service_->port()), GetParam());
   LogIn(&second, kTeacher);
   EXPECT_EQ(first.WaitFor("kickout")["reason"].asInt(), 1);
   EXPECT_EQ(first.WaitClosed(), 1000);
 }
 
-TEST_F(HubLinkTest, ConnectionsThatCannotOpenReportLost) {
+TEST_P(HubLinkTest, ALostConnectionIsReportedOnce) {
+  Recorder client(Options(service_->port()), GetParam());
+  LogIn(&client, kTeacher);
+  ASSERT_EQ(client.WaitFor("login_result")["code"].asInt(), 200);
+  Control().Post("/_control/hub/drop", std::string("{\"account\":\"") + kTeacher + "\"}");
+  EXPECT_EQ(client.WaitClosed(), hub::HubLink::kCloseLost);
+  client.Send(Echo(2));
+  client.Close();
+  EXPECT_EQ(client.CloseCodes(), std::vector<int>{hub::HubLink::kCloseLost});
+}
+
+TEST_P(HubLinkTest, ConnectionsThatCannotOpenReportLost) {
   struct Case {
     const char* name;
     int port;
@@ -161,22 +337,49 @@ TEST_F(HubLinkTest, ConnectionsThatCannotOpenReportLost) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Recorder client(Options(c.port));
+    Recorder client(Options(c.port), GetParam());
     LogIn(&client, kTeacher);
     EXPECT_EQ(client.WaitClosed(), hub::HubLink::kCloseLost);
+    client.Close();
+    EXPECT_EQ(client.CloseCodes(), std::vector<int>{hub::HubLink::kCloseLost});
   }
 }
 
-TEST_F(HubLinkTest, SendAfterCloseIsDroppedAndCloseIsIdempotent) {
-  Recorder client(Options(service_->port()));
+TEST_P(HubLinkTest, SendAfterCloseIsDroppedAndCloseIsIdempotent) {
+  Recorder client(Options(service_->port()), GetParam());
   LogIn(&client, kTeacher);
   ASSERT_EQ(client.WaitFor("login_result")["code"].asInt(), 200);
-  client.link().Close();
-  client.link().Close();
-  Json::Value echo;
-  echo["type"] = "echo";
-  client.Send(echo);
+  client.Close();
+  client.Close();
+  client.Send(Echo(2));
   EXPECT_EQ(client.WaitClosed(), 1000);
+  EXPECT_EQ(client.CloseCodes(), std::vector<int>{1000});
 }
+
+// A frame leaves on the sender's thread: it reaches its receiver while the thread
+// that serves the link is busy elsewhere.
+TEST_P(HubLinkTest, ASendLeavesWhileTheServingThreadIsBusy) {
+  Recorder student(Options(service_->port()), Serving::kReaderThread);
+  LogIn(&student, kStudent);
+  ASSERT_EQ(student.WaitFor("login_result")["code"].asInt(), 200);
+  Recorder teacher(Options(service_->port()), GetParam());
+  LogIn(&teacher, kTeacher);
+  ASSERT_EQ(teacher.WaitFor("login_result")["code"].asInt(), 200);
+  std::promise<void> release = teacher.HoldServingThread();
+  Json::Value relay;
+  relay["type"] = "relay";
+  relay["to"] = kStudent;
+  relay["data"] = "while busy";
+  teacher.Send(relay);
+  EXPECT_EQ(student.WaitFor("relay")["data"].asString(), "while busy");
+  release.set_value();
+}
+
+INSTANTIATE_TEST_SUITE_P(Serving, HubLinkTest,
+                         ::testing::Values(Serving::kReaderThread, Serving::kOwnersLoop),
+                         [](const ::testing::TestParamInfo<Serving>& info) {
+                           return info.param == Serving::kReaderThread ? "ReaderThread"
+                                                                       : "OwnersLoop";
+                         });
 
 }  // namespace

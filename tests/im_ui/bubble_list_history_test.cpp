@@ -2,6 +2,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -321,10 +323,16 @@ TEST_F(BubbleListPictureTest, ADownloadedPictureReachesItsContentOnTheGuiThread)
   list_.AddBubble(Picture("p1", "https://pic.example/a.png", u""));
   ASSERT_EQ(services_->fetches.size(), 1u);
   EXPECT_EQ(services_->fetches[0].first, "https://pic.example/a.png");
+  // The content shows only a file that decodes as a picture.
+  QTemporaryDir folder;
+  const std::string picture = folder.filePath("a.png").toStdString();
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(picture)));
   SignalWaiter arrived(&list_, &HistoryBubbleListForm::SignalDownLoadImageSuccess);
-  Answer(0, "/tmp/stu200/a.png");
+  Answer(0, picture);
   ASSERT_TRUE(arrived.Wait());
-  EXPECT_TRUE(WaitUntil([this] { return Content("/tmp/stu200/a.png") != nullptr; }));
+  EXPECT_TRUE(WaitUntil([this, picture] { return Content(picture) != nullptr; }));
 }
 
 TEST_F(BubbleListPictureTest, ALocalPictureShowsAtOnceAndNoneStaysEmpty) {

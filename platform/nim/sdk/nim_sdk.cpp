@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstdio>
 #include <sstream>
 
@@ -395,11 +396,13 @@ void NimSdk::OpenLink() {
         [this, generation](const std::string& frame) {
           worker_.Post([this, generation, frame] { OnFrameText(generation, frame); });
         },
-        [this, generation](int) { worker_.Post([this, generation] { OnLinkLost(generation); }); });
+        [this, generation](int) { worker_.Post([this, generation] { OnLinkLost(generation); }); },
+        [this] { worker_.Wake(); });
   }
   std::lock_guard<std::mutex> lock(send_mutex_);
   link_generation_ = generation;
   link_ = std::move(link);
+  worker_.Serve(link_.get());
 }
 
 void NimSdk::CloseLink() {
@@ -410,6 +413,7 @@ void NimSdk::CloseLink() {
     messages_open_ = false;
     link = std::move(link_);
   }
+  worker_.Serve(nullptr);
   if (link) {
     link->Close();
   }
@@ -724,8 +728,9 @@ void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* use
       pending.type = "send_msg";
       pending.params = params;
       pending.callback = Callback{cb, user_data};
-      // Posted before the frame leaves, so the worker notes it before the answer can come.
-      worker_.Post([this, seq, generation = link_generation_, pending]() mutable {
+      // Queued before the frame leaves, so the worker notes it before the answer, which
+      // wakes the worker for both: one wake-up per message instead of two.
+      worker_.PostQuietly([this, seq, generation = link_generation_, pending]() mutable {
         AwaitAnswer(seq, generation, std::move(pending));
       });
       link_->Send(FrameText("send_msg", std::move(fields), seq));

@@ -1,6 +1,6 @@
 #include "sdk_worker.h"
 
-#include <chrono>
+#include <algorithm>
 
 SdkWorker::SdkWorker(const SdkClock* clock) : clock_(clock), thread_([this] { Run(); }) {}
 
@@ -11,18 +11,22 @@ void SdkWorker::Stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_all();
+  wait_.Wake();
   if (thread_.joinable()) {
     thread_.join();
   }
 }
 
 void SdkWorker::Post(std::function<void()> task) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    tasks_.push_back(std::move(task));
-  }
-  wake_.notify_all();
+  Enqueue(std::move(task));
+  WakeFromOutside();
+}
+
+void SdkWorker::PostQuietly(std::function<void()> task) { Enqueue(std::move(task)); }
+
+void SdkWorker::Enqueue(std::function<void()> task) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  tasks_.push_back(std::move(task));
 }
 
 int64_t SdkWorker::Schedule(int64_t delay_ms, std::function<void()> task) {
@@ -32,7 +36,7 @@ int64_t SdkWorker::Schedule(int64_t delay_ms, std::function<void()> task) {
     id = next_timer_id_++;
     timers_.emplace(std::make_pair(clock_->NowMs() + delay_ms, id), std::move(task));
   }
-  wake_.notify_all();
+  WakeFromOutside();
   return id;
 }
 
@@ -46,40 +50,62 @@ void SdkWorker::Cancel(int64_t timer_id) {
   }
 }
 
-void SdkWorker::Wake() {
-  // Taking the lock keeps a wake-up from falling between a check and the wait.
-  { std::lock_guard<std::mutex> lock(mutex_); }
-  wake_.notify_all();
+void SdkWorker::Wake() { wait_.Wake(); }
+
+void SdkWorker::WakeFromOutside() {
+  // The thread itself looks at its queue again before it waits.
+  if (!IsCurrent()) {
+    wait_.Wake();
+  }
 }
 
-bool SdkWorker::TakeNext(std::function<void()>* task) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  // Posted tasks still run when stopping, so that every operation is answered.
-  while (!stopping_ || !tasks_.empty()) {
-    if (!timers_.empty() && timers_.begin()->first.first <= clock_->NowMs()) {
-      *task = std::move(timers_.begin()->second);
-      timers_.erase(timers_.begin());
-      return true;
-    }
-    if (!tasks_.empty()) {
-      *task = std::move(tasks_.front());
-      tasks_.pop_front();
-      return true;
-    }
-    if (timers_.empty() || clock_->IsManual()) {
-      wake_.wait(lock);
-    } else {
-      int64_t wait_ms = timers_.begin()->first.first - clock_->NowMs();
-      wake_.wait_for(lock, std::chrono::milliseconds(wait_ms));
-    }
+bool SdkWorker::TakeNext(std::function<void()>* task, int* timer_wait_ms, bool* stopped) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!timers_.empty() && timers_.begin()->first.first <= clock_->NowMs()) {
+    *task = std::move(timers_.begin()->second);
+    timers_.erase(timers_.begin());
+    return true;
   }
+  if (!tasks_.empty()) {
+    *task = std::move(tasks_.front());
+    tasks_.pop_front();
+    return true;
+  }
+  // Posted tasks still run when stopping, so that every operation is answered.
+  *stopped = stopping_;
+  *timer_wait_ms = timers_.empty() || clock_->IsManual()
+                       ? -1
+                       : static_cast<int>(timers_.begin()->first.first - clock_->NowMs());
   return false;
 }
 
-void SdkWorker::Run() {
+bool SdkWorker::RunReady(int* timer_wait_ms) {
   std::function<void()> task;
-  while (TakeNext(&task)) {
+  bool stopped = false;
+  while (TakeNext(&task, timer_wait_ms, &stopped)) {
     task();
     task = nullptr;
+  }
+  return !stopped;
+}
+
+void SdkWorker::Run() {
+  for (;;) {
+    // Frames the link reads are posted behind the tasks already queued: a task
+    // posted before its request left runs before the answer.
+    const int link_wait_ms = link_ != nullptr ? link_->Serve() : -1;
+    int timer_wait_ms = -1;
+    if (!RunReady(&timer_wait_ms)) {
+      return;
+    }
+    const int wait_ms = link_wait_ms < 0    ? timer_wait_ms
+                        : timer_wait_ms < 0 ? link_wait_ms
+                                            : std::min(link_wait_ms, timer_wait_ms);
+    const int descriptor = link_ != nullptr ? link_->Descriptor() : -1;
+    if (descriptor >= 0) {
+      wait_.Wait(descriptor, link_->WantsWrite(), wait_ms);
+    } else {
+      wait_.WaitForWake(wait_ms);
+    }
   }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "frame_link.h"
 #include "sdk_clock.h"
 
-#include <condition_variable>
+#include "platform/ws_socket/wakeable_wait.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -11,8 +13,9 @@
 #include <thread>
 #include <utility>
 
-// The SDK's one thread: it runs posted tasks in order and timers when their
-// time on the SDK clock has come. Every result and notification runs here.
+// The SDK's one thread: it runs posted tasks in order, timers when their time on
+// the SDK clock has come, and serves the hub link between them, so that a received
+// frame needs no hand-off from another thread. Every result and notification runs here.
 class SdkWorker {
 public:
   explicit SdkWorker(const SdkClock* clock);
@@ -23,24 +26,37 @@ public:
   // Runs what was posted so far, then ends the thread. Not from the thread itself.
   void Stop();
   void Post(std::function<void()> task);
+  // Posts without waking the thread, for a task that need only run before what the
+  // served link reads next: the thread runs it when that wakes it, or within the
+  // link's longest wait.
+  void PostQuietly(std::function<void()> task);
   // Returns an id for Cancel; the task runs once delay_ms passed on the clock.
   int64_t Schedule(int64_t delay_ms, std::function<void()> task);
   void Cancel(int64_t timer_id);
-  // The clock moved: due timers run now.
+  // The clock moved, or the served link asks to be served: the thread looks again.
   void Wake();
   bool IsCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
+  // The link the thread serves (null: none). From the thread itself; the link
+  // outlives its service.
+  void Serve(FrameLink* link) { link_ = link; }
 
 private:
   void Run();
-  bool TakeNext(std::function<void()>* task);
+  // Runs due timers and posted tasks until none is ready; false once stopped.
+  bool RunReady(int* timer_wait_ms);
+  bool TakeNext(std::function<void()>* task, int* timer_wait_ms, bool* stopped);
+  void Enqueue(std::function<void()> task);
+  void WakeFromOutside();
 
   const SdkClock* clock_;
+  easywsclient::WakeableWait wait_;
   std::mutex mutex_;
-  std::condition_variable wake_;
   std::deque<std::function<void()>> tasks_;
   // (due time, id) -> task; ids keep timers of one due time in order.
   std::map<std::pair<int64_t, int64_t>, std::function<void()>> timers_;
   int64_t next_timer_id_ = 1;
   bool stopping_ = false;
+  // The thread's own.
+  FrameLink* link_ = nullptr;
   std::thread thread_;
 };
