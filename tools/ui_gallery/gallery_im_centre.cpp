@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "im/model/message_view_controller.h"
 #include "im/model/rich_text_bubble_info.h"
 #include "im/model/user_cache_access.h"
+#include "im/ui/bubble/contents/image_bubble_form.h"
 #include "im/ui/message_centre/message_main_form.h"
 
 namespace {
@@ -169,6 +171,10 @@ QWidget* MakeMessageCentre() {
   views->NotifyUnreadCount(7);
   for (const std::unique_ptr<BaseBubbleInfo>& bubble : Conversation()) {
     views->NotifyNewBubbles(BubbleList{bubble.get()});
+  }
+  // The picture content decodes its file on a task thread, which the gallery does not run.
+  for (ImageBubbleForm* picture : form->findChildren<ImageBubbleForm*>()) {
+    picture->SetImage(QPixmap(QString::fromStdU16String(HomeworkPicture())));
   }
   return form;
 }
