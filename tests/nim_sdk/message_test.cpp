@@ -97,6 +97,7 @@ TEST_F(NimSdkTest, SessionsCarriedByMessagesAndAcksReachTheSessionRegistration) 
   EXPECT_EQ(WaitFor("receive").json["content"], MessageFrame("s_li", "m-1", 100, 0)["msg"]);
   Json::Value expected = Parse(R"({"code": 200, "command": "message", "total_unread": 4})");
   expected["session"] = received_session;
+  expected["session"]["top"] = false;
   EXPECT_EQ(WaitFor("session_change").json, expected);
 
   Operate(nim_talk_send_msg, TextMessage("s_li", "c-1"), "send");
@@ -110,6 +111,7 @@ TEST_F(NimSdkTest, SessionsCarriedByMessagesAndAcksReachTheSessionRegistration) 
   EXPECT_FALSE(answer.json.isMember("total_unread"));
   EXPECT_EQ(WaitFor("ack").json, answer.json);
   expected["session"] = sent_session;
+  expected["session"]["top"] = false;
   expected["total_unread"] = 3;
   EXPECT_EQ(WaitFor("session_change").json, expected);
   // The answers made here use the last total the hub gave.

@@ -86,8 +86,16 @@ TEST_F(HubRequestTest, PinnedSessionsAreMarkedInTheRecentSessionList) {
   EXPECT_EQ(sessions.json["total_unread"].asInt(), 3);
   EXPECT_FALSE(sessions.json["sessions"][0]["top"].asBool());
   EXPECT_TRUE(sessions.json["sessions"][1]["top"].asBool());
+  // Pinning answers with the whole session, so its unread count stays, and a
+  // later change the hub pushes keeps the pin.
   Operate(nim_session_set_top, Parse(R"({"to_type": 0, "id": "s_zhao", "top": true})"), "top");
-  EXPECT_EQ(WaitFor("top").json["total_unread"].asInt(), 3);
+  top = WaitFor("top");
+  EXPECT_EQ(top.json["total_unread"].asInt(), 3);
+  EXPECT_EQ(top.json["session"]["unread_count"].asInt(), 3);
+  EXPECT_TRUE(top.json["session"]["top"].asBool());
+  Deliver(Frame("session_changed", Parse(R"({"code": 200, "command": "message",
+      "session": {"id": "s_zhao", "type": 0, "unread_count": 4}, "total_unread": 4})")));
+  EXPECT_TRUE(WaitFor("session_change").json["session"]["top"].asBool());
 }
 
 TEST_F(HubRequestTest, SessionChangesPushedByTheHubReachTheirRegistration) {
@@ -95,6 +103,7 @@ TEST_F(HubRequestTest, SessionChangesPushedByTheHubReachTheirRegistration) {
   Json::Value change = Parse(R"({"code": 200, "command": "message",
       "session": {"id": "s_li", "type": 0, "unread_count": 1}, "total_unread": 1})");
   Deliver(Frame("session_changed", change));
+  change["session"]["top"] = false;
   EXPECT_EQ(WaitFor("session_change").json, change);
 }
 

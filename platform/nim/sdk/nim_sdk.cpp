@@ -362,12 +362,13 @@ void NimSdk::NoteAnswer(const Pending& pending, Json::Value* body) {
   }
   if (type == "query_sessions") {
     for (Json::Value& session : (*body)["sessions"]) {
-      auto key = std::make_pair(session["type"].asInt(), session["id"].asString());
-      session["top"] = top_sessions_.count(key) > 0;
+      RememberSession(&session);
     }
   } else if (type == "delete_session") {
-    top_sessions_.erase(
-        std::make_pair(pending.params["to_type"].asInt(), pending.params["id"].asString()));
+    const auto key =
+        std::make_pair(pending.params["to_type"].asInt(), pending.params["id"].asString());
+    top_sessions_.erase(key);
+    known_sessions_.erase(key);
   } else if (type == "query_team_info") {
     teams_[(*body)["tid"].asString()] = (*body)["info"];
   } else if (type == "query_my_teams") {
@@ -602,7 +603,11 @@ void NimSdk::OnImNotification(const std::string& type, const Json::Value& fields
     Notify(kSysmsg, 200, result);
   } else if (type == "session_changed") {
     total_unread_ = fields["total_unread"].asInt();
-    Notify(kSessionChanged, 200, fields);
+    Json::Value change = fields;
+    if (change.isMember("session")) {
+      RememberSession(&change["session"]);
+    }
+    Notify(kSessionChanged, 200, change);
   } else if (type == "team_event") {
     // The cache answers the local query: it follows what the hub says of each team.
     const Json::Value& info = fields["info"];
@@ -671,7 +676,16 @@ void NimSdk::NotifyCarriedSession(Json::Value* body) {
   body->removeMember("session");
   body->removeMember("total_unread");
   total_unread_ = change["total_unread"].asInt();
+  RememberSession(&change["session"]);
   Notify(kSessionChanged, 200, change);
+}
+
+// The hub knows nothing of pinning: every session record this SDK passes on
+// gets its pin from here, and the last one seen answers a pin request whole.
+void NimSdk::RememberSession(Json::Value* session) {
+  const auto key = std::make_pair((*session)["type"].asInt(), (*session)["id"].asString());
+  (*session)["top"] = top_sessions_.count(key) > 0;
+  known_sessions_[key] = *session;
 }
 
 void NimSdk::FlushOfflineBatch() {
@@ -858,9 +872,16 @@ void NimSdk::SetSessionTop(const Json::Value& params, nim_json_cb cb, const void
   result["code"] = 200;
   result["command"] = "top";
   result["total_unread"] = total_unread_;
-  result["session"]["id"] = key.second;
-  result["session"]["type"] = key.first;
-  result["session"]["top"] = top;
+  // The whole record, so that pinning leaves the unread count and last message as they are.
+  const auto known = known_sessions_.find(key);
+  Json::Value& session = result["session"];
+  if (known != known_sessions_.end()) {
+    session = known->second;
+  }
+  session["id"] = key.second;
+  session["type"] = key.first;
+  session["top"] = top;
+  known_sessions_[key] = session;
   Reply(Callback{cb, user_data}, 200, result);
 }
 

@@ -152,6 +152,7 @@ private:
   void OnFrame(HubFrame frame);
   void OnMessage(Json::Value* fields);
   void NotifyCarriedSession(Json::Value* body);
+  void RememberSession(Json::Value* session);
   void OnImNotification(const std::string& type, const Json::Value& fields);
   void OnRtsNotification(const std::string& type, const Json::Value& fields);
   void FlushOfflineBatch();
@@ -199,6 +200,7 @@ private:
   Json::Value offline_batch_{Json::arrayValue};
   MessageLog log_;
   std::set<std::pair<int, std::string>> top_sessions_;
+  std::map<std::pair<int, std::string>, Json::Value> known_sessions_;
   int total_unread_ = 0;
   std::set<std::string> mute_list_;
   std::set<std::string> black_list_;
