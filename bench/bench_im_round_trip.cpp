@@ -37,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultCount = 10000;
 constexpr int kDefaultRepeats = 3;
-constexpr char kTeacher[] = "t_wang_demo";
+constexpr char kTeacher[] = "t_wang_demos";
 constexpr char kStudent[] = "s_wu_you";
 constexpr auto kReplyDeadline = std::chrono::seconds(10);
 

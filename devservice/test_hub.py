@@ -22,7 +22,7 @@ import hub as hub_module  # noqa: E402
 import hub_frames  # noqa: E402
 from test_hub_fuzz import Recorder, demo_hub  # noqa: E402
 
-TEACHER, WU, HE = "t_wang_demo", "s_wu_you", "s_he_tian"
+TEACHER, WU, HE = "t_wang_demos", "s_wu_you", "s_he_tian"
 LIN, ZHAO, CHEN = "s_lin_xiaoyu", "s_zhao_ming", "s_chen_si"
 TEAM = "1001"
 DEADLINE = 10.0
@@ -303,7 +303,7 @@ class MessageTest(HubTestCase):
                     error = await teacher.request("send_msg", "error", msg=msg, **on_frame)
                 self.assertEqual((error["code"], error["reason"]), (403, "spoofed_sender"))
                 self.assertIn("spoofed_sender", logs.output[0])
-        own = await teacher.send_text_msg(WU, "from the teacher", from_id="T_WANG_DEMO")
+        own = await teacher.send_text_msg(WU, "from the teacher", from_id="T_WANG_DEMOS")
         self.assertEqual(own["code"], 200)
         await wu.fence()
         self.assertEqual([m["msg_body"] for m in wu.messages()], ["from the teacher"])

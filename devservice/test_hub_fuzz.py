@@ -16,7 +16,7 @@ from hub import Hub, Party  # noqa: E402
 
 ROUNDS = 5000
 TIME_BUDGET = 30.0
-ACCOUNTS = ["t_wang_demo", "s_wu_you", "s_he_tian", "s_lin_xiaoyu", "nobody", "1001"]
+ACCOUNTS = ["t_wang_demos", "s_wu_you", "s_he_tian", "s_lin_xiaoyu", "nobody", "1001"]
 ODD_VALUES = [None, True, 0, -1, 1, 5, 100, 2 ** 70, 1.5, "", "a/b", "..", "x\u0000y", "\ud800", "三",
               [], {}, [1, [2]], {"k": {"k": {}}}, "x" * 200]
 TEMPLATES = [
@@ -24,7 +24,7 @@ TEMPLATES = [
     {"type": "echo", "data": {"n": 1}},
     {"type": "relay", "to": "s_wu_you", "data": {"n": 1}},
     {"type": "send_msg", "msg": {"to_accid": "s_wu_you", "to_type": 0, "client_msg_id": "m1", "msg_type": 0,
-                                 "msg_body": "hi", "msg_attach": "", "from_id": "t_wang_demo"}},
+                                 "msg_body": "hi", "msg_attach": "", "from_id": "t_wang_demos"}},
     {"type": "send_msg", "msg": {"to_accid": "1001", "to_type": 1, "client_msg_id": "m2", "msg_type": 1,
                                  "msg_attach": "{\"url\":\"https://x\"}"}},
     {"type": "receipt", "to_accid": "s_wu_you", "msg_time": 5},
@@ -131,7 +131,7 @@ class HubFuzzTest(unittest.TestCase):
 
     def test_random_frames_never_raise_and_are_answered_with_frames(self):
         rng = random.Random(20261214)
-        parties = [Recorder(), Recorder("t_wang_demo"), Recorder("s_wu_you")]
+        parties = [Recorder(), Recorder("t_wang_demos"), Recorder("s_wu_you")]
         for party in parties[1:]:
             self.hub.enter(party, party.account)
         started = time.monotonic()

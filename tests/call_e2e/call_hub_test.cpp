@@ -26,7 +26,7 @@
 namespace {
 
 constexpr char kAppId[] = "sig-app";
-constexpr char kTeacher[] = "t_wang_demo";
+constexpr char kTeacher[] = "t_wang_demos";
 constexpr char kStudent[] = "s_lin_xiaoyu";
 // The development service numbers its students from here, in its data's order.
 constexpr int64_t kStudentUid = 2001;

@@ -11,7 +11,7 @@
 // the demo teacher.
 class ImHubLoginTest : public ::testing::Test {
 protected:
-  static constexpr char kTeacher[] = "t_wang_demo";
+  static constexpr char kTeacher[] = "t_wang_demos";
 
   void SetUp() override;
   void TearDown() override;

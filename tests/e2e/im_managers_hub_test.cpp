@@ -206,7 +206,7 @@ TEST_F(ImManagersHubTest, TheTeacherAndAStudentTalkInAChatRoom) {
   EXPECT_EQ(kicked.Wait(), 200);
   ASSERT_TRUE(heard.WaitCount(5, kTestDeadline));
   EXPECT_EQ(heard.Values(),
-            (std::vector<std::string>{"enter 200 t_wang_demo", "note 301 t_wang_demo",
+            (std::vector<std::string>{"enter 200 t_wang_demos", "note 301 t_wang_demos",
                                       "note 301 s_lin_xiaoyu", "text s_lin_xiaoyu 老师好",
                                       "note 303 s_lin_xiaoyu"}));
   rooms->Exit(room_id);

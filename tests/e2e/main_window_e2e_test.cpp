@@ -43,7 +43,7 @@ namespace {
 
 constexpr char kTeacherMobile[] = "13800138000";
 constexpr char kTeacherPassword[] = "vexa-demo-1";
-constexpr char kTeacherAccid[] = "t_wang_demo";
+constexpr char kTeacherAccid[] = "t_wang_demos";
 
 Json::Value ControlJson(const std::string& path) {
   Json::Value value;
@@ -234,7 +234,7 @@ TEST_F(MainWindowE2eTest, KickOutFromTheHubShowsTheBoxAndRestarts) {
   MainWindow* window = Open();
   ASSERT_TRUE(WaitUntil([] { return HubHasOnline(kTeacherAccid); }));
   BoxAnswerer answerer;
-  Control().Post("/_control/hub/kick", R"({"account": "t_wang_demo"})");
+  Control().Post("/_control/hub/kick", R"({"account": "t_wang_demos"})");
   ASSERT_TRUE(WaitUntil([this] { return !Steps().empty(); }));
   ASSERT_EQ(answerer.texts.size(), 1u);
   EXPECT_EQ(answerer.texts[0], QObject::tr("MAIN_WINDOW_SHOWMSGBOX_MSG"));
@@ -266,7 +266,7 @@ TEST_F(MainWindowE2eTest, LostImConnectionShowsTheOutagePageUntilTheImIsBack) {
   MainWindow* window = Open();
   ASSERT_TRUE(WaitUntil([] { return HubHasOnline(kTeacherAccid); }));
   emit TransferStation::GetInstance()->SignalSwitchWidget(kPageBill, 0, nullptr);
-  Control().Post("/_control/hub/drop", R"({"account": "t_wang_demo"})");
+  Control().Post("/_control/hub/drop", R"({"account": "t_wang_demos"})");
   EXPECT_TRUE(
       WaitUntil([window] { return window->PageOnScreen() == window->Page(kPageNetOutage); }));
   // The login manager brings the IM back; the bill page returns with it.

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kTeacher[] = "t_wang_demo";
+const char kTeacher[] = "t_wang_demos";
 const char kStudent[] = "s_lin_xiaoyu";
 
 using Result = std::pair<int, Json::Value>;

@@ -242,11 +242,11 @@ TEST_F(SignInTest, PasswordSignInBringsEveryVendorOnlineAndLogoutTakesThemOff) {
   EXPECT_TRUE(CurrentUserInfo::GetInstance().GetIsCompleted());
   EXPECT_EQ(GetLoginAccountInfo().GetMobile(), kTeacherMobile);
   EXPECT_EQ(GetLoginAccountInfo().GetPassword(), kTeacherPassword);
-  EXPECT_EQ(GetLoginAccountInfo().GetAccid(), "t_wang_demo");
-  EXPECT_EQ(agora_.GetAccount(), "t_wang_demo");
-  EXPECT_EQ(zego_.GetToken(), "t_wang_demo");
+  EXPECT_EQ(GetLoginAccountInfo().GetAccid(), "t_wang_demos");
+  EXPECT_EQ(agora_.GetAccount(), "t_wang_demos");
+  EXPECT_EQ(zego_.GetToken(), "t_wang_demos");
   EXPECT_EQ(cache_->GetValue("token"), ApiSettings::GetToken());
-  EXPECT_TRUE(HubHasOnline("t_wang_demo"));
+  EXPECT_TRUE(HubHasOnline("t_wang_demos"));
   ASSERT_TRUE(WaitUntil([this] { return manager_.GetOnlineTypes().size() == 3u; }));
 
   // The new session's credentials open the teacher's own pages.
@@ -257,7 +257,7 @@ TEST_F(SignInTest, PasswordSignInBringsEveryVendorOnlineAndLogoutTakesThemOff) {
   EXPECT_EQ(CurrentUserInfo::GetInstance().GetGradeName(), u"初一");
 
   manager_.LogoutAllClients();
-  EXPECT_TRUE(WaitUntil([] { return !HubHasOnline("t_wang_demo"); }));
+  EXPECT_TRUE(WaitUntil([] { return !HubHasOnline("t_wang_demos"); }));
   EXPECT_TRUE(WaitUntil([] { return ControlJson("/_control/login/state")["sessions"].empty(); }));
   EXPECT_FALSE(agora_.IsLogin());
   EXPECT_FALSE(netease_.IsLogin());
@@ -298,7 +298,7 @@ TEST_F(SignInTest, WrongPasswordShowsItsMessageAndLeavesNoVendorOnline) {
   EXPECT_EQ(outcome.message, u"账号与密码不匹配");
   EXPECT_EQ(manager_.GetState(), LoginManager::kFailed);
   EXPECT_TRUE(manager_.GetOnlineTypes().empty());
-  EXPECT_FALSE(HubHasOnline("t_wang_demo"));
+  EXPECT_FALSE(HubHasOnline("t_wang_demos"));
 }
 
 TEST_F(SignInTest, SignInReplyWithoutItsFieldsEndsWithTheServiceMessage) {
@@ -496,9 +496,9 @@ TEST_F(ImSdkSignInTest, SignInLogsTheImAccountInAtTheHubAndLogoutTakesItOff) {
   ASSERT_TRUE(outcome.Ended());
   EXPECT_EQ(outcome.successes, 1) << outcome.code;
   EXPECT_TRUE(im_.IsLogin());
-  EXPECT_TRUE(HubHasOnline("t_wang_demo"));
+  EXPECT_TRUE(HubHasOnline("t_wang_demos"));
   manager_.LogoutAllClients();
-  EXPECT_TRUE(WaitUntil([] { return !HubHasOnline("t_wang_demo"); }));
+  EXPECT_TRUE(WaitUntil([] { return !HubHasOnline("t_wang_demos"); }));
 }
 
 // Every vendor for real, as start-up makes them: NetEase over the IM SDK and Agora
@@ -542,7 +542,7 @@ TEST_F(EveryVendorSignInTest, PasswordAndSmsSignInsBringEveryVendorOnlineAndLogo
     const char* accid;
   };
   const Case cases[] = {
-      {"password", kTeacherMobile, kTeacherPassword, false, "t_wang_demo"},
+      {"password", kTeacherMobile, kTeacherPassword, false, "t_wang_demos"},
       {"sms code", kSecondMobile, kSmsDemoCode, true, "t_li_demo"},
   };
   ASSERT_TRUE(started_) << "the IM SDK library did not load";

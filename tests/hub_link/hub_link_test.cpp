@@ -21,7 +21,7 @@
 
 namespace {
 
-const char kTeacher[] = "t_wang_demo";
+const char kTeacher[] = "t_wang_demos";
 const char kStudent[] = "s_wu_you";
 
 // Who serves the link: its own reader thread, or a loop of its owner's.

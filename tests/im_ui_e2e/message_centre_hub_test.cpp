@@ -56,7 +56,7 @@ protected:
     long status = 0;
     const std::string reply =
         Control().Post("/_control/hub/students/" + std::string(kStudent) + "/send",
-                       R"({"to": "t_wang_demo", "kind": ")" + kind + R"("})", &status);
+                       R"({"to": "t_wang_demos", "kind": ")" + kind + R"("})", &status);
     ASSERT_EQ(status, 200) << kind << ": " << reply;
   }
 

@@ -41,7 +41,7 @@ TEST(VendorAdaptersTest, NeteaseClientFollowsTheImLoginManager) {
   Told success;
   Told failure;
   // No application key: the IM layer refuses the log-in on the UI-helper thread.
-  client.SetLoginInfo("t_wang_demo", "token");
+  client.SetLoginInfo("t_wang_demos", "token");
   client.Login([&success](int code, const std::u16string& text) { success.Set(code, text); },
                [&failure](int code, const std::u16string& text) { failure.Set(code, text); });
   ASSERT_TRUE(WaitUntil([&failure] { return failure.Calls() == 1; }));

@@ -216,7 +216,7 @@ protected:
         [this] {
           return ControlJson("/_control/login/state")["sessions"].toArray() ==
                      QJsonArray{"13800138000"} &&
-                 ControlJson("/_control/hub/state")["online"].toObject().contains("t_wang_demo");
+                 ControlJson("/_control/hub/state")["online"].toObject().contains("t_wang_demos");
         },
         kSignInDeadline);
     EXPECT_TRUE(signed_in) << Output().toStdString();
@@ -267,7 +267,7 @@ TEST_F(ProgramSignInTest, KickOutShowsItsBoxAndTheLoginWindowComesBack) {
   const QString main_window = FindWindow(kMainTitle, kSignInDeadline);
   ASSERT_FALSE(main_window.isEmpty()) << Output().toStdString();
 
-  control_.Post("/_control/hub/kick", R"({"account": "t_wang_demo"})");
+  control_.Post("/_control/hub/kick", R"({"account": "t_wang_demos"})");
   // The box takes the focus; Escape closes it like its close button, and any answer ends
   // the session.
   EXPECT_TRUE(WaitUntil(

@@ -20,7 +20,7 @@
 
 namespace {
 
-const char kTeacher[] = "t_wang_demo";
+const char kTeacher[] = "t_wang_demos";
 const char kStudent[] = "s_lin_xiaoyu";
 const char kRoom[] = "lesson-zego-1";
 constexpr ZegoWindowHandle kRemoteView = 9;

@@ -26,7 +26,7 @@ namespace {
 using Events = std::vector<std::string>;
 
 constexpr char kAppId[] = "sig-app";
-constexpr char kTeacher[] = "t_wang_demo";
+constexpr char kTeacher[] = "t_wang_demos";
 constexpr char kStudent[] = "s_lin_xiaoyu";
 
 Json::Value Parse(const std::string& text) {

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr char kTeacher[] = "t_wang_demo";
+constexpr char kTeacher[] = "t_wang_demos";
 constexpr char kStudent[] = "s_lin_xiaoyu";
 constexpr int kCommands = 50;
 
