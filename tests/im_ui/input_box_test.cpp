@@ -300,6 +300,14 @@ TEST_F(InputBoxTest, AConfirmedScreenshotBecomesAThumbnailAndACancelledOneAddsNo
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(editor_->toPlainText().isEmpty());
 
+  // Confirming before anything was selected hands over an empty picture.
+  CaptureScreen* empty = open_overlay();
+  ASSERT_NE(empty, nullptr);
+  emit empty->SignalCompleteCature(QPixmap());
+  empty->SlotClose();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(editor_->toPlainText().isEmpty());
+
   CaptureScreen* confirmed = open_overlay();
   ASSERT_NE(confirmed, nullptr);
   emit confirmed->SignalCompleteCature(Picture(400, 300));

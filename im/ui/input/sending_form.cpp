@@ -254,6 +254,10 @@ void SendingForm::SlotClickEmoji(const std::u16string& /*tag*/, const std::strin
 }
 
 void SendingForm::SlotMixRichText(const QPixmap& picture) {
+  // A capture confirmed before anything was selected hands over no picture.
+  if (picture.isNull()) {
+    return;
+  }
   std::u16string base;
   const QString full =
       QString::fromStdU16String(ChatBubbleExternalParse().MakeTempImagePath(session_id_, base));
