@@ -318,27 +318,30 @@ class Hub:
         receivers = self._receivers(party.account, msg["to_type"], msg["to_accid"])
         if isinstance(receivers, int):
             return receivers, {}
+        last = {"msg_client_id": msg["client_msg_id"], "msg_server_id": msg["msg_id_server"],
+                "msg_from_account": msg["from_id"], "msg_time": msg["time"], "msg_type": msg["msg_type"],
+                "msg_body": msg["msg_body"], "msg_attach": msg["msg_attach"]}
+        talk_id = party.account if msg["to_type"] == P2P else msg["to_accid"]
         for account in receivers:
-            talk_id = party.account if msg["to_type"] == P2P else msg["to_accid"]
+            session = self._note_session(account, msg["to_type"], talk_id, last, unread=True)
             copy = dict(msg, talk_id=talk_id)
-            session = self._note_session(account, talk_id, copy, unread=True)
             self.deliver_to_account(account, make_frame("msg", feature=FEATURE_LIVE, msg=copy, **session))
-        own = dict(msg, talk_id=msg["to_accid"])
-        session = self._note_session(party.account, msg["to_accid"], own, unread=False)
-        self.deliver_to_account(party.account, make_frame("msg", feature=FEATURE_SYNC, msg=own, **session),
-                                keep=False, exclude=party)
+        session = self._note_session(party.account, msg["to_type"], msg["to_accid"], last, unread=False)
+        # The sender's own copy is made only for another client of its account to get.
+        if any(p is not party for p in self.parties.get(party.account, ())):
+            own = dict(msg, talk_id=msg["to_accid"])
+            self.deliver_to_account(party.account, make_frame("msg", feature=FEATURE_SYNC, msg=own, **session),
+                                    keep=False, exclude=party)
         return 200, session
 
-    def _note_session(self, account, talk_id, msg, unread):
-        """Notes a message in the account's session; returns the session fields a delivered
-        message carries, so that it needs no notice of its own."""
-        key = (msg["to_type"], talk_id)
-        session = self.sessions[account].setdefault(key, {"id": talk_id, "type": msg["to_type"],
-                                                          "unread_count": 0})
-        session.update(msg_client_id=msg["client_msg_id"], msg_server_id=msg["msg_id_server"],
-                       msg_from_account=msg["from_id"], msg_time=msg["time"], msg_type=msg["msg_type"],
-                       msg_body=msg["msg_body"], msg_attach=msg["msg_attach"])
-        session["unread_count"] += 1 if unread else 0
+    def _note_session(self, account, to_type, talk_id, last, unread):
+        """Notes a message (its session fields, last) in the account's session; returns the session
+        fields a delivered message carries, so that it needs no notice of its own."""
+        blank = {"id": talk_id, "type": to_type, "unread_count": 0}
+        session = self.sessions[account].setdefault((to_type, talk_id), blank)
+        session.update(last)
+        if unread:
+            session["unread_count"] += 1
         return {"session": dict(session), "total_unread": self._total_unread(account)}
 
     def _total_unread(self, account):

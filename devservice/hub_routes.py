@@ -50,17 +50,19 @@ class SocketParty(Party):
         self.flush_later = None
         self.ended = False
         self.closer = None
+        # Made on the loop that serves the connection; looked up once, not per frame.
+        self.loop = asyncio.get_running_loop()
 
     def deliver(self, frame):
         if self._add(frame) and self.flush_soon is None:
             if self.flush_later is not None:
                 self.flush_later.cancel()
                 self.flush_later = None
-            self.flush_soon = asyncio.get_running_loop().call_soon(self.flush)
+            self.flush_soon = self.loop.call_soon(self.flush)
 
     def deliver_ack(self, frame):
         if self._add(frame) and self.flush_soon is None and self.flush_later is None:
-            self.flush_later = asyncio.get_running_loop().call_later(ACK_LINGER, self.flush)
+            self.flush_later = self.loop.call_later(ACK_LINGER, self.flush)
 
     def _add(self, frame):
         if self.ended:
