@@ -36,32 +36,65 @@ def directory(data):
     return {"accounts": [{"accid": a["accid"], "name": a["name"]} for a in accounts], "teams": data["teams"]}
 
 
+class WriteBatch:
+    """The connections with frames waiting to be written. What one received frame makes
+    is written as soon as its handling ends, with no loop turn in between; what a timer or
+    a test control makes waits for the next loop turn, so that it too leaves in one write."""
+
+    def __init__(self):
+        self.parties = {}
+        self.holding = False
+        self.later = None
+
+    def add(self, party):
+        self.parties[party] = None
+        if not self.holding and self.later is None:
+            self.later = asyncio.get_running_loop().call_soon(self.write)
+
+    def waiting(self, party):
+        return party in self.parties
+
+    def during(self, handle, *args):
+        """Calls handle(*args) and writes what it made when it ends."""
+        self.holding = True
+        try:
+            handle(*args)
+        finally:
+            self.holding = False
+            self.write()
+
+    def write(self):
+        if self.later is not None:
+            self.later.cancel()
+            self.later = None
+        parties, self.parties = self.parties, {}
+        for party in parties:
+            party.flush()
+
+
 class SocketParty(Party):
     """A client connection. Frames are written straight to its transport, in order: those
     made while one frame of any party is handled leave together in one write. An
     acknowledgement may wait up to ACK_LINGER for the party's next frame and leave with it,
     so that it does not stand in the way of what the hub relays."""
 
-    def __init__(self, ws, transport):
+    def __init__(self, ws, transport, writes=None):
         self.ws = ws
         self.transport = transport
         self.unwritten = []
-        self.flush_soon = None
         self.flush_later = None
         self.ended = False
         self.closer = None
+        self.writes = writes or WriteBatch()
         # Made on the loop that serves the connection; looked up once, not per frame.
         self.loop = asyncio.get_running_loop()
 
     def deliver(self, frame):
-        if self._add(frame) and self.flush_soon is None:
-            if self.flush_later is not None:
-                self.flush_later.cancel()
-                self.flush_later = None
-            self.flush_soon = self.loop.call_soon(self.flush)
+        if self._add(frame):
+            self.writes.add(self)
 
     def deliver_ack(self, frame):
-        if self._add(frame) and self.flush_soon is None and self.flush_later is None:
+        if self._add(frame) and self.flush_later is None and not self.writes.waiting(self):
             self.flush_later = self.loop.call_later(ACK_LINGER, self.flush)
 
     def _add(self, frame):
@@ -71,10 +104,9 @@ class SocketParty(Party):
         return True
 
     def flush(self):
-        for handle in (self.flush_soon, self.flush_later):
-            if handle is not None:
-                handle.cancel()
-        self.flush_soon = self.flush_later = None
+        if self.flush_later is not None:
+            self.flush_later.cancel()
+            self.flush_later = None
         data, self.unwritten = b"".join(self.unwritten), []
         if not data or self.transport is None or self.transport.is_closing():
             return
@@ -105,15 +137,16 @@ async def hub_socket(request):
     hub = request.app[HUB]["hub"]
     ws = web.WebSocketResponse(max_msg_size=MAX_MESSAGE_BYTES)
     await ws.prepare(request)
-    party = SocketParty(ws, request.transport)
+    writes = request.app[HUB]["writes"]
+    party = SocketParty(ws, request.transport, writes)
     sockets = request.app[HUB]["sockets"]
     sockets.add(party)
     try:
         async for message in ws:
             if message.type == WSMsgType.TEXT:
-                hub.receive(party, message.data)
+                writes.during(hub.receive, party, message.data)
             elif message.type == WSMsgType.BINARY:
-                hub.refuse(party, FrameError("malformed", "binary message"))
+                writes.during(hub.refuse, party, FrameError("malformed", "binary message"))
             if party.ended:
                 break
     finally:
@@ -222,7 +255,8 @@ def add_routes(app, data, clock, reply_delay):
     tokens = TokenBook(hub.names)
     hub.check_token = tokens.check
     students = Students(hub, data, reply_delay)
-    app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set()}
+    app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set(),
+                "writes": WriteBatch()}
     app[HUB].update(sig=hub_sig.add_routes(app, hub, students), room=hub_room.add_routes(app, hub, students),
                     lessons=hub_lesson.add_routes(app, hub, students))
     app[HUB].update(chatroom=hub_chatroom.add_routes(app, hub, students))

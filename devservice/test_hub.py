@@ -843,6 +843,23 @@ class SocketWriteTest(unittest.IsolatedAsyncioTestCase):
                                                                            {"type": "msg"}]])
         self.assertIsNone(self.party.flush_later)
 
+    async def test_what_a_frame_makes_is_written_when_its_handling_ends(self):
+        hub, writes = demo_hub(), hub_routes.WriteBatch()
+        teacher, wu = (hub_routes.SocketParty(FakeSocket(), FakeTransport(), writes) for _ in range(2))
+        hub.enter(teacher, TEACHER)
+        hub.enter(wu, WU)
+
+        def types(party):
+            return [[f["type"] for f in text_frames(w)] for w in party.transport.writes]
+
+        with unittest.mock.patch.object(hub_routes, "ACK_LINGER", 3600):
+            writes.during(hub.receive, teacher, text_frame(WU, "你好"))
+        # No loop turn in between: the message is out, its ack waits for the sender's next frame.
+        self.assertEqual((types(wu), types(teacher)), ([["msg"]], []))
+        writes.during(hub.receive, wu, json.dumps({"v": 1, "type": "relay", "to": TEACHER, "data": "x"}))
+        self.assertEqual(types(teacher), [["send_msg_ack", "relay"]])
+        self.assertIsNone(writes.later)
+
     async def test_ending_writes_what_waits_then_closes(self):
         self.party.deliver_ack({"type": "send_msg_ack"})
         self.party.end(1000)
