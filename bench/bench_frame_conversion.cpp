@@ -60,12 +60,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int repeats = 9;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string(argv[i]) == "--repeats") {
-      repeats = std::max(1, std::atoi(argv[i + 1]));
-    }
-  }
+  const int repeats = Option(argc, argv, "--repeats", 9);
   const std::vector<uint8_t> frame = Frame();
   const size_t out_size = static_cast<size_t>(kOutWidth) * kOutHeight * 4;
   std::vector<uint8_t> store_out(out_size);

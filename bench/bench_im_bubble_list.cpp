@@ -159,12 +159,7 @@ void PrintRun(const char* name, const std::vector<Run>& runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int repeats = 5;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--repeats") == 0) {
-      repeats = std::max(1, std::atoi(argv[i + 1]));
-    }
-  }
+  const int repeats = Option(argc, argv, "--repeats", 5);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }

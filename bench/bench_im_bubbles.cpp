@@ -188,12 +188,7 @@ void LoadEmojiTable(const QTemporaryDir& scratch) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int repeats = 11;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--repeats") == 0) {
-      repeats = std::max(1, std::atoi(argv[i + 1]));
-    }
-  }
+  const int repeats = Option(argc, argv, "--repeats", 11);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }

@@ -245,15 +245,6 @@ Run ImRun(Mailbox* replies, int count, int round) {
   });
 }
 
-int Option(int argc, char** argv, const char* name, int fallback) {
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], name) == 0) {
-      return std::max(1, std::atoi(argv[i + 1]));
-    }
-  }
-  return fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

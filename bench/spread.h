@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 // What a benchmark prints of its repeats.
@@ -31,4 +33,14 @@ Spread Over(const std::vector<Run>& runs, F field) {
 inline void PrintSpread(const char* what, const Spread& spread, const char* unit) {
   std::printf("    %-22s min %9.3f  median %9.3f  max %9.3f %s\n", what, spread.min, spread.median,
               spread.max, unit);
+}
+
+// The positive number after `name` on the command line, else fallback.
+inline int Option(int argc, char** argv, const char* name, int fallback) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], name) == 0) {
+      return std::max(1, std::atoi(argv[i + 1]));
+    }
+  }
+  return fallback;
 }
