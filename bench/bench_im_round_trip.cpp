@@ -5,11 +5,14 @@
 // party is a raw hub link logged in as a student that is not simulated; it
 // answers each text with the same text and each relay with the same data.
 // Every loop runs one round trip at a time, 10,000 each (--count N changes
-// it), and checks every reply. Two more loops show where the time goes: an
-// echo on one hub link (the hub crossed once), and the same texts sent from a
-// raw hub link instead of the SDK (what the hub does for a message without the
-// SDK). Prints, over the repeats, min/median/max of the times, of the ratios,
-// and of the p50 and p99 latency.
+// it), and checks every reply. The loops take turns in blocks of 100 round
+// trips (--block N), so that a machine busier for a while slows them alike;
+// --loop K (1 echo, 2 relay, 3 raw IM, 4 IM) runs that loop alone, for a
+// profiler. Two more loops show where the time goes: an echo on one hub link
+// (the hub crossed once), and the same texts sent from a raw hub link instead
+// of the SDK (what the hub does for a message without the SDK). Prints, over
+// the repeats, min/median/max of the times, of the ratios, and of the p50 and
+// p99 latency.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -37,6 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultCount = 10000;
 constexpr int kDefaultRepeats = 3;
+constexpr int kDefaultBlock = 100;
 constexpr char kTeacher[] = "t_wang_demos";
 constexpr char kStudent[] = "s_wu_you";
 constexpr auto kReplyDeadline = std::chrono::seconds(10);
@@ -81,34 +85,47 @@ private:
   std::vector<Json::Value> values_;
 };
 
+// The latencies of one loop, gathered block by block.
+class Series {
+public:
+  // Runs count round trips, one at a time; round_trip(i) does the i-th and tells
+  // whether its reply was right.
+  bool Add(int first, int count, const std::function<bool(int)>& round_trip) {
+    for (int i = first; i < first + count; ++i) {
+      const Clock::time_point sent = Clock::now();
+      const bool good = round_trip(i);
+      latencies_ms_.push_back(
+          std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+      if (!good) {
+        return false;
+      }
+    }
+    return true;
+  }
+  double Seconds() const {
+    double sum_ms = 0;
+    for (double ms : latencies_ms_) {
+      sum_ms += ms;
+    }
+    return sum_ms / 1000;
+  }
+  double Percentile(int percent) {
+    std::sort(latencies_ms_.begin(), latencies_ms_.end());
+    return latencies_ms_.empty() ? 0 : latencies_ms_[latencies_ms_.size() * percent / 100];
+  }
+
+private:
+  std::vector<double> latencies_ms_;
+};
+
 struct Run {
   double seconds = 0;
   double p50_ms = 0;
   double p99_ms = 0;
-  bool good = false;
 };
 
-// Times count round trips, one at a time; round_trip(i) does the i-th and
-// tells whether its reply was right.
-Run Timed(int count, const std::function<bool(int)>& round_trip) {
-  std::vector<double> latencies_ms;
-  latencies_ms.reserve(count);
-  bool good = true;
-  const Clock::time_point start = Clock::now();
-  for (int i = 0; i < count && good; ++i) {
-    const Clock::time_point sent = Clock::now();
-    good = round_trip(i);
-    latencies_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
-  }
-  Run run;
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::sort(latencies_ms.begin(), latencies_ms.end());
-  run.good = good && !latencies_ms.empty();
-  if (run.good) {
-    run.p50_ms = latencies_ms[latencies_ms.size() / 2];
-    run.p99_ms = latencies_ms[latencies_ms.size() * 99 / 100];
-  }
-  return run;
+Run Summary(Series* series) {
+  return Run{series->Seconds(), series->Percentile(50), series->Percentile(99)};
 }
 
 // A raw hub link logged in to the hub; frames of interest land in its mailbox.
@@ -173,8 +190,8 @@ bool LoggedIn(RawParty* party) {
   return party->mailbox().Take(&answer) && answer["code"].asInt() == 200;
 }
 
-Run EchoRun(RawParty* party, int count) {
-  return Timed(count, [party](int i) {
+std::function<bool(int)> EchoTrip(RawParty* party) {
+  return [party](int i) {
     Json::Value echo;
     echo["type"] = "echo";
     echo["data"] = "ping " + std::to_string(i);
@@ -182,12 +199,12 @@ Run EchoRun(RawParty* party, int count) {
     Json::Value answer;
     return party->mailbox().Take(&answer) && answer["seq"].asInt() == i + 1 &&
            answer["data"].asString() == echo["data"].asString();
-  });
+  };
 }
 
 // The floor of the two-party path: a frame relayed to the answering student and back.
-Run RelayRun(RawParty* party, int count) {
-  return Timed(count, [party](int i) {
+std::function<bool(int)> RelayTrip(RawParty* party) {
+  return [party](int i) {
     Json::Value relay;
     relay["type"] = "relay";
     relay["to"] = kStudent;
@@ -197,7 +214,7 @@ Run RelayRun(RawParty* party, int count) {
     return party->mailbox().Take(&answer) && answer["type"].asString() == "relay" &&
            answer["from_id"].asString() == kStudent &&
            answer["data"].asString() == relay["data"].asString();
-  });
+  };
 }
 
 // A text to the answering student, as the SDK's frame carries it.
@@ -212,8 +229,8 @@ Json::Value TextTo(const std::string& id) {
 }
 
 // The same exchange as the SDK's, from a raw hub link.
-Run RawImRun(RawParty* party, int count, int round) {
-  return Timed(count, [party, round](int i) {
+std::function<bool(int)> RawImTrip(RawParty* party, int round) {
+  return [party, round](int i) {
     const std::string id = "raw" + std::to_string(round) + "-" + std::to_string(i);
     Json::Value text;
     text["type"] = "send_msg";
@@ -223,7 +240,7 @@ Run RawImRun(RawParty* party, int count, int round) {
     return party->mailbox().Take(&reply) &&
            reply["msg"]["client_msg_id"].asString() == "re-" + id &&
            reply["msg"]["msg_body"].asString() == "text " + id;
-  });
+  };
 }
 
 void OnSdkResult(int code, const char* json, const void* user_data) {
@@ -232,8 +249,8 @@ void OnSdkResult(int code, const char* json, const void* user_data) {
   static_cast<Mailbox*>(const_cast<void*>(user_data))->Put(value);
 }
 
-Run ImRun(Mailbox* replies, int count, int round) {
-  return Timed(count, [replies, round](int i) {
+std::function<bool(int)> ImTrip(Mailbox* replies, int round) {
+  return [replies, round](int i) {
     const std::string id = "r" + std::to_string(round) + "-" + std::to_string(i);
     Json::Value params;
     params["msg"] = TextTo(id);
@@ -242,7 +259,7 @@ Run ImRun(Mailbox* replies, int count, int round) {
     return replies->Take(&reply) && reply["content"]["from_id"].asString() == kStudent &&
            reply["content"]["client_msg_id"].asString() == "re-" + id &&
            reply["content"]["msg_body"].asString() == "text " + id;
-  });
+  };
 }
 
 }  // namespace
@@ -250,6 +267,8 @@ Run ImRun(Mailbox* replies, int count, int round) {
 int main(int argc, char** argv) {
   const int count = Option(argc, argv, "--count", kDefaultCount);
   const int repeats = Option(argc, argv, "--repeats", kDefaultRepeats);
+  const int block = Option(argc, argv, "--block", kDefaultBlock);
+  const int only = Option(argc, argv, "--loop", 0);
   setenv("VEXA_SOURCE_DIR", VEXA_SOURCE_DIR, 0);
   DevServiceProcess service;
   if (!service.started()) {
@@ -297,12 +316,21 @@ int main(int argc, char** argv) {
   std::vector<double> raw_ratios;
   bool all_good = true;
   for (int repeat = 0; repeat < repeats && all_good; ++repeat) {
-    echo_runs.push_back(EchoRun(&floor, count));
-    relay_runs.push_back(RelayRun(&floor, count));
-    raw_runs.push_back(RawImRun(&floor, count, repeat));
-    im_runs.push_back(ImRun(&replies, count, repeat));
-    all_good = echo_runs.back().good && relay_runs.back().good && raw_runs.back().good &&
-               im_runs.back().good;
+    const std::function<bool(int)> trips[] = {EchoTrip(&floor), RelayTrip(&floor),
+                                              RawImTrip(&floor, repeat), ImTrip(&replies, repeat)};
+    Series series[4];
+    // The loops take turns block by block, so that a machine busier for a while
+    // slows all four alike and their ratios hold.
+    for (int first = 0; first < count && all_good; first += block) {
+      const int size = std::min(block, count - first);
+      for (int loop = 0; loop < 4 && all_good; ++loop) {
+        all_good = (only != 0 && only != loop + 1) || series[loop].Add(first, size, trips[loop]);
+      }
+    }
+    echo_runs.push_back(Summary(&series[0]));
+    relay_runs.push_back(Summary(&series[1]));
+    raw_runs.push_back(Summary(&series[2]));
+    im_runs.push_back(Summary(&series[3]));
     ratios.push_back(im_runs.back().seconds / relay_runs.back().seconds);
     echo_ratios.push_back(im_runs.back().seconds / echo_runs.back().seconds);
     raw_ratios.push_back(im_runs.back().seconds / raw_runs.back().seconds);

@@ -42,10 +42,6 @@ class Party:
     def deliver(self, frame):
         raise NotImplementedError
 
-    def deliver_ack(self, frame):
-        """An acknowledgement, which may wait for the party's next frame."""
-        self.deliver(frame)
-
     def end(self, code):
         """Stops the party's connection after what was delivered so far."""
 
@@ -308,7 +304,7 @@ class Hub:
         }
         # Receivers first: the sender's answer is off the path the message takes.
         code, own_session = self.relay_msg(party, msg)
-        party.deliver_ack(make_frame("send_msg_ack", frame.get("seq"), code=code, talk_id=to,
+        party.deliver(make_frame("send_msg_ack", frame.get("seq"), code=code, talk_id=to,
                                  client_msg_id=msg["client_msg_id"], msg_id_server=msg["msg_id_server"],
                                  msg_timetag=msg["time"], **own_session))
 

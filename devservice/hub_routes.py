@@ -24,8 +24,6 @@ PATH = "/hub"
 MAX_MESSAGE_BYTES = 1024 * 1024
 # A client whose unread frames pass this is closed rather than kept in memory.
 MAX_UNREAD_BYTES = 8 * 1024 * 1024
-# How long a message's acknowledgement may wait for the next frame to its connection, in seconds.
-ACK_LINGER = 0.001
 TEXT_OPCODE = 0x1
 HUB = web.AppKey("hub", dict) if hasattr(web, "AppKey") else "hub"
 
@@ -51,9 +49,6 @@ class WriteBatch:
         if not self.holding and self.later is None:
             self.later = asyncio.get_running_loop().call_soon(self.write)
 
-    def waiting(self, party):
-        return party in self.parties
-
     def during(self, handle, *args):
         """Calls handle(*args) and writes what it made when it ends."""
         self.holding = True
@@ -74,28 +69,19 @@ class WriteBatch:
 
 class SocketParty(Party):
     """A client connection. Frames are written straight to its transport, in order: those
-    made while one frame of any party is handled leave together in one write. An
-    acknowledgement may wait up to ACK_LINGER for the party's next frame and leave with it,
-    so that it does not stand in the way of what the hub relays."""
+    made while one frame of any party is handled leave together in one write."""
 
     def __init__(self, ws, transport, writes=None):
         self.ws = ws
         self.transport = transport
         self.unwritten = []
-        self.flush_later = None
         self.ended = False
         self.closer = None
         self.writes = writes or WriteBatch()
-        # Made on the loop that serves the connection; looked up once, not per frame.
-        self.loop = asyncio.get_running_loop()
 
     def deliver(self, frame):
         if self._add(frame):
             self.writes.add(self)
-
-    def deliver_ack(self, frame):
-        if self._add(frame) and self.flush_later is None and not self.writes.waiting(self):
-            self.flush_later = self.loop.call_later(ACK_LINGER, self.flush)
 
     def _add(self, frame):
         if self.ended:
@@ -104,9 +90,6 @@ class SocketParty(Party):
         return True
 
     def flush(self):
-        if self.flush_later is not None:
-            self.flush_later.cancel()
-            self.flush_later = None
         data, self.unwritten = b"".join(self.unwritten), []
         if not data or self.transport is None or self.transport.is_closing():
             return

@@ -831,18 +831,6 @@ class SocketWriteTest(unittest.IsolatedAsyncioTestCase):
         self.assertEqual([text_frames(w) for w in self.transport.writes],
                          [[{"type": "a", "data": "三" * 100}, {"type": "b"}]])
 
-    async def test_an_ack_waits_for_the_next_frame_and_keeps_its_place(self):
-        # A linger no busy machine outlasts, so that only the next frame can carry the ack.
-        with unittest.mock.patch.object(hub_routes, "ACK_LINGER", 3600):
-            self.party.deliver_ack({"type": "send_msg_ack"})
-        await self.turn()
-        self.assertEqual(self.transport.writes, [])
-        self.party.deliver({"type": "msg"})
-        await self.turn()
-        self.assertEqual([text_frames(w) for w in self.transport.writes], [[{"type": "send_msg_ack"},
-                                                                           {"type": "msg"}]])
-        self.assertIsNone(self.party.flush_later)
-
     async def test_what_a_frame_makes_is_written_when_its_handling_ends(self):
         hub, writes = demo_hub(), hub_routes.WriteBatch()
         teacher, wu = (hub_routes.SocketParty(FakeSocket(), FakeTransport(), writes) for _ in range(2))
@@ -852,16 +840,15 @@ class SocketWriteTest(unittest.IsolatedAsyncioTestCase):
         def types(party):
             return [[f["type"] for f in text_frames(w)] for w in party.transport.writes]
 
-        with unittest.mock.patch.object(hub_routes, "ACK_LINGER", 3600):
-            writes.during(hub.receive, teacher, text_frame(WU, "你好"))
-        # No loop turn in between: the message is out, its ack waits for the sender's next frame.
-        self.assertEqual((types(wu), types(teacher)), ([["msg"]], []))
+        writes.during(hub.receive, teacher, text_frame(WU, "你好"))
+        # No loop turn in between: the message and its ack are out.
+        self.assertEqual((types(wu), types(teacher)), ([["msg"]], [["send_msg_ack"]]))
         writes.during(hub.receive, wu, json.dumps({"v": 1, "type": "relay", "to": TEACHER, "data": "x"}))
-        self.assertEqual(types(teacher), [["send_msg_ack", "relay"]])
+        self.assertEqual(types(teacher), [["send_msg_ack"], ["relay"]])
         self.assertIsNone(writes.later)
 
     async def test_ending_writes_what_waits_then_closes(self):
-        self.party.deliver_ack({"type": "send_msg_ack"})
+        self.party.deliver({"type": "send_msg_ack"})
         self.party.end(1000)
         self.party.deliver({"type": "late"})
         await self.party.closer

@@ -4,12 +4,13 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
-#include <pthread.h>
-#include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -19,35 +20,76 @@ namespace {
 
 const char kDefaultCaFile[] = "all.pem";
 
-// OpenSSL writes to the socket with write(), which raises SIGPIPE when the
-// peer has gone; the guard keeps it blocked and swallows it on this thread.
-class SigpipeGuard {
-public:
-  SigpipeGuard() {
-    sigemptyset(&pipe_);
-    sigaddset(&pipe_, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
-  }
-  ~SigpipeGuard() {
-    if (!was_pending_) {
-      sigset_t pending;
-      sigpending(&pending);
-      if (sigismember(&pending, SIGPIPE) == 1) {
-        const timespec none{0, 0};
-        sigtimedwait(&pipe_, nullptr, &none);
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-  }
+// OpenSSL's socket BIO writes with write(), which raises SIGPIPE when the peer
+// has gone; this one sends with MSG_NOSIGNAL, so a gone peer is a write error
+// and no call costs a signal-mask change.
+int SocketOf(BIO* bio) { return static_cast<int>(reinterpret_cast<intptr_t>(BIO_get_data(bio))); }
 
-private:
-  sigset_t pipe_;
-  sigset_t previous_;
-  bool was_pending_ = false;
-};
+bool ShouldRetry(ssize_t result) {
+  return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+}
+
+int SocketWrite(BIO* bio, const char* data, int length) {
+  BIO_clear_retry_flags(bio);
+  const ssize_t sent = send(SocketOf(bio), data, static_cast<size_t>(length), MSG_NOSIGNAL);
+  if (ShouldRetry(sent)) {
+    BIO_set_retry_write(bio);
+  }
+  return static_cast<int>(sent);
+}
+
+int SocketRead(BIO* bio, char* data, int length) {
+  BIO_clear_retry_flags(bio);
+  const ssize_t received = recv(SocketOf(bio), data, static_cast<size_t>(length), 0);
+  if (ShouldRetry(received)) {
+    BIO_set_retry_read(bio);
+  } else if (received == 0) {
+    BIO_set_flags(bio, BIO_FLAGS_IN_EOF);
+  }
+  return static_cast<int>(received);
+}
+
+long SocketControl(BIO* bio, int command, long, void*) {
+  switch (command) {
+    case BIO_CTRL_FLUSH:
+      return 1;
+    case BIO_C_GET_FD:
+      return SocketOf(bio);
+    case BIO_CTRL_EOF:
+      return BIO_test_flags(bio, BIO_FLAGS_IN_EOF) != 0;
+    default:
+      return 0;
+  }
+}
+
+int SocketCreate(BIO* bio) {
+  BIO_set_init(bio, 1);
+  return 1;
+}
+
+const BIO_METHOD* NoSignalSocket() {
+  static BIO_METHOD* const method = [] {
+    BIO_METHOD* made = BIO_meth_new(
+        BIO_get_new_index() | BIO_TYPE_SOURCE_SINK | BIO_TYPE_DESCRIPTOR, "socket without SIGPIPE");
+    BIO_meth_set_write(made, SocketWrite);
+    BIO_meth_set_read(made, SocketRead);
+    BIO_meth_set_ctrl(made, SocketControl);
+    BIO_meth_set_create(made, SocketCreate);
+    return made;
+  }();
+  return method;
+}
+
+// The BIO reads and writes the descriptor, which the connection's TcpStream owns and closes.
+bool AttachSocket(SSL* ssl, int descriptor) {
+  BIO* bio = BIO_new(NoSignalSocket());
+  if (bio == nullptr) {
+    return false;
+  }
+  BIO_set_data(bio, reinterpret_cast<void*>(static_cast<intptr_t>(descriptor)));
+  SSL_set_bio(ssl, bio, bio);
+  return true;
+}
 
 bool IsIpAddress(const std::string& host) {
   unsigned char address[sizeof(in6_addr)];
@@ -93,7 +135,6 @@ TlsConnection::TlsConnection(std::unique_ptr<TcpStream> sock, SSL_CTX* ssl_conte
 
 TlsConnection::~TlsConnection() {
   if (ssl_ != nullptr && SSL_is_init_finished(ssl_)) {
-    SigpipeGuard guard;
     SSL_shutdown(ssl_);
   }
   SSL_free(ssl_);
@@ -121,16 +162,12 @@ std::unique_ptr<TlsConnection> TlsConnection::Open(std::unique_ptr<TcpStream> so
   }
   SSL* ssl = SSL_new(context);
   std::unique_ptr<TlsConnection> connection(new TlsConnection(std::move(sock), context, ssl));
-  if (ssl == nullptr || SSL_set_fd(ssl, connection->Descriptor()) != 1 || !ExpectHost(ssl, host)) {
+  if (ssl == nullptr || !AttachSocket(ssl, connection->Descriptor()) || !ExpectHost(ssl, host)) {
     ReportFailure(ssl, host);
     return nullptr;
   }
   for (;;) {
-    int result;
-    {
-      SigpipeGuard guard;
-      result = SSL_connect(ssl);
-    }
+    const int result = SSL_connect(ssl);
     if (result == 1) {
       return connection;
     }
@@ -158,8 +195,6 @@ IoResult TlsConnection::Status(int result) const {
 
 IoResult TlsConnection::Read(uint8_t* buffer, size_t length) {
   ERR_clear_error();
-  // Reading may write too: an alert, or an answer to the peer's handshake message.
-  SigpipeGuard guard;
   int result = SSL_read(ssl_, buffer, static_cast<int>(std::min<size_t>(length, INT_MAX)));
   if (result > 0) {
     return {IoStatus::kOk, static_cast<size_t>(result)};
@@ -169,7 +204,6 @@ IoResult TlsConnection::Read(uint8_t* buffer, size_t length) {
 
 IoResult TlsConnection::Write(const uint8_t* buffer, size_t length) {
   ERR_clear_error();
-  SigpipeGuard guard;
   int result = SSL_write(ssl_, buffer, static_cast<int>(std::min<size_t>(length, INT_MAX)));
   if (result > 0) {
     return {IoStatus::kOk, static_cast<size_t>(result)};
