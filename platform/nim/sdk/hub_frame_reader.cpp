@@ -5,6 +5,7 @@
 #include <json/reader.h>
 
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -166,7 +167,17 @@ bool HasKind(const Json::Value& value, Kind kind) {
   return false;
 }
 
-bool IsIdKey(const std::string& key, bool names_are_ids) {
+// Text of the parsed document, read in place: the checks copy nothing.
+struct Span {
+  const char* begin;
+  const char* end;
+  size_t size() const { return static_cast<size_t>(end - begin); }
+  bool operator==(const char* text) const {
+    return std::strlen(text) == size() && std::memcmp(begin, text, size()) == 0;
+  }
+};
+
+bool IsIdKey(const Span& key, bool names_are_ids) {
   if (names_are_ids && key == "name") {
     return true;
   }
@@ -178,8 +189,25 @@ bool IsIdKey(const std::string& key, bool names_are_ids) {
   return false;
 }
 
-bool IsUnicode(const std::string& text) {
-  return easywsclient::IsValidUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+bool IsUnicode(const Span& text) {
+  return easywsclient::IsValidUtf8(reinterpret_cast<const uint8_t*>(text.begin), text.size());
+}
+
+bool IsValidIdSpan(const Span& id) {
+  const size_t size = id.size();
+  if (size == 0 || size > 64 || std::memchr(id.begin, '/', size) != nullptr) {
+    return false;
+  }
+  for (size_t i = 0; i < size; ++i) {
+    const unsigned char c = id.begin[i];
+    const unsigned char next = i + 1 < size ? id.begin[i + 1] : 0;
+    // Control characters, "..", and U+0080 to U+009F (0xC2 0x80 ... 0xC2 0x9F in UTF-8).
+    if (c < 0x20 || c == 0x7f || (c == '.' && next == '.') ||
+        (c == 0xc2 && next >= 0x80 && next <= 0x9f)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string Lower(std::string text) {
@@ -192,24 +220,7 @@ std::string Lower(std::string text) {
 }  // namespace
 
 bool HubFrameReader::IsValidId(const std::string& id) {
-  if (id.empty() || id.size() > 64 || id.find('/') != std::string::npos ||
-      id.find("..") != std::string::npos) {
-    return false;
-  }
-  for (unsigned char c : id) {
-    if (c < 0x20 || c == 0x7f) {
-      return false;
-    }
-  }
-  // U+0080 to U+009F in UTF-8: 0xC2 0x80 ... 0xC2 0x9F.
-  for (size_t i = 0; i + 1 < id.size(); ++i) {
-    unsigned char lead = id[i];
-    unsigned char next = id[i + 1];
-    if (lead == 0xc2 && next >= 0x80 && next <= 0x9f) {
-      return false;
-    }
-  }
-  return true;
+  return IsValidIdSpan(Span{id.data(), id.data() + id.size()});
 }
 
 bool HubFrameReader::WithinDepth(const std::string& text) {
@@ -263,8 +274,9 @@ bool HubFrameReader::TextsSafe(const Json::Value& value, bool names_are_ids, int
     *reason = "too deep";
     return false;
   }
+  Span text{};
   // Escapes can make text that is not Unicode (a lone surrogate); raw bytes too.
-  if (value.isString() && !IsUnicode(value.asString())) {
+  if (value.getString(&text.begin, &text.end) && !IsUnicode(text)) {
     *reason = "text not unicode";
     return false;
   }
@@ -279,16 +291,18 @@ bool HubFrameReader::TextsSafe(const Json::Value& value, bool names_are_ids, int
     return true;
   }
   for (auto it = value.begin(); it != value.end(); ++it) {
-    const std::string key = it.name();
+    Span key{};
+    key.begin = it.memberName(&key.end);
     const Json::Value& item = *it;
     if (!IsUnicode(key)) {
       *reason = "text not unicode";
       return false;
     }
     // An empty session id is how a failed request answers; any other id must be valid.
-    if (item.isString() && IsIdKey(key, names_are_ids) && !item.asString().empty() &&
-        !IsValidId(item.asString())) {
-      *reason = "bad id " + key;
+    Span id{};
+    if (item.getString(&id.begin, &id.end) && id.size() > 0 && IsIdKey(key, names_are_ids) &&
+        !IsValidIdSpan(id)) {
+      *reason = "bad id " + std::string(key.begin, key.end);
       return false;
     }
     if (!TextsSafe(item, names_are_ids, depth + 1, reason)) {
