@@ -21,7 +21,7 @@ SENDER_KEYS = ("from_id", "from_account")
 P2P, TEAM = 0, 1
 FEATURE_LIVE, FEATURE_OFFLINE, FEATURE_SYNC = 0, 1, 3
 KICK_SAME_TYPE = 1
-SESSION_FIELDS = ("session", "total_unread")
+UNREAD_FIELDS = ("unread_count", "total_unread")
 IM_FAMILY = "im"
 MULTISPOT_IN, MULTISPOT_OUT = 2, 3
 TEAM_DEFAULTS = {
@@ -270,8 +270,8 @@ class Hub:
         while mailbox:
             frame = mailbox.popleft()
             if frame["type"] == "msg":
-                # The session it carried is the one of its time: a kept message tells none.
-                frame = {k: v for k, v in frame.items() if k not in SESSION_FIELDS}
+                # The unread counts it carried are those of its time: a kept message tells none.
+                frame = {k: v for k, v in frame.items() if k not in UNREAD_FIELDS}
                 frame["feature"] = FEATURE_OFFLINE
             party.deliver(frame)
 
@@ -303,14 +303,14 @@ class Hub:
             "time": self.clock(), "msg_id_server": next(self.server_ids),
         }
         # Receivers first: the sender's answer is off the path the message takes.
-        code, own_session = self.relay_msg(party, msg)
+        code, own_unread = self.relay_msg(party, msg)
         party.deliver(make_frame("send_msg_ack", frame.get("seq"), code=code, talk_id=to,
                                  client_msg_id=msg["client_msg_id"], msg_id_server=msg["msg_id_server"],
-                                 msg_timetag=msg["time"], **own_session))
+                                 msg_timetag=msg["time"], **own_unread))
 
     def relay_msg(self, party, msg):
         """Delivers a checked message to its receivers and the sender's other clients. Returns
-        the code and, on 200, the sender's session as the message left it (for its answer)."""
+        the code and, on 200, the sender's unread counts as the message left them (for its answer)."""
         receivers = self._receivers(party.account, msg["to_type"], msg["to_accid"])
         if isinstance(receivers, int):
             return receivers, {}
@@ -319,26 +319,26 @@ class Hub:
                 "msg_body": msg["msg_body"], "msg_attach": msg["msg_attach"]}
         talk_id = party.account if msg["to_type"] == P2P else msg["to_accid"]
         for account in receivers:
-            session = self._note_session(account, msg["to_type"], talk_id, last, unread=True)
+            unread = self._note_session(account, msg["to_type"], talk_id, last, unread=True)
             copy = dict(msg, talk_id=talk_id)
-            self.deliver_to_account(account, make_frame("msg", feature=FEATURE_LIVE, msg=copy, **session))
-        session = self._note_session(party.account, msg["to_type"], msg["to_accid"], last, unread=False)
+            self.deliver_to_account(account, make_frame("msg", feature=FEATURE_LIVE, msg=copy, **unread))
+        unread = self._note_session(party.account, msg["to_type"], msg["to_accid"], last, unread=False)
         # The sender's own copy is made only for another client of its account to get.
         if any(p is not party for p in self.parties.get(party.account, ())):
             own = dict(msg, talk_id=msg["to_accid"])
-            self.deliver_to_account(party.account, make_frame("msg", feature=FEATURE_SYNC, msg=own, **session),
+            self.deliver_to_account(party.account, make_frame("msg", feature=FEATURE_SYNC, msg=own, **unread),
                                     keep=False, exclude=party)
-        return 200, session
+        return 200, unread
 
     def _note_session(self, account, to_type, talk_id, last, unread):
-        """Notes a message (its session fields, last) in the account's session; returns the session
-        fields a delivered message carries, so that it needs no notice of its own."""
+        """Notes a message (its session fields, last) in the account's session; returns the unread
+        counts a delivered message carries: the rest of the session record is the message itself."""
         blank = {"id": talk_id, "type": to_type, "unread_count": 0}
         session = self.sessions[account].setdefault((to_type, talk_id), blank)
         session.update(last)
         if unread:
             session["unread_count"] += 1
-        return {"session": dict(session), "total_unread": self._total_unread(account)}
+        return {"unread_count": session["unread_count"], "total_unread": self._total_unread(account)}
 
     def _total_unread(self, account):
         return sum(s["unread_count"] for s in self.sessions[account].values())

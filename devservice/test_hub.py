@@ -34,6 +34,15 @@ def settings():
     return server.load_settings(path, os.path.join(server.HERE, "..", "res", "config", "app_config.json"))
 
 
+def carried_session(msg, unread_count):
+    """The session record a msg frame or an ack stands for: what the message says, with the
+    unread count carried beside it."""
+    return {"id": msg["talk_id"], "type": msg["to_type"], "unread_count": unread_count,
+            "msg_client_id": msg["client_msg_id"], "msg_server_id": msg["msg_id_server"],
+            "msg_from_account": msg["from_id"], "msg_time": msg["time"], "msg_type": msg["msg_type"],
+            "msg_body": msg["msg_body"], "msg_attach": msg["msg_attach"]}
+
+
 class Client:
     """One hub connection; keeps every frame it received, in order."""
 
@@ -354,7 +363,7 @@ class MessageTest(HubTestCase):
         await wu.fence()
         self.assertEqual([(m["msg_body"]) for m in wu.messages()], ["one", "two"])
         self.assertEqual({f["feature"] for f in wu.frames if f["type"] == "msg"}, {1})
-        self.assertEqual([f for f in wu.frames if "session" in f or "total_unread" in f], [])
+        self.assertEqual([f for f in wu.frames if "unread_count" in f or "total_unread" in f], [])
         self.assertEqual(wu.frames[0]["type"], "login_result")
         again = await self.login(WU, client_type=16)
         await again.fence()
@@ -391,21 +400,36 @@ class SessionTest(HubTestCase):
         own = await teacher.request("query_sessions", "sessions")
         self.assertEqual([(s["id"], s["unread_count"]) for s in own["sessions"]], [(TEAM, 0), (WU, 0)])
 
-    async def test_a_message_and_its_ack_carry_the_sessions_it_changed(self):
-        teacher, wu = await self.login(TEACHER), await self.login(WU)
+    async def test_a_message_and_its_ack_carry_the_unread_counts_of_the_sessions_it_changed(self):
+        phone, teacher, wu = await self.login(TEACHER, 2), await self.login(TEACHER), await self.login(WU)
         await teacher.send_text_msg(TEAM, "team first", to_type=1)
         ack = await teacher.send_text_msg(WU, "hi")
-        got = await wu.wait("msg", total_unread=2)
-        self.assertEqual((got["session"]["id"], got["session"]["unread_count"], got["session"]["msg_body"]),
-                         (TEACHER, 1, "hi"))
-        self.assertEqual((ack["session"]["id"], ack["session"]["unread_count"], ack["session"]["msg_body"],
-                          ack["total_unread"]), (WU, 0, "hi", 0))
-        for client in (teacher, wu):
+        await wu.wait("msg", total_unread=2)
+        for client in (phone, teacher, wu):
             await client.fence()
         # One frame per party and message: no separate session notice.
         self.assertEqual([f["type"] for f in teacher.frames],
                          ["login_result", "send_msg_ack", "send_msg_ack", "echo"])
         self.assertEqual([f["type"] for f in wu.frames], ["login_result", "msg", "msg", "echo"])
+        team_got, got = [f for f in wu.frames if f["type"] == "msg"]
+        synced = [f for f in phone.frames if f["type"] == "msg"][-1]
+        sent = {"client_msg_id": ack["client_msg_id"], "to_type": 0, "msg_type": 0, "msg_body": "hi",
+                "msg_attach": "", "from_id": TEACHER, "talk_id": ack["talk_id"], "time": ack["msg_timetag"],
+                "msg_id_server": ack["msg_id_server"]}
+        kept = {client: {(s["type"], s["id"]): s for s in (await client.request("query_sessions", "sessions"))
+                         ["sessions"]} for client in (teacher, wu)}
+        # The record a frame stands for is the kept one: the message's own fields and the count beside it.
+        cases = [
+            ("a received message", got, got["msg"], wu, (0, TEACHER), (1, 2)),
+            ("a received team message", team_got, team_got["msg"], wu, (1, TEAM), (1, 1)),
+            ("the sender's ack", ack, sent, teacher, (0, WU), (0, 0)),
+            ("the copy for the sender's other client", synced, synced["msg"], teacher, (0, WU), (0, 0)),
+        ]
+        for name, frame, msg, client, key, counts in cases:
+            with self.subTest(name):
+                self.assertNotIn("session", frame)
+                self.assertEqual((frame["unread_count"], frame["total_unread"]), counts)
+                self.assertEqual(carried_session(msg, frame["unread_count"]), kept[client][key])
 
 
 class TeamTest(HubTestCase):

@@ -3,6 +3,7 @@
 #include "platform/nim/sdk/nim_test_driver.h"
 
 #include <chrono>
+#include <functional>
 #include <future>
 
 namespace {
@@ -86,39 +87,101 @@ TEST_F(NimSdkTest, AMessageLeavesWhileTheSdkThreadIsBusy) {
   EXPECT_EQ(WaitFor("ack").json["client_msg_id"].asString(), "c-1");
 }
 
-TEST_F(NimSdkTest, SessionsCarriedByMessagesAndAcksReachTheSessionRegistration) {
+Json::Value TeamMessageFrame(const std::string& from, const std::string& client_msg_id,
+                             int64_t time) {
+  Json::Value frame = NimSdkTest::MessageFrame(from, client_msg_id, time, 0);
+  frame["msg"]["to_type"] = 1;
+  frame["msg"]["to_accid"] = "1001";
+  frame["msg"]["talk_id"] = "1001";
+  return frame;
+}
+
+// A copy of a message this account sent from another of its clients.
+Json::Value SyncedMessageFrame(const std::string& to, const std::string& client_msg_id,
+                               int64_t time) {
+  Json::Value frame = NimSdkTest::MessageFrame(NimSdkTest::kAccount, client_msg_id, time, 3);
+  frame["msg"]["to_accid"] = to;
+  frame["msg"]["talk_id"] = to;
+  return frame;
+}
+
+// Messages and acks carry only the unread counts of the session they changed: the
+// registration still hears of the whole record, built from the message.
+TEST_F(NimSdkTest, UnreadCountsCarriedByMessagesAndAcksReachTheSessionRegistrationAsWholeRecords) {
   LogIn();
-  const Json::Value received_session =
-      Parse(R"({"id": "s_li", "type": 0, "unread_count": 1, "msg_body": "hi"})");
-  Json::Value message = MessageFrame("s_li", "m-1", 100, 0);
-  message["session"] = received_session;
-  message["total_unread"] = 4;
-  Deliver(message);
-  EXPECT_EQ(WaitFor("receive").json["content"], MessageFrame("s_li", "m-1", 100, 0)["msg"]);
-  Json::Value expected = Parse(R"({"code": 200, "command": "message", "total_unread": 4})");
-  expected["session"] = received_session;
-  expected["session"]["top"] = false;
-  EXPECT_EQ(WaitFor("session_change").json, expected);
-
-  Operate(nim_talk_send_msg, TextMessage("s_li", "c-1"), "send");
-  Json::Value ack = Ack(TakeSent("send_msg"), 200, 1000);
-  const Json::Value sent_session = Parse(R"({"id": "s_li", "type": 0, "unread_count": 0})");
-  ack["session"] = sent_session;
-  ack["total_unread"] = 3;
-  Deliver(ack);
-  SdkRecorder::Record answer = WaitFor("send");
-  EXPECT_FALSE(answer.json.isMember("session"));
-  EXPECT_FALSE(answer.json.isMember("total_unread"));
-  EXPECT_EQ(WaitFor("ack").json, answer.json);
-  expected["session"] = sent_session;
-  expected["session"]["top"] = false;
-  expected["total_unread"] = 3;
-  EXPECT_EQ(WaitFor("session_change").json, expected);
-  // The answers made here use the last total the hub gave.
+  Operate(nim_session_set_top, Parse(R"({"to_type": 1, "id": "1001", "top": true})"), "top");
+  WaitFor("top");
+  const auto ack_of = [this](Json::Value params, const char* talk_id) {
+    Operate(nim_talk_send_msg, params, "send");
+    Json::Value ack = Ack(TakeSent("send_msg"), 200, 1000);
+    ack["talk_id"] = talk_id;  // the hub lower-cases accounts
+    return ack;
+  };
+  Json::Value without_attach = TextMessage("s_zhao", "c-2");
+  without_attach["msg"].removeMember("msg_attach");
+  struct Case {
+    const char* name;
+    std::function<Json::Value()> frame;
+    int unread_count;
+    int total_unread;
+    const char* session;
+  };
+  const Case cases[] = {
+      {"a received message", [] { return MessageFrame("s_li", "m-1", 100, 0); }, 1, 4,
+       R"({"id": "s_li", "type": 0, "unread_count": 1, "msg_client_id": "m-1",
+           "msg_server_id": 100, "msg_from_account": "s_li", "msg_time": 100, "msg_type": 0,
+           "msg_body": "text m-1", "msg_attach": "", "top": false})"},
+      {"a received team message of a pinned session",
+       [] { return TeamMessageFrame("s_li", "m-2", 200); }, 2, 6,
+       R"({"id": "1001", "type": 1, "unread_count": 2, "msg_client_id": "m-2",
+           "msg_server_id": 200, "msg_from_account": "s_li", "msg_time": 200, "msg_type": 0,
+           "msg_body": "text m-2", "msg_attach": "", "top": true})"},
+      {"a copy of a message sent from another client",
+       [] { return SyncedMessageFrame("s_zhao", "m-3", 300); }, 0, 6,
+       R"({"id": "s_zhao", "type": 0, "unread_count": 0, "msg_client_id": "m-3",
+           "msg_server_id": 300, "msg_from_account": "t_wang", "msg_time": 300, "msg_type": 0,
+           "msg_body": "text m-3", "msg_attach": "", "top": false})"},
+      {"an ack, its session named as the hub names it",
+       [&] { return ack_of(TextMessage("S_Li", "c-1"), "s_li"); }, 0, 3,
+       R"({"id": "s_li", "type": 0, "unread_count": 0, "msg_client_id": "c-1",
+           "msg_server_id": 1000, "msg_from_account": "t_wang", "msg_time": 1000, "msg_type": 0,
+           "msg_body": "你好", "msg_attach": "", "top": false})"},
+      {"an ack of a message sent without an attachment",
+       [&] { return ack_of(without_attach, "s_zhao"); }, 0, 2,
+       R"({"id": "s_zhao", "type": 0, "unread_count": 0, "msg_client_id": "c-2",
+           "msg_server_id": 1000, "msg_from_account": "t_wang", "msg_time": 1000, "msg_type": 0,
+           "msg_body": "你好", "msg_attach": "", "top": false})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json::Value frame = c.frame();
+    const Json::Value msg = frame["msg"];
+    frame["unread_count"] = c.unread_count;
+    frame["total_unread"] = c.total_unread;
+    Deliver(frame);
+    if (frame["type"] == "msg") {
+      EXPECT_EQ(WaitFor("receive").json["content"], msg);
+    } else {
+      SdkRecorder::Record answer = WaitFor("send");
+      EXPECT_FALSE(answer.json.isMember("unread_count"));
+      EXPECT_FALSE(answer.json.isMember("total_unread"));
+      EXPECT_EQ(WaitFor("ack").json, answer.json);
+    }
+    Json::Value expected = Parse(R"({"code": 200, "command": "message"})");
+    expected["session"] = Parse(c.session);
+    expected["total_unread"] = c.total_unread;
+    EXPECT_EQ(Text(WaitFor("session_change").json), Text(expected));
+  }
+  // Pinning answers with the last whole record and the last total the hub gave.
   Operate(nim_session_set_top, Parse(R"({"to_type": 0, "id": "s_li", "top": true})"), "top");
-  EXPECT_EQ(WaitFor("top").json["total_unread"].asInt(), 3);
+  Json::Value pinned = Parse(cases[3].session);
+  pinned["top"] = true;
+  const SdkRecorder::Record top = WaitFor("top");
+  EXPECT_EQ(Text(top.json["session"]), Text(pinned));
+  EXPECT_EQ(top.json["total_unread"].asInt(), 2);
 
-  Deliver(MessageFrame("s_li", "m-2", 200, 0));
+  // A message without counts (one kept while offline) tells no session change.
+  Deliver(MessageFrame("s_li", "m-4", 400, 0));
   WaitFor("receive");
   Fence();
   EXPECT_TRUE(recorder_.Take("session_change").empty());

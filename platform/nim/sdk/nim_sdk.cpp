@@ -335,7 +335,6 @@ void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
 }
 
 void NimSdk::AfterSendMsg(const Pending& pending, int code, Json::Value* body) {
-  NotifyCarriedSession(body);
   const Json::Value& sent = pending.params["msg"];
   if (code == 200) {
     Json::Value msg = sent;
@@ -343,6 +342,7 @@ void NimSdk::AfterSendMsg(const Pending& pending, int code, Json::Value* body) {
     msg["talk_id"] = (*body)["talk_id"];
     msg["time"] = (*body)["msg_timetag"];
     msg["msg_id_server"] = (*body)["msg_id_server"];
+    NotifyCarriedSession(msg, body);
     log_.Add(msg["to_type"].asInt(), msg["to_accid"].asString(), msg);
   }
   if (!body->isMember("client_msg_id")) {
@@ -659,24 +659,32 @@ void NimSdk::OnMessage(Json::Value* fields) {
     return;
   }
   Notify(kReceive, 200, record);
-  NotifyCarriedSession(fields);
+  NotifyCarriedSession(record["content"], fields);
 }
 
-// A message and the ack of one carry the session they changed instead of a
-// notice of their own; the registration hears of it as of that notice.
-void NimSdk::NotifyCarriedSession(Json::Value* body) {
-  if (!body->isMember("session")) {
+// A message and the ack of one carry only the unread counts of the session they
+// changed, and the rest of its record is what the message says; the registration
+// hears of it as of a session notice. msg has the keys of a received message.
+void NimSdk::NotifyCarriedSession(const Json::Value& msg, Json::Value* body) {
+  Json::Value change;
+  Json::Value& session = change["session"];
+  if (!body->removeMember("unread_count", &session["unread_count"])) {
     return;
   }
-  Json::Value change;
   change["code"] = 200;
   change["command"] = "message";
-  change["session"].swap((*body)["session"]);
-  change["total_unread"] = (*body)["total_unread"];
-  body->removeMember("session");
-  body->removeMember("total_unread");
+  body->removeMember("total_unread", &change["total_unread"]);
+  session["id"] = msg["talk_id"];
+  session["type"] = msg["to_type"];
+  session["msg_client_id"] = msg["client_msg_id"];
+  session["msg_server_id"] = msg["msg_id_server"];
+  session["msg_from_account"] = msg["from_id"];
+  session["msg_time"] = msg["time"];
+  session["msg_type"] = msg["msg_type"];
+  session["msg_body"] = msg.get("msg_body", "");
+  session["msg_attach"] = msg.get("msg_attach", "");
   total_unread_ = change["total_unread"].asInt();
-  RememberSession(&change["session"]);
+  RememberSession(&session);
   Notify(kSessionChanged, 200, change);
 }
 

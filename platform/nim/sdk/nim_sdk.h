@@ -151,7 +151,7 @@ private:
   void ScheduleRelogin();
   void OnFrame(HubFrame frame);
   void OnMessage(Json::Value* fields);
-  void NotifyCarriedSession(Json::Value* body);
+  void NotifyCarriedSession(const Json::Value& msg, Json::Value* body);
   void RememberSession(Json::Value* session);
   void OnImNotification(const std::string& type, const Json::Value& fields);
   void OnRtsNotification(const std::string& type, const Json::Value& fields);
