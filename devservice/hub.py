@@ -67,9 +67,14 @@ class Hub:
         self.family_parties = collections.defaultdict(lambda: collections.defaultdict(list))
         self.mailboxes = collections.defaultdict(collections.deque)
         self.sessions = collections.defaultdict(dict)
+        # Each account's unread total, kept as its sessions change rather than summed per message.
+        self.unread_totals = collections.Counter()
         self.server_ids = itertools.count(1)
         self.rts = RtsBook(self)
         self.check_token = lambda account, token: False
+        # Writes what was delivered so far; the transport sets it. A message's receivers get
+        # their frames before the hub turns to the sender's side of it.
+        self.write_delivered = lambda: None
         self.handlers = {
             "echo": self._echo,
             "relay": self._relay,
@@ -322,6 +327,7 @@ class Hub:
             unread = self._note_session(account, msg["to_type"], talk_id, last, unread=True)
             copy = dict(msg, talk_id=talk_id)
             self.deliver_to_account(account, make_frame("msg", feature=FEATURE_LIVE, msg=copy, **unread))
+        self.write_delivered()
         unread = self._note_session(party.account, msg["to_type"], msg["to_accid"], last, unread=False)
         # The sender's own copy is made only for another client of its account to get.
         if any(p is not party for p in self.parties.get(party.account, ())):
@@ -338,10 +344,11 @@ class Hub:
         session.update(last)
         if unread:
             session["unread_count"] += 1
+            self.unread_totals[account] += 1
         return {"unread_count": session["unread_count"], "total_unread": self._total_unread(account)}
 
     def _total_unread(self, account):
-        return sum(s["unread_count"] for s in self.sessions[account].values())
+        return self.unread_totals.get(account, 0)
 
     def _session_changed(self, account, command, session, seq=None, requester=None):
         frame = make_frame("session_changed", code=200, command=command, session=dict(session),
@@ -369,6 +376,7 @@ class Hub:
                                      total_unread=self._total_unread(party.account)))
             return
         session = sessions[key]
+        self.unread_totals[party.account] -= session["unread_count"]
         session["unread_count"] = 0
         if command == "delete":
             del sessions[key]

@@ -237,9 +237,10 @@ def add_routes(app, data, clock, reply_delay):
     hub = Hub(directory(data), clock)
     tokens = TokenBook(hub.names)
     hub.check_token = tokens.check
+    writes = WriteBatch()
+    hub.write_delivered = writes.write
     students = Students(hub, data, reply_delay)
-    app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set(),
-                "writes": WriteBatch()}
+    app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set(), "writes": writes}
     app[HUB].update(sig=hub_sig.add_routes(app, hub, students), room=hub_room.add_routes(app, hub, students),
                     lessons=hub_lesson.add_routes(app, hub, students))
     app[HUB].update(chatroom=hub_chatroom.add_routes(app, hub, students))

@@ -857,9 +857,14 @@ class SocketWriteTest(unittest.IsolatedAsyncioTestCase):
 
     async def test_what_a_frame_makes_is_written_when_its_handling_ends(self):
         hub, writes = demo_hub(), hub_routes.WriteBatch()
+        hub.write_delivered = writes.write
         teacher, wu = (hub_routes.SocketParty(FakeSocket(), FakeTransport(), writes) for _ in range(2))
         hub.enter(teacher, TEACHER)
         hub.enter(wu, WU)
+        # The receiver's frame leaves before the hub turns to the sender's ack.
+        acks_made_first = []
+        wu.transport.write = lambda data: (acks_made_first.append(bool(teacher.unwritten)),
+                                           FakeTransport.write(wu.transport, data))
 
         def types(party):
             return [[f["type"] for f in text_frames(w)] for w in party.transport.writes]
@@ -867,6 +872,7 @@ class SocketWriteTest(unittest.IsolatedAsyncioTestCase):
         writes.during(hub.receive, teacher, text_frame(WU, "你好"))
         # No loop turn in between: the message and its ack are out.
         self.assertEqual((types(wu), types(teacher)), ([["msg"]], [["send_msg_ack"]]))
+        self.assertEqual(acks_made_first, [False])
         writes.during(hub.receive, wu, json.dumps({"v": 1, "type": "relay", "to": TEACHER, "data": "x"}))
         self.assertEqual(types(teacher), [["send_msg_ack"], ["relay"]])
         self.assertIsNone(writes.later)

@@ -648,18 +648,20 @@ void NimSdk::OnRtsNotification(const std::string& type, const Json::Value& field
 }
 
 void NimSdk::OnMessage(Json::Value* fields) {
-  Json::Value& msg = (*fields)["msg"];
-  log_.Add(msg["to_type"].asInt(), msg["talk_id"].asString(), msg);
   Json::Value record;
   record["rescode"] = 200;
   record["feature"] = (*fields)["feature"];
-  record["content"].swap(msg);
+  record["content"].swap((*fields)["msg"]);
+  const Json::Value& msg = record["content"];
   if (offline_fence_seq_ >= 0 && record["feature"].asInt() == 1) {
+    log_.Add(msg["to_type"].asInt(), msg["talk_id"].asString(), msg);
     offline_batch_.append(std::move(record));
     return;
   }
+  // The program hears of it first; what it asks of the log runs on this thread after this.
   Notify(kReceive, 200, record);
-  NotifyCarriedSession(record["content"], fields);
+  log_.Add(msg["to_type"].asInt(), msg["talk_id"].asString(), msg);
+  NotifyCarriedSession(msg, fields);
 }
 
 // A message and the ack of one carry only the unread counts of the session they
