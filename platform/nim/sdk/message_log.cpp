@@ -1,13 +1,14 @@
 #include "message_log.h"
 
-void MessageLog::Add(int to_type, const std::string& session_id, const Json::Value& msg) {
+void MessageLog::Add(int to_type, const std::string& session_id, Json::Value msg) {
   Session& session = sessions_[Key(to_type, session_id)];
   const std::string client_id = msg["client_msg_id"].asString();
   auto known = session.by_id.find(client_id);
   if (known != session.by_id.end()) {
     session.by_time.erase(known->second);
   }
-  session.by_id[client_id] = session.by_time.emplace(msg["time"].asInt64(), msg);
+  const int64_t time = msg["time"].asInt64();
+  session.by_id[client_id] = session.by_time.emplace(time, std::move(msg));
 }
 
 Json::Value MessageLog::Query(int to_type, const std::string& session_id, int limit,

@@ -12,7 +12,7 @@
 class MessageLog {
 public:
   // Keeps msg (its "time" orders it); a message of the same client id replaces the older.
-  void Add(int to_type, const std::string& session_id, const Json::Value& msg);
+  void Add(int to_type, const std::string& session_id, Json::Value msg);
   // Up to limit messages with from_time <= time and time < end_time (0: no bound),
   // newest first, or oldest first when oldest_first.
   Json::Value Query(int to_type, const std::string& session_id, int limit, int64_t from_time,

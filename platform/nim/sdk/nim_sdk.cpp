@@ -343,7 +343,9 @@ void NimSdk::AfterSendMsg(const Pending& pending, int code, Json::Value* body) {
     msg["time"] = (*body)["msg_timetag"];
     msg["msg_id_server"] = (*body)["msg_id_server"];
     NotifyCarriedSession(msg, body);
-    log_.Add(msg["to_type"].asInt(), msg["to_accid"].asString(), msg);
+    const int to_type = msg["to_type"].asInt();
+    const std::string to = msg["to_accid"].asString();
+    log_.Add(to_type, to, std::move(msg));
   }
   if (!body->isMember("client_msg_id")) {
     (*body)["client_msg_id"] = sent["client_msg_id"];
@@ -660,8 +662,10 @@ void NimSdk::OnMessage(Json::Value* fields) {
   }
   // The program hears of it first; what it asks of the log runs on this thread after this.
   Notify(kReceive, 200, record);
-  log_.Add(msg["to_type"].asInt(), msg["talk_id"].asString(), msg);
   NotifyCarriedSession(msg, fields);
+  const int to_type = msg["to_type"].asInt();
+  const std::string talk_id = msg["talk_id"].asString();
+  log_.Add(to_type, talk_id, std::move(record["content"]));
 }
 
 // A message and the ack of one carry only the unread counts of the session they
@@ -686,16 +690,20 @@ void NimSdk::NotifyCarriedSession(const Json::Value& msg, Json::Value* body) {
   session["msg_body"] = msg.get("msg_body", "");
   session["msg_attach"] = msg.get("msg_attach", "");
   total_unread_ = change["total_unread"].asInt();
-  RememberSession(&session);
+  // Kept after the program has heard of it, so that it is moved rather than copied.
+  const SessionKey key = MarkTop(&session);
   Notify(kSessionChanged, 200, change);
+  known_sessions_[key] = std::move(session);
 }
 
 // The hub knows nothing of pinning: every session record this SDK passes on
 // gets its pin from here, and the last one seen answers a pin request whole.
-void NimSdk::RememberSession(Json::Value* session) {
-  const auto key = std::make_pair((*session)["type"].asInt(), (*session)["id"].asString());
+void NimSdk::RememberSession(Json::Value* session) { known_sessions_[MarkTop(session)] = *session; }
+
+NimSdk::SessionKey NimSdk::MarkTop(Json::Value* session) const {
+  SessionKey key((*session)["type"].asInt(), (*session)["id"].asString());
   (*session)["top"] = top_sessions_.count(key) > 0;
-  known_sessions_[key] = *session;
+  return key;
 }
 
 void NimSdk::FlushOfflineBatch() {
@@ -838,7 +846,7 @@ void NimSdk::InsertMsgLog(const Json::Value& params, nim_json_cb cb, const void*
   result["client_msg_id"] = msg["client_msg_id"];
   // The session's type, when given beside the message, decides where it goes.
   int to_type = params.isMember("to_type") ? params["to_type"].asInt() : msg["to_type"].asInt();
-  log_.Add(to_type, talk_id, msg);
+  log_.Add(to_type, talk_id, std::move(msg));
   Reply(Callback{cb, user_data}, 200, result);
 }
 

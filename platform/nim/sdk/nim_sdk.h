@@ -152,7 +152,10 @@ private:
   void OnFrame(HubFrame frame);
   void OnMessage(Json::Value* fields);
   void NotifyCarriedSession(const Json::Value& msg, Json::Value* body);
+  using SessionKey = std::pair<int, std::string>;
   void RememberSession(Json::Value* session);
+  // Gives the record its pin; returns its key.
+  SessionKey MarkTop(Json::Value* session) const;
   void OnImNotification(const std::string& type, const Json::Value& fields);
   void OnRtsNotification(const std::string& type, const Json::Value& fields);
   void FlushOfflineBatch();
@@ -199,8 +202,8 @@ private:
   bool synced_ = false;
   Json::Value offline_batch_{Json::arrayValue};
   MessageLog log_;
-  std::set<std::pair<int, std::string>> top_sessions_;
-  std::map<std::pair<int, std::string>, Json::Value> known_sessions_;
+  std::set<SessionKey> top_sessions_;
+  std::map<SessionKey, Json::Value> known_sessions_;
   int total_unread_ = 0;
   std::set<std::string> mute_list_;
   std::set<std::string> black_list_;
