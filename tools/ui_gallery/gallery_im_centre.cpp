@@ -2,11 +2,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "gallery.h"
+#include "gallery_im_peers.h"
 #include "im/model/audio_bubble_info.h"
 #include "im/model/file_bubble_info.h"
 #include "im/model/im_user_context.h"
@@ -36,27 +36,8 @@ BaseSessionInfo Session(const std::string& id, int type, const std::u16string& n
   return session;
 }
 
-// The demo students' names, answered at once, for the rows and bubbles that ask the cache.
-class DemoUserCache : public UserCacheAccess {
-public:
-  void GetUserInfo(const std::string& accid,
-                   const std::function<void(const MemberInfo&)>& answer) override {
-    static const std::map<std::string, std::u16string> kNames = {
-        {kStudent, u"林小雨"}, {"s_zhao_ming", u"赵明"}, {kTeacher, u"王老师"}};
-    MemberInfo member;
-    member.accid = accid;
-    auto found = kNames.find(accid);
-    member.name = found == kNames.end() ? u"学员" : found->second;
-    answer(member);
-  }
-  void UpdateMuteList(const std::string&, bool) override {}
-  void UpdateBlackList(const std::string&, bool) override {}
-  void QueryMuteAndBlackLists() override {}
-};
-
 void SignInDemoTeacher() {
-  static DemoUserCache cache;
-  UserCacheAccess::Install(&cache);
+  AnswerDemoPeersAtOnce();
   ImUserContext::GetInstance()->Init(kTeacher, "Vexalore");
 }
 
@@ -167,6 +148,8 @@ QWidget* MakeMessageCentre() {
   form->LoadData();
   MessageViewController* views = MessageViewController::GetInstance();
   views->NotifySessionList(std::set<BaseSessionInfo>(sessions.begin(), sessions.end()), 0);
+  // The team's name, as its info query answers.
+  views->NotifyTeamSessionInfos({{sessions[2].session_id, sessions[2]}});
   views->NotifySessionSelected(kStudent);
   views->NotifyUnreadCount(7);
   for (const std::unique_ptr<BaseBubbleInfo>& bubble : Conversation()) {

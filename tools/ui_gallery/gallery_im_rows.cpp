@@ -1,41 +1,19 @@
 #include <QVBoxLayout>
-#include <json/json.h>
-#include <map>
 #include <string>
 
 #include "gallery.h"
+#include "gallery_im_peers.h"
 #include "im/model/rich_text_bubble_info.h"
 #include "im/model/system_bubble_info.h"
-#include "im/service/manager/user_cache.h"
 #include "im/ui/bubble/contents/chat_room_rich_text_bubble_form.h"
 #include "im/ui/bubble/contents/chat_room_system_bubble_form.h"
 #include "im/ui/bubble/rows/chat_room_left_bubble.h"
 #include "im/ui/bubble/rows/chat_room_right_bubble_form.h"
 #include "im/ui/bubble/rows/middle_bubble_form.h"
-#include "service/api_result.h"
 
 namespace {
 
 constexpr int kListWidth = 480;
-
-// The members' profiles answer at once, as a warm user cache does.
-void AnswerProfilesAtOnce() {
-  static const std::map<std::string, std::string> kNames = {
-      {"/im/peer-info/s_lin", "林小雨"},
-      {"/im/peer-info/s_zhao", "赵一鸣 <b>班长</b>"},
-      {"/im/peer-info/t_wang", "王老师"},
-  };
-  UserCache::GetInstance()->SetPeerInfoRequester(
-      [](const std::string& path, const ApiResultCallback& done) {
-        const auto found = kNames.find(path);
-        Json::Value reply;
-        reply["code"] = 0;
-        reply["data"]["peer_name"] = found == kNames.end() ? std::string() : found->second;
-        ApiResult result;
-        ParseApiResult(Json::FastWriter().write(reply), result);
-        done(result);
-      });
-}
 
 void AddRow(QVBoxLayout* list, BaseChatBubble* row, BaseBubbleForm* content) {
   row->setFixedWidth(kListWidth);
@@ -60,7 +38,7 @@ void AddText(QVBoxLayout* list, const std::string& account, const std::string& t
 // A group-class chat: a system line across the middle, students' texts at the
 // left (one name with markup, one long text that wraps) and the teacher's at the right.
 QWidget* MakeChatRoomConversation() {
-  AnswerProfilesAtOnce();
+  AnswerDemoPeersAtOnce();
   auto* host = new QWidget;
   host->setObjectName("chat_room_host");
   host->setStyleSheet("QWidget#chat_room_host{background-color:#ffffff;}");
@@ -77,7 +55,6 @@ QWidget* MakeChatRoomConversation() {
           "是不是符号弄反了？");
   AddText(list, "t_wang", "对");
   list->addStretch();
-  UserCache::GetInstance()->SetPeerInfoRequester(nullptr);
   return host;
 }
 

@@ -1,9 +1,9 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QListWidget>
-#include <json/value.h>
 
 #include "gallery.h"
+#include "gallery_im_peers.h"
 #include "im/model/message_view_controller.h"
 #include "im/service/manager/user_cache.h"
 #include "im/ui/session/session_item_form.h"
@@ -11,42 +11,17 @@
 #include "im/ui/team/add_members_form_ex.h"
 #include "im/ui/team/member_item_form.h"
 #include "im/ui/team/member_list_form.h"
-#include "service/api_result.h"
 
 namespace {
 
-struct Peer {
-  const char* accid;
-  const char16_t* name;
-};
-
-const Peer kPeers[] = {
-    {"stu_lin", u"林小雨"},  {"stu_zhao", u"赵明"},        {"stu_wang", u"王可欣"},
-    {"stu_chen", u"陈一鸣"}, {"stu_liu", u"刘思琪的妈妈"}, {"tch_li", u"李老师"},
-};
-
-// Peer names come from this table and 赵明 is muted: the gallery has no service
-// and no IM SDK.
+// 赵明 is muted.
 void AnswerLikeTheService() {
-  static const bool kAnswered = [] {
-    UserCache::GetInstance()->SetPeerInfoRequester(
-        [](const std::string& path, const ApiResultCallback& done) {
-          const std::string accid = path.substr(path.rfind('/') + 1);
-          ApiResult result;
-          result.code = 0;
-          result.parsed = true;
-          result.data["peer_name"] = accid;
-          for (const Peer& peer : kPeers) {
-            if (accid == peer.accid) {
-              result.data["peer_name"] = QString::fromStdU16String(peer.name).toStdString();
-            }
-          }
-          done(result);
-        });
+  AnswerDemoPeersAtOnce();
+  static const bool kMuted = [] {
     emit UserCache::GetInstance()->SignalAfterQueryMuteList({"stu_zhao"});
     return true;
   }();
-  (void)kAnswered;
+  (void)kMuted;
 }
 
 BaseSessionInfo Session(const char* accid, int minutes_ago, int unread, const char16_t* summary,
