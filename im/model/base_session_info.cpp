@@ -15,3 +15,8 @@ SessionInfoSet OrderSessions(const SessionInfoMap& sessions) {
   }
   return ordered;
 }
+
+std::u16string BaseSessionInfo::TeamTitle() const {
+  const std::string count = std::to_string(member_count);
+  return name + u"(" + std::u16string(count.begin(), count.end()) + u")";
+}

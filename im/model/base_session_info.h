@@ -27,6 +27,8 @@ public:
   // A strict order over whole records: only a record with the same values in all
   // four is equivalent, so ordered sets never hide one record behind another.
   bool operator<(const BaseSessionInfo& other) const;
+  // A team's title: its name and member count, "name(count)".
+  std::u16string TeamTitle() const;
 
   int32_t session_type = kSessionTypeP2P;
   std::string portrait_url;

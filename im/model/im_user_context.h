@@ -37,6 +37,8 @@ public:
   void AddListener(const ImUserListener& listener);
 
   std::string GetAccid() const { return accid_; }
+  // Own account ids of teachers end with "s"; the other variants serve students.
+  bool IsTeacher() const { return !accid_.empty() && accid_.back() == 's'; }
   std::string GetFolderName() const { return folder_name_; }
   std::string GetStudentInfoPath() const { return student_info_path_; }
   std::string GetPeerInfoPath() const { return peer_info_path_; }

@@ -39,23 +39,15 @@ constexpr int kListResultSent = 0;
 constexpr int kListResultFailed = 1;
 constexpr int kListResultNotInTeam = 2;
 
-// Own account ids of teachers end with "s"; the other variants serve students.
-bool IsTeacherAccount(const std::string& accid) { return !accid.empty() && accid.back() == 's'; }
-
-std::u16string EmptyPageText(const std::string& accid) {
+std::u16string EmptyPageText(const ImUserContext& user) {
   std::u16string text = u"您暂时没有任何新消息\n";
-  if (accid.empty()) {
+  if (user.GetAccid().empty()) {
     return text;
   }
-  if (IsTeacherAccount(accid)) {
+  if (user.IsTeacher()) {
     return text + u"进入\"抢单\"页面，可以抢到全国各地的学员";
   }
   return text + u"进入\"找老师\"页面，发布辅导需求，3分钟就可以免费找到喜欢的老师啦";
-}
-
-QString TeamTitle(const BaseSessionInfo& session) {
-  return QString::fromStdU16String(session.name) + "(" + QString::number(session.member_count) +
-         ")";
 }
 
 void SetUpTitleButton(QPushButton* button, const char* name, int width, int height) {
@@ -72,8 +64,6 @@ MessageMainForm::MessageMainForm(QWidget* parent, MessageCentreServices services
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   InitUi();
   SetFrameStyleNames();
-  services_.query_recent_sessions();
-  services_.query_mute_and_black_lists();
   ConnectButtons();
   add_members_ = new AddMembersFormEx(this);
   add_members_->hide();
@@ -91,7 +81,7 @@ void MessageMainForm::InitUi() {
   ui_->stackedWidget->setCurrentWidget(ui_->page);
   ui_->fr_session_list->setFixedWidth(kSessionListWidth);
   ui_->fr_sending_form->setFixedHeight(kSendingFormHeight);
-  const bool teacher = IsTeacherAccount(ImUserContext::GetInstance()->GetAccid());
+  const bool teacher = ImUserContext::GetInstance()->IsTeacher();
   ui_->fr_bubble_list->setFixedWidth(teacher ? kTeacherListWidth : kStudentListWidth);
   current_list_ = services_.create_bubble_list("", kSessionTypeP2P, ui_->fr_bubble_list->width(),
                                                ui_->fr_bubble_list->height(), ui_->fr_bubble_list);
@@ -114,8 +104,7 @@ void MessageMainForm::InitUi() {
 }
 
 void MessageMainForm::CreateEmptyPage() {
-  empty_page_ = new CommonBlankPage(EmptyPageText(ImUserContext::GetInstance()->GetAccid()), u"",
-                                    ui_->page_2);
+  empty_page_ = new CommonBlankPage(EmptyPageText(*ImUserContext::GetInstance()), u"", ui_->page_2);
   empty_page_->setFixedSize(780, 526);
   empty_page_->hide();
   ui_->empty_layout->addWidget(empty_page_);
@@ -256,14 +245,13 @@ void MessageMainForm::ShowTeamTitle(const std::string& session_id) {
   if (session.name.empty() || session.name == u"--") {
     services_.query_team_info(session_id);
   }
-  ui_->lb_peer_name->setText(TeamTitle(session));
+  ui_->lb_peer_name->setText(QString::fromStdU16String(session.TeamTitle()));
 }
 
 void MessageMainForm::ShowPeerTitle(const std::string& session_id) {
   ui_->btn_team_member->hide();
   ui_->btn_start_teaching->show();
-  ui_->btn_start_first_course->setVisible(
-      IsTeacherAccount(ImUserContext::GetInstance()->GetAccid()));
+  ui_->btn_start_first_course->setVisible(ImUserContext::GetInstance()->IsTeacher());
   services_.user_info(session_id,
                       ToWeakCallback([this](const MemberInfo& peer) { OnPeerInfo(peer); }));
 }
@@ -320,9 +308,8 @@ void MessageMainForm::OnTeamSessionInfos(const std::map<std::string, BaseSession
     return;
   }
   const BaseSessionInfo& session = found->second;
-  ui_->lb_peer_name->setText(session.session_type == kSessionTypeTeam
-                                 ? TeamTitle(session)
-                                 : QString::fromStdU16String(session.name));
+  ui_->lb_peer_name->setText(QString::fromStdU16String(
+      session.session_type == kSessionTypeTeam ? session.TeamTitle() : session.name));
 }
 
 void MessageMainForm::OnSessionRemoved(const std::string& session_id) {

@@ -166,7 +166,7 @@ void SessionItemForm::ShowName(const std::u16string& name) {
 void SessionItemForm::UpdateSession(const BaseSessionInfo& session) {
   session_ = session;
   if (session_.session_type == kSessionTypeTeam) {
-    ShowName(session_.name + u"(" + QString::number(session_.member_count).toStdU16String() + u")");
+    ShowName(session_.TeamTitle());
     if (!session_.GetPortraitUrl().empty()) {
       head_->LoadHeadImage(GetHeadsDir(), session_.GetPortraitUrl());
     }
@@ -298,16 +298,13 @@ void SessionItemForm::OnLeftClick() {
   ChatController::GetInstance()->NotifySessionClicked(id);
   const int unread = session_.unread_count;
   if (unread != 0) {
-    session_.unread_count = 0;
-    SessionController::GetInstance()->ClearUnreadCount(type, id);
+    MarkRead();
     ChatController::GetInstance()->QueryChatHistory(id, type, std::min(unread, kClickedHistoryCap));
   } else if (first_click_) {
     first_click_ = false;
     ChatController::GetInstance()->QueryChatHistory(id, type, kFirstClickHistory);
   }
-  emit SignalCloseOtherBorder(this);
-  SetRowBackground(this, QColor(kHoverColor));
-  selected_ = true;
+  Select();
 }
 
 void SessionItemForm::enterEvent(QEvent* event) {
@@ -338,10 +335,10 @@ void SessionItemForm::BuildMenu() {
   menu_->AddItem(kMenuTop, L"取消置顶", 1);
   menu_->SetItemState(kMenuTop, session_.pinned ? 1 : 0);
   menu_->AddItem(kMenuDelete, L"删除该会话", 0);
-  const std::string own_accid = ImUserContext::GetInstance()->GetAccid();
+  const ImUserContext* user = ImUserContext::GetInstance();
   const bool p2p = session_.session_type == kSessionTypeP2P;
-  if (p2p && !own_accid.empty()) {
-    menu_->AddItem(kMenuDetail, own_accid.back() == 's' ? L"查看学生详情" : L"查看老师详情", 0);
+  if (p2p && !user->GetAccid().empty()) {
+    menu_->AddItem(kMenuDetail, user->IsTeacher() ? L"查看学生详情" : L"查看老师详情", 0);
   }
   menu_->AddItem(kMenuClear, L"清空聊天记录", 0);
   if (p2p) {
