@@ -67,7 +67,8 @@ class Hub:
         self.family_parties = collections.defaultdict(lambda: collections.defaultdict(list))
         self.mailboxes = collections.defaultdict(collections.deque)
         self.sessions = collections.defaultdict(dict)
-        # Each account's unread total, kept as its sessions change rather than summed per message.
+        # Each account's unread total (0 for none), kept as its sessions change rather than
+        # summed over them for every message.
         self.unread_totals = collections.Counter()
         self.server_ids = itertools.count(1)
         self.rts = RtsBook(self)
@@ -323,9 +324,9 @@ class Hub:
                 "msg_from_account": msg["from_id"], "msg_time": msg["time"], "msg_type": msg["msg_type"],
                 "msg_body": msg["msg_body"], "msg_attach": msg["msg_attach"]}
         talk_id = party.account if msg["to_type"] == P2P else msg["to_accid"]
+        copy = dict(msg, talk_id=talk_id)
         for account in receivers:
             unread = self._note_session(account, msg["to_type"], talk_id, last, unread=True)
-            copy = dict(msg, talk_id=talk_id)
             self.deliver_to_account(account, make_frame("msg", feature=FEATURE_LIVE, msg=copy, **unread))
         self.write_delivered()
         unread = self._note_session(party.account, msg["to_type"], msg["to_accid"], last, unread=False)
@@ -345,14 +346,11 @@ class Hub:
         if unread:
             session["unread_count"] += 1
             self.unread_totals[account] += 1
-        return {"unread_count": session["unread_count"], "total_unread": self._total_unread(account)}
-
-    def _total_unread(self, account):
-        return self.unread_totals.get(account, 0)
+        return {"unread_count": session["unread_count"], "total_unread": self.unread_totals[account]}
 
     def _session_changed(self, account, command, session, seq=None, requester=None):
         frame = make_frame("session_changed", code=200, command=command, session=dict(session),
-                           total_unread=self._total_unread(account))
+                           total_unread=self.unread_totals[account])
         for party in self.online(account):
             party.deliver(dict(frame, seq=seq) if party is requester and seq is not None else dict(frame))
 
@@ -361,7 +359,7 @@ class Hub:
         sessions = sorted(self.sessions[party.account].values(),
                           key=lambda s: (-s.get("msg_time", 0), -s.get("msg_server_id", 0)))
         party.deliver(make_frame("sessions", frame.get("seq"), code=200, count=len(sessions),
-                                 total_unread=self._total_unread(party.account),
+                                 total_unread=self.unread_totals[party.account],
                                  sessions=[dict(s) for s in sessions]))
 
     def _session_command(self, party, frame):
@@ -373,7 +371,7 @@ class Hub:
         if key not in sessions:
             party.deliver(make_frame("session_changed", frame.get("seq"), code=404, command=command,
                                      session={"id": key[1], "type": to_type, "unread_count": 0},
-                                     total_unread=self._total_unread(party.account)))
+                                     total_unread=self.unread_totals[party.account]))
             return
         session = sessions[key]
         self.unread_totals[party.account] -= session["unread_count"]

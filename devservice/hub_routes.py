@@ -71,13 +71,13 @@ class SocketParty(Party):
     """A client connection. Frames are written straight to its transport, in order: those
     made while one frame of any party is handled leave together in one write."""
 
-    def __init__(self, ws, transport, writes=None):
+    def __init__(self, ws, transport, writes):
         self.ws = ws
         self.transport = transport
         self.unwritten = []
         self.ended = False
         self.closer = None
-        self.writes = writes or WriteBatch()
+        self.writes = writes
 
     def deliver(self, frame):
         if self._add(frame):

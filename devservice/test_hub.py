@@ -841,7 +841,7 @@ class SocketWriteTest(unittest.IsolatedAsyncioTestCase):
     async def asyncSetUp(self):
         self.transport = FakeTransport()
         self.socket = FakeSocket()
-        self.party = hub_routes.SocketParty(self.socket, self.transport)
+        self.party = hub_routes.SocketParty(self.socket, self.transport, hub_routes.WriteBatch())
         self.party.account = TEACHER
 
     async def turn(self):
