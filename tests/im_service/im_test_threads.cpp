@@ -40,9 +40,3 @@ bool RunOnUiHelper(const std::function<void()>& fn) {
 bool WaitForUiHelper() {
   return RunOnUiHelper([] {});
 }
-
-ScopedRemovers::~ScopedRemovers() {
-  for (const ObserverRemover& remover : removers_) {
-    remover();
-  }
-}

@@ -69,11 +69,7 @@ MessageMainForm::MessageMainForm(QWidget* parent, MessageCentreServices services
   add_members_->hide();
 }
 
-MessageMainForm::~MessageMainForm() {
-  for (const ObserverRemover& remove : registrations_) {
-    remove();
-  }
-}
+MessageMainForm::~MessageMainForm() = default;
 
 void MessageMainForm::InitUi() {
   setObjectName("wid_3");
@@ -150,7 +146,7 @@ void MessageMainForm::RegisterSessionCallbacks() {
       ToWeakCallback([this](BaseSessionInfo session) { OnSessionUpdated(session); });
   observer.OnSessionSelected =
       ToWeakCallback([this](std::string session_id) { OnSessionSelected(session_id); });
-  registrations_.push_back(MessageViewController::GetInstance()->RegisterSessionObserver(observer));
+  registrations_ += (MessageViewController::GetInstance()->RegisterSessionObserver(observer));
 }
 
 void MessageMainForm::RegisterChatCallbacks() {
@@ -170,8 +166,8 @@ void MessageMainForm::RegisterChatCallbacks() {
       ToWeakCallback([this](std::string session_id, HistoryLoadingStatus status) {
         OnHistoryLoadingStatus(session_id, status);
       });
-  registrations_.push_back(MessageViewController::GetInstance()->RegisterChatObserver(observer));
-  registrations_.push_back(services_.register_session_click(
+  registrations_ += (MessageViewController::GetInstance()->RegisterChatObserver(observer));
+  registrations_ += (services_.register_session_click(
       ToWeakCallback([this](std::string session_id) { ShowSessionChat(session_id); })));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/records/member_info.h"
+#include "foundation/scoped_removers.h"
 #include "im/model/base_bubble_info.h"
 #include "im/model/base_session_info.h"
 #include "im/model/message_view_observers.h"
@@ -109,5 +110,5 @@ private:
   AddMembersFormEx* add_members_ = nullptr;
   bool first_load_ = true;
   // Removed with the form, so the registry keeps no dead observers.
-  std::vector<ObserverRemover> registrations_;
+  ScopedRemovers registrations_;
 };

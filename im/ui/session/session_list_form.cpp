@@ -71,7 +71,6 @@ void SessionListForm::BuildLayout() {
 }
 
 void SessionListForm::RegisterObservers() {
-  // The registrations last for the process; the weak callbacks go quiet with the list.
   SessionObserver observer;
   observer.OnTeamSessionInfos =
       ToWeakCallback([this](const std::map<std::string, BaseSessionInfo>& sessions) {
@@ -100,8 +99,9 @@ void SessionListForm::RegisterObservers() {
     }
   });
   MessageViewController* views = MessageViewController::GetInstance();
-  views->RegisterSessionObserver(observer);
-  views->RegisterUnreadCountObserver(ToWeakCallback([this](int total) { ShowTotalUnread(total); }));
+  registrations_ += views->RegisterSessionObserver(observer);
+  registrations_ += views->RegisterUnreadCountObserver(
+      ToWeakCallback([this](int total) { ShowTotalUnread(total); }));
 }
 
 void SessionListForm::ShowTotalUnread(int total) {

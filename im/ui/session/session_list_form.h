@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/scoped_removers.h"
 #include "im/model/base_session_info.h"
 #include "platform/nbase/weak_callback.h"
 
@@ -65,6 +66,7 @@ private:
   void OnTopChanged(const std::string& session_id, bool top);
 
   std::map<std::string, SessionItemForm*> rows_;
+  ScopedRemovers registrations_;
   FlowLayout* row_layout_ = nullptr;
   QLabel* total_ = nullptr;
   QScrollArea* scroll_area_ = nullptr;

@@ -41,13 +41,12 @@ MemberListForm::MemberListForm(const std::string& team_id, QWidget* parent)
   ApplyShadowEffect(GetBlueShadowEffectSmall(kShadowOpacity), this);
   add_bar_->hide();
 
-  // The registration lasts for the process; the weak guard silences it with the list.
   MemberObserver observer;
   observer.OnTeamMembers =
       ToWeakCallback([this](const std::string& team, const std::vector<std::string>& accounts) {
         OnTeamMembers(team, accounts);
       });
-  MessageViewController::GetInstance()->RegisterMemberObserver(observer);
+  registrations_ += MessageViewController::GetInstance()->RegisterMemberObserver(observer);
   SessionController::GetInstance()->QueryTeamMembers(team_id_);
 }
 

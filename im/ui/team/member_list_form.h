@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/scoped_removers.h"
 #include "platform/nbase/weak_callback.h"
 
 class FlowLayout;
@@ -49,4 +50,5 @@ private:
   std::string team_id_;
   std::vector<std::string> members_;
   AddMemberCallback add_member_callback_;
+  ScopedRemovers registrations_;
 };
