@@ -54,10 +54,6 @@ CaptureIconsForm::CaptureIconsForm(QWidget* parent) : QWidget(parent) {
   close_ = AddColumn(row, "btn_message_cancel", QObject::tr("COMMON_CANCEL"));
   confirm_ = AddColumn(row, "btn_message_capture_confirm", QObject::tr("COMMON_CONFIRM"));
   row->addStretch();
-  connect(confirm_, &QPushButton::clicked, this, &CaptureIconsForm::SlotConfirm);
-  connect(close_, &QPushButton::clicked, this, &CaptureIconsForm::SlotClose);
+  connect(confirm_, &QPushButton::clicked, this, &CaptureIconsForm::SignalConfirm);
+  connect(close_, &QPushButton::clicked, this, &CaptureIconsForm::SignalClose);
 }
-
-void CaptureIconsForm::SlotConfirm() { emit SignalConfirm(); }
-
-void CaptureIconsForm::SlotClose() { emit SignalClose(); }

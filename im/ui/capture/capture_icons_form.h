@@ -19,10 +19,6 @@ signals:
   void SignalConfirm();
   void SignalClose();
 
-public slots:
-  void SlotConfirm();
-  void SlotClose();
-
 private:
   QPushButton* confirm_ = nullptr;
   QPushButton* close_ = nullptr;

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kHandleReach = 3;
-
 // Handle codes in the order a press tests them, so that a corner wins over the
 // edge squares it overlaps on a small selection.
 constexpr std::array<int, kCaptureHandleCount> kHitOrder = {
@@ -40,8 +38,8 @@ QRect TwoPointRect(const QPoint& p, const QPoint& q) {
 }
 
 QRect HandleSquare(int x, int y) {
-  return QRect(QPoint(x - kHandleReach, y - kHandleReach),
-               QPoint(x + kHandleReach - 1, y + kHandleReach - 1));
+  return QRect(QPoint(x - kCaptureHandleReach, y - kCaptureHandleReach),
+               QPoint(x + kCaptureHandleReach - 1, y + kCaptureHandleReach - 1));
 }
 
 }  // namespace

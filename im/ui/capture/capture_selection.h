@@ -30,6 +30,8 @@ enum CaptureHandle : int {
 };
 
 constexpr int kCaptureHandleCount = 8;
+// How far a handle square reaches from the point it marks, in pixels.
+constexpr int kCaptureHandleReach = 3;
 
 // The rectangle a capture selects on a photograph of the given size, driven by
 // left presses, drags and releases in photograph coordinates. Two points span a

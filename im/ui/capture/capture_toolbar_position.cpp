@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "im/ui/capture/capture_selection.h"
+
 namespace {
 
-constexpr int kHandleReach = 3;
 constexpr int kGap = 10;
 
 bool FitsOnScreen(const QPoint& position, const QRect& screen) {
@@ -24,8 +25,8 @@ QPoint KeepOnScreen(const QPoint& position, const QRect& screen) {
 
 QPoint CaptureToolbarPosition(const QRect& selection, const QRect& screen) {
   // The corner of the bottom-right handle square.
-  const int x = selection.right() - kHandleReach;
-  const int y = selection.bottom() - kHandleReach;
+  const int x = selection.right() - kCaptureHandleReach;
+  const int y = selection.bottom() - kCaptureHandleReach;
   const int width = kCaptureToolbarSize.width();
   const int height = kCaptureToolbarSize.height();
   const QPoint below(x - width, y + kGap);
