@@ -18,7 +18,7 @@ class ImStartUpHubTest : public ImHubLoginTest {
 protected:
   void SetUp() override {
     ImHubLoginTest::SetUp();
-    StartImControllersAsTeacher();
+    ASSERT_NO_FATAL_FAILURE(StartImControllersAsTeacher());
   }
 };
 
@@ -26,7 +26,7 @@ TEST_F(ImStartUpHubTest, TheSessionControllerLoadsTheRecentSessionsOfTheSignedIn
   // No other test talks with this student, so only this message makes the session.
   const std::string student = "s_zhao_ming";
   ASSERT_NE(Control().Post("/_control/hub/students/" + student + "/send",
-                           R"({"to": "t_wang_demos", "kind": "custom"})"),
+                           R"({"to": ")" + std::string(kTeacher) + R"(", "kind": "custom"})"),
             "");
   std::set<std::string> listed;
   int answers = 0;

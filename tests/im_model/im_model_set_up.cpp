@@ -1,25 +1,16 @@
 #include "im_model_set_up.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "im/model/emoji_table.h"
 #include "im/model/im_user_context.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_set_up.h"
 
 namespace {
 
-QTemporaryDir& Scratch() {
-  static QTemporaryDir folder;
-  return folder;
-}
-
-// The per-user data folder (where IM media folders are made) is a fresh one.
-const bool kDataHome = RegisterTestSetUp(TestSetUpPhase::kBeforeApplication, [] {
-  qputenv("XDG_DATA_HOME", QDir(Scratch().path()).filePath(QStringLiteral("data")).toUtf8());
-});
+// IM media folders, head pictures and pasted pictures go to a fresh per-user data folder.
+const bool kDataHome = UseFreshDataHome();
 
 const bool kTables = RegisterTestSetUp(TestSetUpPhase::kBeforeTests, [] {
   EmojiTable::GetInstance()->LoadFile(
@@ -30,11 +21,3 @@ const bool kTables = RegisterTestSetUp(TestSetUpPhase::kBeforeTests, [] {
 });
 
 }  // namespace
-
-QString WriteTestFile(const QString& name, const QByteArray& contents) {
-  const QString path = QDir(Scratch().path()).filePath(name);
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(contents);
-  return path;
-}

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "tests/support/scratch_folder.h"
+
 // The emoji the tests' table knows: [x] -> res/emoji/x.png, [smile] -> res/emoji/smile.png.
 constexpr char16_t kTagX[] = u"[x]";
 constexpr char16_t kPathX[] = u"res/emoji/x.png";
@@ -11,6 +13,3 @@ constexpr char16_t kPathSmile[] = u"res/emoji/smile.png";
 // The IM account the tests are signed in as, and its peer.
 constexpr char kMe[] = "t100s";
 constexpr char kPeer[] = "stu200";
-
-// A file of the text in a folder that lives as long as the test program.
-QString WriteTestFile(const QString& name, const QByteArray& contents);

@@ -1,9 +1,7 @@
 #include "im_session_fixture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <json/value.h>
 
@@ -15,20 +13,14 @@
 #include "im/model/user_cache_adapter.h"
 #include "im/service/manager/user_cache.h"
 #include "platform/nim/nim_json.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_set_up.h"
 #include "tests/support/wait_until.h"
 
 namespace {
 
-QTemporaryDir& Scratch() {
-  static QTemporaryDir folder;
-  return folder;
-}
-
-// Head pictures and IM folders go to a fresh per-user data folder.
-const bool kDataHome = RegisterTestSetUp(TestSetUpPhase::kBeforeApplication, [] {
-  qputenv("XDG_DATA_HOME", QDir(Scratch().path()).filePath(QStringLiteral("data")).toUtf8());
-});
+// IM media folders, head pictures and pasted pictures go to a fresh per-user data folder.
+const bool kDataHome = UseFreshDataHome();
 
 ApiResult PeerReply(const std::string& accid) {
   Json::Value data;

@@ -2,9 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QLabel>
 
 #include "im/model/im_user_context.h"
@@ -12,30 +9,16 @@
 #include "im/model/message_view_controller.h"
 #include "im/model/rich_text_bubble_info.h"
 #include "im/model/audio_bubble_info.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_set_up.h"
 #include "ui_kit/msg_box.h"
 #include "ui_kit/s_toast.h"
 namespace {
 
-QTemporaryDir& Scratch() {
-  static QTemporaryDir folder;
-  return folder;
-}
-
-// Pasted pictures go to a fresh per-user data folder.
-const bool kDataHome = RegisterTestSetUp(TestSetUpPhase::kBeforeApplication, [] {
-  qputenv("XDG_DATA_HOME", QDir(Scratch().path()).filePath(QStringLiteral("data")).toUtf8());
-});
+// IM media folders, head pictures and pasted pictures go to a fresh per-user data folder.
+const bool kDataHome = UseFreshDataHome();
 
 }  // namespace
-
-QString WriteTestFile(const QString& name, const QByteArray& contents) {
-  const QString path = QDir(Scratch().path()).filePath(name);
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(contents);
-  return path;
-}
 
 void InputFixture::SetUpTestSuite() {
   ImDriverTest::SetUpTestSuite();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "im/model/base_bubble_info.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/im_service/im_driver_fixture.h"
 
 // The chat controller signed in against the IM SDK's test driver, with every
@@ -15,9 +16,6 @@ constexpr char16_t kTagSmile[] = u"[微笑]";
 constexpr char16_t kPathSmile[] = u"res/emoji/weixiao.png";
 constexpr char16_t kTagLaugh[] = u"[大笑]";
 constexpr char16_t kPathLaugh[] = u"res/emoji/daxiao.png";
-
-// A file of the contents in a folder that lives as long as the test program.
-QString WriteTestFile(const QString& name, const QByteArray& contents);
 
 class InputFixture : public ImDriverTest {
 protected:

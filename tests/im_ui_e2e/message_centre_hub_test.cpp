@@ -27,7 +27,7 @@ class MessageCentreHubTest : public ImHubLoginTest {
 protected:
   void SetUp() override {
     ImHubLoginTest::SetUp();
-    StartImControllersAsTeacher();
+    ASSERT_NO_FATAL_FAILURE(StartImControllersAsTeacher());
     form_ = std::make_unique<MessageMainForm>();
     form_->resize(825, 616);
     form_->show();
@@ -54,9 +54,9 @@ protected:
 
   static void StudentSends(const std::string& kind) {
     long status = 0;
-    const std::string reply =
-        Control().Post("/_control/hub/students/" + std::string(kStudent) + "/send",
-                       R"({"to": "t_wang_demos", "kind": ")" + kind + R"("})", &status);
+    const std::string reply = Control().Post(
+        "/_control/hub/students/" + std::string(kStudent) + "/send",
+        R"({"to": ")" + std::string(kTeacher) + R"(", "kind": ")" + kind + R"("})", &status);
     ASSERT_EQ(status, 200) << kind << ": " << reply;
   }
 
