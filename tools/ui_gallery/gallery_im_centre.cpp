@@ -98,21 +98,24 @@ std::unique_ptr<RichTextBubbleInfo> Text(int direction, int64_t time, const char
   return record;
 }
 
-// A homework photo drawn here, kept in the temporary folder for the list to load.
+// A homework photo drawn once, kept in the temporary folder for the list to load.
 std::u16string HomeworkPicture() {
-  const QString path = QDir::temp().filePath("vexa_gallery_homework.png");
-  QImage picture(240, 180, QImage::Format_RGB32);
-  picture.fill(QColor("#fdf6e3"));
-  QPainter painter(&picture);
-  painter.setPen(QPen(QColor("#586e75"), 2));
-  for (int line = 30; line < 180; line += 30) {
-    painter.drawLine(16, line, 224, line);
-  }
-  painter.setFont(QFont("Noto Sans CJK SC", 16));
-  painter.drawText(QRect(16, 40, 208, 40), QString::fromUtf8("3x + 5 = 20"));
-  painter.end();
-  picture.save(path);
-  return path.toStdU16String();
+  static const std::u16string kPath = [] {
+    const QString path = QDir::temp().filePath("vexa_gallery_homework.png");
+    QImage picture(240, 180, QImage::Format_RGB32);
+    picture.fill(QColor("#fdf6e3"));
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor("#586e75"), 2));
+    for (int line = 30; line < 180; line += 30) {
+      painter.drawLine(16, line, 224, line);
+    }
+    painter.setFont(QFont("Noto Sans CJK SC", 16));
+    painter.drawText(QRect(16, 40, 208, 40), QString::fromUtf8("3x + 5 = 20"));
+    painter.end();
+    picture.save(path);
+    return path.toStdU16String();
+  }();
+  return kPath;
 }
 
 std::vector<std::unique_ptr<BaseBubbleInfo>> Conversation() {
