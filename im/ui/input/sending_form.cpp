@@ -70,8 +70,6 @@ SendingForm::SendingForm(QWidget* parent)
   ui_->textEdit->setFrameShape(QFrame::NoFrame);
   ui_->textEdit->installEventFilter(this);
   ui_->textEdit->setContextMenuPolicy(Qt::CustomContextMenu);
-  emoji_picker_ = std::make_unique<EmojiForm>();
-  SetDropShadow(0, 2, 12, QColor(0, 0, 0, 20), emoji_picker_.get());
   // Over the chat area of the message centre; a box without a parent keeps it itself.
   recording_label_ = new QLabel(parent ? parent : this);
   recording_label_->setFixedSize(65, 65);
@@ -128,7 +126,6 @@ void SendingForm::ConnectSignals() {
   connect(ui_->btn_voice, &QPushButton::pressed, this, &SendingForm::SlotStartCaptureAudio);
   connect(ui_->btn_voice, &QPushButton::released, this, &SendingForm::SlotStopCaptureAudio);
   connect(ui_->btn_submit, &QPushButton::clicked, this, &SendingForm::SlotClickedBtnSend);
-  connect(emoji_picker_.get(), &EmojiForm::SignalEmojiTag, this, &SendingForm::SlotClickEmoji);
   connect(ui_->textEdit, &QTextEdit::customContextMenuRequested, this,
           &SendingForm::SlotMenuRequest);
   // Ticks come from a task thread; the frames change on the GUI thread.
@@ -236,16 +233,26 @@ void SendingForm::SlotClickedBtnCutImg() {
   capture->show();
 }
 
+// Made on first use: it loads every emoji picture, which the box's start need not wait for.
+EmojiForm* SendingForm::EmojiPicker() {
+  if (!emoji_picker_) {
+    emoji_picker_ = std::make_unique<EmojiForm>();
+    SetDropShadow(0, 2, 12, QColor(0, 0, 0, 20), emoji_picker_.get());
+    connect(emoji_picker_.get(), &EmojiForm::SignalEmojiTag, this, &SendingForm::SlotClickEmoji);
+  }
+  return emoji_picker_.get();
+}
+
 void SendingForm::SlotClickedBtnEmoji() {
-  if (emoji_picker_->isVisible()) {
-    emoji_picker_->hide();
+  EmojiForm* picker = EmojiPicker();
+  if (picker->isVisible()) {
+    picker->hide();
     return;
   }
   // The picker's bottom edge sits on the button's top, centred over it.
   const QPoint button = mapToGlobal(ui_->btn_open_emoji->pos());
-  emoji_picker_->move(button.x() - emoji_picker_->width() / 2 + 10,
-                      button.y() - emoji_picker_->height());
-  emoji_picker_->show();
+  picker->move(button.x() - picker->width() / 2 + 10, button.y() - picker->height());
+  picker->show();
 }
 
 void SendingForm::SlotClickEmoji(const std::u16string& /*tag*/, const std::string& path) {

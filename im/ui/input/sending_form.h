@@ -47,7 +47,7 @@ public:
   void SetRepeatedPoster(RepeatedPoster poster);
 
   QLabel* RecordingLabel() const { return recording_label_; }
-  EmojiForm* EmojiPicker() const { return emoji_picker_.get(); }
+  EmojiForm* EmojiPicker();
   MyMenu* CopyPasteMenu() const { return menu_.get(); }
 
 public slots:
