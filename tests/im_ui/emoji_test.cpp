@@ -82,7 +82,7 @@ protected:
 
 TEST_F(EmojiTest, CellReportsItsEmojiFiftyMillisecondsAfterEachLeftPress) {
   LabelEmoji cell;
-  cell.SetEmoji("[赞]", "zan.png", "res/emoji/zan.png");
+  cell.SetEmoji("[赞]", "res/emoji/zan.png");
   QSignalSpy clicks(&cell, &LabelEmoji::SignalClicked);
   QTest::mousePress(&cell, Qt::LeftButton);
   Pass(kClickDelayUs - 1);

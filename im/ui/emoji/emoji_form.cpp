@@ -82,7 +82,7 @@ void EmojiForm::AddCells(const std::vector<EmojiEntry>& emoji, QWidget* contents
     auto* cell = new LabelEmoji;
     grid->addWidget(cell, static_cast<int>(i) / kColumns, static_cast<int>(i) % kColumns);
     cells_.push_back(cell);
-    cell->SetEmoji(FromU16(entry.tag), FromU16(entry.file), FromU16(entry.path));
+    cell->SetEmoji(FromU16(entry.tag), FromU16(entry.path));
     connect(cell, &LabelEmoji::SignalClicked, this, &EmojiForm::SlotMousePress);
     cell->setPixmap(CellPicture(FromU16(entry.path)));
   }

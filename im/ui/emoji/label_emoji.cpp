@@ -14,10 +14,8 @@ const QColor kHighlight("#e7e7e7");
 
 LabelEmoji::LabelEmoji(QWidget* parent) : QLabel(parent) { setFocusPolicy(Qt::NoFocus); }
 
-void LabelEmoji::SetEmoji(const QString& tag, const QString& file_name,
-                          const QString& picture_path) {
+void LabelEmoji::SetEmoji(const QString& tag, const QString& picture_path) {
   tag_ = tag;
-  file_name_ = file_name;
   picture_path_ = picture_path;
 }
 

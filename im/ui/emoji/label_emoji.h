@@ -14,9 +14,8 @@ class LabelEmoji : public QLabel, public nbase::SupportWeakCallback {
 public:
   explicit LabelEmoji(QWidget* parent = nullptr);
 
-  void SetEmoji(const QString& tag, const QString& file_name, const QString& picture_path);
+  void SetEmoji(const QString& tag, const QString& picture_path);
   const QString& Tag() const { return tag_; }
-  const QString& FileName() const { return file_name_; }
   const QString& PicturePath() const { return picture_path_; }
 
   void SetHighlighted(bool highlighted);
@@ -36,7 +35,6 @@ private:
   void PostClick();
 
   QString tag_;
-  QString file_name_;
   QString picture_path_;
   bool highlighted_ = false;
 };

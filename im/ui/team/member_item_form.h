@@ -38,7 +38,6 @@ public:
   QPushButton* DeleteButton() const { return delete_button_; }
 
 signals:
-  void SignalStateChanged(int state);
   void SignalDeleteItem(MemberItemForm* row);
   void SignalSetSelected(bool selected, MemberItemForm* row);
 
