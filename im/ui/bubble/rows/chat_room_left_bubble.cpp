@@ -17,7 +17,6 @@ constexpr int kLeftEdgeGap = 9;
 ChatRoomLeftBubble::ChatRoomLeftBubble(const std::string& account, QWidget* parent)
     : HeadBubbleRow(account, parent) {
   setObjectName("ChatRoomLeftBubbleFormUI");
-  SetHideHeadWhileLoading(true);
   QHBoxLayout* across =
       BuildMainFrame<QVBoxLayout>("verticalLayout", {}, kHeadGap, {kLeftEdgeGap, 0, 0, 0});
   across->addWidget(BuildHeadFrame(kHeadSize, kHeadFrameWidth, kHeadTop));

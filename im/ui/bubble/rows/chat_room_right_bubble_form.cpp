@@ -18,7 +18,6 @@ constexpr int kRightEdgeGap = 12;
 ChatRoomRightBubbleForm::ChatRoomRightBubbleForm(const std::string& account, QWidget* parent)
     : HeadBubbleRow(account, parent) {
   setObjectName("ChatRoomRightBubbleFormUI");
-  SetHideHeadWhileLoading(true);
   QHBoxLayout* across =
       BuildMainFrame<QVBoxLayout>("verticalLayout", {0, 0, kRightEdgeGap, 0}, kHeadGap, {});
   across->addStretch();

@@ -55,7 +55,6 @@ QFrame* HeadBubbleRow::BuildNameFrame(int frame_height, Qt::Alignment alignment)
   name_label_->setFixedHeight(kNameLabelHeight);
   // Names are chosen by peers: never rich text.
   name_label_->setTextFormat(Qt::PlainText);
-  name_alignment_ = alignment;
   name_label_->setAlignment(alignment);
   layout->addWidget(name_label_);
   return frame;
@@ -83,15 +82,8 @@ void HeadBubbleRow::PlaceContent(BaseBubbleForm* content, int extra_height) {
 }
 
 void HeadBubbleRow::ShowUserInfo(const MemberInfo& info) {
-  if (hide_head_while_loading_) {
-    head_->hide();
-    head_->LoadHeadImage(GetHeadsDir(), info.GetPortraitUrl());
-    head_->show();
-  } else {
-    head_->LoadHeadImage(GetHeadsDir(), info.GetPortraitUrl());
-  }
+  head_->LoadHeadImage(GetHeadsDir(), info.GetPortraitUrl());
   if (name_label_ != nullptr) {
     name_label_->setText(QString::fromStdU16String(info.GetName()));
-    name_label_->setAlignment(name_alignment_);
   }
 }

@@ -45,8 +45,6 @@ protected:
   // The name strip fr_name with the label lb_name, which shows the sender's display
   // name with the given alignment once the user info comes.
   QFrame* BuildNameFrame(int frame_height, Qt::Alignment alignment);
-  // Chat-room rows hide the head while its picture is swapped.
-  void SetHideHeadWhileLoading(bool hide) { hide_head_while_loading_ = hide; }
   // Asks for the sender's user info and refreshes the style keyed on fr_main's
   // new name; called last by each row's constructor.
   void FinishBuild();
@@ -64,8 +62,6 @@ private:
   QFrame* bubble_frame_ = nullptr;
   QVBoxLayout* bubble_layout_ = nullptr;
   QLabel* name_label_ = nullptr;
-  Qt::Alignment name_alignment_;
-  bool hide_head_while_loading_ = false;
 };
 
 template <typename OuterLayout>
