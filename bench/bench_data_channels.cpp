@@ -147,10 +147,9 @@ Run Timed(Answers* answers, int count, bool paced, const std::function<void(int)
     last = std::max(last, arrived);
     latencies.push_back(std::chrono::duration<double, std::milli>(arrived - sent[i]).count());
   }
-  std::sort(latencies.begin(), latencies.end());
   run.per_second = count / std::chrono::duration<double>(last - start).count();
-  run.p50_ms = latencies[latencies.size() / 2];
-  run.p99_ms = latencies[latencies.size() * 99 / 100];
+  run.p50_ms = Percentile(latencies, 50);
+  run.p99_ms = Percentile(latencies, 99);
   return run;
 }
 

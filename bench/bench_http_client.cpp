@@ -174,25 +174,14 @@ curl_slist* HeaderList(const SignedRequest& request) {
   return list;
 }
 
-long ProcStatusKib(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) {
-      return std::atol(line.c_str() + std::string(field).size());
-    }
-  }
-  return 0;
-}
-
 // Peak resident memory over a run, less what was resident before it.
 class MemoryWatch {
 public:
   MemoryWatch() {
     std::ofstream("/proc/self/clear_refs") << "5";
-    before_ = ProcStatusKib("VmRSS:");
+    before_ = StatusKib("VmRSS:");
   }
-  long GrowthKib() const { return ProcStatusKib("VmHWM:") - before_; }
+  long GrowthKib() const { return StatusKib("VmHWM:") - before_; }
 
 private:
   long before_ = 0;
@@ -207,15 +196,10 @@ struct Run {
 };
 
 // Latencies are filled per request; a failed or mismatched reply counts as bad.
-void Summarise(Run& run, std::vector<double> latencies, Clock::time_point begin) {
+void Summarise(Run& run, const std::vector<double>& latencies, Clock::time_point begin) {
   run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-  std::sort(latencies.begin(), latencies.end());
-  run.p50Ms = latencies[latencies.size() / 2];
-  run.p99Ms = latencies[latencies.size() * 99 / 100];
-}
-
-double MsSince(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+  run.p50Ms = Percentile(latencies, 50);
+  run.p99Ms = Percentile(latencies, 99);
 }
 
 Run ThroughClient(const std::vector<SignedRequest>& requests) {

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,21 +38,6 @@ constexpr int kViewHeight = 600;
 constexpr int64_t kT0 = 1700000000000LL;
 constexpr char kMe[] = "t100s";
 constexpr char kPeer[] = "stu200";
-
-double MsSince(Clock::time_point begin) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-}
-
-long StatusKib(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) {
-      return std::atol(line.c_str() + std::strlen(field));
-    }
-  }
-  return 0;
-}
 
 // The conversation: every 20th message a system line, every 7th a call record,
 // the rest texts of one to several lines; a minute apart, so some get labels.
@@ -137,18 +121,12 @@ Run OpenAndScroll(const std::vector<std::unique_ptr<BaseBubbleInfo>>& records) {
   return run;
 }
 
-double Percentile(std::vector<double> values, double share) {
-  std::sort(values.begin(), values.end());
-  const size_t index = static_cast<size_t>(share * static_cast<double>(values.size() - 1));
-  return values[index];
-}
-
 void PrintRun(const char* name, const std::vector<Run>& runs) {
   std::printf("  %s\n", name);
   PrintSpread("open", Over(runs, [](const Run& r) { return r.open_ms; }), "ms");
-  PrintSpread("screen median",
-              Over(runs, [](const Run& r) { return Percentile(r.screen_ms, 0.5); }), "ms");
-  PrintSpread("screen p99", Over(runs, [](const Run& r) { return Percentile(r.screen_ms, 0.99); }),
+  PrintSpread("screen median", Over(runs, [](const Run& r) { return Percentile(r.screen_ms, 50); }),
+              "ms");
+  PrintSpread("screen p99", Over(runs, [](const Run& r) { return Percentile(r.screen_ms, 99); }),
               "ms");
   PrintSpread("screens", Over(runs, [](const Run& r) { return double(r.screen_ms.size()); }), "");
   PrintSpread("peak row widgets", Over(runs, [](const Run& r) { return double(r.peak_rows); }), "");
@@ -189,8 +167,8 @@ int main(int argc, char** argv) {
       shorts.push_back(OpenAndScroll(short_talk));
       longs.push_back(OpenAndScroll(long_talk));
     }
-    ratios.push_back(Percentile(longs.back().screen_ms, 0.5) /
-                     Percentile(shorts.back().screen_ms, 0.5));
+    ratios.push_back(Percentile(longs.back().screen_ms, 50) /
+                     Percentile(shorts.back().screen_ms, 50));
   }
   std::printf("bubble list, %d rounds, a %d x %d view\n", repeats, kViewWidth, kViewHeight);
   PrintRun("10,000 messages", longs);

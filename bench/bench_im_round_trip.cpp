@@ -8,11 +8,10 @@
 // it), and checks every reply. The loops take turns in blocks of 100 round
 // trips (--block N), so that a machine busier for a while slows them alike;
 // --loop K (1 echo, 2 relay, 3 raw IM, 4 IM) runs that loop alone, for a
-// profiler. Two more loops show where the time goes: an echo on one hub link
-// (the hub crossed once), and the same texts sent from a raw hub link instead
-// of the SDK (what the hub does for a message without the SDK). Prints, over
-// the repeats, min/median/max of the times, of the ratios, and of the p50 and
-// p99 latency.
+// profiler, and prints its time and latency without ratios. Two more loops show where the time
+// goes: an echo on one hub link (the hub crossed once), and the same texts sent from a raw hub link
+// instead of the SDK (what the hub does for a message without the SDK). Prints, over the repeats,
+// min/median/max of the times, of the ratios, and of the p50 and p99 latency.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -109,10 +108,7 @@ public:
     }
     return sum_ms / 1000;
   }
-  double Percentile(int percent) {
-    std::sort(latencies_ms_.begin(), latencies_ms_.end());
-    return latencies_ms_.empty() ? 0 : latencies_ms_[latencies_ms_.size() * percent / 100];
-  }
+  double Percentile(int percent) const { return ::Percentile(latencies_ms_, percent); }
 
 private:
   std::vector<double> latencies_ms_;
@@ -124,8 +120,23 @@ struct Run {
   double p99_ms = 0;
 };
 
-Run Summary(Series* series) {
-  return Run{series->Seconds(), series->Percentile(50), series->Percentile(99)};
+Run Summary(const Series& series) {
+  return Run{series.Seconds(), series.Percentile(50), series.Percentile(99)};
+}
+
+constexpr int kLoops = 4;
+const char* const kLoopNames[kLoops] = {"echo", "relay", "raw IM", "IM"};
+
+// One line per loop (only the one that ran, when one was named) for a field of its runs.
+void PrintLoops(const std::vector<Run> (&runs)[kLoops], int only, const char* what,
+                double Run::*field, const char* unit) {
+  for (int loop = 0; loop < kLoops; ++loop) {
+    if (only == 0 || only == loop + 1) {
+      const std::string label = std::string(kLoopNames[loop]) + " " + what;
+      PrintSpread(label.c_str(), Over(runs[loop], [field](const Run& r) { return r.*field; }),
+                  unit);
+    }
+  }
 }
 
 // A raw hub link logged in to the hub; frames of interest land in its mailbox.
@@ -268,7 +279,13 @@ int main(int argc, char** argv) {
   const int count = Option(argc, argv, "--count", kDefaultCount);
   const int repeats = Option(argc, argv, "--repeats", kDefaultRepeats);
   const int block = Option(argc, argv, "--block", kDefaultBlock);
-  const int only = Option(argc, argv, "--loop", 0);
+  const char* loop_text = OptionText(argc, argv, "--loop");
+  const int only = loop_text != nullptr ? std::atoi(loop_text) : 0;
+  if (loop_text != nullptr && (only < 1 || only > kLoops)) {
+    std::fprintf(stderr, "--loop takes 1 (echo), 2 (relay), 3 (raw IM) or 4 (IM), not %s\n",
+                 loop_text);
+    return 2;
+  }
   setenv("VEXA_SOURCE_DIR", VEXA_SOURCE_DIR, 0);
   DevServiceProcess service;
   if (!service.started()) {
@@ -307,10 +324,7 @@ int main(int argc, char** argv) {
 
   std::printf("IM round trip through the hub vs a relayed echo, %d round trips, %d repeats\n",
               count, repeats);
-  std::vector<Run> echo_runs;
-  std::vector<Run> relay_runs;
-  std::vector<Run> raw_runs;
-  std::vector<Run> im_runs;
+  std::vector<Run> runs[kLoops];
   std::vector<double> ratios;
   std::vector<double> echo_ratios;
   std::vector<double> raw_ratios;
@@ -318,42 +332,36 @@ int main(int argc, char** argv) {
   for (int repeat = 0; repeat < repeats && all_good; ++repeat) {
     const std::function<bool(int)> trips[] = {EchoTrip(&floor), RelayTrip(&floor),
                                               RawImTrip(&floor, repeat), ImTrip(&replies, repeat)};
-    Series series[4];
+    Series series[kLoops];
     // The loops take turns block by block, so that a machine busier for a while
     // slows all four alike and their ratios hold.
     for (int first = 0; first < count && all_good; first += block) {
       const int size = std::min(block, count - first);
-      for (int loop = 0; loop < 4 && all_good; ++loop) {
+      for (int loop = 0; loop < kLoops && all_good; ++loop) {
         all_good = (only != 0 && only != loop + 1) || series[loop].Add(first, size, trips[loop]);
       }
     }
-    echo_runs.push_back(Summary(&series[0]));
-    relay_runs.push_back(Summary(&series[1]));
-    raw_runs.push_back(Summary(&series[2]));
-    im_runs.push_back(Summary(&series[3]));
-    ratios.push_back(im_runs.back().seconds / relay_runs.back().seconds);
-    echo_ratios.push_back(im_runs.back().seconds / echo_runs.back().seconds);
-    raw_ratios.push_back(im_runs.back().seconds / raw_runs.back().seconds);
+    for (int loop = 0; loop < kLoops; ++loop) {
+      runs[loop].push_back(Summary(series[loop]));
+    }
+    const double im_seconds = runs[3].back().seconds;
+    ratios.push_back(im_seconds / runs[1].back().seconds);
+    echo_ratios.push_back(im_seconds / runs[0].back().seconds);
+    raw_ratios.push_back(im_seconds / runs[2].back().seconds);
   }
   nim_client_cleanup("");
   if (!all_good) {
     std::printf("a reply was missing or wrong\n");
     return 1;
   }
-  PrintSpread("echo time", Over(echo_runs, [](const Run& r) { return r.seconds; }), "s");
-  PrintSpread("relay time", Over(relay_runs, [](const Run& r) { return r.seconds; }), "s");
-  PrintSpread("raw IM time", Over(raw_runs, [](const Run& r) { return r.seconds; }), "s");
-  PrintSpread("IM time", Over(im_runs, [](const Run& r) { return r.seconds; }), "s");
-  PrintSpread("ratio IM/relay (goal <= 1.5)", SpreadOf(ratios), "x");
-  PrintSpread("ratio IM/echo", SpreadOf(echo_ratios), "x");
-  PrintSpread("ratio IM/raw IM", SpreadOf(raw_ratios), "x");
-  PrintSpread("echo p50 latency", Over(echo_runs, [](const Run& r) { return r.p50_ms; }), "ms");
-  PrintSpread("relay p50 latency", Over(relay_runs, [](const Run& r) { return r.p50_ms; }), "ms");
-  PrintSpread("raw IM p50 latency", Over(raw_runs, [](const Run& r) { return r.p50_ms; }), "ms");
-  PrintSpread("IM p50 latency", Over(im_runs, [](const Run& r) { return r.p50_ms; }), "ms");
-  PrintSpread("echo p99 latency", Over(echo_runs, [](const Run& r) { return r.p99_ms; }), "ms");
-  PrintSpread("relay p99 latency", Over(relay_runs, [](const Run& r) { return r.p99_ms; }), "ms");
-  PrintSpread("raw IM p99 latency", Over(raw_runs, [](const Run& r) { return r.p99_ms; }), "ms");
-  PrintSpread("IM p99 latency", Over(im_runs, [](const Run& r) { return r.p99_ms; }), "ms");
+  PrintLoops(runs, only, "time", &Run::seconds, "s");
+  if (only == 0) {
+    // A skipped loop has no time to compare with.
+    PrintSpread("ratio IM/relay (goal <= 1.5)", SpreadOf(ratios), "x");
+    PrintSpread("ratio IM/echo", SpreadOf(echo_ratios), "x");
+    PrintSpread("ratio IM/raw IM", SpreadOf(raw_ratios), "x");
+  }
+  PrintLoops(runs, only, "p50 latency", &Run::p50_ms, "ms");
+  PrintLoops(runs, only, "p99 latency", &Run::p99_ms, "ms");
   return 0;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 // What a benchmark prints of its repeats.
@@ -18,6 +21,32 @@ inline Spread SpreadOf(std::vector<double> values) {
   const size_t n = values.size();
   const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
   return {values.front(), median, values.back()};
+}
+
+// The value below which percent of the values lie; 0 for none.
+inline double Percentile(std::vector<double> values, int percent) {
+  if (values.empty()) {
+    return 0;
+  }
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, values.size() * percent / 100)];
+}
+
+inline double MsSince(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+      .count();
+}
+
+// A field of /proc/self/status, such as "VmRSS:", in KiB.
+inline long StatusKib(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) {
+      return std::atol(line.c_str() + std::strlen(field));
+    }
+  }
+  return 0;
 }
 
 // The spread of one field over a benchmark's runs.
@@ -35,12 +64,18 @@ inline void PrintSpread(const char* what, const Spread& spread, const char* unit
               spread.max, unit);
 }
 
-// The positive number after `name` on the command line, else fallback.
-inline int Option(int argc, char** argv, const char* name, int fallback) {
+// The text after `name` on the command line, else null.
+inline const char* OptionText(int argc, char** argv, const char* name) {
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], name) == 0) {
-      return std::max(1, std::atoi(argv[i + 1]));
+      return argv[i + 1];
     }
   }
-  return fallback;
+  return nullptr;
+}
+
+// The positive number after `name` on the command line, else fallback.
+inline int Option(int argc, char** argv, const char* name, int fallback) {
+  const char* text = OptionText(argc, argv, name);
+  return text != nullptr ? std::max(1, std::atoi(text)) : fallback;
 }

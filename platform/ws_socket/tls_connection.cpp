@@ -4,11 +4,9 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -21,40 +19,46 @@ namespace {
 const char kDefaultCaFile[] = "all.pem";
 
 // OpenSSL's socket BIO writes with write(), which raises SIGPIPE when the peer
-// has gone; this one sends with MSG_NOSIGNAL, so a gone peer is a write error
-// and no call costs a signal-mask change.
-int SocketOf(BIO* bio) { return static_cast<int>(reinterpret_cast<intptr_t>(BIO_get_data(bio))); }
+// has gone; this one goes through the connection's TcpStream, which sends with
+// MSG_NOSIGNAL, so a gone peer is a write error and no call costs a
+// signal-mask change.
+TcpStream* StreamOf(BIO* bio) { return static_cast<TcpStream*>(BIO_get_data(bio)); }
 
-bool ShouldRetry(ssize_t result) {
-  return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+// The stream's outcome in the form OpenSSL expects of a BIO.
+int Passed(BIO* bio, IoResult result) {
+  switch (result.status) {
+    case IoStatus::kOk:
+      return static_cast<int>(result.bytes);
+    case IoStatus::kWantRead:
+      BIO_set_retry_read(bio);
+      return -1;
+    case IoStatus::kWantWrite:
+      BIO_set_retry_write(bio);
+      return -1;
+    case IoStatus::kClosed:
+      BIO_set_flags(bio, BIO_FLAGS_IN_EOF);
+      return 0;
+    default:
+      return -1;
+  }
 }
 
 int SocketWrite(BIO* bio, const char* data, int length) {
   BIO_clear_retry_flags(bio);
-  const ssize_t sent = send(SocketOf(bio), data, static_cast<size_t>(length), MSG_NOSIGNAL);
-  if (ShouldRetry(sent)) {
-    BIO_set_retry_write(bio);
-  }
-  return static_cast<int>(sent);
+  return Passed(bio, StreamOf(bio)->Write(reinterpret_cast<const uint8_t*>(data),
+                                          static_cast<size_t>(length)));
 }
 
 int SocketRead(BIO* bio, char* data, int length) {
   BIO_clear_retry_flags(bio);
-  const ssize_t received = recv(SocketOf(bio), data, static_cast<size_t>(length), 0);
-  if (ShouldRetry(received)) {
-    BIO_set_retry_read(bio);
-  } else if (received == 0) {
-    BIO_set_flags(bio, BIO_FLAGS_IN_EOF);
-  }
-  return static_cast<int>(received);
+  return Passed(bio,
+                StreamOf(bio)->Read(reinterpret_cast<uint8_t*>(data), static_cast<size_t>(length)));
 }
 
 long SocketControl(BIO* bio, int command, long, void*) {
   switch (command) {
     case BIO_CTRL_FLUSH:
       return 1;
-    case BIO_C_GET_FD:
-      return SocketOf(bio);
     case BIO_CTRL_EOF:
       return BIO_test_flags(bio, BIO_FLAGS_IN_EOF) != 0;
     default:
@@ -69,8 +73,8 @@ int SocketCreate(BIO* bio) {
 
 const BIO_METHOD* NoSignalSocket() {
   static BIO_METHOD* const method = [] {
-    BIO_METHOD* made = BIO_meth_new(
-        BIO_get_new_index() | BIO_TYPE_SOURCE_SINK | BIO_TYPE_DESCRIPTOR, "socket without SIGPIPE");
+    BIO_METHOD* made =
+        BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "socket without SIGPIPE");
     BIO_meth_set_write(made, SocketWrite);
     BIO_meth_set_read(made, SocketRead);
     BIO_meth_set_ctrl(made, SocketControl);
@@ -80,13 +84,13 @@ const BIO_METHOD* NoSignalSocket() {
   return method;
 }
 
-// The BIO reads and writes the descriptor, which the connection's TcpStream owns and closes.
-bool AttachSocket(SSL* ssl, int descriptor) {
+// The BIO reads and writes through the stream, which the connection owns and outlives the BIO.
+bool AttachSocket(SSL* ssl, TcpStream* stream) {
   BIO* bio = BIO_new(NoSignalSocket());
   if (bio == nullptr) {
     return false;
   }
-  BIO_set_data(bio, reinterpret_cast<void*>(static_cast<intptr_t>(descriptor)));
+  BIO_set_data(bio, stream);
   SSL_set_bio(ssl, bio, bio);
   return true;
 }
@@ -162,7 +166,7 @@ std::unique_ptr<TlsConnection> TlsConnection::Open(std::unique_ptr<TcpStream> so
   }
   SSL* ssl = SSL_new(context);
   std::unique_ptr<TlsConnection> connection(new TlsConnection(std::move(sock), context, ssl));
-  if (ssl == nullptr || !AttachSocket(ssl, connection->Descriptor()) || !ExpectHost(ssl, host)) {
+  if (ssl == nullptr || !AttachSocket(ssl, connection->sock_.get()) || !ExpectHost(ssl, host)) {
     ReportFailure(ssl, host);
     return nullptr;
   }

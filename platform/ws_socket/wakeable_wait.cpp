@@ -24,19 +24,10 @@ void WakeableWait::Wake() {
 }
 
 bool WakeableWait::Wait(int descriptor, bool want_write, int timeout_ms) {
-  if (descriptor < 0) {
-    return false;
-  }
-  return PollWith(descriptor, static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)), timeout_ms);
-}
-
-bool WakeableWait::WaitForWake(int timeout_ms) { return PollWith(-1, 0, timeout_ms); }
-
-bool WakeableWait::PollWith(int descriptor, short events, int timeout_ms) {
   pollfd fds[2] = {};
   // poll skips a negative descriptor.
   fds[0].fd = descriptor;
-  fds[0].events = events;
+  fds[0].events = static_cast<short>(POLLIN | (want_write ? POLLOUT : 0));
   fds[1].fd = event_fd_;
   fds[1].events = POLLIN;
   const int ready = poll(fds, 2, timeout_ms);

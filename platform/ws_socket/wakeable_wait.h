@@ -13,17 +13,13 @@ public:
 
   // From any thread. A wake while no wait is under way ends the next wait at once.
   void Wake();
-  // Waits up to timeout_ms until the descriptor can be read (or written, with
-  // want_write) or Wake was called. True when either came first; false at once
-  // for a negative descriptor.
+  // Waits up to timeout_ms (negative: without end) until the descriptor can be
+  // read (or written, with want_write) or Wake was called. True when either
+  // came first. A negative descriptor, a loop with no stream yet, waits for a
+  // wake alone.
   bool Wait(int descriptor, bool want_write, int timeout_ms);
-  // Waits up to timeout_ms (negative: without end) for a wake alone.
-  bool WaitForWake(int timeout_ms);
 
 private:
-  // A negative descriptor: the eventfd alone.
-  bool PollWith(int descriptor, short events, int timeout_ms);
-
   int event_fd_ = -1;
 };
 

@@ -191,12 +191,7 @@ private:
         return;
       }
       const int wait_ms = link_->Serve();
-      const int descriptor = link_->Descriptor();
-      if (descriptor >= 0) {
-        wait_.Wait(descriptor, link_->WantsWrite(), wait_ms);
-      } else {
-        wait_.WaitForWake(wait_ms);
-      }
+      wait_.Wait(link_->Descriptor(), link_->WantsWrite(), wait_ms);
     }
   }
 

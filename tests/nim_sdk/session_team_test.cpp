@@ -21,11 +21,15 @@ TEST_F(HubRequestTest, OperationsReachTheHubAsTheirRequestAndAnswerWithItsFields
     const char* request;
     const char* answer_type;
     const char* answer;
+    // What the registration hears when the SDK adds to the answer.
+    const char* heard = nullptr;
   };
   const Case cases[] = {
       {nim_session_set_unread_count_zero_async, R"({"to_type": 0, "id": "s_li"})", "reset_unread",
        "session_changed",
-       R"({"code": 200, "command": "reset_unread", "session": {"id": "s_li"},
+       R"({"code": 200, "command": "reset_unread", "session": {"id": "s_li", "type": 0},
+           "total_unread": 0})",
+       R"({"code": 200, "command": "reset_unread", "session": {"id": "s_li", "type": 0, "top": false},
            "total_unread": 0})"},
       {nim_session_delete_recent_session_async, R"({"to_type": 0, "id": "s_li"})", "delete_session",
        "session_changed",
@@ -58,7 +62,7 @@ TEST_F(HubRequestTest, OperationsReachTheHubAsTheirRequestAndAnswerWithItsFields
     AnswerWith(request, c.answer_type, Parse(c.answer));
     SdkRecorder::Record record = WaitFor("answer");
     EXPECT_EQ(record.code, Parse(c.answer)["code"].asInt());
-    EXPECT_EQ(record.json, Parse(c.answer));
+    EXPECT_EQ(record.json, Parse(c.heard != nullptr ? c.heard : c.answer));
   }
   EXPECT_EQ(WaitFor("sysmsg_ack").json["client_msg_id"].asString(), "n-1");
 }
@@ -96,6 +100,40 @@ TEST_F(HubRequestTest, PinnedSessionsAreMarkedInTheRecentSessionList) {
   Deliver(Frame("session_changed", Parse(R"({"code": 200, "command": "message",
       "session": {"id": "s_zhao", "type": 0, "unread_count": 4}, "total_unread": 4})")));
   EXPECT_TRUE(WaitFor("session_change").json["session"]["top"].asBool());
+}
+
+TEST_F(HubRequestTest, PinningAfterTheProgramsOwnResetOrDeleteAnswersTheRecordAsItIsNow) {
+  LogIn();
+  Operate(nim_session_query_all_recent_session_async, Json::Value(), "sessions");
+  AnswerWith(TakeSent("query_sessions"), "sessions",
+             Parse(R"({"code": 200, "count": 1, "total_unread": 3, "sessions": [
+                 {"id": "s_li", "type": 0, "unread_count": 3, "msg_body": "hi"}]})"));
+  WaitFor("sessions");
+  Operate(nim_session_set_unread_count_zero_async, Parse(R"({"to_type": 0, "id": "s_li"})"),
+          "reset");
+  AnswerWith(TakeSent("reset_unread"), "session_changed",
+             Parse(R"({"code": 200, "command": "reset_unread", "total_unread": 0,
+                 "session": {"id": "s_li", "type": 0, "unread_count": 0, "msg_body": "hi"}})"));
+  const Json::Value reset = WaitFor("reset").json;
+  ASSERT_TRUE(reset["session"].isMember("top"));
+  EXPECT_FALSE(reset["session"]["top"].asBool());
+  Operate(nim_session_set_top, Parse(R"({"to_type": 0, "id": "s_li", "top": true})"), "top");
+  Json::Value pinned = WaitFor("top").json;
+  EXPECT_EQ(pinned["total_unread"].asInt(), 0);
+  EXPECT_EQ(pinned["session"]["unread_count"].asInt(), 0);
+  EXPECT_EQ(pinned["session"]["msg_body"].asString(), "hi");
+  EXPECT_TRUE(pinned["session"]["top"].asBool());
+  // A deleted session is forgotten, though its answer carries its record.
+  Operate(nim_session_delete_recent_session_async, Parse(R"({"to_type": 0, "id": "s_li"})"),
+          "delete");
+  AnswerWith(TakeSent("delete_session"), "session_changed",
+             Parse(R"({"code": 200, "command": "delete", "total_unread": 0,
+                 "session": {"id": "s_li", "type": 0, "unread_count": 0, "msg_body": "hi"}})"));
+  WaitFor("delete");
+  Operate(nim_session_set_top, Parse(R"({"to_type": 0, "id": "s_li", "top": true})"), "top");
+  pinned = WaitFor("top").json;
+  EXPECT_FALSE(pinned["session"].isMember("msg_body"));
+  EXPECT_TRUE(pinned["session"]["top"].asBool());
 }
 
 TEST_F(HubRequestTest, SessionChangesPushedByTheHubReachTheirRegistration) {

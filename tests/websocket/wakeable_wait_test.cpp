@@ -25,7 +25,8 @@ struct Pipe {
   int ends[2] = {-1, -1};
 };
 
-enum class Waited { kReadEnd, kWriteEnd, kClosed };
+// kNone: a loop with no stream yet.
+enum class Waited { kReadEnd, kWriteEnd, kNone };
 
 TEST(WakeableWaitTest, EndsOnlyForTheStreamOrAWake) {
   // Whatever the case does first; a thread it starts is joined after the wait.
@@ -66,7 +67,9 @@ TEST(WakeableWaitTest, EndsOnlyForTheStreamOrAWake) {
            Case{"bytes to read", byte_written, Waited::kReadEnd, false, kLongMs, true},
            Case{"room to write queued bytes", none, Waited::kWriteEnd, true, kLongMs, true},
            Case{"room to write but nothing queued", none, Waited::kWriteEnd, false, 0, false},
-           Case{"a closed stream, even when woken", wake, Waited::kClosed, false, kLongMs, false},
+           Case{"no stream, until a wake", none, Waited::kNone, false, 0, false},
+           Case{"no stream, and a wake from another thread", wake_from_thread, Waited::kNone, false,
+                kLongMs, true},
        }) {
     Pipe pipe;
     WakeableWait wait;

@@ -362,6 +362,11 @@ void NimSdk::NoteAnswer(const Pending& pending, Json::Value* body) {
     // The last total the hub gave, for the pinned-session answers made here.
     total_unread_ = (*body)["total_unread"].asInt();
   }
+  if (body->isMember("session") && (*body)["session"].isObject()) {
+    // The requester's own change (reset, delete) answers its record here
+    // rather than through a push, so it needs its pin and a place in memory.
+    RememberSession(&(*body)["session"]);
+  }
   if (type == "query_sessions") {
     for (Json::Value& session : (*body)["sessions"]) {
       RememberSession(&session);

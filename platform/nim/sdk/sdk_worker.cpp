@@ -101,11 +101,7 @@ void SdkWorker::Run() {
     const int wait_ms = link_wait_ms < 0    ? timer_wait_ms
                         : timer_wait_ms < 0 ? link_wait_ms
                                             : std::min(link_wait_ms, timer_wait_ms);
-    const int descriptor = link_ != nullptr ? link_->Descriptor() : -1;
-    if (descriptor >= 0) {
-      wait_.Wait(descriptor, link_->WantsWrite(), wait_ms);
-    } else {
-      wait_.WaitForWake(wait_ms);
-    }
+    wait_.Wait(link_ != nullptr ? link_->Descriptor() : -1, link_ != nullptr && link_->WantsWrite(),
+               wait_ms);
   }
 }
