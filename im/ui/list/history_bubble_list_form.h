@@ -19,7 +19,6 @@ class HistoryBubbleListForm : public BaseBubbleListForm {
   Q_OBJECT
 
 public:
-  static constexpr int64_t kTimeGapMs = 300000;
   static constexpr int kHistoryPageSize = 20;
 
   // Replaces what the list asks of the program (tests).
@@ -66,7 +65,6 @@ private:
   void ShowArrivedPicture(const BubbleEntry* entry, ImageBubbleForm* content);
 
   BubbleListServices services_ = BubbleListServices::Program();
-  std::string session_id_;
   int session_type_ = 0;
   int label_height_ = 0;
   // No row's time exceeds this; a message at or after it goes to the end at once.
