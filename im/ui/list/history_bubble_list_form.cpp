@@ -103,11 +103,11 @@ BubbleEntry* HistoryBubbleListForm::InsertBubble(std::unique_ptr<BubbleEntry> en
   }
   latest_time_ = std::max(latest_time_, time);
   BubbleEntry* placed = InsertEntry(position, std::move(entry));
-  if (services_.check_muted) {
-    const bool at_end = position == count;
+  // Only a message right after the last row may pull the view down.
+  if (position == count && services_.check_muted) {
     services_.check_muted(GetSessionId(),
-                          ToWeakCallback([this, at_end](const std::string& accid, bool muted) {
-                            FollowNewMessage(at_end, accid, muted);
+                          ToWeakCallback([this](const std::string& accid, bool muted) {
+                            FollowNewMessage(accid, muted);
                           }));
   }
   return placed;
@@ -223,8 +223,8 @@ void HistoryBubbleListForm::InsertTimeLabel(size_t index, int64_t time) {
   InsertEntry(index, BubbleEntry::ForTimeLabel(time, label_height_));
 }
 
-void HistoryBubbleListForm::FollowNewMessage(bool at_end, const std::string& accid, bool muted) {
-  if (!at_end || muted || accid == services_.own_accid()) {
+void HistoryBubbleListForm::FollowNewMessage(const std::string& accid, bool muted) {
+  if (muted || accid == services_.own_accid()) {
     return;
   }
   SetFollowMode(kFollowBottom);

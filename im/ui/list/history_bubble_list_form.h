@@ -61,7 +61,7 @@ private:
   BaseBubbleForm* ShowPictureOf(ImageBubbleForm* content, const ImageBubbleInfo& info);
   size_t FindTimePosition(int64_t time) const;
   void InsertTimeLabel(size_t index, int64_t time);
-  void FollowNewMessage(bool at_end, const std::string& accid, bool muted);
+  void FollowNewMessage(const std::string& accid, bool muted);
   void ShowArrivedPicture(const BubbleEntry* entry, ImageBubbleForm* content);
 
   BubbleListServices services_ = BubbleListServices::Program();
