@@ -19,6 +19,7 @@
 #include "foundation/widgets/text_measure.h"
 #include "im/model/chat_bubble_external_parse.h"
 #include "im/ui/bubble/contents/bubble_look.h"
+#include "im/ui/bubble/queued_on_gui.h"
 #include "service/transfer/file_fetch.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
@@ -57,7 +58,8 @@ void OpenWithDesktop(const std::u16string& path) {
 void FetchWithFileFetcher(const std::string& url, const std::string& folder,
                           const std::string& name, const FileBubbleServices::Done& done,
                           const FileBubbleServices::Progress& progress) {
-  FileFetcher().AsyncFetchFile(url, folder, done, true, progress, name, std::string());
+  FileFetcher().AsyncFetchFile(url, folder, QueuedOnGui(done), true, QueuedOnGui(progress), name,
+                               std::string());
 }
 
 QLabel* NewLabel(QWidget* parent, const char* object_name) {
