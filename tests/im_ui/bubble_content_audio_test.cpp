@@ -76,18 +76,16 @@ TEST(AudioBubbleTest, TheIconStepsThroughThreeFramesForTheMessagesLength) {
   };
   for (const Case& c : cases) {
     ClockedVoice voice(c.duration_ms, c.direction);
-    std::vector<std::string> shown;
-    QObject::connect(&voice.form, &AudioBubbleForm::SignalSetVoiceBg,
-                     [&shown](std::string name) { shown.push_back(name); });
     PressMouse(&voice.form, Qt::LeftButton);
     EXPECT_TRUE(voice.form.IsPlaying());
-    shown.clear();
     for (size_t tick = 0; tick < c.frames.size(); ++tick) {
+      const QString before = voice.Icon();
       voice.timer->Advance(AudioBubbleForm::kTickMs - 1);
-      EXPECT_EQ(shown.size(), tick) << c.duration_ms;
+      EXPECT_EQ(voice.Icon(), before) << c.duration_ms << " tick " << tick;
       voice.timer->Advance(1);
-      ASSERT_GE(shown.size(), tick + 1) << c.duration_ms;
-      EXPECT_EQ(shown[tick], c.frames[tick]) << c.duration_ms << " tick " << tick;
+      // The last tick's frame gives way to the idle icon at once.
+      const std::string shown = tick + 1 < c.frames.size() ? c.frames[tick] : c.frames[0];
+      EXPECT_EQ(voice.Icon().toStdString(), shown) << c.duration_ms << " tick " << tick;
     }
     EXPECT_FALSE(voice.form.IsPlaying()) << c.duration_ms;
     EXPECT_FALSE(voice.timer->IsActive());
@@ -129,15 +127,16 @@ TEST(AudioBubbleTest, ARightClickPlaysNothing) {
 TEST(AudioBubbleTest, TicksOfTheRealTimerRunOnTheGuiThread) {
   AudioBubbleForm form(Voice(400));
   std::vector<bool> on_gui_thread;
+  // The first frame is the idle one: only the next frame and the stop rename the icon.
   QObject::connect(
-      &form, &AudioBubbleForm::SignalSetVoiceBg, &form,
-      [&on_gui_thread](std::string) {
+      form.IconLabel(), &QObject::objectNameChanged, &form,
+      [&on_gui_thread](const QString&) {
         on_gui_thread.push_back(QThread::currentThread() == qApp->thread());
       },
       Qt::DirectConnection);
   PressMouse(&form, Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&form] { return !form.IsPlaying(); }));
-  EXPECT_EQ(on_gui_thread, std::vector<bool>({true, true, true}));
+  EXPECT_EQ(on_gui_thread, std::vector<bool>({true, true}));
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST_F(FileBubbleTest, AFileThatWentAwayOffersTheDownloadAgain) {
   EXPECT_EQ(form->GetState(), FileBubbleForm::kNotDownloaded);
 }
 
-TEST_F(FileBubbleTest, DownloadProgressShowsEveryTenthReport) {
+TEST_F(FileBubbleTest, DownloadProgressShowsEveryTenthReportAndFullIsNotYetOnDisk) {
   auto form = Make(ReceivedFile());
   PressMouse(form.get(), Qt::LeftButton);
   const FakeWorld::Fetch& fetch = world_.fetches.at(0);
@@ -217,10 +217,22 @@ TEST_F(FileBubbleTest, DownloadProgressShowsEveryTenthReport) {
     fetch.progress(0, 0, 0, 0);
   }
   EXPECT_EQ(form->ProgressBar()->value(), 40);
+  // All received is not yet a file on disk: a click opens nothing until the
+  // download reports its path.
   for (int i = 0; i < 10; ++i) {
     fetch.progress(0, 0, 1000, 1000);
   }
+  EXPECT_EQ(form->ProgressBar()->value(), 100);
+  EXPECT_EQ(form->GetState(), FileBubbleForm::kDownloading);
+  EXPECT_EQ(form->DownloadLabel()->text(), QObject::tr("FILE_BUBBLE_LB_DOWNLOAD_1"));
+  PressMouse(form.get(), Qt::LeftButton);
+  EXPECT_TRUE(world_.opened.empty());
+  EXPECT_EQ(world_.fetches.size(), 1u);
+  const std::string path = WriteFile("notes.pdf");
+  world_.fetches.at(0).done(path);
   EXPECT_EQ(form->GetState(), FileBubbleForm::kOnDisk);
+  PressMouse(form.get(), Qt::LeftButton);
+  EXPECT_EQ(world_.opened.size(), 1u);
 }
 
 // The fetcher reports on the UI-helper thread; the widgets change on the GUI thread.

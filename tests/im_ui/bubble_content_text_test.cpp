@@ -222,11 +222,18 @@ TEST(SystemBubbleTest, NamesWithMarkupStayPlainAndLongLinesAreElided) {
   EXPECT_LE(crowded.TextLabel()->fontMetrics().horizontalAdvance(crowded.TextLabel()->text()), 480);
 }
 
+// The label is taken out of the bubble first, so that it outlives it: a late
+// answer that still reached the gone bubble would write the name into it.
 TEST(SystemBubbleTest, AnAnswerAfterTheBubbleIsGoneDoesNothing) {
   ContentUserCache cache;
   auto form = std::make_unique<SystemBubbleForm>(SystemRecord({"a1"}, u"退出群"));
+  ASSERT_EQ(cache.questions.size(), 1u);
+  EXPECT_EQ(cache.questions[0].first, "a1");
+  std::unique_ptr<QLabel> label(form->TextLabel());
+  label->setParent(nullptr);
   form.reset();
   cache.Answer(0, u"late");
+  EXPECT_EQ(label->text(), "退出群");
 }
 
 CalloutBubbleInfo CallRecord(const std::u16string& text) {

@@ -32,6 +32,7 @@ constexpr char kMe[] = "t100s";
 struct ServiceLog {
   std::vector<std::string> history_queries;  // "<session>/<type>/<count>"
   bool muted = false;
+  int mute_questions = 0;
   std::vector<std::pair<std::string, BubbleListServices::PictureDone>> fetches;  // url, done
 };
 
@@ -47,6 +48,7 @@ BubbleListServices FakeServices(const std::shared_ptr<ServiceLog>& log) {
     log->fetches.emplace_back(url, std::move(done));
   };
   services.check_muted = [log](const std::string& accid, BubbleListServices::MuteAnswer answer) {
+    ++log->mute_questions;
     answer(accid, log->muted);
   };
   services.own_accid = [] { return std::string(kMe); };
@@ -256,6 +258,20 @@ TEST(BubbleListHistoryTest, ANewMessageAtTheEndFollowsUnlessMutedOrOwnOrLabelled
     list.AddBubble(Message("b", c.live_time, true));
     EXPECT_EQ(list.FollowMode(), c.follow_mode) << c.name;
   }
+}
+
+// Older messages land above the last row and cannot move the view: nobody is
+// asked whether their sender is muted.
+TEST(BubbleListHistoryTest, OnlyAMessageAtTheEndAsksWhetherItsSenderIsMuted) {
+  FakeHistoryList list(kPeer);
+  list.AddBubble(Message("a", kT0 + 2000));
+  EXPECT_EQ(list.services->mute_questions, 1);
+  AddPage(&list, "old", 3, kT0 - 10000);
+  list.AddBubble(Message("between", kT0 + 1000));
+  EXPECT_EQ(list.services->mute_questions, 1);
+  list.AddBubble(Message("b", kT0 + 3000, true));
+  EXPECT_EQ(list.services->mute_questions, 2);
+  EXPECT_EQ(list.Describe(), "old0 old1 old2 between a b");
 }
 
 TEST(BubbleListHistoryTest, ClearingLeavesTheButtonAtTheTopAndAsksForNothing) {

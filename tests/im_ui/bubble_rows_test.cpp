@@ -172,15 +172,15 @@ TEST_F(BubbleRowsTest, MiddleRowsGiveTheirContentTheListWidth) {
   const std::vector<Case> cases = {
       // The chat-room and team middle row forces its own 20 pixels on the content.
       {"middle",
-       [] { return new MiddleBubbleForm(""); },
+       [] { return new MiddleBubbleForm(); },
        [] {
          return new SizedContent({300, 50});
        },
        {600, 20},
        20},
-      {"middle, system line", [] { return new MiddleBubbleForm(""); }, system_line, {600, 20}, 20},
+      {"middle, system line", [] { return new MiddleBubbleForm(); }, system_line, {600, 20}, 20},
       {"one-to-one middle",
-       [] { return new P2PMiddleBubbleForm(""); },
+       [] { return new P2PMiddleBubbleForm(); },
        [] {
          return new SizedContent({300, 46});
        },

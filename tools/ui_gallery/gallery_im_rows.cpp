@@ -47,7 +47,7 @@ QWidget* MakeChatRoomConversation() {
   list->setSpacing(0);
   SystemBubbleInfo system;
   system.SetText(u"老师开启了全体禁言");
-  AddRow(list, new MiddleBubbleForm(""), new ChatRoomSystemBubbleForm(system));
+  AddRow(list, new MiddleBubbleForm(), new ChatRoomSystemBubbleForm(system));
   AddText(list, "s_lin", "老师好！");
   AddText(list, "t_wang", "同学们好，今天我们复习二次函数。");
   AddText(list, "s_zhao",

@@ -5,6 +5,7 @@
 #include "im/model/chat_controller.h"
 #include "im/model/im_user_context.h"
 #include "im/service/manager/user_cache.h"
+#include "im/ui/bubble/queued_on_gui.h"
 #include "service/transfer/file_fetch.h"
 
 BubbleListServices BubbleListServices::Program() {
@@ -16,7 +17,8 @@ BubbleListServices BubbleListServices::Program() {
     return UTF16ToUTF8(ChatBubbleExternalParse().GetImageDir(session_id));
   };
   services.fetch_picture = [](const std::string& url, const std::string& folder, PictureDone done) {
-    FileFetcher().AsyncFetchFile(url, folder, done, true, nullptr, std::string(), std::string());
+    FileFetcher().AsyncFetchFile(url, folder, QueuedOnGui(std::move(done)), true, nullptr,
+                                 std::string(), std::string());
   };
   services.check_muted = [](const std::string& accid, MuteAnswer answer) {
     UserCache::GetInstance()->CheckMuted(accid, answer);

@@ -21,9 +21,7 @@ BaseChatBubble* ChatRoomBubbleListForm::CreateLeftBubble(const std::string& /*se
   return new ChatRoomLeftBubble(sender, this);
 }
 
-BaseChatBubble* ChatRoomBubbleListForm::CreateMiddleBubble() {
-  return new MiddleBubbleForm(std::string(), this);
-}
+BaseChatBubble* ChatRoomBubbleListForm::CreateMiddleBubble() { return new MiddleBubbleForm(this); }
 
 BaseChatBubble* ChatRoomBubbleListForm::CreateRightBubble(const std::string& /*session_id*/,
                                                           const std::string& sender) {

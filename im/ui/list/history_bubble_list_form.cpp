@@ -26,7 +26,7 @@ constexpr int kButtonHeight = 30;
 
 HistoryBubbleListForm::HistoryBubbleListForm(const std::string& session_id, int width,
                                              int session_type, int label_height)
-    : session_id_(session_id), session_type_(session_type), label_height_(label_height) {
+    : session_type_(session_type), label_height_(label_height) {
   qRegisterMetaType<std::string>("std::string");
   SetSessionId(session_id);
   setFixedWidth(width);
@@ -51,7 +51,7 @@ void HistoryBubbleListForm::SlotClickedButtonHistory() {
   }
   SetHistoryStateValue(kHistoryLoading);
   if (services_.query_history) {
-    services_.query_history(session_id_, session_type_, kHistoryPageSize);
+    services_.query_history(GetSessionId(), session_type_, kHistoryPageSize);
   }
   SetFollowMode(kFollowKeepView);
 }
@@ -103,11 +103,11 @@ BubbleEntry* HistoryBubbleListForm::InsertBubble(std::unique_ptr<BubbleEntry> en
   }
   latest_time_ = std::max(latest_time_, time);
   BubbleEntry* placed = InsertEntry(position, std::move(entry));
-  if (services_.check_muted) {
-    const bool at_end = position == count;
-    services_.check_muted(session_id_,
-                          ToWeakCallback([this, at_end](const std::string& accid, bool muted) {
-                            FollowNewMessage(at_end, accid, muted);
+  // Only a message right after the last row may pull the view down.
+  if (position == count && services_.check_muted) {
+    services_.check_muted(GetSessionId(),
+                          ToWeakCallback([this](const std::string& accid, bool muted) {
+                            FollowNewMessage(accid, muted);
                           }));
   }
   return placed;
@@ -193,7 +193,7 @@ BaseBubbleForm* HistoryBubbleListForm::ShowPictureOf(ImageBubbleForm* content,
     // Made again after scrolling away: the picture came (or is coming) already.
   } else if (!info.url.empty() && services_.fetch_picture) {
     entry->picture_requested = true;
-    services_.fetch_picture(info.url, services_.picture_folder(session_id_),
+    services_.fetch_picture(info.url, services_.picture_folder(GetSessionId()),
                             ToWeakCallback([this, msg_id](const std::string& path) {
                               emit SignalDownLoadImageSuccess(path, msg_id);
                             }));
@@ -223,8 +223,8 @@ void HistoryBubbleListForm::InsertTimeLabel(size_t index, int64_t time) {
   InsertEntry(index, BubbleEntry::ForTimeLabel(time, label_height_));
 }
 
-void HistoryBubbleListForm::FollowNewMessage(bool at_end, const std::string& accid, bool muted) {
-  if (!at_end || muted || accid == services_.own_accid()) {
+void HistoryBubbleListForm::FollowNewMessage(const std::string& accid, bool muted) {
+  if (muted || accid == services_.own_accid()) {
     return;
   }
   SetFollowMode(kFollowBottom);

@@ -19,7 +19,6 @@ class HistoryBubbleListForm : public BaseBubbleListForm {
   Q_OBJECT
 
 public:
-  static constexpr int64_t kTimeGapMs = 300000;
   static constexpr int kHistoryPageSize = 20;
 
   // Replaces what the list asks of the program (tests).
@@ -62,11 +61,10 @@ private:
   BaseBubbleForm* ShowPictureOf(ImageBubbleForm* content, const ImageBubbleInfo& info);
   size_t FindTimePosition(int64_t time) const;
   void InsertTimeLabel(size_t index, int64_t time);
-  void FollowNewMessage(bool at_end, const std::string& accid, bool muted);
+  void FollowNewMessage(const std::string& accid, bool muted);
   void ShowArrivedPicture(const BubbleEntry* entry, ImageBubbleForm* content);
 
   BubbleListServices services_ = BubbleListServices::Program();
-  std::string session_id_;
   int session_type_ = 0;
   int label_height_ = 0;
   // No row's time exceeds this; a message at or after it goes to the end at once.

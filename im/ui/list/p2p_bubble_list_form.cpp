@@ -21,9 +21,7 @@ BaseChatBubble* P2PBubbleListForm::CreateLeftBubble(const std::string& /*session
   return new P2PLeftBubble(GetSessionId(), this);
 }
 
-BaseChatBubble* P2PBubbleListForm::CreateMiddleBubble() {
-  return new P2PMiddleBubbleForm(std::string(), this);
-}
+BaseChatBubble* P2PBubbleListForm::CreateMiddleBubble() { return new P2PMiddleBubbleForm(this); }
 
 BaseChatBubble* P2PBubbleListForm::CreateRightBubble(const std::string& /*session_id*/,
                                                      const std::string& sender) {

@@ -19,9 +19,7 @@ BaseChatBubble* TeamBubbleListForm::CreateLeftBubble(const std::string& session_
   return new TeamLeftBubbleForm(session_id, sender, this);
 }
 
-BaseChatBubble* TeamBubbleListForm::CreateMiddleBubble() {
-  return new MiddleBubbleForm(std::string(), this);
-}
+BaseChatBubble* TeamBubbleListForm::CreateMiddleBubble() { return new MiddleBubbleForm(this); }
 
 BaseChatBubble* TeamBubbleListForm::CreateRightBubble(const std::string& /*session_id*/,
                                                       const std::string& sender) {

@@ -46,11 +46,10 @@ AudioBubbleForm::AudioBubbleForm(const AudioBubbleInfo& info, QWidget* parent)
   setFixedSize(kWidth, kHeight);
   setCursor(Qt::PointingHandCursor);
   icon_label_->setFixedSize(kIconWidth, kIconHeight);
-  SetObjectNameAndRefresh(icon_label_, QString::fromLatin1(FrameName(0).c_str()));
+  ShowFrame(0);
   seconds_label_->setText(QString::number(info_.duration_seconds) + QLatin1Char('"'));
   seconds_label_->setFixedHeight(kSecondsHeight);
 
-  connect(this, &AudioBubbleForm::SignalSetVoiceBg, this, &AudioBubbleForm::SlotSetVoiceBg);
   SetTickTimer(std::make_unique<QtDelayTimer>());
   play_observer_ = ChatController::GetInstance()->RegisterAudioPlayObserver(
       ToWeakCallback([this] { StopPlayAnimation(); }));
@@ -69,8 +68,8 @@ void AudioBubbleForm::SetTickTimer(std::unique_ptr<DelayTimer> timer) {
   tick_timer_->SetTimeout([this] { NextAnimationFrame(); });
 }
 
-void AudioBubbleForm::SlotSetVoiceBg(std::string object_name) {
-  SetObjectNameAndRefresh(icon_label_, QString::fromStdString(object_name));
+void AudioBubbleForm::ShowFrame(int frame) {
+  SetObjectNameAndRefresh(icon_label_, QString::fromLatin1(FrameName(frame).c_str()));
 }
 
 void AudioBubbleForm::mousePressEvent(QMouseEvent* event) {
@@ -91,7 +90,7 @@ void AudioBubbleForm::NextAnimationFrame() {
   if (!playing_) {
     return;
   }
-  emit SignalSetVoiceBg(FrameName(frame_count_ % kFrames));
+  ShowFrame(frame_count_ % kFrames);
   ++frame_count_;
   if (static_cast<int64_t>(frame_count_) * kTickMs >= info_.duration_ms) {
     StopPlayAnimation();
@@ -106,7 +105,7 @@ void AudioBubbleForm::StopPlayAnimation() {
   }
   playing_ = false;
   tick_timer_->Stop();
-  emit SignalSetVoiceBg(FrameName(0));
+  ShowFrame(0);
 }
 
 std::string AudioBubbleForm::FrameName(int frame) const {

@@ -31,18 +31,13 @@ public:
   QLabel* IconLabel() const { return icon_label_; }
   QLabel* SecondsLabel() const { return seconds_label_; }
 
-signals:
-  void SignalSetVoiceBg(std::string object_name);
-
-public slots:
-  void SlotSetVoiceBg(std::string object_name);
-
 protected:
   void mousePressEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
 private:
   void NextAnimationFrame();
+  void ShowFrame(int frame);
   void StopPlayAnimation();
   std::string FrameName(int frame) const;
 

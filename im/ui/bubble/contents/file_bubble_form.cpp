@@ -19,6 +19,7 @@
 #include "foundation/widgets/text_measure.h"
 #include "im/model/chat_bubble_external_parse.h"
 #include "im/ui/bubble/contents/bubble_look.h"
+#include "im/ui/bubble/queued_on_gui.h"
 #include "service/transfer/file_fetch.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
@@ -57,7 +58,8 @@ void OpenWithDesktop(const std::u16string& path) {
 void FetchWithFileFetcher(const std::string& url, const std::string& folder,
                           const std::string& name, const FileBubbleServices::Done& done,
                           const FileBubbleServices::Progress& progress) {
-  FileFetcher().AsyncFetchFile(url, folder, done, true, progress, name, std::string());
+  FileFetcher().AsyncFetchFile(url, folder, QueuedOnGui(done), true, QueuedOnGui(progress), name,
+                               std::string());
 }
 
 QLabel* NewLabel(QWidget* parent, const char* object_name) {
@@ -263,7 +265,7 @@ void FileBubbleForm::mousePressEvent(QMouseEvent* event) {
 void FileBubbleForm::paintEvent(QPaintEvent*) { PaintStyledBackground(this); }
 
 void FileBubbleForm::StartDownload() {
-  if (downloading_) {
+  if (state_ == kDownloading) {
     return;
   }
   const std::string folder =
@@ -274,7 +276,6 @@ void FileBubbleForm::StartDownload() {
     return;
   }
   SetFileState(kDownloading);
-  downloading_ = true;
   services_.fetch(
       info_.url, folder, LocalFileName(info_.display_name),
       ToWeakCallback([this](const std::string& path) { emit SignalAfterDownLoadSuccess(path); }),
@@ -288,7 +289,6 @@ void FileBubbleForm::StartDownload() {
 }
 
 void FileBubbleForm::SlotAfterDownLoadSuccess(std::string path) {
-  downloading_ = false;
   if (path.empty()) {
     // A failed download offers the download again instead of a file that is not there.
     SetFileState(kNotDownloaded);
@@ -329,9 +329,6 @@ void FileBubbleForm::SlotUpdateUploadProgress(int64_t done, int64_t total, int k
   SetObjectNameAndRefresh(download_label_, QStringLiteral("lb_112"));
   const int percent = static_cast<int>(std::clamp<int64_t>(done, 0, total) * 100 / total);
   progress_bar_->setValue(percent);
-  if (percent >= 100) {
-    SetFileState(kOnDisk);
-  } else {
-    SetFileState(kind != kKindUpload ? kDownloading : kUploading);
-  }
+  // Even at 100% the file is not there until the transfer's end is reported.
+  SetFileState(kind != kKindUpload ? kDownloading : kUploading);
 }

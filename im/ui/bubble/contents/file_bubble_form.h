@@ -98,7 +98,6 @@ private:
   QLabel* download_label_ = nullptr;
   QFrame* progress_frame_ = nullptr;
   QProgressBar* progress_bar_ = nullptr;
-  bool downloading_ = false;
   int progress_reports_ = 0;
   int state_ = kNotDownloaded;
   int64_t last_upload_report_ms_ = 0;

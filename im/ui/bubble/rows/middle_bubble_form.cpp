@@ -7,11 +7,9 @@
 
 #include "im/ui/bubble/base_bubble_form.h"
 
-MiddleBubbleForm::MiddleBubbleForm(const std::string& account, QWidget* parent)
-    : MiddleBubbleForm(account, 0, parent) {}
+MiddleBubbleForm::MiddleBubbleForm(QWidget* parent) : MiddleBubbleForm(0, parent) {}
 
-MiddleBubbleForm::MiddleBubbleForm(const std::string& account, int bottom_margin, QWidget* parent)
-    : BaseChatBubble(parent), account_(account) {
+MiddleBubbleForm::MiddleBubbleForm(int bottom_margin, QWidget* parent) : BaseChatBubble(parent) {
   setObjectName("MiddleBubbleFormUI");
   setWindowTitle("Form");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);

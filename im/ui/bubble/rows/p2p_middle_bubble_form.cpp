@@ -11,8 +11,7 @@ constexpr int kBottomGap = 15;
 
 }  // namespace
 
-P2PMiddleBubbleForm::P2PMiddleBubbleForm(const std::string& account, QWidget* parent)
-    : MiddleBubbleForm(account, kBottomGap, parent) {}
+P2PMiddleBubbleForm::P2PMiddleBubbleForm(QWidget* parent) : MiddleBubbleForm(kBottomGap, parent) {}
 
 void P2PMiddleBubbleForm::SetBubbleForm(BaseBubbleForm* content) {
   content->setFixedWidth(width());

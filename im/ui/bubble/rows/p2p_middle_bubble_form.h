@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "im/ui/bubble/rows/middle_bubble_form.h"
 
 // A line across the middle of a one-to-one list: the content takes the row's
@@ -10,7 +8,7 @@ class P2PMiddleBubbleForm : public MiddleBubbleForm {
   Q_OBJECT
 
 public:
-  explicit P2PMiddleBubbleForm(const std::string& account, QWidget* parent = nullptr);
+  explicit P2PMiddleBubbleForm(QWidget* parent = nullptr);
 
   void SetBubbleForm(BaseBubbleForm* content) override;
 };
