@@ -1,9 +1,7 @@
 #include "call/vendor_call_services.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #include "call/call_custom_info.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
 #include "im/service/manager/rts_manager.h"
@@ -19,10 +17,6 @@ namespace {
 constexpr int kRtsChannelType = 5;
 constexpr char kPushText[] = "PC Calling";
 
-void OnGui(std::function<void()> work) {
-  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
-}
-
 // The media channel is joined only once the data channel of the same call is.
 void OnDataJoined(const ChannelJoinInfo& join, const std::string& channel_id, int code,
                   const CallServices::CodeCallback& on_data,
@@ -35,7 +29,7 @@ void OnDataJoined(const ChannelJoinInfo& join, const std::string& channel_id, in
     chat->JoinChannel(join, [join, on_media](int media_code, const std::string& media_channel,
                                              unsigned int, const std::string&) {
       if (media_channel == join.channel_id) {
-        OnGui([on_media, media_code] { on_media(media_code); });
+        PostToGui([on_media, media_code] { on_media(media_code); });
       }
     });
   }
@@ -58,7 +52,7 @@ void VendorCallServices::StartRts(const std::string& peer, const std::string& cu
   nim_comp::RtsManager::GetInstance()->StartRts(
       kRtsChannelType, peer, options,
       [callback](int code, const std::string& session_id, int, const std::string& extension) {
-        OnGui([=] { callback(code, session_id, extension); });
+        PostToGui([=] { callback(code, session_id, extension); });
       });
 }
 
@@ -66,7 +60,7 @@ void VendorCallServices::AckRts(const std::string& session_id, bool accept, Code
   nim_comp::RtsManager::GetInstance()->Ack(session_id, kRtsChannelType, accept, true, true,
                                            [callback](int code, const std::string&, int, bool) {
                                              if (callback) {
-                                               OnGui([=] { callback(code); });
+                                               PostToGui([=] { callback(code); });
                                              }
                                            });
 }
@@ -118,7 +112,7 @@ bool VendorCallServices::JoinChannels(const One2OneCallInfo& info, CodeCallback 
   }
   const ChannelJoinInfo join = AgoraJoinInfo(info);
   data->JoinChannel(join, [join, on_data, on_media](const std::string& channel_id, int code) {
-    OnGui([=] { OnDataJoined(join, channel_id, code, on_data, on_media); });
+    PostToGui([=] { OnDataJoined(join, channel_id, code, on_data, on_media); });
   });
   return true;
 }
@@ -140,7 +134,7 @@ void VendorCallServices::DestroyChannels() {
 
 void VendorCallServices::PostDelayed(int64_t delay_ms, Closure closure) {
   PostDelayedTask(
-      kThreadUiHelper, [closure] { OnGui(closure); }, delay_ms * 1000);
+      kThreadUiHelper, [closure] { PostToGui(closure); }, delay_ms * 1000);
 }
 
 int64_t VendorCallServices::NowMs() { return static_cast<int64_t>(GetCurrentTimeMs()); }

@@ -5,7 +5,7 @@
 #include "im/model/chat_controller.h"
 #include "im/model/im_user_context.h"
 #include "im/service/manager/user_cache.h"
-#include "im/ui/bubble/queued_on_gui.h"
+#include "foundation/queued_on_gui.h"
 #include "service/transfer/file_fetch.h"
 
 BubbleListServices BubbleListServices::Program() {

@@ -19,7 +19,7 @@
 #include "foundation/widgets/text_measure.h"
 #include "im/model/chat_bubble_external_parse.h"
 #include "im/ui/bubble/contents/bubble_look.h"
-#include "im/ui/bubble/queued_on_gui.h"
+#include "foundation/queued_on_gui.h"
 #include "service/transfer/file_fetch.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "im/ui/bubble/queued_on_gui.h"
+#include "foundation/queued_on_gui.h"
 #include "platform/nbase/weak_callback.h"
 
 namespace {
