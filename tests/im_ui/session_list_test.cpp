@@ -24,12 +24,20 @@
 namespace {
 
 struct Session {
+  Session(std::string id_, int64_t time_ = 1000, int unread_ = 0, bool top_ = false,
+          std::string body_ = {}, int type_ = kSessionTypeP2P)
+      : id(std::move(id_)),
+        time(time_),
+        unread(unread_),
+        top(top_),
+        body(std::move(body_)),
+        type(type_) {}
   std::string id;
-  int64_t time = 1000;
-  int unread = 0;
-  bool top = false;
+  int64_t time;
+  int unread;
+  bool top;
   std::string body;
-  int type = kSessionTypeP2P;
+  int type;
 };
 
 nim::SessionData Entry(const Session& session) {
