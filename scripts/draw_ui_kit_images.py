@@ -11,7 +11,7 @@ import zlib
 SAMPLES = 4
 
 
-def write_png(path, width, height, pixels):
+def png_data(width, height, pixels):
     rows = b"".join(b"\x00" + bytes(pixels[y * width * 4:(y + 1) * width * 4]) for y in range(height))
 
     def chunk(kind, data):
@@ -19,9 +19,13 @@ def write_png(path, width, height, pixels):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
+            chunk(b"IEND", b""))
+
+
+def write_png(path, width, height, pixels):
     with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
-                  chunk(b"IEND", b""))
+        out.write(png_data(width, height, pixels))
 
 
 def render(width, height, layers):
@@ -175,15 +179,42 @@ def letter(kind, x0, top, bottom, width, half):
     raise ValueError(kind)
 
 
+def mark(left, top, size, colour, ink=(255, 255, 255, 255)):
+    """The product's mark, a rounded square with a V, as layers: the application
+    icon, and the logo's first letter."""
+    unit = size / 17.0
+    at = lambda u, v: (left + u * unit, top + v * unit)  # noqa: E731
+    v_shape = any_of(segment(*at(4.5, 4.5), *at(8.5, 12.5), 1.3 * unit),
+                     segment(*at(8.5, 12.5), *at(12.5, 4.5), 1.3 * unit))
+    return [(rounded_rect(left, top, left + size, top + size, 4 * unit), colour), (v_shape, ink)]
+
+
 def logo(path, colour):
     """The product's mark and word mark, 103 x 18, for light title bars."""
-    layers = [(rounded_rect(0.5, 0.5, 17.5, 17.5, 4), colour),
-              (any_of(segment(5, 5, 9, 13, 1.3), segment(9, 13, 13, 5, 1.3)), (255, 255, 255, 255))]
+    layers = mark(0.5, 0.5, 17, colour)
     x = 23.0
     for kind in "VEXALORE":
         layers.append((letter(kind, x, 3.5, 14.5, 7.5, 0.95), colour))
         x += 10.0
     write_png(path, 103, 18, render(103, 18, layers))
+
+
+def app_icon(path, colour, sizes=(16, 24, 32, 48, 64, 128, 256)):
+    """The application icon: the mark at every size a desktop asks for, in one icon file
+    of PNG pictures (the window icon, the tray and the task bar)."""
+    pictures = []
+    for size in sizes:
+        inset = max(0.5, size / 32)
+        layers = mark(inset, inset, size - 2 * inset, colour)
+        pictures.append(png_data(size, size, render(size, size, layers)))
+    offset = 6 + 16 * len(sizes)
+    header = struct.pack("<HHH", 0, 1, len(sizes))
+    entries = b""
+    for size, picture in zip(sizes, pictures):
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(picture), offset)
+        offset += len(picture)
+    with open(path, "wb") as out:
+        out.write(header + entries + b"".join(pictures))
 
 
 def net_outage(path):
@@ -205,6 +236,7 @@ if __name__ == "__main__":
     minimise_bar("res/images/image_common/min.png", GREY, 16)
     minimise_bar("res/images/image_common/min_hover.png", HOVER, 16)
     logo("res/images/image_common/logo.png", HOVER)
+    app_icon("foundation/resources/images/icon/vexa-logo.ico", HOVER)
     dotted_line("res/images/image_common/dotted_vertical.png", PALE)
     for name, left in (("poster_pre", True), ("poster_next", False)):
         for suffix, colour in (("", DARK), ("_hover", HOVER), ("_disabled", PALE)):
