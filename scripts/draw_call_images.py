@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the call window's answer and hang-up handsets (PNG, standard library only).
+"""Draws the call window's answer and hang-up handsets and the wave around the calling
+head (PNG, standard library only).
 
 Run from the source folder; the results are committed, so the build does not
 need this script.
@@ -13,6 +14,11 @@ from draw_main_window_images import WHITE, arc  # noqa: E402
 from draw_ui_kit_images import any_of, render, segment, write_png  # noqa: E402
 
 SIZE = 28
+# The wave: frames side by side, each with rings moving out from the head by
+# one ring spacing over the frames, so that the last frame leads into the first.
+WAVE_FRAMES, WAVE_SIZE = 15, 250
+RING_FIRST, RING_SPACING, RING_COUNT, RING_HALF = 60.0, 20.0, 3, 1.2
+WAVE_BLUE = (0x55, 0x96, 0xCA)
 
 
 def handset():
@@ -32,6 +38,26 @@ def draw(path, shape):
     write_png(path, SIZE, SIZE, render(SIZE, SIZE, layers))
 
 
+def wave(path):
+    pixels = []
+    centre = WAVE_SIZE / 2
+    for y in range(WAVE_SIZE):
+        for frame in range(WAVE_FRAMES):
+            radii = [RING_FIRST + RING_SPACING * (k + frame / WAVE_FRAMES) for k in range(RING_COUNT)]
+            for x in range(WAVE_SIZE):
+                d = math.hypot(x + 0.5 - centre, y + 0.5 - centre)
+                alpha = 0.0
+                for r in radii:
+                    cover = max(0.0, min(1.0, RING_HALF + 0.5 - abs(d - r)))
+                    if cover:
+                        fade = max(0.0, 1 - (r - RING_FIRST) / (centre - RING_FIRST))
+                        grow = min(1.0, 0.3 + (r - RING_FIRST) / 6)
+                        alpha = max(alpha, cover * fade * grow * 0.45)
+                pixels += list(WAVE_BLUE) + [round(alpha * 255)]
+    write_png(path, WAVE_SIZE * WAVE_FRAMES, WAVE_SIZE, pixels)
+
+
 if __name__ == "__main__":
+    wave("res/images/image_call/weave.png")
     draw("res/images/image_call/call_reject.png", handset())
     draw("res/images/image_call/call_accept.png", turned(handset(), -135))
