@@ -10,10 +10,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from draw_main_window_images import WHITE, arc  # noqa: E402
-from draw_ui_kit_images import any_of, render, segment, write_png  # noqa: E402
+from draw_ui_kit_images import any_of, arc, render, segment, write_png  # noqa: E402
 
 SIZE = 28
+WHITE = (255, 255, 255, 255)
 # The wave: frames side by side, each with rings moving out from the head by
 # one ring spacing over the frames, so that the last frame leads into the first.
 WAVE_FRAMES, WAVE_SIZE = 15, 250

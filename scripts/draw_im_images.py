@@ -9,12 +9,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from draw_main_window_images import WHITE, arc, lines, minus, ring  # noqa: E402
-from draw_ui_kit_images import any_of, circle, rect, render, segment, write_png  # noqa: E402
+from draw_ui_kit_images import (any_of, arc, circle, lines, minus, rect, render, ring,  # noqa: E402
+                                segment, write_png)
 
 FOLDER = "res/images/image_message"
 BLUE = (0x55, 0x96, 0xCA, 255)
 GREY = (0x99, 0x99, 0x99, 255)
+WHITE = (255, 255, 255, 255)
 
 
 def draw(name, width, height, layers):

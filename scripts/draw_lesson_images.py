@@ -11,9 +11,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from draw_main_window_images import (BLUE, GLYPHS, INK, PALE, WHITE, arc, frame, lines,  # noqa: E402
-                                     minus, polygon, ring)
-from draw_ui_kit_images import any_of, circle, letter, mark, rect, render, segment, write_png  # noqa: E402
+from draw_main_window_images import BLUE, GLYPHS, INK, PALE, WHITE  # noqa: E402
+from draw_ui_kit_images import (any_of, arc, circle, frame, letter, lines, mark, minus,  # noqa: E402
+                                polygon, rect, render, ring, segment, write_png)
 
 CLASS = "res/images/image_class"
 PEN = "res/images/image_pen"

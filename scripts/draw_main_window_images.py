@@ -10,8 +10,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from draw_ui_kit_images import (any_of, circle, rect, render, rounded_rect, segment,  # noqa: E402
-                                write_png)
+from draw_ui_kit_images import (any_of, arc, circle, frame, lines, minus, polygon, rect,  # noqa: E402
+                                render, ring, segment, write_png)
 
 MAIN = "res/images/image_main"
 # Icon colours: resting grey, the product's blue for hover and the current page,
@@ -21,45 +21,6 @@ INK = (0x5B, 0x67, 0x70, 255)
 BLUE = (0x55, 0x96, 0xCA, 255)
 PALE = (0xC3, 0xCC, 0xD3, 255)
 WHITE = (255, 255, 255, 255)
-STROKE = 0.8
-
-
-def minus(shape, hole):
-    return lambda x, y: shape(x, y) and not hole(x, y)
-
-
-def ring(cx, cy, radius, half=STROKE):
-    return lambda x, y: (radius - half) ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= (radius + half) ** 2
-
-
-def frame(x0, y0, x1, y1, r, half=STROKE):
-    """The outline of a rounded rectangle, its stroke centred on the edge."""
-    return minus(rounded_rect(x0 - half, y0 - half, x1 + half, y1 + half, r + half),
-                 rounded_rect(x0 + half, y0 + half, x1 - half, y1 - half, max(0.1, r - half)))
-
-
-def arc(cx, cy, radius, start, end, half=STROKE):
-    """Part of a ring from angle start to end (degrees, clockwise from three o'clock)."""
-    def inside(x, y):
-        if not ring(cx, cy, radius, half)(x, y):
-            return False
-        angle = math.degrees(math.atan2(y - cy, x - cx)) % 360
-        return (angle - start) % 360 <= (end - start) % 360
-    return inside
-
-
-def lines(*points, half=STROKE):
-    return any_of(*(segment(*points[i], *points[i + 1], half) for i in range(len(points) - 1)))
-
-
-def polygon(*points):
-    def inside(x, y):
-        crossings = False
-        for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
-            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
-                crossings = not crossings
-        return crossings
-    return inside
 
 
 def gear(cx, cy):

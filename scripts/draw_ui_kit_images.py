@@ -71,6 +71,50 @@ def any_of(*shapes):
     return lambda x, y: any(shape(x, y) for shape in shapes)
 
 
+def rounded_rect(x0, y0, x1, y1, r):
+    return any_of(rect(x0 + r, y0, x1 - r, y1), rect(x0, y0 + r, x1, y1 - r),
+                  circle(x0 + r, y0 + r, r), circle(x1 - r, y0 + r, r),
+                  circle(x0 + r, y1 - r, r), circle(x1 - r, y1 - r, r))
+
+
+def minus(shape, hole):
+    return lambda x, y: shape(x, y) and not hole(x, y)
+
+
+def ring(cx, cy, radius, half=0.8):
+    return lambda x, y: (radius - half) ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= (radius + half) ** 2
+
+
+def frame(x0, y0, x1, y1, r, half=0.8):
+    """The outline of a rounded rectangle, its stroke centred on the edge."""
+    return minus(rounded_rect(x0 - half, y0 - half, x1 + half, y1 + half, r + half),
+                 rounded_rect(x0 + half, y0 + half, x1 - half, y1 - half, max(0.1, r - half)))
+
+
+def arc(cx, cy, radius, start, end, half=0.8):
+    """Part of a ring from angle start to end (degrees, clockwise from three o'clock)."""
+    def inside(x, y):
+        if not ring(cx, cy, radius, half)(x, y):
+            return False
+        angle = math.degrees(math.atan2(y - cy, x - cx)) % 360
+        return (angle - start) % 360 <= (end - start) % 360
+    return inside
+
+
+def lines(*points, half=0.8):
+    return any_of(*(segment(*points[i], *points[i + 1], half) for i in range(len(points) - 1)))
+
+
+def polygon(*points):
+    def inside(x, y):
+        crossings = False
+        for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                crossings = not crossings
+        return crossings
+    return inside
+
+
 BLUE = (0x55, 0x96, 0xCA)
 # Icon colours: on light title bars (grey, dark, hover blue, disabled pale) and
 # on the video's dark veil (light, white).
@@ -133,12 +177,6 @@ def chevron(path, colour, width, height, left):
 def dotted_line(path, colour):
     """One period of a vertical dotted line, 1 x 4: two pixels on, two off."""
     write_png(path, 1, 4, render(1, 4, [(rect(0, 0, 1, 2), colour)]))
-
-
-def rounded_rect(x0, y0, x1, y1, r):
-    return any_of(rect(x0 + r, y0, x1 - r, y1), rect(x0, y0 + r, x1, y1 - r),
-                  circle(x0 + r, y0 + r, r), circle(x1 - r, y0 + r, r),
-                  circle(x0 + r, y1 - r, r), circle(x1 - r, y1 - r, r))
 
 
 def ellipse_ring(cx, cy, rx, ry, width):
