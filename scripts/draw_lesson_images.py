@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the lesson window's pictures: the tool bar's tools, the pen colour menu,
-the title bar's white logo and buttons, and the board's pen cursors (PNG,
-standard library only).
+the title bar's white logo and buttons, the camera switch and the picture shown
+while the camera is off, the not-started shadow's picture, and the board's pen
+cursors (PNG, standard library only).
 
 Run from the source folder; the results are committed, so the build does not
 need this script. Tool names follow the buttons' object names without "btn_".
@@ -13,7 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from draw_main_window_images import BLUE, GLYPHS, INK, PALE, WHITE  # noqa: E402
 from draw_ui_kit_images import (any_of, arc, circle, frame, letter, lines, mark, minus,  # noqa: E402
-                                polygon, rect, render, ring, segment, write_png)
+                                polygon, rect, render, ring, rounded_rect, segment, write_png)
 
 CLASS = "res/images/image_class"
 PEN = "res/images/image_pen"
@@ -24,12 +25,14 @@ OUTLINE = (0x33, 0x33, 0x33, 255)
 WOOD = (0xF3, 0xD9, 0xA4, 255)
 
 
+PENCIL = polygon((5.5, 11.5), (14.5, 2.5), (17.5, 5.5), (8.5, 14.5), (3.2, 16.8))
+
+
 def pencil(ink, fill, colour):
     """A pencil across the grid, its tip at the bottom left, over a line in its colour."""
-    body = polygon((5.5, 11.5), (14.5, 2.5), (17.5, 5.5), (8.5, 14.5), (3.2, 16.8))
     outline = lines((5.5, 11.5), (14.5, 2.5), (17.5, 5.5), (8.5, 14.5), (5.5, 11.5), (3.2, 16.8),
                     (8.5, 14.5))
-    return [(body, fill), (outline, ink), (lines((3, 18.8), (17, 18.8), half=1.0), colour)]
+    return [(PENCIL, fill), (outline, ink), (lines((3, 18.8), (17, 18.8), half=1.0), colour)]
 
 
 TOOLS = {
@@ -109,6 +112,43 @@ def title_bar():
         draw("%s/%s_white.png" % (CLASS, name), 23, 23, [(shape, WHITE)])
 
 
+CAMERA = any_of(frame(2.5, 5.5, 12.5, 14.5, 1.5), polygon((13.5, 8.5), (17.5, 6), (17.5, 14), (13.5, 11.5)))
+CAMERA_OFF = any_of(minus(CAMERA, segment(2, 3, 18, 17, 1.8)), segment(2.5, 3.5, 17.5, 16.5, 0.8))
+
+
+def camera_switch():
+    """The camera's on and off choices, two halves of one 76 x 24 switch, blue when chosen,
+    and the grey picture that stands in for the video while the camera is off."""
+    width, height, radius = 76, 24, 4
+    for name, glyph, left in (("camera_open", CAMERA, True), ("camera_close", CAMERA_OFF, False)):
+        square = rect(radius, 0, width, height) if left else rect(0, 0, width - radius, height)
+        inner = rect(radius, 1, width - 1, height - 1) if left else rect(1, 1, width - radius, height - 1)
+        outline = any_of(rounded_rect(0, 0, width, height, radius), square)
+        fill = any_of(rounded_rect(1, 1, width - 1, height - 1, radius - 1), inner)
+        icon = scaled(glyph, 16, width, height)
+        draw("%s/%s.png" % (CLASS, name), width, height,
+             [(outline, (0xD5, 0xDD, 0xE3, 255)), (fill, WHITE), (icon, INK)])
+        draw("%s/%s_checked.png" % (CLASS, name), width, height, [(outline, BLUE), (icon, WHITE)])
+    draw(CLASS + "/camera_off_picture.png", 167, 120,
+         [(rect(0, 0, 167, 120), (0x3A, 0x44, 0x4C, 255)),
+          (scaled(CAMERA_OFF, 40, 167, 120), (0x8A, 0x97, 0x9F, 255))])
+
+
+def before_class():
+    """The not-started shadow's picture: a board whose pen waits for the start."""
+    board = rounded_rect(88, 24, 328, 174, 8)
+    face = rounded_rect(94, 30, 322, 168, 5)
+    scribbles = any_of(segment(120, 70, 230, 70, 3), segment(120, 96, 270, 96, 3),
+                       segment(120, 122, 200, 122, 3))
+    stand = any_of(segment(208, 174, 180, 212, 4), segment(208, 174, 236, 212, 4))
+    clock = any_of(ring(300, 160, 26, 3), segment(300, 160, 300, 144, 3), segment(300, 160, 312, 168, 3))
+    pencil_shape = scaled(PENCIL, 60, 416, 228)
+    draw(CLASS + "/before_class.png", 416, 228,
+         [(board, (0xD5, 0xE3, 0xF0, 255)), (face, WHITE), (scribbles, (0xDD, 0xEB, 0xF6, 255)),
+          (stand, (0xC3, 0xCC, 0xD3, 255)), (pencil_shape, (0xC3, 0xD7, 0xEA, 255)),
+          (circle(300, 160, 30), WHITE), (clock, BLUE)])
+
+
 def pen_cursor(colour):
     """A pen cursor, 24 x 24: the board puts its bottom-left corner on the point."""
     length, half = 30.0, 3.2
@@ -142,4 +182,6 @@ if __name__ == "__main__":
     tool_bar()
     pen_colour_menu()
     title_bar()
+    camera_switch()
+    before_class()
     cursors()
