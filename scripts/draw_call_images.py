@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the call window's answer and hang-up handsets and the wave around the calling
-head (PNG, standard library only).
+"""Draws the call window's answer and hang-up handsets, the wave around the calling
+head and the head's ring (PNG, standard library only).
 
 Run from the source folder; the results are committed, so the build does not
 need this script.
@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from draw_ui_kit_images import any_of, arc, render, segment, write_png  # noqa: E402
+from draw_ui_kit_images import any_of, arc, render, ring, segment, write_png  # noqa: E402
 
 SIZE = 28
 WHITE = (255, 255, 255, 255)
@@ -57,7 +57,16 @@ def wave(path):
     write_png(path, WAVE_SIZE * WAVE_FRAMES, WAVE_SIZE, pixels)
 
 
+def head_ring(path):
+    """Laid over the round head: a white rim with a thin line of the wave's blue outside."""
+    side = 116
+    c = side / 2
+    write_png(path, side, side, render(side, side, [(ring(c, c, c - 1.0, 0.6), WAVE_BLUE + (160,)),
+                                                    (ring(c, c, c - 3.2, 1.6), WHITE)]))
+
+
 if __name__ == "__main__":
+    head_ring("res/images/image_head/head_116.png")
     wave("res/images/image_call/weave.png")
     draw("res/images/image_call/call_reject.png", handset())
     draw("res/images/image_call/call_accept.png", turned(handset(), -135))
