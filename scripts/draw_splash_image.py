@@ -4,9 +4,7 @@
 Run from the source folder; the result is committed, so the build does not
 need this script. The status text sits at (320, 363), inside the lower band.
 """
-import math
-
-from draw_ui_kit_images import write_png
+from draw_ui_kit_images import mark, render, write_png
 
 WIDTH, HEIGHT = 500, 400
 TOP = (0x55, 0x96, 0xCA)
@@ -17,24 +15,28 @@ def mix(a, b, t):
     return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
 
 
-def pixel(x, y):
+MARK_SIZE, MARK_BOX = 110, 120
+MARK_LEFT, MARK_TOP = (WIDTH - MARK_BOX) // 2, 90
+
+
+def background(x, y):
     colour = mix(TOP, BOTTOM, min(1.0, y / 300))
-    if y >= 340:
-        colour = (0xFF, 0xFF, 0xFF)
-    # a ring and a dot for the mark, edges smoothed over one pixel
-    d = math.hypot(x - WIDTH / 2, y - 150)
-    ring = max(0.0, 1.0 - abs(d - 60) / 8)
-    dot = max(0.0, min(1.0, 25 - d))
-    cover = min(1.0, ring + dot)
-    colour = mix(colour, (0xFF, 0xFF, 0xFF), cover)
-    return list(colour) + [255]
+    return (0xFF, 0xFF, 0xFF) if y >= 340 else colour
 
 
 def main():
+    """The gradient with the product's mark in white, the lower band white for the status."""
+    inset = (MARK_BOX - MARK_SIZE) / 2
+    logo = render(MARK_BOX, MARK_BOX, mark(inset, inset, MARK_SIZE, (255, 255, 255, 255), TOP + (255,)))
     pixels = []
     for y in range(HEIGHT):
         for x in range(WIDTH):
-            pixels.extend(pixel(x + 0.5, y + 0.5))
+            colour = background(x + 0.5, y + 0.5)
+            mx, my = x - MARK_LEFT, y - MARK_TOP
+            if 0 <= mx < MARK_BOX and 0 <= my < MARK_BOX:
+                i = (my * MARK_BOX + mx) * 4
+                colour = mix(colour, logo[i:i + 3], logo[i + 3] / 255.0)
+            pixels.extend(list(colour) + [255])
     write_png("res/images/image_common/splash.png", WIDTH, HEIGHT, pixels)
 
 

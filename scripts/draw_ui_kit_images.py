@@ -11,7 +11,7 @@ import zlib
 SAMPLES = 4
 
 
-def write_png(path, width, height, pixels):
+def png_data(width, height, pixels):
     rows = b"".join(b"\x00" + bytes(pixels[y * width * 4:(y + 1) * width * 4]) for y in range(height))
 
     def chunk(kind, data):
@@ -19,9 +19,13 @@ def write_png(path, width, height, pixels):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
+            chunk(b"IEND", b""))
+
+
+def write_png(path, width, height, pixels):
     with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
-                  chunk(b"IEND", b""))
+        out.write(png_data(width, height, pixels))
 
 
 def render(width, height, layers):
@@ -65,6 +69,50 @@ def segment(x0, y0, x1, y1, half_width):
 
 def any_of(*shapes):
     return lambda x, y: any(shape(x, y) for shape in shapes)
+
+
+def rounded_rect(x0, y0, x1, y1, r):
+    return any_of(rect(x0 + r, y0, x1 - r, y1), rect(x0, y0 + r, x1, y1 - r),
+                  circle(x0 + r, y0 + r, r), circle(x1 - r, y0 + r, r),
+                  circle(x0 + r, y1 - r, r), circle(x1 - r, y1 - r, r))
+
+
+def minus(shape, hole):
+    return lambda x, y: shape(x, y) and not hole(x, y)
+
+
+def ring(cx, cy, radius, half=0.8):
+    return lambda x, y: (radius - half) ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= (radius + half) ** 2
+
+
+def frame(x0, y0, x1, y1, r, half=0.8):
+    """The outline of a rounded rectangle, its stroke centred on the edge."""
+    return minus(rounded_rect(x0 - half, y0 - half, x1 + half, y1 + half, r + half),
+                 rounded_rect(x0 + half, y0 + half, x1 - half, y1 - half, max(0.1, r - half)))
+
+
+def arc(cx, cy, radius, start, end, half=0.8):
+    """Part of a ring from angle start to end (degrees, clockwise from three o'clock)."""
+    def inside(x, y):
+        if not ring(cx, cy, radius, half)(x, y):
+            return False
+        angle = math.degrees(math.atan2(y - cy, x - cx)) % 360
+        return (angle - start) % 360 <= (end - start) % 360
+    return inside
+
+
+def lines(*points, half=0.8):
+    return any_of(*(segment(*points[i], *points[i + 1], half) for i in range(len(points) - 1)))
+
+
+def polygon(*points):
+    def inside(x, y):
+        crossings = False
+        for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                crossings = not crossings
+        return crossings
+    return inside
 
 
 BLUE = (0x55, 0x96, 0xCA)
@@ -131,12 +179,6 @@ def dotted_line(path, colour):
     write_png(path, 1, 4, render(1, 4, [(rect(0, 0, 1, 2), colour)]))
 
 
-def rounded_rect(x0, y0, x1, y1, r):
-    return any_of(rect(x0 + r, y0, x1 - r, y1), rect(x0, y0 + r, x1, y1 - r),
-                  circle(x0 + r, y0 + r, r), circle(x1 - r, y0 + r, r),
-                  circle(x0 + r, y1 - r, r), circle(x1 - r, y1 - r, r))
-
-
 def ellipse_ring(cx, cy, rx, ry, width):
     def inside(x, y):
         outer = ((x - cx) / (rx + width / 2)) ** 2 + ((y - cy) / (ry + width / 2)) ** 2
@@ -175,15 +217,42 @@ def letter(kind, x0, top, bottom, width, half):
     raise ValueError(kind)
 
 
+def mark(left, top, size, colour, ink=(255, 255, 255, 255)):
+    """The product's mark, a rounded square with a V, as layers: the application
+    icon, and the logo's first letter."""
+    unit = size / 17.0
+    at = lambda u, v: (left + u * unit, top + v * unit)  # noqa: E731
+    v_shape = any_of(segment(*at(4.5, 4.5), *at(8.5, 12.5), 1.3 * unit),
+                     segment(*at(8.5, 12.5), *at(12.5, 4.5), 1.3 * unit))
+    return [(rounded_rect(left, top, left + size, top + size, 4 * unit), colour), (v_shape, ink)]
+
+
 def logo(path, colour):
     """The product's mark and word mark, 103 x 18, for light title bars."""
-    layers = [(rounded_rect(0.5, 0.5, 17.5, 17.5, 4), colour),
-              (any_of(segment(5, 5, 9, 13, 1.3), segment(9, 13, 13, 5, 1.3)), (255, 255, 255, 255))]
+    layers = mark(0.5, 0.5, 17, colour)
     x = 23.0
     for kind in "VEXALORE":
         layers.append((letter(kind, x, 3.5, 14.5, 7.5, 0.95), colour))
         x += 10.0
     write_png(path, 103, 18, render(103, 18, layers))
+
+
+def app_icon(path, colour, sizes=(16, 24, 32, 48, 64, 128, 256)):
+    """The application icon: the mark at every size a desktop asks for, in one icon file
+    of PNG pictures (the window icon, the tray and the task bar)."""
+    pictures = []
+    for size in sizes:
+        inset = max(0.5, size / 32)
+        layers = mark(inset, inset, size - 2 * inset, colour)
+        pictures.append(png_data(size, size, render(size, size, layers)))
+    offset = 6 + 16 * len(sizes)
+    header = struct.pack("<HHH", 0, 1, len(sizes))
+    entries = b""
+    for size, picture in zip(sizes, pictures):
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(picture), offset)
+        offset += len(picture)
+    with open(path, "wb") as out:
+        out.write(header + entries + b"".join(pictures))
 
 
 def net_outage(path):
@@ -205,6 +274,7 @@ if __name__ == "__main__":
     minimise_bar("res/images/image_common/min.png", GREY, 16)
     minimise_bar("res/images/image_common/min_hover.png", HOVER, 16)
     logo("res/images/image_common/logo.png", HOVER)
+    app_icon("foundation/resources/images/icon/vexa-logo.ico", HOVER)
     dotted_line("res/images/image_common/dotted_vertical.png", PALE)
     for name, left in (("poster_pre", True), ("poster_next", False)):
         for suffix, colour in (("", DARK), ("_hover", HOVER), ("_disabled", PALE)):

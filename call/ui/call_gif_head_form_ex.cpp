@@ -52,6 +52,7 @@ CallGifHeadFormEx::CallGifHeadFormEx(const std::u16string& peer_name,
 
   head_ = new CustomHeadFormEx(kHeadSize, kHeadSize, this);
   head_->SetMaskImage(u"res/images/image_head/head_mask_114.png");
+  head_->SetBorderImage(u"res/images/image_head/head_116.png");
   head_->LoadHeadImage(GetHeadsDir(), peer_head_url);
   head_->move(kWaveLeft + (kWaveSize - kHeadSize) / 2, kWaveTop + (kWaveSize - kHeadSize) / 2);
   // Name and status sit centred under the wave.

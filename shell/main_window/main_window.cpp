@@ -14,6 +14,7 @@
 #include "foundation/cache_cleaner.h"
 #include "foundation/cache_settings.h"
 #include "foundation/client_log_event.h"
+#include "foundation/constants.h"
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
@@ -115,7 +116,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::InitWindow() {
-  tray_icon_ = new QSystemTrayIcon(QIcon(":/icon/images/icon/vexa-logo.ico"), this);
+  tray_icon_ = new QSystemTrayIcon(QIcon(QString::fromLatin1(kAppIconPath)), this);
   CreateTrayMenu();
   AttachTrayMenu();
   tray_icon_->show();
