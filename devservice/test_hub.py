@@ -597,6 +597,7 @@ class BadFrameTest(HubTestCase):
             ("other version", "{\"v\":2,\"type\":\"echo\"}", 505, "version"),
             ("version not a number", "{\"v\":true,\"type\":\"echo\"}", 505, "version"),
             ("NaN", "{\"v\":1,\"type\":\"echo\",\"data\":NaN}", 400, "malformed"),
+            ("number past a float", "{\"v\":1,\"type\":\"echo\",\"data\":1e400}", 400, "malformed"),
             ("huge", json.dumps({"v": 1, "type": "echo", "data": "x" * (70 * 1024)}), 413, "too_large"),
             ("deep", "{\"v\":1,\"type\":\"echo\",\"data\":" + "[" * 5000 + "]" * 5000 + "}", 400, "too_deep"),
             ("unknown type", "{\"v\":1,\"type\":\"launch\"}", 400, "unknown_type"),
@@ -758,20 +759,25 @@ def text_frame(to, body):
 
 
 class MailboxTest(unittest.TestCase):
-    def test_a_full_mailbox_drops_its_oldest_frames(self):
+    def test_a_full_mailbox_drops_its_oldest_frames_with_one_log_line_per_interval(self):
         hub = demo_hub()
+        now = [0.0]
+        hub.repeat_log.clock = lambda: now[0]
         teacher = Recorder()
         hub.enter(teacher, TEACHER)
-        extra = 3
+        extra = 50
         with self.assertLogs("hub", "WARNING") as logs:
             for n in range(hub_module.MAILBOX_LIMIT + extra):
                 hub.receive(teacher, text_frame(WU, str(n)))
-        self.assertEqual(len(logs.output), extra)
+            now[0] += hub.repeat_log.interval
+            hub.receive(teacher, text_frame(WU, str(hub_module.MAILBOX_LIMIT + extra)))
+        self.assertEqual(len(logs.output), 2, logs.output)
+        self.assertIn("49 more", logs.output[1])
         wu = Recorder()
         hub.enter(wu, WU)
         hub.deliver_mailbox(wu)
         bodies = [f["msg"]["msg_body"] for f in wu.frames if f["type"] == "msg"]
-        self.assertEqual(bodies, [str(n) for n in range(extra, hub_module.MAILBOX_LIMIT + extra)])
+        self.assertEqual(bodies, [str(n) for n in range(extra + 1, hub_module.MAILBOX_LIMIT + extra + 1)])
 
 
 class TeamCopyTest(unittest.TestCase):
