@@ -5,17 +5,20 @@
 
 Prints one JSON line on standard output once it listens: its address, the CA
 file the client must trust, the port of a listener whose certificate comes
-from an authority nobody trusts and the address of the IM hub
-(HUB_PROTOCOL.md). Test control lives under /_control.
+from an authority nobody trusts, the address of the IM hub (HUB_PROTOCOL.md) and
+the key of the test controls under /_control: each control request carries it in
+the X-Control-Key header, else it is refused (403).
 """
 
 import argparse
 import asyncio
+import hmac
 import json
 import logging
 import os
 import signal
 import socket
+import secrets
 import ssl
 import sys
 import tempfile
@@ -42,6 +45,7 @@ import websocket_channel  # noqa: E402
 from signing import CheckError, Verifier, decode_pairs  # noqa: E402
 
 STATE = web.AppKey("state", dict) if hasattr(web, "AppKey") else "state"
+CONTROL_KEY_HEADER = "X-Control-Key"
 
 
 def load_json(name):
@@ -144,6 +148,11 @@ async def control_middleware(request, handler):
     state = request.app[STATE]
     path = request.rel_url.raw_path
     if path.startswith("/_control"):
+        # The controls can issue tokens and act for any account: only whoever started
+        # the service, which printed the key, may use them.
+        key = request.headers.get(CONTROL_KEY_HEADER, "")
+        if not hmac.compare_digest(key.encode("utf-8", "surrogateescape"), state["control_key"].encode()):
+            raise web.HTTPForbidden(text="the test controls take the key the service printed")
         return await handler(request)
     state["served"] += 1
     for rule in state["rules"]:
@@ -277,6 +286,7 @@ def make_app(settings, time_offset, student_reply_ms=800):
         "events": [],
         "served": 0,
         "time_offset": time_offset,
+        "control_key": secrets.token_urlsafe(24),
     }
     ctx = settings["context"]
     app.router.add_get(ctx + "/v3/common/ts", checked(server_ts))
@@ -369,6 +379,7 @@ async def serve(args):
         "untrusted_port": untrusted_port,
         "state_dir": args.state_dir,
         "hub_address": "wss://localhost:%d%s" % (port, hub_routes.PATH),
+        "control_key": app[STATE]["control_key"],
     }), flush=True)
 
     stop = asyncio.Event()

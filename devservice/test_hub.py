@@ -112,7 +112,8 @@ class HubTestCase(unittest.IsolatedAsyncioTestCase):
         self.site = web.SockSite(self.runner, sock, ssl_context=server.tls_context(trusted))
         await self.site.start()
         self.origin = "https://localhost:%d" % sock.getsockname()[1]
-        self.session = aiohttp.ClientSession()
+        self.session = aiohttp.ClientSession(
+            headers={server.CONTROL_KEY_HEADER: self.app[server.STATE]["control_key"]})
         self.ssl = ssl.create_default_context(cafile=trusted["ca"])
         self.hub_state = self.app[hub_routes.HUB]
         self.clients = []
@@ -163,6 +164,16 @@ class LoginTest(HubTestCase):
                     result = await client.request("login", "login_result", account=account, token=token)
                     self.assertEqual(result["code"], 302)
                     self.assertEqual(await client.closed(), 1008)
+
+    async def test_controls_answer_only_to_the_key_the_service_printed(self):
+        for name, headers in [("no key", {}), ("wrong key", {server.CONTROL_KEY_HEADER: "guess"})]:
+            with self.subTest(name):
+                async with aiohttp.ClientSession(headers=headers) as session:
+                    for method, path in [("post", "hub/token"), ("post", "hub/kick"), ("get", "hub/state")]:
+                        async with getattr(session, method)(self.origin + "/_control/" + path, json={"account": WU},
+                                                            ssl=self.ssl) as response:
+                            self.assertEqual(response.status, 403, path)
+        self.assertTrue(await self.token(WU))
 
     async def test_frames_before_login_are_refused(self):
         client = await self.connect()
