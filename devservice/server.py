@@ -46,6 +46,8 @@ from signing import CheckError, Verifier, decode_pairs  # noqa: E402
 
 STATE = web.AppKey("state", dict) if hasattr(web, "AppKey") else "state"
 CONTROL_KEY_HEADER = "X-Control-Key"
+REQUEST_HEAD_SECONDS = 10.0
+log = logging.getLogger("service")
 
 
 def load_json(name):
@@ -354,12 +356,32 @@ async def watch_stdin(stop):
     stop.set()
 
 
+def guard_request_heads(web_server):
+    """Drops a connection whose first request head has not arrived in time: one that
+    trickles its request (an upgrade, say) would otherwise hold its connection for ever."""
+    made = web_server.connection_made
+
+    def connection_made(handler, transport):
+        made(handler, transport)
+        asyncio.get_running_loop().call_later(REQUEST_HEAD_SECONDS, _drop_without_head, handler, transport)
+
+    web_server.connection_made = connection_made
+
+
+def _drop_without_head(handler, transport):
+    if handler._request_count == 0 and not transport.is_closing():
+        log.warning("service: a connection sent no whole request head within %g s; dropping it",
+                    REQUEST_HEAD_SECONDS)
+        transport.close()
+
+
 async def serve(args):
     settings = load_settings(args.settings, args.client_config)
     trusted, untrusted = certs.ensure_certificates(args.state_dir)
     app = make_app(settings, args.time_offset, args.student_reply_ms)
     runner = web.AppRunner(app, access_log=None)
     await runner.setup()
+    guard_request_heads(runner.server)
     main_sock = bind(args.host, args.port)
     untrusted_sock = bind(args.host, 0)
     sites = [

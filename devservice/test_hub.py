@@ -108,6 +108,7 @@ class HubTestCase(unittest.IsolatedAsyncioTestCase):
         self.app = server.make_app(settings(), 0, student_reply_ms=0)
         self.runner = web.AppRunner(self.app, access_log=None)
         await self.runner.setup()
+        server.guard_request_heads(self.runner.server)
         sock = server.bind("127.0.0.1", 0)
         self.site = web.SockSite(self.runner, sock, ssl_context=server.tls_context(trusted))
         await self.site.start()

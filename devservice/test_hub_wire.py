@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import aiohttp  # noqa: E402
 
 import hub_routes  # noqa: E402
+import server  # noqa: E402
 from client_frame_heads import ClientFrameHeads  # noqa: E402
 from test_hub import DEADLINE, TEACHER, WU, HubTestCase  # noqa: E402
 
@@ -70,6 +71,15 @@ class WireTest(HubTestCase):
         client = await self.raw()
         client.writer.write(client_frame(json.dumps({"v": 1, "type": "echo", "seq": 1}).encode(), masked=False))
         self.assertEqual(await client.close_code(), 1002)
+
+    async def test_an_upgrade_request_that_trickles_is_dropped(self):
+        with unittest.mock.patch.object(server, "REQUEST_HEAD_SECONDS", 0.2), self.assertLogs("service", "WARNING"):
+            host, port = self.origin.rsplit(":", 1)
+            reader, writer = await asyncio.open_connection("127.0.0.1", int(port), ssl=self.ssl,
+                                                           server_hostname="localhost")
+            writer.write(b"GET /hub HTTP/1.1\r\nHost: local")
+            self.assertEqual(await asyncio.wait_for(reader.read(), DEADLINE), b"")
+            writer.close()
 
     async def test_a_masked_frame_is_served(self):
         client = await self.raw()
