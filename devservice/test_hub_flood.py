@@ -22,8 +22,8 @@ BYSTANDER = "t_li_demo"
 OFFLINE = "s_he_tian"
 FLOODS = {"team": (TEAM, 1), "one-to-one": (TEACHER, 0), "offline": (OFFLINE, 0)}
 ECHOES = 200
-# Below this a p99 is noise of the machine, not of the hub.
-FLOOR_SECONDS = 0.05
+# Below this a p99 is noise of a busy machine (the clients share the hub's loop), not of the hub.
+FLOOR_SECONDS = 0.1
 
 
 def p99(samples):
