@@ -271,7 +271,7 @@ bool FieldHolds(const Json::Value& holder, const FieldRule& rule, size_t step) {
   }
   if (!each) {
     return step + 1 == rule.path.size() ? HasKind(*value, rule.kind)
-                                         : FieldHolds(*value, rule, step + 1);
+                                        : FieldHolds(*value, rule, step + 1);
   }
   if (!value->isArray()) {
     return true;

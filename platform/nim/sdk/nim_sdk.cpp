@@ -90,10 +90,13 @@ bool AnswersRequest(const std::string& answer, const std::string& request,
     return body["code"].asInt() != 200;
   }
   const auto named = AnswerTypes().find(request);
-  return named != AnswerTypes().end()
-             ? answer == named->second
-             : answer.size() == request.size() + 7 && answer.compare(0, request.size(), request) == 0 &&
-                   answer.compare(request.size(), 7, "_result") == 0;
+  if (named != AnswerTypes().end()) {
+    return answer == named->second;
+  }
+  static const std::string kResult = "_result";
+  return answer.size() == request.size() + kResult.size() &&
+         answer.compare(0, request.size(), request) == 0 &&
+         answer.compare(request.size(), kResult.size(), kResult) == 0;
 }
 
 }  // namespace
