@@ -163,7 +163,7 @@ public:
     if (!service_->started()) {
       return false;
     }
-    control_ = std::make_unique<DevServiceControl>(service_->port(), service_->caFile());
+    control_ = std::make_unique<DevServiceControl>(*service_);
     control_->Post("/_control/hub/reply_delay", R"({"ms":0})");
     threads_.StartThreads(kAllTaskThreadsMask);
     const std::vector<std::pair<const char*, bool (Bench::*)()>> steps = {

@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
     std::printf("the development service did not start\n");
     return 1;
   }
-  DevServiceControl control(service.port(), service.caFile());
+  DevServiceControl control(service);
   auto token = [&control](const char* account) {
     Json::Value body;
     body["account"] = account;

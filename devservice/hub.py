@@ -11,6 +11,7 @@ import hub_frames as frames
 from hub_frames import Fields, FrameError, make_frame
 from hub_rts import RtsBook
 from hub_teams import TeamBook
+from repeat_log import RepeatLog
 
 log = logging.getLogger("hub")
 
@@ -72,6 +73,7 @@ class Hub:
         self.unread_totals = collections.Counter()
         self.server_ids = itertools.count(1)
         self.rts = RtsBook(self)
+        self.repeat_log = RepeatLog(log)
         self.check_token = lambda account, token: False
         # Writes what was delivered so far; the transport sets it. A message's receivers get
         # their frames before the hub turns to the sender's side of it.
@@ -268,7 +270,8 @@ class Hub:
         mailbox = self.mailboxes[account]
         if len(mailbox) >= MAILBOX_LIMIT:
             mailbox.popleft()
-            log.warning("hub: mailbox of %s full, its oldest frame is dropped", account)
+            self.repeat_log.warning(("mailbox", account), "hub: mailbox of %s full, its oldest frame is dropped",
+                                    account)
         mailbox.append(frame)
 
     def deliver_mailbox(self, party):

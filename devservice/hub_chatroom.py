@@ -145,9 +145,11 @@ class ChatRooms:
         room_id = fields.int("room_id", allowed=ROOM_IDS)
         ticket = fields.text("enter_data", "", limit=64)
         nick = fields.text("nick", self.hub.names[party.account], limit=64) or self.hub.names[party.account]
-        if self.tickets.pop(ticket, None) != (party.account, room_id):
+        # Only its own account's enter uses a ticket up: another's failed try leaves it.
+        if self.tickets.get(ticket) != (party.account, room_id):
             code, room = 403, None
         else:
+            del self.tickets[ticket]
             code, room = self.enter(room_id, ChatMember(party.account, nick, party, self.hub.clock()))
         answer = {"code": code, "room_id": room_id, "info": {}, "member": {}}
         if code == 200:

@@ -3,6 +3,7 @@ raise past this module; a bad frame becomes a FrameError that the hub answers
 with an error frame."""
 
 import json
+import math
 import re
 
 VERSION = 1
@@ -86,8 +87,16 @@ def _refuse_constant(name):
     raise ValueError("not a JSON number: " + name)
 
 
+def _finite_float(text):
+    """A number too large for a float (1e400) would come back as Infinity, which is not JSON."""
+    value = float(text)
+    if math.isinf(value):
+        raise ValueError("number out of range")
+    return value
+
+
 # Made once: json.loads and json.dumps with options build a new coder each call.
-_DECODER = json.JSONDecoder(parse_constant=_refuse_constant)
+_DECODER = json.JSONDecoder(parse_constant=_refuse_constant, parse_float=_finite_float)
 _ENCODER = json.JSONEncoder(ensure_ascii=False, separators=(",", ":"))
 
 

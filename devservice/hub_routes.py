@@ -6,6 +6,7 @@ import logging
 from aiohttp import WSMsgType, web
 
 import hub_frames as frames
+from client_frame_heads import ClientFrameHeads
 from control_body import json_object
 import hub_chatroom
 import hub_lesson
@@ -16,6 +17,7 @@ from hub import IM_FAMILY, Hub, Party
 from hub_frames import FrameError
 from hub_students import Students
 from hub_tokens import TokenBook
+from repeat_log import RepeatLog
 from websocket_channel import server_frame
 
 log = logging.getLogger("hub")
@@ -24,6 +26,15 @@ PATH = "/hub"
 MAX_MESSAGE_BYTES = 1024 * 1024
 # A client whose unread frames pass this is closed rather than kept in memory.
 MAX_UNREAD_BYTES = 8 * 1024 * 1024
+# Past this a client is behind: whoever sends it frames waits for it to read them,
+# for at most READER_GRACE_SECONDS, before it is closed as one that does not read.
+READER_BEHIND_BYTES = 1024 * 1024
+READER_GRACE_SECONDS = 30.0
+# A connection that has not logged in by then is closed; at most this many wait at once.
+LOGIN_SECONDS = 10.0
+MAX_UNAUTHENTICATED = 64
+# A frame that has begun must have ended by then.
+FRAME_SECONDS = 30.0
 TEXT_OPCODE = 0x1
 HUB = web.AppKey("hub", dict) if hasattr(web, "AppKey") else "hub"
 
@@ -43,6 +54,8 @@ class WriteBatch:
         self.parties = {}
         self.holding = False
         self.later = None
+        # Every party written to while one frame is handled.
+        self.written = {}
 
     def add(self, party):
         self.parties[party] = None
@@ -50,19 +63,24 @@ class WriteBatch:
             self.later = asyncio.get_running_loop().call_soon(self.write)
 
     def during(self, handle, *args):
-        """Calls handle(*args) and writes what it made when it ends."""
+        """Calls handle(*args) and writes what it made when it ends. Returns the parties
+        written to."""
         self.holding = True
         try:
             handle(*args)
         finally:
-            self.holding = False
             self.write()
+            self.holding = False
+            written, self.written = self.written, {}
+        return written
 
     def write(self):
         if self.later is not None:
             self.later.cancel()
             self.later = None
         parties, self.parties = self.parties, {}
+        if self.holding:
+            self.written.update(parties)
         for party in parties:
             party.flush()
 
@@ -71,13 +89,14 @@ class SocketParty(Party):
     """A client connection. Frames are written straight to its transport, in order: those
     made while one frame of any party is handled leave together in one write."""
 
-    def __init__(self, ws, transport, writes):
+    def __init__(self, ws, transport, writes, repeat_log=None):
         self.ws = ws
         self.transport = transport
         self.unwritten = []
         self.ended = False
         self.closer = None
         self.writes = writes
+        self.repeat_log = repeat_log or RepeatLog(log)
 
     def deliver(self, frame):
         if self._add(frame):
@@ -94,9 +113,28 @@ class SocketParty(Party):
         if not data or self.transport is None or self.transport.is_closing():
             return
         self.transport.write(data)
-        if self.transport.get_write_buffer_size() > MAX_UNREAD_BYTES:
-            log.warning("hub: %s does not read its frames; closing it", self.account)
-            self.end(1008)
+        if self.unread_bytes() > MAX_UNREAD_BYTES:
+            self.lags()
+
+    def unread_bytes(self):
+        if self.ended or self.transport is None or self.transport.is_closing():
+            return 0
+        return self.transport.get_write_buffer_size()
+
+    def lags(self):
+        self.repeat_log.warning(("lags", self.account), "hub: %s does not read its frames; closing it",
+                                self.account)
+        self.end(1008)
+
+    async def caught_up(self):
+        """Waits while the client is behind with its reading; one that stays behind is closed."""
+        waited = 0.0
+        while self.unread_bytes() > READER_BEHIND_BYTES:
+            if waited >= READER_GRACE_SECONDS:
+                self.lags()
+                return
+            await asyncio.sleep(0.01)
+            waited += 0.01
 
     def end(self, code):
         if not self.ended:
@@ -117,27 +155,57 @@ class SocketParty(Party):
 
 
 async def hub_socket(request):
-    hub = request.app[HUB]["hub"]
+    state = request.app[HUB]
+    hub = state["hub"]
+    sockets = state["sockets"]
+    if sum(1 for p in sockets if p.account is None) >= MAX_UNAUTHENTICATED:
+        raise web.HTTPServiceUnavailable(text="too many connections waiting to log in")
     ws = web.WebSocketResponse(max_msg_size=MAX_MESSAGE_BYTES)
     await ws.prepare(request)
-    writes = request.app[HUB]["writes"]
-    party = SocketParty(ws, request.transport, writes)
-    sockets = request.app[HUB]["sockets"]
+    writes = state["writes"]
+    party = SocketParty(ws, request.transport, writes, hub.repeat_log)
+    loop = asyncio.get_running_loop()
+    heads = ClientFrameHeads(loop.time)
+    heads.watch(request.protocol._payload_parser)
     sockets.add(party)
+    watch = loop.call_later(LOGIN_SECONDS, _watch, party, heads, loop)
     try:
         async for message in ws:
             if message.type == WSMsgType.TEXT:
-                writes.during(hub.receive, party, message.data)
+                written = writes.during(hub.receive, party, message.data)
             elif message.type == WSMsgType.BINARY:
-                writes.during(hub.refuse, party, FrameError("malformed", "binary message"))
+                written = writes.during(hub.refuse, party, FrameError("malformed", "binary message"))
+            else:
+                written = ()
             if party.ended:
                 break
+            # A sender waits for the readers it keeps busy, and takes turns with the others
+            # one frame at a time.
+            for reader in written:
+                if reader is not party:
+                    await reader.caught_up()
+            await asyncio.sleep(0)
     finally:
+        watch.cancel()
         sockets.discard(party)
         hub.leave(party)
         party.end(1000)
         await party.closer
     return ws
+
+
+def _watch(party, heads, loop):
+    """Closes a connection that has not logged in in time or trickles a frame; else looks again later."""
+    if party.ended:
+        return
+    if party.account is None:
+        log.warning("hub: a connection did not log in within %g s; closing it", LOGIN_SECONDS)
+        party.end(1008)
+    elif heads.stalled_for() > FRAME_SECONDS:
+        log.warning("hub: %s sends a frame that does not end; closing it", party.account)
+        party.end(1008)
+    else:
+        loop.call_later(min(LOGIN_SECONDS, FRAME_SECONDS) / 2, _watch, party, heads, loop)
 
 
 def _state(request):

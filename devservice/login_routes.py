@@ -97,6 +97,8 @@ async def sign_in(request, body):
     elif form.get("password") != account["password"]:
         return _fail(WRONG_PASSWORD)
     token, auth = accounts.open_session(account)
+    # The hub tokens of the account's earlier sign-ins end with this one.
+    request.app[LOGIN]["hub_tokens"]().end_sign_ins(account["accid"], keep=(token, auth))
     return _reply({
         "token": token,
         "auth": auth,
@@ -155,12 +157,17 @@ async def vendor_tokens(request, body):
         return _fail(NOT_SIGNED_IN)
     tokens = request.app[LOGIN]["hub_tokens"]()
     accid = account["accid"]
+    sign_in = _sign_in(request)
     return _reply({
         "accid": accid,
-        "token": tokens.issue(accid),
+        "token": tokens.issue(accid, sign_in),
         "agoraUser2": accid,
-        "agoraUser2SignalKey": tokens.issue(accid),
+        "agoraUser2SignalKey": tokens.issue(accid, sign_in),
     })
+
+
+def _sign_in(request):
+    return request.headers.get("token"), request.headers.get("auth")
 
 
 def simple_info(request):
@@ -171,7 +178,8 @@ def simple_info(request):
 
 async def logout(request, body):
     accounts = _accounts(request)
-    accounts.sessions.pop((request.headers.get("token"), request.headers.get("auth")), None)
+    accounts.sessions.pop(_sign_in(request), None)
+    request.app[LOGIN]["hub_tokens"]().end_sign_in(_sign_in(request))
     return _reply(None)
 
 
@@ -192,6 +200,7 @@ async def control_expire(request):
     ended = [key for key, owner in accounts.sessions.items() if owner == mobile]
     for key in ended:
         del accounts.sessions[key]
+        request.app[LOGIN]["hub_tokens"]().end_sign_in(key)
     return web.json_response({"mobile": mobile, "ended": len(ended)})
 
 

@@ -5,17 +5,20 @@
 
 Prints one JSON line on standard output once it listens: its address, the CA
 file the client must trust, the port of a listener whose certificate comes
-from an authority nobody trusts and the address of the IM hub
-(HUB_PROTOCOL.md). Test control lives under /_control.
+from an authority nobody trusts, the address of the IM hub (HUB_PROTOCOL.md) and
+the key of the test controls under /_control: each control request carries it in
+the X-Control-Key header, else it is refused (403).
 """
 
 import argparse
 import asyncio
+import hmac
 import json
 import logging
 import os
 import signal
 import socket
+import secrets
 import ssl
 import sys
 import tempfile
@@ -42,6 +45,9 @@ import websocket_channel  # noqa: E402
 from signing import CheckError, Verifier, decode_pairs  # noqa: E402
 
 STATE = web.AppKey("state", dict) if hasattr(web, "AppKey") else "state"
+CONTROL_KEY_HEADER = "X-Control-Key"
+REQUEST_HEAD_SECONDS = 10.0
+log = logging.getLogger("service")
 
 
 def load_json(name):
@@ -144,6 +150,11 @@ async def control_middleware(request, handler):
     state = request.app[STATE]
     path = request.rel_url.raw_path
     if path.startswith("/_control"):
+        # The controls can issue tokens and act for any account: only whoever started
+        # the service, which printed the key, may use them.
+        key = request.headers.get(CONTROL_KEY_HEADER, "")
+        if not hmac.compare_digest(key.encode("utf-8", "surrogateescape"), state["control_key"].encode()):
+            raise web.HTTPForbidden(text="the test controls take the key the service printed")
         return await handler(request)
     state["served"] += 1
     for rule in state["rules"]:
@@ -277,6 +288,7 @@ def make_app(settings, time_offset, student_reply_ms=800):
         "events": [],
         "served": 0,
         "time_offset": time_offset,
+        "control_key": secrets.token_urlsafe(24),
     }
     ctx = settings["context"]
     app.router.add_get(ctx + "/v3/common/ts", checked(server_ts))
@@ -344,12 +356,32 @@ async def watch_stdin(stop):
     stop.set()
 
 
+def guard_request_heads(web_server):
+    """Drops a connection whose first request head has not arrived in time: one that
+    trickles its request (an upgrade, say) would otherwise hold its connection for ever."""
+    made = web_server.connection_made
+
+    def connection_made(handler, transport):
+        made(handler, transport)
+        asyncio.get_running_loop().call_later(REQUEST_HEAD_SECONDS, _drop_without_head, handler, transport)
+
+    web_server.connection_made = connection_made
+
+
+def _drop_without_head(handler, transport):
+    if handler._request_count == 0 and not transport.is_closing():
+        log.warning("service: a connection sent no whole request head within %g s; dropping it",
+                    REQUEST_HEAD_SECONDS)
+        transport.close()
+
+
 async def serve(args):
     settings = load_settings(args.settings, args.client_config)
     trusted, untrusted = certs.ensure_certificates(args.state_dir)
     app = make_app(settings, args.time_offset, args.student_reply_ms)
     runner = web.AppRunner(app, access_log=None)
     await runner.setup()
+    guard_request_heads(runner.server)
     main_sock = bind(args.host, args.port)
     untrusted_sock = bind(args.host, 0)
     sites = [
@@ -369,6 +401,7 @@ async def serve(args):
         "untrusted_port": untrusted_port,
         "state_dir": args.state_dir,
         "hub_address": "wss://localhost:%d%s" % (port, hub_routes.PATH),
+        "control_key": app[STATE]["control_key"],
     }), flush=True)
 
     stop = asyncio.Event()

@@ -108,11 +108,13 @@ class HubTestCase(unittest.IsolatedAsyncioTestCase):
         self.app = server.make_app(settings(), 0, student_reply_ms=0)
         self.runner = web.AppRunner(self.app, access_log=None)
         await self.runner.setup()
+        server.guard_request_heads(self.runner.server)
         sock = server.bind("127.0.0.1", 0)
         self.site = web.SockSite(self.runner, sock, ssl_context=server.tls_context(trusted))
         await self.site.start()
         self.origin = "https://localhost:%d" % sock.getsockname()[1]
-        self.session = aiohttp.ClientSession()
+        self.session = aiohttp.ClientSession(
+            headers={server.CONTROL_KEY_HEADER: self.app[server.STATE]["control_key"]})
         self.ssl = ssl.create_default_context(cafile=trusted["ca"])
         self.hub_state = self.app[hub_routes.HUB]
         self.clients = []
@@ -163,6 +165,16 @@ class LoginTest(HubTestCase):
                     result = await client.request("login", "login_result", account=account, token=token)
                     self.assertEqual(result["code"], 302)
                     self.assertEqual(await client.closed(), 1008)
+
+    async def test_controls_answer_only_to_the_key_the_service_printed(self):
+        for name, headers in [("no key", {}), ("wrong key", {server.CONTROL_KEY_HEADER: "guess"})]:
+            with self.subTest(name):
+                async with aiohttp.ClientSession(headers=headers) as session:
+                    for method, path in [("post", "hub/token"), ("post", "hub/kick"), ("get", "hub/state")]:
+                        async with getattr(session, method)(self.origin + "/_control/" + path, json={"account": WU},
+                                                            ssl=self.ssl) as response:
+                            self.assertEqual(response.status, 403, path)
+        self.assertTrue(await self.token(WU))
 
     async def test_frames_before_login_are_refused(self):
         client = await self.connect()
@@ -597,6 +609,7 @@ class BadFrameTest(HubTestCase):
             ("other version", "{\"v\":2,\"type\":\"echo\"}", 505, "version"),
             ("version not a number", "{\"v\":true,\"type\":\"echo\"}", 505, "version"),
             ("NaN", "{\"v\":1,\"type\":\"echo\",\"data\":NaN}", 400, "malformed"),
+            ("number past a float", "{\"v\":1,\"type\":\"echo\",\"data\":1e400}", 400, "malformed"),
             ("huge", json.dumps({"v": 1, "type": "echo", "data": "x" * (70 * 1024)}), 413, "too_large"),
             ("deep", "{\"v\":1,\"type\":\"echo\",\"data\":" + "[" * 5000 + "]" * 5000 + "}", 400, "too_deep"),
             ("unknown type", "{\"v\":1,\"type\":\"launch\"}", 400, "unknown_type"),
@@ -758,20 +771,25 @@ def text_frame(to, body):
 
 
 class MailboxTest(unittest.TestCase):
-    def test_a_full_mailbox_drops_its_oldest_frames(self):
+    def test_a_full_mailbox_drops_its_oldest_frames_with_one_log_line_per_interval(self):
         hub = demo_hub()
+        now = [0.0]
+        hub.repeat_log.clock = lambda: now[0]
         teacher = Recorder()
         hub.enter(teacher, TEACHER)
-        extra = 3
+        extra = 50
         with self.assertLogs("hub", "WARNING") as logs:
             for n in range(hub_module.MAILBOX_LIMIT + extra):
                 hub.receive(teacher, text_frame(WU, str(n)))
-        self.assertEqual(len(logs.output), extra)
+            now[0] += hub.repeat_log.interval
+            hub.receive(teacher, text_frame(WU, str(hub_module.MAILBOX_LIMIT + extra)))
+        self.assertEqual(len(logs.output), 2, logs.output)
+        self.assertIn("49 more", logs.output[1])
         wu = Recorder()
         hub.enter(wu, WU)
         hub.deliver_mailbox(wu)
         bodies = [f["msg"]["msg_body"] for f in wu.frames if f["type"] == "msg"]
-        self.assertEqual(bodies, [str(n) for n in range(extra, hub_module.MAILBOX_LIMIT + extra)])
+        self.assertEqual(bodies, [str(n) for n in range(extra + 1, hub_module.MAILBOX_LIMIT + extra + 1)])
 
 
 class TeamCopyTest(unittest.TestCase):

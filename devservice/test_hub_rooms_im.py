@@ -144,6 +144,13 @@ class ChatRoomTest(HubTestCase):
                                                enter_data=enter_data)
                 self.assertEqual(refused["code"], 403)
         self.assertEqual((await self.control("chatroom/state"))["rooms"], {})
+        # Those failed tries left the ticket to its own account, which it serves once.
+        entered = await teacher.request("chatroom_enter", "chatroom_enter_result", room_id=77,
+                                        enter_data=ticket["enter_data"])
+        self.assertEqual(entered["code"], 200)
+        again = await teacher.request("chatroom_enter", "chatroom_enter_result", room_id=77,
+                                      enter_data=ticket["enter_data"])
+        self.assertEqual(again["code"], 403)
 
     async def test_only_the_creator_kicks_and_the_kicked_member_is_told(self):
         teacher, wu = await self.login(TEACHER), await self.login(WU)

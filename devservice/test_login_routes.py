@@ -4,9 +4,12 @@ import json
 import os
 import sys
 import unittest
+import unittest.mock
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import hub_tokens  # noqa: E402
 import login_routes  # noqa: E402
 
 
@@ -61,6 +64,56 @@ class AccountsTest(unittest.TestCase):
             accounts = {a["accid"] for a in hub_routes.directory(json.load(f))["accounts"]}
         for teacher in self.data["accounts"]:
             self.assertIn(teacher["accid"], accounts)
+
+
+class SignInRequest:
+    """A request of the signed-in client, for the route functions themselves."""
+
+    def __init__(self, app, sign_in=(None, None)):
+        self.app = app
+        self.headers = {"token": sign_in[0], "auth": sign_in[1]}
+
+
+class HubTokensEndWithTheirSignInTest(unittest.IsolatedAsyncioTestCase):
+    def setUp(self):
+        self.now = 0.0
+        self.data = teachers()
+        self.account = self.data["accounts"][0]
+        self.tokens = hub_tokens.TokenBook([self.account["accid"]], clock=lambda: self.now)
+        self.app = {login_routes.LOGIN: {"accounts": login_routes.Accounts(self.data),
+                                         "hub_tokens": lambda: self.tokens}}
+
+    async def sign_in(self):
+        body = urllib.parse.urlencode({"mobile": self.account["mobile"], "password": self.account["password"],
+                                       "source": "1", "countryId": "86"})
+        data = json.loads((await login_routes.sign_in(SignInRequest(self.app), body)).text)["data"]
+        sign_in = (data["token"], data["auth"])
+        reply = await login_routes.vendor_tokens(SignInRequest(self.app, sign_in), "")
+        return sign_in, json.loads(reply.text)["data"]["token"]
+
+    def valid(self, token):
+        return self.tokens.check(self.account["accid"], token)
+
+    async def test_logout_expiry_and_the_next_sign_in_end_a_token(self):
+        first, first_token = await self.sign_in()
+        second, second_token = await self.sign_in()
+        self.assertEqual((self.valid(first_token), self.valid(second_token)), (False, True))
+        await login_routes.logout(SignInRequest(self.app, second), "")
+        self.assertFalse(self.valid(second_token))
+
+        _, third_token = await self.sign_in()
+        request = SignInRequest(self.app)
+
+        async def body():
+            return {"mobile": self.account["mobile"]}
+
+        with unittest.mock.patch.object(login_routes, "json_object", lambda _: body()):
+            await login_routes.control_expire(request)
+        self.assertFalse(self.valid(third_token))
+
+        _, fourth_token = await self.sign_in()
+        self.now += hub_tokens.LIFETIME_SECONDS
+        self.assertFalse(self.valid(fourth_token))
 
 
 if __name__ == "__main__":

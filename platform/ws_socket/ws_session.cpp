@@ -67,7 +67,9 @@ bool WsSession::ReadAvailable() {
     rxbuf_.resize(used + kReadChunk);
     IoResult result = stream_->Read(rxbuf_.data() + used, kReadChunk);
     rxbuf_.resize(used + result.bytes);
-    if (result.bytes > 0) {
+    // The wait restarts when a frame begins or ends, not with every byte: a
+    // server that trickles one frame for ever is as gone as a silent one.
+    if (result.bytes > 0 && used == 0) {
       last_receive_ = Now();
     }
     if (result.status == IoStatus::kClosed) {
@@ -161,6 +163,7 @@ void WsSession::Dispatch(const MessageCallback& callback) {
     if (event.type == FrameEvent::kNeedMore) {
       break;
     }
+    last_receive_ = Now();
     if (event.type == FrameEvent::kMessage) {
       callback(event.payload);
     } else if (event.type == FrameEvent::kPing) {

@@ -46,7 +46,7 @@ TEST(CaptchaPageSmokeTest, OnlyAPassedChallengeReachesTheCaptchaWindow) {
   CaTrust::GetInstance()->Load(service.caFile());
   AppConfig::SetHost("API_GEETEST_HOST", service.origin());
   SetServiceHostPolicy(&IsConfiguredServiceOrigin);
-  DevServiceControl control(service.port(), service.caFile());
+  DevServiceControl control(service);
   control.Post("/_control/captcha", R"({"mode": "fail"})");
 
   std::vector<std::string> results;

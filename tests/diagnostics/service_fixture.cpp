@@ -46,7 +46,7 @@ Json::Value ReadJsonFile(const std::string& path) {
 void DiagnosticsServiceTest::SetUpTestSuite() {
   service_ = std::make_unique<DevServiceProcess>();
   ASSERT_TRUE(service_->started());
-  control_ = std::make_unique<DevServiceControl>(service_->port(), service_->caFile());
+  control_ = std::make_unique<DevServiceControl>(*service_);
   AppConfigFile config;
   ASSERT_EQ(config.Load(QString::fromStdString(SourceDir() + "/res/config/app_config.json")),
             AppConfigFile::Status::kOk);

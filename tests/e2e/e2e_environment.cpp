@@ -21,7 +21,7 @@ public:
   void SetUp() override {
     g_service = std::make_unique<DevServiceProcess>();
     ASSERT_TRUE(g_service->started()) << "the development service did not start";
-    g_control = std::make_unique<DevServiceControl>(g_service->port(), g_service->caFile());
+    g_control = std::make_unique<DevServiceControl>(*g_service);
     // Keys as start-up reads them; hosts moved to the development service.
     AppConfigFile config;
     ASSERT_EQ(config.Load(QString::fromStdString(DevServiceProcess::ClientConfigPath())),

@@ -228,7 +228,7 @@ protected:
   }
 
   static DevServiceControl Control() {
-    return DevServiceControl(service_->port(), service_->caFile());
+    return DevServiceControl(*service_);
   }
 
   static std::string Token(const std::string& account) {

@@ -3,6 +3,7 @@
 #include "platform/nim/sdk/nim_test_driver.h"
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,16 @@ TEST_F(NimSdkTest, BadHubFramesAreDroppedAndTheNextGoodOneStillArrives) {
       {"id with C1 control", [](Json::Value* f) { (*f)["msg"]["client_msg_id"] = "a\xc2\x85"; }},
       {"id too long", [](Json::Value* f) { (*f)["msg"]["client_msg_id"] = std::string(65, 'a'); }},
       {"negative seq", [](Json::Value* f) { (*f)["seq"] = -1; }},
+      {"feature past 32 bits", [](Json::Value* f) { (*f)["feature"] = Json::Int64(1) << 40; }},
+      {"to_type past 32 bits",
+       [](Json::Value* f) { (*f)["msg"]["to_type"] = Json::Int64(1) << 32; }},
+      {"unread total past 32 bits",
+       [](Json::Value* f) { (*f)["total_unread"] = Json::Int64(1) << 31; }},
+      {"unread total 2^63-1",
+       [](Json::Value* f) { (*f)["total_unread"] = Json::Int64(0x7fffffffffffffff); }},
+      {"unread below zero", [](Json::Value* f) { (*f)["unread_count"] = -1; }},
+      {"local path", [](Json::Value* f) { (*f)["msg"]["local_res_path"] = "/etc/passwd"; }},
+      {"session not the sender", [](Json::Value* f) { (*f)["msg"]["talk_id"] = "s_zhang"; }},
       {"too deep",
        [](Json::Value* f) {
          Json::Value nested(Json::arrayValue);
@@ -70,6 +81,79 @@ TEST_F(NimSdkTest, BadHubFramesAreDroppedAndTheNextGoodOneStillArrives) {
   Fence();
   EXPECT_TRUE(recorder_.Take("receive").empty());
   EXPECT_TRUE(recorder_.Take("kickout").empty());
+}
+
+// Notifications whose fields the SDK could not hold: numbers past 32 bits where it
+// keeps an int, texts where a number goes, counts below zero.
+TEST_F(NimSdkTest, NotificationsTheSdkCannotHoldAreDropped) {
+  LogIn();
+  const char* const frames[] = {
+      R"({"v": 1, "type": "team_event", "notify_id": 2000, "tid": "team_1", "operator": "s_li",
+          "accids": [], "info": {"member_valid": "1"}})",
+      R"({"v": 1, "type": "team_event", "notify_id": 1099511627776, "tid": "team_1",
+          "operator": "s_li", "accids": [], "info": {"member_valid": 1}})",
+      R"({"v": 1, "type": "rts_connect_notify", "session_id": "0011223344556677",
+          "channel_type": 1, "code": 2147483648})",
+      R"({"v": 1, "type": "session_changed", "code": 200, "command": "reset_unread",
+          "session": {"id": "s_li", "type": "zz"}, "total_unread": 0})",
+      R"({"v": 1, "type": "session_changed", "code": 200, "command": "reset_unread",
+          "session": {"id": "s_li", "type": 0, "unread_count": -1}, "total_unread": 0})",
+      R"({"v": 1, "type": "session_changed", "code": 200, "command": "reset_unread",
+          "session": {"id": "s_li", "type": 0}, "total_unread": -1})",
+  };
+  for (const char* frame : frames) {
+    NimTestDriver::Deliver(frame);
+  }
+  Fence();
+  EXPECT_TRUE(recorder_.Take("rts_connect").empty());
+  EXPECT_TRUE(recorder_.Take("session_change").empty());
+}
+
+// An answer the SDK cannot hold, or of another request's type, completes nothing:
+// the request still takes its own answer.
+TEST_F(NimSdkTest, AnswersTheSdkCannotHoldLeaveTheirRequestWaiting) {
+  LogIn();
+  struct Case {
+    void (*operation)(const char*, const char*, nim_json_cb, const void*);
+    const char* request;
+    std::vector<const char*> bad;
+    const char* good;
+  };
+  const Case cases[] = {
+      {nim_session_query_all_recent_session_async,
+       "query_sessions",
+       {R"({"type": "sessions", "code": 2147483648, "count": 0, "total_unread": 0, "sessions": []})",
+        R"({"type": "sessions", "code": 200, "count": 4, "total_unread": 0,
+            "sessions": [1, "x", null, [2]]})",
+        R"({"type": "sessions", "code": 200, "count": 1, "total_unread": 0,
+            "sessions": [{"id": "s_li", "type": "zz"}]})",
+        R"({"type": "my_teams", "code": 200, "count": 0, "teams": []})",
+        R"({"type": "error", "code": 200, "reason": "none"})"},
+       R"({"type": "sessions", "code": 200, "count": 0, "total_unread": 0, "sessions": []})"},
+      {nim_team_query_all_my_teams_info_async,
+       "query_my_teams",
+       {R"({"type": "my_teams", "code": 200, "count": 2, "teams": [1, "x"]})",
+        R"({"type": "sessions", "code": 200, "count": 0, "total_unread": 0, "sessions": []})"},
+       R"({"type": "my_teams", "code": 200, "count": 0, "teams": []})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    Operate(c.operation, Json::Value(), "answer");
+    const Json::Value seq = TakeSent(c.request)["seq"];
+    for (const char* text : c.bad) {
+      Json::Value answer = Parse(text);
+      answer["v"] = 1;
+      answer["seq"] = seq;
+      Deliver(answer);
+    }
+    Fence();
+    EXPECT_TRUE(recorder_.Take("answer").empty());
+    Json::Value answer = Parse(c.good);
+    answer["v"] = 1;
+    answer["seq"] = seq;
+    Deliver(answer);
+    EXPECT_EQ(WaitFor("answer").code, 200);
+  }
 }
 
 TEST_F(NimSdkTest, FramesAboutOtherPartiesThatAreFineStillArrive) {

@@ -118,6 +118,29 @@ TEST_F(NimSdkTest, LostConnectionLogsInAgainWithABoundedBackOff) {
   EXPECT_TRUE(recorder_.Take("login").empty());
 }
 
+// A link lost right after its login worked no better than a failed one: the wait
+// keeps growing, and starts over only after a link stayed up a while.
+TEST_F(NimSdkTest, ALinkLostSoonAfterItsLoginKeepsTheBackOffGrowing) {
+  LogIn();
+  for (int64_t delay : {1000, 2000, 4000}) {
+    SCOPED_TRACE(delay);
+    NimTestDriver::DropConnection();
+    WaitFor("disconnect");
+    NimTestDriver::AdvanceClock(delay - 1);
+    Fence();
+    ASSERT_TRUE(NimTestDriver::TakeSentFrames().empty());
+    NimTestDriver::AdvanceClock(1);
+    EXPECT_EQ(WaitFor("relogin").code, 200);
+    Fence();
+    NimTestDriver::TakeSentFrames();
+  }
+  NimTestDriver::AdvanceClock(60000);
+  NimTestDriver::DropConnection();
+  WaitFor("disconnect");
+  NimTestDriver::AdvanceClock(1000);
+  EXPECT_EQ(WaitFor("relogin").code, 200);
+}
+
 TEST_F(NimSdkTest, ReloginRefusedByTheHubIsNotTriedAgain) {
   LogIn();
   NimTestDriver::SetAutoAnswerLogin(302);

@@ -246,7 +246,7 @@ protected:
 
   QTemporaryDir data_;
   DevServiceProcess service_;
-  DevServiceControl control_{service_.port(), service_.caFile()};
+  DevServiceControl control_{service_};
 };
 
 TEST_F(ProgramSignInTest, TeacherSignsInThroughTheLoginWindowAndTheProgramEndsWithoutReport) {

@@ -42,7 +42,7 @@ bool Playing(const std::string& stream_id) {
 TEST(ZegoHubEndToEndTest, TheTeacherPublishesAndPlaysASimulatedStudentsStream) {
   DevServiceProcess service;
   ASSERT_TRUE(service.started());
-  DevServiceControl control(service.port(), service.caFile());
+  DevServiceControl control(service);
   const std::string token = Parse(control.Post(
       "/_control/hub/token", std::string("{\"account\":\"") + kTeacher + "\"}"))["token"]
                                 .asString();

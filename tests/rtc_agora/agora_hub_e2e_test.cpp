@@ -43,7 +43,7 @@ protected:
   static void SetUpTestSuite() {
     service_ = new DevServiceProcess();
     ASSERT_TRUE(service_->started());
-    control_ = new DevServiceControl(service_->port(), service_->caFile());
+    control_ = new DevServiceControl(*service_);
     const std::string url = "wss://localhost:" + std::to_string(service_->port()) + "/hub";
     agoraSdkSetHubAddress(url.c_str(), service_->caFile().c_str());
     AGLoginManager::GetInstance().SetAppId(kAppId);

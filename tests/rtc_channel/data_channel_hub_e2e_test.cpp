@@ -52,7 +52,7 @@ protected:
   static void SetUpTestSuite() {
     service_ = new DevServiceProcess();
     ASSERT_TRUE(service_->started());
-    control_ = new DevServiceControl(service_->port(), service_->caFile());
+    control_ = new DevServiceControl(*service_);
     Post("/_control/hub/reply_delay", R"({"ms":0})");
   }
   static void TearDownTestSuite() {

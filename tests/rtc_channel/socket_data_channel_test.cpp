@@ -94,7 +94,7 @@ protected:
   static void SetUpTestSuite() {
     service_ = new DevServiceProcess();
     ASSERT_TRUE(service_->started());
-    control_ = new DevServiceControl(service_->port(), service_->caFile());
+    control_ = new DevServiceControl(*service_);
     easywsclient::WebSocketsOptions options;
     options.caFile = service_->caFile();
     WebSocketClient::GetInstance()->SetOptions(options);

@@ -126,7 +126,7 @@ TEST_F(ServiceAgreementTest, ErrorOrOversizedPageIsNotShown) {
   DevServiceProcess service;
   ASSERT_TRUE(service.started());
   CaTrust::GetInstance()->Load(service.caFile());
-  DevServiceControl control(service.port(), service.caFile());
+  DevServiceControl control(service);
   ASSERT_EQ(control.Post("/_control/misbehave",
                          R"({"path": "/pages/inflating.html", "mode": "gzip", "inflated_mb": 8})"),
             "{\"ok\": true}");

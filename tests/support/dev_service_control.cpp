@@ -4,6 +4,7 @@
 #include <json/json.h>
 
 #include "foundation/json_parse.h"
+#include "tests/support/dev_service_process.h"
 
 namespace {
 
@@ -19,8 +20,10 @@ size_t Append(char* data, size_t size, size_t count, void* target) {
 
 }  // namespace
 
-DevServiceControl::DevServiceControl(int port, std::string ca_file)
-    : port_(port), ca_file_(std::move(ca_file)) {}
+DevServiceControl::DevServiceControl(const DevServiceProcess& service)
+    : port_(service.port()),
+      ca_file_(service.caFile()),
+      key_header_("X-Control-Key: " + service.controlKey()) {}
 
 std::string DevServiceControl::Url(const std::string& path) const {
   return "https://localhost:" + std::to_string(port_) + path;
@@ -48,6 +51,8 @@ std::string DevServiceControl::Perform(const std::string& path, const std::strin
   curl_easy_setopt(easy, CURLOPT_TIMEOUT, 30L);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Append);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
+  curl_slist* headers = curl_slist_append(nullptr, key_header_.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   if (body != nullptr) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body->data());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
@@ -56,6 +61,7 @@ std::string DevServiceControl::Perform(const std::string& path, const std::strin
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
   }
   curl_easy_cleanup(easy);
+  curl_slist_free_all(headers);
   if (status != nullptr) {
     *status = code;
   }

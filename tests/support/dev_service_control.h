@@ -4,11 +4,13 @@
 
 #include <string>
 
+class DevServiceProcess;
+
 // Plain requests to the development service (its control paths and test files),
-// over https trusting the service's own CA file.
+// over https trusting the service's own CA file, with the key its controls take.
 class DevServiceControl {
 public:
-  DevServiceControl(int port, std::string ca_file);
+  explicit DevServiceControl(const DevServiceProcess& service);
 
   std::string Url(const std::string& path) const;
   // The reply body; status receives the HTTP code (0 when the transfer failed).
@@ -27,4 +29,5 @@ private:
 
   int port_;
   std::string ca_file_;
+  std::string key_header_;
 };

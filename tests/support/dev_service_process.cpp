@@ -91,6 +91,7 @@ DevServiceProcess::DevServiceProcess(const char* host) {
     port_ = address["port"].asInt();
     untrusted_port_ = address["untrusted_port"].asInt();
     ca_file_ = address["ca_file"].asString();
+    control_key_ = address["control_key"].asString();
   }
 }
 

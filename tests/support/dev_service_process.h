@@ -20,6 +20,8 @@ public:
   int port() const { return port_; }
   int untrustedPort() const { return untrusted_port_; }
   const std::string& caFile() const { return ca_file_; }
+  // The key the service's test controls take.
+  const std::string& controlKey() const { return control_key_; }
   std::string origin() const { return "https://localhost:" + std::to_string(port_); }
   std::string untrustedOrigin() const {
     return "https://localhost:" + std::to_string(untrusted_port_);
@@ -36,4 +38,5 @@ private:
   int port_ = 0;
   int untrusted_port_ = 0;
   std::string ca_file_;
+  std::string control_key_;
 };

@@ -14,7 +14,7 @@ std::unique_ptr<DevServiceControl> TransferTest::control_;
 void TransferTest::SetUpTestSuite() {
   service_ = std::make_unique<DevServiceProcess>();
   ASSERT_TRUE(service_->started());
-  control_ = std::make_unique<DevServiceControl>(service_->port(), service_->caFile());
+  control_ = std::make_unique<DevServiceControl>(*service_);
   nim_http_init();
   nim_http_set_ca_file(service_->caFile().c_str());
   QINIU_UP_HOST = control_->Url("/qiniu");

@@ -236,6 +236,24 @@ TEST_F(WsSessionTest, SilentServerTimesOutAndAnyFrameRestartsTheWait) {
   EXPECT_TRUE(server_->WaitForEnd());
 }
 
+TEST_F(WsSessionTest, ServerTricklingAFrameThatNeverEndsTimesOutAsASilentOne) {
+  WsOptions options;
+  options.readTimeoutMs = 15000;
+  Open(options);
+  // The head of a 100-byte text frame, then one byte of it every half second.
+  server_->SendRaw(std::string("\x81\x64", 2));
+  PollAfter(1);
+  for (int elapsed = 500; elapsed < 15000; elapsed += 500) {
+    server_->SendRaw("x");
+    PollAfter(500);
+    ASSERT_EQ(session_->ready_state(), kStateOpen) << elapsed;
+  }
+  server_->SendRaw("x");
+  PollAfter(500);
+  EXPECT_EQ(session_->ready_state(), kStateClosed);
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(WsSessionTest, PeerThatGoesAwayClosesTheSession) {
   Open();
   server_->SendFrame(kOpText, "last");

@@ -13,18 +13,20 @@
 
 namespace {
 
-enum class Kind { kInt, kText, kObject, kArray, kFlag };
+enum class Kind { kInt, kLong, kCount, kText, kObject, kArray, kFlag, kAbsent };
 
 struct FieldRule {
-  std::string parent;  // "" for the frame itself, else an object field of it
-  std::string name;
+  // Steps from the frame to the field; a step ending in "[]" is a list whose every
+  // item goes on along the rest of the path.
+  std::vector<std::string> path;
   Kind kind;
   bool optional;
 };
 
-// Each frame type the hub sends, with its fields: "name:kind", "parent.name:kind",
-// a leading "?" for an optional field; kinds i integer, s text, o object, a list,
-// f flag (bool or integer).
+// Each frame type the hub sends, with every field the SDK reads of it: "name:kind",
+// "parent.name:kind", "list[].name:kind", a leading "?" for an optional field;
+// kinds i integer that fits 32 bits, l integer, n count (i, not below zero), s text,
+// o object, a list, f flag (bool or integer), x never sent.
 const char* const kFrameFields[][2] = {
     {"login_result", "code:i account:s ?client_type:i ?families:a ?other_clients:a"},
     {"logout_result", "code:i"},
@@ -33,28 +35,31 @@ const char* const kFrameFields[][2] = {
     {"echo", ""},
     {"error", "code:i reason:s ?ref_type:s ?detail:s"},
     {"send_msg_ack",
-     "code:i talk_id:s client_msg_id:s msg_id_server:i msg_timetag:i ?session:o ?total_unread:i"},
+     "code:i talk_id:s client_msg_id:s msg_id_server:l msg_timetag:l ?session:o ?unread_count:n"},
     {"msg",
      "feature:i msg:o msg.to_accid:s msg.to_type:i msg.client_msg_id:s msg.msg_type:i "
-     "msg.from_id:s msg.time:i msg.msg_id_server:i msg.talk_id:s ?msg.msg_body:s "
-     "?msg.msg_attach:s ?msg.from_nick:s ?msg.from_client_type:i ?session:o ?total_unread:i"},
-    {"receipt_ack", "code:i to_accid:s msg_time:i"},
-    {"receipt_notify", "from_id:s session_id:s msg_time:i"},
-    {"session_changed", "code:i command:s session:o total_unread:i"},
-    {"sessions", "code:i count:i total_unread:i sessions:a"},
-    {"my_teams", "code:i count:i teams:a"},
+     "msg.from_id:s msg.time:l msg.msg_id_server:l msg.talk_id:s ?msg.msg_body:s "
+     "?msg.msg_attach:s ?msg.from_nick:s ?msg.from_client_type:i ?msg.local_res_path:x "
+     "?session:o ?unread_count:n"},
+    {"receipt_ack", "code:i to_accid:s msg_time:l"},
+    {"receipt_notify", "from_id:s session_id:s msg_time:l"},
+    {"session_changed", "code:i command:s session:o total_unread:n"},
+    {"sessions",
+     "code:i count:n total_unread:n sessions:a sessions[]:o sessions[].id:s sessions[].type:i "
+     "?sessions[].unread_count:n"},
+    {"my_teams", "code:i count:n teams:a teams[]:o teams[].tid:s"},
     {"team_info", "code:i tid:s info:o"},
-    {"team_members", "code:i tid:s count:i members:a"},
+    {"team_members", "code:i tid:s count:n members:a members[]:o"},
     {"team_invite_result", "code:i tid:s ?accids:a"},
     {"team_leave_result", "code:i tid:s"},
     {"team_update_result", "code:i tid:s"},
     {"team_dismiss_result", "code:i tid:s"},
     {"team_mute_result", "code:i tid:s ?mute:f"},
-    {"team_event", "notify_id:i tid:s operator:s accids:a info:o"},
-    {"send_sysmsg_ack", "code:i talk_id:s client_msg_id:s msg_id_server:i"},
+    {"team_event", "notify_id:i tid:s operator:s accids:a info:o ?info.member_valid:i"},
+    {"send_sysmsg_ack", "code:i talk_id:s client_msg_id:s msg_id_server:l"},
     {"sysmsg",
-     "sysmsg:o sysmsg.msg_type:i sysmsg.from_account:s sysmsg.to_account:s sysmsg.time:i "
-     "?sysmsg.msg_id:i ?sysmsg.client_msg_id:s ?sysmsg.attach:s ?sysmsg.msg:s"},
+     "sysmsg:o sysmsg.msg_type:i sysmsg.from_account:s sysmsg.to_account:s sysmsg.time:l "
+     "?sysmsg.msg_id:l ?sysmsg.client_msg_id:s ?sysmsg.attach:s ?sysmsg.msg:s"},
     {"rts_start_result", "code:i session_id:s channel_type:i"},
     {"rts_ack_result", "code:i session_id:s accept:f"},
     {"rts_control_result", "code:i session_id:s info:s"},
@@ -69,27 +74,33 @@ const char* const kFrameFields[][2] = {
     {"rts_control_notify", "session_id:s info:s from_id:s"},
     {"rts_data_notify", "session_id:s channel_type:i from_id:s data:s"},
     {"rts_hangup_notify", "session_id:s from_id:s"},
-    {"room_create_result", "code:i channel:s channel_id:i"},
-    {"room_join_result", "code:i channel:s uid:i ?channel_id:i ?custom_info:s"},
+    {"room_create_result", "code:i channel:s channel_id:l"},
+    {"room_join_result", "code:i channel:s uid:l ?channel_id:l ?custom_info:s"},
     {"room_leave_result", "code:i channel:s"},
-    {"room_user_joined", "channel:s uid:i account:s"},
-    {"room_user_offline", "channel:s uid:i account:s reason:i"},
-    {"room_volume", "channel:s total:i speakers:a"},
-    {"chatroom_request_enter_result", "code:i room_id:i ?enter_data:s"},
-    {"chatroom_enter_result", "code:i room_id:i info:o member:o"},
-    {"chatroom_exit_result", "code:i room_id:i"},
-    {"chatroom_send_msg_ack", "code:i room_id:i msg:o"},
-    {"chatroom_members_result", "code:i room_id:i members:a"},
-    {"chatroom_kick_result", "code:i room_id:i id:s"},
-    {"chatroom_info_result", "code:i room_id:i info:o"},
+    {"room_user_joined", "channel:s uid:l account:s"},
+    {"room_user_offline", "channel:s uid:l account:s reason:i"},
+    {"room_volume",
+     "channel:s total:i speakers:a speakers[]:o speakers[].account:s speakers[].volume:i"},
+    {"chatroom_request_enter_result", "code:i room_id:l ?enter_data:s"},
+    {"chatroom_enter_result", "code:i room_id:l info:o member:o"},
+    {"chatroom_exit_result", "code:i room_id:l"},
+    {"chatroom_send_msg_ack", "code:i room_id:l msg:o"},
+    {"chatroom_members_result", "code:i room_id:l members:a members[]:o"},
+    {"chatroom_kick_result", "code:i room_id:l id:s"},
+    {"chatroom_info_result", "code:i room_id:l info:o"},
     {"chatroom_msg",
-     "room_id:i msg:o msg.from_id:s msg.msg_type:i msg.msg_attach:s msg.client_msg_id:s "
-     "msg.time:i ?msg.from_nick:s"},
+     "room_id:l msg:o msg.from_id:s msg.msg_type:i msg.msg_attach:s msg.client_msg_id:s "
+     "msg.time:l ?msg.from_nick:s"},
     {"chatroom_notify",
-     "room_id:i notification:o notification.id:i notification.operator:s notification.target:a "
+     "room_id:l notification:o notification.id:i notification.operator:s notification.target:a "
      "notification.tarNick:a"},
-    {"chatroom_exit_notify", "room_id:i reason:i"},
+    {"chatroom_exit_notify", "room_id:l reason:i"},
 };
+
+// What any answer may carry and the SDK reads wherever it comes: its code, the
+// unread total, and the session record it changed.
+const char* const kAnswerFields =
+    "?code:i ?total_unread:n ?session.id:s ?session.type:i ?session.unread_count:n";
 
 // Keys whose text values are ids wherever they appear.
 const char* const kIdKeys[] = {"to_accid", "from_id", "client_msg_id", "talk_id",      "session_id",
@@ -100,6 +111,12 @@ Kind KindOf(char letter) {
   switch (letter) {
     case 'i':
       return Kind::kInt;
+    case 'l':
+      return Kind::kLong;
+    case 'n':
+      return Kind::kCount;
+    case 'x':
+      return Kind::kAbsent;
     case 'o':
       return Kind::kObject;
     case 'a':
@@ -123,13 +140,11 @@ std::vector<FieldRule> ParseRules(const std::string& text) {
     }
     size_t colon = word.rfind(':');
     rule.kind = KindOf(word[colon + 1]);
-    std::string path = word.substr(0, colon);
-    size_t dot = path.find('.');
-    if (dot != std::string::npos) {
-      rule.parent = path.substr(0, dot);
-      path.erase(0, dot + 1);
+    std::istringstream steps(word.substr(0, colon));
+    std::string step;
+    while (std::getline(steps, step, '.')) {
+      rule.path.push_back(step);
     }
-    rule.name = path;
     rules.push_back(rule);
   }
   return rules;
@@ -138,8 +153,12 @@ std::vector<FieldRule> ParseRules(const std::string& text) {
 const std::map<std::string, std::vector<FieldRule>>& Rules() {
   static const auto* rules = [] {
     auto* map = new std::map<std::string, std::vector<FieldRule>>();
+    const std::vector<FieldRule> answer = ParseRules(kAnswerFields);
     for (const auto& entry : kFrameFields) {
-      (*map)[entry[0]] = ParseRules(entry[1]);
+      std::vector<FieldRule>& rules = (*map)[entry[0]];
+      rules = answer;
+      const std::vector<FieldRule> own = ParseRules(entry[1]);
+      rules.insert(rules.end(), own.begin(), own.end());
     }
     return map;
   }();
@@ -154,7 +173,13 @@ bool IsInteger(const Json::Value& value) {
 bool HasKind(const Json::Value& value, Kind kind) {
   switch (kind) {
     case Kind::kInt:
+      return IsInteger(value) && value.isInt();
+    case Kind::kLong:
       return IsInteger(value);
+    case Kind::kCount:
+      return IsInteger(value) && value.isInt() && value.asInt() >= 0;
+    case Kind::kAbsent:
+      return false;
     case Kind::kText:
       return value.isString();
     case Kind::kObject:
@@ -210,14 +235,81 @@ bool IsValidIdSpan(const Span& id) {
   return true;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+Span TextOf(const Json::Value& value) {
+  static const char* const kEmpty = "";
+  Span text{kEmpty, kEmpty};
+  value.getString(&text.begin, &text.end);
+  return text;
+}
+
+// Accounts compare lower-cased, read in place.
+bool SameId(const Span& a, const Span& b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a.begin[i])) !=
+        std::tolower(static_cast<unsigned char>(b.begin[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The rule's field under holder, from step on: a holder that is not an object is
+// its own rule's concern.
+bool FieldHolds(const Json::Value& holder, const FieldRule& rule, size_t step) {
+  if (!holder.isObject()) {
+    return true;
+  }
+  const std::string& name = rule.path[step];
+  const bool each = name.size() > 2 && name.compare(name.size() - 2, 2, "[]") == 0;
+  const size_t length = each ? name.size() - 2 : name.size();
+  const Json::Value* value = holder.find(name.data(), name.data() + length);
+  if (value == nullptr) {
+    return rule.optional || step + 1 < rule.path.size();
+  }
+  if (!each) {
+    return step + 1 == rule.path.size() ? HasKind(*value, rule.kind)
+                                        : FieldHolds(*value, rule, step + 1);
+  }
+  if (!value->isArray()) {
+    return true;
+  }
+  for (const Json::Value& item : *value) {
+    if (step + 1 == rule.path.size() ? !HasKind(item, rule.kind)
+                                     : !item.isObject() || !FieldHolds(item, rule, step + 1)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string PathText(const FieldRule& rule) {
+  std::string text;
+  for (const std::string& step : rule.path) {
+    text += (text.empty() ? "" : ".") + step;
   }
   return text;
 }
 
 }  // namespace
+
+bool HubFrameReader::FieldsMatch(const std::string& type, const Json::Value& body,
+                                 std::string* reason) {
+  auto rules = Rules().find(type);
+  if (rules == Rules().end()) {
+    *reason = "unknown type";
+    return false;
+  }
+  for (const FieldRule& rule : rules->second) {
+    if (!FieldHolds(body, rule, 0)) {
+      *reason = "bad field " + PathText(rule);
+      return false;
+    }
+  }
+  return true;
+}
 
 bool HubFrameReader::IsValidId(const std::string& id) {
   return IsValidIdSpan(Span{id.data(), id.data() + id.size()});
@@ -242,27 +334,6 @@ bool HubFrameReader::WithinDepth(const std::string& text) {
       }
     } else if (c == '}' || c == ']') {
       --depth;
-    }
-  }
-  return true;
-}
-
-bool HubFrameReader::FieldsMatch(const std::string& type, const Json::Value& body,
-                                 std::string* reason) {
-  auto rules = Rules().find(type);
-  if (rules == Rules().end()) {
-    *reason = "unknown type";
-    return false;
-  }
-  for (const FieldRule& rule : rules->second) {
-    const Json::Value& holder = rule.parent.empty() ? body : body[rule.parent];
-    if (!holder.isObject()) {
-      continue;  // its parent's own rule reports it
-    }
-    const Json::Value* value = holder.find(rule.name.data(), rule.name.data() + rule.name.size());
-    if (value == nullptr ? !rule.optional : !HasKind(*value, rule.kind)) {
-      *reason = "bad field " + (rule.parent.empty() ? "" : rule.parent + ".") + rule.name;
-      return false;
     }
   }
   return true;
@@ -317,18 +388,24 @@ bool HubFrameReader::MeantFor(const HubFrame& frame, const std::string& account)
     return true;
   }
   const Json::Value& body = frame.body;
+  const Span own{account.data(), account.data() + account.size()};
   if (frame.type == "login_result") {
-    return Lower(body["account"].asString()) == account;
+    return SameId(TextOf(body["account"]), own);
   }
   if (frame.type == "msg") {
     const Json::Value& msg = body["msg"];
-    bool own_copy = Lower(msg["from_id"].asString()) == account;
-    return msg["to_type"].asInt64() != 0 || own_copy ||
-           Lower(msg["to_accid"].asString()) == account;
+    if (msg["to_type"].asInt() != 0) {
+      return true;
+    }
+    // A one-to-one session is the peer: the sender, or the receiver of an own copy.
+    const Span from = TextOf(msg["from_id"]);
+    const Span to = TextOf(msg["to_accid"]);
+    const Span talk = TextOf(msg["talk_id"]);
+    return SameId(from, own) ? SameId(talk, to) : SameId(to, own) && SameId(talk, from);
   }
   if (frame.type == "sysmsg") {
     const Json::Value& sysmsg = body["sysmsg"];
-    return sysmsg["msg_type"].asInt64() == 101 || Lower(sysmsg["to_account"].asString()) == account;
+    return sysmsg["msg_type"].asInt64() == 101 || SameId(TextOf(sysmsg["to_account"]), own);
   }
   return true;
 }

@@ -17,6 +17,8 @@ namespace {
 constexpr int64_t kAnswerTimeoutMs = 10000;
 constexpr int64_t kFirstReloginDelayMs = 1000;
 constexpr int64_t kMaxReloginDelayMs = 30000;
+// A link lost sooner after its login does not count as working: the back-off goes on.
+constexpr int64_t kHealthyLinkMs = 60000;
 constexpr int kStatusReceipt = 6;
 constexpr int kTeamDismissed = 2004;
 
@@ -60,6 +62,41 @@ const std::map<std::string, NimSdk::Event>& PlainNotifications() {
       {"rts_control_notify", NimSdk::kRtsControl},
   };
   return events;
+}
+
+// The answer type of each request whose answer is not named "<request>_result".
+const std::map<std::string, std::string>& AnswerTypes() {
+  static const std::map<std::string, std::string> types = {
+      {"echo", "echo"},
+      {"send_msg", "send_msg_ack"},
+      {"send_sysmsg", "send_sysmsg_ack"},
+      {"receipt", "receipt_ack"},
+      {"query_sessions", "sessions"},
+      {"reset_unread", "session_changed"},
+      {"delete_session", "session_changed"},
+      {"query_my_teams", "my_teams"},
+      {"query_team_info", "team_info"},
+      {"query_team_members", "team_members"},
+      {"chatroom_send_msg", "chatroom_send_msg_ack"},
+      {"chatroom_members_by_ids", "chatroom_members_result"},
+  };
+  return types;
+}
+
+// Only the request's own answer type completes it, or an error that reports one.
+bool AnswersRequest(const std::string& answer, const std::string& request,
+                    const Json::Value& body) {
+  if (answer == "error") {
+    return body["code"].asInt() != 200;
+  }
+  const auto named = AnswerTypes().find(request);
+  if (named != AnswerTypes().end()) {
+    return answer == named->second;
+  }
+  static const std::string kResult = "_result";
+  return answer.size() == request.size() + kResult.size() &&
+         answer.compare(0, request.size(), request) == 0 &&
+         answer.compare(request.size(), kResult.size(), kResult) == 0;
 }
 
 }  // namespace
@@ -290,6 +327,11 @@ void NimSdk::Answer(int64_t seq, const std::string& type, Json::Value body) {
     std::fprintf(stderr, "nim_sdk: answer %s to no request\n", type.c_str());
     return;
   }
+  if (!AnswersRequest(type, found->second.type, body)) {
+    std::fprintf(stderr, "nim_sdk: dropped a hub frame: %s does not answer %s\n", type.c_str(),
+                 found->second.type.c_str());
+    return;
+  }
   Pending pending = std::move(found->second);
   pending_.erase(found);
   worker_.Cancel(pending.timer);
@@ -496,7 +538,7 @@ void NimSdk::FinishLogin(int code, int step, const Json::Value& answer) {
       std::lock_guard<std::mutex> lock(send_mutex_);
       messages_open_ = true;
     }
-    relogin_delay_ms_ = 0;
+    logged_in_at_ms_ = Clock().NowMs();
     // Offline messages arrive right after the login answer; the echo's answer ends them.
     Json::Value fence;
     fence["data"] = "offline";
@@ -551,6 +593,9 @@ void NimSdk::OnLinkLost(uint64_t generation) {
   }
   state_ = State::kWaitingRelogin;
   CloseLink();
+  if (Clock().NowMs() - logged_in_at_ms_ >= kHealthyLinkMs) {
+    relogin_delay_ms_ = 0;
+  }
   ScheduleRelogin();
   Notify(kDisconnect, 200, Json::Value(Json::objectValue));
 }

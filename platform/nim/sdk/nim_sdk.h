@@ -195,6 +195,7 @@ private:
   int64_t login_seq_ = -1;
   int64_t login_timer_ = 0;
   int64_t relogin_delay_ms_ = 0;
+  int64_t logged_in_at_ms_ = 0;
   int64_t relogin_timer_ = 0;
   std::map<int64_t, Pending> pending_;
   int64_t offline_fence_seq_ = -1;

@@ -228,8 +228,8 @@ void SdkVChat::OnNotification(const std::string& type, const Json::Value& fields
   if (fields["channel"].asString() != room_ || room_.empty()) {
     return;  // a room left a moment ago
   }
-  const std::string account = fields["account"].asString();
   if (type == "room_user_joined" || type == "room_user_offline") {
+    const std::string account = fields["account"].asString();
     bool joined = type == "room_user_joined";
     if (joined) {
       members_.insert(account);
