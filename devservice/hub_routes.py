@@ -9,6 +9,8 @@ import hub_frames as frames
 from control_body import json_object
 import hub_chatroom
 import hub_lesson
+import lesson_channel
+import lesson_records
 import hub_room
 import hub_sig
 import hub_zego
@@ -240,6 +242,10 @@ def add_routes(app, data, clock, reply_delay):
     writes = WriteBatch()
     hub.write_delivered = writes.write
     students = Students(hub, data, reply_delay)
+    records = lesson_records.add_routes(app)
+    hub.record_lesson = records.data.add
+    if lesson_channel.LESSONS in app:
+        app[lesson_channel.LESSONS].record = records.tablet.add
     app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set(), "writes": writes}
     app[HUB].update(sig=hub_sig.add_routes(app, hub, students), room=hub_room.add_routes(app, hub, students),
                     lessons=hub_lesson.add_routes(app, hub, students))

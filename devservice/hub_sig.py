@@ -187,6 +187,7 @@ class SigFamily:
         members = self.channels.get(channel, [])
         code = 200 if party in members else 403
         if code == 200:
+            self.hub.record_lesson(channel, text)
             for other in members:
                 if other is not party:
                     other.deliver(make_frame("sig_channel_msg", channel=channel, from_id=party.account, uid=0,
