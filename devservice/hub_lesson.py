@@ -1,7 +1,8 @@
 """Simulated students in a lesson's data channels (HUB_PROTOCOL.md, "Lesson data channels").
 
-A student joins a signalling channel, through a connection of the "sig" family of its own, or
-an RTS conference, with its IM party, on request. There it keeps what clients (not students)
+A student joins a signalling channel, through a connection of the "sig" family of its own, when
+its signalling call with a client connects (either side calling) or on request, and an RTS
+conference, with its IM party, on request. There it keeps what clients (not students)
 send and answers each text after the reply delay, through the hub like a client: a course start
 (7) with its receipt (12 and the course id), an exchange of versions (13) with its own (version
 settable), a course end (8) by leaving; any other text comes back unchanged, so a lesson's
@@ -132,8 +133,10 @@ class Lessons:
         return result
 
 
-def add_routes(app, hub, students):
+def add_routes(app, hub, students, sig):
     lessons = Lessons(hub, students)
+    # A student whose call with the teacher connects joins the call's channel as its client would.
+    sig.call_connected.append(lambda accid, channel: lessons.join_sig(accid, channel))
 
     async def online_student(request):
         student = students.students.get(request.match_info["accid"])

@@ -247,8 +247,9 @@ def add_routes(app, data, clock, reply_delay):
     if lesson_channel.LESSONS in app:
         app[lesson_channel.LESSONS].record = records.tablet.add
     app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set(), "writes": writes}
-    app[HUB].update(sig=hub_sig.add_routes(app, hub, students), room=hub_room.add_routes(app, hub, students),
-                    lessons=hub_lesson.add_routes(app, hub, students))
+    sig = hub_sig.add_routes(app, hub, students)
+    app[HUB].update(sig=sig, room=hub_room.add_routes(app, hub, students),
+                    lessons=hub_lesson.add_routes(app, hub, students, sig))
     app[HUB].update(chatroom=hub_chatroom.add_routes(app, hub, students))
 
     async def start_students(app):

@@ -123,3 +123,32 @@ class AnswerTextTest(unittest.TestCase):
         ]
         for text, expected in cases:
             self.assertEqual(hub_lesson.answer_text(text, 13), expected, text)
+
+
+class LessonStudentJoinsConnectedCallsTest(SigTestCase):
+    async def channel_members(self, channel):
+        for _ in range(100):
+            members = (await self.control("sig/state"))["channels"].get(channel, [])
+            if LIN in members:
+                break
+            await asyncio.sleep(0.02)
+        return members
+
+    async def test_the_student_joins_the_channel_of_a_call_that_connects_either_way(self):
+        teacher = await self.sig(TEACHER)
+        await self.control("students/%s/sig_answer" % LIN, {"answer": "accept"})
+        await teacher.request("sig_invite", "sig_invite_result", channel="call-to-lin", to=LIN)
+        await teacher.wait("sig_invite_accepted", channel="call-to-lin")
+        self.assertEqual(await self.channel_members("call-to-lin"), [LIN])
+
+        await self.control("students/%s/sig_invite" % LIN, {"to": TEACHER, "channel": "call-from-lin"})
+        await teacher.wait("sig_invite_received", channel="call-from-lin")
+        await teacher.request("sig_invite_accept", "sig_invite_answer_result", channel="call-from-lin", to=LIN)
+        self.assertEqual(await self.channel_members("call-from-lin"), [LIN])
+
+    async def test_a_refused_call_leaves_the_student_outside(self):
+        teacher = await self.sig(TEACHER)
+        await self.control("students/%s/sig_answer" % LIN, {"answer": "refuse"})
+        await teacher.request("sig_invite", "sig_invite_result", channel="call-refused", to=LIN)
+        await teacher.wait("sig_invite_refused", channel="call-refused")
+        self.assertNotIn("call-refused", (await self.control("sig/state"))["channels"])
