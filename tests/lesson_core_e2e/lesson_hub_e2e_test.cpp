@@ -19,6 +19,8 @@
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/channel/agora_data_channel.h"
 #include "rtc/channel/nim_data_channel.h"
+#include "rtc/channel/socket_data_channel.h"
+#include "service/websocket/web_socket_client.h"
 #include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
 #include "tests/support/test_set_up.h"
@@ -29,18 +31,19 @@ namespace {
 constexpr char kTeacher[] = "t_wang_demos";
 constexpr char kStudent[] = "s_lin_xiaoyu";
 
-class CourseCommandThread : public ::testing::Environment {
+class LessonThreads : public ::testing::Environment {
 public:
-  void SetUp() override { threads_.StartThreads(TaskThreadBit(kThreadCourseCommand)); }
+  void SetUp() override {
+    threads_.StartThreads(TaskThreadBit(kThreadCourseCommand) | TaskThreadBit(kThreadWebsocket));
+  }
   void TearDown() override { threads_.StopAllThreads(); }
 
 private:
   BaseThreadManager threads_;
 };
 
-const bool kThreadRegistered = RegisterTestSetUp(TestSetUpPhase::kBeforeTests, [] {
-  ::testing::AddGlobalTestEnvironment(new CourseCommandThread);
-});
+const bool kThreadRegistered = RegisterTestSetUp(
+    TestSetUpPhase::kBeforeTests, [] { ::testing::AddGlobalTestEnvironment(new LessonThreads); });
 
 // A teacher's lesson on each vendor's data channel against the development
 // service, with its simulated student in the channel: the lesson core sends
@@ -54,6 +57,9 @@ protected:
     control_ = new DevServiceControl(service_->port(), service_->caFile());
     nim_http_init();
     nim_http_set_ca_file(service_->caFile().c_str());
+    easywsclient::WebSocketsOptions options;
+    options.caFile = service_->caFile();
+    WebSocketClient::GetInstance()->SetOptions(options);
     Post("/_control/hub/reply_delay", R"({"ms":0})");
   }
   static void TearDownTestSuite() {
@@ -257,6 +263,34 @@ TEST_F(LessonHubTest, ALessonInANeteaseConference) {
   remove_logout();
   remove_login();
   StopImSdkForTest();
+}
+
+// No student follows a lesson on the tablet channel; what the teacher sends
+// there is recorded all the same and replays the lesson.
+TEST_F(LessonHubTest, ALessonOnTheTabletChannelIsRecorded) {
+  auto channel = std::make_shared<SocketDataChannel>(true);
+  const std::string name = FreshChannel("call-e2e-tablet");
+  ChannelJoinInfo info;
+  info.channel_id = name;
+  info.websocket.base_url =
+      "wss://localhost:" + std::to_string(service_->port()) + "/tablet/socket/channel/";
+  info.websocket.user_id = "42";
+  channel->JoinChannel(
+      info, [this](const std::string&, int code) { Hear("joined " + std::to_string(code)); });
+  ASSERT_TRUE(Heard("joined 0"));
+  StartLesson(channel);
+  const int64_t course = 5552, start = 1700000000;
+  manager_->SendCommand(TEA_START_COURSE, &course, &start);
+  const double points[] = {0.1, 0.2, 0.3};
+  for (int type = TEA_DRAW_BEGIN; type <= TEA_DRAW_END; ++type) {
+    manager_->SendCommand(type, &points[type - 1], &points[type - 1]);
+  }
+  const std::string path = "/tablet/external/channel/" + name + ".gz";
+  EXPECT_TRUE(WaitUntil(
+      [&path] { return control_->Get(path).find("3:0.300000,0.300000;") != std::string::npos; }));
+  manager_->SyncServerData(control_->Url(path));
+  EXPECT_TRUE(Heard("sync [2,22,23,24]"));
+  channel->LeaveChannel(nullptr);
 }
 
 }  // namespace
