@@ -87,7 +87,7 @@ void ClassOnlineManager::OnGetCourseDetail(int code, const std::u16string& messa
 }
 
 void ClassOnlineManager::SlotMsgError(std::u16string message) {
-  ports_.timed_box(message, tr("COMMON_HINT").toStdU16String(), kErrorBoxSeconds);
+  ports_.timed_box(message, QObject::tr("COMMON_HINT").toStdU16String(), kErrorBoxSeconds);
 }
 
 void ClassOnlineManager::SlotSendCourseInfo(BillInfo detail) {
