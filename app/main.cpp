@@ -21,6 +21,7 @@
 #include "im/service/manager/msg_filter_manager.h"
 #include "im/service/manager/nim_init_manager.h"
 #include "im/ui/im_ui_start_up.h"
+#include "lesson/core/lesson_core_start_up.h"
 #include "login/login_manager.h"
 #include "login/login_start_up.h"
 #include "login/ui/main_login_form.h"
@@ -91,7 +92,7 @@ void FillAgoraSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
 // before a sign-in ends the program.
 // From here on a student's call rings.
 void FillCallSteps(StartUpPlan& plan) {
-  plan.Set(StartUpStep::kCallAndLessonManagers, &StartCalls);
+  plan.Set(StartUpStep::kCallAndLessonManagers, [] { StartLessonManagers(); StartCalls(); });
 }
 
 void FillSignInSteps() {

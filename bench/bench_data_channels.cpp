@@ -8,6 +8,10 @@
 // round trip). The floor is a raw hub link's echo at the same pace. Every answer
 // is checked to come once and in order. Prints min/median/max over the repeats
 // and the ratio of each channel's paced p99 to the echo's (goal: under 2x).
+// The lesson road runs the same over Agora signalling through the online-lesson
+// manager: each command is queued by SendCommand, leaves with the next 180 ms
+// tick and comes back through parsing and execution on the course-command
+// thread; the wait for the tick is shown apart, and the goal holds without it.
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +40,8 @@
 #include "im/service/manager/login_manager.h"
 #include "im/service/manager/nim_init_manager.h"
 #include "im/service/manager/rts_manager.h"
+#include "lesson/core/class_manager.h"
+#include "lesson/core/class_online_manager.h"
 #include "platform/agora_signal/i_agora_api.h"
 #include "platform/hub_link/hub_link.h"
 #include "platform/nim/nim_tools.h"
@@ -66,6 +72,16 @@ std::string Command(int seq) {
          ",\"points\":[[120,340],[122,344],[125,349],[129,353]]}";
 }
 
+// The sequence numbers of the commands a lesson text carries.
+std::vector<int> SeqsIn(const std::string& text) {
+  std::vector<int> seqs;
+  const std::string key = "\"seq\":";
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+    seqs.push_back(std::atoi(text.c_str() + at + key.size()));
+  }
+  return seqs;
+}
+
 int SeqOf(const std::string& text) {
   Json::Value root;
   return ParseJson(text, &root) && root.isObject() && root["seq"].isInt() ? root["seq"].asInt()
@@ -78,7 +94,22 @@ public:
   void Reset(int count) {
     std::lock_guard<std::mutex> lock(mutex_);
     arrived_.assign(count, Clock::time_point());
+    departed_.assign(count, Clock::time_point());
     order_.clear();
+  }
+  // When the command left on the channel, where that differs from when it was given.
+  void Depart(const std::string& text) {
+    const Clock::time_point now = Clock::now();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int seq : SeqsIn(text)) {
+      if (seq >= 0 && seq < static_cast<int>(departed_.size())) {
+        departed_[seq] = now;
+      }
+    }
+  }
+  Clock::time_point DepartedAt(int seq) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return departed_[seq];
   }
   void Add(const std::string& text) {
     const Clock::time_point now = Clock::now();
@@ -113,6 +144,7 @@ private:
   std::mutex mutex_;
   std::condition_variable done_;
   std::vector<Clock::time_point> arrived_;
+  std::vector<Clock::time_point> departed_;
   std::vector<int> order_;
 };
 
@@ -120,8 +152,58 @@ struct Run {
   double per_second = 0;
   double p50_ms = 0;
   double p99_ms = 0;
+  // Where commands wait for a tick: the wait, and the round trip after it.
+  double wait_p50_ms = 0;
+  double wait_p99_ms = 0;
+  double after_p50_ms = 0;
+  double after_p99_ms = 0;
   bool good = false;
 };
+
+// The lesson road's data channel: the Agora channel, noting when each text leaves.
+class DepartureChannel : public BaseDataChannel {
+public:
+  DepartureChannel(std::shared_ptr<BaseDataChannel> channel, Answers* answers)
+      : BaseDataChannel(false, 1 << 20), channel_(std::move(channel)), answers_(answers) {}
+
+  void JoinChannel(const ChannelJoinInfo& info, const DataJoinCallback& callback) override {
+    channel_->JoinChannel(info, callback);
+  }
+  void Rejoin(const DataJoinCallback& callback) override { channel_->Rejoin(callback); }
+  void LeaveChannel(const DataJoinCallback& callback) override { channel_->LeaveChannel(callback); }
+  void SendData(const std::string& text) override {
+    answers_->Depart(text);
+    channel_->SendData(text);
+  }
+  void SendControl(const std::string& target, const std::string& text) override {
+    channel_->SendControl(target, text);
+  }
+  std::string GetChannelId() override { return channel_->GetChannelId(); }
+  int GetChannelType() override { return channel_->GetChannelType(); }
+
+private:
+  const std::shared_ptr<BaseDataChannel> channel_;
+  Answers* const answers_;
+};
+
+void SplitAtDeparture(Answers* answers, const std::vector<Clock::time_point>& sent, Run* run) {
+  std::vector<double> waits;
+  std::vector<double> after;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    const Clock::time_point departed = answers->DepartedAt(static_cast<int>(i));
+    if (departed == Clock::time_point()) {
+      return;
+    }
+    waits.push_back(std::chrono::duration<double, std::milli>(departed - sent[i]).count());
+    after.push_back(std::chrono::duration<double, std::milli>(
+                        answers->ArrivedAt(static_cast<int>(i)) - departed)
+                        .count());
+  }
+  run->wait_p50_ms = Percentile(waits, 50);
+  run->wait_p99_ms = Percentile(waits, 99);
+  run->after_p50_ms = Percentile(after, 50);
+  run->after_p99_ms = Percentile(after, 99);
+}
 
 // Sends count commands, paced or not, and waits for every answer.
 Run Timed(Answers* answers, int count, bool paced, const std::function<void(int)>& send) {
@@ -150,6 +232,7 @@ Run Timed(Answers* answers, int count, bool paced, const std::function<void(int)
   run.per_second = count / std::chrono::duration<double>(last - start).count();
   run.p50_ms = Percentile(latencies, 50);
   run.p99_ms = Percentile(latencies, 99);
+  SplitAtDeparture(answers, sent, &run);
   return run;
 }
 
@@ -170,7 +253,8 @@ public:
         {"hub echo", &Bench::StartFloor},
         {"Agora signalling", &Bench::StartAgora},
         {"NetEase conference", &Bench::StartNetease},
-        {"WebSocket channel", &Bench::StartSocket}};
+        {"WebSocket channel", &Bench::StartSocket},
+        {"lesson road", &Bench::StartLessonRoad}};
     for (const auto& step : steps) {
       if (!(this->*step.second)()) {
         std::printf("%s: the parties could not join\n", step.first);
@@ -200,6 +284,9 @@ public:
   }
 
   void Stop() {
+    if (lesson_hub_) {
+      lesson_hub_->StopSendLoop();
+    }
     for (const auto& channel : data_channels_) {
       channel->LeaveChannel(nullptr);
     }
@@ -390,6 +477,39 @@ private:
            });
   }
 
+  // The online-lesson manager over the Agora channel: commands go out with the
+  // send loop's ticks and the student's echoes come back as executed commands.
+  bool StartLessonRoad() {
+    Channel& entry = Add("lesson road (Agora signalling)");
+    Answers* answers = &entry.answers;
+    auto channel = std::make_shared<DepartureChannel>(data_channels_.front(), answers);
+    ClassManagerPorts ports = ClassManagerPorts::Default();
+    ports.data_channel = [channel] { return channel; };
+    ports.socket_channel = [] { return std::shared_ptr<BaseDataChannel>(); };
+    lesson_hub_ = std::make_unique<ClassManager>(ports);
+    ClassOnlineManager::Ports manager_ports;
+    manager_ports.hub = lesson_hub_.get();
+    lesson_manager_ = std::make_unique<ClassOnlineManager>(manager_ports);
+    ClassOnlineManager* manager = lesson_manager_.get();
+    QObject::connect(
+        lesson_hub_.get(), &ClassManager::SignalAgoraMessageChannelReceive, lesson_hub_.get(),
+        [manager](std::string, std::string account, uint32_t, std::string text) {
+          if (account == kStudent) {
+            manager->HandleDataAsync(text);
+          }
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        lesson_hub_.get(), &ClassManager::SignalCommandUploadImage, lesson_hub_.get(),
+        [answers](std::string text) { answers->Add(text); }, Qt::DirectConnection);
+    entry.send = [manager](int seq) {
+      const std::string text = "{\"seq\":" + std::to_string(seq) + "}";
+      manager->SendCommand(TEA_UPLOAD_IMG, text.c_str(), nullptr);
+    };
+    manager->StartSendLoop();
+    return true;
+  }
+
   bool Joined(const std::shared_ptr<BaseDataChannel>& channel, const ChannelJoinInfo& info) {
     auto code = std::make_shared<std::atomic<int>>(1);
     channel->JoinChannel(info, [code](const std::string&, int result) { *code = result; });
@@ -427,7 +547,26 @@ private:
         ratios.push_back(channel.paced[i].p99_ms / floor[i].p99_ms);
       }
       PrintSpread("p99 / echo p99", SpreadOf(ratios), "x");
+      if (channel.paced.front().wait_p99_ms > 0) {
+        PrintWaitApart(channel, floor);
+      }
     }
+  }
+
+  static void PrintWaitApart(const Channel& channel, const std::vector<Run>& floor) {
+    PrintSpread("paced p50 tick wait",
+                Over(channel.paced, [](const Run& r) { return r.wait_p50_ms; }), "ms");
+    PrintSpread("paced p99 tick wait",
+                Over(channel.paced, [](const Run& r) { return r.wait_p99_ms; }), "ms");
+    PrintSpread("paced p50 after tick",
+                Over(channel.paced, [](const Run& r) { return r.after_p50_ms; }), "ms");
+    PrintSpread("paced p99 after tick",
+                Over(channel.paced, [](const Run& r) { return r.after_p99_ms; }), "ms");
+    std::vector<double> ratios;
+    for (size_t i = 0; i < channel.paced.size(); ++i) {
+      ratios.push_back(channel.paced[i].after_p99_ms / floor[i].p99_ms);
+    }
+    PrintSpread("after tick / echo p99", SpreadOf(ratios), "x");
   }
 
   const int count_;
@@ -440,6 +579,8 @@ private:
   std::thread socket_party_thread_;
   std::vector<std::shared_ptr<BaseDataChannel>> data_channels_;
   std::vector<ObserverRemover> removers_;
+  std::unique_ptr<ClassManager> lesson_hub_;
+  std::unique_ptr<ClassOnlineManager> lesson_manager_;
   // A list, not a vector: the answers' addresses stay put as channels are added.
   std::list<Channel> channels_;
 };

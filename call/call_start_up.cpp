@@ -12,6 +12,7 @@
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
+#include "lesson/core/class_online_manager.h"
 #include "login/login_account_info.h"
 #include "login/login_manager.h"
 #include "login/third_party_logins.h"
@@ -57,13 +58,12 @@ void FillServiceHooks(CallHooks& hooks) {
   hooks.uploadCallLog = [] { LogFacade::GetInstance().UploadClassOnlineLogAsync(); };
 }
 
-// Until the lesson and the chat are built, an accepted call ends in the call
-// window's connected state and the call record is only logged.
+// Until the class room and the chat are built, the call record is only logged.
 void FillLaterHooks(CallHooks& hooks) {
-  hooks.isLessonOpen = [] { return false; };
+  hooks.isLessonOpen = [] { return ClassOnlineManager::GetInstance()->IsLessonWindowOpen(); };
   hooks.isClassroomOpen = [] { return false; };
   hooks.openLesson = [](const One2OneCallInfo& info) {
-    LOG_LINE(LV_INF, u"call {0} accepted; no lesson window to open").AppendInt64(info.servImId);
+    ClassOnlineManager::GetInstance()->OpenLessonWindow(info);
   };
   hooks.sendCallRecord = [](const std::string& peer, const std::string&, const std::string&) {
     LOG_LINE(LV_INF, u"call record to {0} not sent: no chat yet").AppendString(peer);

@@ -78,6 +78,8 @@ class Hub:
         # Writes what was delivered so far; the transport sets it. A message's receivers get
         # their frames before the hub turns to the sender's side of it.
         self.write_delivered = lambda: None
+        # (channel, text) of every lesson command text a data channel carried.
+        self.record_lesson = lambda channel, text: None
         self.handlers = {
             "echo": self._echo,
             "relay": self._relay,

@@ -1,9 +1,15 @@
 """Simulated students in a lesson's data channels (HUB_PROTOCOL.md, "Lesson data channels").
 
-A student joins a signalling channel, through a connection of the "sig" family of its own, or
-an RTS conference, with its IM party, on request. There it answers every lesson command that a
-client (not a student) sends, with the same text, after the reply delay, through the hub like a
-client: so a lesson's commands make a round trip, once each and in order."""
+A student joins a signalling channel, through a connection of the "sig" family of its own, when
+its signalling call with a client connects (either side calling) or on request, and an RTS
+conference, with its IM party, on request. There it keeps what clients (not students)
+send and answers each text after the reply delay, through the hub like a client: a course start
+(7) with its receipt (12 and the course id), an exchange of versions (13) with its own (version
+settable), a course end (8) by leaving; any other text comes back unchanged, so a lesson's
+commands make a round trip, once each and in order. On request it sends any command text on
+the channels it joined."""
+
+import re
 
 from aiohttp import web
 
@@ -14,6 +20,24 @@ from hub_students import KEPT_FRAMES, STUDENT_CLIENT_TYPE
 
 SIG = "sig"
 CONTROL = "/_control/hub/students/{accid}/lesson/"
+KEPT_TEXTS = 200
+COURSE_START = re.compile(r"(?:^|;)7:(-?[0-9]{1,19}),")
+EXCHANGE = re.compile(r"(?:^|;)13:")
+COURSE_END = re.compile(r"(?:^|;)8(?:[:;]|$)")
+
+
+def answer_text(text, version):
+    """What the student sends back for a client's text, and whether it leaves."""
+    replies = []
+    start = COURSE_START.search(text)
+    if start:
+        replies.append("12:%s;" % start.group(1))
+    if EXCHANGE.search(text):
+        replies.append("13:%d,2;" % version)
+    leaves = COURSE_END.search(text) is not None
+    if not replies and not leaves:
+        replies.append(text)
+    return replies, leaves
 
 
 class StudentSigParty(Party):
@@ -26,11 +50,19 @@ class StudentSigParty(Party):
         self.lessons = lessons
         self.accid = accid
         self.received = []
+        # The channels it joined and has not left.
+        self.channels = set()
 
     def deliver(self, frame):
         self.received = self.received[-(KEPT_FRAMES - 1):] + [frame]
         if frame["type"] == "sig_channel_msg" and self.lessons.from_client(frame):
-            self.lessons.answer(self, make_frame("sig_channel_msg", channel=frame["channel"], msg=frame["msg"]))
+            channel = frame["channel"]
+            replies, leaves = self.lessons.take(self.accid, frame["msg"])
+            for text in replies:
+                self.lessons.answer(self, make_frame("sig_channel_msg", channel=channel, msg=text))
+            if leaves:
+                self.channels.discard(channel)
+                self.lessons.answer(self, make_frame("sig_channel_leave", channel=channel))
 
     def send(self, frame):
         self.lessons.hub.receive(self, dumps(frame))
@@ -44,7 +76,16 @@ class Lessons:
         self.sig_parties = {}
         # accid -> the RTS conference sessions the student joined on request
         self.conferences = {}
+        # accid -> the texts clients sent it, latest last
+        self.kept = {}
+        self.version = 13
         students.followers.append(self.follow_rts)
+
+    def take(self, accid, text):
+        kept = self.kept.setdefault(accid, [])
+        kept.append(text)
+        del kept[:-KEPT_TEXTS]
+        return answer_text(text, self.version)
 
     def from_client(self, frame):
         return frame.get("from_id") not in self.students.students
@@ -53,16 +94,35 @@ class Lessons:
         self.students.schedule(self.students.reply_delay, lambda: self.hub.receive(party, dumps(frame)))
 
     def follow_rts(self, student, frame):
-        if (frame["type"] == "rts_data_notify" and self.from_client(frame)
-                and frame["session_id"] in self.conferences.get(student.accid, ())):
-            self.answer(student, make_frame("rts_data", session_id=frame["session_id"],
-                                            channel_type=frame["channel_type"], data=frame["data"]))
+        sessions = self.conferences.get(student.accid, set())
+        if frame["type"] == "rts_data_notify" and self.from_client(frame) and frame["session_id"] in sessions:
+            replies, leaves = self.take(student.accid, frame["data"])
+            for text in replies:
+                self.answer(student, make_frame("rts_data", session_id=frame["session_id"],
+                                                channel_type=frame["channel_type"], data=text))
+            if leaves:
+                sessions.discard(frame["session_id"])
+
+    def send(self, student, text):
+        """Sends the text on every channel the student is in; the number of channels."""
+        party = self.sig_parties.get(student.accid)
+        channels = sorted(party.channels) if party else []
+        for channel in channels:
+            party.send(make_frame("sig_channel_msg", channel=channel, msg=text))
+        sessions = sorted(self.conferences.get(student.accid, ()))
+        for session_id in sessions:
+            self.hub.receive(student, dumps(make_frame("rts_data", session_id=session_id, channel_type=1,
+                                                       data=text)))
+        return len(channels) + len(sessions)
 
     def join_sig(self, accid, channel):
         party = self.sig_parties.setdefault(accid, StudentSigParty(self, accid))
         if party not in self.hub.online_in(SIG, accid):
             self.hub.enter(party, accid)
-        return party.send(make_frame("sig_channel_join", channel=channel))
+        result = party.send(make_frame("sig_channel_join", channel=channel))
+        if result is not None and result.get("code") == 200:
+            party.channels.add(channel)
+        return result
 
     def join_rts(self, student, name):
         student.received.clear()
@@ -73,8 +133,10 @@ class Lessons:
         return result
 
 
-def add_routes(app, hub, students):
+def add_routes(app, hub, students, sig):
     lessons = Lessons(hub, students)
+    # A student whose call with the teacher connects joins the call's channel as its client would.
+    sig.call_connected.append(lambda accid, channel: lessons.join_sig(accid, channel))
 
     async def online_student(request):
         student = students.students.get(request.match_info["accid"])
@@ -106,6 +168,28 @@ def add_routes(app, hub, students):
         return web.json_response({"accid": student.accid, "name": name, "code": result["code"],
                                   "session_id": result["session_id"]})
 
+    async def send(request):
+        student, fields = await online_student(request)
+        try:
+            text = fields.text("text")
+        except FrameError as error:
+            raise web.HTTPBadRequest(text=error.reason + " " + error.detail)
+        return web.json_response({"accid": student.accid, "channels": lessons.send(student, text)})
+
+    async def received(request):
+        accid = request.match_info["accid"]
+        return web.json_response({"accid": accid, "texts": lessons.kept.get(accid, [])})
+
+    async def version(request):
+        value = (await json_object(request)).get("version")
+        if not isinstance(value, int) or isinstance(value, bool) or not 0 <= value <= 1000000:
+            raise web.HTTPBadRequest(text="version: 0 to 1000000")
+        lessons.version = value
+        return web.json_response({"version": value})
+
     app.router.add_post(CONTROL + "sig", join_sig)
     app.router.add_post(CONTROL + "rts", join_rts)
+    app.router.add_post(CONTROL + "send", send)
+    app.router.add_get(CONTROL + "received", received)
+    app.router.add_post("/_control/hub/lesson/version", version)
     return lessons

@@ -10,6 +10,8 @@ from client_frame_heads import ClientFrameHeads
 from control_body import json_object
 import hub_chatroom
 import hub_lesson
+import lesson_channel
+import lesson_records
 import hub_room
 import hub_sig
 import hub_zego
@@ -308,9 +310,14 @@ def add_routes(app, data, clock, reply_delay):
     writes = WriteBatch()
     hub.write_delivered = writes.write
     students = Students(hub, data, reply_delay)
+    records = lesson_records.add_routes(app)
+    hub.record_lesson = records.data.add
+    if lesson_channel.LESSONS in app:
+        app[lesson_channel.LESSONS].record = records.tablet.add
     app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set(), "writes": writes}
-    app[HUB].update(sig=hub_sig.add_routes(app, hub, students), room=hub_room.add_routes(app, hub, students),
-                    lessons=hub_lesson.add_routes(app, hub, students))
+    sig = hub_sig.add_routes(app, hub, students)
+    app[HUB].update(sig=sig, room=hub_room.add_routes(app, hub, students),
+                    lessons=hub_lesson.add_routes(app, hub, students, sig))
     app[HUB].update(chatroom=hub_chatroom.add_routes(app, hub, students))
 
     async def start_students(app):

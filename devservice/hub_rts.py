@@ -130,6 +130,7 @@ class RtsBook:
         session = self._session_of(party, frame, fields)
         if isinstance(session, int) or not session.answered:
             raise FrameError("not_allowed", "not a party of a connected session", frame)
+        self.hub.record_lesson(session.name or session.id, data)
         for other in session.others(party):
             if to is None or other.account == to:
                 other.deliver(make_frame("rts_data_notify", session_id=session.id, channel_type=channel_type,

@@ -36,6 +36,8 @@ class SigFamily:
         # How each simulated student answers a call, over either vendor.
         self.answers = students.answers
         self.student_frames = collections.defaultdict(lambda: collections.deque(maxlen=KEPT_FRAMES))
+        # Called with (student, channel) when a call between a student and a client connects.
+        self.call_connected = []
 
     def handlers(self):
         return {
@@ -115,6 +117,8 @@ class SigFamily:
             if (channel, inviter, student) in self.invitations:
                 self.invitations.discard((channel, inviter, student))
                 self._deliver(inviter, make_frame(frame_type, channel=channel, from_id=student, uid=0, extra=""))
+                if answer == "accept":
+                    self._connected(student, channel)
 
         self.students.schedule(self.students.reply_delay, send)
 
@@ -128,8 +132,14 @@ class SigFamily:
             self.invitations.discard(key)
             frame_type = "sig_invite_accepted" if frame["type"] == "sig_invite_accept" else "sig_invite_refused"
             self._deliver(inviter, make_frame(frame_type, channel=channel, from_id=party.account, uid=0, extra=extra))
+            if frame_type == "sig_invite_accepted" and self._student(inviter) is not None:
+                self._connected(inviter, channel)
         party.deliver(make_frame("sig_invite_answer_result", frame.get("seq"), code=code, channel=channel,
                                  to=inviter))
+
+    def _connected(self, student, channel):
+        for follower in self.call_connected:
+            follower(student, channel)
 
     def _end(self, party, frame):
         fields = Fields(frame)
@@ -187,6 +197,7 @@ class SigFamily:
         members = self.channels.get(channel, [])
         code = 200 if party in members else 403
         if code == 200:
+            self.hub.record_lesson(channel, text)
             for other in members:
                 if other is not party:
                     other.deliver(make_frame("sig_channel_msg", channel=channel, from_id=party.account, uid=0,

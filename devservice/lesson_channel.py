@@ -67,8 +67,9 @@ class Channel:
 
 
 class Lessons:
-    def __init__(self):
+    def __init__(self, record=lambda channel, text: None):
         self.channels = {}
+        self.record = record
 
     def channel(self, name):
         if name not in self.channels and len(self.channels) >= MAX_CHANNELS:
@@ -90,19 +91,20 @@ class Lessons:
         channel.parties.append(party)
         try:
             await ws.send_str(json.dumps({"type": 1, "userId": user}))
-            await self.follow(channel, party)
+            await self.follow(name, channel, party)
         finally:
             channel.parties.remove(party)
         await ws.close(code=party.close_code)
         return ws
 
-    async def follow(self, channel, party):
+    async def follow(self, name, channel, party):
         async for msg in party.ws:
             if msg.type == WSMsgType.PING:
                 party.pings += 1
                 await party.ws.pong(msg.data)
             elif msg.type == WSMsgType.TEXT and is_command(msg.data, party.user):
                 party.relayed += 1
+                self.record(name, json.loads(msg.data)["msg"])
                 for other in list(channel.parties):
                     if other is not party and not other.ws.closed:
                         await other.ws.send_str(msg.data)

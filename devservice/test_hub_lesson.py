@@ -1,11 +1,15 @@
 """Simulated students in a lesson's data channels: every command a client sends on a
 signalling channel or an RTS conference comes back from the student once, in order."""
 
+import asyncio
 import os
+import struct
 import sys
+import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import hub_lesson  # noqa: E402
 from test_hub import LIN, TEACHER, WU  # noqa: E402
 from test_hub_sig import SigTestCase  # noqa: E402
 
@@ -61,3 +65,90 @@ class LessonStudentTest(SigTestCase):
         # The two students answer the client, never each other.
         self.assertEqual(sorted(f["from_id"] for f in wu.frames if f["type"] == "sig_channel_msg"),
                          sorted([LIN, "s_zhao_ming"]))
+
+
+class LessonStudentAnswersTest(SigTestCase):
+    async def record_file(self, channel):
+        async with self.session.get(self.origin + "/tablet/external/channel/%s.gz" % channel,
+                                    ssl=self.ssl) as response:
+            return response.status, await response.read()
+
+    async def test_the_student_answers_a_course_start_and_a_version_and_leaves_at_the_end(self):
+        await self.control("lesson/version", {"version": 21})
+        teacher = await self.sig(TEACHER)
+        await teacher.request("sig_channel_join", "sig_channel_join_result", channel="call-9")
+        await self.control("students/%s/lesson/sig" % LIN, {"channel": "call-9"})
+        await teacher.send("sig_channel_msg", channel="call-9", msg="7:5551,1700000000;")
+        await teacher.wait("sig_channel_msg", msg="12:5551;")
+        await teacher.send("sig_channel_msg", channel="call-9", msg="13:13,1;")
+        await teacher.wait("sig_channel_msg", msg="13:21,2;")
+        sent = await self.control("students/%s/lesson/send" % LIN, {"text": "25:0.5,0.5;"})
+        self.assertEqual(sent["channels"], 1)
+        await teacher.wait("sig_channel_msg", msg="25:0.5,0.5;")
+        await teacher.send("sig_channel_msg", channel="call-9", msg="8:5551;")
+        await teacher.fence()
+        received = await self.control("students/%s/lesson/received" % LIN)
+        self.assertEqual(received["texts"], ["7:5551,1700000000;", "13:13,1;", "8:5551;"])
+        for _ in range(50):
+            if LIN not in (await self.control("sig/state"))["channels"].get("call-9", []):
+                break
+            await asyncio.sleep(0.02)
+        self.assertEqual((await self.control("sig/state"))["channels"]["call-9"], [TEACHER])
+
+        status, data = await self.record_file("call-9")
+        self.assertEqual(status, 200)
+        texts, at = [], 0
+        while at < len(data):
+            length = struct.unpack_from("<i", data, at)[0]
+            texts.append(data[at + 8:at + length].decode())
+            at += length
+        self.assertEqual(texts, ["7:5551,1700000000;", "12:5551;", "13:13,1;", "13:21,2;", "25:0.5,0.5;",
+                                 "8:5551;"])
+
+    async def test_an_unknown_record_file_is_not_found(self):
+        self.assertEqual((await self.record_file("nobody"))[0], 404)
+        self.assertEqual((await self.record_file("x"))[0], 404)
+
+
+class AnswerTextTest(unittest.TestCase):
+    def test_answers(self):
+        cases = [
+            ("7:42,100;", (["12:42;"], False)),
+            ("1:0.5,0.5;7:42,100;13:13,0;", (["12:42;", "13:13,2;"], False)),
+            ("8:42;", ([], True)),
+            ("8", ([], True)),
+            ("18:;", (["18:;"], False)),
+            ("17:1,2;", (["17:1,2;"], False)),
+            ("88:;", (["88:;"], False)),
+        ]
+        for text, expected in cases:
+            self.assertEqual(hub_lesson.answer_text(text, 13), expected, text)
+
+
+class LessonStudentJoinsConnectedCallsTest(SigTestCase):
+    async def channel_members(self, channel):
+        for _ in range(100):
+            members = (await self.control("sig/state"))["channels"].get(channel, [])
+            if LIN in members:
+                break
+            await asyncio.sleep(0.02)
+        return members
+
+    async def test_the_student_joins_the_channel_of_a_call_that_connects_either_way(self):
+        teacher = await self.sig(TEACHER)
+        await self.control("students/%s/sig_answer" % LIN, {"answer": "accept"})
+        await teacher.request("sig_invite", "sig_invite_result", channel="call-to-lin", to=LIN)
+        await teacher.wait("sig_invite_accepted", channel="call-to-lin")
+        self.assertEqual(await self.channel_members("call-to-lin"), [LIN])
+
+        await self.control("students/%s/sig_invite" % LIN, {"to": TEACHER, "channel": "call-from-lin"})
+        await teacher.wait("sig_invite_received", channel="call-from-lin")
+        await teacher.request("sig_invite_accept", "sig_invite_answer_result", channel="call-from-lin", to=LIN)
+        self.assertEqual(await self.channel_members("call-from-lin"), [LIN])
+
+    async def test_a_refused_call_leaves_the_student_outside(self):
+        teacher = await self.sig(TEACHER)
+        await self.control("students/%s/sig_answer" % LIN, {"answer": "refuse"})
+        await teacher.request("sig_invite", "sig_invite_result", channel="call-refused", to=LIN)
+        await teacher.wait("sig_invite_refused", channel="call-refused")
+        self.assertNotIn("call-refused", (await self.control("sig/state"))["channels"])

@@ -18,6 +18,7 @@
 #include "foundation/log_line.h"
 #include "foundation/widgets/shadow_templates.h"
 #include "foundation/widgets/widget_effects.h"
+#include "lesson/core/class_manager.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -111,6 +112,8 @@ void CallWindow::InitWindow() {
     ShowButtons(ButtonSet::kIncoming);
     SetHead(CallGifHeadFormEx::kIncoming);
   }
+  // Commands that arrive before the lesson window opens are kept for it.
+  ClassManager::GetInstance()->BeginCacheMessages();
 }
 
 void CallWindow::PostOwn(int64_t delay_ms, void (CallWindow::*signal)()) {

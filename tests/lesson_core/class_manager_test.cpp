@@ -1,0 +1,167 @@
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "class_manager_fixture.h"
+#include "foundation/task_post.h"
+#include "lesson/core/sync_file.h"
+#include "im/service/manager/rts_manager.h"
+#include "rtc/agora/ag_signalling_channel_manager.h"
+#include "sync_file_record.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const bool kDataHome = UseFreshDataHome();
+const int64_t kTick = ClassManager::kSendIntervalUs;
+
+void Stroke(ClassManager* hub, int type, double x, double y) { hub->SendCommand(type, &x, &y); }
+
+TEST_F(ClassManagerFixture, SendsOneTextPerTickSocketChannelFirst) {
+  SetDataChannel("chan");
+  SetSocketChannel();
+  hub_->StartSendLoop();
+  Stroke(hub_.get(), 1, 0.5, 0.25);
+  Stroke(hub_.get(), 2, 0.75, 0.25);
+  Tick(kTick, kThreadCourseCommand);
+  EXPECT_EQ(log_->Sent(), (Texts{"socket 1:0.500000,0.250000;2:0.750000,0.250000;",
+                                 "data 1:0.500000,0.250000;2:0.750000,0.250000;"}));
+  Tick(kTick, kThreadCourseCommand);
+  EXPECT_EQ(log_->Sent().size(), 2u);
+}
+
+TEST_F(ClassManagerFixture, KeepsTheTextUntilADataChannelExists) {
+  hub_->StartSendLoop();
+  hub_->SendCommand(18, nullptr, nullptr);
+  Tick(kTick, kThreadCourseCommand);
+  hub_->SendCommand(16, nullptr, nullptr);
+  Tick(kTick, kThreadCourseCommand);
+  EXPECT_TRUE(log_->Sent().empty());
+  SetDataChannel("chan");
+  Tick(kTick, kThreadCourseCommand);
+  EXPECT_EQ(log_->Sent(), (Texts{"data 18:;16:;"}));
+}
+
+TEST_F(ClassManagerFixture, StopDropsWhatWasQueued) {
+  SetDataChannel("chan");
+  hub_->StartSendLoop();
+  hub_->SendCommand(18, nullptr, nullptr);
+  hub_->StopSendLoop();
+  Tick(kTick, kThreadCourseCommand);
+  hub_->StartSendLoop();
+  Tick(kTick, kThreadCourseCommand);
+  EXPECT_TRUE(log_->Sent().empty());
+}
+
+TEST_F(ClassManagerFixture, RefusedTextsQueueNothing) {
+  SetDataChannel("chan");
+  hub_->StartSendLoop();
+  hub_->SendCommand(6, "http://a/b.png;8:1", nullptr);
+  hub_->SendCommand(49, "a,b", "c");
+  hub_->SendCommand(30, "x\r\ny", nullptr);
+  hub_->SendCommand(6, "http://a/b.png", nullptr);
+  Tick(kTick, kThreadCourseCommand);
+  EXPECT_EQ(log_->Sent(), (Texts{"data 6:http://a/b.png;"}));
+}
+
+TEST_F(ClassManagerFixture, PassesOnlyTheCurrentChannelsEventsAndReplaysTheCache) {
+  AGSignallingChannelManager& agora = AGSignallingChannelManager::GetInstance();
+  nim_comp::RtsManager* nim = nim_comp::RtsManager::GetInstance();
+  agora.NotifyChannelMessage("chan", "s1", 7, "lost");
+  SetDataChannel("chan");
+  hub_->BeginCacheMessages();
+  agora.NotifyChannelMessage("other", "s1", 7, "12:1;");
+  nim->OnRecData("other", 1, "u", "12:1;");
+  agora.NotifyChannelJoined("other");
+  agora.NotifyChannelMessage("chan", "s1", 7, "a");
+  nim->OnRecData("chan", 1, "u", "b");
+  agora.NotifyChannelJoined("chan");
+  const Texts live = {"agora chan s1 7 a", "nim chan 1 u b", "joined chan"};
+  EXPECT_EQ(Heard(), live);
+  hub_->ReplayCachedMessages();
+  Texts replayed = live;
+  replayed.push_back("agora chan s1 7 a");
+  replayed.push_back("nim chan 1 u b");
+  EXPECT_EQ(Heard(), replayed);
+  // Caching ended with the replay.
+  agora.NotifyChannelMessage("chan", "s1", 7, "c");
+  hub_->ReplayCachedMessages();
+  EXPECT_EQ(Heard().size(), replayed.size() + 1);
+}
+
+TEST_F(ClassManagerFixture, ExecutesInOrderAcrossKinds) {
+  hub_->HandleCommandText("1:0.1,0.1;25:0.2,0.2;2:0.3,0.3;");
+  hub_->HandleCommandText("1:0.1,0.1;5:4;2:0.3,0.3;");
+  hub_->HandleCommandText("54:1,1;1:0.1,0.1;55:2;");
+  hub_->HandleCommandText("12:98765;53:1;");
+  EXPECT_EQ(Heard(), (Texts{"T[1]", "S[1]", "T[2]", "T[1]", "page 0 4", "T[2]", "T[1]",
+                            "cam[54,55]", "sync?", "started 98765"}));
+}
+
+TEST_F(ClassManagerFixture, TimeOutHandsOverTheRecordsReceivedRenumbered) {
+  SetDataChannel("chan");
+  hub_->StartSendLoop();
+  hub_->FetchServerData("https://files/chan.gz", "");
+  ASSERT_EQ(Downloads().size(), 1u);
+  EXPECT_EQ(Downloads()[0].url, "https://files/chan.gz");
+  hub_->SendCommand(18, nullptr, nullptr);
+  hub_->HandleCommandText("1:0.5,0.5;53:1;7:1,2;");
+  Tick(ClassManager::kSyncTimeoutUs - 1, kThreadUiHelper);
+  EXPECT_TRUE(Heard().empty());
+  Tick(1, kThreadUiHelper);
+  EXPECT_EQ(Heard(), (Texts{"sync[22,2]"}));
+  // The download that finishes late is ignored, and nothing was sent meanwhile.
+  const std::string late = SyncRecord("16:;");
+  Downloads()[0].done(
+      WriteTestFile("late.gz", QByteArray(late.data(), static_cast<int>(late.size())))
+          .toStdString());
+  EXPECT_EQ(Heard(), (Texts{"sync[22,2]"}));
+  Tick(kTick, kThreadCourseCommand);
+  EXPECT_TRUE(log_->Sent().empty());
+}
+
+TEST_F(ClassManagerFixture, DownloadedFileComesBeforeTheRecordsHeldBack) {
+  const std::string data = SyncRecord("16:;") + SyncRecord("vexa-42-start") +
+                           SyncRecord("25:0.5,0.5;53:1;") + SyncRecord("4:0097db", 3);
+  const std::string path =
+      WriteTestFile("chan.gz", QByteArray(data.data(), static_cast<int>(data.size())))
+          .toStdString();
+  hub_->FetchServerData("https://files/chan.gz", "42");
+  hub_->HandleCommandText("18:;");
+  Downloads()[0].done(path);
+  EXPECT_EQ(Heard(), (Texts{"sync[37,32]"}));
+  // The time-out that follows finds the synchronisation ended.
+  Tick(ClassManager::kSyncTimeoutUs, kThreadUiHelper);
+  EXPECT_EQ(Heard().size(), 1u);
+}
+
+TEST_F(ClassManagerFixture, AFailedMissingOrOversizedDownloadHandsOverOnlyTheHeldBack) {
+  const QString big = WriteTestFile("big.gz", "x");
+  QFile file(big);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.resize(SyncFile::kMaxFileBytes + 1));
+  file.close();
+  for (const std::string& path :
+       {std::string(), std::string("/nonexistent/x.gz"), big.toStdString()}) {
+    hub_->FetchServerData("https://files/chan.gz", "");
+    hub_->HandleCommandText("17:;");
+    Downloads().back().done(path);
+    hub_->SetSyncState(ClassManager::kSyncNormal);
+  }
+  EXPECT_EQ(Heard(), (Texts{"sync[31]", "sync[31]", "sync[31]"}));
+}
+
+TEST_F(ClassManagerFixture, RecordsAfterTheHandOverWaitForTheNextFetch) {
+  hub_->FetchServerData("https://files/chan.gz", "");
+  Downloads()[0].done(std::string());
+  hub_->HandleCommandText("16:;");
+  EXPECT_EQ(Heard(), (Texts{"sync[]"}));
+  hub_->SetSyncState(ClassManager::kSyncNormal);
+  hub_->HandleCommandText("18:;");
+  hub_->FetchServerData("https://files/chan.gz", "");
+  Downloads()[1].done(std::string());
+  EXPECT_EQ(Heard(), (Texts{"sync[]", "T[5]", "sync[]"}));
+}
+
+}  // namespace
