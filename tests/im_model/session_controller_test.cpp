@@ -37,6 +37,11 @@ protected:
 
   void SetUp() override {
     ImDriverTest::SetUp();
+    // The login's synchronisation reports reach the controller, and the list
+    // queries they start go out, before the test: it sees only its own.
+    Settle();
+    Fence();
+    ClearSent();
     MessageModuler::GetInstance()->Reset();
     MessageModuler::GetInstance()->SetSessionListRequested();
     SessionObserver observer;
