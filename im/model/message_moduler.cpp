@@ -32,6 +32,8 @@ MessageModuler* MessageModuler::GetInstance() {
 
 MessageModuler::~MessageModuler() = default;
 
+void MessageModuler::Reset() { *this = MessageModuler(); }
+
 void MessageModuler::OnQueryChatList(int total_unread, const nim::SessionDataList& sessions) {
   for (const nim::SessionData& entry : sessions.sessions) {
     BaseSessionInfo record;

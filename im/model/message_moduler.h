@@ -27,6 +27,10 @@ public:
   // The program uses the one instance; tests make their own.
   MessageModuler() = default;
   ~MessageModuler() override;
+  MessageModuler& operator=(MessageModuler&&) = default;
+
+  // Back to the state of a fresh start: no sessions, bubbles or counts.
+  void Reset();
 
   // Sessions.
   void OnQueryChatList(int total_unread, const nim::SessionDataList& sessions);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 #include "im/model/chat_controller.h"
@@ -57,7 +58,6 @@ protected:
   static void SetUpTestSuite() {
     ImDriverTest::SetUpTestSuite();
     SuiteAccount::Enter(kTeacher);
-    MessageModuler::GetInstance()->SetSessionListRequested();
   }
 
   static void TearDownTestSuite() {
@@ -66,12 +66,20 @@ protected:
   }
 
   void TearDown() override {
+    // The held timers run out, as they would in time, so that no history query
+    // stays in flight into the next test.
+    for (const Delayed& delayed : delayed_) {
+      EXPECT_TRUE(RunOnUiHelper(delayed.closure));
+    }
+    QCoreApplication::processEvents();
     chat_->SetDelayedPoster(nullptr);
     ImDriverTest::TearDown();
   }
 
   void SetUp() override {
     ImDriverTest::SetUp();
+    MessageModuler::GetInstance()->Reset();
+    MessageModuler::GetInstance()->SetSessionListRequested();
     chat_->SetDelayedPoster([this](std::function<void()> closure, int64_t delay_us) {
       delayed_.push_back({std::move(closure), delay_us});
     });
@@ -192,8 +200,13 @@ TEST_F(ChatControllerTest, ASendWhileSignedOutFailsInsteadOfStayingOnItsWay) {
   chat_->SendRichTextMessage("还在吗", "<html><body><p>还在吗</p></body></html>", "stu_out", 0);
   ASSERT_EQ(bubbles_.size(), 1u);
   const std::string id = bubbles_[0]->GetMessageId();
-  ASSERT_TRUE(WaitUntil([this] { return !failed_.empty(); }));
-  EXPECT_EQ(failed_[0].rfind("stu_out " + id + " ", 0), 0u) << failed_[0];
+  // Sends of earlier tests that were never acknowledged fail with the log-out too.
+  const auto own_failure = [&] {
+    return std::any_of(failed_.begin(), failed_.end(), [&](const std::string& failure) {
+      return failure.rfind("stu_out " + id + " ", 0) == 0;
+    });
+  };
+  EXPECT_TRUE(WaitUntil(own_failure));
   LogIn();
 }
 

@@ -28,7 +28,6 @@ protected:
   static void SetUpTestSuite() {
     ImDriverTest::SetUpTestSuite();
     SuiteAccount::Enter(kTeacher);
-    MessageModuler::GetInstance()->SetSessionListRequested();
   }
 
   static void TearDownTestSuite() {
@@ -38,6 +37,13 @@ protected:
 
   void SetUp() override {
     ImDriverTest::SetUp();
+    // The login's synchronisation reports reach the controller, and the list
+    // queries they start go out, before the test: it sees only its own.
+    Settle();
+    Fence();
+    ClearSent();
+    MessageModuler::GetInstance()->Reset();
+    MessageModuler::GetInstance()->SetSessionListRequested();
     SessionObserver observer;
     observer.OnSessionList = [this](std::set<BaseSessionInfo> page, int flag) {
       for (const BaseSessionInfo& session : page) {
