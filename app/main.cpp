@@ -83,7 +83,7 @@ void FillImSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
 void FillAgoraSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
   plan.Set(StartUpStep::kAgora, [values] {
     agoraSdkSetHubAddress(values.hub_address.c_str(), values.ca_file.c_str());
-    AGLoginManager::GetInstance().SetAppId(AppConfig::GetAppKey("AGORA_APP_ID"));
+    SetAgoraAppId(AppConfig::GetAppKey("AGORA_APP_ID"));
     std::thread([] { AGLoginManager::GetInstance().Start(); }).detach();
   });
 }

@@ -12,6 +12,7 @@ import hub_chatroom
 import hub_lesson
 import lesson_channel
 import lesson_records
+import nos_store
 import hub_room
 import hub_sig
 import hub_zego
@@ -253,6 +254,13 @@ async def control_student_send(request):
     return web.json_response(ack, dumps=frames.dumps)
 
 
+async def control_student_fetched(request):
+    """What the student fetched of the attachments it was sent, newest last."""
+    students = _state(request)["students"]
+    accid = _known(students.students, request.match_info["accid"])
+    return web.json_response({"accid": accid, "fetched": list(students.students[accid].fetched)})
+
+
 async def control_sysmsg(request):
     """A system message made by the service itself (from the administrator account, say)."""
     hub = _state(request)["hub"]
@@ -314,6 +322,7 @@ def add_routes(app, data, clock, reply_delay):
     hub.record_lesson = records.data.add
     if lesson_channel.LESSONS in app:
         app[lesson_channel.LESSONS].record = records.tablet.add
+    students.fetch = nos_store.add_routes(app, tokens.check).fetch
     app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set(), "writes": writes}
     sig = hub_sig.add_routes(app, hub, students)
     app[HUB].update(sig=sig, room=hub_room.add_routes(app, hub, students),
@@ -334,6 +343,7 @@ def add_routes(app, data, clock, reply_delay):
     app.router.add_post("/_control/hub/token", control_token)
     app.router.add_post("/_control/hub/students/{accid}/online", control_student_online)
     app.router.add_post("/_control/hub/students/{accid}/send", control_student_send)
+    app.router.add_get("/_control/hub/students/{accid}/fetched", control_student_fetched)
     app.router.add_post("/_control/hub/sysmsg", control_sysmsg)
     app.router.add_post("/_control/hub/reply_delay", control_reply_delay)
     app.router.add_get("/_control/hub/state", control_state)

@@ -3,6 +3,7 @@ text and send media on request. They send through Hub.receive like any client.""
 
 import asyncio
 import collections
+import hashlib
 import itertools
 import json
 
@@ -13,6 +14,7 @@ from hub_frames import make_frame
 STUDENT_CLIENT_TYPE = 1
 KEPT_FRAMES = 50
 MEDIA = {"image": 1, "audio": 2, "file": 6, "custom": 100}
+FETCHED_TYPES = (1, 2, 6)
 
 
 def call_later(delay, action):
@@ -28,6 +30,7 @@ class StudentParty(Party):
         self.reply = reply
         self.received = collections.deque(maxlen=KEPT_FRAMES)
         self.acks = collections.deque(maxlen=KEPT_FRAMES)
+        self.fetched = collections.deque(maxlen=KEPT_FRAMES)
         self.seqs = itertools.count(1)
 
     def deliver(self, frame):
@@ -41,6 +44,8 @@ class StudentParty(Party):
             self._answer_session(frame["session_id"])
             return
         msg = frame.get("msg") if frame["type"] == "msg" else None
+        if msg and msg["msg_type"] in FETCHED_TYPES and msg["from_id"] not in self.roster.students:
+            self._fetch_attachment(msg)
         if (msg and frame.get("feature") != FEATURE_SYNC and msg["to_type"] == P2P and msg["msg_type"] == 0
                 and msg["from_id"] not in self.roster.students):
             # The template's "{text}" is replaced, never formatted: peer text may hold braces.
@@ -49,6 +54,19 @@ class StudentParty(Party):
 
     def online(self):
         return self in self.roster.hub.online(self.accid)
+
+    def _fetch_attachment(self, msg):
+        """Fetches a picture, voice message or file by the URL its message carries, as a
+        student's client would, and notes what came with its digest."""
+        try:
+            url = json.loads(msg["msg_attach"]).get("url")
+        except (ValueError, AttributeError):
+            url = None
+        data = self.roster.fetch(url)
+        self.fetched.append({
+            "from_id": msg["from_id"], "client_msg_id": msg["client_msg_id"], "msg_type": msg["msg_type"],
+            "url": url, "status": 404 if data is None else 200, "size": 0 if data is None else len(data),
+            "sha256": "" if data is None else hashlib.sha256(data).hexdigest()})
 
     def _answer_session(self, session_id):
         """A teacher's real-time session is answered as the student's calls are."""
@@ -99,6 +117,8 @@ class Students:
         self.initially_online = [s["accid"] for s in data["students"] if s.get("simulated") and s.get("online")]
         # Called with (student, frame) for each frame a student gets, e.g. by the lesson channels.
         self.followers = []
+        # The file a URL names, or None: the IM file store sets it.
+        self.fetch = lambda url: None
 
     def start(self):
         for accid in self.initially_online:

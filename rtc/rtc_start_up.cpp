@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "rtc/agora/ag_login_manager.h"
+#include "rtc/agora/agora_device_manager.h"
 #include "rtc/channel/nim_vchat_room_port.h"
 #include "rtc/zego_bridge_manager.h"
 
@@ -26,3 +28,8 @@ void ConfigureZegoBridge(uint32_t app_id, const std::string& app_sign,
 void UnloadZegoBridge() { ZegoBridgeManager::GetInstance()->UnInit(); }
 
 void InstallNimChatChannelRooms() { NimVChatPort::Install(std::make_shared<NimVChatRoomPort>()); }
+
+void SetAgoraAppId(const std::string& app_id) {
+  AGLoginManager::GetInstance().SetAppId(app_id);
+  AgoraDeviceManager::GetInstance().SetAppId(app_id);
+}

@@ -15,3 +15,6 @@ void UnloadZegoBridge();
 // Serves the NetEase chat channel's rooms and devices from the IM layer's room
 // manager; after the IM SDK started.
 void InstallNimChatChannelRooms();
+// Signalling and the media engine's device manager take the one configured
+// Agora application id; the engine a device manager rebuilds needs it too.
+void SetAgoraAppId(const std::string& app_id);

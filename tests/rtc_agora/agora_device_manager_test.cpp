@@ -7,6 +7,7 @@
 #include "platform/agora_rtc/agora_rtc_test_driver.h"
 #include "rtc/agora/ag_vchat_manager.h"
 #include "rtc/agora/agora_device_manager.h"
+#include "rtc/rtc_start_up.h"
 
 namespace {
 
@@ -87,6 +88,17 @@ TEST_F(DeviceManagerTest, ResetBuildsTheEngineOfEachMode) {
   EXPECT_EQ(AgoraRtcTestDriver::TakeCalls(), Calls{"release(false)"});
   EXPECT_EQ(AgoraRtcTestDriver::LiveEngines(), 0);
   EXPECT_EQ(Manager().GetRtcEngine(), nullptr);
+}
+
+// Start-up hands the configured id to the device manager too, so the engine it
+// rebuilds for a lesson is initialised with it rather than with none.
+TEST_F(DeviceManagerTest, StartUpIdReachesTheEngineAResetBuilds) {
+  Manager().SetAppId(std::string());
+  SetAgoraAppId("configured-app");
+  Manager().ResetEngine(AgoraDeviceManager::kModeOneToOne);
+  const Calls calls = AgoraRtcTestDriver::TakeCalls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), "initialize(configured-app)");
 }
 
 TEST_F(DeviceManagerTest, NoDeviceSetWithoutAMode) {
