@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
 
 #include <cstdio>
 #include <thread>
@@ -14,7 +13,6 @@
 #include "foundation/app_config_file.h"
 #include "foundation/file_util.h"
 #include "foundation/log_line.h"
-#include "foundation/process_util.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
 #include "im/model/im_model_start_up.h"
@@ -22,13 +20,13 @@
 #include "im/service/manager/nim_init_manager.h"
 #include "im/ui/im_ui_start_up.h"
 #include "lesson/core/lesson_core_start_up.h"
+#include "login/login_account_info.h"
 #include "login/login_manager.h"
 #include "login/login_start_up.h"
 #include "login/ui/main_login_form.h"
 #include "platform/agora_signal/i_agora_api.h"
 #include "platform/cef/cef_manager.h"
 #include "rtc/agora/ag_login_manager.h"
-#include "rtc/agora/ag_vchat_manager.h"
 #include "rtc/rtc_start_up.h"
 #include "service/api_caller.h"
 #include "service/current_user_info.h"
@@ -83,6 +81,7 @@ void FillImSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
 void FillAgoraSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
   plan.Set(StartUpStep::kAgora, [values] {
     agoraSdkSetHubAddress(values.hub_address.c_str(), values.ca_file.c_str());
+    SetAgoraMediaHub(values.hub_address, values.ca_file);
     SetAgoraAppId(AppConfig::GetAppKey("AGORA_APP_ID"));
     std::thread([] { AGLoginManager::GetInstance().Start(); }).detach();
   });
@@ -112,16 +111,10 @@ MainWindowServices::Registration AccountRegistration(
   };
 }
 
-// The media engine's log file is made empty when missing; the engine starts
-// with the path anyway.
 void InitAgoraEngine() {
-  AGVchatManager::GetInstance().SetAppId(AppConfig::GetAppKey("AGORA_APP_ID"));
-  const std::u16string log_path = GetNimDataDir() + u"AgoraSDK.log";
-  if (!FilePathExists(log_path, false)) {
-    QFile file(QString::fromStdU16String(log_path));
-    file.open(QIODevice::Append);
-  }
-  AGVchatManager::GetInstance().InitEngine(log_path);
+  const LoginAccountInfo::VendorAccounts vendors = GetLoginAccountInfo().GetVendorAccounts();
+  StartAgoraEngine(AppConfig::GetAppKey("AGORA_APP_ID"), vendors.agora_user,
+                   vendors.agora_signal_key, GetNimDataDir() + u"AgoraSDK.log");
 }
 
 void InitLogReport() {
@@ -147,8 +140,6 @@ void FillMainWindowServices() {
   services.register_logout = AccountRegistration(&LoginManager::RegisterLogoutCallback);
   services.init_log_report.Set(&InitLogReport);
   services.logout_all_clients.Set([] { LoginManager::GetInstance().LogoutAllClients(); });
-  services.restart_program.Set(
-      [](const QStringList& arguments) { StartNewInstance(arguments.mid(1)); });
   services.show_feedback.Set([] { ShowFeedbackForm(); });
   services.quit_program.Set([] { QCoreApplication::quit(); });
 }

@@ -1,10 +1,11 @@
-"""Upload tokens for the cloud store, as the head-portrait editor asks for them."""
+"""Upload tokens for the cloud store, as the head-portrait editor and the log upload ask for them."""
 
 import json
 import secrets
 
 from aiohttp import web
 
+import login_routes
 from signing import decode_pairs
 
 KINDS = ("course-note",)
@@ -17,8 +18,7 @@ def reply(data=None, code=0, msg=""):
 
 def make_handler(settings):
     async def upload_token(request, body):
-        if (request.headers.get("token") != settings["demo_token"]
-                or request.headers.get("auth") != settings["demo_auth"]):
+        if not login_routes.signed_in(request, settings):
             return reply(None, code=300, msg="账号未登录，请重新登录")
         form = {k.decode("utf-8", "replace"): v.decode("utf-8", "replace") for k, v in decode_pairs(body)}
         name = form.get("filename", "")

@@ -176,6 +176,13 @@ def simple_info(request):
     return account["info"] if account else None
 
 
+def signed_in(request, settings):
+    """The request carries the fixed demo session or a signed-in teacher's."""
+    demo = (request.headers.get("token") == settings["demo_token"]
+            and request.headers.get("auth") == settings["demo_auth"])
+    return demo or simple_info(request) is not None
+
+
 async def logout(request, body):
     accounts = _accounts(request)
     accounts.sessions.pop(_sign_in(request), None)

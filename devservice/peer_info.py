@@ -42,9 +42,7 @@ def add_routes(app, settings, checked, im_data):
     known = profiles(im_data)
 
     async def peer_info(request, body):
-        demo = (request.headers.get("token") == settings["demo_token"]
-                and request.headers.get("auth") == settings["demo_auth"])
-        if not demo and login_routes.simple_info(request) is None:
+        if not login_routes.signed_in(request, settings):
             return reply(None, code=NOT_SIGNED_IN, msg="账号未登录，请重新登录")
         profile = known.get(request.match_info["accid"])
         if profile is None:

@@ -1,7 +1,8 @@
 """Downloads, the multipart upload receiver and the cloud store's upload protocol.
 
 Downloads under /files/: "picture.png", "truncated.png" (a picture cut before its
-end chunk but served complete at the HTTP level), "slow.bin" (a body sent in
+end chunk but served complete at the HTTP level), "hub/homework.png" (the picture a
+simulated student sends), "slow.bin" (a body sent in
 pieces; "?stall_s=n" holds it back for n seconds after the headers), "trickle.bin" (two
 bytes a second, for ever), anything stored through
 /_control/files/<name>, else 404.
@@ -37,10 +38,17 @@ def make_png(width=8, height=8):
             + png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
 
 
+# The picture a simulated student sends, of the size its attachment declares
+# (data/im.json).
+STUDENT_PICTURE = ("hub/homework.png", 800, 600)
+
+
 def fresh_state():
     picture = make_png()
+    name, width, height = STUDENT_PICTURE
     return {
-        "files": {"picture.png": picture, "truncated.png": picture[:-12]},
+        "files": {"picture.png": picture, "truncated.png": picture[:-12],
+                  name: make_png(width, height)},
         "downloads": 0,
         "uploads": [],
         "blocks": {},

@@ -285,7 +285,7 @@
     </message>
     <message>
         <source>MAIN_WINDOW_MSG_BOX_0</source>
-        <translation>确定要退出维克萨教师端吗？</translation>
+        <translation>确定要退出维克萨乐吗？</translation>
     </message>
     <message>
         <source>MAIN_WINDOW_MSG_BOX_2_LEFT</source>

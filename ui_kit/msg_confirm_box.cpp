@@ -1,16 +1,15 @@
 #include "ui_kit/msg_confirm_box.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "ui_kit/dialog_look.h"
 #include "ui_kit/elided_label.h"
 #include "ui_kit/widget_factory.h"
+#include "ui_kit/window_placement.h"
 
 MsgConfirmBox::MsgConfirmBox(QWidget* parent) : QDialog(parent) {
   BuildForm();
@@ -60,17 +59,7 @@ void MsgConfirmBox::SetContent(const QString& title, const QString& text, const 
   MoveOverParent();
 }
 
-void MsgConfirmBox::MoveOverParent() {
-  QWidget* parent = parentWidget();
-  if (parent != nullptr) {
-    const QPoint centred(parent->x() + (parent->width() - width()) / 2,
-                         parent->y() + (parent->height() - height()) / 2);
-    move(mapToGlobal(centred));
-    return;
-  }
-  const QSize desktop = QApplication::primaryScreen()->size();
-  move((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
-}
+void MsgConfirmBox::MoveOverParent() { CentreOnOpener(this, OpenerOf(this)); }
 
 void MsgConfirmBox::SlotBtnCancelClicked() {
   answer_ = kMsgBoxCancel;

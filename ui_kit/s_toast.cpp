@@ -1,14 +1,13 @@
 #include "ui_kit/s_toast.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <mutex>
 
 #include "ui_kit/widget_factory.h"
+#include "ui_kit/window_placement.h"
 
 SToast* SToast::GetInstance() {
   static std::mutex mutex;
@@ -26,10 +25,6 @@ SToast::SToast() : QWidget(nullptr), animation_(this, "windowOpacity") {
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                  Qt::CustomizeWindowHint);
   setFixedSize(kWidth, kHeight);
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect area = screen != nullptr ? screen->geometry() : QRect();
-  // Centred on the screen's size; the origin of a secondary screen is left out.
-  move((area.width() - kWidth) / 2, (area.height() - kHeight) / 2);
 
   label_ = MakeLabel("lb_toast", this);
   label_->setTextFormat(Qt::PlainText);
@@ -49,7 +44,9 @@ SToast::SToast() : QWidget(nullptr), animation_(this, "windowOpacity") {
   connect(&timer_, &QTimer::timeout, this, &SToast::timeOver);
 }
 
+// Each notice stands over the window it is about, the one in front.
 void SToast::setMessageVDuration(const QString& text, int duration_ms) {
+  CentreOnOpener(this, OpenerOf(this));
   show();
   label_->setText(text);
   duration_ = duration_ms;

@@ -5,6 +5,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -98,10 +99,7 @@ void CallWindow::InitWindow() {
   connect(confirm_, &QPushButton::clicked, this, &CallWindow::SlotOnConfirm);
   connect(reject_, &QPushButton::clicked, this, &CallWindow::SlotOnReject);
 
-  timeout_guard_.Cancel();
-  controller_->PostDelayed(
-      kInviteTimeoutMs,
-      timeout_guard_.ToWeakCallback(ToWeakCallback([this] { emit SignalInviteTimeOut(); })));
+  StartTimeOut();
   if (info_.outgoing) {
     Ring(kRingConnecting);
     PostOwn(kRingDelayMs, &CallWindow::SignalDelayPalyRing);
@@ -116,13 +114,21 @@ void CallWindow::InitWindow() {
   ClassManager::GetInstance()->BeginCacheMessages();
 }
 
+void CallWindow::StartTimeOut() {
+  timeout_guard_.Cancel();
+  controller_->PostDelayed(
+      kInviteTimeoutMs,
+      timeout_guard_.ToWeakCallback(ToWeakCallback([this] { emit SignalInviteTimeOut(); })));
+}
+
 void CallWindow::PostOwn(int64_t delay_ms, void (CallWindow::*signal)()) {
   controller_->PostDelayed(delay_ms, ToWeakCallback([this, signal] { (this->*signal)(); }));
 }
 
 void CallWindow::ShowButtons(ButtonSet set) {
-  const bool shown[4] = {set == ButtonSet::kIncoming, set == ButtonSet::kIncoming,
-                         set == ButtonSet::kOutgoing, set == ButtonSet::kEnded};
+  const bool shown[4] = {set == ButtonSet::kIncoming || set == ButtonSet::kConnecting,
+                         set == ButtonSet::kIncoming, set == ButtonSet::kOutgoing,
+                         set == ButtonSet::kEnded};
   QPushButton* buttons[4] = {reject_, accept_, cancel_, confirm_};
   for (int i = 0; i < 4; ++i) {
     buttons[i]->setVisible(shown[i]);
@@ -234,6 +240,11 @@ void CallWindow::SlotInviteTimeOut() {
   if (finished_) {
     return;
   }
+  if (accepted_) {
+    LOG_LINE(LV_ERR, u"CallWindow::SlotInviteTimeOut: the accepted call did not connect");
+    EndAcceptedCall();
+    return;
+  }
   end_reason_ = kTimedOut;
   if (info_.outgoing) {
     Ring(kRingNoResponse);
@@ -268,14 +279,24 @@ void CallWindow::SlotOnAccept() {
     return;
   }
   end_reason_ = kAccepted;
-  timeout_guard_.Cancel();
   ActionIm(true, "scholar_accept");
   Report("TeaImAccept");
+  // Joining may never end: the teacher can hang up, and a join that outlasts
+  // a fresh time-out ends the call.
+  StartTimeOut();
+  controller_->Hooks().stopRing();
+  SetHead(CallGifHeadFormEx::kConnecting);
+  ShowButtons(ButtonSet::kConnecting);
+  EnableButtons(true);
 }
 
 void CallWindow::SlotOnReject() {
   CLASS_ONLINE_LOG_LINE(CLT_O2O, u"CallWindow::SlotOnReject: User clicked btn_reject");
   if (finished_) {
+    return;
+  }
+  if (accepted_) {
+    EndAcceptedCall();
     return;
   }
   CLASS_ONLINE_LOG_LINE(CLT_O2O, u"CallWindow::SlotOnReject: btn_reject is valid");
@@ -337,6 +358,34 @@ void CallWindow::ReportEndReason() {
   controller_->SendCallRecordMessage(end_reason_);
 }
 
+// Escape and a close from the window system do what the shown button does.
+void CallWindow::EndCall() {
+  if (finished_) {
+    return;
+  }
+  if (accepted_) {
+    EndAcceptedCall();
+  } else if (info_.outgoing) {
+    SlotOnCancel();
+  } else {
+    SlotOnReject();
+  }
+}
+
+// An accepted call that has not reached the lesson yet: its channels and
+// invitation go, and the window ends as a hung-up call.
+void CallWindow::EndAcceptedCall() {
+  CLASS_ONLINE_LOG_LINE(CLT_O2O, u"CallWindow::EndAcceptedCall: hung up before the lesson");
+  timeout_guard_.Cancel();
+  controller_->DestroyChannels();
+  controller_->HangUpInvite();
+  controller_->Hooks().uploadCallLog();
+  Ring(kRingNewMessage);
+  ShowButtons(ButtonSet::kEnded);
+  SetHead(CallGifHeadFormEx::kHungUp);
+  FinishCall();
+}
+
 void CallWindow::FinishCall() {
   if (finished_) {
     return;
@@ -353,11 +402,24 @@ void CallWindow::FinishCall() {
   PostOwn(kCloseDelayMs, &CallWindow::SignalDelayClose);
 }
 
-void CallWindow::CloseWindow() {
+void CallWindow::CloseWindow() { close(); }
+
+void CallWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape) {
+    BaseWindow::keyPressEvent(event);
+  } else if (finished_) {
+    CloseWindow();
+  } else {
+    EndCall();
+  }
+}
+
+void CallWindow::closeEvent(QCloseEvent* event) {
+  EndCall();
   head_->StopDots();
   timeout_guard_.Cancel();
   controller_->Hooks().stopRing();
-  close();
+  BaseWindow::closeEvent(event);
 }
 
 void CallWindow::CloseForAppExit() {

@@ -15,9 +15,11 @@ class CallGifHeadFormEx;
 class VexaInviteManager;
 
 // The small dialog that stands while a call rings: accept and reject for an
-// incoming call, cancel for an outgoing one, and confirm once it ended. It
-// follows the controller's signals, ends an unanswered call after 40 seconds,
-// tells the service what happened and closes 4 seconds after the end.
+// incoming call, cancel for an outgoing one, hang-up while an accepted call
+// connects, and confirm once it ended. It follows the controller's signals,
+// ends a call that is neither answered nor connected after 40 seconds, tells
+// the service what happened and closes 4 seconds after the end. Escape and a
+// close from the window system end the call as the shown button does.
 class CallWindow : public BaseWindow, public nbase::SupportWeakCallback {
   Q_OBJECT
 
@@ -76,7 +78,10 @@ public slots:
   void SlotDelayPalyRing();
 
 private:
-  enum class ButtonSet { kIncoming, kOutgoing, kEnded };
+  enum class ButtonSet { kIncoming, kOutgoing, kConnecting, kEnded };
+
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
   QPushButton* AddButton(int column, const char* object_name, const QString& caption);
   void ShowButtons(ButtonSet set);
@@ -87,8 +92,11 @@ private:
   void ActionIm(bool flag, const char* action) const;
   void EnterLesson(const std::string& peer, const char* event, const std::u16string& line);
   void ReportEndReason();
+  void EndCall();
+  void EndAcceptedCall();
   void FinishCall();
   void CloseWindow();
+  void StartTimeOut();
   void PostOwn(int64_t delay_ms, void (CallWindow::*signal)());
 
   VexaInviteManager* controller_;

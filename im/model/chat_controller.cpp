@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/file_util.h"
+#include "foundation/literal_text.h"
 #include "foundation/string_util.h"
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
@@ -21,12 +22,14 @@
 #include "platform/nim/nim_msglog.h"
 #include "service/transfer/file_fetch.h"
 #include "shell/startup/meta_type_list.h"
+#include "ui_kit/message_facade.h"
 
 namespace {
 
 constexpr int kCodeOk = 200;
 constexpr int kAudioFormatAac = 0;
 constexpr int kCaptureVolume = 180;
+constexpr int kVoiceToastSeconds = 3;
 constexpr char16_t kPictureNotSupported[] = u"暂不支持该图片的发送";
 
 using nim_comp::SessionManager;
@@ -372,9 +375,11 @@ void ChatController::PlayAudioMessage(const AudioBubbleInfo& bubble) {
 
 void ChatController::SlotStartPlayAudio(std::string session_id, std::string msg_id,
                                         std::u16string path) {
-  // A failed download brings no file: nothing to play, and the bubble stops animating.
+  // A failed download brings no file: nothing to play, the bubble stops animating,
+  // and the teacher learns that another click tries again.
   if (path.empty()) {
     audio_play_observers_.Notify();
+    ShowToast(GetLiteralTextW("voice_failed_click_retry"), kVoiceToastSeconds);
     return;
   }
   if (voice_ != nullptr) {

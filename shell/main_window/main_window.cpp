@@ -117,6 +117,9 @@ MainWindow::~MainWindow() {
 
 void MainWindow::InitWindow() {
   tray_icon_ = new QSystemTrayIcon(QIcon(QString::fromLatin1(kAppIconPath)), this);
+  tray_icon_->setToolTip(QObject::tr("COMMON_VEXA"));
+  connect(tray_icon_, &QSystemTrayIcon::activated, this,
+          [this](QSystemTrayIcon::ActivationReason reason) { SlotTrayActivated(reason); });
   CreateTrayMenu();
   AttachTrayMenu();
   tray_icon_->show();
@@ -390,9 +393,7 @@ void MainWindow::SlotShowMinMainWindow() { showMinimized(); }
 
 // Tray entries: pages 5, 6, 7 and 4 as a click on their left-bar button.
 void MainWindow::TrayShortcut(int page) {
-  show();
-  raise();
-  activateWindow();
+  RestoreWindow();
   LeftbarButton* button = left_bar_->Button(page);
   if (button->IsChecked()) {
     return;
@@ -438,6 +439,19 @@ void MainWindow::SlotCloseMainWindow() {
 }
 
 void MainWindow::SlotTrayMenuExit() { SlotCloseMainWindow(); }
+
+void MainWindow::SlotTrayActivated(int reason) {
+  if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+    RestoreWindow();
+  }
+}
+
+void MainWindow::RestoreWindow() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
 
 void MainWindow::SlotGetAppCPM(int code, std::u16string message, std::vector<std::string> pictures,
                                std::vector<std::string> links) {

@@ -94,6 +94,8 @@ public slots:
   void SlotTrayMenunote();
   void SlotTrayMenuCache();
   void SlotTrayMenuExit();
+  // A click on the tray icon brings the window back, minimised or hidden.
+  void SlotTrayActivated(int reason);
   void SlotTurnToErrorBookPage();
   void SlotGetAppCPM(int code, std::u16string message, std::vector<std::string> pictures,
                      std::vector<std::string> links);
@@ -115,6 +117,7 @@ private:
   void ActivatePage(int page, int sub, void* data);
   void ShowStackIndex(int index);
   void TrayShortcut(int page);
+  void RestoreWindow();
   // The box that ends the session: closes the window whatever the answer.
   void ShowSessionEndBox(const std::u16string& text);
   void ReSwitchToCurrentPage();

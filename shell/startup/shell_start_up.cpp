@@ -17,12 +17,14 @@
 #include "shell/startup/crash_restart.h"
 #include "shell/startup/meta_type_list.h"
 #include "shell/startup/service_start_up.h"
+#include "shell/startup/session_restart.h"
 #include "shell/startup/start_up_plan.h"
 #include "shell/startup/start_up_window.h"
 #include "shell/startup/transfer_start_up.h"
 #include "shell/startup/translation_start_up.h"
 #include "ui_kit/cef_data_cache.h"
 #include "ui_kit/service_host_policy.h"
+#include "ui_kit/window_placement.h"
 
 namespace {
 
@@ -57,11 +59,13 @@ void ShellStartUp::FillSteps(StartUpPlan& plan) {
   FillWindowSteps(plan);
   FillServiceSteps(plan);
   plan.Set(StartUpStep::kCrashDumps, [this] { InstallCrashDumps(arguments_, config_path_); });
+  InstallSessionRestart(config_path_);
   plan.Set(ShutDownStep::kCacheCleaning, [] { CacheCleaner::GetInstance().CleanIfDue(); });
 }
 
 void ShellStartUp::FillWindowSteps(StartUpPlan& plan) {
   plan.Set(StartUpStep::kSplash, [this] {
+    InstallWindowPlacement();
     splash_pixmap_ = QPixmap(QString::fromLatin1(kSplashImage));
     splash_ = std::make_unique<StartUpWindow>(splash_pixmap_);
     splash_->show();

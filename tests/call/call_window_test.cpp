@@ -13,6 +13,7 @@
 #include "ui_kit/window_registry.h"
 
 #include <QDateTime>
+#include <QKeyEvent>
 
 namespace {
 
@@ -103,6 +104,60 @@ TEST_F(CallWindowTest, AcceptedIncomingCallReachesTheConnectedState) {
   EXPECT_TRUE(world_.missed.empty());
   services_.Advance(CallWindow::kInviteTimeoutMs);
   EXPECT_TRUE(world_.missed.empty());
+}
+
+// Until its channels are joined an accepted call can still end: by the teacher
+// (hang-up, Escape, a close from the window system) or by a join that outlasts
+// the time-out. A join answered after that opens no lesson.
+TEST(CallWindowEndTest, AcceptedCallThatDoesNotConnectCanAlwaysEnd) {
+  const auto escape = [](CallWindow* window, FakeCallServices&) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &key);
+  };
+  const struct {
+    const char* name;
+    std::function<void(CallWindow*, FakeCallServices&)> end;
+  } cases[] = {
+      {"hang-up", [](CallWindow* window, FakeCallServices&) { window->RejectButton()->click(); }},
+      {"escape", escape},
+      {"close", [](CallWindow* window, FakeCallServices&) { window->close(); }},
+      {"join time-out",
+       [](CallWindow*, FakeCallServices& services) {
+         services.Advance(CallWindow::kInviteTimeoutMs);
+       }},
+  };
+  for (const auto& c : cases) {
+    // Each case with a controller of its own: nothing stays from the case before.
+    FakeCallServices services;
+    FakeCallWorld world;
+    VexaInviteManager manager(&services, &world.hooks);
+    CallWindowInfo info;
+    info.peerName = u"林小雨";
+    QPointer<CallWindow> window = new CallWindow(info, &manager);
+    window->Create();
+    manager.OnSignallingReceived("chan-in", "s_lin", 0, R"({"sNimId":"s_lin","inviteMethod":1})");
+    FakeCallServices::Flush();
+    services.Advance(CallWindow::kInviteTimeoutMs - 1);
+    window->AcceptButton()->click();
+    world.token_reply(0, u"", AgoraNimAccount());
+    FakeCallServices::Flush();
+    ASSERT_TRUE(window->RejectButton()->isVisibleTo(window)) << c.name;
+    EXPECT_TRUE(window->RejectButton()->isEnabled()) << c.name;
+    services.Take();
+
+    c.end(window, services);
+    FakeCallServices::Flush();
+    EXPECT_TRUE(window->IsFinished()) << c.name;
+    EXPECT_FALSE(manager.HasInvite()) << c.name;
+    EXPECT_GE(services.Count("destroy_channels"), 1) << c.name;
+    EXPECT_TRUE(world.missed.empty()) << c.name;
+    EXPECT_EQ(window->Head()->FirstLine()->text(),
+              QCoreApplication::translate("QObject", "CALL_GIF_LB_TIP1_HANGUP"))
+        << c.name;
+    services.AnswerJoins(0);
+    EXPECT_TRUE(world.lessons.empty()) << c.name;
+    delete window.data();
+  }
 }
 
 TEST_F(CallWindowTest, PeerEndsTheCallsInTheirWays) {

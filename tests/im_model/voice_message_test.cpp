@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QThread>
 
 #include <memory>
@@ -8,9 +9,11 @@
 
 #include "im/model/chat_controller.h"
 #include "im/model/voice_access.h"
+#include "foundation/literal_text.h"
 #include "foundation/task_post.h"
 #include "tests/im_service/im_test_threads.h"
 #include "tests/support/wait_until.h"
+#include "ui_kit/s_toast.h"
 
 namespace {
 
@@ -139,18 +142,22 @@ TEST_F(VoiceMessageTest, AVoiceWithALocalFilePlaysItAfterStoppingTheOneBefore) {
   EXPECT_EQ(playback_stops_, 1);
 }
 
+// A failed download also says that another click tries again.
 TEST_F(VoiceMessageTest, ADownloadedVoicePlaysAndAFailedDownloadPlaysNothingAndStopsTheAnimation) {
   struct Case {
     std::string fetched;
     std::vector<std::string> calls;
     int playback_stops;
+    bool toast;
   };
   const Case cases[] = {
-      {"/tmp/got.aac", {"stop playing", "play /tmp/got.aac stu_voice m3"}, 1},
-      {"", {"stop playing"}, 2},
+      {"/tmp/got.aac", {"stop playing", "play /tmp/got.aac stu_voice m3"}, 1, false},
+      {"", {"stop playing"}, 2, true},
   };
+  SToast* toast = SToast::GetInstance();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fetched);
+    toast->hide();
     voice_.calls.clear();
     playback_stops_ = 0;
     std::vector<std::string> names;
@@ -174,7 +181,14 @@ TEST_F(VoiceMessageTest, ADownloadedVoicePlaysAndAFailedDownloadPlaysNothingAndS
     QCoreApplication::processEvents();
     EXPECT_EQ(voice_.calls, c.calls);
     EXPECT_EQ(names, std::vector<std::string>{"https://files.example/m3 <ms>.aac"});
+    EXPECT_EQ(toast->isVisible(), c.toast);
+    if (c.toast) {
+      EXPECT_EQ(toast->MessageLabel()->text(), GetLiteralText("voice_failed_click_retry"));
+    }
   }
+  toast->DisplayTimer().stop();
+  toast->OpacityAnimation().stop();
+  toast->hide();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/literal_text.h"
 #include "foundation/string_util.h"
 #include "im/model/image_bubble_info.h"
 #include "im/service/manager/session_util.h"
@@ -331,8 +333,17 @@ protected:
     std::thread([done = services_->fetches.at(fetch).second, path] { done(path); }).join();
   }
 
+  // A small picture file in the test's folder; empty when it could not be written.
+  std::string SavedPicture() {
+    const std::string picture = folder_.filePath("a.png").toStdString();
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return image.save(QString::fromStdString(picture)) ? picture : std::string();
+  }
+
   P2PBubbleListForm list_;
   std::shared_ptr<ServiceLog> services_;
+  QTemporaryDir folder_;
 };
 
 TEST_F(BubbleListPictureTest, ADownloadedPictureReachesItsContentOnTheGuiThread) {
@@ -340,11 +351,8 @@ TEST_F(BubbleListPictureTest, ADownloadedPictureReachesItsContentOnTheGuiThread)
   ASSERT_EQ(services_->fetches.size(), 1u);
   EXPECT_EQ(services_->fetches[0].first, "https://pic.example/a.png");
   // The content shows only a file that decodes as a picture.
-  QTemporaryDir folder;
-  const std::string picture = folder.filePath("a.png").toStdString();
-  QImage image(8, 8, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+  const std::string picture = SavedPicture();
+  ASSERT_FALSE(picture.empty());
   SignalWaiter arrived(&list_, &HistoryBubbleListForm::SignalDownLoadImageSuccess);
   Answer(0, picture);
   ASSERT_TRUE(arrived.Wait());
@@ -372,6 +380,29 @@ TEST_F(BubbleListPictureTest, AFailedOrLateDownloadLeavesTheListWhole) {
   Answer(1, "/tmp/stu200/b.png");
   ASSERT_TRUE(arrived.Wait(2));
   EXPECT_TRUE(list_.findChildren<ImageBubbleForm*>().isEmpty());
+}
+
+// A picture whose download failed says so; a click asks for it again, and the
+// second answer shows it.
+TEST_F(BubbleListPictureTest, AFailedPictureSaysSoAndAClickFetchesItAgain) {
+  list_.AddBubble(Picture("p1", "https://pic.example/a.png", u""));
+  ImageBubbleForm* content = list_.findChild<ImageBubbleForm*>();
+  ASSERT_NE(content, nullptr);
+  SignalWaiter shown(content, &ImageBubbleForm::SignalImageShown);
+  Answer(0, "");
+  ASSERT_TRUE(shown.Wait(1));
+  EXPECT_TRUE(content->IsFailed());
+  EXPECT_EQ(content->ImageLabel()->text(), GetLiteralText("picture_failed_click_retry"));
+
+  QTest::mouseClick(content, Qt::LeftButton);
+  ASSERT_EQ(services_->fetches.size(), 2u);
+  EXPECT_EQ(services_->fetches[1].first, "https://pic.example/a.png");
+  const std::string picture = SavedPicture();
+  ASSERT_FALSE(picture.empty());
+  Answer(1, picture);
+  ASSERT_TRUE(shown.Wait(2));
+  EXPECT_FALSE(content->IsFailed());
+  EXPECT_FALSE(content->ImageLabel()->pixmap(Qt::ReturnByValue).isNull());
 }
 
 TEST_F(BubbleListPictureTest, APictureIsFetchedOnceThoughItsRowIsMadeAgain) {

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 
 #include "tests/support/dev_service_control.h"
@@ -33,6 +35,8 @@ constexpr std::chrono::seconds kStartDeadline(120);
 constexpr std::chrono::seconds kSignInDeadline(60);
 constexpr char kLoginTitle[] = "^登录$";
 constexpr char kMainTitle[] = "^维克萨乐$";
+constexpr char kCallTitle[] = "^通话$";
+constexpr char kStudentCall[] = "/_control/calls/students/s_lin_xiaoyu/call";
 
 // One xdotool command; output receives its standard output.
 bool XdoTool(const QStringList& arguments, QString* output = nullptr) {
@@ -50,19 +54,48 @@ bool XdoTool(const QStringList& arguments, QString* output = nullptr) {
 // fixed layout (see ui_gallery's login_window.png, 736 x 432).
 constexpr QPointF kMobileRow(600.0 / 736, 166.0 / 432);
 constexpr QPointF kPasswordRow(560.0 / 736, 212.0 / 432);
+// The accept button of a ringing call (ui_gallery's call_window_incoming.png, 316 x 481).
+constexpr QPointF kAcceptButton(230.0 / 316, 380.0 / 481);
+
+// The window's place and size from "xdotool getwindowgeometry --shell" output.
+QRect WindowRect(const QString& geometry) {
+  QRect rect;
+  for (const QString& line : geometry.split('\n')) {
+    const int value = line.section('=', 1).toInt();
+    if (line.startsWith("X=")) {
+      rect.moveLeft(value);
+    } else if (line.startsWith("Y=")) {
+      rect.moveTop(value);
+    } else if (line.startsWith("WIDTH=")) {
+      rect.setWidth(value);
+    } else if (line.startsWith("HEIGHT=")) {
+      rect.setHeight(value);
+    }
+  }
+  return rect;
+}
 
 // The point in a window of the given "xdotool getwindowgeometry --shell" output.
 QPoint RowPoint(const QString& geometry, const QPointF& row) {
-  int width = 0;
-  int height = 0;
-  for (const QString& line : geometry.split('\n')) {
-    if (line.startsWith("WIDTH=")) {
-      width = line.mid(6).toInt();
-    } else if (line.startsWith("HEIGHT=")) {
-      height = line.mid(7).toInt();
-    }
-  }
-  return QPoint(qRound(row.x() * width), qRound(row.y() * height));
+  const QRect rect = WindowRect(geometry);
+  return QPoint(qRound(row.x() * rect.width()), qRound(row.y() * rect.height()));
+}
+
+QRect GeometryOf(const QString& window) {
+  QString geometry;
+  return XdoTool({"getwindowgeometry", "--shell", window}, &geometry) ? WindowRect(geometry)
+                                                                      : QRect();
+}
+
+// Keys go to the window that has the X input focus; no window manager gives it.
+bool PressKey(const QString& window, const char* key) {
+  return XdoTool({"windowfocus", "--sync", window}) && XdoTool({"key", key});
+}
+
+// Whether a visible window with the title is on the screen.
+bool IsShown(const char* title) {
+  QString found;
+  return XdoTool({"search", "--onlyvisible", "--name", title}, &found) && !found.isEmpty();
 }
 
 // Clicks into the row at point (window coordinates) and types text there.
@@ -87,17 +120,20 @@ QString FindWindow(const char* title, std::chrono::milliseconds deadline) {
   return window;
 }
 
-// The real program, its output kept in a file.
+// The real program, its output kept in a file. Like the run command it is started
+// from another folder than its own, with the configuration named relative to it.
 class ProgramProcess {
 public:
-  ProgramProcess(const QString& config, const QString& output) {
+  ProgramProcess(const QString& folder, const QString& config, const QString& output) {
     const std::string program =
         (QCoreApplication::applicationDirPath() + "/vexa-tea").toStdString();
     const std::string config_path = config.toStdString();
     const std::string output_path = output.toStdString();
     const char* argv[] = {program.c_str(), "--config", config_path.c_str(), nullptr};
+    const std::string folder_path = folder.toStdString();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder_path.c_str());
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
@@ -244,6 +280,95 @@ protected:
     }
   }
 
+  // A simulated student calls the teacher over the vendor; the call window rings.
+  QString StudentCalls(const char* vendor) {
+    long status = 0;
+    control_.Post(kStudentCall,
+                  QString(R"({"to": "t_wang_demos", "vendor": "%1"})").arg(vendor).toStdString(),
+                  &status);
+    EXPECT_EQ(status, 200) << vendor;
+    return FindWindow(kCallTitle, kSignInDeadline);
+  }
+
+  // The teacher accepts a student's call over the vendor: it reaches the connected
+  // state at the hub (connected tells when), and the call window hands over.
+  void AcceptAndConnect(const char* vendor, const std::function<bool()>& connected) {
+    const QString call = StudentCalls(vendor);
+    ASSERT_FALSE(call.isEmpty()) << vendor << "\n" << Output().toStdString();
+    QString geometry;
+    ASSERT_TRUE(XdoTool({"getwindowgeometry", "--shell", call}, &geometry));
+    const QPoint accept = RowPoint(geometry, kAcceptButton);
+    ASSERT_TRUE(XdoTool({"mousemove", "--sync", "--window", call, QString::number(accept.x()),
+                         QString::number(accept.y()), "click", "1"}));
+    EXPECT_TRUE(WaitUntil(connected, kSignInDeadline))
+        << vendor << "\n"
+        << QJsonDocument(ControlJson("/_control/hub/state")).toJson().toStdString()
+        << Output().toStdString();
+    EXPECT_TRUE(WaitUntil([] { return !IsShown(kCallTitle); }, kSignInDeadline)) << vendor;
+  }
+
+  // Whether the simulated student was told that her real-time session connected.
+  bool StudentSessionConnected() const {
+    for (const QJsonValue& student : ControlJson("/_control/hub/state")["students"].toArray()) {
+      for (const QJsonValue& frame : student.toObject()["received"].toArray()) {
+        if (student.toObject()["accid"] == "s_lin_xiaoyu" &&
+            frame.toObject()["type"] == "rts_connect_notify") {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // Whether the account's media is in one of the hub's rooms.
+  bool InHubRoom(const QString& account) const {
+    const QJsonObject rooms = ControlJson("/_control/hub/room/state")["rooms"].toObject();
+    for (const QJsonValue& members : rooms) {
+      for (const QJsonValue& member : members.toArray()) {
+        if (member.toObject()["account"] == account) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // Signs in, lets end_session end the session, answers the box that says so, and
+  // finds the login window of the program that started again.
+  void ExpectRestartAtLoginWindow(const std::function<void()>& end_session) {
+    ASSERT_TRUE(Prepare());
+    ProgramProcess program(data_.path(), "app_config.json", data_.filePath("program.log"));
+    ASSERT_TRUE(StartAndSignIn(program));
+    const QString main_window = FindWindow(kMainTitle, kSignInDeadline);
+    ASSERT_FALSE(main_window.isEmpty()) << Output().toStdString();
+
+    end_session();
+    // The box takes the focus; Escape closes it like its close button, and any answer
+    // ends the session.
+    EXPECT_TRUE(WaitUntil(
+        [&main_window] {
+          XdoTool({"key", "Escape"});
+          QString found;
+          XdoTool({"search", "--onlyvisible", "--name", kMainTitle}, &found);
+          return !found.contains(main_window);
+        },
+        kSignInDeadline))
+        << Output().toStdString();
+    const QString login = FindWindow(kLoginTitle, kStartDeadline);
+    ASSERT_FALSE(login.isEmpty()) << "the program started again at its login window\n"
+                                  << Output().toStdString();
+    QString restarted;
+    ASSERT_TRUE(XdoTool({"getwindowpid", login}, &restarted));
+    EXPECT_NE(restarted.trimmed().toInt(), 0);
+    // The first process ended by itself; the second ends with the test.
+    kill(restarted.trimmed().toInt(), SIGTERM);
+    EXPECT_TRUE(program.End(SIGTERM));
+    EXPECT_TRUE(WIFEXITED(program.status())) << program.status();
+    // An ordinary exit under X unloads the GL driver first, whose leftovers the leak
+    // check can only name as an unknown module; memory errors are still caught.
+    ExpectNoReport({"ERROR: AddressSanitizer", "runtime error:"});
+  }
+
   QTemporaryDir data_;
   DevServiceProcess service_;
   DevServiceControl control_{service_};
@@ -251,7 +376,7 @@ protected:
 
 TEST_F(ProgramSignInTest, TeacherSignsInThroughTheLoginWindowAndTheProgramEndsWithoutReport) {
   ASSERT_TRUE(Prepare());
-  ProgramProcess program(data_.filePath("app_config.json"), data_.filePath("program.log"));
+  ProgramProcess program(data_.path(), "app_config.json", data_.filePath("program.log"));
   ASSERT_TRUE(StartAndSignIn(program));
 
   ASSERT_TRUE(program.End(SIGTERM));
@@ -261,36 +386,83 @@ TEST_F(ProgramSignInTest, TeacherSignsInThroughTheLoginWindowAndTheProgramEndsWi
 }
 
 TEST_F(ProgramSignInTest, KickOutShowsItsBoxAndTheLoginWindowComesBack) {
+  ExpectRestartAtLoginWindow(
+      [this] { control_.Post("/_control/hub/kick", R"({"account": "t_wang_demos"})"); });
+}
+
+// The session expired at the service: the next request, the call log's upload token
+// asked after a declined call, answers "not signed in".
+TEST_F(ProgramSignInTest, AnExpiredSessionEndsAtTheLoginWindowAfterTheNextRequest) {
+  ExpectRestartAtLoginWindow([this] {
+    control_.Post("/_control/login/expire", R"({"mobile": "13800138000"})");
+    const QString call = StudentCalls("agora");
+    ASSERT_FALSE(call.isEmpty()) << Output().toStdString();
+    EXPECT_TRUE(PressKey(call, "Escape"));
+  });
+}
+
+// A declined call uploads the call log with the teacher's own session, which the
+// service accepts: she stays signed in.
+TEST_F(ProgramSignInTest, ADeclinedCallLeavesTheTeacherSignedIn) {
   ASSERT_TRUE(Prepare());
-  ProgramProcess program(data_.filePath("app_config.json"), data_.filePath("program.log"));
+  ProgramProcess program(data_.path(), "app_config.json", data_.filePath("program.log"));
+  ASSERT_TRUE(StartAndSignIn(program));
+  ASSERT_FALSE(FindWindow(kMainTitle, kSignInDeadline).isEmpty()) << Output().toStdString();
+
+  const QString call = StudentCalls("agora");
+  ASSERT_FALSE(call.isEmpty()) << Output().toStdString();
+  EXPECT_TRUE(PressKey(call, "Escape"));
+  EXPECT_TRUE(WaitUntil(
+      [this] {
+        const QJsonArray calls = ControlJson("/_control/calls/state")["calls"].toArray();
+        return !calls.isEmpty() &&
+               calls.last().toObject()["actions"].toArray().contains(
+                   QJsonObject{{"action", "scholar_decline"}, {"flag", "false"}});
+      },
+      kSignInDeadline))
+      << QJsonDocument(ControlJson("/_control/calls/state")).toJson().toStdString();
+  EXPECT_TRUE(WaitUntil(
+      [this] {
+        const QJsonObject stats = ControlJson("/_control/transfers/stats");
+        return stats["form"].toInt() + stats["mkfile"].toInt() > 0;
+      },
+      kSignInDeadline))
+      << "the call log went up\n"
+      << Output().toStdString();
+  EXPECT_TRUE(IsShown(kMainTitle));
+  EXPECT_FALSE(IsShown(kLoginTitle));
+  ASSERT_TRUE(program.End(SIGTERM));
+  ExpectNoReport();
+}
+
+TEST_F(ProgramSignInTest, WindowsFirstShowCentredAndAnAcceptedAgoraCallConnectsAtTheHub) {
+  ASSERT_TRUE(Prepare());
+  ProgramProcess program(data_.path(), "app_config.json", data_.filePath("program.log"));
+  QString screen;
+  ASSERT_TRUE(XdoTool({"getdisplaygeometry"}, &screen));
+  const QPoint centre(screen.section(' ', 0, 0).toInt() / 2, screen.section(' ', 1, 1).toInt() / 2);
+  const QString login = FindWindow(kLoginTitle, kStartDeadline);
+  ASSERT_FALSE(login.isEmpty()) << Output().toStdString();
+  EXPECT_LE((GeometryOf(login).center() - centre).manhattanLength(), 2) << "login window";
   ASSERT_TRUE(StartAndSignIn(program));
   const QString main_window = FindWindow(kMainTitle, kSignInDeadline);
   ASSERT_FALSE(main_window.isEmpty()) << Output().toStdString();
+  EXPECT_LE((GeometryOf(main_window).center() - centre).manhattanLength(), 2) << "main window";
 
-  control_.Post("/_control/hub/kick", R"({"account": "t_wang_demos"})");
-  // The box takes the focus; Escape closes it like its close button, and any answer ends
-  // the session.
-  EXPECT_TRUE(WaitUntil(
-      [&main_window] {
-        XdoTool({"key", "Escape"});
-        QString found;
-        XdoTool({"search", "--onlyvisible", "--name", kMainTitle}, &found);
-        return !found.contains(main_window);
-      },
-      kSignInDeadline))
-      << Output().toStdString();
-  const QString login = FindWindow(kLoginTitle, kStartDeadline);
-  ASSERT_FALSE(login.isEmpty()) << "the program started again at its login window";
-  QString restarted;
-  ASSERT_TRUE(XdoTool({"getwindowpid", login}, &restarted));
-  EXPECT_NE(restarted.trimmed().toInt(), 0);
-  // The first process ended by itself; the second ends with the test.
-  kill(restarted.trimmed().toInt(), SIGTERM);
-  EXPECT_TRUE(program.End(SIGTERM));
-  EXPECT_TRUE(WIFEXITED(program.status())) << program.status();
-  // An ordinary exit under X unloads the GL driver first, whose leftovers the leak
-  // check can only name as an unknown module; memory errors are still caught.
-  ExpectNoReport({"ERROR: AddressSanitizer", "runtime error:"});
+  AcceptAndConnect("agora", [this] { return InHubRoom("t_wang_demos"); });
+  ASSERT_TRUE(program.End(SIGTERM));
+  ExpectNoReport();
+}
+
+TEST_F(ProgramSignInTest, AnAcceptedNetEaseCallConnectsAtTheHub) {
+  ASSERT_TRUE(Prepare());
+  ProgramProcess program(data_.path(), "app_config.json", data_.filePath("program.log"));
+  ASSERT_TRUE(StartAndSignIn(program));
+  ASSERT_FALSE(FindWindow(kMainTitle, kSignInDeadline).isEmpty()) << Output().toStdString();
+  // Its real-time session connects; the lesson window then joins the media room.
+  AcceptAndConnect("netease", [this] { return StudentSessionConnected(); });
+  ASSERT_TRUE(program.End(SIGTERM));
+  ExpectNoReport();
 }
 
 }  // namespace

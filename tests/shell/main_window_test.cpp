@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <functional>
 #include <QSignalSpy>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -347,6 +348,34 @@ TEST_F(MainWindowTest, TrayMenuHoldsTheEntriesInOrder) {
     }
   }
   EXPECT_EQ(window->TrayIcon()->contextMenu(), window->TrayMenu());
+}
+
+// A click on the tray icon restores a minimised window; the menu's shortcuts
+// bring it back before they switch pages; the icon names the program.
+TEST_F(MainWindowTest, TrayIconRestoresTheMinimisedWindow) {
+  MainWindow* window = fixture_.Open();
+  EXPECT_EQ(window->TrayIcon()->toolTip(), QObject::tr("COMMON_VEXA"));
+  EXPECT_FALSE(window->TrayIcon()->toolTip().startsWith("COMMON_")) << "translated";
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    bool restores;
+  } cases[] = {
+      {"click", [window] { emit window->TrayIcon()->activated(QSystemTrayIcon::Trigger); }, true},
+      {"double click",
+       [window] { emit window->TrayIcon()->activated(QSystemTrayIcon::DoubleClick); }, true},
+      {"context menu", [window] { emit window->TrayIcon()->activated(QSystemTrayIcon::Context); },
+       false},
+      {"settings shortcut", [window] { window->TrayMenu()->actions()[2]->trigger(); }, true},
+  };
+  for (const auto& c : cases) {
+    window->show();
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized()) << c.name;
+    c.act();
+    EXPECT_EQ(window->isMinimized(), !c.restores) << c.name;
+    EXPECT_TRUE(window->isVisible()) << c.name;
+  }
 }
 
 TEST_F(MainWindowTest, TrayShortcutsSwitchUnlessTheirPageIsShown) {

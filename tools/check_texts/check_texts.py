@@ -6,7 +6,7 @@ translation in translations/qt_zh.ts under the context that Qt looks it up in,
 and every text-table key must have a non-empty text in
 res/literal/app_texts.utf8.json. A key that the check cannot read (a variable
 passed to tr() or to the text table) is a failure too: nothing could tell
-whether it has a text.
+whether it has a text. Every text names the product by one name.
 """
 
 import argparse
@@ -22,6 +22,9 @@ TABLE_PATH = "res/literal/app_texts.utf8.json"
 SKIPPED_FOLDERS = {"tests", "bench", "tools", "devservice", "scripts", "res", "cmake",
                    "translations", "build"}
 CPP_SUFFIXES = (".cpp", ".cc", ".h", ".hpp")
+# The product's name, and what every other name for it starts with.
+PRODUCT_NAME = "维克萨乐"
+PRODUCT_STEM = "维克萨"
 # The text table's own reader passes its callers' keys on.
 TABLE_READER = "foundation/literal_text.cpp"
 
@@ -200,6 +203,25 @@ def find_key_uses(path, text, q_objects):
     return uses, problems
 
 
+def catalogue_texts(ts_path):
+    """{source: translation} of a .ts file, every context together."""
+    root = ElementTree.parse(ts_path).getroot()
+    return {message.findtext("source", default=""): message.findtext("translation", default="")
+            for message in root.iter("message")}
+
+
+def product_name_failures(root):
+    """A text that names the product otherwise than PRODUCT_NAME."""
+    with open(os.path.join(root, TABLE_PATH), encoding="utf-8") as table_file:
+        texts = [(TABLE_PATH, key, value) for key, value in json.load(table_file).items()
+                 if isinstance(value, str)]
+    texts += [(TS_PATH, key, value)
+              for key, value in catalogue_texts(os.path.join(root, TS_PATH)).items()]
+    return ["%s: \"%s\" names the product otherwise than %s: %s" % (path, key, PRODUCT_NAME, text)
+            for path, key, text in texts
+            if text.count(PRODUCT_STEM) != text.count(PRODUCT_NAME)]
+
+
 def read_catalogue(ts_path):
     """{(context, source)} of the finished translations in a .ts file."""
     finished = set()
@@ -254,7 +276,7 @@ def check(root):
             elif (use.context, use.key) not in catalogue:
                 failures.append("%s: %s key \"%s\" has no translation in %s (context %s)" %
                                 (use.location, use.kind, use.key, TS_PATH, use.context))
-    return failures
+    return failures + product_name_failures(root)
 
 
 def main(argv=None):

@@ -115,6 +115,17 @@ class CheckTextsTest(unittest.TestCase):
                 for part in expected:
                     self.assertIn(part, failures[0])
 
+    def test_the_product_has_one_name(self):
+        for name, table, expected in [
+                ("its name", '{"about": "关于维克萨乐，维克萨乐APP"}', []),
+                ("another name", '{"about": "退出维克萨教师端"}', ["about", "维克萨教师端"])]:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                self.make_tree(root, {check_texts.TABLE_PATH: table})
+                failures = check_texts.check(root)
+                self.assertEqual(len(failures), len(expected) and 1, failures)
+                for part in expected:
+                    self.assertIn(part, failures[0])
+
     def test_failure_names_the_line_and_sets_the_exit_code(self):
         script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_texts.py")
         for body, code, line in [('  tr("FORM_TITLE");', 0, ""),

@@ -152,7 +152,15 @@ BaseBubbleForm* HistoryBubbleListForm::CreateRichTextContent(const RichTextBubbl
 }
 
 BaseBubbleForm* HistoryBubbleListForm::CreateImageContent(const ImageBubbleInfo& info) {
-  return ShowPictureOf(new ImageBubbleForm(info, this), info);
+  auto* content = new ImageBubbleForm(info, this);
+  connect(content, &ImageBubbleForm::SignalRetry, this, [this, content, info] {
+    if (BubbleEntry* entry = FindIndexedEntry(info.GetMessageId())) {
+      entry->picture_arrived = false;
+      entry->picture_requested = false;
+    }
+    ShowPictureOf(content, info);
+  });
+  return ShowPictureOf(content, info);
 }
 
 BaseBubbleForm* HistoryBubbleListForm::CreateAudioContent(const AudioBubbleInfo& info) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "foundation/literal_text.h"
 #include "foundation/task_post.h"
 #include "im/ui/bubble/contents/bubble_look.h"
 #include "ui_kit/image_view_launcher.h"
@@ -44,6 +45,10 @@ ImageBubbleForm::ImageBubbleForm(const ImageBubbleInfo& info, QWidget* parent)
   inner->setSpacing(0);
   inner->setContentsMargins(kSidePadding, kTopPadding, kSidePadding, kTopPadding);
   image_label_ = new QLabel(frame_);
+  image_label_->setObjectName(QStringLiteral("lb_image_bubble"));
+  image_label_->setAlignment(Qt::AlignCenter);
+  image_label_->setWordWrap(true);
+  image_label_->setTextFormat(Qt::PlainText);
   inner->addWidget(image_label_);
 
   const int width = std::clamp(info_.display_width, 0, ImageBubbleInfo::kMaxDisplayWidth);
@@ -59,6 +64,7 @@ ImageBubbleForm::ImageBubbleForm(const ImageBubbleInfo& info, QWidget* parent)
 void ImageBubbleForm::SetSendState(int state) { ShowSendStateToast(state); }
 
 void ImageBubbleForm::SetImage(const QPixmap& image) {
+  ShowFailed(false);
   if (image.isNull()) {
     image_label_->clear();
     return;
@@ -89,11 +95,23 @@ void ImageBubbleForm::ShowDecoded(const std::u16string& path, const QImage& imag
     info_.local_path = path;
   }
   SetImage(QPixmap::fromImage(image));
+  ShowFailed(image.isNull());
   emit SignalImageShown();
 }
 
+void ImageBubbleForm::ShowFailed(bool failed) {
+  failed_ = failed;
+  image_label_->setText(failed ? GetLiteralText("picture_failed_click_retry") : QString());
+}
+
 void ImageBubbleForm::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
+  if (event->button() != Qt::LeftButton) {
+    return;
+  }
+  if (failed_) {
+    ShowFailed(false);
+    emit SignalRetry();
+  } else {
     ImageViewLauncher::GetInstance().ShowImage(info_.GetImagePath());
   }
 }

@@ -12,6 +12,7 @@ class QLabel;
 
 // A picture message: an empty frame of the picture's display size until the list
 // hands in the picture; a left click opens the picture's local file in the viewer.
+// A picture that could not be had says so, and a click asks for it again.
 class ImageBubbleForm : public BaseBubbleForm {
   Q_OBJECT
 
@@ -27,20 +28,25 @@ public:
   void SetImageFile(const std::u16string& path);
 
   const std::u16string& ImagePath() const { return info_.local_path; }
+  bool IsFailed() const { return failed_; }
   QLabel* ImageLabel() const { return image_label_; }
 
 signals:
   // A picture file was read and is shown (or was no picture).
   void SignalImageShown();
+  // The failed picture was clicked: its owner fetches it again.
+  void SignalRetry();
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
 
 private:
   void ShowDecoded(const std::u16string& path, const QImage& image);
+  void ShowFailed(bool failed);
 
   ImageBubbleInfo info_;
   QFrame* frame_ = nullptr;
   QLabel* image_label_ = nullptr;
   RequestGeneration decodes_;
+  bool failed_ = false;
 };

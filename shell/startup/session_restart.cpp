@@ -1,0 +1,29 @@
+#include "shell/startup/session_restart.h"
+
+#include "foundation/process_util.h"
+#include "shell/main_window/main_window_services.h"
+
+namespace {
+
+constexpr char kConfigOption[] = "--config";
+
+}  // namespace
+
+QStringList SessionRestartArguments(const QStringList& arguments, const QString& config_path) {
+  const QString option = QString::fromLatin1(kConfigOption);
+  QStringList kept;
+  for (int i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == option) {
+      ++i;
+    } else if (!arguments[i].startsWith(option + '=')) {
+      kept << arguments[i];
+    }
+  }
+  return kept << option << config_path;
+}
+
+void InstallSessionRestart(const QString& config_path) {
+  GetMainWindowServices().restart_program.Set([config_path](const QStringList& arguments) {
+    StartNewInstance(SessionRestartArguments(arguments, config_path));
+  });
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+
+// Where windows appear. A window that its own code has not placed is centred
+// the first time it shows: a dialog, box or toast on the window that opened it
+// (its parent's window, else the active window), any other window on its
+// screen. The window always stays inside that screen's free area.
+
+// From now on every first-shown window is placed so; call once, on the GUI thread.
+void InstallWindowPlacement();
+// The window that opened window: its parent's window, else the active window;
+// null when there is neither.
+QWidget* OpenerOf(const QWidget* window);
+// Centres window on opener, or on its own screen when opener is null.
+void CentreOnOpener(QWidget* window, const QWidget* opener);
