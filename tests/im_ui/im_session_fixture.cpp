@@ -67,7 +67,6 @@ void ImSessionTest::SetUpTestSuite() {
   UserCacheAccess::Install(&Adapter());
   // Signing the context in loads the mute list, which the rows wait for.
   ImUserContext::GetInstance()->Init(kTeacher, "Vexalore");
-  MessageModuler::GetInstance()->SetSessionListRequested();
   bool loaded = false;
   UserCache::GetInstance()->CheckMuted(kTeacher,
                                        [&loaded](const std::string&, bool) { loaded = true; });
@@ -79,6 +78,12 @@ void ImSessionTest::TearDownTestSuite() {
   ImUserContext::GetInstance()->Init(Previous().accid, Previous().folder);
   UserCache::GetInstance()->SetPeerInfoRequester(nullptr);
   ImDriverTest::TearDownTestSuite();
+}
+
+void ImSessionTest::SetUp() {
+  ImDriverTest::SetUp();
+  MessageModuler::GetInstance()->Reset();
+  MessageModuler::GetInstance()->SetSessionListRequested();
 }
 
 void ImSessionTest::Settle() {

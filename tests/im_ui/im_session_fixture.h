@@ -20,6 +20,8 @@ public:
 protected:
   static void SetUpTestSuite();
   static void TearDownTestSuite();
+  // Each test starts with a fresh IM model whose session list was asked for.
+  void SetUp() override;
 
   // Every queued report of the SDK has reached its slot.
   static void Settle();

@@ -23,13 +23,14 @@ const bool kDataHome = UseFreshDataHome();
 void InputFixture::SetUpTestSuite() {
   ImDriverTest::SetUpTestSuite();
   ImUserContext::GetInstance()->Init(kTeacher, "Vexalore");
-  MessageModuler::GetInstance()->SetSessionListRequested();
 }
 
 void InputFixture::TearDownTestSuite() { ImDriverTest::TearDownTestSuite(); }
 
 void InputFixture::SetUp() {
   ImDriverTest::SetUp();
+  MessageModuler::GetInstance()->Reset();
+  MessageModuler::GetInstance()->SetSessionListRequested();
   TakeMessageBoxes();
   TakeToast();
   ChatObserver observer;

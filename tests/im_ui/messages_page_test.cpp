@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "im/model/base_session_info.h"
+#include "im/model/message_moduler.h"
 #include "im/model/message_view_controller.h"
 #include "im/ui/im_ui_start_up.h"
 #include "im/ui/list/base_bubble_list_form.h"
@@ -19,6 +20,7 @@ namespace {
 class MessagesPageTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    MessageModuler::GetInstance()->Reset();
     StartImUi();
     window_ = fixture_.Open();
   }

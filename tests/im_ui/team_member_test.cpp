@@ -50,6 +50,16 @@ MsgBox* OpenMsgBox() {
 
 class TeamMemberTest : public ImSessionTest {
 protected:
+  // The team's own query of that type: lists of earlier tests may still be
+  // sending theirs, which stay unanswered.
+  static Json::Value WaitQuery(const std::string& type, const std::string& team_id) {
+    Json::Value query = WaitSent(type);
+    while (!query.isNull() && query["tid"].asString() != team_id) {
+      query = WaitSent(type);
+    }
+    return query;
+  }
+
   // Answers the team-members query the list sent.
   static void AnswerMembers(const std::string& team_id, const std::vector<std::string>& accounts) {
     Json::Value answer;
@@ -63,7 +73,7 @@ protected:
       member["accid"] = accid;
       answer["members"].append(member);
     }
-    Answer(WaitSent("query_team_members"), "team_members", answer);
+    Answer(WaitQuery("query_team_members", team_id), "team_members", answer);
   }
 
   // The IM model learns who created the team.
@@ -77,7 +87,7 @@ protected:
     answer["info"]["valid"] = 1;
     answer["info"]["creator"] = creator;
     answer["info"]["member_count"] = 2;
-    Answer(WaitSent("query_team_info"), "team_info", answer);
+    Answer(WaitQuery("query_team_info", team_id), "team_info", answer);
     Settle();
   }
 };
