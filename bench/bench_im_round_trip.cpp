@@ -265,7 +265,7 @@ std::function<bool(int)> ImTrip(Mailbox* replies, int round) {
     const std::string id = "r" + std::to_string(round) + "-" + std::to_string(i);
     Json::Value params;
     params["msg"] = TextTo(id);
-    nim_talk_send_msg(Text(params).c_str(), "", nullptr, nullptr);
+    nim_talk_send_msg(Text(params).c_str(), "", nullptr, nullptr, nullptr, nullptr);
     Json::Value reply;
     return replies->Take(&reply) && reply["content"]["from_id"].asString() == kStudent &&
            reply["content"]["client_msg_id"].asString() == "re-" + id &&

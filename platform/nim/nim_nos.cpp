@@ -68,17 +68,21 @@ void NOS::DownloadResource(const std::string& url, const DownloadCallback& callb
 
 void NOS::UploadResourceEx(const std::string& local_file, const std::string& json_extension,
                            const UploadMediaExCallback& result_callback,
-                           const ProgressExCallback&) {
-  Json::Value params(Json::objectValue);
-  params["local_file"] = local_file;
-  SdkCall::Operation("nim_nos_upload_ex", params, json_extension,
-                     ReadInto(result_callback, [](int code, const Json::Value& json) {
-                       UploadMediaResult result;
-                       result.url = GetString(json, "url");
-                       result.res_id = GetString(json, "res_id");
-                       result.call_id = GetString(json, "call_id");
-                       return std::make_tuple(code, result);
-                     }));
+                           const ProgressExCallback& progress_callback) {
+  SdkCall::UploadOperation(
+      "nim_nos_upload_ex", local_file, json_extension,
+      ReadInto(result_callback,
+               [](int code, const Json::Value& json) {
+                 UploadMediaResult result;
+                 result.url = GetString(json, "url");
+                 result.res_id = GetString(json, "res_id");
+                 result.call_id = GetString(json, "call_id");
+                 return std::make_tuple(code, result);
+               }),
+      ReadInto(progress_callback, [](int, const Json::Value& json) {
+        return std::make_tuple(GetInt64(json, "uploaded"), GetInt64(json, "total"),
+                               ProgressData{GetString(json, "res_id")});
+      }));
 }
 
 }  // namespace nim

@@ -18,7 +18,17 @@ typedef void (*OperationFunction)(const char* params_json, const char* json_exte
                                   JsonCallbackFunction callback, const void* user_data);
 typedef void (*RegisterFunction)(const char* json_extension, JsonCallbackFunction callback,
                                  const void* user_data);
+typedef void (*UploadFunction)(const char* first, const char* json_extension,
+                               JsonCallbackFunction result, const void* result_data,
+                               JsonCallbackFunction progress, const void* progress_data);
 }
+
+// The two callbacks of one upload; its result frees them, and progress never
+// comes after the result.
+struct UploadCallbacks {
+  SdkJsonCallback result;
+  SdkJsonCallback progress;
+};
 
 // One registration's callback; slots are never freed, so a notification racing a
 // new registration still finds valid memory.
@@ -49,6 +59,17 @@ extern "C" void OnDirectResult(int code, const char* json, const void* user_data
   std::unique_ptr<SdkJsonCallback> callback(
       static_cast<SdkJsonCallback*>(const_cast<void*>(user_data)));
   (*callback)(code, ReadJsonObject(json != nullptr ? json : ""));
+}
+
+extern "C" void OnUploadResult(int code, const char* json, const void* user_data) {
+  std::unique_ptr<UploadCallbacks> callbacks(
+      static_cast<UploadCallbacks*>(const_cast<void*>(user_data)));
+  SdkCall::Deliver(callbacks->result, code, json != nullptr ? json : "");
+}
+
+extern "C" void OnUploadProgress(int code, const char* json, const void* user_data) {
+  const auto* callbacks = static_cast<const UploadCallbacks*>(user_data);
+  SdkCall::Deliver(callbacks->progress, code, json != nullptr ? json : "");
 }
 
 extern "C" void OnNotification(int code, const char* json, const void* user_data) {
@@ -122,6 +143,23 @@ void SdkCall::SteppedOperation(const char* name, const Json::Value& params,
   }
   const std::string params_text = WriteJson(params);
   function(params_text.c_str(), extension.c_str(), &OnNotification, slot);
+}
+
+void SdkCall::UploadOperation(const char* name, const std::string& first,
+                              const std::string& extension, SdkJsonCallback result,
+                              SdkJsonCallback progress) {
+  auto function = reinterpret_cast<UploadFunction>(SdkLibrary::Resolve(name));
+  if (function == nullptr) {
+    return;
+  }
+  if (!result && !progress) {
+    function(first.c_str(), extension.c_str(), nullptr, nullptr, nullptr, nullptr);
+    return;
+  }
+  const bool reports = static_cast<bool>(progress);
+  auto* callbacks = new UploadCallbacks{std::move(result), std::move(progress)};
+  function(first.c_str(), extension.c_str(), &OnUploadResult, callbacks,
+           reports ? &OnUploadProgress : nullptr, callbacks);
 }
 
 void SdkCall::Register(const char* name, const std::string& extension, SdkJsonCallback callback) {

@@ -24,6 +24,12 @@ public:
   // is kept like a registration's, replacing the one of the previous call.
   static void SteppedOperation(const char* name, const Json::Value& params,
                                const std::string& extension, SdkJsonCallback callback);
+  // An operation that may upload a file (a media message's send, a file upload):
+  // first goes out as it is (a params text or a path); progress (may be empty) gets
+  // the upload's reports and result its answer once, both through the callback poster.
+  static void UploadOperation(const char* name, const std::string& first,
+                              const std::string& extension, SdkJsonCallback result,
+                              SdkJsonCallback progress);
   // A registration: the one callback of that event, replacing an earlier one; it
   // runs for every notification, through the callback poster.
   static void Register(const char* name, const std::string& extension, SdkJsonCallback callback);

@@ -6,10 +6,14 @@
 namespace nim {
 
 void Talk::SendMsg(const std::string& json_msg, const std::string& json_extension,
-                   const FileUpPrgCallback& /*progress*/) {
+                   const FileUpPrgCallback& progress) {
   Json::Value params(Json::objectValue);
   params["msg"] = ReadJsonObject(json_msg);
-  SdkCall::Operation("nim_talk_send_msg", params, json_extension, nullptr);
+  SdkCall::UploadOperation("nim_talk_send_msg", WriteJson(params), json_extension, nullptr,
+                           ReadInto(progress, [](int, const Json::Value& json) {
+                             return std::make_tuple(GetInt64(json, "uploaded"),
+                                                    GetInt64(json, "total"));
+                           }));
 }
 
 void Talk::StopSendMsg(const std::string& client_msg_id, int msg_type,

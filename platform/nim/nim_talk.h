@@ -18,9 +18,8 @@ public:
   using ReceiveMsgsCallback = std::function<void(const std::vector<IMMessage>&)>;
   using RecallMsgCallback = std::function<void(int code)>;
 
-  // The acknowledgement comes to the callback of RegSendMsgCb. Media travel as
-  // attachments that name their files, so nothing is uploaded and the progress
-  // callback is not called.
+  // The acknowledgement comes to the callback of RegSendMsgCb. A picture, voice
+  // message or file is uploaded first; progress (may be empty) hears how far.
   static void SendMsg(const std::string& json_msg, const std::string& json_extension = "",
                       const FileUpPrgCallback& progress = nullptr);
   static void StopSendMsg(const std::string& client_msg_id, int msg_type,

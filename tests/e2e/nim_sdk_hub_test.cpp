@@ -2,6 +2,11 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -74,13 +79,41 @@ protected:
     params["msg"]["client_msg_id"] = client_msg_id;
     params["msg"]["msg_type"] = 0;
     params["msg"]["msg_body"] = text;
-    nim_talk_send_msg(Text(params).c_str(), "", &Record, answer);
+    nim_talk_send_msg(Text(params).c_str(), "", &Record, answer, nullptr, nullptr);
+  }
+
+  // A picture of its own on the disk; its bytes go to bytes.
+  std::string WritePicture(QByteArray* bytes) {
+    for (int i = 0; i < 300000; ++i) {
+      bytes->append(static_cast<char>(i * 7 % 251));
+    }
+    const QString path = dir_.filePath("板书 1.png");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size());
+    return path.toStdString();
   }
 
   Awaited<Result> login_;
   Awaited<Result> received_;
   Awaited<Result> kicked_;
+  QTemporaryDir dir_;
 };
+
+std::string Sha256(const QByteArray& bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+// What the simulated student fetched of the message with that id; null when nothing yet.
+Json::Value FetchedBy(const std::string& student, const std::string& client_msg_id) {
+  const Json::Value fetched =
+      Parse(Control().Get("/_control/hub/students/" + student + "/fetched"))["fetched"];
+  for (const Json::Value& entry : fetched) {
+    if (entry["client_msg_id"].asString() == client_msg_id) {
+      return entry;
+    }
+  }
+  return Json::Value();
+}
 
 TEST_F(NimSdkHubTest, ATextToASimulatedStudentIsAnsweredExactlyOnce) {
   Awaited<Result> sent;
@@ -104,6 +137,74 @@ TEST_F(NimSdkHubTest, ATextToASimulatedStudentIsAnsweredExactlyOnce) {
   EXPECT_NE(first["msg_body"].asString().find("第一题"), std::string::npos);
   EXPECT_NE(replies[1].second["content"]["msg_body"].asString().find("第二题"), std::string::npos);
   EXPECT_EQ(replies[0].second["feature"].asInt(), 0);
+}
+
+TEST_F(NimSdkHubTest, APictureIsUploadedWithProgressAndTheStudentFetchesItByItsUrl) {
+  QByteArray bytes;
+  const std::string path = WritePicture(&bytes);
+  Json::Value params;
+  Json::Value& msg = params["msg"];
+  msg["to_accid"] = kStudent;
+  msg["to_type"] = 0;
+  msg["client_msg_id"] = "e2e-picture";
+  msg["msg_type"] = 1;
+  msg["msg_attach"] = R"({"name": "board.png", "ext": "png", "w": 640, "h": 480})";
+  msg["local_res_path"] = path;
+  Awaited<Result> sent;
+  Awaited<Result> progress;
+  nim_talk_send_msg(Text(params).c_str(), "", &Record, &sent, &Record, &progress);
+  std::optional<Result> ack = sent.Wait();
+  ASSERT_TRUE(ack.has_value());
+  ASSERT_EQ(ack->first, 200) << Text(ack->second);
+  ASSERT_FALSE(progress.Values().empty());
+  const Json::Value last = progress.Values().back().second;
+  EXPECT_EQ(last["uploaded"].asInt64(), bytes.size());
+  EXPECT_EQ(last["total"].asInt64(), bytes.size());
+
+  Json::Value fetched;
+  ASSERT_TRUE(WaitUntil([&fetched] {
+    fetched = FetchedBy(kStudent, "e2e-picture");
+    return !fetched.isNull();
+  }));
+  EXPECT_EQ(fetched["status"].asInt(), 200) << Text(fetched);
+  EXPECT_EQ(fetched["from_id"].asString(), kTeacher);
+  EXPECT_EQ(fetched["sha256"].asString(), Sha256(bytes));
+  EXPECT_EQ(fetched["url"].asString().rfind("https://localhost:", 0), 0u) << Text(fetched);
+}
+
+TEST_F(NimSdkHubTest, AnUploadGivesTheFilesAddressAndAMissingFileFailsItsSend) {
+  QByteArray bytes;
+  const std::string path = WritePicture(&bytes);
+  Awaited<Result> uploaded;
+  Awaited<Result> progress;
+  nim_nos_upload_ex(path.c_str(), "", &Record, &uploaded, &Record, &progress);
+  std::optional<Result> result = uploaded.Wait();
+  ASSERT_TRUE(result.has_value());
+  ASSERT_EQ(result->first, 200) << Text(result->second);
+  EXPECT_EQ(result->second["size"].asInt64(), bytes.size());
+  EXPECT_EQ(result->second["name"].asString(), "板书 1.png");
+  ASSERT_FALSE(progress.Values().empty());
+  EXPECT_EQ(progress.Values().back().second["uploaded"].asInt64(), bytes.size());
+
+  Json::Value params;
+  params["msg"]["to_accid"] = kStudent;
+  params["msg"]["to_type"] = 0;
+  params["msg"]["client_msg_id"] = "e2e-missing";
+  params["msg"]["msg_type"] = 6;
+  params["msg"]["msg_attach"] = R"({"name": "notes.pdf"})";
+  params["msg"]["local_res_path"] = dir_.filePath("gone.pdf").toStdString();
+  Awaited<Result> sent;
+  nim_talk_send_msg(Text(params).c_str(), "", &Record, &sent, nullptr, nullptr);
+  std::optional<Result> ack = sent.Wait();
+  ASSERT_TRUE(ack.has_value());
+  EXPECT_EQ(ack->first, 404);
+  EXPECT_EQ(ack->second["client_msg_id"].asString(), "e2e-missing");
+  // A text sent after it arrives; the failed file never did.
+  Awaited<Result> fence;
+  SendText("e2e-after", "还在吗", &fence);
+  ASSERT_TRUE(fence.Wait().has_value());
+  ASSERT_TRUE(received_.WaitCount(1, kTestDeadline));
+  EXPECT_TRUE(FetchedBy(kStudent, "e2e-missing").isNull());
 }
 
 TEST_F(NimSdkHubTest, ASecondLoginOfTheSameClientTypeKicksTheSdkOut) {

@@ -77,7 +77,7 @@ TEST_F(NimSdkTest, KickoutReachesItsCallbackAndNoReloginFollows) {
   Json::Value text;
   text["msg"]["to_accid"] = "s_li";
   text["msg"]["client_msg_id"] = "after-kickout";
-  Operate(nim_talk_send_msg, text, "send");
+  Operate(SendMsg, text, "send");
   EXPECT_EQ(WaitFor("send").code, 408);
 }
 
@@ -149,7 +149,7 @@ TEST_F(NimSdkTest, OperationsStillQueuedAtCleanUpAreAnsweredOnce) {
   params["msg"]["to_accid"] = "s_li";
   params["msg"]["client_msg_id"] = "queued";
   for (int i = 0; i < kCount; ++i) {
-    Operate(nim_talk_send_msg, params, "send");
+    Operate(SendMsg, params, "send");
   }
   nim_client_cleanup("");
   std::vector<SdkRecorder::Record> answers = recorder_.Take("send");

@@ -3,6 +3,8 @@
 #include "platform/nim/sdk/nim_test_driver.h"
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <future>
 
@@ -37,7 +39,7 @@ Json::Value Ack(const Json::Value& sent, int code, int64_t time) {
 
 TEST_F(NimSdkTest, SentTextLeavesWithExactlyTheHubsKeysAndItsAckReachesBothCallbacks) {
   LogIn();
-  Operate(nim_talk_send_msg, TextMessage("S_Li", "c-1"), "send");
+  Operate(SendMsg, TextMessage("S_Li", "c-1"), "send");
   Json::Value sent = TakeSent("send_msg");
   Json::Value expected = Parse(R"({"v": 1, "type": "send_msg", "msg": {"to_accid": "S_Li",
       "to_type": 0, "client_msg_id": "c-1", "msg_type": 0, "msg_body": "你好",
@@ -53,6 +55,38 @@ TEST_F(NimSdkTest, SentTextLeavesWithExactlyTheHubsKeysAndItsAckReachesBothCallb
   EXPECT_EQ(answer.json["msg_timetag"].asInt64(), 1000);
   EXPECT_FALSE(answer.json.isMember("seq"));
   EXPECT_EQ(ack.json, answer.json);
+}
+
+TEST_F(NimSdkTest, AnAttachmentLeavesWithTheStoresAddressAndAMissingFileFailsItsSend) {
+  LogIn();
+  const std::string path = ::testing::TempDir() + "nim_sdk_board.png";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "picture";
+  }
+  Json::Value picture = TextMessage("s_li", "pic-1");
+  picture["msg"]["msg_type"] = 1;
+  picture["msg"]["msg_attach"] = R"({"name": "board.png", "w": 4})";
+  picture["msg"]["local_res_path"] = path;
+  Operate(SendMsg, picture, "send");
+  const Json::Value sent = TakeSent("send_msg");
+  ASSERT_FALSE(sent.isNull());
+  EXPECT_FALSE(sent["msg"].isMember("local_res_path"));
+  const Json::Value attach = Parse(sent["msg"]["msg_attach"].asString());
+  EXPECT_EQ(attach["w"].asInt(), 4);
+  EXPECT_EQ(attach["size"].asInt(), 7);
+  EXPECT_EQ(attach["url"].asString().rfind("https://", 0), 0u) << attach["url"].asString();
+  std::remove(path.c_str());
+
+  Json::Value missing = picture;
+  missing["msg"]["client_msg_id"] = "pic-2";
+  missing["msg"]["msg_type"] = 6;
+  Operate(SendMsg, missing, "send");
+  SdkRecorder::Record answer = WaitFor("send");
+  EXPECT_EQ(answer.code, 404);
+  EXPECT_EQ(answer.json["client_msg_id"].asString(), "pic-2");
+  Fence();
+  EXPECT_TRUE(NimTestDriver::TakeSentFrames().empty());
 }
 
 // Holds the SDK's thread in a callback until the test opens it.
@@ -75,7 +109,7 @@ TEST_F(NimSdkTest, AMessageLeavesWhileTheSdkThreadIsBusy) {
   Deliver(MessageFrame("s_li", "m-1", 100, 0));
   ASSERT_EQ(gate.entered.get_future().wait_for(std::chrono::seconds(15)),
             std::future_status::ready);
-  Operate(nim_talk_send_msg, TextMessage("s_li", "c-1"), "send");
+  Operate(SendMsg, TextMessage("s_li", "c-1"), "send");
   Json::Value sent = TakeSent("send_msg");
   gate.open.set_value();
   nim_talk_reg_receive_cb("", &SdkRecorder::Callback, recorder_.Slot("receive"));
@@ -112,7 +146,7 @@ TEST_F(NimSdkTest, UnreadCountsCarriedByMessagesAndAcksReachTheSessionRegistrati
   Operate(nim_session_set_top, Parse(R"({"to_type": 1, "id": "1001", "top": true})"), "top");
   WaitFor("top");
   const auto ack_of = [this](Json::Value params, const char* talk_id) {
-    Operate(nim_talk_send_msg, params, "send");
+    Operate(SendMsg, params, "send");
     Json::Value ack = Ack(TakeSent("send_msg"), 200, 1000);
     ack["talk_id"] = talk_id;  // the hub lower-cases accounts
     return ack;
@@ -201,7 +235,7 @@ TEST_F(NimSdkTest, MessagesTheSdkCannotSendAreAnsweredWithoutAFrame) {
     if (c.logged_in) {
       LogIn();
     }
-    Operate(nim_talk_send_msg, c.params, "send");
+    Operate(SendMsg, c.params, "send");
     EXPECT_EQ(WaitFor("send").code, c.code);
     EXPECT_EQ(WaitFor("ack").code, c.code);
     Fence();
@@ -281,7 +315,7 @@ protected:
       Deliver(MessageFrame("s_li", "in-" + std::to_string(time), time, 0));
     }
     for (int64_t time : {200, 400}) {
-      Operate(nim_talk_send_msg, TextMessage("s_li", "out-" + std::to_string(time)), "send");
+      Operate(SendMsg, TextMessage("s_li", "out-" + std::to_string(time)), "send");
       Deliver(Ack(TakeSent("send_msg"), 200, time));
       WaitFor("send");
     }

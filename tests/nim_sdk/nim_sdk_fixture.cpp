@@ -140,3 +140,8 @@ Json::Value NimSdkTest::MessageFrame(const std::string& from, const std::string&
   fields["msg"] = msg;
   return Frame("msg", fields);
 }
+
+void NimSdkTest::SendMsg(const char* params, const char* extension, nim_json_cb cb,
+                         const void* user_data) {
+  nim_talk_send_msg(params, extension, cb, user_data, nullptr, nullptr);
+}

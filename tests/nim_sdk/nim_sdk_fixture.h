@@ -36,6 +36,9 @@ protected:
   void Login(const Json::Value& params, const std::string& slot);
   void Operate(void (*operation)(const char*, const char*, nim_json_cb, const void*),
                const Json::Value& params, const std::string& slot);
+  // nim_talk_send_msg without upload progress, in the shape Operate takes.
+  static void SendMsg(const char* params, const char* extension, nim_json_cb cb,
+                      const void* user_data);
   SdkRecorder::Record WaitFor(const std::string& name);
 
   SdkRecorder recorder_;

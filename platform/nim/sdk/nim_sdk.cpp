@@ -754,10 +754,19 @@ bool NimSdk::OutgoingMessage(const Json::Value& params, Json::Value* fields) {
   return true;
 }
 
-void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* user_data) {
+void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* user_data,
+                        nim_json_cb prg_cb, const void* prg_user_data) {
   Json::Value params;
   Json::Value fields;
-  if (ParseParams(params_json, &params) && OutgoingMessage(params, &fields)) {
+  const bool readable = ParseParams(params_json, &params);
+  if (readable && NeedsUpload(params)) {
+    worker_.Post([this, params, callback = Callback{cb, user_data},
+                  progress = Callback{prg_cb, prg_user_data}]() mutable {
+      UploadThenSend(std::move(params), callback, progress);
+    });
+    return;
+  }
+  if (readable && OutgoingMessage(params, &fields)) {
     std::lock_guard<std::mutex> lock(send_mutex_);
     if (messages_open_) {
       const int64_t seq = next_seq_++;
@@ -795,7 +804,7 @@ void NimSdk::SendMsg(const Json::Value& params, nim_json_cb cb, const void* user
 }
 
 void NimSdk::StopSendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data) {
-  // Texts leave at once, and no upload runs here: there is nothing to stop.
+  // Texts leave at once and an upload runs to its end: there is nothing to stop.
   Json::Value result;
   result["client_msg_id"] = params["client_msg_id"];
   Reply(Callback{cb, user_data}, 200, result);

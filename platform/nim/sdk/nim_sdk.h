@@ -4,6 +4,7 @@
 #include "hub_frame_reader.h"
 #include "message_log.h"
 #include "nim_sdk_api.h"
+#include "nos_uploader.h"
 #include "sdk_chatroom.h"
 #include "sdk_clock.h"
 #include "sdk_vchat.h"
@@ -87,7 +88,13 @@ public:
   void Forward(const char* type, const char* params_json, nim_json_cb cb, const void* user_data);
   // Sends a message from the caller's thread when logged in; the worker then only
   // notes it for its answer. Otherwise (or refused) the worker answers as for SendMsg.
-  void SendMsgNow(const char* params_json, nim_json_cb cb, const void* user_data);
+  // A picture, voice message or file first goes to the file store (progress to
+  // prg_cb) and leaves with the store's address in its attachment.
+  void SendMsgNow(const char* params_json, nim_json_cb cb, const void* user_data,
+                  nim_json_cb prg_cb, const void* prg_user_data);
+  // Uploads a file to the store: {"url", "name", "size", "md5"} to cb once, progress to prg_cb.
+  void UploadFile(const std::string& local_file, nim_json_cb cb, const void* user_data,
+                  nim_json_cb prg_cb, const void* prg_user_data);
   void Register(Event event, nim_json_cb cb, const void* user_data);
   void WakeForClock() { worker_.Wake(); }
   SdkVChat& VChat() { return vchat_; }
@@ -170,6 +177,12 @@ private:
   static std::string FrameText(const std::string& type, Json::Value fields, int64_t seq);
   // The send_msg fields of a message the SDK may send, or false.
   static bool OutgoingMessage(const Json::Value& params, Json::Value* fields);
+  // A picture, voice message or file with a local file and no address yet.
+  static bool NeedsUpload(const Json::Value& params);
+  void UploadThenSend(Json::Value params, const Callback& callback, const Callback& progress);
+  // Uploads for the logged-in account; done runs on the worker.
+  void Upload(const std::string& local_file, const Callback& progress,
+              std::function<void(int code, const Json::Value& reply)> done);
 
   Config config_;
   mutable std::mutex registrations_mutex_;
@@ -211,4 +224,6 @@ private:
   std::set<std::string> rts_sessions_;
   SdkVChat vchat_{this};
   SdkChatroom chatroom_{this};
+  // Last, so that it ends first: what it finishes still finds the worker.
+  NosUploader uploader_{NosUploader::StoreAddress(config_.hub_address), config_.ca_file};
 };

@@ -85,9 +85,9 @@ NIM_SDK_REGISTER(nim_client_reg_kickout_other_client_cb, kKickoutOther)
 NIM_SDK_REGISTER(nim_data_sync_reg_complete_cb, kDataSyncComplete)
 
 void nim_talk_send_msg(const char* params_json, const char*, nim_json_cb cb,
-                       const void* user_data) {
+                       const void* user_data, nim_json_cb prg_cb, const void* prg_user_data) {
   if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
-    sdk->SendMsgNow(params_json, cb, user_data);
+    sdk->SendMsgNow(params_json, cb, user_data, prg_cb, prg_user_data);
   }
 }
 NIM_SDK_CALL(nim_talk_stop_send_msg, StopSendMsg)
@@ -149,7 +149,13 @@ NIM_SDK_REGISTER(nim_rts_set_rec_data_cb_func, kRtsData)
 
 NIM_SDK_CALL(nim_doctrans_get_info_list, GetDocInfoList)
 NIM_SDK_REGISTER(nim_doctrans_reg_notify_cb, kDocTransNotify)
-NIM_SDK_CALL(nim_nos_upload_ex, NotServed)
+void nim_nos_upload_ex(const char* local_file, const char*, nim_json_cb res_cb,
+                       const void* res_user_data, nim_json_cb prg_cb, const void* prg_user_data) {
+  if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
+    sdk->UploadFile(local_file != nullptr ? local_file : "", res_cb, res_user_data, prg_cb,
+                    prg_user_data);
+  }
+}
 
 char* nim_doctrans_get_page_url(const char* url_prefix, int pic_type, int quality, int page) {
   std::string url;

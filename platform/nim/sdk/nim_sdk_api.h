@@ -63,7 +63,15 @@ NIM_SDK_REGISTRATION(nim_client_reg_kickout_other_client_cb)
 // "info": ""}.
 NIM_SDK_REGISTRATION(nim_data_sync_reg_complete_cb)
 
-NIM_SDK_OPERATION(nim_talk_send_msg)
+// nim_talk_send_msg: cb gets the acknowledgement once. A picture, voice message or file
+// (msg_type 1, 2, 6) with a "local_res_path" and no "url" in its attachment is first
+// uploaded to the file store beside the hub; prg_cb (may be null) gets {"uploaded",
+// "total"} from the upload's thread meanwhile, and the message leaves with "url", "md5"
+// and "size" in its attachment. A failed upload is the send's failure: the store's HTTP
+// status, 404 no such file, 408 not logged in, 414 no store, 500 the transfer failed.
+NIM_SDK_EXPORT void nim_talk_send_msg(const char* params_json, const char* json_extension,
+                                      nim_json_cb cb, const void* user_data, nim_json_cb prg_cb,
+                                      const void* prg_user_data);
 NIM_SDK_OPERATION(nim_talk_stop_send_msg)
 NIM_SDK_OPERATION(nim_talk_recall_msg)
 NIM_SDK_REGISTRATION(nim_talk_reg_ack_cb)
@@ -126,10 +134,13 @@ NIM_SDK_REGISTRATION(nim_rts_set_rec_data_cb_func)
 // Documents: nim_doctrans_get_info_list {"id", "limit"} -> {"count", "list": [{"id", "name",
 // "pic_type", "state", "url_prefix", "page_num", "size", "source_url"}]} (this SDK keeps
 // none, so the list is empty); the notification registration gets one such document.
-// nim_nos_upload_ex {"local_file"}: code 414 (no storage here).
 NIM_SDK_OPERATION(nim_doctrans_get_info_list)
 NIM_SDK_REGISTRATION(nim_doctrans_reg_notify_cb)
-NIM_SDK_OPERATION(nim_nos_upload_ex)
+// nim_nos_upload_ex uploads local_file to the file store as a send does: res_cb gets 200
+// and {"url", "name", "size", "md5"}, or the failure, once; prg_cb as for a send.
+NIM_SDK_EXPORT void nim_nos_upload_ex(const char* local_file, const char* json_extension,
+                                      nim_json_cb res_cb, const void* res_user_data,
+                                      nim_json_cb prg_cb, const void* prg_user_data);
 // A page's URL, "<prefix>/<quality>/<page>.jpg" (".png" for picture type 11); "" for an
 // empty prefix, another picture type, a quality below 0 or a page below 1. Freed with
 // nim_global_free_buf.
