@@ -256,6 +256,24 @@ TEST_F(LoginManagerTest, ForcedTextsThatForceNothingMakeEveryVendorOptional) {
   }
 }
 
+// Each sign-in classifies the vendors from its own configuration: a vendor forced by
+// a failed attempt and no longer forced by the next one (same account and password)
+// is logged in as an optional vendor rather than left out.
+TEST_F(LoginManagerTest, RetryWithTheSameCredentialsClassifiesTheVendorsAnew) {
+  requests_->forced = R"(["netease"])";
+  netease_.answer = FakeVendor::Answer::kFail;
+  Outcome failed;
+  SignIn(failed);
+  ASSERT_EQ(failed.failures, 1);
+  requests_->forced = "[]";
+  netease_.answer = FakeVendor::Answer::kSucceed;
+  Outcome again;
+  SignIn(again);
+  EXPECT_EQ(again.successes, 1);
+  EXPECT_EQ(netease_.logins, 2);
+  EXPECT_TRUE(netease_.online);
+}
+
 TEST_F(LoginManagerTest, ForcedVendorFailureLeavesNothingHalfSigned) {
   requests_->forced = R"(["agora","netease"])";
   netease_.answer = FakeVendor::Answer::kFail;

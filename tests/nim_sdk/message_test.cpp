@@ -3,6 +3,8 @@
 #include "platform/nim/sdk/nim_test_driver.h"
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <future>
 
@@ -53,6 +55,38 @@ TEST_F(NimSdkTest, SentTextLeavesWithExactlyTheHubsKeysAndItsAckReachesBothCallb
   EXPECT_EQ(answer.json["msg_timetag"].asInt64(), 1000);
   EXPECT_FALSE(answer.json.isMember("seq"));
   EXPECT_EQ(ack.json, answer.json);
+}
+
+TEST_F(NimSdkTest, AnAttachmentLeavesWithTheStoresAddressAndAMissingFileFailsItsSend) {
+  LogIn();
+  const std::string path = ::testing::TempDir() + "nim_sdk_board.png";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "picture";
+  }
+  Json::Value picture = TextMessage("s_li", "pic-1");
+  picture["msg"]["msg_type"] = 1;
+  picture["msg"]["msg_attach"] = R"({"name": "board.png", "w": 4})";
+  picture["msg"]["local_res_path"] = path;
+  Operate(SendMsg, picture, "send");
+  const Json::Value sent = TakeSent("send_msg");
+  ASSERT_FALSE(sent.isNull());
+  EXPECT_FALSE(sent["msg"].isMember("local_res_path"));
+  const Json::Value attach = Parse(sent["msg"]["msg_attach"].asString());
+  EXPECT_EQ(attach["w"].asInt(), 4);
+  EXPECT_EQ(attach["size"].asInt(), 7);
+  EXPECT_EQ(attach["url"].asString().rfind("https://", 0), 0u) << attach["url"].asString();
+  std::remove(path.c_str());
+
+  Json::Value missing = picture;
+  missing["msg"]["client_msg_id"] = "pic-2";
+  missing["msg"]["msg_type"] = 6;
+  Operate(SendMsg, missing, "send");
+  SdkRecorder::Record answer = WaitFor("send");
+  EXPECT_EQ(answer.code, 404);
+  EXPECT_EQ(answer.json["client_msg_id"].asString(), "pic-2");
+  Fence();
+  EXPECT_TRUE(NimTestDriver::TakeSentFrames().empty());
 }
 
 // Holds the SDK's thread in a callback until the test opens it.

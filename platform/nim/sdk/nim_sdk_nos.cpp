@@ -1,5 +1,7 @@
 #include "nim_sdk.h"
 
+#include "nim_test_driver.h"
+
 #include <utility>
 
 namespace {
@@ -38,6 +40,18 @@ void NimSdk::Upload(const std::string& local_file, const Callback& progress,
     done(kNotLoggedIn, Json::Value(Json::objectValue));
     return;
   }
+  if (NimTestDriver::IsAttached()) {
+    Json::Value reply(Json::objectValue);
+    const int code = NimTestDriver::Upload(local_file, &reply);
+    if (code == 200 && progress.cb != nullptr) {
+      Json::Value report(Json::objectValue);
+      report["uploaded"] = reply["size"];
+      report["total"] = reply["size"];
+      Reply(progress, 200, report);
+    }
+    done(code, reply);
+    return;
+  }
   NosUploader::Job job;
   job.local_file = local_file;
   job.account = account_;
@@ -71,9 +85,11 @@ void NimSdk::UploadThenSend(Json::Value params, const Callback& callback,
            }
            Json::Value& msg = params["msg"];
            Json::Value attach = Attachment(msg);
-           attach["url"] = reply["url"];
-           attach["md5"] = reply["md5"];
-           attach["size"] = reply["size"];
+           for (const char* key : {"url", "md5", "size"}) {
+             if (reply.isMember(key)) {
+               attach[key] = reply[key];
+             }
+           }
            msg["msg_attach"] = Write(attach);
            SendMsg(params, callback.cb, callback.user_data);
          });

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -18,6 +19,7 @@ struct DriverState {
   std::condition_variable sent_signal;
   bool attached = false;
   int auto_login_code = 0;
+  int uploads = 0;
   std::vector<std::string> sent;
   std::vector<std::string> registrations;
   NimTestDriver::FrameSink frames;
@@ -97,6 +99,23 @@ void NimTestDriver::NoteRegistration(const char* name) {
 bool NimTestDriver::IsAttached() {
   std::lock_guard<std::mutex> lock(State().mutex);
   return State().attached;
+}
+
+int NimTestDriver::Upload(const std::string& local_file, Json::Value* reply) {
+  std::ifstream file(local_file, std::ios::binary | std::ios::ate);
+  if (!file) {
+    return 404;
+  }
+  const std::string name = local_file.substr(local_file.find_last_of('/') + 1);
+  int number = 0;
+  {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    number = ++State().uploads;
+  }
+  (*reply)["url"] = "https://nim-test-driver.invalid/nos/files/" + std::to_string(number) + "/" + name;
+  (*reply)["name"] = name;
+  (*reply)["size"] = static_cast<Json::Int64>(file.tellg());
+  return 200;
 }
 
 void NimTestDriver::SetSinks(FrameSink frames, LossSink loss) {

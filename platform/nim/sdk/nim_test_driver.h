@@ -2,6 +2,8 @@
 
 #include "nim_sdk_api.h"
 
+#include <json/value.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -47,6 +49,9 @@ private:
   friend class NimSdk;
 
   static bool IsAttached();
+  // Plays the file store: an existing file is "uploaded" at once to an address of the
+  // driver's own (reply {"url", "name", "size"}), a missing one answers 404.
+  static int Upload(const std::string& local_file, Json::Value* reply);
   static void SetSinks(FrameSink frames, LossSink loss);
   static void RecordSent(const std::string& frame);
 };
