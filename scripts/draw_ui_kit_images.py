@@ -237,9 +237,11 @@ def logo(path, colour):
     write_png(path, 103, 18, render(103, 18, layers))
 
 
-def app_icon(path, colour, sizes=(16, 24, 32, 48, 64, 128, 256)):
+def app_icon(path, colour, sizes=(16, 24, 32, 48, 64, 128)):
     """The application icon: the mark at every size a desktop asks for, in one icon file
-    of PNG pictures (the window icon, the tray and the task bar)."""
+    of PNG pictures (the window icon, the tray and the task bar). Every window decodes
+    all of them when it is made; none is larger than 128, since Qt converts a picture
+    above 64 KiB on its shared thread pool, and the window would wait for that pool."""
     pictures = []
     for size in sizes:
         inset = max(0.5, size / 32)
