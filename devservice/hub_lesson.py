@@ -5,7 +5,7 @@ its signalling call with a client connects (either side calling) or on request, 
 conference, with its IM party, on request. There it keeps what clients (not students)
 send and answers each text after the reply delay, through the hub like a client: a course start
 (7) with its receipt (12 and the course id), an exchange of versions (13) with its own (version
-settable), a course end (8) by leaving; any other text comes back unchanged, so a lesson's
+settable), a course end (8) or the client's leaving by leaving; any other text comes back unchanged, so a lesson's
 commands make a round trip, once each and in order. On request it sends any command text on
 the channels it joined."""
 
@@ -61,8 +61,15 @@ class StudentSigParty(Party):
             for text in replies:
                 self.lessons.answer(self, make_frame("sig_channel_msg", channel=channel, msg=text))
             if leaves:
-                self.channels.discard(channel)
-                self.lessons.answer(self, make_frame("sig_channel_leave", channel=channel))
+                self.leave(channel)
+        elif (frame["type"] == "sig_user_left" and frame["channel"] in self.channels
+              and frame["account"] not in self.lessons.students.students):
+            # The client left: the lesson is over for the student too.
+            self.leave(frame["channel"])
+
+    def leave(self, channel):
+        self.channels.discard(channel)
+        self.lessons.answer(self, make_frame("sig_channel_leave", channel=channel))
 
     def send(self, frame):
         self.lessons.hub.receive(self, dumps(frame))

@@ -152,3 +152,14 @@ class LessonStudentJoinsConnectedCallsTest(SigTestCase):
         await teacher.request("sig_invite", "sig_invite_result", channel="call-refused", to=LIN)
         await teacher.wait("sig_invite_refused", channel="call-refused")
         self.assertNotIn("call-refused", (await self.control("sig/state"))["channels"])
+
+    async def test_the_student_leaves_when_the_client_leaves(self):
+        teacher = await self.sig(TEACHER)
+        await teacher.request("sig_channel_join", "sig_channel_join_result", channel="call-left")
+        await self.control("students/%s/lesson/sig" % LIN, {"channel": "call-left"})
+        await teacher.request("sig_channel_leave", "sig_channel_leave_result", channel="call-left")
+        for _ in range(100):
+            if "call-left" not in (await self.control("sig/state"))["channels"]:
+                break
+            await asyncio.sleep(0.02)
+        self.assertNotIn("call-left", (await self.control("sig/state"))["channels"])

@@ -291,8 +291,6 @@ void ClassManager::AnalyzeServerData(const std::string& data, const std::string&
 
 void ClassManager::SetSyncState(int state) { sync_state_ = state; }
 
-int ClassManager::GetSyncState() const { return sync_state_; }
-
 void ClassManager::SetPeerVersion(int version) { peer_version_ = version; }
 
 void ClassManager::ReplaceRegistrations(std::vector<ObserverRemover>* list,

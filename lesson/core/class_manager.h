@@ -57,7 +57,6 @@ public:
   void FetchServerData(const std::string& url, const std::string& tag);
   void AnalyzeServerData(const std::string& data, const std::string& tag);
   void SetSyncState(int state);
-  int GetSyncState() const;
   void SetPeerVersion(int version);
 
   void RegisterAgoraCallbacks();

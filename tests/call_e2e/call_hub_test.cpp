@@ -283,7 +283,9 @@ TEST_F(AgoraCallTest, AnAcceptedCallJoinsItsChannelsAndAHangUpLeavesThem) {
   const std::string channel = manager_.GetCallInfo().channelName;
   ASSERT_TRUE(Accept());
   const std::vector<std::string> teacher{kTeacher};
-  EXPECT_TRUE(WaitUntil([&] { return InChannel(channel) == teacher; }));
+  // The simulated student follows its connected call into the channel, as its client would.
+  const std::vector<std::string> both{kStudent, kTeacher};
+  EXPECT_TRUE(WaitUntil([&] { return InChannel(channel) == both; }));
   EXPECT_TRUE(WaitUntil([&] { return InRoom(channel) == teacher; }));
   const ChannelFactory& factory = ChannelFactory::GetInstance();
   ASSERT_TRUE(factory.GetDataChannel() && factory.GetChatChannel());
