@@ -54,7 +54,7 @@ protected:
   static void SetUpTestSuite() {
     service_ = new DevServiceProcess();
     ASSERT_TRUE(service_->started());
-    control_ = new DevServiceControl(service_->port(), service_->caFile());
+    control_ = new DevServiceControl(*service_);
     nim_http_init();
     nim_http_set_ca_file(service_->caFile().c_str());
     easywsclient::WebSocketsOptions options;
