@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kViewHeight = 400;
 
-// Appends every message, shows an id once and indexes every content: the base's
-// mechanics with nothing of the real lists' ordering.
+// Appends every message, shows an id once and makes a content of every kind: the
+// base's mechanics with nothing of the real lists' ordering.
 class FakeList : public BaseBubbleListForm {
 public:
   FakeList() : log(std::make_shared<FakeBubbleLog>()) {
@@ -36,22 +36,6 @@ protected:
                                     const std::string& sender) override {
     return MakeRow("right:" + sender);
   }
-  void KeepBubble(const std::string& msg_id, BubbleEntry* entry) override {
-    KeepEntry(msg_id, entry);
-  }
-  void CreateHistoryButton() override {}
-  void RemoveBubble(const std::string& msg_id) override { RemoveEntry(FindKeptEntry(msg_id)); }
-  BubbleEntry* InsertBubble(std::unique_ptr<BubbleEntry> entry, bool /*live*/) override {
-    return InsertEntry(EntryCount(), std::move(entry));
-  }
-  bool IsNewMessage(const std::string& msg_id) override { return !FindKeptEntry(msg_id); }
-  void UpdateBubbleTime(const std::string& msg_id, int64_t time) override {
-    if (BubbleEntry* entry = FindKeptEntry(msg_id)) {
-      SetEntryTime(entry, time);
-    }
-  }
-  void DisconnectHistorySignals() override {}
-  void ConnectHistorySignals() override {}
   BaseBubbleForm* CreateRichTextContent(const RichTextBubbleInfo& info) override {
     return MakeContent("text", info);
   }
@@ -81,7 +65,6 @@ private:
   }
   BaseBubbleForm* MakeContent(const std::string& kind, const BaseBubbleInfo& info) {
     ++contents_made[kind];
-    IndexContent(info.GetMessageId());
     return new FakeContent(info, log, this);
   }
 };

@@ -97,7 +97,7 @@ protected:
     return new FakeRow("right", this);
   }
   BaseBubbleForm* CreateCalloutContent(const CalloutBubbleInfo& info) override {
-    return Indexed(new FakeContent(info, rows, this), info);
+    return new FakeContent(info, rows, this);
   }
   BaseBubbleForm* CreateErrorBookContent(const ErrorBookBubbleInfo& /*info*/) override {
     return nullptr;

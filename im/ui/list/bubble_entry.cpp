@@ -3,8 +3,9 @@
 #include "im/ui/bubble/base_chat_bubble.h"
 #include "im/ui/list/bubble_record_kinds.h"
 
-std::unique_ptr<BubbleEntry> BubbleEntry::ForMessage(const BaseBubbleInfo& record) {
-  auto entry = std::make_unique<BubbleEntry>();
+std::unique_ptr<BubbleEntry> BubbleEntry::ForMessage(const BaseBubbleInfo& record,
+                                                     std::string key) {
+  auto entry = std::make_unique<BubbleEntry>(std::move(key));
   entry->record =
       VisitBubbleRecord(record, [](const auto& info) -> std::unique_ptr<BaseBubbleInfo> {
         return std::make_unique<std::decay_t<decltype(info)>>(info);
@@ -16,11 +17,10 @@ std::unique_ptr<BubbleEntry> BubbleEntry::ForMessage(const BaseBubbleInfo& recor
 std::unique_ptr<BubbleEntry> BubbleEntry::ForTimeLabel(int64_t time, int height) {
   auto entry = std::make_unique<BubbleEntry>();
   entry->time = time;
-  entry->height = height;
-  entry->measured = true;
+  entry->SetKnownHeight(height);
   return entry;
 }
 
-BaseChatBubble* BubbleEntry::Row() const {
-  return IsMessage() ? static_cast<BaseChatBubble*>(widget.data()) : nullptr;
+BaseChatBubble* BubbleEntry::MessageRow() const {
+  return IsMessage() ? static_cast<BaseChatBubble*>(Row()) : nullptr;
 }

@@ -13,6 +13,7 @@ constexpr int kChatRoomLineSpacing = 7;
 }  // namespace
 
 ChatRoomBubbleListForm::ChatRoomBubbleListForm(QWidget* parent) : BaseBubbleListForm(parent) {
+  SetKeepsMessageIds(false);
   SetLineSpacing(0, kChatRoomLineSpacing);
 }
 
@@ -28,50 +29,10 @@ BaseChatBubble* ChatRoomBubbleListForm::CreateRightBubble(const std::string& /*s
   return new ChatRoomRightBubbleForm(sender, this);
 }
 
-void ChatRoomBubbleListForm::KeepBubble(const std::string& /*msg_id*/, BubbleEntry* /*entry*/) {}
-
-void ChatRoomBubbleListForm::CreateHistoryButton() {}
-
-void ChatRoomBubbleListForm::RemoveBubble(const std::string& /*msg_id*/) {}
-
-BubbleEntry* ChatRoomBubbleListForm::InsertBubble(std::unique_ptr<BubbleEntry> entry,
-                                                  bool /*live*/) {
-  return InsertEntry(EntryCount(), std::move(entry));
-}
-
-bool ChatRoomBubbleListForm::IsNewMessage(const std::string& /*msg_id*/) { return true; }
-
-void ChatRoomBubbleListForm::UpdateBubbleTime(const std::string& /*msg_id*/, int64_t /*time*/) {}
-
-void ChatRoomBubbleListForm::DisconnectHistorySignals() {}
-
-void ChatRoomBubbleListForm::ConnectHistorySignals() {}
-
 BaseBubbleForm* ChatRoomBubbleListForm::CreateRichTextContent(const RichTextBubbleInfo& info) {
   return new ChatRoomRichTextBubbleForm(info, this);
 }
 
-BaseBubbleForm* ChatRoomBubbleListForm::CreateImageContent(const ImageBubbleInfo& /*info*/) {
-  return nullptr;
-}
-
-BaseBubbleForm* ChatRoomBubbleListForm::CreateAudioContent(const AudioBubbleInfo& /*info*/) {
-  return nullptr;
-}
-
-BaseBubbleForm* ChatRoomBubbleListForm::CreateFileContent(const FileBubbleInfo& /*info*/) {
-  return nullptr;
-}
-
-BaseBubbleForm* ChatRoomBubbleListForm::CreateCalloutContent(const CalloutBubbleInfo& /*info*/) {
-  return nullptr;
-}
-
 BaseBubbleForm* ChatRoomBubbleListForm::CreateSystemContent(const SystemBubbleInfo& info) {
   return new ChatRoomSystemBubbleForm(info, this);
-}
-
-BaseBubbleForm* ChatRoomBubbleListForm::CreateErrorBookContent(
-    const ErrorBookBubbleInfo& /*info*/) {
-  return nullptr;
 }

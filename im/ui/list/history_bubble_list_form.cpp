@@ -40,7 +40,8 @@ HistoryBubbleListForm::HistoryBubbleListForm(const std::string& session_id, int 
 }
 
 void HistoryBubbleListForm::SlotScrollListValueChanged(int value) {
-  if (value == GetVerticalScrollBar()->minimum()) {
+  // An emptied list comes to the top by itself; that asks for nothing.
+  if (value == GetVerticalScrollBar()->minimum() && EntryCount() > 0) {
     SlotClickedButtonHistory();
   }
 }
@@ -57,17 +58,13 @@ void HistoryBubbleListForm::SlotClickedButtonHistory() {
 }
 
 void HistoryBubbleListForm::SlotDownLoadImageSuccess(std::string local_path, std::string msg_id) {
-  BubbleEntry* entry = FindIndexedEntry(msg_id);
+  BubbleEntry* entry = FindBubble(msg_id);
   if (!entry) {
     return;
   }
   entry->picture_arrived = true;
   entry->picture_path = local_path;
   ShowArrivedPicture(entry, qobject_cast<ImageBubbleForm*>(entry->content.data()));
-}
-
-void HistoryBubbleListForm::KeepBubble(const std::string& msg_id, BubbleEntry* entry) {
-  KeepEntry(msg_id, entry);
 }
 
 void HistoryBubbleListForm::CreateHistoryButton() {
@@ -78,10 +75,6 @@ void HistoryBubbleListForm::CreateHistoryButton() {
   button->setStyle(style());
   button->setCursor(Qt::PointingHandCursor);
   SetHistoryButton(button);
-}
-
-void HistoryBubbleListForm::RemoveBubble(const std::string& msg_id) {
-  RemoveEntry(FindKeptEntry(msg_id));
 }
 
 BubbleEntry* HistoryBubbleListForm::InsertBubble(std::unique_ptr<BubbleEntry> entry, bool live) {
@@ -113,29 +106,11 @@ BubbleEntry* HistoryBubbleListForm::InsertBubble(std::unique_ptr<BubbleEntry> en
   return placed;
 }
 
-bool HistoryBubbleListForm::IsNewMessage(const std::string& msg_id) {
-  return FindKeptEntry(msg_id) == nullptr;
-}
-
 void HistoryBubbleListForm::UpdateBubbleTime(const std::string& msg_id, int64_t time) {
-  if (BubbleEntry* entry = FindKeptEntry(msg_id)) {
-    SetEntryTime(entry, time);
+  if (FindBubble(msg_id)) {
+    BaseBubbleListForm::UpdateBubbleTime(msg_id, time);
     latest_time_ = std::max(latest_time_, time);
   }
-}
-
-void HistoryBubbleListForm::DisconnectHistorySignals() {
-  disconnect(GetVerticalScrollBar(), &QScrollBar::valueChanged, this,
-             &HistoryBubbleListForm::SlotScrollListValueChanged);
-  disconnect(GetHistoryButton(), &QPushButton::clicked, this,
-             &HistoryBubbleListForm::SlotClickedButtonHistory);
-}
-
-void HistoryBubbleListForm::ConnectHistorySignals() {
-  connect(GetVerticalScrollBar(), &QScrollBar::valueChanged, this,
-          &HistoryBubbleListForm::SlotScrollListValueChanged);
-  connect(GetHistoryButton(), &QPushButton::clicked, this,
-          &HistoryBubbleListForm::SlotClickedButtonHistory);
 }
 
 QWidget* HistoryBubbleListForm::CreateTimeLabel(int64_t time) {
@@ -148,7 +123,7 @@ QWidget* HistoryBubbleListForm::CreateTimeLabel(int64_t time) {
 }
 
 BaseBubbleForm* HistoryBubbleListForm::CreateRichTextContent(const RichTextBubbleInfo& info) {
-  return Indexed(new RichTextBubbleForm(info, this), info);
+  return new RichTextBubbleForm(info, this);
 }
 
 BaseBubbleForm* HistoryBubbleListForm::CreateImageContent(const ImageBubbleInfo& info) {
@@ -164,36 +139,27 @@ BaseBubbleForm* HistoryBubbleListForm::CreateImageContent(const ImageBubbleInfo&
 }
 
 BaseBubbleForm* HistoryBubbleListForm::CreateAudioContent(const AudioBubbleInfo& info) {
-  return Indexed(new AudioBubbleForm(info, this), info);
+  return new AudioBubbleForm(info, this);
 }
 
 BaseBubbleForm* HistoryBubbleListForm::CreateFileContent(const FileBubbleInfo& info) {
   // The row takes it when it gets the content.
-  return Indexed(new FileBubbleForm(info), info);
+  return new FileBubbleForm(info);
 }
 
 BaseBubbleForm* HistoryBubbleListForm::CreateCalloutContent(const CalloutBubbleInfo& info) {
-  return Indexed(new CalloutBubbleForm(info, this), info);
+  return new CalloutBubbleForm(info, this);
 }
 
 BaseBubbleForm* HistoryBubbleListForm::CreateSystemContent(const SystemBubbleInfo& info) {
-  return Indexed(new SystemBubbleForm(info, this), info);
-}
-
-BaseBubbleForm* HistoryBubbleListForm::Indexed(BaseBubbleForm* content,
-                                               const BaseBubbleInfo& info) {
-  IndexContent(info.GetMessageId());
-  return content;
+  return new SystemBubbleForm(info, this);
 }
 
 BaseBubbleForm* HistoryBubbleListForm::ShowPictureOf(ImageBubbleForm* content,
                                                      const ImageBubbleInfo& info) {
   const std::string msg_id = info.GetMessageId();
-  BubbleEntry* entry = nullptr;
-  if (!info.url.empty() || !info.GetImagePath().empty()) {
-    IndexContent(msg_id);
-    entry = FindIndexedEntry(msg_id);
-  }
+  BubbleEntry* entry =
+      info.url.empty() && info.GetImagePath().empty() ? nullptr : FindBubble(msg_id);
   if (!entry) {
     return content;
   }

@@ -36,16 +36,10 @@ protected:
   HistoryBubbleListForm(const std::string& session_id, int width, int session_type,
                         int label_height);
 
-  void KeepBubble(const std::string& msg_id, BubbleEntry* entry) override;
-  void CreateHistoryButton() override;
-  void RemoveBubble(const std::string& msg_id) override;
   BubbleEntry* InsertBubble(std::unique_ptr<BubbleEntry> entry, bool live) override;
-  bool IsNewMessage(const std::string& msg_id) override;
   void UpdateBubbleTime(const std::string& msg_id, int64_t time) override;
-  void DisconnectHistorySignals() override;
-  void ConnectHistorySignals() override;
   QWidget* CreateTimeLabel(int64_t time) override;
-  // The contents both lists share; each is kept under its message id.
+  // The contents both lists share.
   BaseBubbleForm* CreateRichTextContent(const RichTextBubbleInfo& info) override;
   BaseBubbleForm* CreateImageContent(const ImageBubbleInfo& info) override;
   BaseBubbleForm* CreateAudioContent(const AudioBubbleInfo& info) override;
@@ -53,11 +47,10 @@ protected:
   BaseBubbleForm* CreateCalloutContent(const CalloutBubbleInfo& info) override;
   BaseBubbleForm* CreateSystemContent(const SystemBubbleInfo& info) override;
 
-  BaseBubbleForm* Indexed(BaseBubbleForm* content, const BaseBubbleInfo& info);
-
 private:
-  // Indexes a picture content and shows its picture: fetched from its URL, else its
-  // local file; without either it stays empty and unindexed.
+  void CreateHistoryButton();
+  // Shows a picture content's picture: fetched from its URL, else its local file;
+  // without either it stays empty.
   BaseBubbleForm* ShowPictureOf(ImageBubbleForm* content, const ImageBubbleInfo& info);
   size_t FindTimePosition(int64_t time) const;
   void InsertTimeLabel(size_t index, int64_t time);

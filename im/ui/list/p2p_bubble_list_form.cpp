@@ -29,5 +29,5 @@ BaseChatBubble* P2PBubbleListForm::CreateRightBubble(const std::string& /*sessio
 }
 
 BaseBubbleForm* P2PBubbleListForm::CreateErrorBookContent(const ErrorBookBubbleInfo& info) {
-  return Indexed(new ErrorBookTipBubbleForm(info, this), info);
+  return new ErrorBookTipBubbleForm(info, this);
 }

@@ -25,7 +25,3 @@ BaseChatBubble* TeamBubbleListForm::CreateRightBubble(const std::string& /*sessi
                                                       const std::string& sender) {
   return new TeamRightBubbleForm(sender, this);
 }
-
-BaseBubbleForm* TeamBubbleListForm::CreateErrorBookContent(const ErrorBookBubbleInfo& /*info*/) {
-  return nullptr;
-}

@@ -4,7 +4,8 @@
 
 #include "im/ui/list/history_bubble_list_form.h"
 
-// The list of a team chat; its session id is the team id.
+// The list of a team chat; its session id is the team id. It shows error-book
+// reminders as rows without content.
 class TeamBubbleListForm : public HistoryBubbleListForm {
   Q_OBJECT
 
@@ -18,6 +19,4 @@ protected:
   BaseChatBubble* CreateMiddleBubble() override;
   BaseChatBubble* CreateRightBubble(const std::string& session_id,
                                     const std::string& sender) override;
-  // A team shows error-book reminders as empty rows.
-  BaseBubbleForm* CreateErrorBookContent(const ErrorBookBubbleInfo& info) override;
 };

@@ -1,0 +1,214 @@
+#include "ui_kit/windowed_row_list.h"
+
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kView = 200;
+
+// A line that knows how tall its row will be; 0 makes no row.
+struct Line : RowListEntry {
+  Line(std::string key, int row_height) : RowListEntry(std::move(key)), row_height(row_height) {}
+  int row_height;
+};
+
+class LineFactory : public RowFactory {
+public:
+  QWidget* MakeRow(RowListEntry& entry, QWidget* parent) override {
+    ++made;
+    const int height = static_cast<Line&>(entry).row_height;
+    if (height == 0) {
+      return nullptr;
+    }
+    auto* row = new QWidget(parent);
+    row->setFixedSize(100, height);
+    return row;
+  }
+
+  int made = 0;
+};
+
+class WindowedRowListTest : public ::testing::Test {
+protected:
+  WindowedRowListTest() : list_(&factory_) {
+    list_.resize(300, kView);
+    list_.show();
+  }
+
+  // Appends count lines keyed "k<n>"; heights take turns from the given ones.
+  void Fill(int count, std::vector<int> heights) {
+    for (int i = 0; i < count; ++i) {
+      list_.Append(std::make_unique<Line>("k" + std::to_string(i), heights[i % heights.size()]));
+    }
+    list_.LayOut();
+  }
+
+  QScrollBar* Bar() { return list_.verticalScrollBar(); }
+  // Where the row stands in the view.
+  int SeenAt(const QWidget* row) { return row->mapTo(list_.viewport(), QPoint()).y(); }
+
+  // Every entry whose line lies within half a screen of the view has a row, and
+  // no row lies beyond two screens above or three below.
+  void ExpectRowsOnlyNearTheView(const char* where) {
+    const int value = Bar()->value();
+    for (size_t i = 0; i < list_.EntryCount(); ++i) {
+      const RowListEntry* entry = list_.EntryAt(i);
+      const int top = entry->Top();
+      const int bottom = top + entry->Height();
+      if (bottom > value - kView / 2 && top < value + kView + kView / 2) {
+        EXPECT_NE(entry->Row(), nullptr) << where << ": entry " << i;
+      }
+      if (bottom < value - 2 * kView || top > value + 3 * kView) {
+        EXPECT_EQ(entry->Row(), nullptr) << where << ": entry " << i;
+      }
+    }
+  }
+
+  LineFactory factory_;
+  WindowedRowList list_;
+};
+
+TEST_F(WindowedRowListTest, RowsExistOnlyNearTheViewWhereverItStands) {
+  Fill(2000, {20, 45, 30});
+  ASSERT_EQ(Bar()->value(), 0);
+  ExpectRowsOnlyNearTheView("top");
+  EXPECT_EQ(list_.EntryAt(1999)->Row(), nullptr);
+
+  Bar()->setValue(Bar()->maximum() / 2);
+  ExpectRowsOnlyNearTheView("middle");
+  EXPECT_EQ(list_.EntryAt(0)->Row(), nullptr) << "the first row was dropped";
+
+  Bar()->setValue(Bar()->maximum());
+  ExpectRowsOnlyNearTheView("bottom");
+  EXPECT_NE(list_.EntryAt(1999)->Row(), nullptr);
+  // About five screens of rows at most, whatever the length of the list.
+  EXPECT_LE(list_.LiveEntries().size(), 5u * kView / 20 + 2);
+  EXPECT_LT(factory_.made, 200);
+}
+
+TEST_F(WindowedRowListTest, TheSeenRowStaysWhileRowsAboveAreMeasuredInsertedOrRemoved) {
+  // The first rows measured set the estimate; the rows above differ from it.
+  for (int i = 0; i < 300; ++i) {
+    const int height = i >= 280 ? 20 : 20 + (i % 2) * 100;
+    list_.Append(std::make_unique<Line>("k" + std::to_string(i), height));
+  }
+  list_.LayOut();
+  Bar()->setValue(Bar()->maximum());
+  ASSERT_GT(Bar()->value(), 15 * kView);
+  // The row at the top of the view.
+  const auto seen_row = [this] {
+    for (RowListEntry* entry : list_.LiveEntries()) {
+      const int at = SeenAt(entry->Row());
+      if (at <= 0 && at + entry->Height() > 0) {
+        return entry;
+      }
+    }
+    return static_cast<RowListEntry*>(nullptr);
+  };
+
+  // Scrolling up measures the rows above one screen at a time.
+  for (int screen = 0; screen < 15; ++screen) {
+    RowListEntry* seen = seen_row();
+    ASSERT_NE(seen, nullptr) << "screen " << screen;
+    const int at = SeenAt(seen->Row());
+    Bar()->setValue(Bar()->value() - kView / 2);
+    ASSERT_NE(seen->Row(), nullptr);
+    EXPECT_EQ(SeenAt(seen->Row()), at + kView / 2) << "screen " << screen;
+  }
+
+  RowListEntry* seen = seen_row();
+  ASSERT_NE(seen, nullptr);
+  const int at = SeenAt(seen->Row());
+  for (int i = 0; i < 40; ++i) {
+    list_.Insert(0, std::make_unique<Line>("new" + std::to_string(i), 70));
+  }
+  list_.LayOut();
+  EXPECT_EQ(SeenAt(seen->Row()), at) << "after lines came above";
+  list_.Remove(list_.EntryAt(0));
+  list_.Remove(list_.Find("k1"));
+  EXPECT_EQ(SeenAt(seen->Row()), at) << "after lines above went";
+}
+
+TEST_F(WindowedRowListTest, ARowThatChangesHeightMovesTheLinesBelowIt) {
+  Fill(5, {30});
+  QWidget* first = list_.Find("k0")->Row();
+  ASSERT_NE(first, nullptr);
+  first->setFixedHeight(130);
+  EXPECT_EQ(list_.Find("k1")->Row()->y(), 130);
+  EXPECT_EQ(list_.Find("k4")->Top(), 130 + 3 * 30);
+}
+
+TEST_F(WindowedRowListTest, AtTheBottomTheViewFollowsNewLinesOnlyWhenItSticks) {
+  for (bool stick : {false, true}) {
+    list_.Clear();
+    list_.SetStickToBottom(stick);
+    Fill(30, {30});
+    Bar()->setValue(Bar()->maximum());
+    const int bottom = Bar()->value();
+    list_.Append(std::make_unique<Line>("late", 30));
+    list_.LayOut();
+    EXPECT_EQ(Bar()->value(), stick ? bottom + 30 : bottom) << "stick " << stick;
+    EXPECT_NE(list_.Find("late")->Row(), nullptr);
+  }
+}
+
+TEST_F(WindowedRowListTest, LinesAreFoundByKeyAndRemovedWithTheirRows) {
+  Fill(10, {30});
+  list_.Append(std::make_unique<Line>("", 30));
+  list_.Append(std::make_unique<Line>("k3", 40));  // the key now names the newer line
+  list_.LayOut();
+  RowListEntry* newer = list_.EntryAt(11);
+  EXPECT_EQ(list_.Find("k3"), newer);
+  EXPECT_EQ(list_.Find(""), nullptr);
+  EXPECT_EQ(list_.Find("k99"), nullptr);
+
+  QPointer<QWidget> row = list_.Find("k2")->Row();
+  ASSERT_FALSE(row.isNull());
+  list_.Remove(list_.Find("k2"));
+  EXPECT_TRUE(row.isNull());
+  EXPECT_EQ(list_.Find("k2"), nullptr);
+  EXPECT_EQ(list_.EntryCount(), 11u);
+  EXPECT_EQ(list_.Find("k4")->Top(), 3 * 30) << "the lines below move up";
+
+  list_.Remove(nullptr);
+  Line stranger("k5", 30);
+  list_.Remove(&stranger);
+  EXPECT_EQ(list_.EntryCount(), 11u);
+
+  list_.Remove(newer);
+  EXPECT_EQ(list_.Find("k3"), nullptr) << "the key goes with the line it names";
+
+  list_.Clear();
+  EXPECT_EQ(list_.EntryCount(), 0u);
+  EXPECT_EQ(list_.Find("k4"), nullptr);
+  EXPECT_TRUE(list_.LiveEntries().empty());
+  EXPECT_EQ(list_.widget()->findChildren<QWidget*>().size(), 0);
+}
+
+TEST_F(WindowedRowListTest, ALineWithoutRowTakesNoSpaceAndIsNotAskedAgain) {
+  Fill(3, {30, 0});
+  EXPECT_EQ(list_.Find("k1")->Height(), 0);
+  EXPECT_EQ(list_.Find("k2")->Row()->y(), 30);
+  const int made = factory_.made;
+  list_.LayOut();
+  EXPECT_EQ(list_.EnsureRow(list_.Find("k1")), nullptr);
+  EXPECT_EQ(factory_.made, made);
+}
+
+TEST_F(WindowedRowListTest, ARowMadeFarAwayOnDemandIsDroppedAtTheNextLayOut) {
+  Fill(500, {30});
+  RowListEntry* far = list_.Find("k499");
+  ASSERT_EQ(far->Row(), nullptr);
+  QPointer<QWidget> row = list_.EnsureRow(far);
+  ASSERT_FALSE(row.isNull());
+  EXPECT_EQ(list_.EnsureRow(far), row.data()) << "made once";
+  list_.LayOut();
+  EXPECT_TRUE(row.isNull());
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <string>
+
+// One line of a windowed row list. A list keeps its own data in a subclass; the
+// row list keeps where the line lies and, while the line is near the view, its
+// row widget.
+class RowListEntry {
+public:
+  // A non-empty key finds the entry in its list.
+  explicit RowListEntry(std::string key = std::string());
+  virtual ~RowListEntry();
+
+  RowListEntry(const RowListEntry&) = delete;
+  RowListEntry& operator=(const RowListEntry&) = delete;
+
+  const std::string& Key() const { return key_; }
+  int Top() const { return top_; }
+  int Height() const { return height_; }
+  // False while the height is an estimate (the row was never made).
+  bool IsMeasured() const { return measured_; }
+  // The row while it exists.
+  QWidget* Row() const { return row_.data(); }
+
+  // A line whose height is known before its row is made (a fixed-height label).
+  void SetKnownHeight(int height);
+
+private:
+  friend class WindowedRowList;
+
+  std::string key_;
+  int top_ = 0;
+  int height_ = 0;
+  bool measured_ = false;
+  // The factory made no row for it: it takes no space and is not asked again.
+  bool no_row_ = false;
+  QPointer<QWidget> row_;
+};

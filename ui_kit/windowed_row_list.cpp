@@ -1,0 +1,326 @@
+#include "ui_kit/windowed_row_list.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+
+// Lines stand a row's height apart until made; before any row was measured this
+// is the guess.
+constexpr int kFirstRowEstimate = 60;
+// A hidden list still makes the rows of a short view, so that it shows at once.
+constexpr int kMinViewHeight = 100;
+// Rows made or corrected in one pass may pull further rows into the view.
+constexpr int kMaxLayoutRounds = 4;
+
+}  // namespace
+
+WindowedRowList::WindowedRowList(RowFactory* factory, QWidget* parent)
+    : QScrollArea(parent), factory_(factory) {
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFrameShape(QFrame::NoFrame);
+  // The lines are placed by hand; the content widget is as tall as the model.
+  setWidgetResizable(false);
+  contents_ = new QWidget();
+  // Empty until lines arrive, so no scroll range comes and goes before then.
+  contents_->resize(0, 0);
+  setWidget(contents_);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &WindowedRowList::SlotValueChanged);
+}
+
+WindowedRowList::~WindowedRowList() {
+  // What is left of the list is going: no scroll may reach the factory any more.
+  verticalScrollBar()->disconnect(this);
+}
+
+RowListEntry* WindowedRowList::Insert(size_t index, std::unique_ptr<RowListEntry> entry) {
+  index = std::min(index, entries_.size());
+  if (!entry->measured_) {
+    entry->height_ = EstimatedRowHeight();
+  }
+  // Tops stay in order until the next lay-out measures them again.
+  entry->top_ = index < entries_.size() ? entries_[index]->top_ : total_height_;
+  RowListEntry* placed = entry.get();
+  if (!placed->key_.empty()) {
+    keys_[placed->key_] = placed;
+  }
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
+  MarkDirty(index);
+  return placed;
+}
+
+RowListEntry* WindowedRowList::Append(std::unique_ptr<RowListEntry> entry) {
+  return Insert(entries_.size(), std::move(entry));
+}
+
+RowListEntry* WindowedRowList::Find(const std::string& key) const {
+  const auto found = keys_.find(key);
+  return found == keys_.end() ? nullptr : found->second;
+}
+
+void WindowedRowList::Remove(RowListEntry* entry) {
+  const size_t position = IndexOf(entry);
+  if (position >= entries_.size()) {
+    return;
+  }
+  const auto named = keys_.find(entry->key_);
+  if (named != keys_.end() && named->second == entry) {
+    keys_.erase(named);
+  }
+  DropRow(entry);
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
+  MarkDirty(position);
+  LayOut();
+}
+
+void WindowedRowList::Clear() {
+  for (RowListEntry* entry : live_entries_) {
+    delete entry->row_.data();
+  }
+  live_entries_.clear();
+  keys_.clear();
+  entries_.clear();
+  MarkDirty(0);
+  UpdateTops();
+  ResizeContents();
+  verticalScrollBar()->setValue(0);
+}
+
+QWidget* WindowedRowList::EnsureRow(RowListEntry* entry) {
+  if (!entry) {
+    return nullptr;
+  }
+  if (!entry->row_ && !entry->no_row_ && MakeRow(entry)) {
+    MarkDirty(IndexOf(entry));
+  }
+  return entry->Row();
+}
+
+void WindowedRowList::SetHeader(QWidget* header) {
+  header_ = header;
+  header->setParent(contents_);
+  header->move(left_margin_, 0);
+  header->show();
+  MarkDirty(0);
+  LayOut();
+}
+
+void WindowedRowList::SetLineSpacing(int left_margin, int spacing) {
+  left_margin_ = left_margin;
+  spacing_ = spacing;
+  if (header_) {
+    header_->move(left_margin_, 0);
+  }
+  MarkDirty(0);
+  LayOut();
+}
+
+void WindowedRowList::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  LayOut();
+}
+
+bool WindowedRowList::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched != contents_ && !making_row_) {
+    FollowRowHeight(watched);
+  }
+  return QScrollArea::eventFilter(watched, event);
+}
+
+void WindowedRowList::SlotValueChanged(int value) {
+  at_bottom_ = value == verticalScrollBar()->maximum();
+  LayOut();
+}
+
+void WindowedRowList::FollowRowHeight(const QObject* row) {
+  // A row that grows or shrinks after it was made (a picture, a file's state)
+  // moves the lines below it.
+  const auto found = std::find_if(live_entries_.begin(), live_entries_.end(),
+                                  [row](const RowListEntry* entry) { return entry->row_ == row; });
+  if (found == live_entries_.end() || (*found)->height_ == (*found)->row_->height()) {
+    return;
+  }
+  (*found)->height_ = (*found)->row_->height();
+  MarkDirty(IndexOf(*found));
+  LayOut();
+}
+
+bool WindowedRowList::MakeRow(RowListEntry* entry) {
+  making_row_ = true;
+  QWidget* row = factory_->MakeRow(*entry, contents_);
+  if (!row) {
+    making_row_ = false;
+    const bool changed = entry->height_ != 0;
+    entry->no_row_ = true;
+    entry->height_ = 0;
+    entry->measured_ = true;
+    return changed;
+  }
+  if (row->parentWidget() != contents_) {
+    row->setParent(contents_);
+  }
+  row->installEventFilter(this);
+  entry->row_ = row;
+  live_entries_.push_back(entry);
+  row->show();
+  making_row_ = false;
+  const int height = row->height();
+  if (!entry->measured_) {
+    measured_sum_ += height;
+    ++measured_count_;
+  }
+  const bool changed = height != entry->height_;
+  entry->height_ = height;
+  entry->measured_ = true;
+  return changed;
+}
+
+void WindowedRowList::DropRow(RowListEntry* entry) {
+  if (!entry->row_) {
+    return;
+  }
+  delete entry->row_.data();
+  live_entries_.erase(std::remove(live_entries_.begin(), live_entries_.end(), entry),
+                      live_entries_.end());
+}
+
+void WindowedRowList::LayOut(bool keep_view) {
+  if (laying_out_) {
+    return;
+  }
+  laying_out_ = true;
+  QScrollBar* bar = verticalScrollBar();
+  const ViewAnchor before = CaptureAnchor();
+  UpdateTops();
+  if (keep_view) {
+    ResizeKeepingView(before);
+  } else {
+    ResizeContents();
+  }
+  for (int round = 0; round < kMaxLayoutRounds; ++round) {
+    const int value = bar->value();
+    const ViewAnchor anchor = CaptureAnchor();
+    const bool corrected = MakeRowsInView();
+    DropRowsFarAway();
+    if (corrected) {
+      UpdateTops();
+      ResizeKeepingView(anchor);
+    }
+    if (!corrected && bar->value() == value) {
+      break;
+    }
+  }
+  PlaceRows();
+  laying_out_ = false;
+}
+
+WindowedRowList::ViewAnchor WindowedRowList::CaptureAnchor() const {
+  // The first line in view that the user has already seen; rows made now, above
+  // or below it, must not move it.
+  const int value = verticalScrollBar()->value();
+  const size_t first = FirstEntryBelow(value);
+  for (size_t i = first; i < entries_.size() && entries_[i]->top_ < value + ViewHeight(); ++i) {
+    if (entries_[i]->row_) {
+      return {entries_[i].get(), value - entries_[i]->top_};
+    }
+  }
+  if (first >= entries_.size()) {
+    return {};
+  }
+  return {entries_[first].get(), value - entries_[first]->top_};
+}
+
+void WindowedRowList::ResizeKeepingView(const ViewAnchor& anchor) {
+  const bool to_bottom = stick_to_bottom_ && at_bottom_;
+  holding_view_ = true;
+  ResizeContents();
+  holding_view_ = false;
+  QScrollBar* bar = verticalScrollBar();
+  if (to_bottom) {
+    bar->setValue(bar->maximum());
+  } else if (anchor.entry) {
+    bar->setValue(anchor.entry->top_ + anchor.offset);
+  }
+}
+
+bool WindowedRowList::MakeRowsInView() {
+  const int view = ViewHeight();
+  const int value = verticalScrollBar()->value();
+  const int to = value + view + view / 2;
+  bool corrected = false;
+  for (size_t i = FirstEntryBelow(value - view / 2); i < entries_.size() && entries_[i]->top_ < to;
+       ++i) {
+    RowListEntry* entry = entries_[i].get();
+    if (!entry->row_ && !entry->no_row_ && MakeRow(entry)) {
+      MarkDirty(i);
+      corrected = true;
+    }
+  }
+  return corrected;
+}
+
+void WindowedRowList::DropRowsFarAway() {
+  const int view = ViewHeight();
+  const int value = verticalScrollBar()->value();
+  const int keep_from = value - 2 * view;
+  const int keep_to = value + 3 * view;
+  std::vector<RowListEntry*> far;
+  for (RowListEntry* entry : live_entries_) {
+    if (entry->top_ + entry->height_ < keep_from || entry->top_ > keep_to) {
+      far.push_back(entry);
+    }
+  }
+  for (RowListEntry* entry : far) {
+    DropRow(entry);
+  }
+}
+
+void WindowedRowList::PlaceRows() {
+  for (RowListEntry* entry : live_entries_) {
+    entry->row_->move(left_margin_, entry->top_);
+  }
+}
+
+void WindowedRowList::UpdateTops() {
+  int y = HeaderHeight();
+  if (dirty_from_ > 0 && dirty_from_ <= entries_.size()) {
+    const RowListEntry* previous = entries_[dirty_from_ - 1].get();
+    y = previous->top_ + previous->height_ + spacing_;
+  }
+  for (size_t i = dirty_from_; i < entries_.size(); ++i) {
+    entries_[i]->top_ = y;
+    y += entries_[i]->height_ + spacing_;
+  }
+  total_height_ = y;
+  dirty_from_ = entries_.size();
+}
+
+void WindowedRowList::ResizeContents() {
+  // A short list still fills the view with the list's background.
+  contents_->resize(viewport()->width(), std::max(total_height_, viewport()->height()));
+}
+
+size_t WindowedRowList::FirstEntryBelow(int y) const {
+  const auto found = std::partition_point(entries_.begin(), entries_.end(), [y](const auto& entry) {
+    return entry->top_ + entry->height_ <= y;
+  });
+  return static_cast<size_t>(found - entries_.begin());
+}
+
+int WindowedRowList::HeaderHeight() const { return header_ ? header_->height() + spacing_ : 0; }
+
+int WindowedRowList::EstimatedRowHeight() const {
+  return measured_count_ > 0 ? static_cast<int>(measured_sum_ / measured_count_)
+                             : kFirstRowEstimate;
+}
+
+int WindowedRowList::ViewHeight() const { return std::max(viewport()->height(), kMinViewHeight); }
+
+size_t WindowedRowList::IndexOf(const RowListEntry* entry) const {
+  const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                  [entry](const auto& owned) { return owned.get() == entry; });
+  return static_cast<size_t>(found - entries_.begin());
+}
+
+void WindowedRowList::MarkDirty(size_t index) { dirty_from_ = std::min(dirty_from_, index); }

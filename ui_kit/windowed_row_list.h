@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QScrollArea>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ui_kit/row_factory.h"
+#include "ui_kit/row_list_entry.h"
+
+// A scrolling column for long lists. Every line is an entry of an ordered model
+// with an estimated, later measured height; row widgets exist only for the
+// entries near the view: made within half a screen of it, dropped beyond two
+// screens above or three below. While rows are made, measured or removed and
+// entries come or go, the rows the user sees stay where they are.
+class WindowedRowList : public QScrollArea {
+  Q_OBJECT
+
+public:
+  // The factory must outlive the list's rows.
+  explicit WindowedRowList(RowFactory* factory, QWidget* parent = nullptr);
+  ~WindowedRowList() override;
+
+  // The model, top to bottom. Changes take effect at the next LayOut.
+  size_t EntryCount() const { return entries_.size(); }
+  RowListEntry* EntryAt(size_t index) const { return entries_[index].get(); }
+  // Puts entry at index (at the end when index is beyond it). A key that names
+  // another entry names the new one from now on.
+  RowListEntry* Insert(size_t index, std::unique_ptr<RowListEntry> entry);
+  RowListEntry* Append(std::unique_ptr<RowListEntry> entry);
+  RowListEntry* Find(const std::string& key) const;
+  // Takes the entry and its row out and lays out; null or a stranger changes nothing.
+  void Remove(RowListEntry* entry);
+  // Removes every entry and shows the top.
+  void Clear();
+
+  // Brings the rows in step with the model and the view. With keep_view the
+  // lines the user sees stay where they are (or the bottom stays in view, see
+  // SetStickToBottom); without it only the scroll range follows the model, and
+  // whoever watches the range decides where the view goes.
+  void LayOut(bool keep_view = true);
+  // Makes the entry's row now, wherever it lies (a row that must show something
+  // at once); a later lay-out drops it again when it is far from the view.
+  QWidget* EnsureRow(RowListEntry* entry);
+
+  // A widget above the first line (a button, a title); the list owns it.
+  void SetHeader(QWidget* header);
+  // Left margin of every line and the gap between lines.
+  void SetLineSpacing(int left_margin, int spacing);
+  // A view that is at the bottom stays at the bottom while lines change.
+  void SetStickToBottom(bool stick) { stick_to_bottom_ = stick; }
+  // Whether the view was at the bottom at the last scroll.
+  bool IsAtBottom() const { return at_bottom_; }
+  // True while the list itself moves the range to hold the view still.
+  bool IsHoldingView() const { return holding_view_; }
+  // The entries whose rows exist, in the order their rows were made.
+  const std::vector<RowListEntry*>& LiveEntries() const { return live_entries_; }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  // Where the view stands: the first line it shows and how far into it.
+  struct ViewAnchor {
+    RowListEntry* entry = nullptr;
+    int offset = 0;
+  };
+
+  void SlotValueChanged(int value);
+  // Makes the row of an entry; returns true when its height changed.
+  bool MakeRow(RowListEntry* entry);
+  void DropRow(RowListEntry* entry);
+  void FollowRowHeight(const QObject* row);
+  ViewAnchor CaptureAnchor() const;
+  void ResizeKeepingView(const ViewAnchor& anchor);
+  bool MakeRowsInView();
+  void DropRowsFarAway();
+  void PlaceRows();
+  void UpdateTops();
+  void ResizeContents();
+  size_t FirstEntryBelow(int y) const;
+  int HeaderHeight() const;
+  int EstimatedRowHeight() const;
+  int ViewHeight() const;
+  // The entry's place in the model, or the model's size when it is not there.
+  size_t IndexOf(const RowListEntry* entry) const;
+  void MarkDirty(size_t index);
+
+  RowFactory* factory_;
+  QWidget* contents_ = nullptr;
+  QWidget* header_ = nullptr;
+  std::vector<std::unique_ptr<RowListEntry>> entries_;
+  std::unordered_map<std::string, RowListEntry*> keys_;
+  std::vector<RowListEntry*> live_entries_;
+  bool stick_to_bottom_ = false;
+  bool at_bottom_ = true;
+  bool holding_view_ = false;
+  bool laying_out_ = false;
+  bool making_row_ = false;
+  // Tops from this entry on are stale.
+  size_t dirty_from_ = 0;
+  int total_height_ = 0;
+  int left_margin_ = 0;
+  int spacing_ = 0;
+  int64_t measured_sum_ = 0;
+  int measured_count_ = 0;
+};
