@@ -17,6 +17,7 @@
 #include "login/third_party_logins.h"
 #include "service/api_settings.h"
 #include "service/current_user_info.h"
+#include "shell/startup/start_up_plan.h"
 #include "ui_kit/message_facade.h"
 
 namespace {
@@ -119,3 +120,5 @@ void StartCalls() {
   FillRingHooks(hooks);
   VexaInviteManager::GetInstance();
 }
+
+void FillCallSteps(StartUpPlan& plan) { plan.Set(StartUpStep::kCallAndLessonManagers, &StartCalls); }

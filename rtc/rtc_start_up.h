@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/app_config_file.h"
+
+class StartUpPlan;
+
 // Loads the ZEGO bridge library from the program's folder; without it the
 // program runs on without ZEGO.
 void LoadZegoBridge();
@@ -15,3 +19,10 @@ void UnloadZegoBridge();
 // Serves the NetEase chat channel's rooms and devices from the IM layer's room
 // manager; after the IM SDK started.
 void InstallNimChatChannelRooms();
+
+// The bridge loads right after the splash and learns the application's id and
+// sign once server time and the hosts are settled; it is unloaded last.
+void FillZegoSteps(StartUpPlan& plan, const AppConfigFile::Values& values);
+// Signalling reaches other parties through the configured hub; the main window
+// starts the media engine once per sign-in.
+void FillAgoraSteps(StartUpPlan& plan, const AppConfigFile::Values& values);

@@ -7,6 +7,7 @@
 #include "foundation/constants.h"
 #include "foundation/global_setting.h"
 #include "foundation/literal_text.h"
+#include "foundation/process_util.h"
 #include "foundation/system_report.h"
 #include "foundation/user_folders.h"
 #include "foundation/widgets/primary_screen_size.h"
@@ -14,6 +15,7 @@
 #include "foundation/widgets/style_sheet.h"
 #include "platform/cef/cef_host_policy.h"
 #include "platform/cef/cef_manager.h"
+#include "shell/main_window/main_window_services.h"
 #include "shell/startup/crash_restart.h"
 #include "shell/startup/meta_type_list.h"
 #include "shell/startup/service_start_up.h"
@@ -30,6 +32,14 @@ constexpr char16_t kAppFolderName[] = u"Vexalore";
 constexpr int kTeacherClient = 1;
 constexpr char kSplashImage[] = "res/images/image_common/splash.png";
 constexpr char kStyleSheetFolder[] = "res/qss/qss_default/";
+
+// The main window restarts and quits the program itself.
+void FillProgramServices() {
+  MainWindowServices& services = GetMainWindowServices();
+  services.restart_program.Set(
+      [](const QStringList& arguments) { StartNewInstance(arguments.mid(1)); });
+  services.quit_program.Set([] { QCoreApplication::quit(); });
+}
 
 }  // namespace
 
@@ -58,13 +68,14 @@ void ShellStartUp::FillSteps(StartUpPlan& plan) {
   FillServiceSteps(plan);
   plan.Set(StartUpStep::kCrashDumps, [this] { InstallCrashDumps(arguments_, config_path_); });
   plan.Set(ShutDownStep::kCacheCleaning, [] { CacheCleaner::GetInstance().CleanIfDue(); });
+  FillProgramServices();
 }
 
 void ShellStartUp::FillWindowSteps(StartUpPlan& plan) {
   plan.Set(StartUpStep::kSplash, [this] {
     splash_pixmap_ = QPixmap(QString::fromLatin1(kSplashImage));
     splash_ = std::make_unique<StartUpWindow>(splash_pixmap_);
-    splash_->show();
+    splash_->ShowPainted();
   });
   plan.Set(StartUpStep::kBrowser, [] {
     SetServiceHostPolicy(&IsConfiguredServiceOrigin);
