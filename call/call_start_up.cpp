@@ -13,11 +13,13 @@
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
 #include "lesson/core/class_online_manager.h"
+#include "lesson/core/lesson_core_start_up.h"
 #include "login/login_account_info.h"
 #include "login/login_manager.h"
 #include "login/third_party_logins.h"
 #include "service/api_settings.h"
 #include "service/current_user_info.h"
+#include "shell/startup/start_up_plan.h"
 #include "ui_kit/message_facade.h"
 
 namespace {
@@ -118,4 +120,11 @@ void StartCalls() {
   FillWindowHooks(hooks);
   FillRingHooks(hooks);
   VexaInviteManager::GetInstance();
+}
+
+void FillCallSteps(StartUpPlan& plan) {
+  plan.Set(StartUpStep::kCallAndLessonManagers, [] {
+    StartLessonManagers();
+    StartCalls();
+  });
 }

@@ -2,6 +2,13 @@
 
 add_compile_options(-Wall -Wextra)
 
+# lld links the large instrumented programs several times faster than ld.bfd.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VEXA_HAS_LLD)
+if(VEXA_HAS_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(VEXA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

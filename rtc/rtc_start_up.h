@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/app_config_file.h"
+
+class StartUpPlan;
+
 // Loads the ZEGO bridge library from the program's folder; without it the
 // program runs on without ZEGO.
 void LoadZegoBridge();
@@ -15,13 +19,16 @@ void UnloadZegoBridge();
 // Serves the NetEase chat channel's rooms and devices from the IM layer's room
 // manager; after the IM SDK started.
 void InstallNimChatChannelRooms();
+
+// The bridge loads right after the splash and learns the application's id and
+// sign once server time and the hosts are settled; it is unloaded last.
+void FillZegoSteps(StartUpPlan& plan, const AppConfigFile::Values& values);
+// Signalling reaches other parties through the configured hub; the main window
+// starts the media engine once per sign-in.
+void FillAgoraSteps(StartUpPlan& plan, const AppConfigFile::Values& values);
 // Signalling and the media engine's device manager take the one configured
 // Agora application id; the engine a device manager rebuilds needs it too.
 void SetAgoraAppId(const std::string& app_id);
-// Where the Agora media engine meets other parties: the hub address and the CA
-// file that verifies it; set once at start-up, with Agora signalling's.
-void SetAgoraMediaHub(const std::string& hub_address, const std::string& ca_file);
-// The main window starts the Agora media engine after sign-in, as the signed-in
-// teacher's Agora user with her signalling key; its log goes to log_path.
-void StartAgoraEngine(const std::string& app_id, const std::string& agora_user,
-                      const std::string& signal_key, const std::u16string& log_path);
+// Starts the Agora media engine after sign-in as the signed-in teacher's Agora
+// user with her signalling key, at the hub the start-up step named.
+void StartAgoraEngine(const std::string& agora_user, const std::string& signal_key);

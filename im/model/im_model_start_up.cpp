@@ -2,13 +2,18 @@
 
 #include "call/call_start_up.h"
 #include "call/vexa_invite_manager.h"
+#include "foundation/app_config.h"
 #include "im/model/chat_controller.h"
 #include "im/model/im_controller.h"
 #include "im/model/im_user_context.h"
 #include "im/model/user_cache_adapter.h"
 #include "im/model/voice_adapter.h"
+#include "im/service/manager/msg_filter_manager.h"
+#include "im/service/manager/nim_init_manager.h"
 #include "im/service/manager/user_cache.h"
+#include "rtc/rtc_start_up.h"
 #include "shell/main_window/main_window_services.h"
+#include "shell/startup/start_up_plan.h"
 
 namespace {
 
@@ -43,5 +48,20 @@ void InitImController() {
 }
 
 }  // namespace
+
+void FillImSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
+  plan.Set(StartUpStep::kImSdk, [values] {
+    nim::SDKConfig sdk;
+    sdk.hub_address = values.hub_address;
+    sdk.ca_file = values.ca_file;
+    sdk.db_encrypt_key = values.local_db_key;
+    NimInitManager::GetInstance()->SetSdkConfig(sdk);
+    NimInitManager::GetInstance()->InitSdk(AppConfig::GetAppKey("NIM_APPKEY"), "Vexalore");
+    InstallNimChatChannelRooms();
+  });
+  plan.Set(ShutDownStep::kImSdk, [] { NimInitManager::GetInstance()->CleanupSdk(); });
+  plan.Set(StartUpStep::kImMessageFilter,
+           [] { MsgFilterManager::GetInstance()->AddFilterAccount("vexa@vexa_admin"); });
+}
 
 void StartImModel() { GetMainWindowServices().init_im_controller.Set(&InitImController); }

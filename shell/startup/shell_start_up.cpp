@@ -14,6 +14,7 @@
 #include "foundation/widgets/style_sheet.h"
 #include "platform/cef/cef_host_policy.h"
 #include "platform/cef/cef_manager.h"
+#include "shell/main_window/main_window_services.h"
 #include "shell/startup/crash_restart.h"
 #include "shell/startup/meta_type_list.h"
 #include "shell/startup/service_start_up.h"
@@ -32,6 +33,11 @@ constexpr char16_t kAppFolderName[] = u"Vexalore";
 constexpr int kTeacherClient = 1;
 constexpr char kSplashImage[] = "res/images/image_common/splash.png";
 constexpr char kStyleSheetFolder[] = "res/qss/qss_default/";
+
+// The main window quits the program itself; its restarts are the session restart's.
+void FillProgramServices() {
+  GetMainWindowServices().quit_program.Set([] { QCoreApplication::quit(); });
+}
 
 }  // namespace
 
@@ -61,6 +67,7 @@ void ShellStartUp::FillSteps(StartUpPlan& plan) {
   plan.Set(StartUpStep::kCrashDumps, [this] { InstallCrashDumps(arguments_, config_path_); });
   InstallSessionRestart(config_path_);
   plan.Set(ShutDownStep::kCacheCleaning, [] { CacheCleaner::GetInstance().CleanIfDue(); });
+  FillProgramServices();
 }
 
 void ShellStartUp::FillWindowSteps(StartUpPlan& plan) {
@@ -68,7 +75,7 @@ void ShellStartUp::FillWindowSteps(StartUpPlan& plan) {
     InstallWindowPlacement();
     splash_pixmap_ = QPixmap(QString::fromLatin1(kSplashImage));
     splash_ = std::make_unique<StartUpWindow>(splash_pixmap_);
-    splash_->show();
+    splash_->ShowPainted();
   });
   plan.Set(StartUpStep::kBrowser, [] {
     SetServiceHostPolicy(&IsConfiguredServiceOrigin);

@@ -1,8 +1,12 @@
 #include "shell/startup/start_up_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QThread>
+#include <QWindow>
 
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
@@ -14,6 +18,9 @@ constexpr int kLabelWidth = 146;
 constexpr int kLabelHeight = 20;
 constexpr int kLabelX = 320;
 constexpr int kLabelY = 363;
+// How long the window system may take to map the splash, and how often to look.
+constexpr int kExposeWaitMs = 1000;
+constexpr int kExposePollMs = 5;
 
 }  // namespace
 
@@ -30,6 +37,19 @@ StartUpWindow::StartUpWindow(const QPixmap& pixmap, std::unique_ptr<DelayTimer> 
   });
   minimum_timer_->Start(kMinimumShowMs);
   connect(this, &StartUpWindow::SignalCheckUpdateEnd, this, &StartUpWindow::SlotCheckUpdateEnd);
+}
+
+void StartUpWindow::ShowPainted() {
+  show();
+  QElapsedTimer waited;
+  waited.start();
+  while (windowHandle() != nullptr && !windowHandle()->isExposed() &&
+         waited.elapsed() < kExposeWaitMs) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(kExposePollMs);
+  }
+  // The splash screen's repaint paints at once, without an event loop.
+  repaint();
 }
 
 void StartUpWindow::StartCheckUpdate() {

@@ -25,6 +25,9 @@ public:
   explicit StartUpWindow(const QPixmap& pixmap,
                          std::unique_ptr<DelayTimer> minimum_timer = nullptr);
 
+  // Shows the splash and paints it before returning: start-up goes on for
+  // seconds without the event loop, which would leave the window unpainted.
+  void ShowPainted();
   void StartCheckUpdate();
   void CloseForCrashReport();
 

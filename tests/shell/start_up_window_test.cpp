@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -134,6 +135,22 @@ TEST_F(StartUpWindowTest, AnswerFromATaskThreadReachesTheSplashAndADeadSplashDro
   pending(false, UpdateInfo());
   QCoreApplication::processEvents();
   EXPECT_EQ(logins_, 0);
+}
+
+// Start-up runs on without the event loop after the splash shows.
+TEST_F(StartUpWindowTest, IsPaintedBeforeShowingReturns) {
+  struct PaintCounter : QObject {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+      paints += event->type() == QEvent::Paint;
+      return false;
+    }
+    int paints = 0;
+  } counter;
+  StartUpWindow splash(QPixmap(500, 400), std::make_unique<TestDelayTimer>());
+  splash.installEventFilter(&counter);
+  splash.ShowPainted();
+  EXPECT_TRUE(splash.windowHandle()->isExposed());
+  EXPECT_GE(counter.paints, 1);
 }
 
 TEST_F(StartUpWindowTest, ClickDoesNotHideIt) {
