@@ -157,6 +157,7 @@ async def control_middleware(request, handler):
             raise web.HTTPForbidden(text="the test controls take the key the service printed")
         return await handler(request)
     state["served"] += 1
+    state["served_paths"][path] = state["served_paths"].get(path, 0) + 1
     for rule in state["rules"]:
         if rule.matches(path):
             if rule.count > 0:
@@ -276,7 +277,8 @@ async def control_events(request):
 
 
 async def control_stats(request):
-    return web.json_response({"served": request.app[STATE]["served"]})
+    state = request.app[STATE]
+    return web.json_response({"served": state["served"], "paths": state["served_paths"]})
 
 
 def make_app(settings, time_offset, student_reply_ms=800):
@@ -287,6 +289,7 @@ def make_app(settings, time_offset, student_reply_ms=800):
         "rules": [],
         "events": [],
         "served": 0,
+        "served_paths": {},
         "time_offset": time_offset,
         "control_key": secrets.token_urlsafe(24),
     }

@@ -27,11 +27,14 @@ TEST(AppConfigTest, LookupsAddNoEntryAndReplacingKeepsOneName) {
   EXPECT_EQ(AppConfig::GetHost("TEST_ABSENT"), "");
   EXPECT_EQ(AppConfig::GetHostNames(), before);
 
+  // A repeated run of the test finds the name set already.
+  const bool known = std::count(before.begin(), before.end(), "TEST_REPLACED") > 0;
   AppConfig::SetHost("TEST_REPLACED", "https://one.example");
   AppConfig::SetHost("TEST_REPLACED", "https://two.example");
   EXPECT_EQ(AppConfig::GetHost("TEST_REPLACED"), "https://two.example");
   std::list<std::string> after = AppConfig::GetHostNames();
-  EXPECT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(after.size(), before.size() + (known ? 0 : 1));
+  EXPECT_EQ(std::count(after.begin(), after.end(), "TEST_REPLACED"), 1);
   EXPECT_TRUE(std::is_sorted(after.begin(), after.end()));
 }
 

@@ -22,6 +22,11 @@ Json::Value TeamRecord(const std::string& tid, const std::string& name) {
 
 class TeamDriverTest : public ImDriverTest {
 protected:
+  void SetUp() override {
+    ImDriverTest::SetUp();
+    teams_->ClearCache();
+  }
+
   TeamManager* teams_ = TeamManager::GetInstance();
 };
 

@@ -18,6 +18,7 @@ nim::TeamInfo Record(const std::string& json) { return nim::TeamInfo(nim::ReadJs
 class TeamManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    teams_->ClearCache();
     removers_ += teams_->RegAddTeamCb([this](const std::string& tid, const std::string& name, int) {
       added_.push_back(tid + ":" + name);
     });

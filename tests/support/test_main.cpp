@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "tests/support/test_set_up.h"
 
@@ -13,6 +16,22 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libxcb\nleak:libdbus-1.so\nleak:libubsan.so\n";
 }
 
+namespace {
+
+// A shuffled run prints its seed (the brief output does not), so that a failing
+// order can be run again.
+void NameShuffledOrder() {
+  if (!GTEST_FLAG_GET(shuffle)) {
+    return;
+  }
+  if (GTEST_FLAG_GET(random_seed) == 0) {
+    GTEST_FLAG_SET(random_seed, static_cast<int>(QRandomGenerator::global()->bounded(1, 100000)));
+  }
+  std::printf("Test order: --gtest_shuffle --gtest_random_seed=%d\n", GTEST_FLAG_GET(random_seed));
+}
+
+}  // namespace
+
 // One application object for the whole run: widget, font and image tests need it.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -21,6 +40,7 @@ int main(int argc, char** argv) {
   RunTestSetUps(TestSetUpPhase::kBeforeApplication);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  NameShuffledOrder();
   RunTestSetUps(TestSetUpPhase::kBeforeTests);
   return RUN_ALL_TESTS();
 }

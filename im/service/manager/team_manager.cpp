@@ -141,6 +141,12 @@ std::vector<nim::TeamInfo> TeamManager::GetCachedTeamInfos() const {
   return teams;
 }
 
+void TeamManager::ClearCache() {
+  std::lock_guard<std::mutex> guard(lock_);
+  cache_.clear();
+  pending_.clear();
+}
+
 bool TeamManager::IsPending(const std::string& tid) const {
   std::lock_guard<std::mutex> guard(lock_);
   return pending_.count(tid) > 0;

@@ -87,6 +87,8 @@ public:
   void OnDataSync(int sync_kind, int status, const std::string& report);
 
   bool IsPending(const std::string& tid) const;
+  // Forgets every cached and requested team, as at a fresh start.
+  void ClearCache();
 
 private:
   TeamManager() = default;
