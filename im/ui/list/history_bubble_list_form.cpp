@@ -129,7 +129,7 @@ BaseBubbleForm* HistoryBubbleListForm::CreateRichTextContent(const RichTextBubbl
 BaseBubbleForm* HistoryBubbleListForm::CreateImageContent(const ImageBubbleInfo& info) {
   auto* content = new ImageBubbleForm(info, this);
   connect(content, &ImageBubbleForm::SignalRetry, this, [this, content, info] {
-    if (BubbleEntry* entry = FindIndexedEntry(info.GetMessageId())) {
+    if (BubbleEntry* entry = FindBubble(info.GetMessageId())) {
       entry->picture_arrived = false;
       entry->picture_requested = false;
     }
