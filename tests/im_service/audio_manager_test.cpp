@@ -220,7 +220,12 @@ TEST_F(AudioManagerTest, RefusedOrFailedStartsLeaveTheManagerIdle) {
   EXPECT_EQ(heard_.Values(), (std::vector<std::string>{"started stu01 404"}));
   fake_.start_capture_code = 200;
   EXPECT_TRUE(manager_->StartCapture("stu01", "m4", 0, 180, 0));
+  ASSERT_TRUE(Heard(2));
   EXPECT_TRUE(manager_->CancelAudio("stu01", ""));
+  // Its reports come now, not in the next test.
+  ASSERT_TRUE(Heard(3));
+  EXPECT_EQ(heard_.Values(), (std::vector<std::string>{"started stu01 404", "started stu01 200",
+                                                       "cancelled [] 200"}));
 }
 
 TEST_F(AudioManagerTest, PlaybackEndsOnAFailedStartAStopOrANewPlay) {

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <cstdlib>
+#include <memory>
 
 #include "im/service/ring/media_sound_sink.h"
+#include "im/service/ring/ring.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -39,6 +41,26 @@ TEST(MediaSoundSinkTest, FoldersAndMissingFilesDoNotOpen) {
   EXPECT_EQ(sink.Open(SoundFile("")), MediaSoundSink::kNotAFile);
   EXPECT_EQ(sink.Open(SoundFile("missing.wav")), MediaSoundSink::kNotAFile);
   EXPECT_FALSE(sink.CanPlay());
+  EXPECT_FALSE(sink.HasPlayer());
+}
+
+// Start-up readies the ring; the media framework only starts with the first
+// sound, as starting it can hold the window up for seconds.
+TEST(MediaSoundSinkTest, NoPlayerIsMadeBeforeTheFirstSound) {
+  auto owned = std::make_unique<MediaSoundSink>();
+  MediaSoundSink* sink = owned.get();
+  nim_comp::Ring ring;
+  ASSERT_TRUE(ring.Init(std::move(owned)));
+  ring.Stop();
+  ring.Play(7, true);
+  EXPECT_FALSE(sink->HasPlayer());
+  EXPECT_FALSE(sink->CanPlay());
+  sink->Play();
+  sink->SeekToStart();
+  EXPECT_FALSE(sink->HasPlayer());
+  ASSERT_EQ(sink->Open(SoundFile("voip_ring.wav")), 0);
+  EXPECT_TRUE(sink->HasPlayer());
+  EXPECT_TRUE(sink->CanPlay());
 }
 
 }  // namespace

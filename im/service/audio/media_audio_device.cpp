@@ -35,21 +35,35 @@ MediaAudioDevice::MediaAudioDevice() {
   device_.start_play = &StartPlay;
   device_.stop_play = &StopPlay;
   device_.capture_devices = &CaptureDevices;
-  ChooseAac();
-  connect(&player_, &QMediaPlayer::mediaStatusChanged, this,
-          [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia) {
-              FinishPlay(kOk);
-            } else if (status == QMediaPlayer::InvalidMedia) {
-              FinishPlay(kFailed);
-            }
-          });
+}
+
+QAudioRecorder& MediaAudioDevice::Recorder() {
+  if (!recorder_) {
+    recorder_ = std::make_unique<QAudioRecorder>();
+    ChooseAac();
+  }
+  return *recorder_;
+}
+
+QMediaPlayer& MediaAudioDevice::Player() {
+  if (!player_) {
+    player_ = std::make_unique<QMediaPlayer>();
+    connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+              if (status == QMediaPlayer::EndOfMedia) {
+                FinishPlay(kOk);
+              } else if (status == QMediaPlayer::InvalidMedia) {
+                FinishPlay(kFailed);
+              }
+            });
+  }
+  return *player_;
 }
 
 // AAC in an ADTS or MP4 container, as far as the installed plug-ins offer them.
 void MediaAudioDevice::ChooseAac() {
   QAudioEncoderSettings settings;
-  for (const QString& codec : recorder_.supportedAudioCodecs()) {
+  for (const QString& codec : recorder_->supportedAudioCodecs()) {
     if (codec.contains("mpegversion=(int)4") || codec.contains("aac", Qt::CaseInsensitive)) {
       settings.setCodec(codec);
       break;
@@ -58,13 +72,13 @@ void MediaAudioDevice::ChooseAac() {
   settings.setSampleRate(16000);
   settings.setChannelCount(1);
   QString container;
-  for (const QString& format : recorder_.supportedContainers()) {
+  for (const QString& format : recorder_->supportedContainers()) {
     if (format.contains("adts") || format.contains("mp4")) {
       container = format;
       break;
     }
   }
-  recorder_.setEncodingSettings(settings, QVideoEncoderSettings(), container);
+  recorder_->setEncodingSettings(settings, QVideoEncoderSettings(), container);
 }
 
 int MediaAudioDevice::StartCapture(void* context, const char* file_path, int volume) {
@@ -75,9 +89,10 @@ int MediaAudioDevice::StartCapture(void* context, const char* file_path, int vol
   const QString path = QString::fromUtf8(file_path);
   RunOn(self, [self, path, volume] {
     self->recording_path_ = path;
-    self->recorder_.setOutputLocation(QUrl::fromLocalFile(path));
-    self->recorder_.setVolume(qBound(0, volume, 255) / 255.0);
-    self->recorder_.record();
+    QAudioRecorder& recorder = self->Recorder();
+    recorder.setOutputLocation(QUrl::fromLocalFile(path));
+    recorder.setVolume(qBound(0, volume, 255) / 255.0);
+    recorder.record();
   });
   return kOk;
 }
@@ -85,19 +100,24 @@ int MediaAudioDevice::StartCapture(void* context, const char* file_path, int vol
 void MediaAudioDevice::StopCapture(void* context, nim_audio_device_cb done, const void* data) {
   MediaAudioDevice* self = Self(context);
   RunOn(self, [self, done, data] {
-    const qint64 duration = self->recorder_.duration();
-    self->recorder_.stop();
+    QAudioRecorder& recorder = self->Recorder();
+    const qint64 duration = recorder.duration();
+    recorder.stop();
     QJsonObject result;
     result["file_size"] = QFileInfo(self->recording_path_).size();
     result["duration"] = duration;
-    const int code = self->recorder_.error() == QMediaRecorder::NoError ? kOk : kFailed;
+    const int code = recorder.error() == QMediaRecorder::NoError ? kOk : kFailed;
     done(code, QJsonDocument(result).toJson(QJsonDocument::Compact).constData(), data);
   });
 }
 
 void MediaAudioDevice::CancelCapture(void* context) {
   MediaAudioDevice* self = Self(context);
-  RunOn(self, [self] { self->recorder_.stop(); });
+  RunOn(self, [self] {
+    if (self->recorder_) {
+      self->recorder_->stop();
+    }
+  });
 }
 
 int MediaAudioDevice::StartPlay(void* context, const char* file_path, nim_audio_device_cb ended,
@@ -110,8 +130,9 @@ int MediaAudioDevice::StartPlay(void* context, const char* file_path, nim_audio_
   RunOn(self, [self, path, ended, data] {
     self->ended_ = ended;
     self->ended_data_ = data;
-    self->player_.setMedia(QUrl::fromLocalFile(path));
-    self->player_.play();
+    QMediaPlayer& player = self->Player();
+    player.setMedia(QUrl::fromLocalFile(path));
+    player.play();
   });
   return kOk;
 }
@@ -120,7 +141,9 @@ void MediaAudioDevice::StopPlay(void* context) {
   MediaAudioDevice* self = Self(context);
   RunOn(self, [self] {
     self->ended_ = nullptr;
-    self->player_.stop();
+    if (self->player_) {
+      self->player_->stop();
+    }
   });
 }
 

@@ -4,6 +4,8 @@
 #include <QMediaPlayer>
 #include <QObject>
 
+#include <memory>
+
 #include "platform/nim/nim_audio_device.h"
 
 namespace nim_comp {
@@ -11,6 +13,9 @@ namespace nim_comp {
 // The IM SDK's audio device over Qt Multimedia: AAC recordings from the default
 // microphone and playback of voice files. The module calls it from its callers'
 // threads; the work runs on the thread this object lives on (the GUI thread).
+// The recorder and the player are made on first use: making them starts the
+// media framework, which takes seconds on some machines and must not hold up
+// sign-in.
 class MediaAudioDevice : public QObject {
 public:
   static constexpr int kOk = 200;
@@ -31,12 +36,14 @@ private:
   static void StopPlay(void* context);
   static char* CaptureDevices(void* context);
 
+  QAudioRecorder& Recorder();
+  QMediaPlayer& Player();
   void ChooseAac();
   void FinishPlay(int code);
 
   nim_audio_device device_;
-  QAudioRecorder recorder_;
-  QMediaPlayer player_;
+  std::unique_ptr<QAudioRecorder> recorder_;
+  std::unique_ptr<QMediaPlayer> player_;
   QString recording_path_;
   // The play that may still report its end; a newer play or a stop replaces it.
   nim_audio_device_cb ended_ = nullptr;

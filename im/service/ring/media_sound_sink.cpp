@@ -5,13 +5,17 @@
 
 namespace nim_comp {
 
-MediaSoundSink::MediaSoundSink() {
-  QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged,
-                   [this](QMediaPlayer::MediaStatus status) {
-                     if (status == QMediaPlayer::EndOfMedia && ended_) {
-                       ended_();
-                     }
-                   });
+QMediaPlayer& MediaSoundSink::Player() {
+  if (!player_) {
+    player_ = std::make_unique<QMediaPlayer>();
+    QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged,
+                     [this](QMediaPlayer::MediaStatus status) {
+                       if (status == QMediaPlayer::EndOfMedia && ended_) {
+                         ended_();
+                       }
+                     });
+  }
+  return *player_;
 }
 
 int MediaSoundSink::Open(const std::u16string& path) {
@@ -20,19 +24,35 @@ int MediaSoundSink::Open(const std::u16string& path) {
   if (!info.isFile() || !info.isReadable()) {
     return kNotAFile;
   }
-  player_.setMedia(QUrl::fromLocalFile(file));
+  Player().setMedia(QUrl::fromLocalFile(file));
   return 0;
 }
 
-void MediaSoundSink::Play() { player_.play(); }
+void MediaSoundSink::Play() {
+  if (player_) {
+    player_->play();
+  }
+}
 
-void MediaSoundSink::Stop() { player_.stop(); }
+void MediaSoundSink::Stop() {
+  if (player_) {
+    player_->stop();
+  }
+}
 
-void MediaSoundSink::Close() { player_.setMedia(QMediaContent()); }
+void MediaSoundSink::Close() {
+  if (player_) {
+    player_->setMedia(QMediaContent());
+  }
+}
 
-bool MediaSoundSink::CanPlay() const { return !player_.media().isNull(); }
+bool MediaSoundSink::CanPlay() const { return player_ && !player_->media().isNull(); }
 
-void MediaSoundSink::SeekToStart() { player_.setPosition(0); }
+void MediaSoundSink::SeekToStart() {
+  if (player_) {
+    player_->setPosition(0);
+  }
+}
 
 void MediaSoundSink::SetEndedHandler(std::function<void()> handler) { ended_ = std::move(handler); }
 

@@ -2,16 +2,18 @@
 
 #include <QMediaPlayer>
 
+#include <memory>
+
 #include "im/service/ring/sound_sink.h"
 
 namespace nim_comp {
 
-// The ring's sounds through Qt Multimedia.
+// The ring's sounds through Qt Multimedia. The player is made when the first
+// sound opens: making one starts the media framework, which takes seconds on
+// some machines and must not hold up start-up.
 class MediaSoundSink : public SoundSink {
 public:
   enum OpenError { kNotAFile = 1 };
-
-  MediaSoundSink();
 
   int Open(const std::u16string& path) override;
   void Play() override;
@@ -21,8 +23,12 @@ public:
   void SeekToStart() override;
   void SetEndedHandler(std::function<void()> handler) override;
 
+  bool HasPlayer() const { return player_ != nullptr; }
+
 private:
-  QMediaPlayer player_;
+  QMediaPlayer& Player();
+
+  std::unique_ptr<QMediaPlayer> player_;
   std::function<void()> ended_;
 };
 

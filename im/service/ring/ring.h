@@ -27,7 +27,7 @@ public:
   Ring& operator=(const Ring&) = delete;
   virtual ~Ring();
 
-  // The sounds play through Qt Multimedia.
+  // The sounds play through Qt Multimedia, started with the first sound.
   bool Init();
   // The sounds play through sink; false (and nothing ever plays) for none.
   bool Init(std::unique_ptr<SoundSink> sink);
