@@ -23,7 +23,6 @@ namespace {
 
 // Queued deliveries look the arguments up by the names the signals are written with.
 void RegisterMetaTypes() {
-  qRegisterMetaType<DrawOpInfo>("DrawOpInfo");
   qRegisterMetaType<std::list<DrawOpInfo>>("std::list<DrawOpInfo>");
   qRegisterMetaType<One2OneCoursewareType>("One2OneCoursewareType");
   qRegisterMetaType<CommonCommandInfoVec>("CommonCommandInfoVec");

@@ -12,7 +12,7 @@
 #include "foundation/records/common_command_info.h"
 #include "lesson/core/cached_message.h"
 #include "lesson/core/class_manager_ports.h"
-#include "lesson/core/draw_op_info.h"
+#include "foundation/widgets/draw_op_info.h"
 #include "lesson/core/execution_step.h"
 #include "lesson/core/lesson_command_type.h"
 #include "platform/nbase/weak_callback.h"

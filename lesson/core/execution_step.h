@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/records/common_command_info.h"
-#include "lesson/core/draw_op_info.h"
+#include "foundation/widgets/draw_op_info.h"
 
 // One emission that executing a command list asks for, in order.
 struct ExecutionStep {

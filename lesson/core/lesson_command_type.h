@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/records/one2one_courseware_type.h"
+
 // The numbered lesson commands; a gap is a number neither side sends any more.
 enum LessonCommandType {
   COMMAND_VERSION = 0,
@@ -56,9 +58,3 @@ enum LessonCommandType {
   CLASS_CAMERA_SWITCH = 56,
 };
 
-// Which board a page change names.
-enum One2OneCoursewareType {
-  kCoursewareWhiteboard = 0,
-  kCoursewarePicture = 1,
-  kCoursewarePpt = 2,
-};

@@ -42,12 +42,14 @@
 #include "foundation/records/my_student_info.h"
 #include "foundation/records/new_friends_info.h"
 #include "foundation/records/one2one_call_info.h"
+#include "foundation/records/one2one_courseware_type.h"
 #include "foundation/records/peer_call_basic_info.h"
 #include "foundation/records/search_student_info.h"
 #include "foundation/records/start_course_info.h"
 #include "foundation/records/teacher_basic_info.h"
 #include "foundation/records/update_info.h"
 #include "foundation/records/upload_image.h"
+#include "foundation/widgets/draw_op_info.h"
 #include "platform/nim/nim_msg_def.h"
 #include "platform/nim/nim_session_def.h"
 #include "platform/nim/nim_team_def.h"
@@ -94,6 +96,8 @@ const Entry kEntries[] = {
     {"nim::IMMessage", &Value<nim::IMMessage>},
     {"AgoraNimAccount", &Value<AgoraNimAccount>},
     {"std::list<nim::IMMessage>", &Value<std::list<nim::IMMessage>>},
+    {"std::list<DrawOpInfo>", &Value<std::list<DrawOpInfo>>},
+    {"One2OneCoursewareType", &Value<One2OneCoursewareType>},
     {"std::vector<ErrorSubjectItem>", &Value<std::vector<ErrorSubjectItem>>},
     {"std::vector<ErrorSubjectItem>&", &Value<std::vector<ErrorSubjectItem>>},
     {"ErrorSubjectItemVector", &Value<ErrorSubjectItemVector>},
