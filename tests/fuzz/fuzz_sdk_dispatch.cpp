@@ -21,6 +21,11 @@ namespace {
 using Operation = void (*)(const char*, const char*, nim_json_cb, const void*);
 using Registration = void (*)(const char*, nim_json_cb, const void*);
 
+// A text has nothing to upload, so the send reports no progress.
+void SendText(const char* params, const char* extension, nim_json_cb cb, const void* user_data) {
+  nim_talk_send_msg(params, extension, cb, user_data, nullptr, nullptr);
+}
+
 struct Request {
   const char* answer_type;
   const char* request_type;
@@ -37,7 +42,7 @@ const Request kRequests[] = {
     {"team_members", "query_team_members", nim_team_query_team_members_async,
      R"({"tid": "team_1"})"},
     {"team_mute_result", "team_mute", nim_team_mute_async, R"({"tid": "team_1", "mute": true})"},
-    {"send_msg_ack", "send_msg", nim_talk_send_msg,
+    {"send_msg_ack", "send_msg", SendText,
      R"({"msg": {"to_accid": "s_li", "to_type": 0, "client_msg_id": "c-1", "msg_type": 0,
          "msg_body": "hi"}})"},
     {"send_sysmsg_ack", "send_sysmsg", nim_sysmsg_send_custom_notification,
