@@ -40,6 +40,11 @@ ObserverRemover AGLoginManager::RegSdkLogCallback(SdkLogCallback callback) {
   return sdk_log_.Add(std::move(callback));
 }
 
+void AGLoginManager::ForgetLastLogin() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  uid_ = 0;
+}
+
 void AGLoginManager::NotifyLoginSuccess(uint32_t uid, int /*fd*/) {
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -28,6 +28,8 @@ public:
              uint32_t uid, const std::string& text4);
   void Logout();
   bool IsOnline();
+  // Forgets the uid of the last success, as at a fresh start.
+  void ForgetLastLogin();
 
   ObserverRemover RegLoginResultCallback(LoginResultCallback callback);
   ObserverRemover RegLogoutCallback(LogoutCallback callback);

@@ -18,7 +18,9 @@ void AGSignallingSdk::CreateOnce(const std::string& app_id) {
     return;
   }
   sdk_ = getAgoraSDKInstanceWin(app_id.data(), static_cast<int>(app_id.size()));
-  callback_ = std::make_unique<AGSignallingCallBack>();
+  if (!callback_) {
+    callback_ = std::make_unique<AGSignallingCallBack>();
+  }
   sdk_->callbackSet(callback_.get());
   reported_callback_ = sdk_->callbackGet();
 }
@@ -26,6 +28,17 @@ void AGSignallingSdk::CreateOnce(const std::string& app_id) {
 agora_sdk_win::IAgoraAPI* AGSignallingSdk::Sdk() {
   std::lock_guard<std::mutex> lock(mutex_);
   return sdk_;
+}
+
+agora_sdk_win::IAgoraAPI* AGSignallingSdk::Detach() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  agora_sdk_win::IAgoraAPI* sdk = sdk_;
+  if (sdk != nullptr) {
+    sdk->callbackSet(nullptr);
+  }
+  sdk_ = nullptr;
+  reported_callback_ = nullptr;
+  return sdk;
 }
 
 void AGSignallingSdk::Run() {

@@ -25,6 +25,10 @@ public:
   // The creation step of GetInstance on this holder.
   void CreateOnce(const std::string& app_id);
   agora_sdk_win::IAgoraAPI* Sdk();
+  // Uninstalls the callback object and forgets the instance, which the caller
+  // then owns; requests do nothing again until the next creation. The callback
+  // object stays for that creation, as a callback may be running in it.
+  agora_sdk_win::IAgoraAPI* Detach();
 
   void Run();
   void Login(std::string text1, std::string text2, std::string text3, uint32_t uid,

@@ -164,6 +164,9 @@ TEST_F(DocManagerTest, FailedDownloadAnswersEveryWaiterAndTheNextRequestTriesAga
   EXPECT_EQ(heard.Values()[0], "404 download_0 call res");
   ASSERT_TRUE(manager_->DownloadPage(info, 1, 0, Note(&heard)));
   EXPECT_EQ(urls_.size(), 2u);
+  // The manager is process-wide: the retry ends here, not in a later test.
+  FinishDownload(1, 200);
+  ASSERT_TRUE(WaitUntil([&] { return heard.Size() == 3; }));
 }
 
 TEST_F(DocManagerTest, PagesThatCannotBeFetchedAreRefusedWithoutADownload) {

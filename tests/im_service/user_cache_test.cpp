@@ -43,6 +43,8 @@ const char kFailedReply[] = "{\"code\": 500, \"msg\": \"busy\", \"data\": null}"
 
 class UserCacheTest : public ::testing::Test {
 protected:
+  void SetUp() override { cache_->ClearCache(); }
+
   UserCache* cache_ = UserCache::GetInstance();
   FakePeerInfo service_;
   std::vector<std::string> heard_;
@@ -118,7 +120,13 @@ TEST_F(UserCacheTest, ReplyFieldsOfTheWrongKindReadAsEmpty) {
 }
 
 // The lists come from the SDK, whose mute and black lists the teacher set.
-class UserCacheListTest : public ImDriverTest {};
+class UserCacheListTest : public ImDriverTest {
+protected:
+  void SetUp() override {
+    ImDriverTest::SetUp();
+    UserCache::GetInstance()->ClearCache();
+  }
+};
 
 TEST_F(UserCacheListTest, ChecksWaitForTheListsAndLaterQueriesMerge) {
   UserCache* cache = UserCache::GetInstance();

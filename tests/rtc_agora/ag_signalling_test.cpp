@@ -51,6 +51,8 @@ protected:
     auto* r = &recorder_;
     auto* log = &sdk_log_;
     AGLoginManager& login = AGLoginManager::GetInstance();
+    // Failures report the uid of the last success; an earlier test's is no part of this one.
+    login.ForgetLastLogin();
     AGInviteManager& invite = AGInviteManager::GetInstance();
     AGSignallingChannelManager& channel = AGSignallingChannelManager::GetInstance();
     using S = const std::string&;

@@ -13,9 +13,11 @@
 #include "im/service/manager/login_manager.h"
 #include "im/service/manager/rts_manager.h"
 #include "im_sdk_test_start.h"
+#include "platform/agora_signal/agora_signal_test_driver.h"
 #include "platform/agora_signal/i_agora_api.h"
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/agora/ag_signalling_channel_manager.h"
+#include "rtc/agora/ag_signalling_sdk.h"
 #include "rtc/channel/agora_data_channel.h"
 #include "rtc/channel/nim_data_channel.h"
 #include "tests/support/dev_service_control.h"
@@ -58,6 +60,11 @@ protected:
   static void TearDownTestSuite() {
     delete control_;
     delete service_;
+  }
+
+  // The signalling SDK is process-wide; the tests after this one start without it.
+  void TearDown() override {
+    AgoraSignalTestDriver::Destroy(AGSignallingSdk::GetInstance(std::string()).Detach());
   }
 
   static std::string HubUrl() {

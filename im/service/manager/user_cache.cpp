@@ -95,6 +95,12 @@ MemberInfo UserCache::ProfileFromReply(const std::string& accid, const ApiResult
 }
 
 void UserCache::SlotAfterGetUnlimitedMember(ApiResult result, std::string accid, int key) {
+  const auto first = request_callbacks_.find(key);
+  if (first == request_callbacks_.end()) {
+    return;
+  }
+  UserInfoCallback asker = std::move(first->second);
+  request_callbacks_.erase(first);
   const MemberInfo profile = ProfileFromReply(accid, result);
   // Waiters are taken out first, so a callback that asks again finds a settled cache.
   std::vector<UserInfoCallback> answered;
@@ -106,11 +112,7 @@ void UserCache::SlotAfterGetUnlimitedMember(ApiResult result, std::string accid,
       ++waiter;
     }
   }
-  const auto first = request_callbacks_.find(key);
-  if (first != request_callbacks_.end()) {
-    answered.push_back(std::move(first->second));
-    request_callbacks_.erase(first);
-  }
+  answered.push_back(std::move(asker));
   requested_.erase(accid);
   if (result.IsSuccess()) {
     profiles_[accid] = profile;
@@ -120,6 +122,15 @@ void UserCache::SlotAfterGetUnlimitedMember(ApiResult result, std::string accid,
       callback(profile);
     }
   }
+}
+
+void UserCache::ClearCache() {
+  profiles_.clear();
+  requested_.clear();
+  profile_waiters_.clear();
+  request_callbacks_.clear();
+  mute_ = CheckedList();
+  black_ = CheckedList();
 }
 
 void UserCache::QueryMuteAndBlackLists() {

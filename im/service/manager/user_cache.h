@@ -44,6 +44,9 @@ public:
   void UpdateMuteList(const std::string& accid, bool add);
   void UpdateBlackList(const std::string& accid, bool add);
   void QueryMuteAndBlackLists();
+  // Forgets every profile, request and list, as at a fresh start; replies to
+  // requests sent before are dropped.
+  void ClearCache();
 
 signals:
   void SignalAfterGetUnlimitedMember(ApiResult result, std::string accid, int key);
