@@ -11,6 +11,7 @@
 #include "foundation/json_parse.h"
 #include "foundation/task_post.h"
 #include "im/service/manager/login_manager.h"
+#include "im/service/manager/rts_manager.h"
 #include "im_sdk_test_start.h"
 #include "lesson/core/class_manager.h"
 #include "lesson/core/class_online_manager.h"
@@ -30,6 +31,8 @@ namespace {
 
 constexpr char kTeacher[] = "t_wang_demos";
 constexpr char kStudent[] = "s_lin_xiaoyu";
+// A NetEase call's session carries data and audio/video.
+constexpr int kRtsDataAndMedia = 5;
 
 class LessonThreads : public ::testing::Environment {
 public:
@@ -231,7 +234,7 @@ TEST_F(LessonHubTest, ALessonOnAnAgoraSignallingChannel) {
   agoraSdkSetHubAddress("", "");
 }
 
-TEST_F(LessonHubTest, ALessonInANeteaseConference) {
+TEST_F(LessonHubTest, ALessonInANeteaseCall) {
   nim::SDKConfig config;
   config.hub_address = HubUrl();
   config.ca_file = service_->caFile();
@@ -242,17 +245,35 @@ TEST_F(LessonHubTest, ALessonInANeteaseConference) {
   login->SetAppKey(kTestAppKey);
   login->DoLogin(kTeacher, Token());
   ASSERT_TRUE(Heard("login 200"));
+  // The teacher rings the student; the call's session is the lesson's data channel,
+  // and the student follows it once the call connects.
+  nim_comp::RtsManager* rts = nim_comp::RtsManager::GetInstance();
+  ObserverRemover remove_connect = rts->RegConnectNotifyCb(
+      [this](const std::string& session_id, int, int code, const std::string&) {
+        Hear("connected " + session_id + " " + std::to_string(code));
+      });
+  std::string session;
+  rts->StartRts(kRtsDataAndMedia, kStudent, nim_comp::RtsStartOptions(),
+                [this, &session](int code, const std::string& session_id, int, const std::string&) {
+                  std::lock_guard<std::mutex> lock(mutex_);
+                  session = session_id;
+                  heard_.push_back("rang " + std::to_string(code));
+                });
+  ASSERT_TRUE(Heard("rang 200"));
+  std::string name;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    name = session;
+  }
+  ASSERT_TRUE(Heard("connected " + name + " 200"));
+  remove_connect();
   auto channel = std::make_shared<NimDataChannel>(true);
-  const std::string name = FreshChannel("call-e2e-nim");
   ChannelJoinInfo info;
-  info.channel_id = name;
-  channel->JoinChannel(
-      info, [this](const std::string&, int code) { Hear("joined " + std::to_string(code)); });
-  ASSERT_TRUE(Heard("joined 0"));
-  ASSERT_EQ(Post(std::string("/_control/hub/students/") + kStudent + "/lesson/rts",
-                 "{\"name\":\"" + name + "\"}")["code"]
-                .asInt(),
-            200);
+  info.joined = true;
+  info.channel_id = FreshChannel("call-e2e-nim");
+  info.netease.accid = kStudent;
+  info.netease.session_id = name;
+  channel->JoinChannel(info, nullptr);
   StartLesson(channel);
   RunLesson(name);
   channel->LeaveChannel(nullptr);
