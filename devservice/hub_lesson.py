@@ -1,14 +1,14 @@
 """Simulated students in a lesson's data channels (HUB_PROTOCOL.md, "Lesson data channels").
 
 A student joins a signalling channel, through a connection of the "sig" family of its own, when
-its signalling call with a client connects (either side calling) or on request. With its IM
-party it follows the real-time session of its NetEase call once that connects (either side
-calling; the session is the call's data channel), and an RTS conference on request. There it keeps what clients (not students)
-send and answers each text after the reply delay, through the hub like a client: a course start
-(7) with its receipt (12 and the course id), an exchange of versions (13) with its own (version
-settable), a course end (8) or the client's leaving by leaving; any other text comes back unchanged, so a lesson's
-commands make a round trip, once each and in order. On request it sends any command text on
-the channels it joined."""
+its signalling call with a client connects (either side calling) or on request. With its IM party
+it follows the real-time session of its NetEase call once that connects (either side calling; the
+session is the call's data channel), and an RTS conference on request. There it keeps what clients
+(not students) send and answers each text after the reply delay, through the hub like a client: a
+course start (7) with its receipt (12 and the course id), an exchange of versions (13) with its
+own (version settable), a course end (8) or the client's leaving by leaving; any other text comes
+back unchanged, so a lesson's commands make a round trip, once each and in order. On request it
+sends any command text on the channels it joined."""
 
 import re
 

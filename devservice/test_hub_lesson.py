@@ -174,7 +174,8 @@ class LessonStudentFollowsNeteaseCallsTest(SigTestCase):
                                          json={"to": TEACHER, "vendor": "netease"}, ssl=self.ssl) as response:
                 self.assertEqual(response.status, 200)
             session_id = (await teacher.wait("rts_start_notify", from_id=LIN))["session_id"]
-            await teacher.request("rts_ack", "rts_ack_result", session_id=session_id, channel_type=5, accept=True)
+            await teacher.request("rts_ack", "rts_ack_result", session_id=session_id, channel_type=5,
+                                  accept=True)
         else:
             started = await teacher.request("rts_start", "rts_start_result", to=LIN, channel_type=5)
             session_id = started["session_id"]

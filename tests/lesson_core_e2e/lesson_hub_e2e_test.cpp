@@ -286,9 +286,9 @@ TEST_F(LessonHubTest, ALessonInANeteaseCall) {
   StopImSdkForTest();
 }
 
-// No student follows a lesson on the tablet channel; what the teacher sends
-// there is recorded all the same and replays the lesson.
-TEST_F(LessonHubTest, ALessonOnTheTabletChannelIsRecorded) {
+// The simulated student in the tablet channel takes the course start and sends
+// the teacher's strokes back; the channel's record replays the lesson.
+TEST_F(LessonHubTest, ALessonOnTheTabletChannel) {
   auto channel = std::make_shared<SocketDataChannel>(true);
   const std::string name = FreshChannel("call-e2e-tablet");
   ChannelJoinInfo info;
@@ -299,18 +299,36 @@ TEST_F(LessonHubTest, ALessonOnTheTabletChannelIsRecorded) {
   channel->JoinChannel(
       info, [this](const std::string&, int code) { Hear("joined " + std::to_string(code)); });
   ASSERT_TRUE(Heard("joined 0"));
+  ASSERT_EQ(Post("/_control/channel/" + name + "/student", "{\"user\":\"2001\"}")["student"],
+            "2001");
   StartLesson(channel);
+  // What the tablet channel carries reaches the lesson as the vendors' texts do.
+  ClassOnlineManager* manager = manager_.get();
+  ObserverRemover remove_heard =
+      WebSocketClient::GetInstance()->AddMessageCallback([manager](std::string message) {
+        Json::Value command;
+        if (ParseJson(message, &command) && command.isObject() && command["userId"] == "2001") {
+          manager->HandleDataAsync(command["msg"].asString());
+        }
+      });
   const int64_t course = 5552, start = 1700000000;
   manager_->SendCommand(TEA_START_COURSE, &course, &start);
+  EXPECT_TRUE(Heard("started 5552"));
   const double points[] = {0.1, 0.2, 0.3};
   for (int type = TEA_DRAW_BEGIN; type <= TEA_DRAW_END; ++type) {
     manager_->SendCommand(type, &points[type - 1], &points[type - 1]);
   }
   const std::string path = "/tablet/external/channel/" + name + ".gz";
-  EXPECT_TRUE(WaitUntil(
-      [&path] { return control_->Get(path).find("3:0.300000,0.300000;") != std::string::npos; }));
+  // The teacher's last stroke and the student's copy of it.
+  EXPECT_TRUE(WaitUntil([&path] {
+    const std::string record = control_->Get(path);
+    const size_t first = record.find("3:0.300000,0.300000;");
+    return first != std::string::npos &&
+           record.find("3:0.300000,0.300000;", first + 1) != std::string::npos;
+  }));
   manager_->SyncServerData(control_->Url(path));
-  EXPECT_TRUE(Heard("sync [2,22,23,24]"));
+  EXPECT_TRUE(Heard("sync [2,6,22,23,24,22,23,24]"));
+  remove_heard();
   channel->LeaveChannel(nullptr);
 }
 
