@@ -3,12 +3,13 @@
 A student joins a signalling channel, through a connection of the "sig" family of its own, when
 its signalling call with a client connects (either side calling) or on request. With its IM party
 it follows the real-time session of its NetEase call once that connects (either side calling; the
-session is the call's data channel), and an RTS conference on request. There it keeps what clients
-(not students) send and answers each text after the reply delay, through the hub like a client: a
-course start (7) with its receipt (12 and the course id), an exchange of versions (13) with its
-own (version settable), a course end (8) or the client's leaving by leaving; any other text comes
-back unchanged, so a lesson's commands make a round trip, once each and in order. On request it
-sends any command text on the channels it joined."""
+session is the call's data channel), and an RTS conference when a client joins the one named after
+the channel of its connected signalling call (that call's NetEase data channel) or on request.
+There it keeps what clients (not students) send and answers each text after the reply delay,
+through the hub like a client: a course start (7) with its receipt (12 and the course id), an
+exchange of versions (13) with its own (version settable), a course end (8) or the client's
+leaving by leaving; any other text comes back unchanged, so a lesson's commands make a round trip,
+once each and in order. On request it sends any command text on the channels it joined."""
 
 import re
 
@@ -22,6 +23,7 @@ from hub_students import KEPT_FRAMES, STUDENT_CLIENT_TYPE
 SIG = "sig"
 CONTROL = "/_control/hub/students/{accid}/lesson/"
 KEPT_TEXTS = 200
+MAX_CALLS = 1024
 COURSE_START = re.compile(r"(?:^|;)7:(-?[0-9]{1,19}),")
 EXCHANGE = re.compile(r"(?:^|;)13:")
 COURSE_END = re.compile(r"(?:^|;)8(?:[:;]|$)")
@@ -87,7 +89,26 @@ class Lessons:
         # accid -> the texts clients sent it, latest last
         self.kept = {}
         self.version = 13
+        # channel -> the student of a connected signalling call on it, latest last
+        self.calls = {}
         students.followers.append(self.follow_rts)
+        hub.rts.conference_joined.append(self.follow_conference)
+
+    def call_connected(self, accid, channel):
+        self.calls.pop(channel, None)
+        self.calls[channel] = accid
+        while len(self.calls) > MAX_CALLS:
+            del self.calls[next(iter(self.calls))]
+        self.join_sig(accid, channel)
+
+    def follow_conference(self, party, name):
+        """A client joining the conference named after its call's channel carries the call's
+        data there: the call's student joins it too."""
+        student = self.students.students.get(self.calls.get(name))
+        if student is None or party.account in self.students.students:
+            return
+        self.students.schedule(self.students.reply_delay,
+                               lambda: student.online() and self.join_rts(student, name))
 
     def take(self, accid, text):
         kept = self.kept.setdefault(accid, [])
@@ -148,7 +169,7 @@ class Lessons:
 def add_routes(app, hub, students, sig):
     lessons = Lessons(hub, students)
     # A student whose call with the teacher connects joins the call's channel as its client would.
-    sig.call_connected.append(lambda accid, channel: lessons.join_sig(accid, channel))
+    sig.call_connected.append(lessons.call_connected)
 
     async def online_student(request):
         student = students.students.get(request.match_info["accid"])

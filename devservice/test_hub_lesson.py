@@ -202,3 +202,19 @@ class LessonStudentFollowsNeteaseCallsTest(SigTestCase):
         await teacher.send("rts_data", session_id=session_id, data="after the end")
         await teacher.fence()
         self.assertEqual([f["data"] for f in teacher.frames if f["type"] == "rts_data_notify"], ["12:5551;"])
+
+    async def test_the_student_joins_the_conference_named_after_its_connected_call(self):
+        await self.control("students/%s/sig_answer" % LIN, {"answer": "accept"})
+        sig = await self.sig(TEACHER)
+        await sig.request("sig_invite", "sig_invite_result", channel="call-conf", to=LIN)
+        await sig.wait("sig_invite_accepted", channel="call-conf")
+        teacher = await self.login(TEACHER)
+        for name in ("other-conf", "call-conf"):
+            await teacher.request("rts_create_conf", "rts_create_conf_result", name=name)
+            joined = await teacher.request("rts_join_conf", "rts_join_conf_result", name=name)
+        await teacher.wait("rts_member_notify", session_id=joined["session_id"], accid=LIN, change=0)
+        for text in COMMANDS:
+            await teacher.send("rts_data", session_id=joined["session_id"], data=text)
+        self.assertEqual(await answers(teacher, "rts_data_notify", "data"), COMMANDS)
+        self.assertEqual([f["session_id"] for f in teacher.frames if f["type"] == "rts_member_notify"],
+                         [joined["session_id"]])
