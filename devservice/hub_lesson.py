@@ -1,13 +1,15 @@
 """Simulated students in a lesson's data channels (HUB_PROTOCOL.md, "Lesson data channels").
 
 A student joins a signalling channel, through a connection of the "sig" family of its own, when
-its signalling call with a client connects (either side calling) or on request, and an RTS
-conference, with its IM party, on request. There it keeps what clients (not students)
-send and answers each text after the reply delay, through the hub like a client: a course start
-(7) with its receipt (12 and the course id), an exchange of versions (13) with its own (version
-settable), a course end (8) or the client's leaving by leaving; any other text comes back unchanged, so a lesson's
-commands make a round trip, once each and in order. On request it sends any command text on
-the channels it joined."""
+its signalling call with a client connects (either side calling) or on request. With its IM party
+it follows the real-time session of its NetEase call once that connects (either side calling; the
+session is the call's data channel), and an RTS conference when a client joins the one named after
+the channel of its connected signalling call (that call's NetEase data channel) or on request.
+There it keeps what clients (not students) send and answers each text after the reply delay,
+through the hub like a client: a course start (7) with its receipt (12 and the course id), an
+exchange of versions (13) with its own (version settable), a course end (8) or the client's
+leaving by leaving; any other text comes back unchanged, so a lesson's commands make a round trip,
+once each and in order. On request it sends any command text on the channels it joined."""
 
 import re
 
@@ -21,6 +23,7 @@ from hub_students import KEPT_FRAMES, STUDENT_CLIENT_TYPE
 SIG = "sig"
 CONTROL = "/_control/hub/students/{accid}/lesson/"
 KEPT_TEXTS = 200
+MAX_CALLS = 1024
 COURSE_START = re.compile(r"(?:^|;)7:(-?[0-9]{1,19}),")
 EXCHANGE = re.compile(r"(?:^|;)13:")
 COURSE_END = re.compile(r"(?:^|;)8(?:[:;]|$)")
@@ -81,12 +84,31 @@ class Lessons:
         self.hub = hub
         self.students = students
         self.sig_parties = {}
-        # accid -> the RTS conference sessions the student joined on request
-        self.conferences = {}
+        # accid -> the RTS sessions it follows: its connected calls and the conferences it joined
+        self.sessions = {}
         # accid -> the texts clients sent it, latest last
         self.kept = {}
         self.version = 13
+        # channel -> the student of a connected signalling call on it, latest last
+        self.calls = {}
         students.followers.append(self.follow_rts)
+        hub.rts.conference_joined.append(self.follow_conference)
+
+    def call_connected(self, accid, channel):
+        self.calls.pop(channel, None)
+        self.calls[channel] = accid
+        while len(self.calls) > MAX_CALLS:
+            del self.calls[next(iter(self.calls))]
+        self.join_sig(accid, channel)
+
+    def follow_conference(self, party, name):
+        """A client joining the conference named after its call's channel carries the call's
+        data there: the call's student joins it too."""
+        student = self.students.students.get(self.calls.get(name))
+        if student is None or party.account in self.students.students:
+            return
+        self.students.schedule(self.students.reply_delay,
+                               lambda: student.online() and self.join_rts(student, name))
 
     def take(self, accid, text):
         kept = self.kept.setdefault(accid, [])
@@ -101,8 +123,12 @@ class Lessons:
         self.students.schedule(self.students.reply_delay, lambda: self.hub.receive(party, dumps(frame)))
 
     def follow_rts(self, student, frame):
-        sessions = self.conferences.get(student.accid, set())
-        if frame["type"] == "rts_data_notify" and self.from_client(frame) and frame["session_id"] in sessions:
+        sessions = self.sessions.setdefault(student.accid, set())
+        if frame["type"] == "rts_connect_notify" and frame["code"] == 200:
+            sessions.add(frame["session_id"])
+        elif frame["type"] == "rts_hangup_notify":
+            sessions.discard(frame["session_id"])
+        elif frame["type"] == "rts_data_notify" and self.from_client(frame) and frame["session_id"] in sessions:
             replies, leaves = self.take(student.accid, frame["data"])
             for text in replies:
                 self.answer(student, make_frame("rts_data", session_id=frame["session_id"],
@@ -116,7 +142,7 @@ class Lessons:
         channels = sorted(party.channels) if party else []
         for channel in channels:
             party.send(make_frame("sig_channel_msg", channel=channel, msg=text))
-        sessions = sorted(self.conferences.get(student.accid, ()))
+        sessions = sorted(self.sessions.get(student.accid, ()))
         for session_id in sessions:
             self.hub.receive(student, dumps(make_frame("rts_data", session_id=session_id, channel_type=1,
                                                        data=text)))
@@ -136,14 +162,14 @@ class Lessons:
         self.hub.receive(student, dumps(make_frame("rts_join_conf", name=name)))
         result = next((f for f in student.received if f["type"] == "rts_join_conf_result"), None)
         if result is not None and result["code"] == 200:
-            self.conferences.setdefault(student.accid, set()).add(result["session_id"])
+            self.sessions.setdefault(student.accid, set()).add(result["session_id"])
         return result
 
 
 def add_routes(app, hub, students, sig):
     lessons = Lessons(hub, students)
     # A student whose call with the teacher connects joins the call's channel as its client would.
-    sig.call_connected.append(lambda accid, channel: lessons.join_sig(accid, channel))
+    sig.call_connected.append(lessons.call_connected)
 
     async def online_student(request):
         student = students.students.get(request.match_info["accid"])

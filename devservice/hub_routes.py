@@ -327,6 +327,8 @@ def add_routes(app, data, clock, reply_delay):
     sig = hub_sig.add_routes(app, hub, students)
     app[HUB].update(sig=sig, room=hub_room.add_routes(app, hub, students),
                     lessons=hub_lesson.add_routes(app, hub, students, sig))
+    if lesson_channel.LESSONS in app:
+        app[lesson_channel.LESSONS].version = lambda: app[HUB]["lessons"].version
     app[HUB].update(chatroom=hub_chatroom.add_routes(app, hub, students))
 
     async def start_students(app):

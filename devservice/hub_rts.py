@@ -31,6 +31,8 @@ class RtsBook:
         self.hub = hub
         self.sessions = {}
         self.conferences = {}
+        # Called with (party, name) when a party joined a conference.
+        self.conference_joined = []
 
     def handlers(self):
         return {
@@ -190,3 +192,5 @@ class RtsBook:
                                  session_id=session.id, custom_info=session.custom_info))
         for other in session.others(party):
             party.deliver(self._member_frame(session, other, MEMBER_JOINED))
+        for follower in self.conference_joined:
+            follower(party, name)

@@ -5,6 +5,11 @@ is a JSON object {"msg": text, "type": "0", "userId": "USER"} whose userId is th
 it is relayed unchanged to every other party of the channel, in the order received. Anything
 else is dropped with a log line. A ping is answered with a pong.
 
+A simulated student can be put in a channel under a user id of its own: it has no connection,
+answers each other party's command as in the hub's lesson channels (a course start 7 with 12 and
+the course id, 13 with its own 13, anything else unchanged; both are recorded) and leaves at a
+course end 8.
+
 Bounds: ids of 1 to 64 letters, digits, "_" or "-"; at most 16 parties per channel and 1024
 channels (a further connect is closed with 1013); messages up to 1 MiB.
 
@@ -13,6 +18,7 @@ Test controls:
                                             "connects": n, "refused": n}}
     POST /_control/channel/CHANNEL/drop   {"code": 1001 (opt.)}: closes every party of it
     POST /_control/channel/CHANNEL/refuse {"refuse": bool}: connects are answered 503 (storms)
+    POST /_control/channel/CHANNEL/student {"user": id}: the simulated student joins it
 """
 
 import json
@@ -22,6 +28,7 @@ import re
 from aiohttp import WSMsgType, web
 
 from control_body import json_object
+from hub_lesson import answer_text
 
 log = logging.getLogger("lesson_channel")
 
@@ -64,12 +71,16 @@ class Channel:
         self.connects = 0
         self.refused = 0
         self.refusing = False
+        # The simulated student's user id while it is in the channel.
+        self.student = None
 
 
 class Lessons:
     def __init__(self, record=lambda channel, text: None):
         self.channels = {}
         self.record = record
+        # The version the simulated student's 13 carries.
+        self.version = lambda: 13
 
     def channel(self, name):
         if name not in self.channels and len(self.channels) >= MAX_CHANNELS:
@@ -104,16 +115,32 @@ class Lessons:
                 await party.ws.pong(msg.data)
             elif msg.type == WSMsgType.TEXT and is_command(msg.data, party.user):
                 party.relayed += 1
-                self.record(name, json.loads(msg.data)["msg"])
-                for other in list(channel.parties):
-                    if other is not party and not other.ws.closed:
-                        await other.ws.send_str(msg.data)
+                text = json.loads(msg.data)["msg"]
+                self.record(name, text)
+                await self.relay(channel, party, msg.data)
+                if channel.student is not None and channel.student != party.user:
+                    await self.answer(name, channel, text)
             elif msg.type in (WSMsgType.TEXT, WSMsgType.BINARY):
                 log.info("lesson channel: message from %s that is not its lesson command dropped", party.user)
 
+    @staticmethod
+    async def relay(channel, sender, data):
+        for other in list(channel.parties):
+            if other is not sender and not other.ws.closed:
+                await other.ws.send_str(data)
+
+    async def answer(self, name, channel, text):
+        replies, leaves = answer_text(text, self.version())
+        student = channel.student
+        if leaves:
+            channel.student = None
+        for reply in replies:
+            self.record(name, reply)
+            await self.relay(channel, None, json.dumps({"msg": reply, "type": "0", "userId": student}))
+
     def state(self):
         return {name: {"parties": [{"user": p.user, "pings": p.pings, "relayed": p.relayed} for p in c.parties],
-                       "connects": c.connects, "refused": c.refused}
+                       "connects": c.connects, "refused": c.refused, "student": c.student}
                 for name, c in self.channels.items()}
 
 
@@ -154,8 +181,18 @@ async def control_refuse(request):
     return web.json_response({"channel": name, "refuse": channel.refusing})
 
 
+async def control_student(request):
+    name, channel = known_channel(request)
+    user = (await json_object(request)).get("user")
+    if not isinstance(user, str) or not ID.match(user):
+        raise web.HTTPBadRequest(text="user: an id")
+    channel.student = user
+    return web.json_response({"channel": name, "student": user})
+
+
 def add_routes(app):
     app[LESSONS] = Lessons()
     app.router.add_get("/_control/channel/state", control_state)
     app.router.add_post("/_control/channel/{channel}/drop", control_drop)
     app.router.add_post("/_control/channel/{channel}/refuse", control_refuse)
+    app.router.add_post("/_control/channel/{channel}/student", control_student)

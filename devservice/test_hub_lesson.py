@@ -16,14 +16,15 @@ from test_hub_sig import SigTestCase  # noqa: E402
 COMMANDS = ["draw %d" % i for i in range(20)]
 
 
-class LessonStudentTest(SigTestCase):
-    async def answers(self, client, frame_type, field):
-        """The texts of that frame type the client got from the student, after a fence
-        that follows the student's answer to the last command."""
-        await client.wait(frame_type, **{field: COMMANDS[-1]})
-        await client.fence()
-        return [f[field] for f in client.frames if f["type"] == frame_type and f["from_id"] == LIN]
+async def answers(client, frame_type, field):
+    """The texts of that frame type the client got from the student, after a fence
+    that follows the student's answer to the last command."""
+    await client.wait(frame_type, **{field: COMMANDS[-1]})
+    await client.fence()
+    return [f[field] for f in client.frames if f["type"] == frame_type and f["from_id"] == LIN]
 
+
+class LessonStudentTest(SigTestCase):
     async def test_a_student_in_a_signalling_channel_answers_each_command_once(self):
         teacher = await self.sig(TEACHER)
         joined = await teacher.request("sig_channel_join", "sig_channel_join_result", channel="lesson-7")
@@ -33,7 +34,7 @@ class LessonStudentTest(SigTestCase):
         self.assertEqual((await self.control("sig/state"))["channels"]["lesson-7"], sorted([TEACHER, LIN]))
         for text in COMMANDS:
             await teacher.send("sig_channel_msg", channel="lesson-7", msg=text)
-        self.assertEqual(await self.answers(teacher, "sig_channel_msg", "msg"), COMMANDS)
+        self.assertEqual(await answers(teacher, "sig_channel_msg", "msg"), COMMANDS)
 
     async def test_a_student_in_a_conference_answers_each_command_once(self):
         teacher = await self.login(TEACHER)
@@ -44,7 +45,7 @@ class LessonStudentTest(SigTestCase):
         self.assertEqual((reply["code"], reply["session_id"]), (200, joined["session_id"]))
         for text in COMMANDS:
             await teacher.send("rts_data", session_id=joined["session_id"], data=text)
-        self.assertEqual(await self.answers(teacher, "rts_data_notify", "data"), COMMANDS)
+        self.assertEqual(await answers(teacher, "rts_data_notify", "data"), COMMANDS)
 
     async def test_students_answer_clients_only_and_refuse_bad_requests(self):
         for path, body, status in (("students/nobody/lesson/sig", {"channel": "c"}, 404),
@@ -163,3 +164,57 @@ class LessonStudentJoinsConnectedCallsTest(SigTestCase):
                 break
             await asyncio.sleep(0.02)
         self.assertNotIn("call-left", (await self.control("sig/state"))["channels"])
+
+
+class LessonStudentFollowsNeteaseCallsTest(SigTestCase):
+    async def call_session(self, teacher, student_calls):
+        """The session of a NetEase call between the teacher and the student, connected."""
+        if student_calls:
+            async with self.session.post(self.origin + "/_control/calls/students/%s/call" % LIN,
+                                         json={"to": TEACHER, "vendor": "netease"}, ssl=self.ssl) as response:
+                self.assertEqual(response.status, 200)
+            session_id = (await teacher.wait("rts_start_notify", from_id=LIN))["session_id"]
+            await teacher.request("rts_ack", "rts_ack_result", session_id=session_id, channel_type=5,
+                                  accept=True)
+        else:
+            started = await teacher.request("rts_start", "rts_start_result", to=LIN, channel_type=5)
+            session_id = started["session_id"]
+        await teacher.wait("rts_connect_notify", session_id=session_id)
+        return session_id
+
+    async def test_the_student_answers_in_the_session_of_a_call_that_connects_either_way(self):
+        for student_calls in (False, True):
+            with self.subTest(student_calls=student_calls):
+                teacher = await self.login(TEACHER)
+                session_id = await self.call_session(teacher, student_calls)
+                for text in COMMANDS:
+                    await teacher.send("rts_data", session_id=session_id, data=text)
+                self.assertEqual(await answers(teacher, "rts_data_notify", "data"), COMMANDS)
+                await teacher.request("rts_hangup", "rts_hangup_result", session_id=session_id)
+                await teacher.ws.close()
+
+    async def test_the_student_takes_a_course_start_and_stops_answering_at_the_end(self):
+        teacher = await self.login(TEACHER)
+        session_id = await self.call_session(teacher, False)
+        await teacher.send("rts_data", session_id=session_id, data="7:5551,1700000000;")
+        await teacher.wait("rts_data_notify", data="12:5551;")
+        await teacher.send("rts_data", session_id=session_id, data="8:5551;")
+        await teacher.send("rts_data", session_id=session_id, data="after the end")
+        await teacher.fence()
+        self.assertEqual([f["data"] for f in teacher.frames if f["type"] == "rts_data_notify"], ["12:5551;"])
+
+    async def test_the_student_joins_the_conference_named_after_its_connected_call(self):
+        await self.control("students/%s/sig_answer" % LIN, {"answer": "accept"})
+        sig = await self.sig(TEACHER)
+        await sig.request("sig_invite", "sig_invite_result", channel="call-conf", to=LIN)
+        await sig.wait("sig_invite_accepted", channel="call-conf")
+        teacher = await self.login(TEACHER)
+        for name in ("other-conf", "call-conf"):
+            await teacher.request("rts_create_conf", "rts_create_conf_result", name=name)
+            joined = await teacher.request("rts_join_conf", "rts_join_conf_result", name=name)
+        await teacher.wait("rts_member_notify", session_id=joined["session_id"], accid=LIN, change=0)
+        for text in COMMANDS:
+            await teacher.send("rts_data", session_id=joined["session_id"], data=text)
+        self.assertEqual(await answers(teacher, "rts_data_notify", "data"), COMMANDS)
+        self.assertEqual([f["session_id"] for f in teacher.frames if f["type"] == "rts_member_notify"],
+                         [joined["session_id"]])

@@ -107,3 +107,20 @@ class LessonChannelTest(AioHTTPTestCase):
         self.assertEqual(message.type, WSMsgType.CLOSE)
         self.assertEqual(extra.close_code, 1013)
         self.assertEqual(len((await self.state())["c5"]["parties"]), len(parties))
+
+    async def test_the_simulated_student_answers_each_command_until_the_course_ends(self):
+        teacher = await self.join("c6", "42")
+        async with self.client.post("/_control/channel/c6/student", json={"user": "2001"}) as reply:
+            self.assertEqual(reply.status, 200)
+        for text in ("7:5551,1700000000;", "13:13,1;", "25:0.5,0.5;", "8:5551;", "after the end"):
+            await teacher.send_str(command(text, "42"))
+        await teacher.ping(b"fence")
+        heard = []
+        while (message := await teacher.receive(timeout=5)).type != WSMsgType.PONG:
+            heard.append(json.loads(message.data))
+        answers = ("12:5551;", "13:13,2;", "25:0.5,0.5;")
+        self.assertEqual(heard, [json.loads(command(text, "2001")) for text in answers])
+        self.assertIsNone((await self.state())["c6"]["student"])
+        for body in ({"user": "a/b"}, {"user": 7}, {}):
+            async with self.client.post("/_control/channel/c6/student", json=body) as reply:
+                self.assertEqual(reply.status, 400, body)

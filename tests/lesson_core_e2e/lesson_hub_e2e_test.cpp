@@ -11,6 +11,7 @@
 #include "foundation/json_parse.h"
 #include "foundation/task_post.h"
 #include "im/service/manager/login_manager.h"
+#include "im/service/manager/rts_manager.h"
 #include "im_sdk_test_start.h"
 #include "lesson/core/class_manager.h"
 #include "lesson/core/class_online_manager.h"
@@ -30,6 +31,9 @@ namespace {
 
 constexpr char kTeacher[] = "t_wang_demos";
 constexpr char kStudent[] = "s_lin_xiaoyu";
+// A NetEase call's session carries data and audio/video.
+constexpr int kRtsDataAndMedia = 5;
+constexpr char kLastStroke[] = "3:0.300000,0.300000;";
 
 class LessonThreads : public ::testing::Environment {
 public:
@@ -231,7 +235,7 @@ TEST_F(LessonHubTest, ALessonOnAnAgoraSignallingChannel) {
   agoraSdkSetHubAddress("", "");
 }
 
-TEST_F(LessonHubTest, ALessonInANeteaseConference) {
+TEST_F(LessonHubTest, ALessonInANeteaseCall) {
   nim::SDKConfig config;
   config.hub_address = HubUrl();
   config.ca_file = service_->caFile();
@@ -242,17 +246,35 @@ TEST_F(LessonHubTest, ALessonInANeteaseConference) {
   login->SetAppKey(kTestAppKey);
   login->DoLogin(kTeacher, Token());
   ASSERT_TRUE(Heard("login 200"));
+  // The teacher rings the student; the call's session is the lesson's data channel,
+  // and the student follows it once the call connects.
+  nim_comp::RtsManager* rts = nim_comp::RtsManager::GetInstance();
+  ObserverRemover remove_connect = rts->RegConnectNotifyCb(
+      [this](const std::string& session_id, int, int code, const std::string&) {
+        Hear("connected " + session_id + " " + std::to_string(code));
+      });
+  std::string session;
+  rts->StartRts(kRtsDataAndMedia, kStudent, nim_comp::RtsStartOptions(),
+                [this, &session](int code, const std::string& session_id, int, const std::string&) {
+                  std::lock_guard<std::mutex> lock(mutex_);
+                  session = session_id;
+                  heard_.push_back("rang " + std::to_string(code));
+                });
+  ASSERT_TRUE(Heard("rang 200"));
+  std::string name;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    name = session;
+  }
+  ASSERT_TRUE(Heard("connected " + name + " 200"));
+  remove_connect();
   auto channel = std::make_shared<NimDataChannel>(true);
-  const std::string name = FreshChannel("call-e2e-nim");
   ChannelJoinInfo info;
-  info.channel_id = name;
-  channel->JoinChannel(
-      info, [this](const std::string&, int code) { Hear("joined " + std::to_string(code)); });
-  ASSERT_TRUE(Heard("joined 0"));
-  ASSERT_EQ(Post(std::string("/_control/hub/students/") + kStudent + "/lesson/rts",
-                 "{\"name\":\"" + name + "\"}")["code"]
-                .asInt(),
-            200);
+  info.joined = true;
+  info.channel_id = FreshChannel("call-e2e-nim");
+  info.netease.accid = kStudent;
+  info.netease.session_id = name;
+  channel->JoinChannel(info, nullptr);
   StartLesson(channel);
   RunLesson(name);
   channel->LeaveChannel(nullptr);
@@ -265,9 +287,9 @@ TEST_F(LessonHubTest, ALessonInANeteaseConference) {
   StopImSdkForTest();
 }
 
-// No student follows a lesson on the tablet channel; what the teacher sends
-// there is recorded all the same and replays the lesson.
-TEST_F(LessonHubTest, ALessonOnTheTabletChannelIsRecorded) {
+// The simulated student in the tablet channel takes the course start and sends
+// the teacher's strokes back; the channel's record replays the lesson.
+TEST_F(LessonHubTest, ALessonOnTheTabletChannel) {
   auto channel = std::make_shared<SocketDataChannel>(true);
   const std::string name = FreshChannel("call-e2e-tablet");
   ChannelJoinInfo info;
@@ -278,18 +300,35 @@ TEST_F(LessonHubTest, ALessonOnTheTabletChannelIsRecorded) {
   channel->JoinChannel(
       info, [this](const std::string&, int code) { Hear("joined " + std::to_string(code)); });
   ASSERT_TRUE(Heard("joined 0"));
+  ASSERT_EQ(Post("/_control/channel/" + name + "/student", "{\"user\":\"2001\"}")["student"],
+            "2001");
   StartLesson(channel);
+  // What the tablet channel carries reaches the lesson as the vendors' texts do.
+  ClassOnlineManager* manager = manager_.get();
+  ObserverRemover remove_heard =
+      WebSocketClient::GetInstance()->AddMessageCallback([this, manager](std::string message) {
+        Json::Value command;
+        if (ParseJson(message, &command) && command.isObject() && command["userId"] == "2001") {
+          const std::string text = command["msg"].asString();
+          manager->HandleDataAsync(text);
+          if (text.find(kLastStroke) != std::string::npos) {
+            // Once the course-command thread has taken the copy, it is not cached by the sync.
+            PostTask(kThreadCourseCommand, [this] { Hear("student copied the strokes"); });
+          }
+        }
+      });
   const int64_t course = 5552, start = 1700000000;
   manager_->SendCommand(TEA_START_COURSE, &course, &start);
+  EXPECT_TRUE(Heard("started 5552"));
   const double points[] = {0.1, 0.2, 0.3};
   for (int type = TEA_DRAW_BEGIN; type <= TEA_DRAW_END; ++type) {
     manager_->SendCommand(type, &points[type - 1], &points[type - 1]);
   }
   const std::string path = "/tablet/external/channel/" + name + ".gz";
-  EXPECT_TRUE(WaitUntil(
-      [&path] { return control_->Get(path).find("3:0.300000,0.300000;") != std::string::npos; }));
+  EXPECT_TRUE(Heard("student copied the strokes"));
   manager_->SyncServerData(control_->Url(path));
-  EXPECT_TRUE(Heard("sync [2,22,23,24]"));
+  EXPECT_TRUE(Heard("sync [2,6,22,23,24,22,23,24]"));
+  remove_heard();
   channel->LeaveChannel(nullptr);
 }
 
