@@ -10,6 +10,8 @@
 #include "foundation/log_line.h"
 #include "im/model/im_model_start_up.h"
 #include "im/ui/im_ui_start_up.h"
+#include "lesson/board/lesson_board_start_up.h"
+#include "lesson/window/lesson_window_start_up.h"
 #include "login/ui/login_ui_start_up.h"
 #include "platform/cef/cef_manager.h"
 #include "rtc/rtc_start_up.h"
@@ -60,6 +62,8 @@ int main(int argc, char* argv[]) {
   StartSignIn();
   StartImModel();
   StartImUi();
+  StartLessonBoards();
+  StartLessonWindows();
 
   plan.RunStartUp();
   LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);

@@ -1,0 +1,3 @@
+#include "lesson/window/lesson_window_start_up.h"
+
+void StartLessonWindows() {}
