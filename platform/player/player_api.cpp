@@ -10,6 +10,7 @@
 #include "platform/player/multimedia_player_engine.h"
 #include "platform/player/player_engine.h"
 #include "platform/player/player_notify_event.h"
+#include "platform/video_views/video_view_registry.h"
 
 struct PlayerInstance {
   std::string path;
@@ -71,7 +72,7 @@ void OnEngine(const std::shared_ptr<PlayerInstance>& player,
 }
 
 void CreateEngine(const std::shared_ptr<PlayerInstance>& player) {
-  QWidget* window = QWidget::find(player->window);
+  auto* window = qobject_cast<QWidget*>(VideoViewRegistry::Find(player->window));
   if (window == nullptr || player->closed) {
     return;
   }

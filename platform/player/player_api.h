@@ -14,7 +14,8 @@ constexpr int kPlayerParamDuration = 4096;    // int64_t, milliseconds
 constexpr int kPlayerParamPosition = 4097;    // int64_t, milliseconds
 constexpr int kPlayerParamRenderMode = 4101;  // int
 
-// Null when the window does not exist (then nothing will be reported).
+// The window is a video view's id in VideoViewRegistry. Null for no path or window 0;
+// a window that no live view holds gets no picture and no notifications.
 PlayerHandle player_open(const char* path, WId window, const void* params);
 void player_close(PlayerHandle handle);
 void player_play(PlayerHandle handle);

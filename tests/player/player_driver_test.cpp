@@ -124,3 +124,27 @@ TEST_F(PlayerDriverTest, OpenFromAnotherThreadCreatesThePlayerOnTheGuiThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerDriverTest, AWindowNoViewHoldsGetsNoPlayerAndAGoneViewIsForgotten) {
+  QWidget stranger;
+  PlayerHandle handle = player_open("a.mp4", stranger.winId(), nullptr);
+  EXPECT_EQ(PlayerTestDriver::OpenedCount(), 0) << "only registered views are drawn into";
+  player_play(handle);
+  player_close(handle);
+
+  WId gone = 0;
+  {
+    NotifiedWindow view;
+    gone = view.winId();
+    EXPECT_EQ(VideoViewRegistry::Find(gone), &view);
+  }
+  EXPECT_EQ(VideoViewRegistry::Find(gone), nullptr);
+  EXPECT_EQ(VideoViewRegistry::Find(0), nullptr);
+  handle = player_open("b.mp4", gone, nullptr);
+  EXPECT_EQ(PlayerTestDriver::OpenedCount(), 0);
+  player_close(handle);
+}
+
+}  // namespace

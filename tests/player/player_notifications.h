@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "platform/player/player_notify_event.h"
+#include "platform/video_views/video_view_registry.h"
 
-// A window that keeps the codes the player posts to it.
+// A video view that keeps the codes the player posts to it.
 class NotifiedWindow : public QWidget {
 public:
+  NotifiedWindow() { VideoViewRegistry::Add(winId(), this); }
+  ~NotifiedWindow() override { VideoViewRegistry::Remove(winId()); }
+
   std::vector<uint32_t> codes;
 
 protected:
