@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui_kit/clock_text.h"
 #include "ui_kit/style_refresh.h"
 #include "ui_kit/widget_factory.h"
 #include "ui_kit/u_slider.h"
@@ -77,10 +78,7 @@ VideoControlFormEx::VideoControlFormEx(ActionCallback action, SeekCallback seek,
 }
 
 QString VideoControlFormEx::FormatTime(int64_t seconds) {
-  const long long s = seconds;
-  const long long hours = s / 3600;
-  const long long minutes = (s - hours * 3600) / 60;
-  return QString::asprintf("%02lld :  %02lld :  %02lld", hours, minutes, s - (s / 60) * 60);
+  return FormatClockText(seconds, QStringLiteral(" :  "));
 }
 
 void VideoControlFormEx::SetCurrentTime(int64_t seconds) {

@@ -11,6 +11,7 @@
 #include "foundation/app_resources.h"
 #include "foundation/widgets/shadow_templates.h"
 #include "foundation/widgets/style_sheet.h"
+#include "lesson/board/lesson_board_start_up.h"
 #include "shell/startup/translation_start_up.h"
 #include "ui_kit/kit_resources.h"
 #include "gallery.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
   InitUiKitResources();
   LoadStyleSheetFolder("res/qss/qss_default/");
   InitShadowEffects();
+  // The stand-alone player shows the boards' native view, as in the program.
+  StartLessonBoards();
   if (!QDir().mkpath(output)) {
     err << "cannot create " << output << "\n";
     return 2;
