@@ -38,6 +38,7 @@ import file_upload_token  # noqa: E402
 import hub_routes  # noqa: E402
 import login_routes  # noqa: E402
 import main_window_routes  # noqa: E402
+import media_routes  # noqa: E402
 import peer_info  # noqa: E402
 import transfers  # noqa: E402
 import updates  # noqa: E402
@@ -316,6 +317,7 @@ def make_app(settings, time_offset, student_reply_ms=800):
     peer_info.add_routes(app, settings, checked, load_json("im.json"))
     main_window_routes.add_routes(app, settings, checked)
     call_routes.add_routes(app, settings, checked, load_json("im.json"))
+    media_routes.add_routes(app)
     app.router.add_post("/_control/misbehave", control_misbehave)
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)

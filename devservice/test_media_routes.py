@@ -1,0 +1,37 @@
+"""The test video is made once and served as MP4."""
+
+import os
+import shutil
+import sys
+import unittest
+
+from aiohttp import web
+from aiohttp.test_utils import AioHTTPTestCase
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import media_routes  # noqa: E402
+
+
+@unittest.skipIf(shutil.which("gst-launch-1.0") is None, "gst-launch-1.0 is not installed")
+class MediaRoutesTest(AioHTTPTestCase):
+    async def get_application(self):
+        app = web.Application()
+        media_routes.add_routes(app)
+        return app
+
+    async def test_the_clip_is_an_mp4_made_once(self):
+        replies = []
+        for _ in range(2):
+            async with self.client.get("/media/lesson_clip.mp4") as response:
+                self.assertEqual(response.status, 200)
+                self.assertEqual(response.content_type, "video/mp4")
+                replies.append(await response.read())
+        self.assertEqual(replies[0][4:8], b"ftyp")
+        self.assertEqual(replies[0], replies[1])
+        async with self.client.get("/media/other.mp4") as response:
+            self.assertEqual(response.status, 404)
+
+
+if __name__ == "__main__":
+    unittest.main()
