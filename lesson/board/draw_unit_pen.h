@@ -1,0 +1,15 @@
+#pragma once
+
+#include "lesson/board/stroke_unit.h"
+
+// A pen stroke: an antialiased line 1.5 pixels wide in the unit's colour.
+class DrawUnitPen : public StrokeUnit {
+public:
+  using StrokeUnit::StrokeUnit;
+
+  int UnitType() const override { return 1; }
+
+protected:
+  void DrawSegments(QPainter& painter, int first) override;
+  int Pad() const override { return 5; }
+};

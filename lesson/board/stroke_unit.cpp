@@ -1,0 +1,86 @@
+#include "lesson/board/stroke_unit.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kNoDirty = 9999999;
+
+}  // namespace
+
+StrokeUnit::StrokeUnit(int x, int y, const QRect& target) : DrawUnit(x, y, target) {
+  if (target_.contains(x, y)) {
+    points_.emplace_back(static_cast<double>(x) / target_.width(),
+                         static_cast<double>(y) / target_.height());
+  }
+}
+
+bool StrokeUnit::AddPoint(int x, int y) {
+  if (!target_.contains(x, y)) {
+    return false;
+  }
+  if (!points_.empty()) {
+    const QPointF last = Pixel(points_.size() - 1);
+    if (std::abs(x - last.x()) < 1.0 && std::abs(y - last.y()) < 1.0) {
+      return false;
+    }
+  }
+  current_ = QPoint(x, y);
+  points_.emplace_back(static_cast<double>(x) / target_.width(),
+                       static_cast<double>(y) / target_.height());
+  return true;
+}
+
+QPoint StrokeUnit::LastPoint() const {
+  if (points_.empty()) {
+    return QPoint(-1, -1);
+  }
+  return Pixel(points_.size() - 1).toPoint();
+}
+
+QPointF StrokeUnit::Pixel(size_t i) const {
+  return QPointF(points_[i].x() * target_.width(), points_[i].y() * target_.height());
+}
+
+QPointF StrokeUnit::Clamped(const QPointF& pixel) const {
+  return QPointF(std::clamp<double>(pixel.x(), target_.left(), target_.right()),
+                 std::clamp<double>(pixel.y(), target_.top(), target_.bottom()));
+}
+
+void StrokeUnit::ExtendDirty(const QPointF& centre, int pad) {
+  const int x = static_cast<int>(centre.x());
+  const int y = static_cast<int>(centre.y());
+  dirty_left_ = std::max(0, std::min(dirty_left_, x - pad));
+  dirty_top_ = std::max(0, std::min(dirty_top_, y - pad));
+  dirty_right_ = std::max(dirty_right_, x + pad);
+  dirty_bottom_ = std::max(dirty_bottom_, y + pad);
+  dirty_ = QRect(QPoint(dirty_left_, dirty_top_), QPoint(dirty_right_, dirty_bottom_));
+}
+
+void StrokeUnit::Draw(QPaintDevice* device, bool incremental) {
+  QPainter painter;
+  if (!painter.begin(device)) {
+    return;
+  }
+  DrawWith(painter, incremental);
+}
+
+void StrokeUnit::DrawWith(QPainter& painter, bool incremental) {
+  dirty_ = QRect();
+  dirty_left_ = dirty_top_ = kNoDirty;
+  dirty_right_ = dirty_bottom_ = 0;
+  const int count = static_cast<int>(points_.size());
+  const int first = std::max(1, incremental ? drawn_ : 0);
+  if (first < count) {
+    DrawSegments(painter, first);
+  }
+  for (int i = first; i < count; ++i) {
+    ExtendDirty(Pixel(i - 1), Pad());
+  }
+  if (count > 0) {
+    ExtendDirty(Pixel(count - 1), Pad());
+  }
+  drawn_ = count;
+}

@@ -1,0 +1,486 @@
+#include "lesson/board/ui/paint_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/log_line.h"
+#include "lesson/board/draw_unit_erase.h"
+#include "lesson/board/draw_unit_pen.h"
+
+namespace {
+
+constexpr double kEraseCursorOfHeight = 0.1;
+constexpr char kEraseName[] = "erase";
+const QColor kTeacherColour(0, 0, 0, 255);
+const QColor kStudentColour(6, 230, 19, 255);
+
+enum RecordType {
+  kPenDown = 1,
+  kPenMove = 2,
+  kPenUp = 3,
+  kUndo = 4,
+  kClean = 5,
+  kColour = 6,
+  kEraserDown = 7,
+  kEraserMove = 8,
+  kEraserUp = 9,
+};
+
+bool CarriesPoint(int type) {
+  return type == kPenDown || type == kPenMove || type == kPenUp || type == kEraserDown ||
+         type == kEraserMove || type == kEraserUp;
+}
+
+// Peer coordinates become pixels only as finite fractions of the page.
+bool IsFraction(double value) { return std::isfinite(value) && value >= 0.0 && value <= 1.0; }
+
+bool IsVisible(int flags) {
+  return (flags & (PaintWidget::kHiddenByStudent | PaintWidget::kHiddenByTeacher)) == 0;
+}
+
+QImage NewStrokeImage(const QSize& size) {
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(0x00ffffff);
+  return image;
+}
+
+}  // namespace
+
+PaintWidget::PaintWidget(const BoardParams& params, QWidget* parent)
+    : QWidget(parent), params_(params), page_size_(params.width, params.height) {
+  teacher_.colour = kTeacherColour;
+  student_.colour = kStudentColour;
+  setFixedSize(page_size_);
+  installEventFilter(this);
+  setStyleSheet(QStringLiteral("QWidget{margin:0px;padding-top:0px;padding-left:0px;}"));
+  setMouseTracking(true);
+  pen_images_ = {{"black", "res/images/image_pen/pen_black.png"},
+                 {"red", "res/images/image_pen/pen_red.png"},
+                 {"blue", "res/images/image_pen/pen_blue.png"},
+                 {"green", "res/images/image_pen/pen_black.png"},
+                 {kEraseName, "res/images/image_pen/erase.png"}};
+  LoadCursorImage("black", 0);
+}
+
+PaintWidget::~PaintWidget() = default;
+
+QRect PaintWidget::DrawingArea() const {
+  return QRect(
+      QPoint(params_.marginX, params_.marginY),
+      QPoint(page_size_.width() - params_.marginX - 1, page_size_.height() - params_.marginY - 1));
+}
+
+bool PaintWidget::ToolIsDrawing() const {
+  return teacher_.mode == kPenMode || teacher_.mode == kEraserMode;
+}
+
+void PaintWidget::SetActive(bool active) {
+  active_ = active;
+  if (!active) {
+    stroke_image_ = QImage();
+    return;
+  }
+  if (stroke_image_.isNull() || stroke_image_.size() != page_size_ ||
+      geometry().size() != page_size_) {
+    MakeStrokeImage();
+  }
+  setFixedSize(page_size_);
+  RenderStrokes(true);
+}
+
+void PaintWidget::MakeStrokeImage() { stroke_image_ = NewStrokeImage(page_size_); }
+
+QImage PaintWidget::ReadStrokeImage() {
+  modified_ = false;
+  return stroke_image_;
+}
+
+void PaintWidget::SetPenColor(LayerId layer, const QColor& colour) { Layer(layer).colour = colour; }
+
+void PaintWidget::SetDrawMode(int mode) {
+  if (teacher_.mode == mode) {
+    return;
+  }
+  teacher_.mode = mode;
+  HideCursor();
+  update();
+}
+
+void PaintWidget::SetDrawingEnabled(bool enabled) {
+  params_.drawingEnabled = enabled;
+  HideCursor();
+  update();
+}
+
+void PaintWidget::SetPenImage(const std::string& name) {
+  const int side = static_cast<int>(page_size_.height() * kEraseCursorOfHeight);
+  LoadCursorImage(name, name == kEraseName ? side : 0);
+}
+
+void PaintWidget::LoadCursorImage(const std::string& name, int erase_side) {
+  const std::string& file = pen_images_[name];
+  cursor_image_ = file.empty() ? QImage() : QImage(QString::fromStdString(file));
+  if (name == kEraseName) {
+    cursor_image_ =
+        cursor_image_.scaled(erase_side, erase_side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+}
+
+void PaintWidget::ResizeLayer(int width, int height) {
+  const QSize size(width, height);
+  if (stroke_image_.isNull()) {
+    page_size_ = size;
+    return;
+  }
+  if (size == page_size_) {
+    return;
+  }
+  page_size_ = size;
+  MakeStrokeImage();
+  setFixedSize(size);
+  if (active_) {
+    RenderStrokes(true);
+  }
+  if (Layer(LocalLayer()).mode == kEraserMode) {
+    LoadCursorImage(kEraseName, static_cast<int>(height * kEraseCursorOfHeight));
+  }
+}
+
+void PaintWidget::ApplyDrawOps(LayerId layer, const DrawOpList& ops, bool repaint) {
+  bool changed = false;
+  bool full = false;
+  int64_t dropped = 0;
+  for (const DrawOpInfo& op : ops) {
+    if (CarriesPoint(op.type) && !(IsFraction(op.x) && IsFraction(op.y))) {
+      ++dropped;
+      continue;
+    }
+    changed = ApplyOne(layer, op, &full) || changed;
+  }
+  if (dropped > 0) {
+    LOG_LINE(LV_ERR, u"stroke records dropped: {0} outside the page").AppendInt64(dropped);
+  }
+  if (changed && repaint) {
+    RenderStrokes(full);
+  }
+}
+
+bool PaintWidget::ApplyOne(LayerId layer, const DrawOpInfo& op, bool* full) {
+  StrokeLayer& strokes = Layer(layer);
+  const QPoint at(
+      static_cast<int>((page_size_.width() - 2 * params_.marginX) * op.x + params_.marginX),
+      static_cast<int>((page_size_.height() - 2 * params_.marginY) * op.y + params_.marginY));
+  switch (op.type) {
+    case kPenDown:
+    case kEraserDown: {
+      const int mode = op.type == kPenDown ? kPenMode : kEraserMode;
+      if (strokes.mode != mode) {
+        strokes.mode = mode;
+        HideCursor();
+        update();
+      }
+      if (strokes.current) {
+        strokes.pending.push_back(std::move(strokes.current));
+      }
+      BeginStroke(layer, at);
+      return true;
+    }
+    case kPenMove:
+    case kEraserMove:
+      if (!strokes.current) {
+        BeginStroke(layer, at);
+        return true;
+      }
+      return strokes.current->AddPoint(at.x(), at.y());
+    case kPenUp:
+    case kEraserUp:
+      if (!strokes.current) {
+        return false;
+      }
+      strokes.current->AddPoint(at.x(), at.y());
+      strokes.pending.push_back(std::move(strokes.current));
+      return true;
+    case kUndo:
+      *full = Undo(layer);
+      return true;
+    case kClean:
+      *full = Clean(layer);
+      return true;
+    case kColour:
+      strokes.colour = op.color;
+      return false;
+    default:
+      return false;
+  }
+}
+
+void PaintWidget::BeginStroke(LayerId layer, const QPoint& at) {
+  StrokeLayer& strokes = Layer(layer);
+  strokes.current.reset();
+  if (strokes.mode == kPenMode) {
+    strokes.current = std::make_unique<DrawUnitPen>(at.x(), at.y(), DrawingArea());
+  } else if (strokes.mode == kEraserMode) {
+    strokes.current = std::make_unique<DrawUnitErase>(at.x(), at.y(), DrawingArea());
+  } else {
+    return;
+  }
+  strokes.current->SetColor(strokes.colour);
+}
+
+void PaintWidget::PenDown(int x, int y) {
+  UpdateCursor(x, y);
+  const QPoint at(x, y);
+  if (!DrawingArea().contains(at)) {
+    return;
+  }
+  BeginStroke(LocalLayer(), at);
+  Emit(Layer(LocalLayer()).mode == kEraserMode ? kEraserDown : kPenDown, at);
+}
+
+void PaintWidget::PenMove(int x, int y) {
+  UpdateCursor(x, y);
+  if (!ToolIsDrawing()) {
+    return;
+  }
+  if (DrawingArea().contains(x, y)) {
+    MoveTo(QPoint(x, y));
+  }
+  RenderStrokes(false);
+}
+
+void PaintWidget::MoveTo(const QPoint& at) {
+  StrokeLayer& strokes = Layer(LocalLayer());
+  if (strokes.current && strokes.current->AddPoint(at.x(), at.y())) {
+    RenderStrokes(false);
+    Emit(strokes.mode == kEraserMode ? kEraserMove : kPenMove, at);
+  }
+}
+
+void PaintWidget::PenUp(int x, int y) {
+  UpdateCursor(x, y);
+  if (DrawingArea().contains(x, y)) {
+    EndStroke(QPoint(x, y));
+  }
+  RenderStrokes(false);
+}
+
+void PaintWidget::EndStroke(const QPoint& at) {
+  StrokeLayer& strokes = Layer(LocalLayer());
+  if (!strokes.current) {
+    RenderStrokes(false);
+    return;
+  }
+  strokes.current->AddPoint(at.x(), at.y());
+  strokes.pending.push_back(std::move(strokes.current));
+  RenderStrokes(false);
+  Emit(strokes.mode == kEraserMode ? kEraserUp : kPenUp, at);
+}
+
+void PaintWidget::Emit(int type, const QPoint& at) {
+  if (!draw_op_callback_) {
+    return;
+  }
+  DrawOpInfo op;
+  op.type = type;
+  op.x = static_cast<double>(at.x()) / (page_size_.width() - 2 * params_.marginX);
+  op.y = static_cast<double>(at.y()) / (page_size_.height() - 2 * params_.marginY);
+  draw_op_callback_(op);
+}
+
+void PaintWidget::FlushPending() {
+  for (auto& unit : teacher_.pending) {
+    units_.push_back({kTeacherUnit, std::move(unit)});
+  }
+  teacher_.pending.clear();
+  for (auto& unit : student_.pending) {
+    units_.push_back({kStudentUnit, std::move(unit)});
+  }
+  student_.pending.clear();
+}
+
+bool PaintWidget::Clean(LayerId layer) {
+  FlushPending();
+  const int owner = layer == kStudent ? kStudentUnit : (kStudentUnit | kTeacherUnit);
+  const int hide = layer == kStudent ? kHiddenByStudent : kHiddenByTeacher;
+  bool hid = false;
+  // Strokes hidden by the layer's previous clean go for good; the visible ones hide.
+  std::vector<Entry> kept;
+  kept.reserve(units_.size());
+  for (Entry& entry : units_) {
+    const bool owned = (entry.flags & owner) != 0;
+    if (owned && (entry.flags & hide) != 0) {
+      continue;
+    }
+    if (owned && IsVisible(entry.flags)) {
+      entry.flags |= hide;
+      hid = true;
+    }
+    kept.push_back(std::move(entry));
+  }
+  units_.swap(kept);
+  return hid;
+}
+
+bool PaintWidget::Undo(LayerId layer) {
+  FlushPending();
+  const int own = layer == kStudent ? kStudentUnit : kTeacherUnit;
+  const int hide = layer == kStudent ? kHiddenByStudent : kHiddenByTeacher;
+  bool restored = false;
+  for (auto it = units_.rbegin(); it != units_.rend(); ++it) {
+    // The student's undo removes only a visible stroke; the teacher's one not hidden by her clean.
+    const bool removable = (it->flags & own) != 0 &&
+                           (layer == kStudent ? IsVisible(it->flags) : (it->flags & hide) == 0);
+    if (removable) {
+      units_.erase(std::next(it).base());
+      return true;
+    }
+    const bool restorable = (it->flags & hide) != 0 && (layer == kTeacher || (it->flags & own));
+    if (restorable) {
+      it->flags &= ~hide;
+      restored = true;
+    }
+  }
+  return restored;
+}
+
+void PaintWidget::RenderStrokes(bool full) {
+  QPainter painter;
+  if (full) {
+    MakeStrokeImage();
+  }
+  const bool drawing = !stroke_image_.isNull() && painter.begin(&stroke_image_);
+  const QSize size = stroke_image_.size();
+  dirty_ = QRect();
+  auto render = [&](DrawUnit& unit, bool incremental) {
+    if (drawing) {
+      unit.RenderWith(painter, size, incremental);
+      dirty_ = dirty_.united(unit.DirtyRect());
+    }
+  };
+  if (full) {
+    for (Entry& entry : units_) {
+      if (IsVisible(entry.flags)) {
+        render(*entry.unit, false);
+      }
+    }
+  }
+  auto render_layer = [&](StrokeLayer& strokes, int flag) {
+    for (auto& unit : strokes.pending) {
+      render(*unit, false);
+      units_.push_back({flag, std::move(unit)});
+    }
+    strokes.pending.clear();
+    if (strokes.current) {
+      if (full) {
+        strokes.current->ResetDrawn();
+      }
+      render(*strokes.current, true);
+    }
+  };
+  render_layer(teacher_, kTeacherUnit);
+  render_layer(student_, kStudentUnit);
+  if (drawing) {
+    painter.end();
+  }
+  modified_ = true;
+  if (full) {
+    update();
+  } else if (!dirty_.isEmpty()) {
+    update(dirty_);
+  }
+}
+
+void PaintWidget::DrawVisibleUnits(QImage* image) {
+  QPainter painter;
+  if (image->isNull() || !painter.begin(image)) {
+    return;
+  }
+  for (Entry& entry : units_) {
+    if (IsVisible(entry.flags)) {
+      entry.unit->RenderWith(painter, image->size(), false);
+    }
+  }
+}
+
+std::vector<int> PaintWidget::EntryFlags() const {
+  std::vector<int> flags;
+  for (const Entry& entry : units_) {
+    flags.push_back(entry.flags);
+  }
+  return flags;
+}
+
+void PaintWidget::UpdateCursor(int x, int y) {
+  const QSize size = cursor_image_.size();
+  QPoint corner(x, y);
+  if (Layer(LocalLayer()).mode == kEraserMode) {
+    corner = QPoint(x - size.width() / 2, y - size.height() / 2);
+  } else if (Layer(LocalLayer()).mode == kPenMode) {
+    corner = QPoint(x, y - size.height());
+  }
+  if (corner == cursor_pos_) {
+    return;
+  }
+  const QRect before(cursor_pos_, size);
+  cursor_pos_ = corner;
+  update(before.united(QRect(corner, size)));
+}
+
+void PaintWidget::HideCursor() {
+  update(QRect(cursor_pos_, cursor_image_.size()));
+  cursor_pos_ = QPoint(-1, -1);
+}
+
+bool PaintWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != this || !params_.drawingEnabled) {
+    return QWidget::eventFilter(watched, event);
+  }
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton) {
+        PenDown(mouse->pos().x(), mouse->pos().y());
+      }
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton) {
+        PenUp(mouse->pos().x(), mouse->pos().y());
+      }
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->buttons() == Qt::LeftButton) {
+        PenMove(mouse->pos().x(), mouse->pos().y());
+      } else {
+        UpdateCursor(mouse->pos().x(), mouse->pos().y());
+      }
+      return true;
+    }
+    case QEvent::Leave: {
+      StrokeLayer& strokes = Layer(LocalLayer());
+      if (strokes.current) {
+        const QPoint last = strokes.current->LastPoint();
+        PenUp(last.x(), last.y());
+      }
+      return true;
+    }
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
+}
+
+void PaintWidget::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (!stroke_image_.isNull()) {
+    painter.drawImage(0, 0, stroke_image_);
+  }
+  if (!cursor_image_.isNull() && (cursor_pos_.x() >= 0 || cursor_pos_.y() >= 0)) {
+    painter.drawImage(cursor_pos_, cursor_image_);
+  }
+}
