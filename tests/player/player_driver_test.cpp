@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLibrary>
 #include <thread>
 
 #include "platform/player/player_api.h"
@@ -145,6 +146,27 @@ TEST_F(PlayerDriverTest, AWindowNoViewHoldsGetsNoPlayerAndAGoneViewIsForgotten) 
   handle = player_open("b.mp4", gone, nullptr);
   EXPECT_EQ(PlayerTestDriver::OpenedCount(), 0);
   player_close(handle);
+}
+
+}  // namespace
+
+namespace {
+
+// The table hangs on the application object, so a loaded library with its own
+// copy of the code (the bridge library) sees the program's views.
+TEST(VideoViewRegistryTest, ALoadedLibraryFindsTheProgramsViews) {
+  QLibrary probe(QCoreApplication::applicationDirPath() + "/libvideo_views_probe.so");
+  ASSERT_TRUE(probe.load()) << probe.errorString().toStdString();
+  using Find = QObject* (*)(quintptr);
+  auto find = reinterpret_cast<Find>(probe.resolve("ProbeFindVideoView"));
+  ASSERT_NE(find, nullptr);
+  WId gone = 0;
+  {
+    NotifiedWindow view;
+    gone = view.winId();
+    EXPECT_EQ(find(view.winId()), &view);
+  }
+  EXPECT_EQ(find(gone), nullptr);
 }
 
 }  // namespace
