@@ -42,7 +42,8 @@ struct RtcEngineContext {
 };
 
 struct VideoCanvas {
-  // A QObject on the GUI thread; it is posted a VideoFrameEvent per frame.
+  // The window id of a video view (VideoViewRegistry); the view is posted a
+  // VideoFrameEvent per frame while it lives.
   view_t view = nullptr;
   int renderMode = 1;
   uid_t uid = 0;

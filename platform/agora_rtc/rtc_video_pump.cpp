@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <map>
@@ -10,6 +9,7 @@
 
 #include "platform/agora_rtc/rtc_test_pattern.h"
 #include "platform/agora_rtc/rtc_video_frame_event.h"
+#include "platform/video_views/video_view_registry.h"
 
 namespace agora {
 namespace rtc {
@@ -18,8 +18,10 @@ namespace {
 constexpr int kFrameIntervalMs = 66;
 const QSize kFrameSize(320, 240);
 
+// The view is a window id, looked up in the table of video views at each frame:
+// an id that no live view holds gets nothing.
 struct Canvas {
-  QPointer<QObject> view;
+  quintptr view = 0;
   uid_t uid = 0;
 };
 
@@ -51,10 +53,9 @@ void SendFrames() {
     frame = ++State().frame;
   }
   const auto send = [frame](const Canvas& canvas) {
-    if (canvas.view) {
+    if (QObject* view = VideoViewRegistry::Find(canvas.view)) {
       QCoreApplication::postEvent(
-          canvas.view,
-          new VideoFrameEvent(canvas.uid, DrawTestPattern(canvas.uid, frame, kFrameSize)));
+          view, new VideoFrameEvent(canvas.uid, DrawTestPattern(canvas.uid, frame, kFrameSize)));
     }
   };
   for (const auto& entry : remote) {
@@ -88,19 +89,20 @@ void StartOnce() {
 }  // namespace
 
 void RtcVideoPump::Bind(const VideoCanvas& canvas, bool local) {
-  QObject* view = static_cast<QObject*>(canvas.view);
+  // The SDK's view handle carries the window id; it is never read as an object.
+  const auto view = reinterpret_cast<quintptr>(canvas.view);
   {
     std::lock_guard<std::mutex> lock(State().mutex);
     if (local) {
       State().local = {view, canvas.uid};
-      State().has_local = view != nullptr;
-    } else if (view == nullptr) {
+      State().has_local = view != 0;
+    } else if (view == 0) {
       State().remote.erase(canvas.uid);
     } else {
       State().remote[canvas.uid] = {view, canvas.uid};
     }
   }
-  if (view != nullptr) {
+  if (view != 0) {
     StartOnce();
   }
 }

@@ -10,6 +10,7 @@
 
 #include "platform/agora_rtc/agora_rtc_test_driver.h"
 #include "platform/agora_rtc/rtc_video_frame_event.h"
+#include "platform/video_views/video_view_registry.h"
 #include "rtc/agora/ag_rtc_engine.h"
 #include "rtc/agora/agora_device_manager.h"
 #include "tests/support/wait_until.h"
@@ -187,9 +188,16 @@ TEST_F(EngineTest, PreviewOnBindsTheWindowAndOffNeverDoes) {
 
 namespace {
 
-// A canvas view as a video widget would be: it keeps the frames posted to it.
+// A canvas view as a video widget would be: registered under a window id, it keeps
+// the frames posted to it.
 class FrameSink : public QObject {
 public:
+  explicit FrameSink(quintptr id) : id_(id) { VideoViewRegistry::Add(id_, this); }
+  ~FrameSink() override { VideoViewRegistry::Remove(id_); }
+
+  // What the engine is given: the id, carried in the SDK's view handle.
+  void* Handle() const { return reinterpret_cast<void*>(id_); }
+
   bool event(QEvent* event) override {
     if (event->type() == agora::rtc::VideoFrameEvent::EventType()) {
       const auto* frame = static_cast<agora::rtc::VideoFrameEvent*>(event);
@@ -202,13 +210,16 @@ public:
 
   std::vector<uint32_t> uids;
   QImage last;
+
+private:
+  quintptr id_;
 };
 
 TEST_F(EngineTest, BoundCanvasesGetATestPatternPerParty) {
-  FrameSink five;
-  FrameSink six;
-  Engine()->SetupRemoteVideo(&five, 5);
-  Engine()->SetupRemoteVideo(&six, 6);
+  FrameSink five(0x5005);
+  FrameSink six(0x6006);
+  Engine()->SetupRemoteVideo(five.Handle(), 5);
+  Engine()->SetupRemoteVideo(six.Handle(), 6);
   EXPECT_EQ(AgoraRtcTestDriver::BoundCanvases(), 2);
   ASSERT_TRUE(WaitUntil([&] { return !five.uids.empty() && !six.uids.empty(); }));
   EXPECT_EQ(five.uids.front(), 5u);
@@ -218,10 +229,12 @@ TEST_F(EngineTest, BoundCanvasesGetATestPatternPerParty) {
   Engine()->SetupRemoteVideo(nullptr, 5);
   EXPECT_EQ(AgoraRtcTestDriver::BoundCanvases(), 1);
   {
-    FrameSink gone;
-    Engine()->SetupRemoteVideo(&gone, 7);
+    FrameSink gone(0x7007);
+    Engine()->SetupRemoteVideo(gone.Handle(), 7);
   }
-  // A view destroyed while bound is passed over, not posted to.
+  // A view destroyed while bound is passed over, not posted to; so is an id that
+  // no view ever held.
+  Engine()->SetupRemoteVideo(reinterpret_cast<void*>(quintptr{0x8008}), 8);
   const size_t seen = six.uids.size();
   ASSERT_TRUE(WaitUntil([&] { return six.uids.size() > seen + 1; }));
   AGRtcEngine::ReleaseInstance();
