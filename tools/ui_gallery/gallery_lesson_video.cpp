@@ -1,5 +1,6 @@
 #include "gallery.h"
 #include "lesson/board/ui/class_video_form_ex.h"
+#include "lesson/board/ui/courseware_white_boards.h"
 
 namespace {
 
@@ -18,6 +19,24 @@ QWidget* MakeClassVideo() {
   return form;
 }
 
+// The white boards on a video page: the classroom video lies over the page.
+QWidget* MakeWhiteBoardsOnAVideo() {
+  auto* boards = new CoursewareWhiteBoards(kOwnView, true, u"", nullptr);
+  CoursewareBoardInfo white;
+  white.index = 0;
+  white.caption = u"白板";
+  boards->AddBoard(white);
+  CoursewareBoardInfo video;
+  video.index = 1;
+  video.mediaUrl = "https://cdn.example.com/courseware/lesson.mp4";
+  boards->AddBoard(video);
+  boards->ShowBoard(1, true);
+  boards->ResizeBoards(640, 480);
+  boards->VideoPlayer()->ControlBar()->SetEndTime(754);
+  return boards;
+}
+
 const bool kClassVideo = RegisterGalleryPage("class_video", &MakeClassVideo);
+const bool kWhiteBoards = RegisterGalleryPage("white_boards_video", &MakeWhiteBoardsOnAVideo);
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "lesson/board/ui/courseware_board_set.h"
+#include "ui_kit/delay_timer.h"
 
 class ClassVideoFormEx;
-class DelayTimer;
 class VideoBoard;
 
 // The white boards (kind 0): plain pages and video pages, one shown at a time, with
