@@ -2,7 +2,7 @@
 
 Downloads under /files/: "picture.png", "truncated.png" (a picture cut before its
 end chunk but served complete at the HTTP level), "hub/homework.png" (the picture a
-simulated student sends), "slow.bin" (a body sent in
+simulated student sends), the whiteboard's page pictures under "pages/" (page_pictures.py), "slow.bin" (a body sent in
 pieces; "?stall_s=n" holds it back for n seconds after the headers), "trickle.bin" (two
 bytes a second, for ever), anything stored through
 /_control/files/<name>, else 404.
@@ -22,6 +22,7 @@ import zlib
 
 from aiohttp import web
 
+from page_pictures import page_files
 from signing import CheckError, Verifier, decode_pairs, sign_values
 
 BLOCK_SIZE = 4 * 1024 * 1024
@@ -46,9 +47,10 @@ STUDENT_PICTURE = ("hub/homework.png", 800, 600)
 def fresh_state():
     picture = make_png()
     name, width, height = STUDENT_PICTURE
+    files = {"picture.png": picture, "truncated.png": picture[:-12], name: make_png(width, height)}
+    files.update(page_files(make_png))
     return {
-        "files": {"picture.png": picture, "truncated.png": picture[:-12],
-                  name: make_png(width, height)},
+        "files": files,
         "downloads": 0,
         "uploads": [],
         "blocks": {},
