@@ -128,13 +128,6 @@ int Differing(const QImage& a, const QImage& b) {
   return count;
 }
 
-template <typename F>
-double TimeMs(F work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return MsSince(start);
-}
-
 void Report(const char* what, std::vector<double> ours, std::vector<double> floor) {
   const Spread a = SpreadOf(ours);
   const Spread b = SpreadOf(floor);

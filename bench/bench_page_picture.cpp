@@ -64,13 +64,6 @@ BoardParams PageParams() {
   return params;
 }
 
-template <typename F>
-double TimeMs(F work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return MsSince(start);
-}
-
 void Report(const char* what, const std::vector<double>& ours, const std::vector<double>& floor) {
   const Spread a = SpreadOf(ours);
   const Spread b = SpreadOf(floor);
