@@ -26,7 +26,7 @@ def segments(jpeg):
 
 class PagePicturesTest(unittest.TestCase):
     def test_the_pages_are_served(self):
-        served = transfers.fresh_state()["files"]
+        served = page_pictures.page_files(transfers.make_png)
         for name in ("page.png", "page", "page.jpeg", "large.jpeg", "broken.png"):
             self.assertIn("pages/" + name, served)
         self.assertEqual(served["pages/page"][:8], b"\x89PNG\r\n\x1a\n")

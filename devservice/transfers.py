@@ -47,10 +47,9 @@ STUDENT_PICTURE = ("hub/homework.png", 800, 600)
 def fresh_state():
     picture = make_png()
     name, width, height = STUDENT_PICTURE
-    files = {"picture.png": picture, "truncated.png": picture[:-12], name: make_png(width, height)}
-    files.update(page_files(make_png))
     return {
-        "files": files,
+        "files": {"picture.png": picture, "truncated.png": picture[:-12],
+                  name: make_png(width, height)},
         "downloads": 0,
         "uploads": [],
         "blocks": {},
@@ -120,6 +119,9 @@ async def download(request):
     if name == "trickle.bin":
         return await trickle_body(request)
     data = state["files"].get(name)
+    if data is None:
+        # Made on first request: the large JPEG takes a moment.
+        data = page_files(make_png).get(name)
     if data is None:
         return web.Response(status=404, text="not found")
     return web.Response(body=data, content_type="application/octet-stream")
