@@ -37,6 +37,14 @@ inline double MsSince(std::chrono::steady_clock::time_point since) {
       .count();
 }
 
+// How long one run of work takes, in milliseconds.
+template <typename F>
+double TimeMs(F work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return MsSince(start);
+}
+
 // A field of /proc/self/status, such as "VmRSS:", in KiB.
 inline long StatusKib(const char* field) {
   std::ifstream status("/proc/self/status");

@@ -2,7 +2,7 @@
 
 Downloads under /files/: "picture.png", "truncated.png" (a picture cut before its
 end chunk but served complete at the HTTP level), "hub/homework.png" (the picture a
-simulated student sends), "slow.bin" (a body sent in
+simulated student sends), the whiteboard's page pictures under "pages/" (page_pictures.py), "slow.bin" (a body sent in
 pieces; "?stall_s=n" holds it back for n seconds after the headers), "trickle.bin" (two
 bytes a second, for ever), anything stored through
 /_control/files/<name>, else 404.
@@ -22,6 +22,7 @@ import zlib
 
 from aiohttp import web
 
+from page_pictures import page_files
 from signing import CheckError, Verifier, decode_pairs, sign_values
 
 BLOCK_SIZE = 4 * 1024 * 1024
@@ -118,6 +119,9 @@ async def download(request):
     if name == "trickle.bin":
         return await trickle_body(request)
     data = state["files"].get(name)
+    if data is None:
+        # Made on first request: the large JPEG takes a moment.
+        data = page_files(make_png).get(name)
     if data is None:
         return web.Response(status=404, text="not found")
     return web.Response(body=data, content_type="application/octet-stream")

@@ -295,3 +295,31 @@ TEST_F(DrawBoardTest, PictureWithStrokesErasesStrokesNotThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PenCursorTest, CursorsComeFromThePenTableAndSitOnThePoint) {
+  BoardParams params;
+  params.width = 400;
+  params.height = 300;
+  params.drawingEnabled = true;
+  PaintWidget layer(params, nullptr);
+  EXPECT_EQ(layer.CursorImage().size(), QSize(24, 24));  // black at first
+  for (const char* pen : {"red", "blue", "green"}) {
+    layer.SetPenImage(pen);
+    EXPECT_EQ(layer.CursorImage().size(), QSize(24, 24)) << pen;
+  }
+  // The pen's bottom-left corner on the point.
+  SendMouse(&layer, QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(layer.CursorPos(), QPoint(100, 76));
+  layer.SetDrawMode(PaintWidget::kEraserMode);
+  EXPECT_EQ(layer.CursorPos(), QPoint(-1, -1));  // a new tool hides the cursor
+  layer.SetPenImage("erase");
+  EXPECT_EQ(layer.CursorImage().size(), QSize(30, 30));  // a tenth of the page's height
+  SendMouse(&layer, QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(layer.CursorPos(), QPoint(85, 85));
+  layer.SetPenImage("purple");
+  EXPECT_TRUE(layer.CursorImage().isNull());
+}
+
+}  // namespace

@@ -122,6 +122,9 @@ void PaintImage::OnDownloaded(const std::string& path) {
   if (exists) {
     emit SignalDownloadFileEnd(local);
   }
+  if (!exists && active_) {
+    ShowImageFile(local_path_);  // a failed download shows the caption on white
+  }
   if (downloaded_) {
     downloaded_(exists, local);
   }
@@ -141,10 +144,10 @@ void PaintImage::ShowImageFile(const std::u16string& path) {
     QString file = QString::fromStdU16String(path);
     const QImage picture =
         PagePictureFile::LoadAndShrink(&file, QString::fromStdU16String(download_folder_));
-    if (picture.isNull()) {
-      return;
+    // A picture that does not load leaves the caption on white.
+    if (!picture.isNull()) {
+      local_path_ = file.toStdU16String();
     }
-    local_path_ = file.toStdU16String();
     if (active_) {
       ComposeCanvas(picture);
     }

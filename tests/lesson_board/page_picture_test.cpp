@@ -1,0 +1,308 @@
+// Page pictures: loading whatever a download brings, reducing large ones once,
+// turning, freeing while hidden, and the download of each page.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lesson/board/page_picture_fetch.h"
+#include "lesson/board/page_picture_file.h"
+#include "lesson/board/ui/paint_image.h"
+#include "tests/support/wait_until.h"
+
+namespace {
+
+QByteArray Encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+
+QImage Filled(int width, int height, QColor colour) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(colour);
+  return image;
+}
+
+// Red on the left half, blue on the right.
+QImage Halves(int width, int height) {
+  QImage image = Filled(width, height, Qt::blue);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width / 2; ++x) {
+      image.setPixel(x, y, qRgb(255, 0, 0));
+    }
+  }
+  return image;
+}
+
+// A PNG whose header declares width x height, with a tiny body.
+QByteArray PngDeclaring(quint32 width, quint32 height) {
+  QByteArray png = Encoded(Filled(1, 1, Qt::red), "PNG");
+  qToBigEndian(width, png.data() + 16);
+  qToBigEndian(height, png.data() + 20);
+  return png;
+}
+
+class PagePictureTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    SetPagePictureFetch([this](const std::string& url, const std::string& folder,
+                               const std::string& name, const PagePictureDone& done) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      fetches_.push_back({url, folder + name, done});
+    });
+  }
+  void TearDown() override { SetPagePictureFetch(nullptr); }
+
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+  std::unique_ptr<PaintImage> Page(int width = 200, int height = 200) {
+    BoardParams params;
+    params.width = width;
+    params.height = height;
+    auto page = std::make_unique<PaintImage>(params, nullptr);
+    page->SetDownloadFolder(dir_.path().toStdU16String());
+    return page;
+  }
+  // Completes fetch i from another thread, as the file fetcher does, with bytes on disk.
+  void Complete(size_t i, const QByteArray& bytes) {
+    Fetch fetch = fetches_.at(i);
+    if (!bytes.isEmpty()) {
+      Write(QFileInfo(QString::fromStdString(fetch.path)).fileName(), bytes);
+    }
+    std::thread([fetch, bytes] { fetch.done(bytes.isEmpty() ? "" : fetch.path); }).join();
+  }
+
+  struct Fetch {
+    std::string url;
+    std::string path;
+    PagePictureDone done;
+  };
+  QTemporaryDir dir_;
+  std::mutex mutex_;
+  std::vector<Fetch> fetches_;
+};
+
+TEST_F(PagePictureTest, LoadsByContentWhateverTheNameSays) {
+  const QByteArray png = Encoded(Filled(30, 20, Qt::green), "PNG");
+  const QByteArray jpeg = Encoded(Filled(30, 20, Qt::green), "JPEG");
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool loads;
+  } cases[] = {
+      {"plain.png", png, true},
+      {"no_extension", png, true},
+      {"mislabelled.jpg", png, true},
+      {"photo", jpeg, true},
+      {"photo.png", jpeg, true},
+      {"three", "\x89PN", false},
+      {"broken.png", QByteArray("\x89PNG\r\n\x1a\nthis is not a picture at all", 36), false},
+      {"huge", PngDeclaring(100000, 100000), false},
+      {"just_over", PngDeclaring(8193, 8193), false},
+      {"empty", QByteArray(), false},
+  };
+  for (const Case& c : cases) {
+    const QImage picture = PagePictureFile::Load(Write(c.name, c.bytes));
+    EXPECT_EQ(!picture.isNull(), c.loads) << c.name;
+    if (c.loads) {
+      EXPECT_EQ(picture.size(), QSize(30, 20)) << c.name;
+    }
+  }
+  // A truncated picture never crashes; whatever loads is of the declared size.
+  const QImage cut = PagePictureFile::Load(Write("cut", jpeg.left(jpeg.size() / 2)));
+  EXPECT_TRUE(cut.isNull() || cut.size() == QSize(30, 20));
+}
+
+TEST_F(PagePictureTest, HeaderNamesTheFormatToTryOnceMore) {
+  const struct {
+    QByteArray bytes;
+    QByteArray format;
+  } cases[] = {
+      {"BM\x10\x20", "BMP"},       {"GIF8", "GIF"},          {"II*\x20", "TIF"}, {"\x89PNG", "PNG"},
+      {"\xff\xd8\xff\xe0", "JPG"}, {"\x0a\xbc\xde\xf0", ""}, {"ABC", ""},        {"", ""}};
+  int n = 0;
+  for (const auto& c : cases) {
+    EXPECT_EQ(PagePictureFile::FormatOfHeader(Write(QString("h%1").arg(n++), c.bytes)), c.format)
+        << c.bytes.toHex().toStdString();
+  }
+}
+
+TEST_F(PagePictureTest, LargePictureIsReducedOnceToAJpegCopy) {
+  QString path = Write("pic_1.png", Encoded(Halves(4000, 3000), "PNG"));
+  const QImage reduced = PagePictureFile::LoadAndShrink(&path, dir_.path());
+  EXPECT_EQ(reduced.size(), QSize(1440, 1080));
+  EXPECT_EQ(path, dir_.filePath("pic_1_new.jpeg"));
+  ASSERT_TRUE(QFileInfo::exists(path));
+  const QDateTime saved = QFileInfo(path).lastModified();
+  QString again = path;
+  EXPECT_EQ(PagePictureFile::LoadAndShrink(&again, dir_.path()).size(), QSize(1440, 1080));
+  EXPECT_EQ(again, path);
+  EXPECT_EQ(QFileInfo(path).lastModified(), saved);
+  QString wide = Write("wide", Encoded(Filled(4000, 1000, Qt::red), "PNG"));
+  EXPECT_EQ(PagePictureFile::LoadAndShrink(&wide, dir_.path()).size(), QSize(4000, 1000));
+  EXPECT_EQ(wide, dir_.filePath("wide"));
+}
+
+TEST_F(PagePictureTest, NamesAreUniqueAndAvoidFilesAlreadyThere) {
+  const std::string folder = dir_.path().toStdString() + "/";
+  const std::string first = PagePictureFile::NextName(folder);
+  const std::string second = PagePictureFile::NextName(folder);
+  EXPECT_NE(first, second);
+  const int64_t next = std::stoll(second.substr(4)) + 1;
+  Write(QString("pic_%1").arg(next), "x");
+  const std::string third = PagePictureFile::NextName(folder);
+  EXPECT_EQ(third, "pic_" + std::to_string(next + 1));
+}
+
+TEST_F(PagePictureTest, PageFetchesItsPictureOnceAndReportsOnTheGuiThread) {
+  auto page = Page();
+  auto other = Page();
+  page->SetImageUrl("https://files.example/page.png");
+  other->SetImageUrl("http://files.example/other.png");
+  std::vector<bool> reports;
+  page->SetDownloadedCallback([&](bool exists, const std::u16string&) {
+    EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+    reports.push_back(exists);
+  });
+  page->SetActive(true);
+  page->SetActive(false);
+  page->SetActive(true);  // shown again while its download runs: no second download
+  other->SetActive(true);
+  ASSERT_EQ(fetches_.size(), 2u);
+  EXPECT_EQ(fetches_[0].url, "https://files.example/page.png");
+  EXPECT_NE(fetches_[0].path, fetches_[1].path);  // two pages never share a file
+  EXPECT_TRUE(page->Canvas().isNull());           // nothing painted while it downloads
+  Complete(0, Encoded(Halves(100, 50), "PNG"));
+  ASSERT_TRUE(WaitUntil([&] { return page->IsLoaded(); }));
+  EXPECT_EQ(reports, std::vector<bool>{true});
+  EXPECT_EQ(page->LocalPath(), QString::fromStdString(fetches_[0].path).toStdU16String());
+  EXPECT_EQ(QColor(page->Canvas().pixel(10, 10)).rgb(), qRgb(255, 0, 0));
+  EXPECT_EQ(QColor(page->Canvas().pixel(190, 10)).rgb(), qRgb(0, 0, 255));
+  EXPECT_EQ(QColor(page->Canvas().pixel(100, 150)).rgb(), qRgb(255, 255, 255));
+  // Hiding frees the canvas; showing again composes from the file, without a download.
+  page->SetActive(false);
+  EXPECT_TRUE(page->Canvas().isNull());
+  EXPECT_FALSE(page->IsLoaded());
+  page->SetActive(true);
+  EXPECT_TRUE(page->IsLoaded());
+  EXPECT_EQ(fetches_.size(), 2u);
+}
+
+TEST_F(PagePictureTest, FailedDownloadShowsTheCaptionOnWhiteAndMayTryAgain) {
+  auto page = Page();
+  page->SetImageUrl("https://files.example/missing.png");
+  page->SetCaption(u"caption");
+  std::vector<bool> reports;
+  page->SetDownloadedCallback(
+      [&](bool exists, const std::u16string&) { reports.push_back(exists); });
+  page->SetActive(true);
+  Complete(0, QByteArray());
+  ASSERT_TRUE(WaitUntil([&] { return !reports.empty(); }));
+  EXPECT_EQ(reports, std::vector<bool>{false});
+  ASSERT_FALSE(page->Canvas().isNull());
+  EXPECT_EQ(QColor(page->Canvas().pixel(5, 5)).rgb(), qRgb(255, 255, 255));
+  page->SetActive(false);
+  page->SetActive(true);
+  EXPECT_EQ(fetches_.size(), 2u);
+}
+
+TEST_F(PagePictureTest, BrokenOrOversizedDownloadShowsTheCaptionOnWhite) {
+  for (const QByteArray& bytes :
+       {QByteArray("\x89PNG\r\n\x1a\nnothing"), PngDeclaring(100000, 100000)}) {
+    fetches_.clear();
+    auto page = Page();
+    page->SetImageUrl("https://files.example/bad");
+    page->SetCaption(u"文字");
+    page->SetActive(true);
+    Complete(0, bytes);
+    ASSERT_TRUE(WaitUntil([&] { return page->IsLoaded(); }));
+    const QImage& canvas = page->Canvas();
+    EXPECT_EQ(QColor(canvas.pixel(5, 5)).rgb(), qRgb(255, 255, 255));
+    int grey = 0;
+    for (int x = 60; x < 140; ++x) {
+      grey += QColor(canvas.pixel(x, 100)).rgb() != qRgb(255, 255, 255) ? 1 : 0;
+    }
+    EXPECT_GT(grey, 0);  // the caption across the middle
+  }
+}
+
+TEST_F(PagePictureTest, OnlyWebAddressesAreFetched) {
+  for (const char* url :
+       {"file:///etc/passwd", "ftp://files.example/a.png", "/tmp/a.png", "javascript:alert(1)"}) {
+    auto page = Page();
+    page->SetImageUrl(url);
+    EXPECT_TRUE(page->ImageUrl().empty()) << url;
+    page->SetActive(true);
+    EXPECT_TRUE(page->IsLoaded()) << url;  // a white page at once
+  }
+  EXPECT_TRUE(fetches_.empty());
+  auto page = Page();
+  page->SetImageUrl("HTTPS://files.example/a.png");
+  EXPECT_EQ(page->ImageUrl(), "HTTPS://files.example/a.png");
+}
+
+TEST_F(PagePictureTest, RotationTurnsThePictureClockwise) {
+  auto page = Page(200, 200);
+  page->SlotSetBackImage(Write("halves.png", Encoded(Halves(200, 100), "PNG")).toStdU16String());
+  page->SetActive(true);
+  page->SetRotation(450);
+  EXPECT_EQ(page->GetRotation(), 90);
+  // Turned a quarter clockwise the left (red) half is on top, scaled to fit 200 high.
+  EXPECT_EQ(QColor(page->Canvas().pixel(50, 50)).rgb(), qRgb(255, 0, 0));
+  EXPECT_EQ(QColor(page->Canvas().pixel(50, 150)).rgb(), qRgb(0, 0, 255));
+  EXPECT_EQ(QColor(page->Canvas().pixel(150, 100)).rgb(), qRgb(255, 255, 255));
+  page->SetRotation(-90);
+  EXPECT_EQ(page->GetRotation(), 270);
+  EXPECT_EQ(QColor(page->Canvas().pixel(50, 50)).rgb(), qRgb(0, 0, 255));
+  page->ReadCanvas();
+  page->SetRotation(270);  // the same turn again does nothing
+  EXPECT_FALSE(page->IsBackgroundChanged());
+  page->RotateLeft();
+  EXPECT_EQ(page->GetRotation(), 180);
+}
+
+TEST_F(PagePictureTest, VideoThumbnailIsCentredAboveTheControls) {
+  auto page = Page(300, 276);
+  page->SetThumbnailUrl("https://files.example/video.mp4?vframe/jpg/offset/0");
+  page->SlotSetBackImage(
+      Write("frame", Encoded(Filled(100, 100, Qt::red), "PNG")).toStdU16String());
+  page->SetActive(true);
+  const QImage& canvas = page->Canvas();
+  EXPECT_EQ(QColor(canvas.pixel(40, 100)).rgb(), qRgb(255, 255, 255));
+  EXPECT_EQ(QColor(canvas.pixel(60, 100)).rgb(), qRgb(255, 0, 0));
+  EXPECT_EQ(QColor(canvas.pixel(240, 100)).rgb(), qRgb(255, 0, 0));
+  EXPECT_EQ(QColor(canvas.pixel(150, 250)).rgb(), qRgb(255, 255, 255));
+}
+
+TEST_F(PagePictureTest, DownloadThatEndsAfterThePageIsGoneIsDropped) {
+  auto page = Page();
+  page->SetImageUrl("https://files.example/late.png");
+  page->SetActive(true);
+  page.reset();
+  Complete(0, Encoded(Filled(10, 10, Qt::red), "PNG"));
+  QCoreApplication::processEvents();
+  SUCCEED();
+}
+
+}  // namespace
