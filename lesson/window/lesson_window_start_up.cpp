@@ -1,3 +1,10 @@
 #include "lesson/window/lesson_window_start_up.h"
 
-void StartLessonWindows() {}
+#include "lesson/core/lesson_window_functions.h"
+#include "lesson/window/ui/bill_form_ex.h"
+
+void StartLessonWindows() {
+  LessonWindowFunctions& functions = GetLessonWindowFunctions();
+  functions.getBillForm = [] { return static_cast<QWidget*>(GetBillForm()); };
+  functions.showBillForm = &ShowBillForm;
+}

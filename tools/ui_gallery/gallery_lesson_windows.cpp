@@ -1,0 +1,62 @@
+#include "gallery.h"
+#include "lesson/window/lesson_window_calls.h"
+#include "lesson/window/ui/after_class_box.h"
+#include "lesson/window/ui/bill_form_ex.h"
+#include "lesson/window/ui/class_function_box.h"
+#include "lesson/window/ui/mission_box.h"
+#include "lesson/window/ui/phone_scan_form.h"
+#include "foundation/literal_text.h"
+
+namespace {
+
+QWidget* MakeMission(int kind) {
+  auto* box = new MissionBox;
+  box->ShowMission({1.5, kind});
+  return box;
+}
+
+QWidget* MakePaidMission() { return MakeMission(MissionInfo::kPaid); }
+
+QWidget* MakeQuietMission() { return MakeMission(MissionInfo::kQuietClassroom); }
+
+QWidget* MakeFunctionBox() {
+  auto* box = new ClassFunctionBox;
+  box->SetTipText(GetLiteralTextW("network_connection_stable_check_network"));
+  box->SetButtonText(GetLiteralTextW("coach_end"));
+  return box;
+}
+
+// Half-way: the first step done, the second running.
+QWidget* MakeAfterClass() {
+  auto* box = new AfterClassBox;
+  box->ShowCourseOver(true);
+  box->SlotUploadRes();
+  return box;
+}
+
+QWidget* MakeBill() {
+  auto* bill = new BillFormEx(96, 24, 120);
+  bill->InitWindow();
+  return bill;
+}
+
+// The service answers at once with a demo upload page.
+QWidget* MakePhoneScan() {
+  LessonWindowCalls calls;
+  calls.get_phone_upload_url = [](int64_t im_id, LessonWindowCalls::AddressCallback done) {
+    done(0, u"", "https://localhost/weixin/upload?imId=" + std::to_string(im_id));
+  };
+  SetLessonWindowCalls(calls);
+  auto* form = new PhoneScanForm;
+  form->RefreshQrcode(7001);
+  return form;
+}
+
+const bool kPaid = RegisterGalleryPage("lesson_mission_box_paid", &MakePaidMission);
+const bool kQuiet = RegisterGalleryPage("lesson_mission_box_quiet", &MakeQuietMission);
+const bool kFunction = RegisterGalleryPage("lesson_function_box", &MakeFunctionBox);
+const bool kAfter = RegisterGalleryPage("lesson_after_class_box", &MakeAfterClass);
+const bool kBill = RegisterGalleryPage("lesson_bill_form", &MakeBill);
+const bool kPhone = RegisterGalleryPage("lesson_phone_scan", &MakePhoneScan);
+
+}  // namespace
