@@ -14,8 +14,13 @@ LessonWindowCalls& Table() {
 
 }  // namespace
 
+bool LessonWindowCalls::IsEmpty() const {
+  return !get_phone_upload_url && !add_course_summary && !add_feedback &&
+         !toggle_scholar_appraise;
+}
+
 const LessonWindowCalls& GetLessonWindowCalls() { return Table(); }
 
 void SetLessonWindowCalls(const LessonWindowCalls& calls) {
-  Table() = calls.get_phone_upload_url ? calls : RealCalls();
+  Table() = calls.IsEmpty() ? RealCalls() : calls;
 }

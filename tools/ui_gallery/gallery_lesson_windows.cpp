@@ -3,6 +3,8 @@
 #include "lesson/window/ui/after_class_box.h"
 #include "lesson/window/ui/bill_form_ex.h"
 #include "lesson/window/ui/class_function_box.h"
+#include "lesson/window/ui/class_online_summary_window.h"
+#include "lesson/window/ui/large_evaluate_form_ex.h"
 #include "lesson/window/ui/mission_box.h"
 #include "lesson/window/ui/phone_scan_form.h"
 #include "foundation/literal_text.h"
@@ -52,11 +54,30 @@ QWidget* MakePhoneScan() {
   return form;
 }
 
+QWidget* MakeSummary() {
+  auto* window = new ClassOnlineSummaryWindow(41);
+  window->InitWindow();
+  return window;
+}
+
+QWidget* MakeLargeEvaluate() {
+  BillInfo bill;
+  bill.courseId = 41;
+  bill.name = "林小雨";
+  bill.teacherAmount = 120.5;
+  bill.canAppraise = true;
+  auto* window = new LargeEvaluateFormEx(bill);
+  window->InitWindow();
+  return window;
+}
+
 const bool kPaid = RegisterGalleryPage("lesson_mission_box_paid", &MakePaidMission);
 const bool kQuiet = RegisterGalleryPage("lesson_mission_box_quiet", &MakeQuietMission);
 const bool kFunction = RegisterGalleryPage("lesson_function_box", &MakeFunctionBox);
 const bool kAfter = RegisterGalleryPage("lesson_after_class_box", &MakeAfterClass);
 const bool kBill = RegisterGalleryPage("lesson_bill_form", &MakeBill);
+const bool kSummary = RegisterGalleryPage("lesson_summary_window", &MakeSummary);
+const bool kLargeEvaluate = RegisterGalleryPage("lesson_large_evaluate", &MakeLargeEvaluate);
 const bool kPhone = RegisterGalleryPage("lesson_phone_scan", &MakePhoneScan);
 
 }  // namespace

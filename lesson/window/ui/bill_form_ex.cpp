@@ -9,8 +9,8 @@
 #include "foundation/widgets/widget_effects.h"
 #include "foundation/window_class_names.h"
 #include "lesson/window/ui/notice_parts.h"
+#include "lesson/window/ui/registered_window.h"
 #include "lesson/window/ui/window_title_bar.h"
-#include "ui_kit/window_registry.h"
 
 BillFormEx::BillFormEx(double real_income, double service_fee, double lesson_income,
                        QWidget* parent)
@@ -91,18 +91,11 @@ void BillFormEx::SlotClose() { close(); }
 void BillFormEx::paintEvent(QPaintEvent*) { PaintRoundedBackground(this, 4, 4); }
 
 void ShowBillForm(double real_income, double service_fee, double lesson_income) {
-  if (BillFormEx* open = GetBillForm()) {
-    open->show();
-    open->raise();
-    open->activateWindow();
-    return;
+  if (!RaiseOpenWindow(GetBillForm())) {
+    OpenRegisteredWindow<BillFormEx>(real_income, service_fee, lesson_income);
   }
-  auto* window = new BillFormEx(real_income, service_fee, lesson_income);
-  window->Create();
-  window->show();
 }
 
 BillFormEx* GetBillForm() {
-  return qobject_cast<BillFormEx*>(WindowRegistry::GetInstance().GetWindow(
-      window_class_names::kBillFormEx, window_class_names::kBillFormEx));
+  return FindRegisteredWindow<BillFormEx>(window_class_names::kBillFormEx);
 }
