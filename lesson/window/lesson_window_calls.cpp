@@ -16,7 +16,8 @@ LessonWindowCalls& Table() {
 
 bool LessonWindowCalls::IsEmpty() const {
   return !get_phone_upload_url && !add_course_summary && !add_feedback &&
-         !toggle_scholar_appraise;
+         !toggle_scholar_appraise && !bind_error_uploader && !upload_error_pictures &&
+         !post_update_error_books;
 }
 
 const LessonWindowCalls& GetLessonWindowCalls() { return Table(); }

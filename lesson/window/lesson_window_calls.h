@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "foundation/records/upload_image.h"
 
 // What the windows around a lesson ask of the lesson core and the service, in
 // one table, so that widget tests play the other side. Results may come on
@@ -23,6 +26,23 @@ struct LessonWindowCalls {
       add_feedback;
   // code -1 asks for the first suggestion.
   std::function<void(int code, SuggestionCallback callback)> toggle_scholar_appraise;
+
+  // What the lesson picture uploader tells the error-book dialog; each may be
+  // called on the uploader's own threads.
+  struct ErrorUploadCallbacks {
+    std::function<void(UploadImage result)> on_result;
+    // Every result since the last finish, failed uploads included.
+    std::function<void(const std::vector<UploadImage>& results)> on_finish;
+    std::function<void(std::u16string message)> on_api_fail;
+  };
+  // Gives the uploader the dialog's callbacks, the peer id and the kind of
+  // error-book pictures.
+  std::function<void(int64_t peer_id, ErrorUploadCallbacks callbacks)> bind_error_uploader;
+  // Queues the picture files (all of which exist) and starts uploading.
+  std::function<void(const std::vector<std::u16string>& paths)> upload_error_pictures;
+  // Tells the error book where its questions' pictures are now; only logged.
+  std::function<void(const std::string& parent_id, const std::string& error_urls)>
+      post_update_error_books;
 
   bool IsEmpty() const;
 };

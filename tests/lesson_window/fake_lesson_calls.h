@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lesson/window/lesson_window_calls.h"
@@ -36,6 +37,18 @@ struct FakeLessonCalls {
                                 LessonWindowCalls::CodeCallback done) {
       feedbacks.push_back({score, comment, course_id, std::move(done)});
     };
+    calls.bind_error_uploader = [this](int64_t peer_id,
+                                       LessonWindowCalls::ErrorUploadCallbacks callbacks) {
+      uploader_peer_id = peer_id;
+      uploader = std::move(callbacks);
+    };
+    calls.upload_error_pictures = [this](const std::vector<std::u16string>& paths) {
+      upload_batches.push_back(paths);
+    };
+    calls.post_update_error_books = [this](const std::string& parent_id,
+                                           const std::string& error_urls) {
+      error_book_posts.emplace_back(parent_id, error_urls);
+    };
     SetLessonWindowCalls(calls);
   }
   ~FakeLessonCalls() { SetLessonWindowCalls({}); }
@@ -51,4 +64,8 @@ struct FakeLessonCalls {
   std::vector<LessonWindowCalls::AddressCallback> qr_answers;
   std::vector<Summary> summaries;
   std::vector<Feedback> feedbacks;
+  int64_t uploader_peer_id = 0;
+  LessonWindowCalls::ErrorUploadCallbacks uploader;
+  std::vector<std::vector<std::u16string>> upload_batches;
+  std::vector<std::pair<std::string, std::string>> error_book_posts;
 };

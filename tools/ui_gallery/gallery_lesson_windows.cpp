@@ -7,6 +7,7 @@
 #include "lesson/window/ui/large_evaluate_form_ex.h"
 #include "lesson/window/ui/mission_box.h"
 #include "lesson/window/ui/phone_scan_form.h"
+#include "lesson/window/ui/upload_error_form_ex.h"
 #include "foundation/literal_text.h"
 
 namespace {
@@ -71,6 +72,19 @@ QWidget* MakeLargeEvaluate() {
   return window;
 }
 
+// Two of five questions passed on, the rest being uploaded.
+QWidget* MakeUploadError() {
+  std::vector<ErrorPictureItem> items;
+  for (int64_t id = 1; id <= 5; ++id) {
+    items.push_back({id, id <= 2 ? "https://localhost/question.png" : "page",
+                     u"res/images/image_common/logo.png"});
+  }
+  items[4].source = "https://localhost/last.png";
+  auto* form = new UploadErrorFormEx(88, items);
+  form->Start();
+  return form;
+}
+
 const bool kPaid = RegisterGalleryPage("lesson_mission_box_paid", &MakePaidMission);
 const bool kQuiet = RegisterGalleryPage("lesson_mission_box_quiet", &MakeQuietMission);
 const bool kFunction = RegisterGalleryPage("lesson_function_box", &MakeFunctionBox);
@@ -78,6 +92,7 @@ const bool kAfter = RegisterGalleryPage("lesson_after_class_box", &MakeAfterClas
 const bool kBill = RegisterGalleryPage("lesson_bill_form", &MakeBill);
 const bool kSummary = RegisterGalleryPage("lesson_summary_window", &MakeSummary);
 const bool kLargeEvaluate = RegisterGalleryPage("lesson_large_evaluate", &MakeLargeEvaluate);
+const bool kUploadError = RegisterGalleryPage("lesson_upload_error", &MakeUploadError);
 const bool kPhone = RegisterGalleryPage("lesson_phone_scan", &MakePhoneScan);
 
 }  // namespace
