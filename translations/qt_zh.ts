@@ -12,6 +12,10 @@
         <translation>前进</translation>
     </message>
     <message>
+        <source>TEA_EVALUATE_DIALOG_WINDOW_TITLE</source>
+        <translation>课程评价</translation>
+    </message>
+    <message>
         <source>reload</source>
         <translation>刷新</translation>
     </message>

@@ -11,11 +11,11 @@
 // one table, so that widget tests play the other side. Results may come on
 // any thread; the windows carry them to the GUI thread themselves.
 struct LessonWindowCalls {
-  using CodeCallback = std::function<void(int code, const std::u16string& message)>;
+  using CodeCallback = std::function<void(int code, std::u16string message)>;
   using AddressCallback =
-      std::function<void(int code, const std::u16string& message, const std::string& address)>;
-  using SuggestionCallback = std::function<void(int code, const std::u16string& message,
-                                                int next_code, const std::u16string& text)>;
+      std::function<void(int code, std::u16string message, std::string address)>;
+  using SuggestionCallback = std::function<void(int code, std::u16string message,
+                                                int next_code, std::u16string text)>;
 
   // The address of the phone upload page for a lesson's IM session.
   std::function<void(int64_t im_id, AddressCallback callback)> get_phone_upload_url;

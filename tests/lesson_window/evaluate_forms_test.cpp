@@ -10,6 +10,9 @@
 
 #include "fake_lesson_calls.h"
 #include "foundation/literal_text.h"
+#include "lesson/core/lesson_window_functions.h"
+#include "lesson/core/ui/evaluate_dialog.h"
+#include "lesson/window/lesson_window_start_up.h"
 #include "lesson/window/ui/big_star_form_ex.h"
 #include "lesson/window/ui/bill_form_ex.h"
 #include "lesson/window/ui/evaluate_form_ex.h"
@@ -151,6 +154,32 @@ TEST_F(EvaluateFixture, TheBreakdownOpensOnceWithTheLessonsAmounts) {
   EXPECT_EQ(bill->RealIncomeAmount()->text(), "120.50" + QObject::tr("COMMON_YUAN"));
   EXPECT_EQ(bill->ServiceFeeAmount()->text(), "-24.00" + QObject::tr("COMMON_YUAN"));
   EXPECT_EQ(bill->LessonIncomeAmount()->text(), "144.50" + QObject::tr("COMMON_YUAN"));
+}
+
+// The evaluation dialog of the lesson core hosts this form through the table
+// the start-up fills: one form steps through every record, failures included.
+TEST_F(EvaluateFixture, TheEvaluationDialogStepsItsFormThroughEveryRecord) {
+  StartLessonWindows();
+  int all_rated = 0;
+  QWidget main_window;
+  main_window.show();
+  QPointer<EvaluateDialog> dialog(
+      new EvaluateDialog({Lesson(41), Lesson(42), Lesson(43)}, [&] { ++all_rated; }, &main_window));
+  dialog->show();
+  auto* form = qobject_cast<EvaluateFormEx*>(dialog->Form());
+  ASSERT_NE(form, nullptr);
+  form->CommentEdit()->setPlainText(QStringLiteral("认真"));
+  const int codes[] = {0, 1, 0};
+  for (int step = 0; step < 3; ++step) {
+    EXPECT_EQ(form->CourseId(), 41 + step);
+    form->SubmitButton()->click();
+    ASSERT_EQ(service.feedbacks.size(), static_cast<size_t>(step) + 1);
+    FakeLessonCalls::Answer(service.feedbacks.back().done, codes[step], u"");
+  }
+  EXPECT_EQ(all_rated, 1);
+  FlushDeletes();
+  EXPECT_TRUE(dialog.isNull());
+  GetLessonWindowFunctions() = LessonWindowFunctions();
 }
 
 }  // namespace
