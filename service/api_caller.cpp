@@ -242,8 +242,8 @@ int ApiCaller::AsyncPost(const std::string& path, ApiParams& params,
   return static_cast<int>(id & 0xffffffff);
 }
 
-int ApiCaller::AsyncPostRepeated(const std::string& path, ApiParams& params,
-                                 const std::string& key, const std::vector<std::string>& values,
+int ApiCaller::AsyncPostRepeated(const std::string& path, ApiParams& params, const std::string& key,
+                                 const std::vector<std::string>& values,
                                  const ApiResultCallback& callback) {
   std::string body = JoinPairs(params, true);
   std::string joined;

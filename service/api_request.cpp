@@ -28,8 +28,8 @@ void SendThroughService(const ApiRequest& request, const ApiResultCallback& call
       if (request.repeatedKey.empty()) {
         caller.AsyncPost(request.path, params, callback, request.urlEncode);
       } else {
-        caller.AsyncPostRepeated(request.path, params, request.repeatedKey,
-                                 request.repeatedValues, callback);
+        caller.AsyncPostRepeated(request.path, params, request.repeatedKey, request.repeatedValues,
+                                 callback);
       }
       break;
   }

@@ -80,8 +80,8 @@ ClassImageManager::Ports ClassImageManager::DefaultPorts() {
 }
 
 ClassImageManager::ClassImageManager(Ports ports) : ports_(std::move(ports)) {
-  for (const char* key :
-       {kPicturePageKey, kLocalPageKey, kPostUrlKey, kFetchUploadKey, kUploadSuccessKey, kTokenKey}) {
+  for (const char* key : {kPicturePageKey, kLocalPageKey, kPostUrlKey, kFetchUploadKey,
+                          kUploadSuccessKey, kTokenKey}) {
     paths_[key] = std::string();
   }
   Reset();
@@ -223,11 +223,10 @@ void ClassImageManager::AddErrorPictureTasks(const std::vector<std::u16string>& 
 std::string ClassImageManager::ObjectName(const UploadImage& task) {
   const long long now = static_cast<long long>(ports_.now_ms());
   if (uploadKind == PUK_QUESTION) {
-    return FormatString("pc_question_%lld_%lld.jpeg", static_cast<long long>(peer_id_.load()),
-                        now);
+    return FormatString("pc_question_%lld_%lld.jpeg", static_cast<long long>(peer_id_.load()), now);
   }
-  return FormatString("PC_rtst_pic_page%d_leaf%d_%s_%lld", task.page, task.page,
-                      ports_.user_id(), now);
+  return FormatString("PC_rtst_pic_page%d_leaf%d_%s_%lld", task.page, task.page, ports_.user_id(),
+                      now);
 }
 
 void ClassImageManager::GetTeachPictureTask() {
@@ -457,8 +456,7 @@ void ClassImageManager::ApiGetUploadedPictures() {
   ApiRequest request;
   request.path = ImPath(kFetchUploadKey);
   SendApiRequest(request, ToWeakCallback([this](const ApiResult& result) {
-                   const PictureListCallback callback =
-                       CopyUnder(lock_, picture_list_callback_);
+                   const PictureListCallback callback = CopyUnder(lock_, picture_list_callback_);
                    if (result.code == 0 && callback) {
                      callback(ReadUploadedPictures(result));
                    }

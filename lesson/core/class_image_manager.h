@@ -30,9 +30,9 @@ public:
   using UploadResultCallback = std::function<void(UploadImage result)>;
   using StartPageCallback = std::function<void(int code, std::u16string message, int start_page)>;
   // Uploads on the calling thread; done runs before it returns.
-  using Uploader = std::function<void(const QiNiuUploadInfo& info,
-                                      const UploadProgressCallback& progress,
-                                      const UploadDoneCallback& done)>;
+  using Uploader =
+      std::function<void(const QiNiuUploadInfo& info, const UploadProgressCallback& progress,
+                         const UploadDoneCallback& done)>;
 
   struct Ports {
     Uploader upload;

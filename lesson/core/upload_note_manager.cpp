@@ -114,6 +114,5 @@ void UploadNoteManager::OnAddCourseResourceEnd(const ApiResult& result) {
 }
 
 std::string UploadNoteManager::RegistrationPath(const UploadCourseware& note) {
-  return "/course-resource/d25/add-or-update/" + std::to_string(note.course_id) +
-         "/online-course";
+  return "/course-resource/d25/add-or-update/" + std::to_string(note.course_id) + "/online-course";
 }

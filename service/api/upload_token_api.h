@@ -11,8 +11,8 @@ struct UploadToken {
   std::string token;
 };
 
-using UploadTokenCallback = std::function<void(int code, std::u16string message,
-                                               std::string base_url, std::string token)>;
+using UploadTokenCallback =
+    std::function<void(int code, std::u16string message, std::string base_url, std::string token)>;
 
 constexpr char kUploadTokenPath[] = "/file-upload/token";
 

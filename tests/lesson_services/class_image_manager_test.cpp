@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "foundation/string_util.h"
+#include "foundation/task_post.h"
 #include "lesson/core/class_image_manager.h"
 #include "request_recorder.h"
 #include "tests/support/wait_until.h"
@@ -35,6 +36,7 @@ protected:
       progress(0.5);
       const bool ok = index != state->failing_upload;
       done(ok, ok ? info.baseUrl + UTF16ToUTF8(info.key) : "upload error");
+      ++state->ended;
     };
     ports.now_ms = [] { return kNow; };
     ports.user_id = [] { return std::string("42"); };
@@ -63,7 +65,12 @@ protected:
       failures_.push_back(message);
     });
   }
+  // Upload threads and their ends on the API thread leave the manager first.
   void TearDown() override {
+    EXPECT_TRUE(WaitUntil([this] { return state_->ended == recorder_.Granted(); }));
+    auto flushed = std::make_shared<std::atomic<bool>>(false);
+    ASSERT_TRUE(PostTask(kThreadApi, [flushed] { *flushed = true; }));
+    EXPECT_TRUE(WaitUntil([flushed] { return flushed->load(); }));
     manager_.reset();
   }
 
@@ -95,6 +102,7 @@ protected:
     std::mutex lock;
     std::vector<QiNiuUploadInfo> uploads;
     int failing_upload = -1;
+    std::atomic<int> ended{0};
   };
 
   QTemporaryDir folder_;
@@ -120,9 +128,8 @@ TEST_F(ClassImageManagerTest, BoardPicturesNumberPagesAroundAMissingFileAndAnnou
 
   const ApiRequest token = recorder_.WaitFor(1);
   EXPECT_EQ(token.path, "/file-upload/token");
-  EXPECT_EQ(token.params,
-            (ApiParams{{"filename", "PC_rtst_pic_page4_leaf4_42_1700000000000"},
-                       {"type", "course-note"}}));
+  EXPECT_EQ(token.params, (ApiParams{{"filename", "PC_rtst_pic_page4_leaf4_42_1700000000000"},
+                                     {"type", "course-note"}}));
   recorder_.AnswerToken(1);
   const ApiRequest announce = recorder_.WaitFor(2);
   EXPECT_EQ(announce.path, "/weixin/push-pic-url/9");
@@ -231,13 +238,12 @@ TEST_F(ClassImageManagerTest, TokenFailureOnTheThirdOfFiveStallsUntilTheNextBatc
     recorder_.AnswerToken(next++);
   }
   ASSERT_TRUE(WaitUntil([&] { return FinishedCount() == 1; }));
-  EXPECT_EQ(token_names, (std::vector<std::string>{
-                             "PC_rtst_pic_page1_leaf1_42_1700000000000",
-                             "PC_rtst_pic_page2_leaf2_42_1700000000000",
-                             "PC_rtst_pic_page3_leaf3_42_1700000000000",
-                             "PC_rtst_pic_page4_leaf4_42_1700000000000",
-                             "PC_rtst_pic_page5_leaf5_42_1700000000000",
-                             "PC_rtst_pic_page6_leaf6_42_1700000000000"}));
+  EXPECT_EQ(
+      token_names,
+      (std::vector<std::string>{
+          "PC_rtst_pic_page1_leaf1_42_1700000000000", "PC_rtst_pic_page2_leaf2_42_1700000000000",
+          "PC_rtst_pic_page3_leaf3_42_1700000000000", "PC_rtst_pic_page4_leaf4_42_1700000000000",
+          "PC_rtst_pic_page5_leaf5_42_1700000000000", "PC_rtst_pic_page6_leaf6_42_1700000000000"}));
   std::lock_guard<std::mutex> hold(lock_);
   EXPECT_EQ(finished_[0].size(), 5u);
 }
@@ -315,7 +321,8 @@ TEST_F(ClassImageManagerTest, HeartCheckHandsThePictureListAndAlwaysAcknowledges
   recorder_.Answer(2, RequestRecorder::Failure(500, data));
   EXPECT_EQ(recorder_.At(3).request.path, "/weixin/sync-success/9");
   ASSERT_EQ(lists.size(), 1u);
-  EXPECT_EQ(lists[0], (std::vector<std::string>{"https://cdn.test/PC_rtsp_pic_page1_leaf1_s_1", ""}));
+  EXPECT_EQ(lists[0],
+            (std::vector<std::string>{"https://cdn.test/PC_rtsp_pic_page1_leaf1_s_1", ""}));
 
   manager_->Reset();
   manager_->HeartCheck();

@@ -58,8 +58,7 @@ TEST(CourseRecordApiReplies, ListReadsEachElementInOrderAndNeverCanAppraise) {
   data.append(ListedRecord(11, "小林"));
   data.append(Json::Value("not an object"));
   data.append(ListedRecord(13, "小周"));
-  const std::vector<BillInfo> records =
-      api::ReadUnappraisedCourses(RequestRecorder::Success(data));
+  const std::vector<BillInfo> records = api::ReadUnappraisedCourses(RequestRecorder::Success(data));
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].courseId, 11);
   EXPECT_EQ(records[0].name, "小林");
@@ -90,16 +89,15 @@ TEST(CourseRecordApiReplies, ListThatIsNoArrayOrFailedIsEmptyAndHugeListsAreBoun
     huge.append(ListedRecord(i, "x"));
   }
   recorder.AnswerLast(RequestRecorder::Success(huge));
-  EXPECT_EQ(seen, (std::vector<std::pair<int, size_t>>{
-                      {0, 0}, {500, 0}, {0, api::kMaxListedRecords}}));
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<int, size_t>>{{0, 0}, {500, 0}, {0, api::kMaxListedRecords}}));
 }
 
 TEST(CourseRecordApiReplies, DetailCarriesTheAskedIdOnlyOnSuccess) {
   RequestRecorder recorder;
   std::vector<BillInfo> seen;
-  api::ApiGetCourseDetail(777, [&](int, std::u16string, BillInfo detail) {
-    seen.push_back(detail);
-  });
+  api::ApiGetCourseDetail(777,
+                          [&](int, std::u16string, BillInfo detail) { seen.push_back(detail); });
   Json::Value data(Json::objectValue);
   data["parent_portrait"] = "https://img.test/parent.png";
   data["parent_name"] = "林妈妈";

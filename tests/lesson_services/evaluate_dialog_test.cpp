@@ -15,15 +15,14 @@ class EvaluateDialogTest : public ::testing::Test {
 protected:
   void SetUp() override {
     saved_ = GetLessonWindowFunctions().makeEvaluateForm;
-    GetLessonWindowFunctions().makeEvaluateForm =
-        [this](const BillInfo& record, QWidget* parent, std::function<void()> closed) {
-          shown_.push_back(record.courseId);
-          closed_ = std::move(closed);
-          form_ = new QWidget(parent);
-          return EvaluateFormHandle{form_, [this](const BillInfo& next) {
-                                      shown_.push_back(next.courseId);
-                                    }};
-        };
+    GetLessonWindowFunctions().makeEvaluateForm = [this](const BillInfo& record, QWidget* parent,
+                                                         std::function<void()> closed) {
+      shown_.push_back(record.courseId);
+      closed_ = std::move(closed);
+      form_ = new QWidget(parent);
+      return EvaluateFormHandle{form_,
+                                [this](const BillInfo& next) { shown_.push_back(next.courseId); }};
+    };
   }
   void TearDown() override { GetLessonWindowFunctions().makeEvaluateForm = saved_; }
 
@@ -47,8 +46,8 @@ TEST_F(EvaluateDialogTest, StepsThroughThreeRecordsAndRefusesAnEarlyClose) {
   QWidget parent;
   parent.resize(800, 600);
   int all_rated = 0;
-  QPointer<EvaluateDialog> dialog(
-      new EvaluateDialog(Records({1, 2, 3}), [&] { ++all_rated; }, &parent));
+  QPointer<EvaluateDialog> dialog(new EvaluateDialog(
+      Records({1, 2, 3}), [&] { ++all_rated; }, &parent));
   parent.show();
   dialog->show();
   EXPECT_EQ(dialog->size(), QSize(EvaluateDialog::kWidth, EvaluateDialog::kHeight));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -53,7 +54,12 @@ public:
     }
   }
   void AnswerLast(const ApiResult& result) const { Answer(Count() - 1, result); }
-  void AnswerToken(size_t index, bool ok = true) const { Answer(index, Token(ok)); }
+  // Answers with an upload token; a granted token starts an upload thread.
+  void AnswerToken(size_t index, bool ok = true) {
+    granted_ += ok ? 1 : 0;
+    Answer(index, Token(ok));
+  }
+  int Granted() const { return granted_; }
 
   static ApiResult Success(const Json::Value& data) {
     ApiResult result;
@@ -81,5 +87,6 @@ public:
 
 private:
   mutable std::mutex lock_;
+  std::atomic<int> granted_{0};
   std::vector<Sent> sent_;
 };

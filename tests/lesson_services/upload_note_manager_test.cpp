@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -25,7 +26,15 @@ protected:
           }
           const bool ok = name != state->failing;
           done(ok, ok ? info.baseUrl + name : "upload error");
+          ++state->ended;
         });
+  }
+
+  // The next note starts inside the upload's end: a test ends after every
+  // upload thread left the manager.
+  void TearDown() override {
+    EXPECT_TRUE(WaitUntil([this] { return state_->ended == recorder_.Granted(); }));
+    manager_.reset();
   }
 
   static UploadCourseware Note(const char* name, int page, const char* type = "course-note") {
@@ -47,6 +56,7 @@ protected:
     std::mutex lock;
     std::vector<std::string> uploaded;
     std::string failing;
+    std::atomic<int> ended{0};
   };
 
   RequestRecorder recorder_;
@@ -69,9 +79,9 @@ TEST_F(UploadNoteManagerTest, NotesGoInOrderAndEachIsRegisteredWithItsCourse) {
   ASSERT_EQ(registrations.size(), 3u);
   EXPECT_EQ(registrations[1].method, Method::kPost);
   EXPECT_EQ(registrations[1].path, "/course-resource/d25/add-or-update/12345/online-course");
-  EXPECT_EQ(registrations[1].params,
-            (ApiParams{{"type", "course-ppt"}, {"content", "https://cdn.test/n2.png"},
-                       {"key", "3"}}));
+  EXPECT_EQ(
+      registrations[1].params,
+      (ApiParams{{"type", "course-ppt"}, {"content", "https://cdn.test/n2.png"}, {"key", "3"}}));
   recorder_.Answer(1, RequestRecorder::Failure(500));
   recorder_.Answer(3, RequestRecorder::Success(Json::Value()));
 }

@@ -61,7 +61,9 @@ protected:
     ApiRequest request;
     request.method = ApiRequest::Method::kPost;
     request.path = "/member/external/teacher/signin";
-    request.params = {{"mobile", "13800138000"}, {"password", "vexa-demo-1"}, {"source", "1"},
+    request.params = {{"mobile", "13800138000"},
+                      {"password", "vexa-demo-1"},
+                      {"source", "1"},
                       {"countryId", "1"}};
     Awaited<ApiResult> reply;
     SendApiRequest(request, [&reply](const ApiResult& result) { reply.Set(result); });
@@ -87,7 +89,8 @@ TEST_F(LessonServicesE2eTest, BoardPicturesUploadAreAnnouncedAndTheirPageCountPo
                        {"api_get_token", "/file-upload/token"}});
   manager.SetImId(kImId);
   Awaited<std::vector<UploadImage>> finished;
-  manager.SetFinishCallback([&](const std::vector<UploadImage>& results) { finished.Set(results); });
+  manager.SetFinishCallback(
+      [&](const std::vector<UploadImage>& results) { finished.Set(results); });
   manager.AddTeachPictureTasks({Picture("a.png"), Picture("b.png"), Picture("c.png")}, 1);
   const auto results = finished.Wait();
   ASSERT_TRUE(results.has_value());
@@ -139,18 +142,19 @@ TEST_F(LessonServicesE2eTest, ANoteUploadsAndRegistersWithItsCourse) {
   EXPECT_EQ(registered["courseId"].asInt64(), 9001);
   EXPECT_EQ(registered["type"].asString(), "course-note");
   EXPECT_EQ(registered["key"].asString(), "3");
-  EXPECT_EQ(registered["content"].asString(), Service().origin() + "/qiniu-objects/note_9001_3.png");
+  EXPECT_EQ(registered["content"].asString(),
+            Service().origin() + "/qiniu-objects/note_9001_3.png");
 }
 
 TEST_F(LessonServicesE2eTest, UnratedLessonsOpenTheEvaluationDialogOnTheMainWindow) {
   RegisterMetaTypes();
   ASSERT_TRUE(SignIn());
   std::vector<int64_t> shown;
-  GetLessonWindowFunctions().makeEvaluateForm =
-      [&](const BillInfo& record, QWidget* parent, std::function<void()>) {
-        shown.push_back(record.courseId);
-        return EvaluateFormHandle{new QWidget(parent), [](const BillInfo&) {}};
-      };
+  GetLessonWindowFunctions().makeEvaluateForm = [&](const BillInfo& record, QWidget* parent,
+                                                    std::function<void()>) {
+    shown.push_back(record.courseId);
+    return EvaluateFormHandle{new QWidget(parent), [](const BillInfo&) {}};
+  };
   StartLessonCore();
   QPointer<MainWindow> window(new MainWindow(nullptr));
   window->Create();

@@ -132,22 +132,14 @@ TEST(ReplyMemberReadingTest, AmountsAndFlags) {
     bool readsFlag;
     bool flag;
   } cases[] = {
-      {"null", true, 0.0, true, false},
-      {"12.5", true, 12.5, true, true},
-      {"-3", true, -3.0, true, true},
-      {"0", true, 0.0, true, false},
-      {"true", true, 1.0, true, true},
-      {"\"8.25\"", true, 8.25, false, false},
-      {"\" 7 \"", true, 7.0, false, false},
-      {"\"1\"", true, 1.0, true, true},
-      {"\"0\"", true, 0.0, true, false},
-      {"\"true\"", false, 0.0, true, true},
-      {"\"false\"", false, 0.0, true, false},
-      {"\"\"", false, 0.0, true, false},
-      {"\"nan\"", false, 0.0, false, false},
-      {"\"inf\"", false, 0.0, false, false},
-      {"\"lots\"", false, 0.0, false, false},
-      {"[1]", false, 0.0, false, false},
+      {"null", true, 0.0, true, false},       {"12.5", true, 12.5, true, true},
+      {"-3", true, -3.0, true, true},         {"0", true, 0.0, true, false},
+      {"true", true, 1.0, true, true},        {"\"8.25\"", true, 8.25, false, false},
+      {"\" 7 \"", true, 7.0, false, false},   {"\"1\"", true, 1.0, true, true},
+      {"\"0\"", true, 0.0, true, false},      {"\"true\"", false, 0.0, true, true},
+      {"\"false\"", false, 0.0, true, false}, {"\"\"", false, 0.0, true, false},
+      {"\"nan\"", false, 0.0, false, false},  {"\"inf\"", false, 0.0, false, false},
+      {"\"lots\"", false, 0.0, false, false}, {"[1]", false, 0.0, false, false},
       {"{}", false, 0.0, false, false},
   };
   for (const auto& c : cases) {

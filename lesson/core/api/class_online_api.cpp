@@ -48,8 +48,7 @@ bool IsDecimalDigits(const std::string& text) {
 }  // namespace
 
 void ApiStartOnlineCourse(int64_t parent_id, int64_t im_id, const std::string& data_channel_id,
-                          const std::string& media_channel_id, bool phase,
-                          StartCallback callback) {
+                          const std::string& media_channel_id, bool phase, StartCallback callback) {
   const ApiRequest request = Request(ApiRequest::Method::kPost, "/v3/online-course/start",
                                      {{"parentId", std::to_string(parent_id)},
                                       {"launchFrom", "contact"},
@@ -83,8 +82,7 @@ void ApiEndOnlineCourse(uint64_t course_id, CodeMsgCallback callback) {
       std::move(callback));
 }
 
-void ApiAddCourseSummary(uint64_t course_id, const std::string& summary,
-                         CodeMsgCallback callback) {
+void ApiAddCourseSummary(uint64_t course_id, const std::string& summary, CodeMsgCallback callback) {
   SendCodeMsg(Request(ApiRequest::Method::kPost,
                       "/v3/online-course/add-summary/" + std::to_string(course_id),
                       {{"courseSummary", summary}}),
@@ -109,8 +107,8 @@ void ApiGetStudentBalance(int64_t student_id, HeartCheckCallback callback) {
 }
 
 void ApiGetPhoneUploadUrl(int64_t im_id, UploadUrlCallback callback) {
-  const ApiRequest request = Request(ApiRequest::Method::kGet, "/weixin/getUploadUrl",
-                                     {{"imId", std::to_string(im_id)}});
+  const ApiRequest request =
+      Request(ApiRequest::Method::kGet, "/weixin/getUploadUrl", {{"imId", std::to_string(im_id)}});
   SendApiRequest(request, [callback](const ApiResult& result) {
     if (callback) {
       callback(result.code, UTF8ToUTF16(result.GetMsg()), ReadPhoneUploadUrl(result));

@@ -28,12 +28,10 @@ struct StartResult {
 };
 
 void ApiStartOnlineCourse(int64_t parent_id, int64_t im_id, const std::string& data_channel_id,
-                          const std::string& media_channel_id, bool phase,
-                          StartCallback callback);
+                          const std::string& media_channel_id, bool phase, StartCallback callback);
 void GetHeartCheck(uint64_t course_id, HeartCheckCallback callback);
 void ApiEndOnlineCourse(uint64_t course_id, CodeMsgCallback callback);
-void ApiAddCourseSummary(uint64_t course_id, const std::string& summary,
-                         CodeMsgCallback callback);
+void ApiAddCourseSummary(uint64_t course_id, const std::string& summary, CodeMsgCallback callback);
 // Hands back the price text it sent, on failure too.
 void ApiChangePrice(int64_t relation_id, const std::string& price, PriceCallback callback);
 // Only the balance and the relative balance are filled.

@@ -17,8 +17,8 @@ namespace CourseRecordApi {
 using CourseListCallback =
     std::function<void(int code, std::u16string message, std::vector<BillInfo> records)>;
 using CourseDetailCallback = std::function<void(int code, std::u16string message, BillInfo detail)>;
-using SuggestionCallback = std::function<void(int code, std::u16string message,
-                                              int suggestion_code, std::u16string suggestion)>;
+using SuggestionCallback = std::function<void(int code, std::u16string message, int suggestion_code,
+                                              std::u16string suggestion)>;
 using CodeMsgCallback = std::function<void(int code, std::u16string message)>;
 
 // No code asked for: the service starts its suggestions from the first one.
