@@ -14,8 +14,8 @@ struct LessonWindowCalls {
   using CodeCallback = std::function<void(int code, std::u16string message)>;
   using AddressCallback =
       std::function<void(int code, std::u16string message, std::string address)>;
-  using SuggestionCallback = std::function<void(int code, std::u16string message,
-                                                int next_code, std::u16string text)>;
+  using SuggestionCallback =
+      std::function<void(int code, std::u16string message, int next_code, std::u16string text)>;
 
   // The address of the phone upload page for a lesson's IM session.
   std::function<void(int64_t im_id, AddressCallback callback)> get_phone_upload_url;

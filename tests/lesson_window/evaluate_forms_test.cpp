@@ -44,8 +44,8 @@ QString Toast() { return SToast::GetInstance()->MessageLabel()->text(); }
 
 struct EvaluateFixture : ::testing::Test {
   void TearDown() override {
-    for (QWidget* open : {static_cast<QWidget*>(GetBillForm()),
-                          static_cast<QWidget*>(GetLargeEvaluateForm())}) {
+    for (QWidget* open :
+         {static_cast<QWidget*>(GetBillForm()), static_cast<QWidget*>(GetLargeEvaluateForm())}) {
       delete open;
     }
     SToast::GetInstance()->MessageLabel()->clear();
@@ -62,8 +62,8 @@ TEST_F(EvaluateFixture, TheFormShowsTheLessonAndTheChosenStars) {
   PressStar(form.Stars(), 50);
   EXPECT_EQ(form.Score(), 2);
   EXPECT_EQ(form.RatingText()->text(), QObject::tr("EVALUATE_FORM_LB_EVA_TEXT_1"));
-  EXPECT_EQ(form.ScoreText()->text(), QObject::tr("TEA_SCORE:") + "2" +
-                                          QObject::tr("EVALUATE_FORM_LB_SCORE_RIGHT"));
+  EXPECT_EQ(form.ScoreText()->text(),
+            QObject::tr("TEA_SCORE:") + "2" + QObject::tr("EVALUATE_FORM_LB_SCORE_RIGHT"));
   // Out of range: the score is taken, the rating text stays.
   form.SlotStarPercent(9);
   EXPECT_EQ(form.Score(), 9);
@@ -163,8 +163,8 @@ TEST_F(EvaluateFixture, TheEvaluationDialogStepsItsFormThroughEveryRecord) {
   int all_rated = 0;
   QWidget main_window;
   main_window.show();
-  QPointer<EvaluateDialog> dialog(
-      new EvaluateDialog({Lesson(41), Lesson(42), Lesson(43)}, [&] { ++all_rated; }, &main_window));
+  QPointer<EvaluateDialog> dialog(new EvaluateDialog(
+      {Lesson(41), Lesson(42), Lesson(43)}, [&] { ++all_rated; }, &main_window));
   dialog->show();
   auto* form = qobject_cast<EvaluateFormEx*>(dialog->Form());
   ASSERT_NE(form, nullptr);

@@ -46,7 +46,9 @@ TEST(BigStarFormExTest, AFixedBarIgnoresPresses) {
 
 void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-QString Yuan(const char* amount) { return QString::fromLatin1(amount) + QObject::tr("COMMON_YUAN"); }
+QString Yuan(const char* amount) {
+  return QString::fromLatin1(amount) + QObject::tr("COMMON_YUAN");
+}
 
 struct BillCase {
   double real_income;

@@ -120,8 +120,8 @@ TEST(UploadErrorFormTest, MissingFilesCountAsDoneAndNeverStallTheRun) {
   FakeLessonCalls service;
   const std::u16string present = PictureFile("present.jpeg");
   const std::u16string gone = u"/nonexistent/gone.jpeg";
-  UploadErrorFormEx form(88, {Page(1, gone), Address(2, "https://a/2.png"), Page(3, gone),
-                              Page(4, present)});
+  UploadErrorFormEx form(
+      88, {Page(1, gone), Address(2, "https://a/2.png"), Page(3, gone), Page(4, present)});
   DialogSpy spy(&form);
   form.Start();
   // The first batch had no file: the next address passed on without waiting.

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr const char* kStepTexts[AfterClassBox::kSteps] = {
-    "课程记录上传完成", "图片上传完成", "上传完成，即将结束课程"};
+constexpr const char* kStepTexts[AfterClassBox::kSteps] = {"课程记录上传完成", "图片上传完成",
+                                                           "上传完成，即将结束课程"};
 
 std::unique_ptr<DelayTimer> OrRealTimer(std::unique_ptr<DelayTimer> timer) {
   return timer ? std::move(timer) : std::make_unique<QtDelayTimer>();
@@ -31,13 +31,14 @@ AfterClassBox::AfterClassBox(QWidget* parent, std::unique_ptr<DelayTimer> step_t
   QFrame* frame = nullptr;
   QVBoxLayout* column =
       MakeNoticeFrame(this, "fr_class_after", "维克萨乐平台老师课后三大守则", &frame);
-  column->addWidget(MakeNamedLabel("lb_text_after_subtitle",
-                                   QString::fromUtf8("（老师在课外对学生的态度，决定了老师的收入）"),
-                                   frame),
-                    0, Qt::AlignHCenter);
-  AddBulletRows(column, frame,
-                {"每周在课堂以外关心学生至少一次；", "主动帮助学生排课，每周向家长反馈学生情况至少一次；",
-                 "主动在课外为学生和家长排忧解难，跟学生和家长成为朋友。"});
+  column->addWidget(
+      MakeNamedLabel("lb_text_after_subtitle",
+                     QString::fromUtf8("（老师在课外对学生的态度，决定了老师的收入）"), frame),
+      0, Qt::AlignHCenter);
+  AddBulletRows(
+      column, frame,
+      {"每周在课堂以外关心学生至少一次；", "主动帮助学生排课，每周向家长反馈学生情况至少一次；",
+       "主动在课外为学生和家长排忧解难，跟学生和家长成为朋友。"});
   AddUploadGrid(frame, column);
   bottom_ = MakeNamedLabel("lb_text_after_bottom",
                            QString::fromUtf8("当前课程已结束，请点击确定退出"), frame);
@@ -73,8 +74,8 @@ void AfterClassBox::AddUploadGrid(QFrame* frame, QVBoxLayout* column) {
     checks_[step]->hide();
     grid->addWidget(spinners_[step], step, 0, Qt::AlignCenter);
     grid->addWidget(checks_[step], step, 0, Qt::AlignCenter);
-    grid->addWidget(MakeNamedLabel("lb_text_after_step", QString::fromUtf8(kStepTexts[step]), frame),
-                    step, 1);
+    grid->addWidget(
+        MakeNamedLabel("lb_text_after_step", QString::fromUtf8(kStepTexts[step]), frame), step, 1);
   }
   grid->setColumnMinimumWidth(0, 15);
   grid->setColumnStretch(1, 1);

@@ -25,7 +25,8 @@ public:
   static constexpr int kSteps = 3;
 
   // Timers default to real ones; tests pass timers they drive.
-  explicit AfterClassBox(QWidget* parent = nullptr, std::unique_ptr<DelayTimer> step_timer = nullptr,
+  explicit AfterClassBox(QWidget* parent = nullptr,
+                         std::unique_ptr<DelayTimer> step_timer = nullptr,
                          std::unique_ptr<DelayTimer> tick_timer = nullptr);
   ~AfterClassBox() override;
 

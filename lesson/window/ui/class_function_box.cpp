@@ -31,7 +31,9 @@ ClassFunctionBox::ClassFunctionBox(QWidget* parent) : QWidget(parent) {
   connect(button_, &QPushButton::clicked, this, &ClassFunctionBox::SlotBtnClicked);
 }
 
-void ClassFunctionBox::SetTipText(const std::u16string& text) { tip_->setText(QString::fromStdU16String(text)); }
+void ClassFunctionBox::SetTipText(const std::u16string& text) {
+  tip_->setText(QString::fromStdU16String(text));
+}
 
 void ClassFunctionBox::SetButtonText(const std::u16string& text) {
   button_->setText(QString::fromStdU16String(text));

@@ -86,7 +86,8 @@ void EvaluateFormEx::BuildTop(QVBoxLayout* column) {
   name_ = MakeNamedLabel("lb_text_eva_name", QObject::tr("COMMON_TEACHER"), this);
   top->addWidget(name_);
   top->addStretch();
-  top->addWidget(MakeNamedLabel("lb_text_eva_caption", QObject::tr("EVALUATE_FORM_LB_FEIYONG"), this));
+  top->addWidget(
+      MakeNamedLabel("lb_text_eva_caption", QObject::tr("EVALUATE_FORM_LB_FEIYONG"), this));
   fee_ = MakeNamedLabel("lb_text_eva_caption",
                         QObject::tr("COMMON_WAVE_1") + QObject::tr("COMMON_YUAN"), this);
   top->addWidget(fee_);
@@ -101,15 +102,15 @@ void EvaluateFormEx::BuildRating(QVBoxLayout* column) {
   QWidget* rating_area = MakeArea(this, 320, 128);
   auto* rating_column = new QVBoxLayout(rating_area);
   rating_column->setContentsMargins(0, 12, 0, 12);
-  rating_ = MakeNamedLabel("lb_text_eva_rating", QObject::tr("EVALUATE_FORM_LB_EVA_TEXT"),
-                           rating_area);
+  rating_ =
+      MakeNamedLabel("lb_text_eva_rating", QObject::tr("EVALUATE_FORM_LB_EVA_TEXT"), rating_area);
   rating_->setAlignment(Qt::AlignCenter);
   rating_column->addWidget(rating_);
   stars_ = new BigStarFormEx(true);
   stars_->setParent(rating_area);
   rating_column->addWidget(stars_, 0, Qt::AlignHCenter);
-  score_text_ = MakeNamedLabel("lb_text_eva_caption", QObject::tr("EVALUATE_FORM_LB_SCORE"),
-                               rating_area);
+  score_text_ =
+      MakeNamedLabel("lb_text_eva_caption", QObject::tr("EVALUATE_FORM_LB_SCORE"), rating_area);
   score_text_->setAlignment(Qt::AlignCenter);
   rating_column->addWidget(score_text_);
   column->addWidget(rating_area, 0, Qt::AlignHCenter);
@@ -185,8 +186,8 @@ void EvaluateFormEx::SlotSubmitAppraise(int code, std::u16string) {
   submitting_ = false;
   const QString result = code != 0 ? QObject::tr("EVALUATE_FORM_CLOSE_MSG_1")
                                    : QObject::tr("EVALUATE_FORM_CLOSE_MSG_0");
-  ShowTimedMsgBox(result.toStdU16String(),
-                  QObject::tr("COMMON_HINT").toStdU16String(), kResultSeconds);
+  ShowTimedMsgBox(result.toStdU16String(), QObject::tr("COMMON_HINT").toStdU16String(),
+                  kResultSeconds);
   emit SignalCloseEvaluate();
   if (LargeEvaluateFormEx* large = GetLargeEvaluateForm()) {
     large->CloseAfterEvaluation();

@@ -16,9 +16,10 @@ MissionBox::MissionBox(QWidget* parent) : QWidget(parent) {
   QVBoxLayout* column =
       MakeNoticeFrame(this, "fr_class_mission", "维克萨乐平台老师三大使命", &frame_);
   column->addStretch();
-  AddBulletRows(column, frame_,
-                {"用心准备每一次课，认真对待每一个学生；", "用心发现学生的优点，赞美学生，为学生鼓掌；",
-                 "用心帮助学生成长，跟学生成为交心的朋友。"});
+  AddBulletRows(
+      column, frame_,
+      {"用心准备每一次课，认真对待每一个学生；", "用心发现学生的优点，赞美学生，为学生鼓掌；",
+       "用心帮助学生成长，跟学生成为交心的朋友。"});
   auto* terms_row = new QHBoxLayout;
   terms_ = MakeNamedLabel("lb_text_mission_terms", QString(), frame_);
   price_ = MakeNamedLabel("lb_text_mission_price", QString(), frame_);

@@ -31,7 +31,8 @@ PhoneScanForm::PhoneScanForm(QWidget* parent) : QWidget(parent), qr_label_(new Q
   qr_label_->setAlignment(Qt::AlignCenter);
   column->addWidget(qr_label_, 0, Qt::AlignHCenter);
   column->addSpacing(15);
-  for (const QString& text : {QObject::tr("PHONE_SCAN_LB_TIPS"), QObject::tr("PHONE_SCAN_LB_TIPS1")}) {
+  for (const QString& text :
+       {QObject::tr("PHONE_SCAN_LB_TIPS"), QObject::tr("PHONE_SCAN_LB_TIPS1")}) {
     auto* tip = new QLabel(text, frame);
     tip->setObjectName("lb_text_103");
     column->addWidget(tip, 0, Qt::AlignHCenter);
