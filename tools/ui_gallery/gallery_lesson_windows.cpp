@@ -1,4 +1,6 @@
 #include "gallery.h"
+#include "lesson/core/ui/evaluate_dialog.h"
+#include "lesson/window/lesson_window_start_up.h"
 #include "lesson/window/lesson_window_calls.h"
 #include "lesson/window/ui/after_class_box.h"
 #include "lesson/window/ui/bill_form_ex.h"
@@ -61,13 +63,17 @@ QWidget* MakeSummary() {
   return window;
 }
 
-QWidget* MakeLargeEvaluate() {
+BillInfo GalleryLesson() {
   BillInfo bill;
   bill.courseId = 41;
   bill.name = "林小雨";
   bill.teacherAmount = 120.5;
   bill.canAppraise = true;
-  auto* window = new LargeEvaluateFormEx(bill);
+  return bill;
+}
+
+QWidget* MakeLargeEvaluate() {
+  auto* window = new LargeEvaluateFormEx(GalleryLesson());
   window->InitWindow();
   return window;
 }
@@ -85,6 +91,12 @@ QWidget* MakeUploadError() {
   return form;
 }
 
+// The lesson core's dialog over unrated lessons, with the form this subsystem makes.
+QWidget* MakeEvaluateDialog() {
+  StartLessonWindows();
+  return new EvaluateDialog({GalleryLesson()}, {}, nullptr);
+}
+
 const bool kPaid = RegisterGalleryPage("lesson_mission_box_paid", &MakePaidMission);
 const bool kQuiet = RegisterGalleryPage("lesson_mission_box_quiet", &MakeQuietMission);
 const bool kFunction = RegisterGalleryPage("lesson_function_box", &MakeFunctionBox);
@@ -93,6 +105,7 @@ const bool kBill = RegisterGalleryPage("lesson_bill_form", &MakeBill);
 const bool kSummary = RegisterGalleryPage("lesson_summary_window", &MakeSummary);
 const bool kLargeEvaluate = RegisterGalleryPage("lesson_large_evaluate", &MakeLargeEvaluate);
 const bool kUploadError = RegisterGalleryPage("lesson_upload_error", &MakeUploadError);
+const bool kEvaluateDialog = RegisterGalleryPage("lesson_evaluate_dialog", &MakeEvaluateDialog);
 const bool kPhone = RegisterGalleryPage("lesson_phone_scan", &MakePhoneScan);
 
 }  // namespace
