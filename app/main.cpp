@@ -11,6 +11,7 @@
 #include "im/model/im_model_start_up.h"
 #include "im/ui/im_ui_start_up.h"
 #include "lesson/board/lesson_board_start_up.h"
+#include "lesson/core/lesson_core_start_up.h"
 #include "lesson/window/lesson_window_start_up.h"
 #include "login/ui/login_ui_start_up.h"
 #include "platform/cef/cef_manager.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
   StartSignIn();
   StartImModel();
   StartImUi();
+  StartLessonCore();
   StartLessonBoards();
   StartLessonWindows();
 

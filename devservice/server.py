@@ -36,6 +36,7 @@ import certs  # noqa: E402
 import client_logs  # noqa: E402
 import file_upload_token  # noqa: E402
 import hub_routes  # noqa: E402
+import lesson_services  # noqa: E402
 import login_routes  # noqa: E402
 import main_window_routes  # noqa: E402
 import media_routes  # noqa: E402
@@ -268,6 +269,7 @@ async def control_reset(request):
     request.app[login_routes.LOGIN]["accounts"].reset()
     captcha.reset(request.app)
     main_window_routes.reset(request.app)
+    lesson_services.reset(request.app)
     request.app[call_routes.CALLS].reset()
     return web.json_response({"ok": True})
 
@@ -308,6 +310,7 @@ def make_app(settings, time_offset, student_reply_ms=800):
     transfers.add_routes(app, settings)
     client_logs.add_routes(app, settings, checked)
     file_upload_token.add_routes(app, settings, checked)
+    lesson_services.add_routes(app, settings, checked)
     updates.add_routes(app, settings)
     hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),
                           student_reply_ms / 1000.0)

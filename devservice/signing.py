@@ -47,6 +47,19 @@ def raw_pairs(text):
     return pairs
 
 
+def join_repeated(pairs):
+    """Pairs with one value per key: a key sent more than once gets its values
+    joined by "&key=", the one value the client signed."""
+    joined, order = {}, []
+    for key, value in pairs:
+        if key in joined:
+            joined[key] += b"&" + key + b"=" + value
+        else:
+            joined[key] = value
+            order.append(key)
+    return [(key, joined[key]) for key in order]
+
+
 class CheckError(Exception):
     pass
 
@@ -96,7 +109,7 @@ class Verifier:
         self.check_ts(ts)
         # Values are signed as the client held them: plain values travel
         # percent-encoded, values the client URL-encoded itself travel as they are.
-        for decode in (decode_pairs, raw_pairs):
+        for decode in (decode_pairs, raw_pairs, lambda text: join_repeated(decode_pairs(text))):
             if request.method == "POST":
                 values = [v for k, v in decode(body_text) if k != b"signature"] + [query_map[b"ts"]]
             else:

@@ -2,7 +2,8 @@
 """Draws the lesson window's pictures: the tool bar's tools, the pen colour menu,
 the title bar's white logo and buttons, the camera switch and the picture shown
 while the camera is off, the not-started shadow's picture, and the board's pen
-cursors (PNG, standard library only).
+cursors, the notice boxes' bullet and check mark and the evaluation's big stars (PNG,
+standard library only).
 
 Run from the source folder; the results are committed, so the build does not
 need this script. Tool names follow the buttons' object names without "btn_".
@@ -176,6 +177,27 @@ def cursors():
                                       (ring(16, 16, 14.8, 0.9), (0x66, 0x66, 0x66, 255))])
 
 
+def star_shape(cx, cy, outer, inner):
+    points = []
+    for i in range(10):
+        radius = outer if i % 2 == 0 else inner
+        angle = math.pi * i / 5 - math.pi / 2
+        points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
+    return polygon(*points)
+
+
+def notices():
+    """The mission and after-class boxes' star bullet and a step's check mark; the
+    evaluation's star bar, whose stars repeat every 42 pixels of its 210."""
+    gold = (0xFF, 0xB4, 0x00, 255)
+    draw(CLASS + "/class_star.png", 10, 9, [(star_shape(5, 4.9, 4.9, 2.0), gold)])
+    draw(CLASS + "/icon_success.png", 14, 14,
+         [(circle(7, 7, 6.8), (0x3C, 0xB3, 0x71, 255)),
+          (lines((3.8, 7.2), (6.1, 9.5), (10.3, 4.9), half=1.0), WHITE)])
+    for name, colour in (("star_big_full", gold), ("star_big_empty", (0xE0, 0xE0, 0xE0, 255))):
+        draw("%s/%s.png" % (CLASS, name), 42, 32, [(star_shape(19, 16.8, 14, 5.8), colour)])
+
+
 if __name__ == "__main__":
     os.makedirs(CLASS, exist_ok=True)
     os.makedirs(PEN, exist_ok=True)
@@ -185,3 +207,4 @@ if __name__ == "__main__":
     camera_switch()
     before_class()
     cursors()
+    notices()

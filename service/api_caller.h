@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -29,6 +30,10 @@ public:
                bool urlEncode, bool formContentType);
   int AsyncDelete(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
                   bool urlEncode, bool formContentType);
+  // A form POST that sends key once per value after params. The signature
+  // covers the values joined by "&key=", the one value the service reads back.
+  int AsyncPostRepeated(const std::string& path, ApiParams& params, const std::string& key,
+                        const std::vector<std::string>& values, const ApiResultCallback& callback);
   int AsyncPostSigned(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
                       std::string secretKey);
 

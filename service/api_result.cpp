@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include <QByteArray>
 #include <json/writer.h>
 
 #include "foundation/json_parse.h"
@@ -150,6 +151,65 @@ bool JsonToInt32(const Json::Value& value, int& number) {
 bool JsonToInt64(const Json::Value& value, int64_t& number) {
   return JsonToRange(value, std::numeric_limits<int64_t>::min(),
                      std::numeric_limits<int64_t>::max(), number);
+}
+
+bool JsonToDouble(const Json::Value& value, double& number) {
+  double read = 0.0;
+  bool ok = true;
+  switch (value.type()) {
+    case Json::nullValue:
+      break;
+    case Json::booleanValue:
+      read = value.asBool() ? 1.0 : 0.0;
+      break;
+    case Json::intValue:
+    case Json::uintValue:
+    case Json::realValue:
+      read = value.asDouble();
+      break;
+    case Json::stringValue:
+      // Qt reads the C locale's form whatever the process locale is.
+      read = QByteArray::fromStdString(value.asString()).trimmed().toDouble(&ok);
+      break;
+    default:
+      ok = false;
+      break;
+  }
+  if (!ok || !std::isfinite(read)) {
+    return false;
+  }
+  number = read;
+  return true;
+}
+
+bool JsonToBool(const Json::Value& value, bool& flag) {
+  switch (value.type()) {
+    case Json::nullValue:
+      flag = false;
+      return true;
+    case Json::booleanValue:
+      flag = value.asBool();
+      return true;
+    case Json::intValue:
+    case Json::uintValue:
+    case Json::realValue:
+      flag = value.asDouble() != 0.0;
+      return true;
+    case Json::stringValue: {
+      const std::string text = value.asString();
+      if (text == "true" || text == "1") {
+        flag = true;
+        return true;
+      }
+      if (text == "false" || text == "0" || text.empty()) {
+        flag = false;
+        return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
 }
 
 ApiResult::ApiResult(const Json::Value& reply) {

@@ -48,5 +48,11 @@ void PostApiCallback(const ApiResult& result);
 bool JsonToText(const Json::Value& value, std::string& text);
 bool JsonToInt32(const Json::Value& value, int& number);
 bool JsonToInt64(const Json::Value& value, int64_t& number);
+// Numbers, booleans (1 or 0) and numeric texts; null reads as 0. Never NaN
+// or infinite.
+bool JsonToDouble(const Json::Value& value, double& number);
+// Booleans, numbers (not 0) and the texts "true", "false", "1", "0" and "";
+// null reads as false.
+bool JsonToBool(const Json::Value& value, bool& flag);
 // One-line JSON text: no spaces, no line end.
 std::string ToCompactJson(const Json::Value& value);

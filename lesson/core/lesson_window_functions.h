@@ -7,6 +7,13 @@
 
 class QWidget;
 
+// An evaluation form as the evaluation dialog hosts it.
+struct EvaluateFormHandle {
+  QWidget* widget = nullptr;
+  // Shows another record in the same form.
+  std::function<void(const BillInfo& record)> setBillInfo;
+};
+
 // The lesson windows the lesson core opens but cannot link: the lesson window's
 // start-up fills them. A function nobody filled opens nothing.
 struct LessonWindowFunctions {
@@ -17,6 +24,11 @@ struct LessonWindowFunctions {
   std::function<void(const BillInfo& detail)> showLargeEvaluateForm;
   std::function<QWidget*()> getBillForm;
   std::function<void(double teacher_amount, double deal_charge, double pay_amount)> showBillForm;
+  // Makes the evaluation form for record as a child of parent; closed runs
+  // each time the form says it is done with its record.
+  std::function<EvaluateFormHandle(const BillInfo& record, QWidget* parent,
+                                   std::function<void()> closed)>
+      makeEvaluateForm;
 };
 
 // The process-wide table.

@@ -17,7 +17,6 @@
 #include "foundation/time_value.h"
 #include "foundation/user_folders.h"
 #include "foundation/widgets/widget_effects.h"
-#include "service/api_caller.h"
 #include "shell/head_portrait/capture_image_form_ex.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
@@ -44,11 +43,6 @@ QString ChooseFileWithDialog(QWidget* parent, QString& last_folder) {
   return dialog.selectedFiles().first();
 }
 
-void RequestUploadToken(const std::string& file_name, const ApiResultCallback& done) {
-  ApiParams params{{"filename", file_name}, {"type", "course-note"}};
-  ApiCaller().AsyncPost("/file-upload/token", params, done, false);
-}
-
 void UploadToCloud(const QiNiuUploadInfo& info, const UploadDoneCallback& done) {
   QiniuMultiUpload().UploadFile(info, done);
 }
@@ -70,7 +64,7 @@ void PostToWindow(QPointer<EditHeadPortraitFormEx> guard, F f) {
 }  // namespace
 
 HeadPortraitHooks HeadPortraitHooks::Defaults() {
-  return {&ChooseFileWithDialog, &RequestUploadToken, &UploadToCloud};
+  return {&ChooseFileWithDialog, &ApiGetUploadToken, &UploadToCloud};
 }
 
 void EditHeadPortraitFormEx::SetHooks(HeadPortraitHooks hooks) { Hooks() = std::move(hooks); }
@@ -273,24 +267,21 @@ void EditHeadPortraitFormEx::SlotUploadNewHeadPortrait() {
   upload_info_.filePath = path;
   // The reply arrives on a task thread; only the GUI thread touches the window.
   QPointer<EditHeadPortraitFormEx> guard(this);
-  auto on_token = ToWeakCallback([guard](const ApiResult& result) {
-    const bool ok = result.IsSuccess();
-    const std::string token = result.GetDataString("token");
-    const std::string base_url = result.GetDataString("baseUrl");
-    const std::string message = result.GetMsg();
-    PostToWindow(guard, [=](EditHeadPortraitFormEx* editor) {
-      editor->OnTokenResult(ok, token, base_url, message);
-    });
-  });
+  auto on_token = ToWeakCallback(
+      [guard](int code, std::u16string message, std::string base_url, std::string token) {
+        PostToWindow(guard, [=](EditHeadPortraitFormEx* editor) {
+          editor->OnTokenResult(code == 0, token, base_url, message);
+        });
+      });
   Hooks().request_token(UTF16ToUTF8(name), on_token);
 }
 
 void EditHeadPortraitFormEx::OnTokenResult(bool ok, const std::string& token,
                                            const std::string& base_url,
-                                           const std::string& message) {
+                                           const std::u16string& message) {
   if (!ok || token.empty()) {
     ReportFailure(message.empty() ? QObject::tr("EDIT_HEAD_PORTRAIT_SIGNAL").toStdU16String()
-                                  : UTF8ToUTF16(message));
+                                  : message);
     return;
   }
   upload_info_.token = token;

@@ -7,7 +7,7 @@
 
 #include "foundation/time_fields.h"
 #include "platform/nbase/weak_callback.h"
-#include "service/api_result.h"
+#include "service/api/upload_token_api.h"
 #include "service/transfer/qiniu_multi_upload.h"
 #include "ui_kit/base_window.h"
 
@@ -24,7 +24,7 @@ struct HeadPortraitHooks {
   // Asks the user for a picture; empty when none was chosen. May move last_folder.
   std::function<QString(QWidget* parent, QString& last_folder)> choose_file;
   // Asks the service for an upload token; the result may arrive on any thread.
-  std::function<void(const std::string& file_name, const ApiResultCallback& done)> request_token;
+  std::function<void(const std::string& file_name, UploadTokenCallback done)> request_token;
   // Uploads on the calling thread, which is a thread of its own.
   std::function<void(const QiNiuUploadInfo& info, const UploadDoneCallback& done)> upload;
 
@@ -77,7 +77,7 @@ private:
   void ApplyStyleNames();
   void RedrawPreview(QLabel* label, const QImage& preview);
   void OnTokenResult(bool ok, const std::string& token, const std::string& base_url,
-                     const std::string& message);
+                     const std::u16string& message);
   void StartUpload();
   void OnUploadFinished(bool ok, const std::string& text);
   void ReportFailure(const std::u16string& message);

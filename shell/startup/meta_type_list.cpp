@@ -35,6 +35,7 @@
 #include "foundation/records/download_thamnails_info.h"
 #include "foundation/records/error_book_item.h"
 #include "foundation/records/error_subject_item.h"
+#include "foundation/records/heart_data_check.h"
 #include "foundation/records/evaluate_info.h"
 #include "foundation/records/exclusive_bill_info.h"
 #include "foundation/records/h5_doc_item_info.h"
@@ -95,6 +96,7 @@ const Entry kEntries[] = {
     {"nim::SessionDataList", &Value<nim::SessionDataList>},
     {"nim::IMMessage", &Value<nim::IMMessage>},
     {"AgoraNimAccount", &Value<AgoraNimAccount>},
+    {"HeartDataCheck", &Value<HeartDataCheck>},
     {"std::list<nim::IMMessage>", &Value<std::list<nim::IMMessage>>},
     {"std::list<DrawOpInfo>", &Value<std::list<DrawOpInfo>>},
     {"One2OneCoursewareType", &Value<One2OneCoursewareType>},

@@ -124,4 +124,41 @@ TEST(ApiResultTest, SetMsgConvertsToUtf8) {
   EXPECT_EQ(result.GetMsg(), "服务器异常");
 }
 
+TEST(ReplyMemberReadingTest, AmountsAndFlags) {
+  const struct {
+    const char* json;
+    bool readsDouble;
+    double number;
+    bool readsFlag;
+    bool flag;
+  } cases[] = {
+      {"null", true, 0.0, true, false},       {"12.5", true, 12.5, true, true},
+      {"-3", true, -3.0, true, true},         {"0", true, 0.0, true, false},
+      {"true", true, 1.0, true, true},        {"\"8.25\"", true, 8.25, false, false},
+      {"\" 7 \"", true, 7.0, false, false},   {"\"1\"", true, 1.0, true, true},
+      {"\"0\"", true, 0.0, true, false},      {"\"true\"", false, 0.0, true, true},
+      {"\"false\"", false, 0.0, true, false}, {"\"\"", false, 0.0, true, false},
+      {"\"nan\"", false, 0.0, false, false},  {"\"inf\"", false, 0.0, false, false},
+      {"\"lots\"", false, 0.0, false, false}, {"[1]", false, 0.0, false, false},
+      {"{}", false, 0.0, false, false},
+  };
+  for (const auto& c : cases) {
+    ApiResult result;
+    ASSERT_TRUE(ParseApiResult(std::string(R"({"code":0,"data":)") + c.json + "}", result))
+        << c.json;
+    double number = -1.0;
+    EXPECT_EQ(JsonToDouble(result.data, number), c.readsDouble) << c.json;
+    if (c.readsDouble) {
+      EXPECT_DOUBLE_EQ(number, c.number) << c.json;
+    } else {
+      EXPECT_DOUBLE_EQ(number, -1.0) << c.json;
+    }
+    bool flag = !c.flag;
+    EXPECT_EQ(JsonToBool(result.data, flag), c.readsFlag) << c.json;
+    if (c.readsFlag) {
+      EXPECT_EQ(flag, c.flag) << c.json;
+    }
+  }
+}
+
 }  // namespace

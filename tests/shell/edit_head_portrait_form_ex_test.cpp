@@ -36,16 +36,12 @@ protected:
       ++dialogs_;
       return chosen_;
     };
-    hooks.request_token = [this](const std::string& name, const ApiResultCallback& done) {
+    hooks.request_token = [this](const std::string& name, UploadTokenCallback done) {
       token_file_name_ = name;
-      ApiResult result;
-      result.code = token_code_;
-      result.parsed = true;
-      result.msg = token_message_;
-      result.data["token"] = "up-token";
-      result.data["baseUrl"] = "https://cdn.test/";
-      std::thread([answered = token_answered_, done, result] {
-        done(result);
+      const bool ok = token_code_ == 0;
+      std::thread([answered = token_answered_, done, code = token_code_,
+                   message = UTF8ToUTF16(token_message_), ok] {
+        done(code, message, ok ? "https://cdn.test/" : "", ok ? "up-token" : "");
         *answered = true;
       }).detach();
     };

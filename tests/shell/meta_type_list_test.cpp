@@ -40,6 +40,7 @@
 #include "foundation/records/evaluate_info.h"
 #include "foundation/records/exclusive_bill_info.h"
 #include "foundation/records/h5_doc_item_info.h"
+#include "foundation/records/heart_data_check.h"
 #include "foundation/records/income_detail_info.h"
 #include "foundation/records/my_student_info.h"
 #include "foundation/records/new_friends_info.h"
@@ -65,6 +66,7 @@ TEST(MetaTypeListTest, RegisteredNamesResolveToTheRecords) {
   } names[] = {
       {"AgoraNimAccount", &qMetaTypeId<AgoraNimAccount>},
       {"BannerInfo", &qMetaTypeId<BannerInfo>},
+      {"HeartDataCheck", &qMetaTypeId<HeartDataCheck>},
       {"BannerInfo&", &qMetaTypeId<BannerInfo>},
       {"BaseCoursewareInfo", &qMetaTypeId<BaseCoursewareInfo>},
       {"BaseEvaluationInfo", &qMetaTypeId<BaseEvaluationInfo>},

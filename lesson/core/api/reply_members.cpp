@@ -1,0 +1,37 @@
+#include "lesson/core/api/reply_members.h"
+
+#include "service/api_result.h"
+
+namespace ReplyMembers {
+
+Json::Value SuccessData(const ApiResult& result) {
+  const Json::Value data = result.GetData();
+  return result.IsSuccess() && data.isObject() ? data : Json::Value();
+}
+
+double DoubleOf(const Json::Value& data, const char* name) {
+  double number = 0.0;
+  return data.isObject() && JsonToDouble(data[name], number) ? number : 0.0;
+}
+
+int64_t Int64Of(const Json::Value& data, const char* name) {
+  int64_t number = 0;
+  return data.isObject() && JsonToInt64(data[name], number) ? number : 0;
+}
+
+int Int32Of(const Json::Value& data, const char* name) {
+  int number = 0;
+  return data.isObject() && JsonToInt32(data[name], number) ? number : 0;
+}
+
+bool BoolOf(const Json::Value& data, const char* name) {
+  bool flag = false;
+  return data.isObject() && JsonToBool(data[name], flag) && flag;
+}
+
+std::string TextOf(const Json::Value& data, const char* name) {
+  std::string text;
+  return data.isObject() && JsonToText(data[name], text) ? text : std::string();
+}
+
+}  // namespace ReplyMembers

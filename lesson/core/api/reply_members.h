@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <json/value.h>
+
+class ApiResult;
+
+// Members of a reply's data as the lesson requests read them: a missing
+// member, a member of another type, or data that is no object read as 0,
+// false or empty.
+namespace ReplyMembers {
+
+// The data object of a successful reply, or null.
+Json::Value SuccessData(const ApiResult& result);
+double DoubleOf(const Json::Value& data, const char* name);
+int64_t Int64Of(const Json::Value& data, const char* name);
+int Int32Of(const Json::Value& data, const char* name);
+bool BoolOf(const Json::Value& data, const char* name);
+std::string TextOf(const Json::Value& data, const char* name);
+
+}  // namespace ReplyMembers
