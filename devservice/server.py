@@ -74,14 +74,20 @@ class Misbehaviour:
         return self.count != 0 and path.startswith(self.path)
 
 
+def cut_off(request):
+    """Closes the request's connection mid-answer; a client that left first has none."""
+    if request.transport is not None:
+        request.transport.close()
+    raise asyncio.CancelledError()
+
+
 async def misbehave(request, rule, handler):
     mode, spec = rule.mode, rule.spec
     if mode == "delay":
         await asyncio.sleep(int(spec.get("delay_ms", 1000)) / 1000.0)
         return await handler(request)
     if mode == "drop":
-        request.transport.close()
-        raise asyncio.CancelledError()
+        cut_off(request)
     if mode == "html":
         return web.Response(status=int(spec.get("status", 502)), content_type="text/html",
                             text="<html><head><title>502 Bad Gateway</title></head>"
@@ -100,8 +106,7 @@ async def misbehave(request, rule, handler):
         response.content_length = len(full)
         await response.prepare(request)
         await response.write(full[:len(full) // 2])
-        request.transport.close()
-        raise asyncio.CancelledError()
+        cut_off(request)
     if mode == "code":
         return reply(spec.get("data"), code=int(spec.get("code", 300)), msg=spec.get("msg", ""))
     if mode == "short":
@@ -111,8 +116,7 @@ async def misbehave(request, rule, handler):
         response.content_length = len(full) + 64
         await response.prepare(request)
         await response.write(full)
-        request.transport.close()
-        raise asyncio.CancelledError()
+        cut_off(request)
     if mode == "stall":
         # A whole success reply in one chunk, then nothing, not even the last chunk.
         response = web.StreamResponse(headers={"Content-Type": "application/json"})
@@ -120,8 +124,7 @@ async def misbehave(request, rule, handler):
         await response.prepare(request)
         await response.write(json.dumps({"code": 0, "msg": "", "data": None}).encode())
         await asyncio.sleep(float(spec.get("stall_s", 60)))
-        request.transport.close()
-        raise asyncio.CancelledError()
+        cut_off(request)
     if mode == "gzip":
         # A small compressed body that inflates to inflated_mb MiB.
         return web.Response(body=inflating_body(int(spec.get("inflated_mb", 64))),
