@@ -311,10 +311,12 @@ async def control_reply_delay(request):
     return web.json_response({"ms": delay_ms})
 
 
-def add_routes(app, data, clock, reply_delay):
+def add_routes(app, data, clock, reply_delay, zego_app=None):
+    """zego_app: the configured ZEGO (app_id, app_sign) the "zego" family admits."""
     hub = Hub(directory(data), clock)
     tokens = TokenBook(hub.names)
     hub.check_token = tokens.check
+    hub.has_live_token = tokens.live
     writes = WriteBatch()
     hub.write_delivered = writes.write
     students = Students(hub, data, reply_delay)
@@ -351,5 +353,5 @@ def add_routes(app, data, clock, reply_delay):
     app.router.add_get("/_control/hub/state", control_state)
     app.router.add_post("/_control/hub/kick", control_kick)
     app.router.add_post("/_control/hub/drop", control_drop)
-    hub_zego.add_routes(app, app[HUB])
+    hub_zego.add_routes(app, app[HUB], zego_app)
     return app[HUB]

@@ -312,7 +312,7 @@ def make_app(settings, time_offset, student_reply_ms=800):
     file_upload_token.add_routes(app, settings, checked)
     updates.add_routes(app, settings)
     hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),
-                          student_reply_ms / 1000.0)
+                          student_reply_ms / 1000.0, settings.get("zego_app"))
     login_routes.add_routes(app, settings, checked, load_json("teachers.json"),
                             lambda: app[hub_routes.HUB]["tokens"])
     captcha.add_routes(app)
@@ -349,6 +349,7 @@ def load_settings(path, client_config):
         config = json.load(f)
     settings["sign_key"] = config["sign_key"]
     settings["burialpoint_secret_key"] = config["keys"]["BURIALPOINT_SECRET_KEY"]
+    settings["zego_app"] = (config["zego_app_id"], config["zego_app_sign"])
     return settings
 
 

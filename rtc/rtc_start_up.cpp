@@ -9,6 +9,7 @@
 #include "foundation/user_folders.h"
 #include "platform/agora_rtc/i_rtc_engine.h"
 #include "platform/agora_signal/i_agora_api.h"
+#include "platform/hub_link/hub_environment.h"
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/agora/ag_vchat_manager.h"
 #include "rtc/agora/agora_device_manager.h"
@@ -79,6 +80,8 @@ void FillZegoSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
 void FillAgoraSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
   plan.Set(StartUpStep::kAgora, [values] {
     agoraSdkSetHubAddress(values.hub_address.c_str(), values.ca_file.c_str());
+    qputenv(hub::kZegoHubAddressVariable, QByteArray::fromStdString(values.hub_address));
+    qputenv(hub::kZegoHubCaFileVariable, QByteArray::fromStdString(values.ca_file));
     MediaHub() = {values.hub_address, values.ca_file};
     SetAgoraAppId(AppConfig::GetAppKey("AGORA_APP_ID"));
     std::thread([] { AGLoginManager::GetInstance().Start(); }).detach();
