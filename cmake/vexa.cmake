@@ -68,14 +68,19 @@ function(vexa_add_library name)
   endif()
 endfunction()
 
-# vexa_add_test(<name> [DEPS ...] [ENV ...]): one GoogleTest executable of the
-# .cpp files in the calling folder with the shared test main of tests/support,
+# vexa_add_test(<name> [DEPS ...] [ENV ...] [EXCLUDE <regex>]): one GoogleTest
+# executable of the .cpp files in the calling folder (less those EXCLUDE matches:
+# sources other executables share, compiled once in an object library) with the
+# shared test main of tests/support,
 # registered with CTest as one test. One process
 # per executable keeps the suite fast under the sanitizers; the executable's own
 # output names each failing case.
 function(vexa_add_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;ENV" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER _src EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT _src)
     return()
   endif()
