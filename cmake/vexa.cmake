@@ -68,6 +68,10 @@ function(vexa_add_library name)
   endif()
 endfunction()
 
+# Every test executable runs in a new order each time, so that a test leaning on
+# what an earlier one left behind fails in CI (the run prints its seed).
+set(VEXA_GTEST_ARGS --gtest_brief=1 --gtest_shuffle)
+
 # vexa_add_test(<name> [DEPS ...] [ENV ...] [EXCLUDE <regex>]): one GoogleTest
 # executable of the .cpp files in the calling folder (less those EXCLUDE matches:
 # sources other executables share, compiled once in an object library) with the
@@ -87,7 +91,7 @@ function(vexa_add_test name)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${VEXA_OUTPUT_DIR})
+  add_test(NAME ${name} COMMAND ${name} ${VEXA_GTEST_ARGS} WORKING_DIRECTORY ${VEXA_OUTPUT_DIR})
   set(_env QT_QPA_PLATFORM=offscreen TZ=Asia/Shanghai
       LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp
       VEXA_SOURCE_DIR=${CMAKE_SOURCE_DIR} ${ARG_ENV})

@@ -400,14 +400,16 @@ TEST_F(ApiRoadTest, UntrustedCertificateFailsTheTransfer) {
 }
 
 TEST_F(ApiRoadTest, HeaderWithLineBreakIsNeverSent) {
-  const int servedBefore = Control().ServedUnder("/api/test/echo");
+  // A path of its own: other tests' echoes may still be under way.
+  const std::string path = std::string(kEcho) + "/line-break";
+  const int servedBefore = Control().ServedUnder("/api" + path);
   ApiSettings::SetToken("tok\r\nX-Injected: 1");
   ApiParams params;
   ApiResult result = Await(
-      [&](const ApiResultCallback& done) { ApiCaller().AsyncGet(kEcho, params, done, false); });
+      [&](const ApiResultCallback& done) { ApiCaller().AsyncGet(path, params, done, false); });
   EXPECT_EQ(result.code, -1);
   EXPECT_EQ(result.msg, "连接服务器失败");
-  EXPECT_EQ(Control().ServedUnder("/api/test/echo"), servedBefore);
+  EXPECT_EQ(Control().ServedUnder("/api" + path), servedBefore);
 }
 
 TEST_F(ApiRoadTest, RedirectIsDeliveredUnchangedAndNotFollowed) {

@@ -119,11 +119,11 @@ TEST_F(SyncAndMultipartTest, SyncPutErrorsComeFromTheReply) {
 
 TEST_F(SyncAndMultipartTest, SyncPutNeverSendsAControlCharacterInAHeader) {
   ApiSettings::SetToken("tok\r\nX-Injected: 1");
-  const int served = Control().ServedUnder("/api/test/echo");
+  const int served = Control().ServedUnder("/api/test/echo/injected");
   ApiParams params;
   ApiResult result;
   EXPECT_EQ(ApiCaller().SyncPut("/test/echo/injected", params, &result), kNoReply);
-  EXPECT_EQ(Control().ServedUnder("/api/test/echo"), served);
+  EXPECT_EQ(Control().ServedUnder("/api/test/echo/injected"), served);
 }
 
 TEST_F(SyncAndMultipartTest, FileUploadSendsExactMultipartAndAnswersOnThreadThree) {
