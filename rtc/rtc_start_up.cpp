@@ -51,6 +51,13 @@ void UnloadZegoBridge() { ZegoBridgeManager::GetInstance()->UnInit(); }
 
 void InstallNimChatChannelRooms() { NimVChatPort::Install(std::make_shared<NimVChatRoomPort>()); }
 
+void SetMediaHubs(const std::string& hub_address, const std::string& ca_file) {
+  agoraSdkSetHubAddress(hub_address.c_str(), ca_file.c_str());
+  MediaHub() = {hub_address, ca_file};
+  qputenv(hub::kZegoHubAddressVariable, QByteArray::fromStdString(hub_address));
+  qputenv(hub::kZegoHubCaFileVariable, QByteArray::fromStdString(ca_file));
+}
+
 void SetAgoraAppId(const std::string& app_id) {
   AGLoginManager::GetInstance().SetAppId(app_id);
   AgoraDeviceManager::GetInstance().SetAppId(app_id);
@@ -79,10 +86,7 @@ void FillZegoSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
 
 void FillAgoraSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
   plan.Set(StartUpStep::kAgora, [values] {
-    agoraSdkSetHubAddress(values.hub_address.c_str(), values.ca_file.c_str());
-    qputenv(hub::kZegoHubAddressVariable, QByteArray::fromStdString(values.hub_address));
-    qputenv(hub::kZegoHubCaFileVariable, QByteArray::fromStdString(values.ca_file));
-    MediaHub() = {values.hub_address, values.ca_file};
+    SetMediaHubs(values.hub_address, values.ca_file);
     SetAgoraAppId(AppConfig::GetAppKey("AGORA_APP_ID"));
     std::thread([] { AGLoginManager::GetInstance().Start(); }).detach();
   });

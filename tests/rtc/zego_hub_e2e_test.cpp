@@ -55,10 +55,8 @@ TEST(ZegoHubEndToEndTest, TheTeacherPublishesAndPlaysASimulatedStudentsStream) {
   ZegoSdkTestDriver::Reset();
   BaseThreadManager threads;
   threads.StartThreads(TaskThreadBit(kThreadUiHelper));
-  // As start-up sets them; the bridge carries only the application's id and sign.
-  qputenv(hub::kZegoHubAddressVariable,
-          QByteArray::fromStdString("wss://localhost:" + std::to_string(service.port()) + "/hub"));
-  qputenv(hub::kZegoHubCaFileVariable, QByteArray::fromStdString(service.caFile()));
+  // As start-up names the hub; the bridge carries only the application's id and sign.
+  SetMediaHubs("wss://localhost:" + std::to_string(service.port()) + "/hub", service.caFile());
   ZegoLiveRoomImp live_room;
   ZegoBridgeManager::GetInstance()->UseLiveRoom(&live_room);
   ConfigureZegoBridge(app_config.GetValues().zego_app_id, app_config.GetValues().zego_app_sign,
