@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Local development service: plays the tutoring service on loopback over HTTPS.
 
-    /usr/bin/python3 devservice/server.py [--port N] [--state-dir DIR]
+    /usr/bin/python3 devservice/server.py [--port N] [--state-dir DIR] [--data-dir DIR]
 
 Prints one JSON line on standard output once it listens: its address, the CA
 file the client must trust, the port of a listener whose certificate comes
@@ -284,7 +284,7 @@ async def control_stats(request):
     return web.json_response({"served": state["served"], "paths": state["served_paths"]})
 
 
-def make_app(settings, time_offset, student_reply_ms=800):
+def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     app = web.Application(middlewares=[control_middleware], client_max_size=16 * 1024 * 1024)
     app[STATE] = {
         "settings": settings,
@@ -312,7 +312,7 @@ def make_app(settings, time_offset, student_reply_ms=800):
     file_upload_token.add_routes(app, settings, checked)
     updates.add_routes(app, settings)
     hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),
-                          student_reply_ms / 1000.0, settings.get("zego_app"))
+                          student_reply_ms / 1000.0, settings.get("zego_app"), data_dir)
     login_routes.add_routes(app, settings, checked, load_json("teachers.json"),
                             lambda: app[hub_routes.HUB]["tokens"])
     captcha.add_routes(app)
@@ -385,7 +385,7 @@ def _drop_without_head(handler, transport):
 async def serve(args):
     settings = load_settings(args.settings, args.client_config)
     trusted, untrusted = certs.ensure_certificates(args.state_dir)
-    app = make_app(settings, args.time_offset, args.student_reply_ms)
+    app = make_app(settings, args.time_offset, args.student_reply_ms, args.data_dir)
     runner = web.AppRunner(app, access_log=None)
     await runner.setup()
     guard_request_heads(runner.server)
@@ -429,6 +429,9 @@ def main():
     parser.add_argument("--state-dir", default=None,
                         help="folder for the CA and certificates (reused when valid); "
                              "a fresh temporary folder when not given")
+    parser.add_argument("--data-dir", default=None,
+                        help="folder where the hub keeps sessions and waiting messages across "
+                             "restarts (POST /_control/hub/forget empties it); none when not given")
     parser.add_argument("--settings", default=os.path.join(HERE, "data", "service.json"),
                         help="checks and demo account of the service")
     parser.add_argument("--client-config",
