@@ -68,21 +68,30 @@ function(vexa_add_library name)
   endif()
 endfunction()
 
-# vexa_add_test(<name> [DEPS ...] [ENV ...]): one GoogleTest executable of the
-# .cpp files in the calling folder with the shared test main of tests/support,
+# Every test executable runs in a new order each time, so that a test leaning on
+# what an earlier one left behind fails in CI (the run prints its seed).
+set(VEXA_GTEST_ARGS --gtest_brief=1 --gtest_shuffle)
+
+# vexa_add_test(<name> [DEPS ...] [ENV ...] [EXCLUDE <regex>]): one GoogleTest
+# executable of the .cpp files in the calling folder (less those EXCLUDE matches:
+# sources other executables share, compiled once in an object library) with the
+# shared test main of tests/support,
 # registered with CTest as one test. One process
 # per executable keeps the suite fast under the sanitizers; the executable's own
 # output names each failing case.
 function(vexa_add_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;ENV" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER _src EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT _src)
     return()
   endif()
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${VEXA_OUTPUT_DIR})
+  add_test(NAME ${name} COMMAND ${name} ${VEXA_GTEST_ARGS} WORKING_DIRECTORY ${VEXA_OUTPUT_DIR})
   set(_env QT_QPA_PLATFORM=offscreen TZ=Asia/Shanghai
       LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp
       VEXA_SOURCE_DIR=${CMAKE_SOURCE_DIR} ${ARG_ENV})

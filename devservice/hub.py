@@ -75,6 +75,8 @@ class Hub:
         self.rts = RtsBook(self)
         self.repeat_log = RepeatLog(log)
         self.check_token = lambda account, token: False
+        # Whether the account holds a token that has not ended (its sign-in still stands).
+        self.has_live_token = lambda account: False
         # Writes what was delivered so far; the transport sets it. A message's receivers get
         # their frames before the hub turns to the sender's side of it.
         self.write_delivered = lambda: None
@@ -166,7 +168,7 @@ class Hub:
         family = frame.get("family", IM_FAMILY)
         if family not in self.served_families():
             raise FrameError("bad_field", "family", frame)
-        if account not in self.names or not self.check_token(account, frame.get("token")):
+        if account not in self.names or not self._admits(family, account, frame):
             log.warning("hub: login of %s refused", account)
             party.deliver(make_frame("login_result", frame.get("seq"), code=302, account=account))
             party.end(1008)
@@ -181,6 +183,14 @@ class Hub:
             self.deliver_mailbox(party)
         else:
             self.families[family].enter(party)
+
+    def _admits(self, family, account, frame):
+        """A family may admit its connections by its own credentials (family.admit);
+        the others present the account's hub token."""
+        admit = getattr(self.families.get(family), "admit", None)
+        if admit is not None:
+            return admit(account, frame)
+        return self.check_token(account, frame.get("token"))
 
     def enter(self, party, account):
         """Puts a party online: the account's client of the same type in the same family

@@ -19,6 +19,7 @@ import hub_zego
 from hub import IM_FAMILY, Hub, Party
 from hub_frames import FrameError
 from hub_students import Students
+from hub_keep import HubKeep
 from hub_tokens import TokenBook
 from repeat_log import RepeatLog
 from websocket_channel import server_frame
@@ -284,6 +285,12 @@ async def control_kick(request):
     return web.json_response({"account": account, "kicked": state["hub"].kick(account)})
 
 
+async def control_forget(request):
+    """Forgets every account's sessions and mailbox, also those kept for the next start."""
+    _state(request)["keep"].forget()
+    return web.json_response({"forgotten": True})
+
+
 async def control_drop(request):
     """Drops the account's IM connections without a word, as a lost network does."""
     state, account = await _control_account(request)
@@ -311,10 +318,13 @@ async def control_reply_delay(request):
     return web.json_response({"ms": delay_ms})
 
 
-def add_routes(app, data, clock, reply_delay):
+def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
+    """zego_app: the configured ZEGO (app_id, app_sign) the "zego" family admits;
+    data_dir: where the hub keeps its sessions and mailboxes across restarts."""
     hub = Hub(directory(data), clock)
     tokens = TokenBook(hub.names)
     hub.check_token = tokens.check
+    hub.has_live_token = tokens.live
     writes = WriteBatch()
     hub.write_delivered = writes.write
     students = Students(hub, data, reply_delay)
@@ -323,7 +333,10 @@ def add_routes(app, data, clock, reply_delay):
     if lesson_channel.LESSONS in app:
         app[lesson_channel.LESSONS].record = records.tablet.add
     students.fetch = nos_store.add_routes(app, tokens.check).fetch
-    app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set(), "writes": writes}
+    keep = HubKeep(hub, data_dir)
+    keep.load()
+    app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set(), "writes": writes,
+                "keep": keep}
     sig = hub_sig.add_routes(app, hub, students)
     app[HUB].update(sig=sig, room=hub_room.add_routes(app, hub, students),
                     lessons=hub_lesson.add_routes(app, hub, students, sig))
@@ -339,8 +352,12 @@ def add_routes(app, data, clock, reply_delay):
         for party in list(app[HUB]["sockets"]):
             party.end(1001)
 
+    async def save_kept(app):
+        keep.save()
+
     app.on_startup.append(start_students)
     app.on_shutdown.append(close_sockets)
+    app.on_cleanup.append(save_kept)
     app.router.add_get(PATH, hub_socket)
     app.router.add_post("/_control/hub/token", control_token)
     app.router.add_post("/_control/hub/students/{accid}/online", control_student_online)
@@ -351,5 +368,6 @@ def add_routes(app, data, clock, reply_delay):
     app.router.add_get("/_control/hub/state", control_state)
     app.router.add_post("/_control/hub/kick", control_kick)
     app.router.add_post("/_control/hub/drop", control_drop)
-    hub_zego.add_routes(app, app[HUB])
+    app.router.add_post("/_control/hub/forget", control_forget)
+    hub_zego.add_routes(app, app[HUB], zego_app)
     return app[HUB]

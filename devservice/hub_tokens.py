@@ -37,6 +37,10 @@ class TokenBook:
         for account, kept in self.tokens.items():
             self.tokens[account] = [t for t in kept if t[1] != sign_in]
 
+    def live(self, account):
+        now = self.clock()
+        return any(now < expiry for _, _, expiry in self.tokens.get(account, []))
+
     def check(self, account, token):
         if not isinstance(token, str):
             return False

@@ -2,6 +2,7 @@
 playing, join-live requests and mixing, and the simulated students' test-pattern
 streams. A party is in at most one room; leaving ends its streams."""
 
+import hmac
 import logging
 
 from aiohttp import web
@@ -34,12 +35,24 @@ class ZegoRoom:
 
 
 class ZegoRooms:
-    """The family's frames; the hub calls enter and leave as its parties come and go."""
+    """The family's frames; the hub calls enter and leave as its parties come and go.
+    The SDK's connection presents the application's id and sign, as the vendor's own
+    scheme does, for a user id whose sign-in still stands (it holds a live hub token)."""
 
-    def __init__(self, hub):
+    def __init__(self, hub, app_id=None, app_sign=None):
         self.hub = hub
+        self.app_id = app_id
+        self.app_sign = app_sign
         self.rooms = {}
         self.room_of = {}
+
+    def admit(self, account, frame):
+        app_id, app_sign = frame.get("app_id"), frame.get("app_sign")
+        if self.app_sign is None or type(app_id) is not int or not isinstance(app_sign, str):
+            return False
+        return (app_id == self.app_id and hmac.compare_digest(app_sign.encode("utf-8", "surrogatepass"),
+                                                              self.app_sign.encode())
+                and self.hub.has_live_token(account))
 
     def handlers(self):
         return {
@@ -205,9 +218,9 @@ class ZegoRooms:
                 for room_id, room in self.rooms.items()}
 
 
-def attach(hub):
-    """Serves the family on a hub."""
-    rooms = ZegoRooms(hub)
+def attach(hub, zego_app=(None, None)):
+    """Serves the family on a hub; zego_app is the configured (app_id, app_sign)."""
+    rooms = ZegoRooms(hub, *zego_app)
     hub.register_family(FAMILY, rooms)
     hub.zego = rooms
     return rooms
@@ -248,11 +261,11 @@ def join_student(hub, party, room_id, role, stream_id):
     return room is not None and stream_id in room.streams
 
 
-def add_routes(app, state):
+def add_routes(app, state, zego_app=None):
     """Serves the family on the service's hub, with test controls: a simulated
     student joins or leaves a room; the rooms as they are."""
     hub, students = state["hub"], state["students"]
-    attach(hub)
+    attach(hub, zego_app or (None, None))
     parties = {}
 
     def zego_party(accid):

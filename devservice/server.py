@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Local development service: plays the tutoring service on loopback over HTTPS.
 
-    /usr/bin/python3 devservice/server.py [--port N] [--state-dir DIR]
+    /usr/bin/python3 devservice/server.py [--port N] [--state-dir DIR] [--data-dir DIR]
 
 Prints one JSON line on standard output once it listens: its address, the CA
 file the client must trust, the port of a listener whose certificate comes
@@ -76,14 +76,20 @@ class Misbehaviour:
         return self.count != 0 and path.startswith(self.path)
 
 
+def cut_off(request):
+    """Closes the request's connection mid-answer; a client that left first has none."""
+    if request.transport is not None:
+        request.transport.close()
+    raise asyncio.CancelledError()
+
+
 async def misbehave(request, rule, handler):
     mode, spec = rule.mode, rule.spec
     if mode == "delay":
         await asyncio.sleep(int(spec.get("delay_ms", 1000)) / 1000.0)
         return await handler(request)
     if mode == "drop":
-        request.transport.close()
-        raise asyncio.CancelledError()
+        cut_off(request)
     if mode == "html":
         return web.Response(status=int(spec.get("status", 502)), content_type="text/html",
                             text="<html><head><title>502 Bad Gateway</title></head>"
@@ -102,8 +108,7 @@ async def misbehave(request, rule, handler):
         response.content_length = len(full)
         await response.prepare(request)
         await response.write(full[:len(full) // 2])
-        request.transport.close()
-        raise asyncio.CancelledError()
+        cut_off(request)
     if mode == "code":
         return reply(spec.get("data"), code=int(spec.get("code", 300)), msg=spec.get("msg", ""))
     if mode == "short":
@@ -113,8 +118,7 @@ async def misbehave(request, rule, handler):
         response.content_length = len(full) + 64
         await response.prepare(request)
         await response.write(full)
-        request.transport.close()
-        raise asyncio.CancelledError()
+        cut_off(request)
     if mode == "stall":
         # A whole success reply in one chunk, then nothing, not even the last chunk.
         response = web.StreamResponse(headers={"Content-Type": "application/json"})
@@ -122,8 +126,7 @@ async def misbehave(request, rule, handler):
         await response.prepare(request)
         await response.write(json.dumps({"code": 0, "msg": "", "data": None}).encode())
         await asyncio.sleep(float(spec.get("stall_s", 60)))
-        request.transport.close()
-        raise asyncio.CancelledError()
+        cut_off(request)
     if mode == "gzip":
         # A small compressed body that inflates to inflated_mb MiB.
         return web.Response(body=inflating_body(int(spec.get("inflated_mb", 64))),
@@ -284,7 +287,7 @@ async def control_stats(request):
     return web.json_response({"served": state["served"], "paths": state["served_paths"]})
 
 
-def make_app(settings, time_offset, student_reply_ms=800):
+def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     app = web.Application(middlewares=[control_middleware], client_max_size=16 * 1024 * 1024)
     app[STATE] = {
         "settings": settings,
@@ -313,7 +316,7 @@ def make_app(settings, time_offset, student_reply_ms=800):
     lesson_services.add_routes(app, settings, checked)
     updates.add_routes(app, settings)
     hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),
-                          student_reply_ms / 1000.0)
+                          student_reply_ms / 1000.0, settings.get("zego_app"), data_dir)
     login_routes.add_routes(app, settings, checked, load_json("teachers.json"),
                             lambda: app[hub_routes.HUB]["tokens"])
     captcha.add_routes(app)
@@ -351,6 +354,7 @@ def load_settings(path, client_config):
         config = json.load(f)
     settings["sign_key"] = config["sign_key"]
     settings["burialpoint_secret_key"] = config["keys"]["BURIALPOINT_SECRET_KEY"]
+    settings["zego_app"] = (config["zego_app_id"], config["zego_app_sign"])
     return settings
 
 
@@ -386,7 +390,7 @@ def _drop_without_head(handler, transport):
 async def serve(args):
     settings = load_settings(args.settings, args.client_config)
     trusted, untrusted = certs.ensure_certificates(args.state_dir)
-    app = make_app(settings, args.time_offset, args.student_reply_ms)
+    app = make_app(settings, args.time_offset, args.student_reply_ms, args.data_dir)
     runner = web.AppRunner(app, access_log=None)
     await runner.setup()
     guard_request_heads(runner.server)
@@ -430,6 +434,9 @@ def main():
     parser.add_argument("--state-dir", default=None,
                         help="folder for the CA and certificates (reused when valid); "
                              "a fresh temporary folder when not given")
+    parser.add_argument("--data-dir", default=None,
+                        help="folder where the hub keeps sessions and waiting messages across "
+                             "restarts (POST /_control/hub/forget empties it); none when not given")
     parser.add_argument("--settings", default=os.path.join(HERE, "data", "service.json"),
                         help="checks and demo account of the service")
     parser.add_argument("--client-config",

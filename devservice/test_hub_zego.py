@@ -10,6 +10,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import hub_zego  # noqa: E402
+import server  # noqa: E402
 from test_hub import CHEN, LIN, TEACHER, WU, HE, HubTestCase  # noqa: E402
 from test_hub_fuzz import Recorder, demo_hub, mutated_frames  # noqa: E402
 
@@ -178,12 +179,39 @@ class Fuzz(unittest.TestCase):
 
 
 class OverTheSocket(HubTestCase):
-    async def login_zego(self, account):
+    async def zego_login(self, account, **credentials):
         client = await self.connect()
-        result = await client.request("login", "login_result", account=account, token=await self.token(account),
-                                      family="zego")
+        result = await client.request("login", "login_result", account=account, family="zego", **credentials)
+        return client, result
+
+    async def login_zego(self, account):
+        """As the SDK stand-in logs in: the configured application's id and sign, for a
+        user whose sign-in stands."""
+        await self.token(account)
+        app_id, app_sign = self.app[server.STATE]["settings"]["zego_app"]
+        client, result = await self.zego_login(account, app_id=app_id, app_sign=app_sign)
         self.assertEqual((result["code"], result["family"]), (200, "zego"), result)
         return client
+
+    async def test_only_the_configured_application_of_a_signed_in_user_is_admitted(self):
+        app_id, app_sign = self.app[server.STATE]["settings"]["zego_app"]
+        other_sign = ("0" if app_sign[0] != "0" else "1") + app_sign[1:]
+        # Nobody signed in as the student: no live token.
+        refused = [
+            (LIN, {"app_id": app_id, "app_sign": app_sign}),
+            (TEACHER, {"token": await self.token(TEACHER)}),
+            (TEACHER, {"app_id": app_id, "app_sign": other_sign}),
+            (TEACHER, {"app_id": app_id + 1, "app_sign": app_sign}),
+            (TEACHER, {"app_id": str(app_id), "app_sign": app_sign}),
+            (TEACHER, {"app_id": app_id, "app_sign": None}),
+            (TEACHER, {"app_id": app_id}),
+        ]
+        for account, credentials in refused:
+            client, result = await self.zego_login(account, **credentials)
+            self.assertEqual(result["code"], 302, (account, credentials))
+            self.assertEqual(await client.closed(), 1008)
+        _, result = await self.zego_login(TEACHER, app_id=app_id, app_sign=app_sign)
+        self.assertEqual(result["code"], 200)
 
     async def test_the_teacher_plays_a_simulated_students_test_pattern(self):
         im_client = await self.login(TEACHER)

@@ -9,6 +9,7 @@
 #include "foundation/user_folders.h"
 #include "platform/agora_rtc/i_rtc_engine.h"
 #include "platform/agora_signal/i_agora_api.h"
+#include "platform/hub_link/hub_environment.h"
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/agora/ag_vchat_manager.h"
 #include "rtc/agora/agora_device_manager.h"
@@ -50,6 +51,13 @@ void UnloadZegoBridge() { ZegoBridgeManager::GetInstance()->UnInit(); }
 
 void InstallNimChatChannelRooms() { NimVChatPort::Install(std::make_shared<NimVChatRoomPort>()); }
 
+void SetMediaHubs(const std::string& hub_address, const std::string& ca_file) {
+  agoraSdkSetHubAddress(hub_address.c_str(), ca_file.c_str());
+  MediaHub() = {hub_address, ca_file};
+  qputenv(hub::kZegoHubAddressVariable, QByteArray::fromStdString(hub_address));
+  qputenv(hub::kZegoHubCaFileVariable, QByteArray::fromStdString(ca_file));
+}
+
 void SetAgoraAppId(const std::string& app_id) {
   AGLoginManager::GetInstance().SetAppId(app_id);
   AgoraDeviceManager::GetInstance().SetAppId(app_id);
@@ -78,8 +86,7 @@ void FillZegoSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
 
 void FillAgoraSteps(StartUpPlan& plan, const AppConfigFile::Values& values) {
   plan.Set(StartUpStep::kAgora, [values] {
-    agoraSdkSetHubAddress(values.hub_address.c_str(), values.ca_file.c_str());
-    MediaHub() = {values.hub_address, values.ca_file};
+    SetMediaHubs(values.hub_address, values.ca_file);
     SetAgoraAppId(AppConfig::GetAppKey("AGORA_APP_ID"));
     std::thread([] { AGLoginManager::GetInstance().Start(); }).detach();
   });

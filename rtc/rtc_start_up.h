@@ -26,6 +26,10 @@ void FillZegoSteps(StartUpPlan& plan, const AppConfigFile::Values& values);
 // Signalling reaches other parties through the configured hub; the main window
 // starts the media engine once per sign-in.
 void FillAgoraSteps(StartUpPlan& plan, const AppConfigFile::Values& values);
+// Every vendor reaches other parties through the configured hub: signalling and
+// the Agora media engine are told; the ZEGO SDK, whose calls have no place for
+// it, finds it in the environment.
+void SetMediaHubs(const std::string& hub_address, const std::string& ca_file);
 // Signalling and the media engine's device manager take the one configured
 // Agora application id; the engine a device manager rebuilds needs it too.
 void SetAgoraAppId(const std::string& app_id);

@@ -66,20 +66,7 @@ void ZegoEngine::SetUser(const std::string& user_id, const std::string& user_nam
   state_.user_name = user_name;
 }
 
-bool ZegoEngine::SetHubSetting(const std::string& key, const std::string& value) {
-  std::lock_guard<std::mutex> hold(lock_);
-  std::string* setting = key == "hub_url"       ? &hub_settings_.url
-                         : key == "hub_ca_file" ? &hub_settings_.ca_file
-                         : key == "hub_account" ? &hub_settings_.account
-                         : key == "hub_token"   ? &hub_settings_.token
-                                                : nullptr;
-  if (setting != nullptr) {
-    *setting = value;
-  }
-  return setting != nullptr;
-}
-
-bool ZegoEngine::Init(unsigned int app_id) {
+bool ZegoEngine::Init(unsigned int app_id, const unsigned char* sign, int sign_length) {
   int code = 0;
   HubSettings settings;
   {
@@ -90,10 +77,7 @@ bool ZegoEngine::Init(unsigned int app_id) {
     state_.initialised = true;
     state_.app_id = app_id;
     code = answers_.init;
-    settings = hub_settings_;
-    if (settings.account.empty()) {
-      settings.account = state_.user_id;
-    }
+    settings = HubSettings::FromEnvironment(state_.user_id, app_id, sign, sign_length);
   }
   if (settings.Complete()) {
     auto hub = std::make_shared<ZegoHubClient>(*this, settings);
@@ -536,7 +520,6 @@ void ZegoEngine::Reset() {
   }
   sound_level_ = 0;
   join_live_seq_ = 0;
-  hub_settings_ = HubSettings();
 }
 
 }  // namespace zego_sdk

@@ -31,10 +31,8 @@ public:
   std::vector<std::string> Journal() const;
 
   void SetUser(const std::string& user_id, const std::string& user_name);
-  // "hub_url", "hub_ca_file", "hub_account" (the SDK user when unset), "hub_token";
-  // taken by the next Init. False for another key.
-  bool SetHubSetting(const std::string& key, const std::string& value);
-  bool Init(unsigned int app_id);
+  // Meets the hub the environment names, as the set user, when both are there.
+  bool Init(unsigned int app_id, const unsigned char* sign, int sign_length);
   bool UnInit();
 
   void SetRoomCallback(ZEGO::LIVEROOM::IRoomCallback* callback);
@@ -101,7 +99,6 @@ private:
   std::map<std::string, int> volumes_[kDeviceKinds];
   float sound_level_ = 0;
   int join_live_seq_ = 0;
-  HubSettings hub_settings_;
   std::shared_ptr<ZegoHubClient> hub_;
   // Who asked to join the live, by request number, for the answer.
   std::map<int, std::string> join_requesters_;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/hub_link/hub_environment.h"
 #include "platform/zego_sdk/zego_engine.h"
 
 namespace zego_sdk {
@@ -37,6 +38,18 @@ std::vector<StreamRecord> Streams(const QJsonObject& frame) {
 
 }  // namespace
 
+HubSettings HubSettings::FromEnvironment(const std::string& account, unsigned int app_id,
+                                         const unsigned char* sign, int sign_length) {
+  HubSettings settings;
+  settings.url = qEnvironmentVariable(hub::kZegoHubAddressVariable).toStdString();
+  settings.ca_file = qEnvironmentVariable(hub::kZegoHubCaFileVariable).toStdString();
+  settings.account = account;
+  settings.app_id = app_id;
+  settings.app_sign =
+      QByteArray(reinterpret_cast<const char*>(sign), sign_length).toHex().toStdString();
+  return settings;
+}
+
 ZegoHubClient::ZegoHubClient(ZegoEngine& engine, const HubSettings& settings) : engine_(engine) {
   hub::HubLinkOptions options;
   options.url = settings.url;
@@ -45,7 +58,8 @@ ZegoHubClient::ZegoHubClient(ZegoEngine& engine, const HubSettings& settings) : 
       options, [this](const std::string& frame) { OnFrame(frame); },
       [this](int /*code*/) { engine_.DeliverDisconnect(ZEGO::LIVEROOM::kRoomConnectionLost); });
   Send("login", QJsonObject{{"account", QString::fromStdString(settings.account)},
-                            {"token", QString::fromStdString(settings.token)},
+                            {"app_id", static_cast<qint64>(settings.app_id)},
+                            {"app_sign", QString::fromStdString(settings.app_sign)},
                             {"client_type", kClientTypePc},
                             {"family", "zego"}});
 }

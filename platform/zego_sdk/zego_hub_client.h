@@ -12,15 +12,21 @@ namespace zego_sdk {
 
 class ZegoEngine;
 
-// Where the SDK meets the other parties of its rooms: the hub, reached with the
-// account's hub token through a connection of the "zego" frame family.
+// Where the SDK meets the other parties of its rooms: the hub, reached through a
+// connection of the "zego" frame family that presents the application's id and
+// sign (hexadecimal) for the SDK's user, as the vendor's own scheme does.
 struct HubSettings {
   std::string url;
   std::string ca_file;
   std::string account;
-  std::string token;
+  unsigned int app_id = 0;
+  std::string app_sign;
 
-  bool Complete() const { return !url.empty() && !account.empty() && !token.empty(); }
+  // The hub the environment names (platform/hub_link/hub_environment.h), for the
+  // user and application.
+  static HubSettings FromEnvironment(const std::string& account, unsigned int app_id,
+                                     const unsigned char* sign, int sign_length);
+  bool Complete() const { return !url.empty() && !account.empty() && !app_sign.empty(); }
 };
 
 // One hub connection of the SDK: requests go out as frames, answers and the other

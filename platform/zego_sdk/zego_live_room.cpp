@@ -72,12 +72,8 @@ void SetVideoFilterFactory(AV::VideoFilterFactory* factory, PublishChannelIndex 
 
 bool SetConfig(const char* config) {
   const std::string text = Text(config);
-  const size_t equals = text.find('=');
-  const std::string key = text.substr(0, equals);
-  // The token is a secret: the journal shows only its key.
-  ZegoCallJournal("SetConfig") << (key == "hub_token" ? key + "=***" : text);
-  return equals != std::string::npos &&
-         ZegoEngine::Get().SetHubSetting(key, text.substr(equals + 1));
+  ZegoCallJournal("SetConfig") << text;
+  return text.find('=') != std::string::npos;
 }
 
 bool InitSDK(unsigned int app_id, const unsigned char* sign, int sign_length) {
@@ -85,7 +81,7 @@ bool InitSDK(unsigned int app_id, const unsigned char* sign, int sign_length) {
   if (sign == nullptr || sign_length <= 0) {
     return false;
   }
-  return ZegoEngine::Get().Init(app_id);
+  return ZegoEngine::Get().Init(app_id, sign, sign_length);
 }
 
 bool UnInitSDK() {

@@ -68,11 +68,7 @@ private:
 
 std::string HubUrl() { return "wss://localhost:" + std::to_string(Service().port()) + "/hub"; }
 
-std::string HubToken() {
-  return Parse(Post("/_control/hub/token",
-                    std::string(R"({"account":")") + kTeacher + "\"}"))["token"]
-      .asString();
-}
+std::string HubToken() { return Control().HubToken(kTeacher); }
 
 // The call controller over the program's vendors, the development service's
 // call API and the real call window; the lesson, chat and ring are recorded.

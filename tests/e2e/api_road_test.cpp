@@ -400,14 +400,16 @@ TEST_F(ApiRoadTest, UntrustedCertificateFailsTheTransfer) {
 }
 
 TEST_F(ApiRoadTest, HeaderWithLineBreakIsNeverSent) {
-  int servedBefore = Control().Served();
+  // A path of its own: other tests' echoes may still be under way.
+  const std::string path = std::string(kEcho) + "/line-break";
+  const int servedBefore = Control().ServedUnder("/api" + path);
   ApiSettings::SetToken("tok\r\nX-Injected: 1");
   ApiParams params;
   ApiResult result = Await(
-      [&](const ApiResultCallback& done) { ApiCaller().AsyncGet(kEcho, params, done, false); });
+      [&](const ApiResultCallback& done) { ApiCaller().AsyncGet(path, params, done, false); });
   EXPECT_EQ(result.code, -1);
   EXPECT_EQ(result.msg, "连接服务器失败");
-  EXPECT_EQ(Control().Served(), servedBefore);
+  EXPECT_EQ(Control().ServedUnder("/api" + path), servedBefore);
 }
 
 TEST_F(ApiRoadTest, RedirectIsDeliveredUnchangedAndNotFollowed) {
@@ -418,7 +420,7 @@ TEST_F(ApiRoadTest, RedirectIsDeliveredUnchangedAndNotFollowed) {
     extra["location"] = "/api/test/echo/target";
     extra["text"] = "moved away";
     ASSERT_TRUE(Control().Misbehave(path, "redirect", 1, extra));
-    const int servedBefore = Control().Served();
+    const int servedBefore = Control().ServedUnder(path);
     Awaited<std::pair<int, std::string>> reply;
     CHttpClient::GetInstance().AddGetRequest(
         Service().origin() + path, nullptr, [&reply](const std::shared_ptr<CHttpRequest>& request) {
@@ -428,7 +430,7 @@ TEST_F(ApiRoadTest, RedirectIsDeliveredUnchangedAndNotFollowed) {
     ASSERT_TRUE(done.has_value()) << status;
     EXPECT_EQ(done->first, 0) << status;
     EXPECT_EQ(done->second, "moved away") << status;
-    EXPECT_EQ(Control().Served(), servedBefore + 1) << status;
+    EXPECT_EQ(Control().ServedUnder(path), servedBefore + 1) << status;
   }
 }
 

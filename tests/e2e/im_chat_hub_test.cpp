@@ -6,6 +6,7 @@
 
 #include <json/reader.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,10 @@ protected:
     return found;
   }
 
+  bool Succeeded(const std::string& message_id) const {
+    return std::find(succeeded_.begin(), succeeded_.end(), message_id) != succeeded_.end();
+  }
+
   ChatController* chat_ = ChatController::GetInstance();
   std::vector<BaseBubbleInfo*> bubbles_;
   std::vector<std::string> succeeded_;
@@ -72,14 +77,22 @@ TEST_F(ImChatHubTest, ATextAndAPictureReachTheStudentAndItsAnswerArrivesAsABubbl
                              0);
   ASSERT_EQ(FromSession(student, kBubbleOwn).size(), 1u);
   const std::string text_id = FromSession(student, kBubbleOwn)[0]->GetMessageId();
-  ASSERT_TRUE(WaitUntil([&] { return !FromSession(student, kBubbleReceived).empty(); }));
-  BaseBubbleInfo* answer = FromSession(student, kBubbleReceived)[0];
+  // Answers to other tests' texts may come from the hub's mailbox at login, so the
+  // answer is found by what it says.
+  BaseBubbleInfo* answer = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (BaseBubbleInfo* bubble : FromSession(student, kBubbleReceived)) {
+      if (bubble->summary == u"老师好，收到：今天的作业") {
+        answer = bubble;
+      }
+    }
+    return answer != nullptr;
+  }));
   EXPECT_EQ(answer->GetKind(), kBubbleText);
-  EXPECT_EQ(answer->summary, u"老师好，收到：今天的作业");
   EXPECT_EQ(answer->GetSenderAccid(), student);
   EXPECT_TRUE(answer->IsLive());
-  ASSERT_TRUE(WaitUntil([&] { return !succeeded_.empty(); }));
-  EXPECT_EQ(succeeded_[0], text_id);
+  // Another test's sends may be reported late, from the queue they waited in.
+  EXPECT_TRUE(WaitUntil([&] { return Succeeded(text_id); }));
 
   QTemporaryDir dir;
   const QString picture = dir.filePath("board.png");
@@ -92,8 +105,7 @@ TEST_F(ImChatHubTest, ATextAndAPictureReachTheStudentAndItsAnswerArrivesAsABubbl
   ASSERT_EQ(FromSession(student, kBubbleOwn).size(), 2u);
   const std::string picture_id = FromSession(student, kBubbleOwn)[1]->GetMessageId();
   EXPECT_EQ(FromSession(student, kBubbleOwn)[1]->GetKind(), kBubbleImage);
-  ASSERT_TRUE(WaitUntil([&] { return succeeded_.size() == 2; }));
-  EXPECT_EQ(succeeded_[1], picture_id);
+  EXPECT_TRUE(WaitUntil([&] { return Succeeded(picture_id); }));
   // The hub may relay to the student after it acknowledged the sender.
   EXPECT_TRUE(WaitUntil([&] {
     for (const Json::Value& frame : HubReceivedBy(student)) {

@@ -1,28 +1,21 @@
 #include "im_hub_login.h"
 
-#include <json/reader.h>
-#include <json/writer.h>
-
-#include <memory>
-
 #include "e2e_environment.h"
 #include "im/model/im_model_start_up.h"
+#include "im/model/message_moduler.h"
 #include "im/service/manager/login_manager.h"
 #include "login/login_account_info.h"
 #include "shell/main_window/main_window_services.h"
 #include "tests/im_service/im_sdk_test_start.h"
 
 std::string ImHubLoginTest::HubToken(const std::string& account) {
-  Json::Value body;
-  body["account"] = account;
-  Json::Value reply;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  const std::string text = Control().Post("/_control/hub/token", Json::FastWriter().write(body));
-  reader->parse(text.data(), text.data() + text.size(), &reply, nullptr);
-  return reply["token"].asString();
+  return Control().HubToken(account);
 }
 
 void ImHubLoginTest::SetUp() {
+  // The message centre is process-wide: an earlier test's sessions, bubbles and
+  // history anchors would hide what this login brings.
+  MessageModuler::GetInstance()->Reset();
   nim::SDKConfig config;
   config.hub_address = "wss://localhost:" + std::to_string(Service().port()) + "/hub";
   config.ca_file = Service().caFile();
@@ -52,10 +45,7 @@ void ImHubLoginTest::TearDown() {
 }
 
 std::vector<Json::Value> HubReceivedBy(const std::string& student) {
-  const std::string text = Control().Get("/_control/hub/state");
-  Json::Value state;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  reader->parse(text.data(), text.data() + text.size(), &state, nullptr);
+  const Json::Value state = Control().GetJson("/_control/hub/state");
   std::vector<Json::Value> frames;
   for (const Json::Value& entry : state["students"]) {
     if (entry["accid"].asString() == student) {

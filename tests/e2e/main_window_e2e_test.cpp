@@ -104,6 +104,7 @@ protected:
   }
 
   ~MainWindowE2eTest() override {
+    EXPECT_EQ(boxes_.texts.size(), expected_boxes_) << "message boxes that came up";
     if (window_) {
       window_->close();
     }
@@ -187,6 +188,9 @@ protected:
   NeteaseLogin im_{std::make_shared<NimLoginPortAdapter>()};
   LoginManager manager_{std::make_shared<ServiceLoginRequests>()};
   bool started_ = false;
+  // A box is modal: unanswered, it would hold the test in its event loop for ever.
+  BoxAnswerer boxes_;
+  size_t expected_boxes_ = 0;
   QPointer<MainWindow> window_;
   std::mutex lock_;
   std::vector<std::string> steps_;
@@ -233,11 +237,11 @@ TEST_F(MainWindowE2eTest, KickOutFromTheHubShowsTheBoxAndRestarts) {
   Control().Post("/_control/adverts", R"({"mode": "none"})");
   MainWindow* window = Open();
   ASSERT_TRUE(WaitUntil([] { return HubHasOnline(kTeacherAccid); }));
-  BoxAnswerer answerer;
+  expected_boxes_ = 1;
   Control().Post("/_control/hub/kick", R"({"account": "t_wang_demos"})");
   ASSERT_TRUE(WaitUntil([this] { return !Steps().empty(); }));
-  ASSERT_EQ(answerer.texts.size(), 1u);
-  EXPECT_EQ(answerer.texts[0], QObject::tr("MAIN_WINDOW_SHOWMSGBOX_MSG"));
+  ASSERT_EQ(boxes_.texts.size(), 1u);
+  EXPECT_EQ(boxes_.texts[0], QObject::tr("MAIN_WINDOW_SHOWMSGBOX_MSG"));
   EXPECT_EQ(Steps(), (std::vector<std::string>{"logout all", "restart", "quit"}));
   EXPECT_EQ(GetMainWindow(), nullptr);
   (void)window;
@@ -249,13 +253,13 @@ TEST_F(MainWindowE2eTest, ExpiredSessionShowsTheServicesMessageAndRestarts) {
   Control().Post("/_control/adverts", R"({"mode": "none"})");
   Open();
   ASSERT_TRUE(WaitUntil([this] { return RequestNames().size() >= 2; }));
-  BoxAnswerer answerer;
+  expected_boxes_ = 1;
   Control().Post("/_control/login/expire", R"({"mobile": "13800138000"})");
   ApiParams none;
   ApiCaller().AsyncPost("/app/start-app", none, {}, true);
   ASSERT_TRUE(WaitUntil([this] { return !Steps().empty(); }));
-  ASSERT_EQ(answerer.texts.size(), 1u);
-  EXPECT_EQ(answerer.texts[0], QString("账号未登录，请重新登录"));
+  ASSERT_EQ(boxes_.texts.size(), 1u);
+  EXPECT_EQ(boxes_.texts[0], QString("账号未登录，请重新登录"));
   EXPECT_EQ(Steps(), (std::vector<std::string>{"logout all", "restart", "quit"}));
 }
 

@@ -40,11 +40,7 @@ void Record(int code, const char* json, const void* user_data) {
   results->Set(Result(code, Parse(json)));
 }
 
-std::string HubToken(const std::string& account) {
-  Json::Value body;
-  body["account"] = account;
-  return Parse(Control().Post("/_control/hub/token", Text(body)))["token"].asString();
-}
+std::string HubToken(const std::string& account) { return Control().HubToken(account); }
 
 std::string HubAddress() { return "wss://localhost:" + std::to_string(Service().port()) + "/hub"; }
 

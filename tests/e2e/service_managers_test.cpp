@@ -110,34 +110,18 @@ TEST(GlobalConfigTest, ItemListsAndCountryGroups) {
   EXPECT_EQ(map[2][0].itemId, "1");
 }
 
-// Requests the service served under the path; the total also counts what else
-// the process asks meanwhile, such as hub links of earlier tests reconnecting.
-int ServedUnder(const std::string& prefix) {
-  Json::Value stats;
-  if (!ParseJson(Control().Get("/_control/stats"), &stats)) {
-    return -1;
-  }
-  int count = 0;
-  for (const std::string& path : stats["paths"].getMemberNames()) {
-    if (path.rfind(prefix, 0) == 0) {
-      count += stats["paths"][path].asInt();
-    }
-  }
-  return count;
-}
-
 TEST(GlobalConfigTest, SecondLoadWhilePendingSendsNothing) {
   GlobalConfig config;
   config.SetItemTypePath("/item/type/");
   Json::Value extra;
   extra["delay_ms"] = 500;
   ASSERT_TRUE(Control().Misbehave("/api/item/type/", "delay", 2, extra));
-  const int served = ServedUnder("/api/item/type/");
+  const int served = Control().ServedUnder("/api/item/type/");
   config.LoadItemLists();
   config.LoadItemLists();
   ASSERT_TRUE(WaitUntil(
       [&]() { return config.GetItemList(1).size() == 9u && config.GetItemList(3).size() == 4u; }));
-  EXPECT_EQ(ServedUnder("/api/item/type/") - served, 2);
+  EXPECT_EQ(Control().ServedUnder("/api/item/type/") - served, 2);
 }
 
 TEST(ServerConfigTest, CaptchaFlagAndErrorBook) {

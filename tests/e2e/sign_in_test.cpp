@@ -426,9 +426,9 @@ TEST_F(SignInTest, StaleReplyOfAnEarlierSignInChangesNothing) {
         }
       });
   Outcome first;
-  const int served = Control().Served();
+  const int served = Control().ServedUnder(kSignInPath);
   manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, first.Success(), first.Failure(), "1");
-  ASSERT_TRUE(WaitUntil([served] { return Control().Served() > served; }));
+  ASSERT_TRUE(WaitUntil([served] { return Control().ServedUnder(kSignInPath) > served; }));
   Control().Post("/_control/login/force", R"({"text": "[]"})");
   Outcome second;
   manager_.LoginByPasswd(kSecondMobile, "vexa-demo-2", second.Success(), second.Failure(), "1");

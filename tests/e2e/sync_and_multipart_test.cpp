@@ -119,11 +119,11 @@ TEST_F(SyncAndMultipartTest, SyncPutErrorsComeFromTheReply) {
 
 TEST_F(SyncAndMultipartTest, SyncPutNeverSendsAControlCharacterInAHeader) {
   ApiSettings::SetToken("tok\r\nX-Injected: 1");
-  const int served = Control().Served();
+  const int served = Control().ServedUnder("/api/test/echo/injected");
   ApiParams params;
   ApiResult result;
   EXPECT_EQ(ApiCaller().SyncPut("/test/echo/injected", params, &result), kNoReply);
-  EXPECT_EQ(Control().Served(), served);
+  EXPECT_EQ(Control().ServedUnder("/api/test/echo/injected"), served);
 }
 
 TEST_F(SyncAndMultipartTest, FileUploadSendsExactMultipartAndAnswersOnThreadThree) {
@@ -162,7 +162,7 @@ TEST_F(SyncAndMultipartTest, FileNameThatCouldBreakItsHeaderLineIsNeverSent) {
   const std::string path = WriteFile("slides.pptx", "deck");
   const std::u16string names[] = {u"a\r\nContent-Type: text/html.pptx", u"a\n.pptx", u"a\x01.pptx",
                                   u"a\x7f.pptx", u"a\".pptx"};
-  const int served = Control().Served();
+  const int served = Control().ServedUnder("/upload/files");
   for (const std::u16string& name : names) {
     Awaited<std::pair<ApiResult, std::thread::id>> done;
     ApiCaller().AsyncUploadFiles(
@@ -179,7 +179,7 @@ TEST_F(SyncAndMultipartTest, FileNameThatCouldBreakItsHeaderLineIsNeverSent) {
     PostTask(kThreadUiHelper, [&]() { uiThread.Set(std::this_thread::get_id()); });
     EXPECT_EQ(outcome->second, *uiThread.Wait());
   }
-  EXPECT_EQ(Control().Served(), served);
+  EXPECT_EQ(Control().ServedUnder("/upload/files"), served);
 }
 
 TEST_F(SyncAndMultipartTest, MissingFileSendsOnlyTheClosingDelimiter) {

@@ -231,14 +231,7 @@ protected:
     return DevServiceControl(*service_);
   }
 
-  static std::string Token(const std::string& account) {
-    const std::string body =
-        Control().Post("/_control/hub/token", "{\"account\":\"" + account + "\"}");
-    Json::Value reply;
-    std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-    reader->parse(body.data(), body.data() + body.size(), &reply, nullptr);
-    return reply["token"].asString();
-  }
+  static std::string Token(const std::string& account) { return Control().HubToken(account); }
 
   static void LogIn(Recorder* recorder, const std::string& account) {
     Json::Value login;

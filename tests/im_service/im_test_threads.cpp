@@ -5,24 +5,13 @@
 #include <atomic>
 #include <memory>
 
-#include "foundation/base_thread_manager.h"
 #include "foundation/task_post.h"
-#include "tests/support/test_set_up.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
 namespace {
 
-class UiHelperThread : public ::testing::Environment {
-public:
-  void SetUp() override { threads_.StartThreads(TaskThreadBit(kThreadUiHelper)); }
-  void TearDown() override { threads_.StopAllThreads(); }
-
-private:
-  BaseThreadManager threads_;
-};
-
-const bool kRegistered = RegisterTestSetUp(
-    TestSetUpPhase::kBeforeTests, [] { ::testing::AddGlobalTestEnvironment(new UiHelperThread); });
+const bool kThreadsStarted = StartTaskThreadsForRun(TaskThreadBit(kThreadUiHelper));
 
 }  // namespace
 

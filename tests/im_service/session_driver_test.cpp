@@ -55,6 +55,16 @@ protected:
     ImDriverTest::SetUpTestSuite();
     MsgFilterManager::GetInstance()->AddFilterAccount(kAdminImAccount);
   }
+  // A list with a filtered account's unread count marks every filtered account
+  // read, those other tests added too, after the test's last wait: the first
+  // fence runs the callbacks queued before it, the second follows the read marks
+  // they handed the SDK, so that none is sent during the next test.
+  void SetUp() override {
+    ImDriverTest::SetUp();
+    Fence();
+    Fence();
+    ClearSent();
+  }
 
   SessionManager* sessions_ = SessionManager::GetInstance();
 };

@@ -1,9 +1,14 @@
 #include "class_manager_fixture.h"
 
 #include "foundation/task_post.h"
-#include "lesson_test_clock.h"
+#include "tests/support/test_task_threads.h"
 
 namespace {
+
+// The send tick and the synchronisation time-out come due only when a test
+// advances the clock.
+const bool kThreadsStarted = StartTaskThreadsOnTestClock(TaskThreadBit(kThreadUiHelper) |
+                                                         TaskThreadBit(kThreadCourseCommand));
 
 std::string Ops(const std::list<DrawOpInfo>& ops) {
   std::string text;
@@ -100,7 +105,7 @@ void ClassManagerFixture::SetSocketChannel() {
 }
 
 void ClassManagerFixture::Tick(int64_t us, int thread_number) {
-  LessonTestClock().Advance(us);
+  TaskThreadTestClock().Advance(us);
   // The loop runs one due delayed task after each posted one: the second flush
   // comes after whatever the advance made due.
   FlushTaskThread(thread_number);

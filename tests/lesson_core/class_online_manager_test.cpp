@@ -7,7 +7,7 @@
 #include "class_manager_fixture.h"
 #include "foundation/task_post.h"
 #include "lesson/core/class_online_manager.h"
-#include "lesson_test_clock.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
 namespace {

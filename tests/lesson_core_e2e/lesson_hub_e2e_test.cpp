@@ -83,26 +83,15 @@ protected:
     return "wss://localhost:" + std::to_string(service_->port()) + "/hub";
   }
   static Json::Value Post(const std::string& path, const std::string& body) {
-    long status = 0;
-    Json::Value reply;
-    ParseJson(control_->Post(path, body, &status), &reply);
-    EXPECT_EQ(status, 200) << path;
-    return reply;
+    return control_->PostJson(path, body);
   }
-  static Json::Value Get(const std::string& path) {
-    Json::Value reply;
-    ParseJson(control_->Get(path), &reply);
-    return reply;
-  }
+  static Json::Value Get(const std::string& path) { return control_->GetJson(path); }
   // A channel of its own for each run: the service keeps every channel's record.
   static std::string FreshChannel(const std::string& stem) {
     static int runs = 0;
     return stem + "-" + std::to_string(++runs);
   }
-  static std::string Token() {
-    return Post("/_control/hub/token", std::string(R"({"account":")") + kTeacher + "\"}")["token"]
-        .asString();
-  }
+  static std::string Token() { return control_->HubToken(kTeacher); }
 
   void Hear(const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -42,6 +42,8 @@ std::string SolveCaptcha() {
 // captcha switch is on, so the captcha window opens on the service's captcha
 // page, and the code request carries the values the page handed over.
 TEST(CaptchaCodeRequestTest, CodeRequestCarriesTheCaptchaOfTheWindow) {
+  // The service keeps the code requests of earlier runs.
+  Control().Post("/_control/reset", "{}");
   CefTestDriver::Install();
   SetServiceHostPolicy(&IsConfiguredServiceOrigin);
   MainLoginForm::SetQuitHandler({});

@@ -102,6 +102,15 @@ TEST_F(HubRequestTest, PinnedSessionsAreMarkedInTheRecentSessionList) {
   EXPECT_TRUE(WaitFor("session_change").json["session"]["top"].asBool());
 }
 
+TEST_F(HubRequestTest, ARequestAfterCleanUpFailsAtOnceInsteadOfNeverAnswering) {
+  nim_client_cleanup("");
+  Operate(nim_session_set_unread_count_zero_async, Parse(R"({"to_type": 0, "id": "s_li"})"),
+          "reset");
+  Operate(nim_team_query_team_info_async, Parse(R"({"tid": "t1"})"), "team");
+  EXPECT_EQ(WaitFor("reset").code, 408);
+  EXPECT_EQ(WaitFor("team").code, 408);
+}
+
 TEST_F(HubRequestTest, PinningAfterTheProgramsOwnResetOrDeleteAnswersTheRecordAsItIsNow) {
   LogIn();
   Operate(nim_session_query_all_recent_session_async, Json::Value(), "sessions");

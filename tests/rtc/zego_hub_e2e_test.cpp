@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/app_config_file.h"
 #include "foundation/base_thread_manager.h"
+#include "platform/hub_link/hub_environment.h"
 #include "platform/zego_sdk/zego_live_room.h"
 #include "platform/zego_sdk/zego_sdk_test_driver.h"
 #include "rtc/controller/zego_room_manager.h"
+#include "rtc/rtc_start_up.h"
 #include "rtc/zego_bridge_manager.h"
 #include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
@@ -43,20 +46,21 @@ TEST(ZegoHubEndToEndTest, TheTeacherPublishesAndPlaysASimulatedStudentsStream) {
   DevServiceProcess service;
   ASSERT_TRUE(service.started());
   DevServiceControl control(service);
-  const std::string token = Parse(control.Post(
-      "/_control/hub/token", std::string("{\"account\":\"") + kTeacher + "\"}"))["token"]
-                                .asString();
-  ASSERT_FALSE(token.empty());
+  // The teacher signed in: the hub admits the SDK's user only while that stands.
+  ASSERT_FALSE(control.HubToken(kTeacher).empty());
+  AppConfigFile app_config;
+  ASSERT_EQ(app_config.Load(QString::fromStdString(DevServiceProcess::ClientConfigPath())),
+            AppConfigFile::Status::kOk);
 
   ZegoSdkTestDriver::Reset();
   BaseThreadManager threads;
   threads.StartThreads(TaskThreadBit(kThreadUiHelper));
-  ZEGO::LIVEROOM::SetConfig(
-      ("hub_url=wss://localhost:" + std::to_string(service.port()) + "/hub").c_str());
-  ZEGO::LIVEROOM::SetConfig(("hub_ca_file=" + service.caFile()).c_str());
-  ZEGO::LIVEROOM::SetConfig(("hub_token=" + token).c_str());
+  // As start-up names the hub; the bridge carries only the application's id and sign.
+  SetMediaHubs("wss://localhost:" + std::to_string(service.port()) + "/hub", service.caFile());
   ZegoLiveRoomImp live_room;
   ZegoBridgeManager::GetInstance()->UseLiveRoom(&live_room);
+  ConfigureZegoBridge(app_config.GetValues().zego_app_id, app_config.GetValues().zego_app_sign,
+                      u"");
   ZegoBridgeManager::GetInstance()->Login("Teacher", kTeacher);
 
   ZegoRoomManager& rooms = *ZegoRoomManager::GetInstance();
@@ -98,6 +102,8 @@ TEST(ZegoHubEndToEndTest, TheTeacherPublishesAndPlaysASimulatedStudentsStream) {
   ZegoBridgeManager::GetInstance()->UnInit();
   threads.StopAllThreads();
   ZegoSdkTestDriver::Reset();
+  qunsetenv(hub::kZegoHubAddressVariable);
+  qunsetenv(hub::kZegoHubCaFileVariable);
 }
 
 }  // namespace

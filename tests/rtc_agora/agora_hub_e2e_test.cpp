@@ -92,11 +92,7 @@ protected:
   }
 
   // A fresh hub token of the teacher, as sign-in would give it.
-  static std::string Token() {
-    return Parse(Post("/_control/hub/token",
-                      std::string(R"({"account":")") + kTeacher + "\"}"))["token"]
-        .asString();
-  }
+  static std::string Token() { return control_->HubToken(kTeacher); }
 
   static std::string Post(const std::string& path, const std::string& body) {
     long status = 0;

@@ -71,16 +71,9 @@ protected:
     return "wss://localhost:" + std::to_string(service_->port()) + "/hub";
   }
   static Json::Value Post(const std::string& path, const std::string& body) {
-    long status = 0;
-    Json::Value reply;
-    ParseJson(control_->Post(path, body, &status), &reply);
-    EXPECT_EQ(status, 200) << path;
-    return reply;
+    return control_->PostJson(path, body);
   }
-  static std::string Token() {
-    return Post("/_control/hub/token", std::string(R"({"account":")") + kTeacher + "\"}")["token"]
-        .asString();
-  }
+  static std::string Token() { return control_->HubToken(kTeacher); }
 
   // Sends the commands from the course-command thread, as the lesson-command
   // manager does, and expects each back once, in order.

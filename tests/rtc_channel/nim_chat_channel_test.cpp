@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "channel_recorder.h"
-#include "channel_test_clock.h"
+#include "tests/support/test_task_threads.h"
 #include "fake_vchat_port.h"
 #include "foundation/task_thread_ids.h"
 #include "rtc/channel/nim_chat_channel.h"
@@ -64,16 +64,16 @@ TEST_F(NimChatChannelTest, ARefusedJoinIsRetriedSixTimesTwoSecondsApartThenFails
   EXPECT_EQ(port_->Calls(), (Calls{"JoinRoom 2 room1 '' 0 acc9", "End acc9"}));
   ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
   for (int retry = 1; retry <= NimChatChannel::kMaxRetries; ++retry) {
-    ChannelTestClock().Advance(NimChatChannel::kRetryDelayUs - 1);
+    TaskThreadTestClock().Advance(NimChatChannel::kRetryDelayUs - 1);
     ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
     EXPECT_EQ(port_->Joins(), retry) << "a retry came before its two seconds";
-    ChannelTestClock().Advance(1);
+    TaskThreadTestClock().Advance(1);
     ASSERT_TRUE(WaitUntil([&] { return port_->Joins() == retry + 1; })) << "retry " << retry;
     // The retry has posted the next one before the clock moves on.
     ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
   }
   ASSERT_TRUE(recorder_.WaitFor(1));
-  ChannelTestClock().Advance(10 * NimChatChannel::kRetryDelayUs);
+  TaskThreadTestClock().Advance(10 * NimChatChannel::kRetryDelayUs);
   ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
   EXPECT_EQ(port_->Joins(), 1 + NimChatChannel::kMaxRetries);
   EXPECT_EQ(recorder_.Heard(), Calls{"chat -1 room1 0 ''"});
@@ -93,7 +93,7 @@ TEST_F(NimChatChannelTest, ARejoinEndsTheRetriesAndLateResultsOfTheEarlierJoin) 
   port_->Created()(200, 0, "{}");
   const int joins = port_->Joins();
   // The first join's retry comes due and its late answers arrive: none counts.
-  ChannelTestClock().Advance(NimChatChannel::kRetryDelayUs);
+  TaskThreadTestClock().Advance(NimChatChannel::kRetryDelayUs);
   ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
   first_joined(200, 1, "{\"old\":1}");
   first_created(200, 0, "{}");
@@ -109,7 +109,7 @@ TEST_F(NimChatChannelTest, ResultsAndRetriesOfAFreedChannelDoNothing) {
   const NimVChatPort::RoomCallback late = port_->Joined();
   channel.reset();
   late(200, 5, "{}");
-  ChannelTestClock().Advance(NimChatChannel::kRetryDelayUs);
+  TaskThreadTestClock().Advance(NimChatChannel::kRetryDelayUs);
   ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
   EXPECT_EQ(port_->Joins(), 1);
   EXPECT_EQ(recorder_.Heard(), Calls{});

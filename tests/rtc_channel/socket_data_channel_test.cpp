@@ -11,16 +11,22 @@
 #include <vector>
 
 #include "channel_recorder.h"
-#include "channel_test_clock.h"
 #include "foundation/json_parse.h"
 #include "foundation/task_post.h"
 #include "rtc/channel/socket_data_channel.h"
 #include "service/websocket/web_socket_client.h"
 #include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
 namespace {
+
+// The heartbeat, WebSocket and course-command threads run beside the UI-helper
+// thread of the IM fixture, all on the test clock.
+const bool kThreadsStarted =
+    StartTaskThreadsOnTestClock(TaskThreadBit(kThreadHeartbeat) | TaskThreadBit(kThreadWebsocket) |
+                                TaskThreadBit(kThreadCourseCommand));
 
 using Calls = std::vector<std::string>;
 
@@ -171,16 +177,16 @@ TEST_F(SocketDataChannelTest, TheGreetingJoinsOnceAndPingsFollowEveryTwoSeconds)
   Join("s1");
   EXPECT_EQ(Pings("s1"), 0);
   for (int ping = 1; ping <= 3; ++ping) {
-    ChannelTestClock().Advance(SocketDataChannel::kPingIntervalUs - 1);
+    TaskThreadTestClock().Advance(SocketDataChannel::kPingIntervalUs - 1);
     ASSERT_TRUE(FlushTaskThread(kThreadHeartbeat));
-    ChannelTestClock().Advance(1);
+    TaskThreadTestClock().Advance(1);
     ASSERT_TRUE(WaitUntil([&] { return Pings("s1") == ping; })) << "ping " << ping;
   }
   EXPECT_EQ(recorder_.Heard(), Calls{"data s1 0"});
   // The close that follows a leave neither reconnects nor reports, and the pings end.
   channel_->LeaveChannel(recorder_.Data("leave"));
   ASSERT_TRUE(WaitUntil([&] { return Parties("s1") == 0; }));
-  ChannelTestClock().Advance(2 * SocketDataChannel::kReconnectIntervalUs);
+  TaskThreadTestClock().Advance(2 * SocketDataChannel::kReconnectIntervalUs);
   ASSERT_TRUE(FlushTaskThread(kThreadWebsocket));
   ASSERT_TRUE(FlushTaskThread(kThreadHeartbeat));
   EXPECT_EQ(Count("s1", "connects"), 1);
@@ -215,25 +221,25 @@ TEST_F(SocketDataChannelTest, ALossReconnectsEveryThreeSecondsWithoutTellingTheC
   ASSERT_TRUE(FlushTaskThread(kThreadWebsocket));
   // A server that refuses every connect: one attempt every 3 s, no more.
   for (int attempt = 1; attempt <= 4; ++attempt) {
-    ChannelTestClock().Advance(SocketDataChannel::kReconnectIntervalUs - 1);
+    TaskThreadTestClock().Advance(SocketDataChannel::kReconnectIntervalUs - 1);
     ASSERT_TRUE(FlushTaskThread(kThreadWebsocket));
     EXPECT_EQ(Count("s3", "refused"), attempt - 1);
-    ChannelTestClock().Advance(1);
+    TaskThreadTestClock().Advance(1);
     ASSERT_TRUE(WaitUntil([&] { return closes == attempt + 1; })) << "attempt " << attempt;
     // The attempt has ended and the next one is scheduled before the clock moves on.
     ASSERT_TRUE(FlushTaskThread(kThreadWebsocket));
     EXPECT_EQ(Count("s3", "refused"), attempt);
   }
   // The pings stopped with the loss.
-  ChannelTestClock().Advance(SocketDataChannel::kPingIntervalUs);
+  TaskThreadTestClock().Advance(SocketDataChannel::kPingIntervalUs);
   ASSERT_TRUE(FlushTaskThread(kThreadHeartbeat));
   Control("/_control/channel/s3/refuse", R"({"refuse": false})");
-  ChannelTestClock().Advance(SocketDataChannel::kReconnectIntervalUs);
+  TaskThreadTestClock().Advance(SocketDataChannel::kReconnectIntervalUs);
   ASSERT_TRUE(WaitUntil([&] { return Parties("s3") == 1; }));
   EXPECT_EQ(Count("s3", "connects"), 2);
   EXPECT_EQ(Pings("s3"), 0);
   // Greeted again: the reconnection task ended and the pings are back.
-  ChannelTestClock().Advance(SocketDataChannel::kReconnectIntervalUs);
+  TaskThreadTestClock().Advance(SocketDataChannel::kReconnectIntervalUs);
   ASSERT_TRUE(WaitUntil([&] { return Pings("s3") == 1; }));
   EXPECT_EQ(Count("s3", "connects"), 2);
   EXPECT_EQ(recorder_.Heard(), Calls{"data s3 0"});
@@ -244,7 +250,7 @@ TEST_F(SocketDataChannelTest, ARefusedFirstConnectFailsTheJoinOnceAndIsNotRetrie
   Control("/_control/channel/s4/refuse", R"({"refuse": true})");
   channel_->JoinChannel(Info("s4"), recorder_.Data());
   ASSERT_TRUE(recorder_.WaitFor(1));
-  ChannelTestClock().Advance(3 * SocketDataChannel::kReconnectIntervalUs);
+  TaskThreadTestClock().Advance(3 * SocketDataChannel::kReconnectIntervalUs);
   ASSERT_TRUE(FlushTaskThread(kThreadWebsocket));
   EXPECT_EQ(Count("s4", "refused"), 1);
   EXPECT_EQ(recorder_.Heard(), Calls{"data s4 -1"});
@@ -254,7 +260,7 @@ TEST_F(SocketDataChannelTest, ALateCloseOfTheOldConnectionNeverTouchesTheNewJoin
   Join("s5", "old");
   Join("s6", "new");
   ASSERT_TRUE(WaitUntil([&] { return Parties("s5") == 0; }));
-  ChannelTestClock().Advance(2 * SocketDataChannel::kReconnectIntervalUs);
+  TaskThreadTestClock().Advance(2 * SocketDataChannel::kReconnectIntervalUs);
   EXPECT_EQ(Parties("s6"), 1);
   // The new connection holds the WebSocket thread until it ends; a reconnection
   // of the old channel, had one been scheduled, would have run by the fence.

@@ -68,6 +68,26 @@ std::string DevServiceControl::Perform(const std::string& path, const std::strin
   return reply;
 }
 
+Json::Value DevServiceControl::GetJson(const std::string& path) const {
+  long status = 0;
+  const std::string reply = Get(path, &status);
+  return ParseReply(reply, status);
+}
+
+Json::Value DevServiceControl::PostJson(const std::string& path, const std::string& body) const {
+  long status = 0;
+  const std::string reply = Post(path, body, &status);
+  return ParseReply(reply, status);
+}
+
+std::string DevServiceControl::HubToken(const std::string& account) const {
+  Json::Value body;
+  body["account"] = account;
+  return PostJson("/_control/hub/token",
+                  Json::writeString(Json::StreamWriterBuilder(), body))["token"]
+      .asString();
+}
+
 bool DevServiceControl::Misbehave(const std::string& path, const std::string& mode, int count,
                                   const Json::Value& extra) const {
   Json::Value rule = extra.isObject() ? extra : Json::Value(Json::objectValue);
@@ -80,15 +100,25 @@ bool DevServiceControl::Misbehave(const std::string& path, const std::string& mo
 }
 
 Json::Value DevServiceControl::Events() const {
-  long status = 0;
-  const std::string reply = Get("/_control/events", &status);
-  const Json::Value events = ParseReply(reply, status);
+  const Json::Value events = GetJson("/_control/events");
   return events.isArray() ? events : Json::Value(Json::arrayValue);
 }
 
 int DevServiceControl::Served() const {
-  long status = 0;
-  const std::string reply = Get("/_control/stats", &status);
-  const Json::Value stats = ParseReply(reply, status);
+  const Json::Value stats = GetJson("/_control/stats");
   return stats.isObject() ? stats["served"].asInt() : -1;
+}
+
+int DevServiceControl::ServedUnder(const std::string& prefix) const {
+  const Json::Value stats = GetJson("/_control/stats");
+  if (!stats.isObject()) {
+    return -1;
+  }
+  int count = 0;
+  for (const std::string& path : stats["paths"].getMemberNames()) {
+    if (path.rfind(prefix, 0) == 0) {
+      count += stats["paths"][path].asInt();
+    }
+  }
+  return count;
 }

@@ -31,15 +31,28 @@ NimSdk::Config ReadConfig(const char* config_json) {
   return config;
 }
 
+// A call the SDK cannot take, not initialised, fails as one without a link does:
+// the caller hears of it and frees what it handed over with it.
+void RefuseUninitialised(nim_json_cb cb, const void* user_data) {
+  constexpr int kNoLink = 408;
+  if (cb != nullptr) {
+    cb(kNoLink, "{}", user_data);
+  }
+}
+
 void Call(NimSdk::Handler handler, const char* params_json, nim_json_cb cb, const void* user_data) {
   if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
     sdk->Call(handler, params_json, cb, user_data);
+  } else {
+    RefuseUninitialised(cb, user_data);
   }
 }
 
 void Forward(const char* type, const char* params_json, nim_json_cb cb, const void* user_data) {
   if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
     sdk->Forward(type, params_json, cb, user_data);
+  } else {
+    RefuseUninitialised(cb, user_data);
   }
 }
 

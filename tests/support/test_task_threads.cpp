@@ -1,0 +1,56 @@
+#include "tests/support/test_task_threads.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "foundation/base_thread_manager.h"
+#include "foundation/task_post.h"
+#include "tests/support/test_set_up.h"
+#include "tests/support/wait_until.h"
+
+namespace {
+
+// Function-local statics: the calls come during static initialisation.
+int& RequestedThreads() {
+  static int bits = 0;
+  return bits;
+}
+
+class TaskThreads : public ::testing::Environment {
+public:
+  void SetUp() override { threads_.StartThreads(RequestedThreads()); }
+  void TearDown() override { threads_.StopAllThreads(); }
+
+private:
+  BaseThreadManager threads_;
+};
+
+}  // namespace
+
+bool StartTaskThreadsForRun(int thread_bits) {
+  if (RequestedThreads() == 0) {
+    RegisterTestSetUp(TestSetUpPhase::kBeforeTests,
+                      [] { ::testing::AddGlobalTestEnvironment(new TaskThreads); });
+  }
+  RequestedThreads() |= thread_bits;
+  return true;
+}
+
+bool StartTaskThreadsOnTestClock(int thread_bits) {
+  static const bool kClockInstalled = RegisterTestSetUp(
+      TestSetUpPhase::kBeforeApplication, [] { nbase::SetClock(&TaskThreadTestClock()); });
+  return kClockInstalled && StartTaskThreadsForRun(thread_bits);
+}
+
+nbase::TestClock& TaskThreadTestClock() {
+  static nbase::TestClock clock;
+  return clock;
+}
+
+bool FlushTaskThread(int thread_number) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  return PostTask(thread_number, [done] { *done = true; }) &&
+         WaitUntil([done] { return done->load(); });
+}

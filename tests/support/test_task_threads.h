@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/nbase/test_clock.h"
+
+// The task threads a test executable needs, started once for its whole run. Call
+// from a constant at namespace scope; the threads of every call start together.
+bool StartTaskThreadsForRun(int thread_bits);
+
+// As above, and every task thread of the executable runs on the test clock
+// (installed before any thread starts): delayed and repeated tasks come due
+// only when a test advances it.
+bool StartTaskThreadsOnTestClock(int thread_bits);
+nbase::TestClock& TaskThreadTestClock();
+
+// Returns once every task posted to the thread before the call has run.
+bool FlushTaskThread(int thread_number);
