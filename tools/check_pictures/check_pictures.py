@@ -34,6 +34,7 @@ UNCHECKED = {
     "image_tea_%lld.png": "the clip window's output, named by the time",
     "temp_head_icon_%d%d%d%d%d%d.png": "the saved head portrait, named by the time",
     "_thumb.png": "the suffix of a thumbnail made beside a picture being sent",
+    "_new.jpeg": "the suffix of the reduced copy saved beside a downloaded page picture",
     "pc_question_%lld_%lld.jpeg": "an error-book picture's object name in the cloud store",
 }
 
