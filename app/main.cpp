@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "call/call_start_up.h"
+#include "courseware/courseware_start_up.h"
 #include "diagnostics/ui/diagnostics_ui_start_up.h"
 #include "foundation/app_config_file.h"
 #include "foundation/log_line.h"
@@ -66,6 +67,7 @@ int main(int argc, char* argv[]) {
   StartLessonCore();
   StartLessonBoards();
   StartLessonWindows();
+  StartCourseware();
 
   plan.RunStartUp();
   LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);

@@ -1,0 +1,3 @@
+#include "courseware/courseware_start_up.h"
+
+void StartCourseware() {}
