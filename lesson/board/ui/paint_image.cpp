@@ -10,18 +10,13 @@
 #include "foundation/string_util.h"
 #include "lesson/board/page_picture_fetch.h"
 #include "lesson/board/page_picture_file.h"
+#include "lesson/board/web_address.h"
 
 namespace {
 
 constexpr int kVideoControlsReserve = 76;
 const QColor kCaptionColour(80, 80, 80, 255);
 constexpr int kCaptionPointSize = 12;
-
-// Pictures come only from web addresses, never from a peer's local path.
-bool IsWebAddress(const std::string& url) {
-  const QString lower = QString::fromStdString(url).toLower();
-  return lower.startsWith("http://") || lower.startsWith("https://");
-}
 
 bool FileExists(const std::u16string& path) { return !path.empty() && FilePathExists(path, false); }
 
