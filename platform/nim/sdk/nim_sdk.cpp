@@ -186,7 +186,8 @@ std::string NimSdk::Write(const Json::Value& value) {
     builder["emitUTF8"] = true;
     return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
   }();
-  std::ostringstream text;
+  thread_local std::ostringstream text;
+  text.str(std::string());
   writer->write(value, &text);
   return text.str();
 }
@@ -211,6 +212,11 @@ void NimSdk::Notify(Event event, int code, const Json::Value& body) {
     callback = registrations_[event];
   }
   Reply(callback, code, body);
+}
+
+bool NimSdk::IsHeard(Event event) const {
+  std::lock_guard<std::mutex> lock(registrations_mutex_);
+  return registrations_[event].cb != nullptr;
 }
 
 void NimSdk::Register(Event event, nim_json_cb cb, const void* user_data) {
@@ -722,14 +728,13 @@ void NimSdk::OnMessage(Json::Value* fields) {
 // changed, and the rest of its record is what the message says; the registration
 // hears of it as of a session notice. msg has the keys of a received message.
 void NimSdk::NotifyCarriedSession(const Json::Value& msg, Json::Value* body) {
-  Json::Value change;
-  Json::Value& session = change["session"];
+  Json::Value session(Json::objectValue);
   if (!body->removeMember("unread_count", &session["unread_count"])) {
     return;
   }
-  change["code"] = 200;
-  change["command"] = "message";
-  body->removeMember("total_unread", &change["total_unread"]);
+  Json::Value total_unread;
+  body->removeMember("total_unread", &total_unread);
+  total_unread_ = total_unread.asInt();
   session["id"] = msg["talk_id"];
   session["type"] = msg["to_type"];
   session["msg_client_id"] = msg["client_msg_id"];
@@ -739,10 +744,16 @@ void NimSdk::NotifyCarriedSession(const Json::Value& msg, Json::Value* body) {
   session["msg_type"] = msg["msg_type"];
   session["msg_body"] = msg.get("msg_body", "");
   session["msg_attach"] = msg.get("msg_attach", "");
-  total_unread_ = change["total_unread"].asInt();
-  // Kept after the program has heard of it, so that it is moved rather than copied.
   const SessionKey key = MarkTop(&session);
-  Notify(kSessionChanged, 200, change);
+  // The notice is made only for a listener: the program keeps its sessions by itself.
+  if (IsHeard(kSessionChanged)) {
+    Json::Value change;
+    change["code"] = 200;
+    change["command"] = "message";
+    change["total_unread"] = std::move(total_unread);
+    change["session"] = session;
+    Notify(kSessionChanged, 200, change);
+  }
   known_sessions_[key] = std::move(session);
 }
 
@@ -817,13 +828,14 @@ void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* use
       const int64_t seq = next_seq_++;
       Pending pending;
       pending.type = "send_msg";
-      pending.params = params;
+      pending.params = std::move(params);
       pending.callback = Callback{cb, user_data};
       // Queued before the frame leaves, so the worker notes it before the answer, which
       // wakes the worker for both: one wake-up per message instead of two.
-      worker_.PostQuietly([this, seq, generation = link_generation_, pending]() mutable {
-        AwaitAnswer(seq, generation, std::move(pending));
-      });
+      worker_.PostQuietly(
+          [this, seq, generation = link_generation_, pending = std::move(pending)]() mutable {
+            AwaitAnswer(seq, generation, std::move(pending));
+          });
       link_->Send(FrameText("send_msg", std::move(fields), seq));
       return;
     }

@@ -137,6 +137,8 @@ private:
   void Shutdown();
   void Reply(const Callback& callback, int code, const Json::Value& body) const;
   void Notify(Event event, int code, const Json::Value& body);
+  // Whether the event has a registration.
+  bool IsHeard(Event event) const;
   int64_t Request(const std::string& type, Json::Value fields, const Json::Value& params,
                   const Callback& callback);
   void SendFrame(const std::string& type, Json::Value fields, int64_t seq);
