@@ -429,6 +429,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const long rss_before_kib = StatusKib("VmRSS:");
   std::printf("IM round trip through the hub vs a relayed echo, %d round trips, %d repeats\n",
               count, repeats);
   std::vector<Run> runs[kLoops];
@@ -462,11 +463,17 @@ int main(int argc, char** argv) {
     cpu_ratios.push_back(runs[3].back().cpu_us / runs[4].back().cpu_us);
     minimal_ratios.push_back(runs[4].back().seconds / runs[1].back().seconds);
   }
+  // What the process kept of all the round trips: the SDK's message log grows with the IM loop's.
+  const long rss_growth_kib = StatusKib("VmRSS:") - rss_before_kib;
   nim_client_cleanup("");
   if (!all_good) {
     std::printf("a reply was missing or wrong\n");
     return 1;
   }
+  std::printf("    memory kept: %.1f MiB, %.0f bytes per round trip of all loops\n",
+              rss_growth_kib / 1024.0,
+              rss_growth_kib * 1024.0 / (static_cast<double>(count) * repeats *
+                                         (only == 0 ? kLoops : 1)));
   PrintLoops(runs, only, "time", &Run::seconds, "s");
   PrintLoops(runs, only, "CPU/trip", &Run::cpu_us, "us");
   if (only == 0) {

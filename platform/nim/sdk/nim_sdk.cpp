@@ -393,7 +393,7 @@ void NimSdk::AfterSendMsg(const Pending& pending, int code, Json::Value* body) {
     NotifyCarriedSession(msg, body);
     const int to_type = msg["to_type"].asInt();
     const std::string to = msg["to_accid"].asString();
-    log_.Add(to_type, to, std::move(msg));
+    log_.Add(to_type, to, std::make_shared<const Json::Value>(std::move(msg)));
   }
   if (!body->isMember("client_msg_id")) {
     (*body)["client_msg_id"] = sent["client_msg_id"];
@@ -712,7 +712,8 @@ void NimSdk::OnMessage(Json::Value* fields) {
   record["content"].swap((*fields)["msg"]);
   const Json::Value& msg = record["content"];
   if (offline_fence_seq_ >= 0 && record["feature"].asInt() == 1) {
-    log_.Add(msg["to_type"].asInt(), msg["talk_id"].asString(), msg);
+    log_.Add(msg["to_type"].asInt(), msg["talk_id"].asString(),
+             std::make_shared<const Json::Value>(msg));
     offline_batch_.append(std::move(record));
     return;
   }
@@ -721,7 +722,7 @@ void NimSdk::OnMessage(Json::Value* fields) {
   NotifyCarriedSession(msg, fields);
   const int to_type = msg["to_type"].asInt();
   const std::string talk_id = msg["talk_id"].asString();
-  log_.Add(to_type, talk_id, std::move(record["content"]));
+  log_.Add(to_type, talk_id, std::make_shared<const Json::Value>(std::move(record["content"])));
 }
 
 // A message and the ack of one carry only the unread counts of the session they
@@ -917,7 +918,7 @@ void NimSdk::InsertMsgLog(const Json::Value& params, nim_json_cb cb, const void*
   result["client_msg_id"] = msg["client_msg_id"];
   // The session's type, when given beside the message, decides where it goes.
   int to_type = params.isMember("to_type") ? params["to_type"].asInt() : msg["to_type"].asInt();
-  log_.Add(to_type, talk_id, std::move(msg));
+  log_.Add(to_type, talk_id, std::make_shared<const Json::Value>(std::move(msg)));
   Reply(Callback{cb, user_data}, 200, result);
 }
 
