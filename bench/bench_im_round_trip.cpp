@@ -77,10 +77,10 @@ std::string Text(const Json::Value& value) {
 // Frames handed from a callback thread to the loop, one kind at a time.
 class Mailbox {
 public:
-  void Put(const Json::Value& value) {
+  void Put(Json::Value value) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      values_.push_back(value);
+      values_.push_back(std::move(value));
     }
     // After the unlock: the woken loop finds the mutex free instead of waiting on it again.
     arrived_.notify_one();
@@ -319,7 +319,7 @@ std::function<bool(int)> RawImTrip(RawParty* party, int round) {
 void OnSdkResult(int code, const char* json, const void* user_data) {
   Json::Value value = Parse(json);
   value["_code"] = code;
-  static_cast<Mailbox*>(const_cast<void*>(user_data))->Put(value);
+  static_cast<Mailbox*>(const_cast<void*>(user_data))->Put(std::move(value));
 }
 
 std::function<bool(int)> ImTrip(Mailbox* acks, Mailbox* replies, int round) {

@@ -294,6 +294,35 @@ TEST_F(NimSdkTest, LiveMessagesComeOneByOneAndOfflineOnesAsOneBatch) {
   EXPECT_TRUE(recorder_.Take("late_sync").empty());
 }
 
+// The receive callback gets the message's JSON whatever bytes the hub wrote in its texts.
+TEST_F(NimSdkTest, AReceivedMessageReachesTheProgramAsJsonWhateverItsTextHolds) {
+  LogIn();
+  struct Case {
+    const char* what;
+    std::string written;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"plain", "hi", "hi"},
+      {"a raw NUL", std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"a raw tab", "a\tb", "a\tb"},
+      {"escapes", R"(\u4f60\"\\\u0000)", std::string("\xe4\xbd\xa0\"\\\0", 6)},
+      {"raw UTF-8", "\xe4\xbd\xa0", "\xe4\xbd\xa0"},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string id = "m-" + std::to_string(++number);
+    std::string frame = Text(MessageFrame("s_li", id, 100 + number, 0));
+    const std::string placeholder = "text " + id;
+    frame.replace(frame.find(placeholder), placeholder.size(), c.written);
+    NimTestDriver::Deliver(frame);
+    SdkRecorder::Record received = WaitFor("receive");
+    EXPECT_EQ(received.json["content"]["client_msg_id"].asString(), id);
+    EXPECT_EQ(received.json["content"]["msg_body"].asString(), c.body);
+  }
+}
+
 TEST_F(NimSdkTest, EveryCallbackRunsOnTheSdksOneThread) {
   LogIn();
   Deliver(MessageFrame("s_li", "m-1", 100, 0));

@@ -44,6 +44,22 @@ bool ParseJson(const char* text, Json::Value* value) {
   return parser->parse(text, end, value, &errors);
 }
 
+// The text that value was parsed from, when it can be passed on as it is: no control
+// character (a raw NUL would end the C text; the SDK's own writing escapes them).
+std::string WrittenText(const Json::Value& value, const std::string& text) {
+  const ptrdiff_t start = value.getOffsetStart();
+  const ptrdiff_t limit = value.getOffsetLimit();
+  if (start < 0 || limit <= start || static_cast<size_t>(limit) > text.size()) {
+    return std::string();
+  }
+  for (ptrdiff_t i = start; i < limit; ++i) {
+    if (static_cast<unsigned char>(text[i]) < 0x20) {
+      return std::string();
+    }
+  }
+  return text.substr(start, limit - start);
+}
+
 bool ParseParams(const char* text, Json::Value* params) {
   *params = Json::Value(Json::objectValue);
   if (text == nullptr || *text == '\0') {
@@ -206,17 +222,12 @@ void NimSdk::Reply(const Callback& callback, int code, const Json::Value& body) 
 }
 
 void NimSdk::Notify(Event event, int code, const Json::Value& body) {
-  Callback callback;
-  {
-    std::lock_guard<std::mutex> lock(registrations_mutex_);
-    callback = registrations_[event];
-  }
-  Reply(callback, code, body);
+  Reply(Registration(event), code, body);
 }
 
-bool NimSdk::IsHeard(Event event) const {
+NimSdk::Callback NimSdk::Registration(Event event) const {
   std::lock_guard<std::mutex> lock(registrations_mutex_);
-  return registrations_[event].cb != nullptr;
+  return registrations_[event];
 }
 
 void NimSdk::Register(Event event, nim_json_cb cb, const void* user_data) {
@@ -390,10 +401,11 @@ void NimSdk::AfterSendMsg(const Pending& pending, int code, Json::Value* body) {
     msg["talk_id"] = (*body)["talk_id"];
     msg["time"] = (*body)["msg_timetag"];
     msg["msg_id_server"] = (*body)["msg_id_server"];
-    NotifyCarriedSession(msg, body);
     const int to_type = msg["to_type"].asInt();
     const std::string to = msg["to_accid"].asString();
-    log_.Add(to_type, to, std::make_shared<const Json::Value>(std::move(msg)));
+    const MessageLog::Message kept = std::make_shared<const Json::Value>(std::move(msg));
+    NotifyCarriedSession(kept, body);
+    log_.Add(to_type, to, kept);
   }
   if (!body->isMember("client_msg_id")) {
     (*body)["client_msg_id"] = sent["client_msg_id"];
@@ -616,10 +628,10 @@ void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
     std::fprintf(stderr, "nim_sdk: dropped a hub frame: %s\n", reason.c_str());
     return;
   }
-  OnFrame(std::move(frame));
+  OnFrame(std::move(frame), text);
 }
 
-void NimSdk::OnFrame(HubFrame frame) {
+void NimSdk::OnFrame(HubFrame frame, const std::string& text) {
   Json::Value fields = Fields(std::move(frame.body));
   if (frame.has_seq) {
     Answer(frame.seq, frame.type, std::move(fields));
@@ -629,7 +641,7 @@ void NimSdk::OnFrame(HubFrame frame) {
   if (plain != PlainNotifications().end()) {
     Notify(plain->second, 200, fields);
   } else if (frame.type == "msg") {
-    OnMessage(&fields);
+    OnMessage(&fields, text);
   } else if (frame.type == "kickout") {
     state_ = State::kKickedOut;
     CloseLink();
@@ -705,7 +717,7 @@ void NimSdk::OnRtsNotification(const std::string& type, const Json::Value& field
   }
 }
 
-void NimSdk::OnMessage(Json::Value* fields) {
+void NimSdk::OnMessage(Json::Value* fields, const std::string& text) {
   Json::Value record;
   record["rescode"] = 200;
   record["feature"] = (*fields)["feature"];
@@ -718,24 +730,59 @@ void NimSdk::OnMessage(Json::Value* fields) {
     return;
   }
   // The program hears of it first; what it asks of the log runs on this thread after this.
-  Notify(kReceive, 200, record);
-  NotifyCarriedSession(msg, fields);
+  const Callback receive = Registration(kReceive);
+  const std::string written = WrittenText(msg, text);
+  if (receive.cb != nullptr && !written.empty()) {
+    // The message as the hub wrote it, which the reader checked whole: it need not be
+    // written again.
+    const std::string notice = "{\"rescode\":200,\"feature\":" +
+                               std::to_string(record["feature"].asInt()) +
+                               ",\"content\":" + written + "}";
+    receive.cb(200, notice.c_str(), receive.user_data);
+  } else {
+    Reply(receive, 200, record);
+  }
   const int to_type = msg["to_type"].asInt();
   const std::string talk_id = msg["talk_id"].asString();
-  log_.Add(to_type, talk_id, std::make_shared<const Json::Value>(std::move(record["content"])));
+  const MessageLog::Message kept =
+      std::make_shared<const Json::Value>(std::move(record["content"]));
+  NotifyCarriedSession(kept, fields);
+  log_.Add(to_type, talk_id, kept);
 }
 
 // A message and the ack of one carry only the unread counts of the session they
 // changed, and the rest of its record is what the message says; the registration
 // hears of it as of a session notice. msg has the keys of a received message.
-void NimSdk::NotifyCarriedSession(const Json::Value& msg, Json::Value* body) {
-  Json::Value session(Json::objectValue);
-  if (!body->removeMember("unread_count", &session["unread_count"])) {
+void NimSdk::NotifyCarriedSession(const MessageLog::Message& msg, Json::Value* body) {
+  KnownSession known;
+  if (!body->removeMember("unread_count", &known.unread_count)) {
     return;
   }
   Json::Value total_unread;
   body->removeMember("total_unread", &total_unread);
   total_unread_ = total_unread.asInt();
+  known.carried = msg;
+  const SessionKey key((*msg)["to_type"].asInt(), (*msg)["talk_id"].asString());
+  // The record is made only for a listener or a pin: the program keeps its sessions itself.
+  if (IsHeard(kSessionChanged)) {
+    Json::Value change;
+    change["code"] = 200;
+    change["command"] = "message";
+    change["total_unread"] = std::move(total_unread);
+    change["session"] = SessionRecord(known);
+    MarkTop(&change["session"]);
+    Notify(kSessionChanged, 200, change);
+  }
+  known_sessions_[key] = std::move(known);
+}
+
+Json::Value NimSdk::SessionRecord(const KnownSession& known) {
+  if (!known.carried) {
+    return known.record;
+  }
+  const Json::Value& msg = *known.carried;
+  Json::Value session;
+  session["unread_count"] = known.unread_count;
   session["id"] = msg["talk_id"];
   session["type"] = msg["to_type"];
   session["msg_client_id"] = msg["client_msg_id"];
@@ -745,22 +792,14 @@ void NimSdk::NotifyCarriedSession(const Json::Value& msg, Json::Value* body) {
   session["msg_type"] = msg["msg_type"];
   session["msg_body"] = msg.get("msg_body", "");
   session["msg_attach"] = msg.get("msg_attach", "");
-  const SessionKey key = MarkTop(&session);
-  // The notice is made only for a listener: the program keeps its sessions by itself.
-  if (IsHeard(kSessionChanged)) {
-    Json::Value change;
-    change["code"] = 200;
-    change["command"] = "message";
-    change["total_unread"] = std::move(total_unread);
-    change["session"] = session;
-    Notify(kSessionChanged, 200, change);
-  }
-  known_sessions_[key] = std::move(session);
+  return session;
 }
 
 // The hub knows nothing of pinning: every session record this SDK passes on
 // gets its pin from here, and the last one seen answers a pin request whole.
-void NimSdk::RememberSession(Json::Value* session) { known_sessions_[MarkTop(session)] = *session; }
+void NimSdk::RememberSession(Json::Value* session) {
+  known_sessions_[MarkTop(session)] = KnownSession{*session, nullptr, Json::Value()};
+}
 
 NimSdk::SessionKey NimSdk::MarkTop(Json::Value* session) const {
   SessionKey key((*session)["type"].asInt(), (*session)["id"].asString());
@@ -966,12 +1005,12 @@ void NimSdk::SetSessionTop(const Json::Value& params, nim_json_cb cb, const void
   const auto known = known_sessions_.find(key);
   Json::Value& session = result["session"];
   if (known != known_sessions_.end()) {
-    session = known->second;
+    session = SessionRecord(known->second);
   }
   session["id"] = key.second;
   session["type"] = key.first;
   session["top"] = top;
-  known_sessions_[key] = session;
+  known_sessions_[key] = KnownSession{session, nullptr, Json::Value()};
   Reply(Callback{cb, user_data}, 200, result);
 }
 
