@@ -30,6 +30,8 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <json/value.h>
 #include <json/writer.h>
@@ -406,7 +408,7 @@ private:
   }
 
   bool StartNetease() {
-    const std::string data_dir = "/tmp/vexa_bench_" + std::to_string(getpid()) + "/";
+    const std::string data_dir = data_dir_.path().toStdString() + "/";
     nim_global_set_app_data_dir(data_dir.c_str());
     nim::SDKConfig config;
     config.hub_address = HubUrl();
@@ -571,6 +573,8 @@ private:
 
   const int count_;
   const int repeats_;
+  // The SDK's data folder, removed with the bench.
+  QTemporaryDir data_dir_{QDir::tempPath() + "/vexa_bench_XXXXXX"};
   std::unique_ptr<DevServiceProcess> service_;
   std::unique_ptr<DevServiceControl> control_;
   BaseThreadManager threads_;
