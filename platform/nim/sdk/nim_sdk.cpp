@@ -68,6 +68,46 @@ bool ParseParams(const char* text, Json::Value* params) {
   return ParseJson(text, params) && params->isObject();
 }
 
+// Only what the receiver of a message needs leaves: local paths and settings stay here.
+const char* const kOutgoingKeys[] = {"to_accid", "to_type",  "client_msg_id",
+                                     "msg_type", "msg_body", "msg_attach"};
+
+// Appends value as JSON: texts with the escapes JSON needs (UTF-8 kept, as Write keeps
+// it), integers and the rest as Write gives them.
+void AppendJson(const Json::Value& value, std::string* text) {
+  switch (value.type()) {
+    case Json::stringValue: {
+      const char* begin = nullptr;
+      const char* end = nullptr;
+      value.getString(&begin, &end);
+      *text += '"';
+      for (const char* c = begin; c != end; ++c) {
+        const unsigned char byte = static_cast<unsigned char>(*c);
+        if (byte == '"' || byte == '\\') {
+          *text += '\\';
+          *text += *c;
+        } else if (byte < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof(escaped), "\\u%04x", byte);
+          *text += escaped;
+        } else {
+          *text += *c;
+        }
+      }
+      *text += '"';
+      break;
+    }
+    case Json::intValue:
+      *text += std::to_string(value.asInt64());
+      break;
+    case Json::uintValue:
+      *text += std::to_string(value.asUInt64());
+      break;
+    default:
+      *text += NimSdk::Write(value);
+  }
+}
+
 // Event of each hub notification passed on as it comes.
 const std::map<std::string, NimSdk::Event>& PlainNotifications() {
   static const std::map<std::string, NimSdk::Event> events = {
@@ -832,16 +872,18 @@ void NimSdk::ReportSyncComplete() {
   }
 }
 
+bool NimSdk::IsOutgoing(const Json::Value& msg) {
+  return msg.isObject() && HubFrameReader::IsValidId(msg["to_accid"].asString()) &&
+         HubFrameReader::IsValidId(msg["client_msg_id"].asString());
+}
+
 bool NimSdk::OutgoingMessage(const Json::Value& params, Json::Value* fields) {
   const Json::Value& msg = params["msg"];
-  if (!msg.isObject() || !HubFrameReader::IsValidId(msg["to_accid"].asString()) ||
-      !HubFrameReader::IsValidId(msg["client_msg_id"].asString())) {
+  if (!IsOutgoing(msg)) {
     return false;
   }
-  // Only what the receiver needs leaves: local paths and settings stay here.
   Json::Value out(Json::objectValue);
-  for (const char* key :
-       {"to_accid", "to_type", "client_msg_id", "msg_type", "msg_body", "msg_attach"}) {
+  for (const char* key : kOutgoingKeys) {
     if (msg.isMember(key)) {
       out[key] = msg[key];
     }
@@ -850,10 +892,29 @@ bool NimSdk::OutgoingMessage(const Json::Value& params, Json::Value* fields) {
   return true;
 }
 
+// The same frame as FrameText("send_msg", OutgoingMessage(...)) gives, written directly:
+// a message leaves on the caller's thread, and this is most of what that costs.
+std::string NimSdk::SendMsgFrameText(const Json::Value& msg, int64_t seq) {
+  std::string text = R"({"v":1,"type":"send_msg","seq":)" + std::to_string(seq) + R"(,"msg":{)";
+  bool first = true;
+  for (const char* key : kOutgoingKeys) {
+    const Json::Value* value = msg.find(key, key + std::char_traits<char>::length(key));
+    if (value == nullptr) {
+      continue;
+    }
+    text += first ? "\"" : ",\"";
+    first = false;
+    text += key;
+    text += "\":";
+    AppendJson(*value, &text);
+  }
+  text += "}}";
+  return text;
+}
+
 void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* user_data,
                         nim_json_cb prg_cb, const void* prg_user_data) {
   Json::Value params;
-  Json::Value fields;
   const bool readable = ParseParams(params_json, &params);
   if (readable && NeedsUpload(params)) {
     worker_.Post([this, params, callback = Callback{cb, user_data},
@@ -862,10 +923,11 @@ void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* use
     });
     return;
   }
-  if (readable && OutgoingMessage(params, &fields)) {
+  if (readable && IsOutgoing(params["msg"])) {
     std::lock_guard<std::mutex> lock(send_mutex_);
     if (messages_open_) {
       const int64_t seq = next_seq_++;
+      const std::string frame = SendMsgFrameText(params["msg"], seq);
       Pending pending;
       pending.type = "send_msg";
       pending.params = std::move(params);
@@ -876,7 +938,7 @@ void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* use
           [this, seq, generation = link_generation_, pending = std::move(pending)]() mutable {
             AwaitAnswer(seq, generation, std::move(pending));
           });
-      link_->Send(FrameText("send_msg", std::move(fields), seq));
+      link_->Send(frame);
       return;
     }
   }

@@ -187,8 +187,11 @@ private:
 
   static Json::Value Fields(Json::Value body);
   static std::string FrameText(const std::string& type, Json::Value fields, int64_t seq);
+  // Whether the SDK may send the message.
+  static bool IsOutgoing(const Json::Value& msg);
   // The send_msg fields of a message the SDK may send, or false.
   static bool OutgoingMessage(const Json::Value& params, Json::Value* fields);
+  static std::string SendMsgFrameText(const Json::Value& msg, int64_t seq);
   // A picture, voice message or file with a local file and no address yet.
   static bool NeedsUpload(const Json::Value& params);
   void UploadThenSend(Json::Value params, const Callback& callback, const Callback& progress);
