@@ -2,11 +2,12 @@
 // loopback, against the hub's plain echo. The second party answers each command
 // with the same text: a simulated student in the Agora signalling channel and in
 // the NetEase conference, and a raw party of the service's tablet channel for the
-// WebSocket channel. Per channel and repeat, two runs of --count commands (400 by
-// default): one sent as fast as they go (commands per second until the last
-// answer), and one paced at 50 per second, a busy whiteboard (p50 and p99 of the
-// round trip). The floor is a raw hub link's echo at the same pace. Every answer
-// is checked to come once and in order. Prints min/median/max over the repeats
+// WebSocket channel. Per channel and repeat, two runs: --count commands (400 by default)
+// sent as fast as they go (commands per second until the last answer), and --paced
+// commands (1,000 by default, so that a p99 is the tenth-worst round trip, not the
+// fourth) at 50 per second, a busy whiteboard (p50 and p99 of the round trip). The
+// floor is a raw hub link's echo at the same pace. Every answer is checked to come
+// once and in order. Prints min/median/max over the repeats
 // and the ratio of each channel's paced p99 to the echo's (goal: under 2x).
 // The lesson road runs the same over Agora signalling through the online-lesson
 // manager: each command is queued by SendCommand, leaves with the next 180 ms
@@ -30,6 +31,8 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <json/value.h>
 #include <json/writer.h>
@@ -59,6 +62,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultCount = 400;
+constexpr int kDefaultPaced = 1000;
 constexpr int kDefaultRepeats = 3;
 constexpr auto kPace = std::chrono::milliseconds(20);
 constexpr auto kDeadline = std::chrono::seconds(30);
@@ -238,7 +242,7 @@ Run Timed(Answers* answers, int count, bool paced, const std::function<void(int)
 
 class Bench {
 public:
-  Bench(int count, int repeats) : count_(count), repeats_(repeats) {}
+  Bench(int count, int paced, int repeats) : count_(count), paced_(paced), repeats_(repeats) {}
 
   bool Start() {
     setenv("VEXA_SOURCE_DIR", VEXA_SOURCE_DIR, 0);
@@ -265,13 +269,13 @@ public:
   }
 
   bool Measure() {
-    std::printf("lesson commands, %d per run, %d repeats; paced runs at 50 per second\n", count_,
-                repeats_);
+    std::printf("lesson commands, %d per fast run, %d per paced run at 50 per second, %d repeats\n",
+                count_, paced_, repeats_);
     bool good = true;
     for (Channel& channel : channels_) {
       for (int repeat = 0; repeat < repeats_ && good; ++repeat) {
         channel.fast.push_back(Timed(&channel.answers, count_, false, channel.send));
-        channel.paced.push_back(Timed(&channel.answers, count_, true, channel.send));
+        channel.paced.push_back(Timed(&channel.answers, paced_, true, channel.send));
         good = channel.fast.back().good && channel.paced.back().good;
       }
       if (!good) {
@@ -406,7 +410,7 @@ private:
   }
 
   bool StartNetease() {
-    const std::string data_dir = "/tmp/vexa_bench_" + std::to_string(getpid()) + "/";
+    const std::string data_dir = data_dir_.path().toStdString() + "/";
     nim_global_set_app_data_dir(data_dir.c_str());
     nim::SDKConfig config;
     config.hub_address = HubUrl();
@@ -570,7 +574,10 @@ private:
   }
 
   const int count_;
+  const int paced_;
   const int repeats_;
+  // The SDK's data folder, removed with the bench.
+  QTemporaryDir data_dir_{QDir::tempPath() + "/vexa_bench_XXXXXX"};
   std::unique_ptr<DevServiceProcess> service_;
   std::unique_ptr<DevServiceControl> control_;
   BaseThreadManager threads_;
@@ -589,6 +596,7 @@ private:
 
 int main(int argc, char** argv) {
   Bench bench(Option(argc, argv, "--count", kDefaultCount),
+              Option(argc, argv, "--paced", kDefaultPaced),
               Option(argc, argv, "--repeats", kDefaultRepeats));
   QCoreApplication application(argc, argv);
   if (!bench.Start()) {

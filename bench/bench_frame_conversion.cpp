@@ -1,6 +1,7 @@
-// Times the video frame store's fetch of a 1280x720 I420 frame as 640x480 ARGB against
-// calling libyuv directly on the same buffers (box scale, then ARGB), in alternating
-// rounds, and prints frames per second of both and their ratio.
+// Times the video frame store with a 1280x720 I420 frame, from its arrival (the store
+// keeps a copy) to its fetch as 640x480 ARGB, against calling libyuv directly on the
+// same buffers (box scale, then ARGB), in alternating rounds, and prints frames per
+// second of both and their ratio.
 #include <libyuv/convert_argb.h>
 #include <libyuv/scale.h>
 
@@ -92,7 +93,9 @@ int main(int argc, char** argv) {
 
     start = std::chrono::steady_clock::now();
     for (int i = 0; i < kFramesPerRound; ++i) {
-      // The same stored frame each time: only the fetch is timed, as libyuv is.
+      // Each frame arrives and is fetched, as a video view's frames are.
+      store.AddVideoFrame(true, reinterpret_cast<const char*>(frame.data()), frame.size(),
+                          kInWidth, kInHeight, "{}");
       last = 0;
       width = kOutWidth;
       height = kOutHeight;

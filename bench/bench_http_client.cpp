@@ -2,8 +2,8 @@
 // 1,000, 5,000 and 10,000 requests: over plain HTTP to a small keep-alive
 // server of this program's own (so that the server is not what is measured),
 // and over HTTPS to the development service. The plain loop builds the
-// User-Agent once, keeps at most kWindow transfers in flight and sets the same
-// transfer options as the client. Every reply is checked against its request.
+// User-Agent once, keeps at most kWindow transfers in flight, reuses finished
+// transfer handles as the client does and sets the same transfer options. Every reply is checked against its request.
 // Prints, for each size, min/median/max over the repeats of both times and of
 // their ratio, p50 and p99 latency (from the moment a request is handed over
 // until its reply is read) and the growth of resident memory.
@@ -246,9 +246,20 @@ struct PlainTransfer {
   std::string reply;
 };
 
+// Finished handles, reset, kept for the next transfers as the client keeps them; like
+// the multi handle they live across repeats.
+std::vector<CURL*>& IdleHandles() {
+  static std::vector<CURL*> idle;
+  return idle;
+}
+
 CURL* PlainEasy(const SignedRequest& request, PlainTransfer* transfer, const std::string& userAgent,
                 const std::string& caFile) {
-  CURL* easy = curl_easy_init();
+  std::vector<CURL*>& idle = IdleHandles();
+  CURL* easy = idle.empty() ? curl_easy_init() : idle.back();
+  if (!idle.empty()) {
+    idle.pop_back();
+  }
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -310,7 +321,12 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
         ++run.bad;
       }
       curl_multi_remove_handle(multi, easy);
-      curl_easy_cleanup(easy);
+      if (IdleHandles().size() < static_cast<size_t>(kWindow)) {
+        curl_easy_reset(easy);
+        IdleHandles().push_back(easy);
+      } else {
+        curl_easy_cleanup(easy);
+      }
       curl_slist_free_all(transfer->headers);
       delete transfer;
       ++finished;

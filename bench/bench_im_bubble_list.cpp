@@ -6,9 +6,14 @@
 // row widgets and the resident memory the case added, and the ratio of the
 // per-screen medians over the rounds (goal: at most 1.5x). Checks once before
 // timing that the rows follow the view and the oldest message is shown at the top.
+// Memory is measured apart, each case in a fresh process of this program (--memory N),
+// so that no heap freed by an earlier case is reused: it prints the memory per held
+// message, the 10,000-message case's over the 100-message case's per extra message.
 #include <QApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -134,10 +139,52 @@ void PrintRun(const char* name, const std::vector<Run>& runs) {
               Over(runs, [](const Run& r) { return r.memory_kib / 1024.0; }), "MiB");
 }
 
+// The resident memory (KiB) that opening and scrolling count messages adds in a fresh
+// process of this program; -1 when it failed.
+long FreshProcessKib(int count) {
+  char self[4096] = {};
+  if (readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0) {
+    return -1;
+  }
+  const std::string command = std::string("'") + self + "' --memory " + std::to_string(count);
+  FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) {
+    return -1;
+  }
+  long kib = -1;
+  if (std::fscanf(child, "memory %ld", &kib) != 1) {
+    kib = -1;
+  }
+  return pclose(child) == 0 ? kib : -1;
+}
+
+// Memory per held message, each case in fresh processes; false when a child failed.
+bool PrintFreshMemory(int repeats) {
+  std::vector<double> long_kib;
+  std::vector<double> short_kib;
+  std::vector<double> per_message;
+  for (int round = 0; round < repeats; ++round) {
+    const long long_case = FreshProcessKib(kLong);
+    const long short_case = FreshProcessKib(kShort);
+    if (long_case < 0 || short_case < 0) {
+      return false;
+    }
+    long_kib.push_back(long_case / 1024.0);
+    short_kib.push_back(short_case / 1024.0);
+    per_message.push_back((long_case - short_case) * 1024.0 / (kLong - kShort));
+  }
+  std::printf("  memory, each case in a fresh process\n");
+  PrintSpread("10,000 messages", SpreadOf(long_kib), "MiB");
+  PrintSpread("100 messages", SpreadOf(short_kib), "MiB");
+  PrintSpread("per held message", SpreadOf(per_message), "bytes");
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int repeats = Option(argc, argv, "--repeats", 5);
+  const char* memory_case = OptionText(argc, argv, "--memory");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
@@ -145,6 +192,11 @@ int main(int argc, char** argv) {
   qputenv("XDG_DATA_HOME", scratch.path().toUtf8());
   QApplication app(argc, argv);
   ImUserContext::GetInstance()->Init(kMe, "bench");
+  if (memory_case != nullptr) {
+    // A child of the memory measure: one case, its memory on standard output.
+    std::printf("memory %ld\n", OpenAndScroll(MakeConversation(std::atoi(memory_case))).memory_kib);
+    return 0;
+  }
 
   const auto long_talk = MakeConversation(kLong);
   const auto short_talk = MakeConversation(kShort);
@@ -176,5 +228,5 @@ int main(int argc, char** argv) {
   PrintSpread("per-screen ratio", SpreadOf(ratios), "x");
   std::printf("ratio of the per-screen medians: %.2fx (goal: at most 1.5x)\n",
               SpreadOf(ratios).median);
-  return 0;
+  return PrintFreshMemory(repeats) ? 0 : 1;
 }

@@ -7,11 +7,16 @@
 // Every loop runs one round trip at a time, 10,000 each (--count N changes
 // it), and checks every reply. The loops take turns in blocks of 100 round
 // trips (--block N), so that a machine busier for a while slows them alike;
-// --loop K (1 echo, 2 relay, 3 raw IM, 4 IM) runs that loop alone, for a
+// --loop K (1 echo, 2 relay, 3 raw IM, 4 IM, 5 minimal) runs that loop alone, for a
 // profiler, and prints its time and latency without ratios. Two more loops show where the time
 // goes: an echo on one hub link (the hub crossed once), and the same texts sent from a raw hub link
-// instead of the SDK (what the hub does for a message without the SDK). Prints, over the repeats,
-// min/median/max of the times, of the ratios, and of the p50 and p99 latency.
+// instead of the SDK (what the hub does for a message without the SDK). The reference for the
+// SDK's own cost is a minimal client: one blocking TLS WebSocket connection that sends the same
+// text and reads the ack and the reply from their JSON. The SDK has
+// the receive and send-ack callbacks the program registers, and both parse their JSON as the
+// program does. Client CPU is the process's less the answering student's thread.
+// Prints, over the repeats, min/median/max of the times, of the CPU per round trip, of the
+// ratios, and of the p50 and p99 latency.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -24,9 +29,15 @@
 #include <string>
 #include <vector>
 
+#include <pthread.h>
+#include <time.h>
+
+#include <atomic>
+
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include "bench/minimal_wss_client.h"
 #include "bench/spread.h"
 #include "platform/hub_link/hub_link.h"
 #include "platform/nim/sdk/nim_sdk_api.h"
@@ -42,11 +53,14 @@ constexpr int kDefaultRepeats = 3;
 constexpr int kDefaultBlock = 100;
 constexpr char kTeacher[] = "t_wang_demos";
 constexpr char kStudent[] = "s_wu_you";
+constexpr char kMinimalAccount[] = "t_li_demo";
 constexpr auto kReplyDeadline = std::chrono::seconds(10);
 
+// One reader per thread, as the program keeps for the SDK's texts.
 Json::Value Parse(const std::string& text) {
+  thread_local const std::unique_ptr<Json::CharReader> reader(
+      Json::CharReaderBuilder().newCharReader());
   Json::Value value;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
   reader->parse(text.data(), text.data() + text.size(), &value, nullptr);
   return value;
 }
@@ -63,17 +77,20 @@ std::string Text(const Json::Value& value) {
 // Frames handed from a callback thread to the loop, one kind at a time.
 class Mailbox {
 public:
-  void Put(const Json::Value& value) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    values_.push_back(value);
-    arrived_.notify_all();
+  void Put(Json::Value value) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      values_.push_back(std::move(value));
+    }
+    // After the unlock: the woken loop finds the mutex free instead of waiting on it again.
+    arrived_.notify_one();
   }
   bool Take(Json::Value* value) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!arrived_.wait_for(lock, kReplyDeadline, [this] { return !values_.empty(); })) {
       return false;
     }
-    *value = values_.front();
+    *value = std::move(values_.front());
     values_.erase(values_.begin());
     return true;
   }
@@ -84,12 +101,55 @@ private:
   std::vector<Json::Value> values_;
 };
 
-// The latencies of one loop, gathered block by block.
+double CpuSeconds(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// The CPU the process spent, less what one thread of it spent (0: none named).
+class ClientCpu {
+public:
+  void Exclude(clockid_t clock) {
+    excluded_ = clock;
+    has_excluded_.store(true, std::memory_order_release);
+  }
+  double Seconds() const {
+    const double all = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    return has_excluded_.load(std::memory_order_acquire) ? all - CpuSeconds(excluded_) : all;
+  }
+
+private:
+  clockid_t excluded_{};
+  std::atomic<bool> has_excluded_{false};
+};
+
+// The latencies and client CPU of one loop, gathered block by block.
 class Series {
 public:
   // Runs count round trips, one at a time; round_trip(i) does the i-th and tells
   // whether its reply was right.
-  bool Add(int first, int count, const std::function<bool(int)>& round_trip) {
+  bool Add(int first, int count, const std::function<bool(int)>& round_trip,
+           const ClientCpu& cpu) {
+    const double cpu_before = cpu.Seconds();
+    const bool good = AddTrips(first, count, round_trip);
+    cpu_seconds_ += cpu.Seconds() - cpu_before;
+    return good;
+  }
+  double Seconds() const {
+    double sum_ms = 0;
+    for (double ms : latencies_ms_) {
+      sum_ms += ms;
+    }
+    return sum_ms / 1000;
+  }
+  double CpuMicrosPerTrip() const {
+    return latencies_ms_.empty() ? 0 : cpu_seconds_ * 1e6 / latencies_ms_.size();
+  }
+  double Percentile(int percent) const { return ::Percentile(latencies_ms_, percent); }
+
+private:
+  bool AddTrips(int first, int count, const std::function<bool(int)>& round_trip) {
     for (int i = first; i < first + count; ++i) {
       const Clock::time_point sent = Clock::now();
       const bool good = round_trip(i);
@@ -101,31 +161,25 @@ public:
     }
     return true;
   }
-  double Seconds() const {
-    double sum_ms = 0;
-    for (double ms : latencies_ms_) {
-      sum_ms += ms;
-    }
-    return sum_ms / 1000;
-  }
-  double Percentile(int percent) const { return ::Percentile(latencies_ms_, percent); }
 
-private:
   std::vector<double> latencies_ms_;
+  double cpu_seconds_ = 0;
 };
 
 struct Run {
   double seconds = 0;
+  double cpu_us = 0;
   double p50_ms = 0;
   double p99_ms = 0;
 };
 
 Run Summary(const Series& series) {
-  return Run{series.Seconds(), series.Percentile(50), series.Percentile(99)};
+  return Run{series.Seconds(), series.CpuMicrosPerTrip(), series.Percentile(50),
+             series.Percentile(99)};
 }
 
-constexpr int kLoops = 4;
-const char* const kLoopNames[kLoops] = {"echo", "relay", "raw IM", "IM"};
+constexpr int kLoops = 5;
+const char* const kLoopNames[kLoops] = {"echo", "relay", "raw IM", "IM", "minimal"};
 
 // One line per loop (only the one that ran, when one was named) for a field of its runs.
 void PrintLoops(const std::vector<Run> (&runs)[kLoops], int only, const char* what,
@@ -142,9 +196,10 @@ void PrintLoops(const std::vector<Run> (&runs)[kLoops], int only, const char* wh
 // A raw hub link logged in to the hub; frames of interest land in its mailbox.
 class RawParty {
 public:
+  // cpu, when given, leaves out the thread that serves this party.
   RawParty(const DevServiceProcess& service, const std::string& account, const std::string& token,
-           bool answer_texts)
-      : answer_texts_(answer_texts) {
+           bool answer_texts, ClientCpu* cpu = nullptr)
+      : answer_texts_(answer_texts), cpu_(cpu) {
     hub::HubLinkOptions options;
     options.url = "wss://localhost:" + std::to_string(service.port()) + "/hub";
     options.ca_file = service.caFile();
@@ -168,6 +223,12 @@ public:
 
 private:
   void OnFrame(const std::string& text) {
+    if (cpu_ != nullptr) {
+      clockid_t clock;
+      pthread_getcpuclockid(pthread_self(), &clock);
+      cpu_->Exclude(clock);
+      cpu_ = nullptr;
+    }
     Json::Value frame = Parse(text);
     const std::string type = frame["type"].asString();
     if (type == "relay" && answer_texts_) {
@@ -191,6 +252,7 @@ private:
   }
 
   const bool answer_texts_;
+  ClientCpu* cpu_;
   int64_t seq_ = 0;
   Mailbox mailbox_;
   std::unique_ptr<hub::HubLink> link_;
@@ -257,20 +319,59 @@ std::function<bool(int)> RawImTrip(RawParty* party, int round) {
 void OnSdkResult(int code, const char* json, const void* user_data) {
   Json::Value value = Parse(json);
   value["_code"] = code;
-  static_cast<Mailbox*>(const_cast<void*>(user_data))->Put(value);
+  static_cast<Mailbox*>(const_cast<void*>(user_data))->Put(std::move(value));
 }
 
-std::function<bool(int)> ImTrip(Mailbox* replies, int round) {
-  return [replies, round](int i) {
+std::function<bool(int)> ImTrip(Mailbox* acks, Mailbox* replies, int round) {
+  return [acks, replies, round](int i) {
     const std::string id = "r" + std::to_string(round) + "-" + std::to_string(i);
     Json::Value params;
     params["msg"] = TextTo(id);
     nim_talk_send_msg(Text(params).c_str(), "", nullptr, nullptr, nullptr, nullptr);
+    Json::Value ack;
     Json::Value reply;
-    return replies->Take(&reply) && reply["content"]["from_id"].asString() == kStudent &&
+    return acks->Take(&ack) && ack["_code"].asInt() == 200 &&
+           ack["client_msg_id"].asString() == id && replies->Take(&reply) &&
+           reply["content"]["from_id"].asString() == kStudent &&
            reply["content"]["client_msg_id"].asString() == "re-" + id &&
            reply["content"]["msg_body"].asString() == "text " + id;
   };
+}
+
+// The same text from the minimal client, which reads each frame's JSON as any client must.
+std::function<bool(int)> MinimalTrip(MinimalWssClient* client, int round) {
+  return [client, round](int i) {
+    const std::string id = "m" + std::to_string(round) + "-" + std::to_string(i);
+    client->SendText(R"({"v":1,"seq":)" + std::to_string(i + 1) +
+                     R"(,"type":"send_msg","msg":{"to_accid":")" + kStudent +
+                     R"(","to_type":0,"client_msg_id":")" + id +
+                     R"(","msg_type":0,"msg_body":"text )" + id + R"("}})");
+    bool acked = false;
+    std::string text;
+    while (client->ReadText(&text)) {
+      const Json::Value frame = Parse(text);
+      const std::string type = frame["type"].asString();
+      if (type == "send_msg_ack") {
+        acked = frame["seq"].asInt() == i + 1 && frame["code"].asInt() == 200 &&
+                frame["client_msg_id"].asString() == id;
+      } else if (type == "msg") {
+        const Json::Value& msg = frame["msg"];
+        return acked && msg["from_id"].asString() == kStudent &&
+               msg["client_msg_id"].asString() == "re-" + id &&
+               msg["msg_body"].asString() == "text " + id;
+      }
+    }
+    return false;
+  };
+}
+
+// Logs the minimal client in; false when the hub did not accept it.
+bool LogIn(MinimalWssClient* client, const std::string& account, const std::string& token) {
+  std::string text;
+  return client->open() &&
+         client->SendText(R"({"v":1,"seq":0,"type":"login","account":")" + account +
+                          R"(","token":")" + token + R"(","client_type":4})") &&
+         client->ReadText(&text) && text.find(R"("code":200)") != std::string::npos;
 }
 
 }  // namespace
@@ -282,7 +383,8 @@ int main(int argc, char** argv) {
   const char* loop_text = OptionText(argc, argv, "--loop");
   const int only = loop_text != nullptr ? std::atoi(loop_text) : 0;
   if (loop_text != nullptr && (only < 1 || only > kLoops)) {
-    std::fprintf(stderr, "--loop takes 1 (echo), 2 (relay), 3 (raw IM) or 4 (IM), not %s\n",
+    std::fprintf(stderr,
+                 "--loop takes 1 (echo), 2 (relay), 3 (raw IM), 4 (IM) or 5 (minimal), not %s\n",
                  loop_text);
     return 2;
   }
@@ -299,7 +401,8 @@ int main(int argc, char** argv) {
     return Parse(control.Post("/_control/hub/token", Text(body)))["token"].asString();
   };
 
-  RawParty student(service, kStudent, token(kStudent), true);
+  ClientCpu client_cpu;
+  RawParty student(service, kStudent, token(kStudent), true, &client_cpu);
   RawParty floor(service, "s_he_tian", token("s_he_tian"), false);
   Json::Value config;
   config["hub_address"] = "wss://localhost:" + std::to_string(service.port()) + "/hub";
@@ -307,14 +410,18 @@ int main(int argc, char** argv) {
   nim_client_init("bench", "Vexalore", "", Text(config).c_str());
   Mailbox login_steps;
   Mailbox replies;
+  Mailbox acks;
   nim_talk_reg_receive_cb("", &OnSdkResult, &replies);
+  nim_talk_reg_ack_cb("", &OnSdkResult, &acks);
   Json::Value login;
   login["app_key"] = "bench";
   login["account"] = kTeacher;
   login["token"] = token(kTeacher);
   nim_client_login(Text(login).c_str(), "", &OnSdkResult, &login_steps);
   Json::Value step;
-  bool ready = LoggedIn(&student) && LoggedIn(&floor);
+  MinimalWssClient minimal(service.port(), service.caFile());
+  bool ready = LoggedIn(&student) && LoggedIn(&floor) &&
+               LogIn(&minimal, kMinimalAccount, token(kMinimalAccount));
   while (ready && login_steps.Take(&step) && step["login_step"].asInt() < 3) {
   }
   if (!ready || step["_code"].asInt() != 200) {
@@ -322,23 +429,28 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const long rss_before_kib = StatusKib("VmRSS:");
   std::printf("IM round trip through the hub vs a relayed echo, %d round trips, %d repeats\n",
               count, repeats);
   std::vector<Run> runs[kLoops];
   std::vector<double> ratios;
   std::vector<double> echo_ratios;
   std::vector<double> raw_ratios;
+  std::vector<double> cpu_ratios;
+  std::vector<double> minimal_ratios;
   bool all_good = true;
   for (int repeat = 0; repeat < repeats && all_good; ++repeat) {
     const std::function<bool(int)> trips[] = {EchoTrip(&floor), RelayTrip(&floor),
-                                              RawImTrip(&floor, repeat), ImTrip(&replies, repeat)};
+                                              RawImTrip(&floor, repeat),
+                                              ImTrip(&acks, &replies, repeat),
+                                              MinimalTrip(&minimal, repeat)};
     Series series[kLoops];
     // The loops take turns block by block, so that a machine busier for a while
     // slows all four alike and their ratios hold.
     for (int first = 0; first < count && all_good; first += block) {
       const int size = std::min(block, count - first);
       for (int loop = 0; loop < kLoops && all_good; ++loop) {
-        all_good = (only != 0 && only != loop + 1) || series[loop].Add(first, size, trips[loop]);
+        all_good = (only != 0 && only != loop + 1) || series[loop].Add(first, size, trips[loop], client_cpu);
       }
     }
     for (int loop = 0; loop < kLoops; ++loop) {
@@ -348,18 +460,29 @@ int main(int argc, char** argv) {
     ratios.push_back(im_seconds / runs[1].back().seconds);
     echo_ratios.push_back(im_seconds / runs[0].back().seconds);
     raw_ratios.push_back(im_seconds / runs[2].back().seconds);
+    cpu_ratios.push_back(runs[3].back().cpu_us / runs[4].back().cpu_us);
+    minimal_ratios.push_back(runs[4].back().seconds / runs[1].back().seconds);
   }
+  // What the process kept of all the round trips: the SDK's message log grows with the IM loop's.
+  const long rss_growth_kib = StatusKib("VmRSS:") - rss_before_kib;
   nim_client_cleanup("");
   if (!all_good) {
     std::printf("a reply was missing or wrong\n");
     return 1;
   }
+  std::printf("    memory kept: %.1f MiB, %.0f bytes per round trip of all loops\n",
+              rss_growth_kib / 1024.0,
+              rss_growth_kib * 1024.0 / (static_cast<double>(count) * repeats *
+                                         (only == 0 ? kLoops : 1)));
   PrintLoops(runs, only, "time", &Run::seconds, "s");
+  PrintLoops(runs, only, "CPU/trip", &Run::cpu_us, "us");
   if (only == 0) {
     // A skipped loop has no time to compare with.
     PrintSpread("ratio IM/relay (goal <= 1.5)", SpreadOf(ratios), "x");
     PrintSpread("ratio IM/echo", SpreadOf(echo_ratios), "x");
     PrintSpread("ratio IM/raw IM", SpreadOf(raw_ratios), "x");
+    PrintSpread("ratio minimal/relay", SpreadOf(minimal_ratios), "x");
+    PrintSpread("CPU IM/minimal (goal <= 2)", SpreadOf(cpu_ratios), "x");
   }
   PrintLoops(runs, only, "p50 latency", &Run::p50_ms, "ms");
   PrintLoops(runs, only, "p99 latency", &Run::p99_ms, "ms");

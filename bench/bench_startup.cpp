@@ -6,6 +6,9 @@
 // after the start with a Damage object, and takes the first damage to the child's mapped
 // window as the first paint. Nothing inside the programs is hooked. The child's peak
 // memory (VmHWM) is read right after that paint, before the bench ends the child.
+// With --title (the login window's), the child's first window before it is its splash:
+// the bench prints the splash's first paint and the time from it to the window apart, and the
+// login window's paint less the splash's specified time, against the minimal window.
 // Qt first: Xlib defines macros (Bool, Status) that Qt's headers refuse to follow.
 #include <QFile>
 #include <QJsonDocument>
@@ -47,6 +50,10 @@ constexpr auto kChildPollInterval = std::chrono::milliseconds(20);
 // Nothing listens there, so whatever the program asks the network at start-up is refused
 // at once instead of reaching the internet.
 constexpr char kClosedOrigin[] = "https://127.0.0.1:1";
+// The splash's specified time: its minimum (StartUpWindow::kMinimumShowMs) and its fade
+// (kFadeMs), both 1000 ms, run together once the update check answers, which offline is
+// at once.
+constexpr double kSplashSpecifiedMs = 1000;
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "bench_startup: %s\n", what.c_str());
@@ -74,6 +81,11 @@ struct Sample {
   double map_ms = 0;
   double paint_ms = 0;
   double peak_mib = 0;
+  // The splash before a titled window (0: none seen), and from its paint to the window's.
+  double splash_paint_ms = 0;
+  double from_splash_ms = 0;
+  // The titled window's paint less the splash's specified time.
+  double after_splash_ms = 0;
 };
 
 // The child leads its own process group, so that ending it also ends what it started
@@ -186,6 +198,7 @@ private:
     XSync(display_, True);
     damages_.clear();
     target_ = None;
+    splash_ = None;
   }
 
   std::optional<Sample> WaitForFirstPaint(pid_t pid, const std::string& title,
@@ -224,14 +237,25 @@ private:
       const Window window = event.xcreatewindow.window;
       damages_[window] = XDamageCreate(display_, window, XDamageReportNonEmpty);
     } else if (event.type == MapNotify && target_ == None && event.xmap.event == root_ &&
-               damages_.count(event.xmap.window) && BelongsTo(event.xmap.window, pid) &&
-               TitleHas(event.xmap.window, title)) {
-      target_ = event.xmap.window;
-      sample->map_ms = MillisecondsSince(start);
-    } else if (event.type == damage_event_ + XDamageNotify && target_ != None &&
-               reinterpret_cast<const XDamageNotifyEvent&>(event).drawable == target_) {
-      sample->paint_ms = MillisecondsSince(start);
-      return true;
+               damages_.count(event.xmap.window) && BelongsTo(event.xmap.window, pid)) {
+      if (TitleHas(event.xmap.window, title)) {
+        target_ = event.xmap.window;
+        sample->map_ms = MillisecondsSince(start);
+      } else if (splash_ == None) {
+        splash_ = event.xmap.window;
+      }
+    } else if (event.type == damage_event_ + XDamageNotify) {
+      const Drawable painted = reinterpret_cast<const XDamageNotifyEvent&>(event).drawable;
+      if (target_ != None && painted == target_) {
+        sample->paint_ms = MillisecondsSince(start);
+        sample->after_splash_ms = sample->paint_ms - (splash_ != None ? kSplashSpecifiedMs : 0);
+        sample->from_splash_ms =
+            sample->splash_paint_ms > 0 ? sample->paint_ms - sample->splash_paint_ms : 0;
+        return true;
+      }
+      if (splash_ != None && painted == splash_ && sample->splash_paint_ms == 0) {
+        sample->splash_paint_ms = MillisecondsSince(start);
+      }
     }
     return false;
   }
@@ -285,6 +309,7 @@ private:
   Atom utf8_atom_ = None;
   std::map<Window, Damage> damages_;
   Window target_ = None;
+  Window splash_ = None;
 };
 
 // The shipped configuration with every host pointed at a closed local port, so that
@@ -380,6 +405,11 @@ void PrintResults(const Results& floor, const Results& program) {
       {"first paint (ms)", &Sample::paint_ms},
       {"peak memory (MiB)", &Sample::peak_mib},
   };
+  const std::pair<const char*, double Sample::*> splash_figures[] = {
+      {"splash first paint (ms)", &Sample::splash_paint_ms},
+      {"splash to window (ms)", &Sample::from_splash_ms},
+  };
+  const bool splash_seen = SpreadOfField(program.samples, &Sample::splash_paint_ms).min > 0;
   std::printf("  %-24s%10s%10s%10s\n", "", "min", "median", "max");
   for (const Results* results : {&floor, &program}) {
     std::printf("  %s (%zu rounds)\n", results->program.name.c_str(), results->samples.size());
@@ -387,11 +417,26 @@ void PrintResults(const Results& floor, const Results& program) {
       PrintRow(label, SpreadOfField(results->samples, field), "%10.1f");
     }
   }
+  if (splash_seen) {
+    for (const auto& [label, field] : splash_figures) {
+      PrintRow(label, SpreadOfField(program.samples, field), "%10.1f");
+    }
+    std::printf("    the splash's specified time: %.0f ms (minimum and fade together)\n",
+                kSplashSpecifiedMs);
+    PrintRow("paint less splash (ms)", SpreadOfField(program.samples, &Sample::after_splash_ms),
+             "%10.1f");
+  }
   std::printf("  %s / %s\n", program.program.name.c_str(), floor.program.name.c_str());
   for (const auto& [label, field] : figures) {
     const Spread a = SpreadOfField(program.samples, field);
     const Spread b = SpreadOfField(floor.samples, field);
     PrintRow(label, {a.min / b.min, a.median / b.median, a.max / b.max}, "%9.2fx");
+  }
+  if (splash_seen) {
+    const Spread a = SpreadOfField(program.samples, &Sample::after_splash_ms);
+    const Spread b = SpreadOfField(floor.samples, &Sample::paint_ms);
+    PrintRow("paint less splash (goal <= 3x)",
+             {a.min / b.min, a.median / b.median, a.max / b.max}, "%9.2fx");
   }
 }
 

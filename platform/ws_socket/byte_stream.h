@@ -20,6 +20,9 @@ public:
   virtual IoResult Write(const uint8_t* buffer, size_t length) = 0;
   // The descriptor to wait on for readiness.
   virtual int Descriptor() const = 0;
+  // Whether input may wait where the descriptor's readiness does not announce it (a
+  // TLS session's own buffer), so that a reader must read on until it would block.
+  virtual bool MayHoldInput() const { return true; }
 };
 
 }  // namespace easywsclient

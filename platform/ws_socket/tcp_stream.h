@@ -24,6 +24,7 @@ public:
   IoResult Read(uint8_t* buffer, size_t length) override;
   IoResult Write(const uint8_t* buffer, size_t length) override;
   int Descriptor() const override { return descriptor_; }
+  bool MayHoldInput() const override { return false; }
 
 private:
   int descriptor_;

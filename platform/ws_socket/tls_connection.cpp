@@ -156,6 +156,8 @@ std::unique_ptr<TlsConnection> TlsConnection::Open(std::unique_ptr<TcpStream> so
   }
   SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
   SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+  // One receive takes a record's header and body, and whatever records follow.
+  SSL_CTX_set_read_ahead(context, 1);
   SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
   if (!LoadTrust(context, ca_file)) {
     fprintf(stderr, "ERROR: Could not load the CA file %s\n",
@@ -205,6 +207,8 @@ IoResult TlsConnection::Read(uint8_t* buffer, size_t length) {
   }
   return Status(result);
 }
+
+bool TlsConnection::MayHoldInput() const { return SSL_has_pending(ssl_) != 0; }
 
 IoResult TlsConnection::Write(const uint8_t* buffer, size_t length) {
   ERR_clear_error();

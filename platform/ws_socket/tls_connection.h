@@ -30,6 +30,7 @@ public:
   IoResult Read(uint8_t* buffer, size_t length) override;
   IoResult Write(const uint8_t* buffer, size_t length) override;
   int Descriptor() const override { return sock_->Descriptor(); }
+  bool MayHoldInput() const override;
 
 private:
   TlsConnection(std::unique_ptr<TcpStream> sock, SSL_CTX* ssl_context, SSL* ssl);

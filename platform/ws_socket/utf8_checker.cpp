@@ -1,9 +1,33 @@
 #include "platform/ws_socket/utf8_checker.h"
 
+#include <cstring>
+
 namespace easywsclient {
+
+namespace {
+
+// The first byte from i on that is not ASCII, eight at a time: most text is ASCII.
+size_t SkipAscii(const uint8_t* data, size_t i, size_t size) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  for (uint64_t word = 0; i + sizeof(word) <= size; i += sizeof(word)) {
+    std::memcpy(&word, data + i, sizeof(word));
+    if ((word & kHighBits) != 0) {
+      break;
+    }
+  }
+  while (i < size && data[i] < 0x80) {
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
 
 bool Utf8Checker::Feed(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < size; ++i) {
+    if (needed_ == 0 && (i = SkipAscii(data, i, size)) == size) {
+      break;
+    }
     if (!(needed_ == 0 ? Lead(data[i]) : Continuation(data[i]))) {
       return false;
     }

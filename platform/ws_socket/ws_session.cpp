@@ -81,6 +81,10 @@ bool WsSession::ReadAvailable() {
       break;
     } else if (reader_.finished()) {
       rxbuf_.clear();  // nothing after a close frame or a failure is read
+    } else if (result.bytes < kReadChunk && !stream_->MayHoldInput()) {
+      // A short read took what had come; the descriptor announces the rest, which
+      // saves the read that would only have said so.
+      break;
     }
   }
   return ready_state_ != kStateClosed;

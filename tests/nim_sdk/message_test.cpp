@@ -57,6 +57,42 @@ TEST_F(NimSdkTest, SentTextLeavesWithExactlyTheHubsKeysAndItsAckReachesBothCallb
   EXPECT_EQ(ack.json, answer.json);
 }
 
+// The frame is written by hand on the caller's thread: every value arrives as it was given.
+TEST_F(NimSdkTest, ASentMessageLeavesAsJsonWhateverItsValuesHold) {
+  LogIn();
+  struct Case {
+    const char* what;
+    const char* key;
+    Json::Value value;
+  };
+  const std::string nul("a\0b", 3);
+  const Case cases[] = {
+      {"quotes and backslashes", "msg_body", R"(say "hi" \ \u0041)"},
+      {"control characters", "msg_body", "line\nnext\ttab\x01\x1f"},
+      {"a NUL", "msg_body", Json::Value(nul.data(), nul.data() + nul.size())},
+      {"UTF-8 and DEL", "msg_body", "\xe4\xbd\xa0\x7f"},
+      {"an empty text", "msg_attach", ""},
+      {"an attachment object", "msg_attach", Parse(R"({"url": "https://x/y.png", "w": 8})")},
+      {"a large type", "msg_type", Json::Value(static_cast<Json::UInt64>(4000000000u))},
+      {"a negative type", "to_type", -1},
+      {"a flag", "msg_type", true},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json::Value params = TextMessage("s_li", "v-" + std::to_string(++number));
+    params["msg"][c.key] = c.value;
+    Operate(SendMsg, params, "send");
+    const Json::Value sent = TakeSent("send_msg");
+    // As text: a large number reads back as a signed one.
+    EXPECT_EQ(sent["msg"][c.key].toStyledString(), c.value.toStyledString());
+    EXPECT_EQ(sent["msg"]["client_msg_id"], params["msg"]["client_msg_id"]);
+    EXPECT_FALSE(sent["msg"].isMember("local_res_path"));
+    Deliver(Ack(sent, 200, 1000 + number));
+    WaitFor("send");
+  }
+}
+
 TEST_F(NimSdkTest, AnAttachmentLeavesWithTheStoresAddressAndAMissingFileFailsItsSend) {
   LogIn();
   const std::string path = ::testing::TempDir() + "nim_sdk_board.png";
@@ -292,6 +328,35 @@ TEST_F(NimSdkTest, LiveMessagesComeOneByOneAndOfflineOnesAsOneBatch) {
   }
   Fence();
   EXPECT_TRUE(recorder_.Take("late_sync").empty());
+}
+
+// The receive callback gets the message's JSON whatever bytes the hub wrote in its texts.
+TEST_F(NimSdkTest, AReceivedMessageReachesTheProgramAsJsonWhateverItsTextHolds) {
+  LogIn();
+  struct Case {
+    const char* what;
+    std::string written;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"plain", "hi", "hi"},
+      {"a raw NUL", std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"a raw tab", "a\tb", "a\tb"},
+      {"escapes", R"(\u4f60\"\\\u0000)", std::string("\xe4\xbd\xa0\"\\\0", 6)},
+      {"raw UTF-8", "\xe4\xbd\xa0", "\xe4\xbd\xa0"},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string id = "m-" + std::to_string(++number);
+    std::string frame = Text(MessageFrame("s_li", id, 100 + number, 0));
+    const std::string placeholder = "text " + id;
+    frame.replace(frame.find(placeholder), placeholder.size(), c.written);
+    NimTestDriver::Deliver(frame);
+    SdkRecorder::Record received = WaitFor("receive");
+    EXPECT_EQ(received.json["content"]["client_msg_id"].asString(), id);
+    EXPECT_EQ(received.json["content"]["msg_body"].asString(), c.body);
+  }
 }
 
 TEST_F(NimSdkTest, EveryCallbackRunsOnTheSdksOneThread) {

@@ -44,12 +44,68 @@ bool ParseJson(const char* text, Json::Value* value) {
   return parser->parse(text, end, value, &errors);
 }
 
+// The text that value was parsed from, when it can be passed on as it is: no control
+// character (a raw NUL would end the C text; the SDK's own writing escapes them).
+std::string WrittenText(const Json::Value& value, const std::string& text) {
+  const ptrdiff_t start = value.getOffsetStart();
+  const ptrdiff_t limit = value.getOffsetLimit();
+  if (start < 0 || limit <= start || static_cast<size_t>(limit) > text.size()) {
+    return std::string();
+  }
+  for (ptrdiff_t i = start; i < limit; ++i) {
+    if (static_cast<unsigned char>(text[i]) < 0x20) {
+      return std::string();
+    }
+  }
+  return text.substr(start, limit - start);
+}
+
 bool ParseParams(const char* text, Json::Value* params) {
   *params = Json::Value(Json::objectValue);
   if (text == nullptr || *text == '\0') {
     return true;
   }
   return ParseJson(text, params) && params->isObject();
+}
+
+// Only what the receiver of a message needs leaves: local paths and settings stay here.
+const char* const kOutgoingKeys[] = {"to_accid", "to_type",  "client_msg_id",
+                                     "msg_type", "msg_body", "msg_attach"};
+
+// Appends value as JSON: texts with the escapes JSON needs (UTF-8 kept, as Write keeps
+// it), integers and the rest as Write gives them.
+void AppendJson(const Json::Value& value, std::string* text) {
+  switch (value.type()) {
+    case Json::stringValue: {
+      const char* begin = nullptr;
+      const char* end = nullptr;
+      value.getString(&begin, &end);
+      *text += '"';
+      for (const char* c = begin; c != end; ++c) {
+        const unsigned char byte = static_cast<unsigned char>(*c);
+        if (byte == '"' || byte == '\\') {
+          *text += '\\';
+          *text += *c;
+        } else if (byte < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof(escaped), "\\u%04x", byte);
+          *text += escaped;
+        } else {
+          *text += *c;
+        }
+      }
+      *text += '"';
+      break;
+    }
+    case Json::intValue:
+      *text += std::to_string(value.asInt64());
+      break;
+    case Json::uintValue:
+      *text += std::to_string(value.asUInt64());
+      break;
+    default:
+      *text += NimSdk::Write(value);
+  }
 }
 
 // Event of each hub notification passed on as it comes.
@@ -186,7 +242,8 @@ std::string NimSdk::Write(const Json::Value& value) {
     builder["emitUTF8"] = true;
     return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
   }();
-  std::ostringstream text;
+  thread_local std::ostringstream text;
+  text.str(std::string());
   writer->write(value, &text);
   return text.str();
 }
@@ -205,12 +262,12 @@ void NimSdk::Reply(const Callback& callback, int code, const Json::Value& body) 
 }
 
 void NimSdk::Notify(Event event, int code, const Json::Value& body) {
-  Callback callback;
-  {
-    std::lock_guard<std::mutex> lock(registrations_mutex_);
-    callback = registrations_[event];
-  }
-  Reply(callback, code, body);
+  Reply(Registration(event), code, body);
+}
+
+NimSdk::Callback NimSdk::Registration(Event event) const {
+  std::lock_guard<std::mutex> lock(registrations_mutex_);
+  return registrations_[event];
 }
 
 void NimSdk::Register(Event event, nim_json_cb cb, const void* user_data) {
@@ -384,10 +441,11 @@ void NimSdk::AfterSendMsg(const Pending& pending, int code, Json::Value* body) {
     msg["talk_id"] = (*body)["talk_id"];
     msg["time"] = (*body)["msg_timetag"];
     msg["msg_id_server"] = (*body)["msg_id_server"];
-    NotifyCarriedSession(msg, body);
     const int to_type = msg["to_type"].asInt();
     const std::string to = msg["to_accid"].asString();
-    log_.Add(to_type, to, std::move(msg));
+    const MessageLog::Message kept = std::make_shared<const Json::Value>(std::move(msg));
+    NotifyCarriedSession(kept, body);
+    log_.Add(to_type, to, kept);
   }
   if (!body->isMember("client_msg_id")) {
     (*body)["client_msg_id"] = sent["client_msg_id"];
@@ -610,10 +668,10 @@ void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
     std::fprintf(stderr, "nim_sdk: dropped a hub frame: %s\n", reason.c_str());
     return;
   }
-  OnFrame(std::move(frame));
+  OnFrame(std::move(frame), text);
 }
 
-void NimSdk::OnFrame(HubFrame frame) {
+void NimSdk::OnFrame(HubFrame frame, const std::string& text) {
   Json::Value fields = Fields(std::move(frame.body));
   if (frame.has_seq) {
     Answer(frame.seq, frame.type, std::move(fields));
@@ -623,7 +681,7 @@ void NimSdk::OnFrame(HubFrame frame) {
   if (plain != PlainNotifications().end()) {
     Notify(plain->second, 200, fields);
   } else if (frame.type == "msg") {
-    OnMessage(&fields);
+    OnMessage(&fields, text);
   } else if (frame.type == "kickout") {
     state_ = State::kKickedOut;
     CloseLink();
@@ -699,37 +757,72 @@ void NimSdk::OnRtsNotification(const std::string& type, const Json::Value& field
   }
 }
 
-void NimSdk::OnMessage(Json::Value* fields) {
+void NimSdk::OnMessage(Json::Value* fields, const std::string& text) {
   Json::Value record;
   record["rescode"] = 200;
   record["feature"] = (*fields)["feature"];
   record["content"].swap((*fields)["msg"]);
   const Json::Value& msg = record["content"];
   if (offline_fence_seq_ >= 0 && record["feature"].asInt() == 1) {
-    log_.Add(msg["to_type"].asInt(), msg["talk_id"].asString(), msg);
+    log_.Add(msg["to_type"].asInt(), msg["talk_id"].asString(),
+             std::make_shared<const Json::Value>(msg));
     offline_batch_.append(std::move(record));
     return;
   }
   // The program hears of it first; what it asks of the log runs on this thread after this.
-  Notify(kReceive, 200, record);
-  NotifyCarriedSession(msg, fields);
+  const Callback receive = Registration(kReceive);
+  const std::string written = WrittenText(msg, text);
+  if (receive.cb != nullptr && !written.empty()) {
+    // The message as the hub wrote it, which the reader checked whole: it need not be
+    // written again.
+    const std::string notice = "{\"rescode\":200,\"feature\":" +
+                               std::to_string(record["feature"].asInt()) +
+                               ",\"content\":" + written + "}";
+    receive.cb(200, notice.c_str(), receive.user_data);
+  } else {
+    Reply(receive, 200, record);
+  }
   const int to_type = msg["to_type"].asInt();
   const std::string talk_id = msg["talk_id"].asString();
-  log_.Add(to_type, talk_id, std::move(record["content"]));
+  const MessageLog::Message kept =
+      std::make_shared<const Json::Value>(std::move(record["content"]));
+  NotifyCarriedSession(kept, fields);
+  log_.Add(to_type, talk_id, kept);
 }
 
 // A message and the ack of one carry only the unread counts of the session they
 // changed, and the rest of its record is what the message says; the registration
 // hears of it as of a session notice. msg has the keys of a received message.
-void NimSdk::NotifyCarriedSession(const Json::Value& msg, Json::Value* body) {
-  Json::Value change;
-  Json::Value& session = change["session"];
-  if (!body->removeMember("unread_count", &session["unread_count"])) {
+void NimSdk::NotifyCarriedSession(const MessageLog::Message& msg, Json::Value* body) {
+  KnownSession known;
+  if (!body->removeMember("unread_count", &known.unread_count)) {
     return;
   }
-  change["code"] = 200;
-  change["command"] = "message";
-  body->removeMember("total_unread", &change["total_unread"]);
+  Json::Value total_unread;
+  body->removeMember("total_unread", &total_unread);
+  total_unread_ = total_unread.asInt();
+  known.carried = msg;
+  const SessionKey key((*msg)["to_type"].asInt(), (*msg)["talk_id"].asString());
+  // The record is made only for a listener or a pin: the program keeps its sessions itself.
+  if (IsHeard(kSessionChanged)) {
+    Json::Value change;
+    change["code"] = 200;
+    change["command"] = "message";
+    change["total_unread"] = std::move(total_unread);
+    change["session"] = SessionRecord(known);
+    MarkTop(&change["session"]);
+    Notify(kSessionChanged, 200, change);
+  }
+  known_sessions_[key] = std::move(known);
+}
+
+Json::Value NimSdk::SessionRecord(const KnownSession& known) {
+  if (!known.carried) {
+    return known.record;
+  }
+  const Json::Value& msg = *known.carried;
+  Json::Value session;
+  session["unread_count"] = known.unread_count;
   session["id"] = msg["talk_id"];
   session["type"] = msg["to_type"];
   session["msg_client_id"] = msg["client_msg_id"];
@@ -739,16 +832,14 @@ void NimSdk::NotifyCarriedSession(const Json::Value& msg, Json::Value* body) {
   session["msg_type"] = msg["msg_type"];
   session["msg_body"] = msg.get("msg_body", "");
   session["msg_attach"] = msg.get("msg_attach", "");
-  total_unread_ = change["total_unread"].asInt();
-  // Kept after the program has heard of it, so that it is moved rather than copied.
-  const SessionKey key = MarkTop(&session);
-  Notify(kSessionChanged, 200, change);
-  known_sessions_[key] = std::move(session);
+  return session;
 }
 
 // The hub knows nothing of pinning: every session record this SDK passes on
 // gets its pin from here, and the last one seen answers a pin request whole.
-void NimSdk::RememberSession(Json::Value* session) { known_sessions_[MarkTop(session)] = *session; }
+void NimSdk::RememberSession(Json::Value* session) {
+  known_sessions_[MarkTop(session)] = KnownSession{*session, nullptr, Json::Value()};
+}
 
 NimSdk::SessionKey NimSdk::MarkTop(Json::Value* session) const {
   SessionKey key((*session)["type"].asInt(), (*session)["id"].asString());
@@ -781,16 +872,18 @@ void NimSdk::ReportSyncComplete() {
   }
 }
 
+bool NimSdk::IsOutgoing(const Json::Value& msg) {
+  return msg.isObject() && HubFrameReader::IsValidId(msg["to_accid"].asString()) &&
+         HubFrameReader::IsValidId(msg["client_msg_id"].asString());
+}
+
 bool NimSdk::OutgoingMessage(const Json::Value& params, Json::Value* fields) {
   const Json::Value& msg = params["msg"];
-  if (!msg.isObject() || !HubFrameReader::IsValidId(msg["to_accid"].asString()) ||
-      !HubFrameReader::IsValidId(msg["client_msg_id"].asString())) {
+  if (!IsOutgoing(msg)) {
     return false;
   }
-  // Only what the receiver needs leaves: local paths and settings stay here.
   Json::Value out(Json::objectValue);
-  for (const char* key :
-       {"to_accid", "to_type", "client_msg_id", "msg_type", "msg_body", "msg_attach"}) {
+  for (const char* key : kOutgoingKeys) {
     if (msg.isMember(key)) {
       out[key] = msg[key];
     }
@@ -799,10 +892,29 @@ bool NimSdk::OutgoingMessage(const Json::Value& params, Json::Value* fields) {
   return true;
 }
 
+// The same frame as FrameText("send_msg", OutgoingMessage(...)) gives, written directly:
+// a message leaves on the caller's thread, and this is most of what that costs.
+std::string NimSdk::SendMsgFrameText(const Json::Value& msg, int64_t seq) {
+  std::string text = R"({"v":1,"type":"send_msg","seq":)" + std::to_string(seq) + R"(,"msg":{)";
+  bool first = true;
+  for (const char* key : kOutgoingKeys) {
+    const Json::Value* value = msg.find(key, key + std::char_traits<char>::length(key));
+    if (value == nullptr) {
+      continue;
+    }
+    text += first ? "\"" : ",\"";
+    first = false;
+    text += key;
+    text += "\":";
+    AppendJson(*value, &text);
+  }
+  text += "}}";
+  return text;
+}
+
 void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* user_data,
                         nim_json_cb prg_cb, const void* prg_user_data) {
   Json::Value params;
-  Json::Value fields;
   const bool readable = ParseParams(params_json, &params);
   if (readable && NeedsUpload(params)) {
     worker_.Post([this, params, callback = Callback{cb, user_data},
@@ -811,20 +923,22 @@ void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* use
     });
     return;
   }
-  if (readable && OutgoingMessage(params, &fields)) {
+  if (readable && IsOutgoing(params["msg"])) {
     std::lock_guard<std::mutex> lock(send_mutex_);
     if (messages_open_) {
       const int64_t seq = next_seq_++;
+      const std::string frame = SendMsgFrameText(params["msg"], seq);
       Pending pending;
       pending.type = "send_msg";
-      pending.params = params;
+      pending.params = std::move(params);
       pending.callback = Callback{cb, user_data};
       // Queued before the frame leaves, so the worker notes it before the answer, which
       // wakes the worker for both: one wake-up per message instead of two.
-      worker_.PostQuietly([this, seq, generation = link_generation_, pending]() mutable {
-        AwaitAnswer(seq, generation, std::move(pending));
-      });
-      link_->Send(FrameText("send_msg", std::move(fields), seq));
+      worker_.PostQuietly(
+          [this, seq, generation = link_generation_, pending = std::move(pending)]() mutable {
+            AwaitAnswer(seq, generation, std::move(pending));
+          });
+      link_->Send(frame);
       return;
     }
   }
@@ -905,7 +1019,7 @@ void NimSdk::InsertMsgLog(const Json::Value& params, nim_json_cb cb, const void*
   result["client_msg_id"] = msg["client_msg_id"];
   // The session's type, when given beside the message, decides where it goes.
   int to_type = params.isMember("to_type") ? params["to_type"].asInt() : msg["to_type"].asInt();
-  log_.Add(to_type, talk_id, std::move(msg));
+  log_.Add(to_type, talk_id, std::make_shared<const Json::Value>(std::move(msg)));
   Reply(Callback{cb, user_data}, 200, result);
 }
 
@@ -953,12 +1067,12 @@ void NimSdk::SetSessionTop(const Json::Value& params, nim_json_cb cb, const void
   const auto known = known_sessions_.find(key);
   Json::Value& session = result["session"];
   if (known != known_sessions_.end()) {
-    session = known->second;
+    session = SessionRecord(known->second);
   }
   session["id"] = key.second;
   session["type"] = key.first;
   session["top"] = top;
-  known_sessions_[key] = session;
+  known_sessions_[key] = KnownSession{session, nullptr, Json::Value()};
   Reply(Callback{cb, user_data}, 200, result);
 }
 

@@ -137,6 +137,9 @@ private:
   void Shutdown();
   void Reply(const Callback& callback, int code, const Json::Value& body) const;
   void Notify(Event event, int code, const Json::Value& body);
+  Callback Registration(Event event) const;
+  // Whether the event has a registration.
+  bool IsHeard(Event event) const { return Registration(event).cb != nullptr; }
   int64_t Request(const std::string& type, Json::Value fields, const Json::Value& params,
                   const Callback& callback);
   void SendFrame(const std::string& type, Json::Value fields, int64_t seq);
@@ -156,10 +159,19 @@ private:
   void OnFrameText(uint64_t generation, const std::string& text);
   void OnLinkLost(uint64_t generation);
   void ScheduleRelogin();
-  void OnFrame(HubFrame frame);
-  void OnMessage(Json::Value* fields);
-  void NotifyCarriedSession(const Json::Value& msg, Json::Value* body);
+  // text: the frame as the hub wrote it.
+  void OnFrame(HubFrame frame, const std::string& text);
+  void OnMessage(Json::Value* fields, const std::string& text);
+  void NotifyCarriedSession(const MessageLog::Message& msg, Json::Value* body);
   using SessionKey = std::pair<int, std::string>;
+  // A session as this SDK last heard of it: a record the hub gave (or a pin left), or
+  // the message that changed it with its unread count, made a record only when asked.
+  struct KnownSession {
+    Json::Value record;
+    MessageLog::Message carried;
+    Json::Value unread_count;
+  };
+  static Json::Value SessionRecord(const KnownSession& known);
   void RememberSession(Json::Value* session);
   // Gives the record its pin; returns its key.
   SessionKey MarkTop(Json::Value* session) const;
@@ -175,8 +187,11 @@ private:
 
   static Json::Value Fields(Json::Value body);
   static std::string FrameText(const std::string& type, Json::Value fields, int64_t seq);
+  // Whether the SDK may send the message.
+  static bool IsOutgoing(const Json::Value& msg);
   // The send_msg fields of a message the SDK may send, or false.
   static bool OutgoingMessage(const Json::Value& params, Json::Value* fields);
+  static std::string SendMsgFrameText(const Json::Value& msg, int64_t seq);
   // A picture, voice message or file with a local file and no address yet.
   static bool NeedsUpload(const Json::Value& params);
   void UploadThenSend(Json::Value params, const Callback& callback, const Callback& progress);
@@ -217,7 +232,7 @@ private:
   Json::Value offline_batch_{Json::arrayValue};
   MessageLog log_;
   std::set<SessionKey> top_sessions_;
-  std::map<SessionKey, Json::Value> known_sessions_;
+  std::map<SessionKey, KnownSession> known_sessions_;
   int total_unread_ = 0;
   std::set<std::string> mute_list_;
   std::set<std::string> black_list_;
