@@ -34,6 +34,7 @@ import call_routes  # noqa: E402
 import captcha  # noqa: E402
 import certs  # noqa: E402
 import client_logs  # noqa: E402
+import courseware_routes  # noqa: E402
 import file_upload_token  # noqa: E402
 import hub_routes  # noqa: E402
 import lesson_services  # noqa: E402
@@ -273,6 +274,7 @@ async def control_reset(request):
     captcha.reset(request.app)
     main_window_routes.reset(request.app)
     lesson_services.reset(request.app)
+    courseware_routes.reset(request.app)
     request.app[call_routes.CALLS].reset()
     return web.json_response({"ok": True})
 
@@ -314,6 +316,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     client_logs.add_routes(app, settings, checked)
     file_upload_token.add_routes(app, settings, checked)
     lesson_services.add_routes(app, settings, checked)
+    courseware_routes.add_routes(app, settings, checked)
     updates.add_routes(app, settings)
     hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),
                           student_reply_ms / 1000.0, settings.get("zego_app"), data_dir)

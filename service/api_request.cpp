@@ -22,7 +22,10 @@ void SendThroughService(const ApiRequest& request, const ApiResultCallback& call
       caller.AsyncGet(request.path, params, callback, request.urlEncode);
       break;
     case ApiRequest::Method::kPut:
-      caller.AsyncPut(request.path, params, callback, request.urlEncode, false);
+      caller.AsyncPut(request.path, params, callback, request.urlEncode, request.formHeader);
+      break;
+    case ApiRequest::Method::kDelete:
+      caller.AsyncDelete(request.path, params, callback, request.urlEncode, request.formHeader);
       break;
     case ApiRequest::Method::kPost:
       if (request.repeatedKey.empty()) {

@@ -9,13 +9,15 @@
 // One service request as an API function describes it, sent through
 // SendApiRequest so that tests can read what a function asks for.
 struct ApiRequest {
-  enum class Method { kGet, kPost, kPut };
+  enum class Method { kGet, kPost, kPut, kDelete };
 
   Method method = Method::kGet;
   std::string path;
   ApiParams params;
   // Values already in the service's own encoding (ApiCaller's option).
   bool urlEncode = false;
+  // PUT and DELETE: the form content-type header line.
+  bool formHeader = false;
   // POST only: a key sent once per value after the parameters.
   std::string repeatedKey;
   std::vector<std::string> repeatedValues;

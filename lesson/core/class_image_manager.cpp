@@ -12,7 +12,7 @@
 #include "foundation/string_util.h"
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
-#include "lesson/core/api/reply_members.h"
+#include "service/api/reply_members.h"
 #include "service/api/upload_token_api.h"
 #include "service/api_request.h"
 #include "service/api_result.h"

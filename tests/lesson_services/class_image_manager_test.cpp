@@ -8,7 +8,7 @@
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "lesson/core/class_image_manager.h"
-#include "request_recorder.h"
+#include "tests/support/request_recorder.h"
 #include "tests/support/wait_until.h"
 
 namespace {

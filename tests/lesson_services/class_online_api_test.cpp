@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "lesson/core/api/class_online_api.h"
-#include "request_recorder.h"
+#include "tests/support/request_recorder.h"
 #include "service/api/upload_token_api.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lesson/core/api/course_record_api.h"
-#include "request_recorder.h"
+#include "tests/support/request_recorder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "foundation/string_util.h"
 #include "lesson/core/upload_note_manager.h"
-#include "request_recorder.h"
+#include "tests/support/request_recorder.h"
 #include "tests/support/wait_until.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "foundation/class_online_log_line.h"
 #include "foundation/log_levels.h"
 #include "foundation/string_util.h"
-#include "lesson/core/api/reply_members.h"
+#include "service/api/reply_members.h"
 #include "service/api_request.h"
 #include "service/api_result.h"
 

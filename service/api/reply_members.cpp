@@ -1,4 +1,4 @@
-#include "lesson/core/api/reply_members.h"
+#include "service/api/reply_members.h"
 
 #include "service/api_result.h"
 

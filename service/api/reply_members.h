@@ -7,7 +7,7 @@
 
 class ApiResult;
 
-// Members of a reply's data as the lesson requests read them: a missing
+// Members of a reply's data as the requests read them: a missing
 // member, a member of another type, or data that is no object read as 0,
 // false or empty.
 namespace ReplyMembers {

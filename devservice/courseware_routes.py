@@ -1,0 +1,345 @@
+"""The courseware library's services: folders of the three kinds (1 error book,
+2 video, 3 PPT), decks, error books and teaching videos, with files it makes
+itself: a small PDF per deck, its page pictures and thumbnails, the error books'
+page pictures, and the videos' clip. Decks are listed on the PPT host under
+/api/ppt_coursewares and read or deleted under /courseware/external/files/.
+Changes last for the run (until /_control/reset).
+
+Test controls:
+  GET /_control/courseware/state  every folder, deck, error book and video.
+Failing the next request to a path is the service's general control
+(/_control/misbehave {"path": ..., "mode": "status"}).
+"""
+
+import itertools
+import json
+import time
+
+from aiohttp import web
+
+import login_routes
+import page_pictures
+from signing import decode_pairs
+
+COURSEWARE = web.AppKey("courseware", dict) if hasattr(web, "AppKey") else "courseware"
+ERROR_BOOK, VIDEO, PPT = 1, 2, 3
+NAME_REPEATS = (3463, "名称重复")
+FOLDER_NOT_EMPTY = (3465, "文件夹内还有文件")
+NOT_SIGNED_IN = (300, "账号未登录，请重新登录")
+BAD_PARAMS = (400, "参数错误")
+NOT_FOUND = (404, "文件不存在")
+FILES = "/courseware/files/"
+COLOURS = [(200, 40, 40), (40, 160, 60), (40, 80, 200), (220, 180, 30)]
+MAX_ID = 2 ** 63 - 1
+
+
+def make_pdf(pages):
+    """A PDF of the pages, each with its number as text."""
+    objects = ["<< /Type /Catalog /Pages 2 0 R >>", None,
+               "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    kids = []
+    for page in range(1, pages + 1):
+        text = "BT /F1 48 Tf 100 400 Td (Page %d) Tj ET" % page
+        objects.append("<< /Length %d >>\nstream\n%s\nendstream" % (len(text), text))
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 640 480] /Contents %d 0 R "
+                       "/Resources << /Font << /F1 3 0 R >> >> >>" % len(objects))
+        kids.append("%d 0 R" % len(objects))
+    objects[1] = "<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join(kids), pages)
+    out, offsets = b"%PDF-1.4\n", []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += ("%d 0 obj\n%s\nendobj\n" % (number, body)).encode("latin-1")
+    xref = len(out)
+    out += ("xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)).encode()
+    out += b"".join(b"%010d 00000 n \n" % o for o in offsets)
+    out += ("trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n"
+            % (len(objects) + 1, xref)).encode()
+    return out
+
+
+def picture(seed, width, height):
+    colour = COLOURS[seed % len(COLOURS)]
+    return page_pictures.make_jpeg(width, height, lambda x, y, w, h: colour)
+
+
+class Library:
+    """The library's state, apart from the transport."""
+
+    def __init__(self, clock=time.time):
+        self.clock = clock
+        self.reset()
+
+    def reset(self):
+        self.ids = itertools.count(101)
+        self.files = {}
+        self.folders = {kind: [] for kind in (ERROR_BOOK, VIDEO, PPT)}
+        self.decks, self.books, self.videos = [], [], []
+        for kind, names in ((PPT, ["数学", "物理"]), (ERROR_BOOK, ["期中错题"]), (VIDEO, ["例题讲解"])):
+            for name in names:
+                self.new_folder(kind, name)
+        first = self.folders[PPT][0]["id"]
+        for name, folder, pages in (("函数.pdf", first, 3), ("几何.pdf", first, 2), ("力学.pdf", 0, 4)):
+            self.add_deck(name, folder, pages)
+        for name, user in (("期中错题", "林小雨"), ("单元错题", "周小舟")):
+            self.add_book(name, user, 0, 2)
+        for name in ("二次函数", "勾股定理"):
+            self.add_video(name, 0)
+
+    def _id(self):
+        return next(self.ids)
+
+    def new_folder(self, kind, name):
+        if any(f["folder_name"] == name for f in self.folders[kind]):
+            return None
+        folder = {"id": self._id(), "pid": 0, "folder_name": name,
+                  "gmt_create": int(self.clock() * 1000)}
+        self.folders[kind].insert(0, folder)
+        return folder
+
+    def add_deck(self, name, folder_id, pages):
+        deck_id = self._id()
+        base = "deck%d" % deck_id
+        self.files[base + ".pdf"] = make_pdf(pages)
+        for page in range(1, pages + 1):
+            self.files["%s/%d.jpg" % (base, page)] = picture(page, 320, 240)
+            self.files["%s/thumb_%d.jpg" % (base, page)] = picture(page, 80, 60)
+        self.decks.append({
+            "id": deck_id, "folder_id": folder_id, "file_name": name, "state": 2, "pptStatus": "1",
+            "file_path": "%s%s.pdf" % (FILES, base), "html5_converted": "", "netease_file_id": "",
+            "goodsInfo": {}, "convert_failed_reason": "",
+            "images_converted": {"path": FILES + base, "page": pages, "name": "{num}.jpg"}})
+
+    def add_book(self, name, user, folder_id, pages):
+        book_id = self._id()
+        urls = []
+        for page in range(1, pages + 1):
+            key = "book%d/%d.jpg" % (book_id, page)
+            self.files[key] = picture(book_id + page, 320, 240)
+            urls.append(FILES + key)
+        self.books.append({"id": book_id, "parent_id": 7001, "folder_id": folder_id,
+                           "error_book_name": name, "user_name": user, "error_url": urls[0],
+                           "create_time": int(self.clock() * 1000), "pages": urls})
+
+    def add_video(self, name, folder_id):
+        video_id = self._id()
+        self.files["video%d.jpg" % video_id] = picture(video_id, 160, 120)
+        self.videos.append({"id": video_id, "folder_id": folder_id, "video_name": name,
+                            "video_url": "/media/lesson_clip.mp4",
+                            "remote_file_url": "/media/lesson_clip.mp4", "persistent_code": 0,
+                            "video_key": "video%d.mp4" % video_id,
+                            "video_pic": "%svideo%d.jpg" % (FILES, video_id)})
+
+    def items(self, kind):
+        return {ERROR_BOOK: self.books, VIDEO: self.videos, PPT: self.decks}[kind]
+
+    def holds_files(self, folder_id):
+        return any(i["folder_id"] == folder_id for k in (ERROR_BOOK, VIDEO, PPT) for i in self.items(k))
+
+
+def _reply(data=None, code=0, msg=""):
+    return web.json_response({"code": code, "msg": msg, "data": data},
+                             dumps=lambda o: json.dumps(o, ensure_ascii=False))
+
+
+def _params(request, body):
+    """Query and form pairs together, the form's last."""
+    # The client's value encoding writes a blank as "+".
+    pairs = decode_pairs(request.rel_url.raw_query_string.replace("+", "%20")) + decode_pairs(
+        body.replace("+", "%20"))
+    return {k.decode("utf-8", "replace"): v.decode("utf-8", "replace") for k, v in pairs}
+
+
+def _number(params, name, default=None):
+    try:
+        value = int(params.get(name, default))
+    except (TypeError, ValueError):
+        return None
+    return value if -MAX_ID <= value <= MAX_ID else None
+
+
+def _ids(text, separator):
+    try:
+        return [int(part) for part in text.split(separator)] if text else []
+    except ValueError:
+        return None
+
+
+def _library(request):
+    return request.app[COURSEWARE]["library"]
+
+
+def _signed(handler):
+    async def wrapper(request, body):
+        if not login_routes.signed_in(request, request.app[COURSEWARE]["settings"]):
+            return _reply(None, *NOT_SIGNED_IN)
+        return await handler(request, _library(request), _params(request, body))
+    return wrapper
+
+
+def _page(rows, params):
+    offset, limit = _number(params, "offset", 0), _number(params, "limit", 0)
+    if offset is None or limit is None or offset < 0 or limit < 0:
+        return None
+    return rows[offset:offset + limit] if limit else rows[offset:]
+
+
+async def get_folders(request, library, params):
+    kind, pid = _number(params, "group"), _number(params, "pid", 0)
+    if kind not in library.folders or pid is None:
+        return _reply(None, *BAD_PARAMS)
+    rows = _page(library.folders[kind], params) if "limit" in params else library.folders[kind]
+    return _reply(None, *BAD_PARAMS) if rows is None else _reply({"rows": rows, "total": len(rows)})
+
+
+async def new_folder(request, library, params):
+    kind, name = _number(params, "group"), params.get("name", "")
+    if kind not in library.folders or not name:
+        return _reply(None, *BAD_PARAMS)
+    folder = library.new_folder(kind, name)
+    return _reply(None, *NAME_REPEATS) if folder is None else _reply(folder)
+
+
+def _folder(library, folder_id):
+    for folders in library.folders.values():
+        for folder in folders:
+            if folder["id"] == folder_id:
+                return folders, folder
+    return None, None
+
+
+async def rename_folder(request, library, params):
+    folders, folder = _folder(library, int(request.match_info["id"]))
+    if folder is None:
+        return _reply(None, *NOT_FOUND)
+    if any(f["folder_name"] == params.get("name") for f in folders):
+        return _reply(None, *NAME_REPEATS)
+    folder["folder_name"] = params.get("name", "")
+    return _reply(None)
+
+
+async def delete_folder(request, library, params):
+    folders, folder = _folder(library, int(request.match_info["id"]))
+    if folder is None:
+        return _reply(None, *NOT_FOUND)
+    if library.holds_files(folder["id"]):
+        return _reply(None, *FOLDER_NOT_EMPTY)
+    folders.remove(folder)
+    return _reply(None)
+
+
+def _listed(library, kind, params):
+    folder_id = _number(params, "folder_id", 0)
+    return None if folder_id is None else [i for i in library.items(kind) if i["folder_id"] == folder_id]
+
+
+def _paged(kind):
+    """A kind listed by offset and limit."""
+
+    async def handler(request, library, params):
+        rows = _listed(library, kind, params)
+        rows = None if rows is None else _page(rows, params)
+        return _reply(None, *BAD_PARAMS) if rows is None else _reply({"rows": rows})
+    return handler
+
+
+async def get_videos(request, library, params):
+    rows, min_id, size = _listed(library, VIDEO, params), _number(params, "min_id", 0), _number(params, "size", 0)
+    if rows is None or min_id is None or size is None or size < 0:
+        return _reply(None, *BAD_PARAMS)
+    return _reply({"rows": [r for r in rows if r["id"] > min_id][:size]})
+
+
+def _change(kind, separator, name_member):
+    """PUT on an item path: a rename with "name", else a move to "folder_id"."""
+
+    async def handler(request, library, params):
+        ids = _ids(request.match_info["ids"], separator)
+        items = {i["id"]: i for i in library.items(kind)}
+        if not ids or any(i not in items for i in ids):
+            return _reply(None, *NOT_FOUND)
+        if "name" in params:
+            if len(ids) != 1 or not params["name"]:
+                return _reply(None, *BAD_PARAMS)
+            items[ids[0]][name_member] = params["name"]
+            return _reply(None)
+        target = _number(params, "folder_id")
+        if target is None or (target != 0 and _folder(library, target)[1] is None):
+            return _reply(None, *BAD_PARAMS)
+        for i in ids:
+            items[i]["folder_id"] = target
+        return _reply(None)
+    return handler
+
+
+def _delete(kind):
+    async def handler(request, library, params):
+        rows = library.items(kind)
+        item_id = int(request.match_info["id"])
+        kept = [r for r in rows if r["id"] != item_id]
+        if len(kept) == len(rows):
+            return _reply(None, *NOT_FOUND)
+        rows[:] = kept
+        return _reply(None)
+    return handler
+
+
+async def deck_records(request, library, params):
+    ids = _ids(request.match_info["ids"], ",")
+    if not ids:
+        return _reply(None, *BAD_PARAMS)
+    return _reply({"files": [d for d in library.decks if d["id"] in ids]})
+
+
+async def find_book(request, library, params):
+    for book in library.books:
+        if book["id"] == int(request.match_info["id"]):
+            return _reply({"errorBookName": book["error_book_name"], "parent_Url": "",
+                           "errorAllUrl": book["pages"]})
+    return _reply(None, *NOT_FOUND)
+
+
+async def file(request):
+    body = request.app[COURSEWARE]["library"].files.get(request.match_info["name"])
+    if body is None:
+        return web.Response(status=404, text="not found")
+    kind = "application/pdf" if request.match_info["name"].endswith(".pdf") else "image/jpeg"
+    return web.Response(body=body, content_type=kind)
+
+
+async def control_state(request):
+    library = _library(request)
+    return web.json_response({"folders": {str(k): v for k, v in library.folders.items()},
+                              "decks": library.decks, "error_books": library.books,
+                              "videos": library.videos},
+                             dumps=lambda o: json.dumps(o, ensure_ascii=False))
+
+
+def reset(app):
+    app[COURSEWARE]["library"].reset()
+
+
+def add_routes(app, settings, checked):
+    app[COURSEWARE] = {"settings": settings, "library": Library()}
+    ctx = settings["context"]
+    num = "{id:[0-9]{1,18}}"
+
+    def route(method, path, handler):
+        app.router.add_route(method, path, checked(_signed(handler)))
+
+    route("GET", ctx + "/folders", get_folders)
+    route("POST", ctx + "/folders", new_folder)
+    route("PUT", ctx + "/folders/" + num, rename_folder)
+    route("DELETE", ctx + "/folders/" + num, delete_folder)
+    route("GET", ctx + "/ppt_coursewares", _paged(PPT))
+    route("PUT", ctx + "/ppt_coursewares/{ids:[0-9_]*}", _change(PPT, "_", "file_name"))
+    route("DELETE", "/courseware/external/files/" + num, _delete(PPT))
+    route("GET", "/courseware/external/files/{ids:[0-9,]+}", deck_records)
+    route("GET", ctx + "/error_books", _paged(ERROR_BOOK))
+    route("PUT", ctx + "/error_books/{ids:[0-9,]*}", _change(ERROR_BOOK, ",", "error_book_name"))
+    route("POST", ctx + "/errorBook/del/" + num, _delete(ERROR_BOOK))
+    route("GET", ctx + "/errorBook/find-errorbook/" + num, find_book)
+    route("GET", ctx + "/edu_videos", get_videos)
+    route("PUT", ctx + "/edu_videos/{ids:[0-9,]*}", _change(VIDEO, ",", "video_name"))
+    route("DELETE", ctx + "/education_videos/" + num, _delete(VIDEO))
+    app.router.add_get(FILES + "{name:[a-z0-9_/]+\\.(?:pdf|jpg)}", file)
+    app.router.add_get("/_control/courseware/state", control_state)

@@ -1,0 +1,106 @@
+"""The courseware library of the development service: demo folders, decks with
+their PDF and pictures, error books and videos; paging, renames, moves and
+deletions that last for the run, and the refusals the client shows."""
+
+import os
+import re
+import sys
+import unittest
+
+from aiohttp import web
+from aiohttp.test_utils import AioHTTPTestCase
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import courseware_routes  # noqa: E402
+
+SETTINGS = {"context": "/api", "demo_token": "dt", "demo_auth": "da"}
+HEADERS = {"token": "dt", "auth": "da"}
+
+
+def unchecked(handler):
+    """The service's signature check left out: the body as it reads it."""
+
+    async def wrapper(request):
+        return await handler(request, (await request.read()).decode("utf-8"))
+    return wrapper
+
+
+class PdfTest(unittest.TestCase):
+    def test_the_pdf_has_its_pages_and_a_true_cross_reference(self):
+        pdf = courseware_routes.make_pdf(3)
+        self.assertTrue(pdf.startswith(b"%PDF-1.4"))
+        self.assertIn(b"/Count 3", pdf)
+        start = int(re.search(rb"startxref\n(\d+)", pdf).group(1))
+        self.assertTrue(pdf[start:].startswith(b"xref"))
+        for number, offset in enumerate(re.findall(rb"(\d{10}) 00000 n", pdf), 1):
+            self.assertTrue(pdf[int(offset):].startswith(b"%d 0 obj" % number))
+
+
+class RoutesTest(AioHTTPTestCase):
+    async def get_application(self):
+        app = web.Application()
+        courseware_routes.add_routes(app, SETTINGS, unchecked)
+        return app
+
+    async def call(self, method, path, query="", body=""):
+        async with self.client.request(method, path + ("?" + query if query else ""), data=body,
+                                       headers=HEADERS) as response:
+            return await response.json()
+
+    async def test_demo_decks_page_and_their_files_are_served(self):
+        folders = (await self.call("GET", "/api/folders", "group=3&pid=0"))["data"]["rows"]
+        self.assertEqual([f["folder_name"] for f in folders], ["物理", "数学"])
+        first = folders[0]["id"]
+        page = await self.call("GET", "/api/ppt_coursewares", "folder_id=%d&offset=1&limit=24" % first)
+        self.assertEqual([d["file_name"] for d in page["data"]["rows"]], ["几何.pdf"])
+        deck = page["data"]["rows"][0]
+        pictures = deck["images_converted"]
+        for path in (deck["file_path"], pictures["path"] + "/1.jpg", pictures["path"] + "/thumb_2.jpg"):
+            async with self.client.get(path) as response:
+                self.assertEqual(response.status, 200, path)
+                self.assertIn((await response.read())[:4], (b"%PDF", b"\xff\xd8\xff\xe0"))
+        records = await self.call("GET", "/courseware/external/files/%d,1" % deck["id"])
+        self.assertEqual([d["id"] for d in records["data"]["files"]], [deck["id"]])
+
+    async def test_changes_last_and_refusals_carry_their_codes(self):
+        created = await self.call("POST", "/api/folders", body="group=2&pid=0&name=%E6%96%B0+a")
+        self.assertEqual(created["data"]["folder_name"], "新 a")
+        again = await self.call("POST", "/api/folders", body="group=2&pid=0&name=%E6%96%B0+a")
+        self.assertEqual(again["code"], 3463)
+        videos = (await self.call("GET", "/api/edu_videos", "folder_id=0&size=24"))["data"]["rows"]
+        ids = [v["id"] for v in videos]
+        after = await self.call("GET", "/api/edu_videos", "folder_id=0&size=24&min_id=%d" % ids[0])
+        self.assertEqual([v["id"] for v in after["data"]["rows"]], ids[1:])
+        folder = created["data"]["id"]
+        moved = await self.call("PUT", "/api/edu_videos/%s" % ",".join(map(str, ids)),
+                                "folder_id=%d" % folder)
+        self.assertEqual(moved["code"], 0)
+        self.assertEqual((await self.call("DELETE", "/api/folders/%d" % folder))["code"], 3465)
+        renamed = await self.call("PUT", "/api/edu_videos/%d" % ids[0], "name=%E6%94%B9")
+        self.assertEqual(renamed["code"], 0)
+        inside = await self.call("GET", "/api/edu_videos", "folder_id=%d&size=24" % folder)
+        self.assertEqual(inside["data"]["rows"][0]["video_name"], "改")
+        for video in ids:
+            self.assertEqual((await self.call("DELETE", "/api/education_videos/%d" % video))["code"], 0)
+        self.assertEqual((await self.call("DELETE", "/api/folders/%d" % folder))["code"], 0)
+        self.assertEqual((await self.call("DELETE", "/api/folders/%d" % folder))["code"], 404)
+
+    async def test_error_books_give_their_pages_and_are_deleted_by_post(self):
+        books = (await self.call("GET", "/api/error_books", "folder_id=0&offset=0&limit=24"))["data"]["rows"]
+        found = await self.call("GET", "/api/errorBook/find-errorbook/%d" % books[0]["id"])
+        self.assertEqual(len(found["data"]["errorAllUrl"]), 2)
+        self.assertEqual((await self.call("POST", "/api/errorBook/del/%d" % books[0]["id"]))["code"], 0)
+        left = (await self.call("GET", "/api/error_books", "folder_id=0&offset=0&limit=24"))["data"]["rows"]
+        self.assertEqual(len(left), len(books) - 1)
+
+    async def test_bad_numbers_and_paths_are_refused(self):
+        self.assertEqual((await self.call("GET", "/api/ppt_coursewares", "folder_id=x"))["code"], 400)
+        self.assertEqual((await self.call("GET", "/api/ppt_coursewares", "folder_id=0&offset=-1"))["code"], 400)
+        self.assertEqual((await self.call("PUT", "/api/ppt_coursewares/1_2", "folder_id=0"))["code"], 404)
+        async with self.client.get("/courseware/files/../server.py") as response:
+            self.assertEqual(response.status, 404)
+
+
+if __name__ == "__main__":
+    unittest.main()
