@@ -109,7 +109,8 @@ TEST(ClassCoursewareItemFormEx, PageNumberThumbnailAndFirstFileOnly) {
   QImage null_image;
   item.SetThumbnail(0, null_image);
   EXPECT_EQ(item.PageLabel()->text(), "1");
-  EXPECT_TRUE(item.ThumbnailLabel()->pixmap() == nullptr || item.ThumbnailLabel()->pixmap()->isNull());
+  EXPECT_TRUE(item.ThumbnailLabel()->pixmap() == nullptr ||
+              item.ThumbnailLabel()->pixmap()->isNull());
   QImage page(400, 300, QImage::Format_RGB32);
   page.fill(Qt::red);
   item.SetThumbnail(2, page);

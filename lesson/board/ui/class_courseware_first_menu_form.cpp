@@ -59,10 +59,12 @@ ClassCoursewareFirstMenuForm::ClassCoursewareFirstMenuForm(int menu_mode, QWidge
   second_menu_->SetMenuCallback(
       ToWeakCallback([this](int action) { emit SignalAddCourseware(action); }));
 
-  connect(btn_board_, &QPushButton::clicked, this, &ClassCoursewareFirstMenuForm::SlotClickAddBoard);
+  connect(btn_board_, &QPushButton::clicked, this,
+          &ClassCoursewareFirstMenuForm::SlotClickAddBoard);
   connect(btn_courseware_, &QPushButton::clicked, this,
           &ClassCoursewareFirstMenuForm::SlotClickAddKeJian);
-  connect(btn_picture_, &QPushButton::clicked, this, &ClassCoursewareFirstMenuForm::SlotClickAddPic);
+  connect(btn_picture_, &QPushButton::clicked, this,
+          &ClassCoursewareFirstMenuForm::SlotClickAddPic);
   for (QPushButton* button : {btn_board_, btn_courseware_, btn_picture_}) {
     button->installEventFilter(this);
   }

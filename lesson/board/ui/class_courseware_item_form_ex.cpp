@@ -76,7 +76,9 @@ void ClassCoursewareItemFormEx::SetPlayState(bool playing) {
   lb_state_->setText(playing ? "放映中" : "未放映");
 }
 
-void ClassCoursewareItemFormEx::SetPlayStateVisible(bool visible) { lb_state_->setVisible(visible); }
+void ClassCoursewareItemFormEx::SetPlayStateVisible(bool visible) {
+  lb_state_->setVisible(visible);
+}
 
 void ClassCoursewareItemFormEx::SetVideoTotalTime(const std::u16string& text) {
   lb_time_->setText(QString::fromStdU16String(text));
