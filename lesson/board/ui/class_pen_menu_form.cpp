@@ -26,7 +26,7 @@ ClassPenMenuForm::ClassPenMenuForm(QWidget* parent) : LessonPopUpMenu(parent) {
   frame_->setObjectName("fr_class_pen_color_menu");
   outer->addWidget(frame_);
   auto* row = new QHBoxLayout(frame_);
-  row->setContentsMargins(16, 10, 16, 0);
+  row->setContentsMargins(16, 0, 16, 0);
   row->setSpacing(20);
   black_ = MakeColorButton("rbtn_class_black", frame_);
   red_ = MakeColorButton("rbtn_class_red", frame_);
