@@ -69,6 +69,10 @@ public:
     if (callback_)
       callback_(this);
   }
+  void Leave() {
+    if (callback_)
+      callback_(nullptr);
+  }
   bool IsHighlighted() const { return highlighted_; }
 
 private:

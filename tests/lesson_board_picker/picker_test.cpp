@@ -325,6 +325,38 @@ TEST_F(ListTest, BackDoesNothingAtTheRootAndReturnsFromAFolder) {
   EXPECT_EQ(library_.folder_requests.size(), requests);
 }
 
+TEST_F(ListTest, AFolderPressAfterAFileSelectionOpensTheFolderAndDropsTheHighlight) {
+  library_.FolderPage(3, 0, {Folder(5, u"a")}, 1);
+  library_.PPTPage(0, Decks(1, {2}), 1);
+  auto* file = TileAt<FakeFileTile>(list_.FileTiles(), 0);
+  file->Enter();
+  Press(&list_);
+  EXPECT_TRUE(file->IsHighlighted());
+  BaseCoursewareInfo info;
+  EXPECT_TRUE(list_.GetSelectedCourseware(info));
+  EXPECT_EQ(info.id, 1);
+
+  auto* folder = TileAt<FakeFolderTile>(list_.FolderTiles(), 0);
+  file->Leave();
+  folder->Enter();
+  Press(&list_);
+  EXPECT_FALSE(file->IsHighlighted());
+  EXPECT_EQ(list_.CurrentFolderId(), 5);
+  EXPECT_FALSE(list_.GetSelectedCourseware(info));
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(ListWithoutPort, SendsNothingAndRegistersNothing) {
+  SetCoursewarePickerPort({});
+  InClassCoursewareContentWidget list(kLibraryVideo, nullptr);
+  list.LoadFirstFolderPage(0);
+  list.LoadFirstFilePage(0);
+  list.OpenFolder(3);
+  BaseCoursewareInfo info;
+  EXPECT_FALSE(list.GetSelectedCourseware(info));
+  EXPECT_EQ(info.id, -1);
+}
+
 TEST_F(ListTest, ExpandingWithExactlyEightFoldersLoadsMore) {
   for (int count : {7, 9, 8}) {
     DirInfoVec folders;
