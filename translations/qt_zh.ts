@@ -4,6 +4,18 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>COURSEWARE_MAIN_FORM_LOADING</source>
+        <translation>加载中…</translation>
+    </message>
+    <message>
+        <source>COURSEWARE_MAIN_FORM_NEW_COURSEWARE_COVER_MSGBOX</source>
+        <translation>当前已有课件在使用，确定用新课件替换吗？</translation>
+    </message>
+    <message>
+        <source>COURSEWARE_MAIN_FORM_NEW_ERRORBOOK_COVER_MSGBOX</source>
+        <translation>当前已有课件在使用，确定用这份错题课件替换吗？</translation>
+    </message>
+    <message>
         <source>back</source>
         <translation>后退</translation>
     </message>

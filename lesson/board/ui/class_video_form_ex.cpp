@@ -31,8 +31,8 @@ ClassVideoFormEx::ClassVideoFormEx(bool enabled, QWidget* parent) : QWidget(pare
       ToWeakCallback([this](PlayButton button) { OnPlayButton(button); }),
       ToWeakCallback([this](int seconds) { OnSeekSecond(seconds); }), this);
   control_->setFixedHeight(ClassVideoControlFormEx::kHeight);
-  view_ = new VideoViewFormEx(ToWeakCallback([this](StateOfPlay state) { OnViewEvent(state); }),
-                              this);
+  view_ =
+      new VideoViewFormEx(ToWeakCallback([this](StateOfPlay state) { OnViewEvent(state); }), this);
 
   QVBoxLayout* video_layout = MakeColumn();
   video_layout->addWidget(view_);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+// A frameless in-lesson pop-up menu that its owner creates once and shows next
+// to its button again and again. It takes the focus when shown and goes away
+// when the focus leaves it, unless the pointer is still over it.
+class LessonPopUpMenu : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit LessonPopUpMenu(QWidget* parent);
+
+  bool IsMouseInside() const { return mouse_inside_; }
+
+protected:
+  void enterEvent(QEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+  void TakeFocus();
+
+private:
+  bool mouse_inside_ = false;
+};
