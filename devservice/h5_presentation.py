@@ -12,7 +12,8 @@ Test controls: POST /_control/h5_presentation {"mode": "normal" | "never_loads" 
 "wild"} decides how the next pages behave: "never_loads" sends the start of the
 page and then nothing (the load never finishes), "wild" answers Next and Prev
 with ppt.onSlideChange(0), ppt.onSlideChange(1000000000) and
-ppt.onMovToNxtAnim(1000000000). GET /_control/h5_presentation gives the mode,
+ppt.onMovToNxtAnim(1000000000), then a proper ppt.onMovToNxtAnim(1), so that a
+test sees when the wild calls are through. GET /_control/h5_presentation gives the mode,
 the pages served and the calls the pages reported.
 """
 
@@ -71,6 +72,7 @@ body {{ margin: 0; font-family: sans-serif; background: #fff; }}
     tell('onSlideChange', 0);
     tell('onSlideChange', 1000000000);
     tell('onMovToNxtAnim', 1000000000);
+    tell('onMovToNxtAnim', 1);
   }}
   window.Presentation = {{
     Next: function () {{

@@ -78,6 +78,18 @@ TEST(PPTPresentationSmokeTest, ThePresentationIsSteppedThroughPpt) {
   EXPECT_EQ(boards.GetShownIndex(), 1);
   EXPECT_TRUE(WaitUntil([&] { return Called(control, "Next", 3); }, kDeadline));
 
+  // Wild slides and steps from the page change nothing; the proper step after them does.
+  control.Post("/_control/h5_presentation", R"({"mode": "wild"})");
+  boards.LoadH5(service.origin() + kPresentation);
+  ASSERT_TRUE(WaitUntil([&] { return boards.IsH5Loaded(); }, kDeadline)) << "no reload";
+  boards.PlayH5();
+  auto* second = qobject_cast<PPTBoard*>(boards.GetPageInfo(1).board);
+  ASSERT_EQ(second->GetAnimationStep(), 0);
+  boards.H5Next();
+  ASSERT_TRUE(WaitUntil([&] { return second->GetAnimationStep() == 1; }, kDeadline));
+  EXPECT_EQ(slides, (std::vector<int>{1, 1})) << "only the jump to the stored slide counts";
+  EXPECT_EQ(boards.GetShownIndex(), 1);
+
   const int served = control.GetJson("/_control/h5_presentation")["served"].asInt();
   std::string plain = service.origin() + kPresentation;
   plain.replace(0, 5, "http");
