@@ -39,8 +39,8 @@ protected:
         loading_.push_back(static_cast<const char*>(first));
         return;
       }
-      commands_.push_back({type, *static_cast<int*>(first),
-                           second != nullptr ? *static_cast<int*>(second) : -1});
+      commands_.push_back(
+          {type, *static_cast<int*>(first), second != nullptr ? *static_cast<int*>(second) : -1});
     });
     boards_->SetH5PlayResultCallback([this](int outcome) { outcomes_.push_back(outcome); });
     boards_->SetH5ShowStateCallback([this](int state) { show_states_.push_back(state); });
@@ -169,6 +169,31 @@ TEST_F(PPTBoardsTest, AFailedLoadIsLoggedAndPlayReportsNotLoaded) {
   EXPECT_TRUE(view_->scripts.empty());
 }
 
+TEST_F(PPTBoardsTest, AnotherCoursewareOrARemotePageInOwnViewHidesThePresentation) {
+  struct Case {
+    const char* name;
+    int page;
+    bool local;
+    int courseware;
+    bool shown_after;
+  };
+  const std::vector<Case> cases = {
+      {"a local page of the same courseware keeps it", 1, true, 0, true},
+      {"a remote page in own view hides it", 1, false, 0, false},
+      {"another courseware hides it", 0, true, 9, false},
+  };
+  for (const Case& c : cases) {
+    boards_->ResetBoards();
+    show_states_.clear();
+    Playing();
+    boards_->ShowBoard(c.page, c.local, c.courseware);
+    EXPECT_EQ(boards_->IsH5Shown(), c.shown_after) << c.name;
+    EXPECT_EQ(view_->Widget()->isVisibleTo(boards_.get()), c.shown_after) << c.name;
+    EXPECT_EQ(show_states_, (c.shown_after ? std::vector<int>{0} : std::vector<int>{0, 1}))
+        << c.name;
+  }
+}
+
 TEST_F(PPTBoardsTest, StepsMoveThePresentationBackByOneOrByAJump) {
   Playing();
   boards_->TurnStep(0, 3);
@@ -294,10 +319,10 @@ TEST(PresentationScriptObjectTest, OffersTheSevenCallsAndNoMore) {
   for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
     own.push_back(meta->method(i).methodSignature().toStdString());
   }
-  EXPECT_EQ(own, (std::vector<std::string>{"onLoadingStart()", "onLoadingEnd()",
-                                           "onSlideChange(int)", "onMovToNxtAnim(int)",
-                                           "onMovToPrvAnim(int)", "onPlayingStart()",
-                                           "onPlayingEnd()"}));
+  EXPECT_EQ(own,
+            (std::vector<std::string>{"onLoadingStart()", "onLoadingEnd()", "onSlideChange(int)",
+                                      "onMovToNxtAnim(int)", "onMovToPrvAnim(int)",
+                                      "onPlayingStart()", "onPlayingEnd()"}));
   EXPECT_EQ(meta->propertyCount(), meta->propertyOffset());
 }
 

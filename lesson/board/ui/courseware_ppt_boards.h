@@ -46,9 +46,7 @@ public:
   void ResizeBoards(int width, int height);
 
   CoursewareBoardInfo GetShownBoardInfo() const override { return PageInfo(pages_.shownIndex); }
-  CoursewareBoardInfo GetRemoteBoardInfo() const override {
-    return PageInfo(pages_.remoteIndex);
-  }
+  CoursewareBoardInfo GetRemoteBoardInfo() const override { return PageInfo(pages_.remoteIndex); }
   CoursewareBoardInfo GetLocalBoardInfo() const override { return PageInfo(pages_.localIndex); }
   CoursewareBoardInfo GetPageInfo(int page) const { return PageInfo(page); }
   int GetCurrentId() const { return current_id_; }
