@@ -18,7 +18,7 @@ import secrets
 
 from aiohttp import web
 
-from control_body import json_object
+from control_body import mode_control
 
 CAPTCHA = web.AppKey("captcha", dict) if hasattr(web, "AppKey") else "captcha"
 MODES = ("pass", "fail", "silent")
@@ -110,14 +110,6 @@ async def verify(request):
     return web.json_response({"passed": True, "result": result})
 
 
-async def control_mode(request):
-    mode = (await json_object(request)).get("mode")
-    if mode not in MODES:
-        raise web.HTTPBadRequest(text="mode: one of " + ", ".join(MODES))
-    _state(request)["mode"] = mode
-    return web.json_response({"mode": mode})
-
-
 async def control_state(request):
     state = _state(request)
     return web.json_response({"mode": state["mode"], "challenges": state["challenges"],
@@ -129,5 +121,5 @@ def add_routes(app):
     app[CAPTCHA] = {"mode": "pass", "challenges": [], "results": [], "checks": 0}
     app.router.add_get("/accessory/geetest/", page)
     app.router.add_post("/accessory/geetest/verify", verify)
-    app.router.add_post("/_control/captcha", control_mode)
+    app.router.add_post("/_control/captcha", mode_control(CAPTCHA, MODES))
     app.router.add_get("/_control/captcha", control_state)

@@ -9,7 +9,7 @@ import zlib
 
 from aiohttp import web
 
-from control_body import json_object
+from control_body import mode_control
 import login_routes
 
 MAIN_WINDOW = web.AppKey("main_window", dict) if hasattr(web, "AppKey") else "main_window"
@@ -98,14 +98,6 @@ async def picture(request):
     return web.Response(body=data, content_type="image/png")
 
 
-async def control_adverts(request):
-    mode = (await json_object(request)).get("mode")
-    if mode not in ADVERT_MODES:
-        raise web.HTTPBadRequest(text="mode: one of " + ", ".join(ADVERT_MODES))
-    _state(request)["advert_mode"] = mode
-    return web.json_response({"mode": mode})
-
-
 async def control_requests(request):
     return web.json_response(_state(request)["requests"])
 
@@ -122,5 +114,6 @@ def add_routes(app, settings, checked):
     app.router.add_get("/vexa-activity/external/adverts/pop/", checked(pop_adverts))
     app.router.add_get("/vexa-activity/external/adverts/banner/", checked(banner_adverts))
     app.router.add_get("/adverts/pictures/{name}", picture)
-    app.router.add_post("/_control/adverts", control_adverts)
+    app.router.add_post("/_control/adverts",
+                        mode_control(MAIN_WINDOW, ADVERT_MODES, "advert_mode"))
     app.router.add_get("/_control/main_window/requests", control_requests)

@@ -36,6 +36,7 @@ import certs  # noqa: E402
 import client_logs  # noqa: E402
 import courseware_routes  # noqa: E402
 import file_upload_token  # noqa: E402
+import h5_presentation  # noqa: E402
 import hub_routes  # noqa: E402
 import lesson_services  # noqa: E402
 import login_routes  # noqa: E402
@@ -272,6 +273,7 @@ async def control_reset(request):
     state["events"].clear()
     request.app[login_routes.LOGIN]["accounts"].reset()
     captcha.reset(request.app)
+    h5_presentation.reset(request.app)
     main_window_routes.reset(request.app)
     lesson_services.reset(request.app)
     courseware_routes.reset(request.app)
@@ -323,6 +325,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     login_routes.add_routes(app, settings, checked, load_json("teachers.json"),
                             lambda: app[hub_routes.HUB]["tokens"])
     captcha.add_routes(app)
+    h5_presentation.add_routes(app)
     peer_info.add_routes(app, settings, checked, load_json("im.json"))
     main_window_routes.add_routes(app, settings, checked)
     call_routes.add_routes(app, settings, checked, load_json("im.json"))
