@@ -124,7 +124,7 @@ TEST_F(ImChatHubTest, HistoryComesTwentyAtATime) {
   SessionManager* sessions = SessionManager::GetInstance();
   Awaited<nim::SendMessageArc> acks;
   ObserverRemover remove_acks =
-      sessions->RegSendMsgAckCb([&acks](const nim::SendMessageArc& arc) { acks.Set(arc); });
+      sessions->RegSendMsgAckCb([acks](const nim::SendMessageArc& arc) { acks.Set(arc); });
   int64_t last_time = 0;
   for (int i = 0; i < 25; ++i) {
     // Paging is by time: each message gets a later one than the message before.
