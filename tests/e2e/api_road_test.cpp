@@ -39,7 +39,7 @@ std::string ExpectedQuery(const ApiParams& params) {
 
 std::thread::id ResultThreadId() {
   Awaited<std::thread::id> id;
-  PostTask(kThreadUiHelper, [&id]() { id.Set(std::this_thread::get_id()); });
+  PostTask(kThreadUiHelper, [id]() { id.Set(std::this_thread::get_id()); });
   return *id.Wait();
 }
 
@@ -56,7 +56,7 @@ protected:
 
   ApiResult Await(const std::function<void(const ApiResultCallback&)>& send) {
     Awaited<ApiResult> result;
-    send([&result](const ApiResult& r) { result.Set(r); });
+    send([result](const ApiResult& r) { result.Set(r); });
     auto value = result.Wait();
     EXPECT_TRUE(value.has_value()) << "no result before the deadline";
     return value.value_or(ApiResult());
@@ -169,7 +169,7 @@ TEST_F(ApiRoadTest, NothingOfOneRequestReachesTheNext) {
 TEST_F(ApiRoadTest, ResultReachesThreadThreeBeforeTheErrorHandlers) {
   std::thread::id resultThread = ResultThreadId();
   Awaited<std::string> order;
-  auto remove = ApiErrorCallback::GetInstance().AddHandler(0, [&](const ApiResult& r) {
+  auto remove = ApiErrorCallback::GetInstance().AddHandler(0, [order, resultThread](const ApiResult& r) {
     if (r.data.isObject() && r.data["path"].asString() == "/api/test/echo/order") {
       order.Set(std::this_thread::get_id() == resultThread ? "handler"
                                                            : "handler on another thread");
@@ -178,7 +178,7 @@ TEST_F(ApiRoadTest, ResultReachesThreadThreeBeforeTheErrorHandlers) {
   ApiParams params;
   ApiCaller().AsyncGet(
       "/test/echo/order", params,
-      [&](const ApiResult&) {
+      [order, resultThread](const ApiResult&) {
         order.Set(std::this_thread::get_id() == resultThread ? "callback"
                                                              : "callback on another thread");
       },
@@ -191,7 +191,7 @@ TEST_F(ApiRoadTest, ResultReachesThreadThreeBeforeTheErrorHandlers) {
 TEST_F(ApiRoadTest, NotLoggedInReachesTheHandlerOf300) {
   Awaited<std::string> handled;
   auto remove = ApiErrorCallback::GetInstance().AddHandler(
-      300, [&](const ApiResult& r) { handled.Set(r.msg); });
+      300, [handled](const ApiResult& r) { handled.Set(r.msg); });
   ApiParams params;
   ApiCaller().AsyncGet("/scholar/simple/info", params, ApiResultCallback(), false);
   auto msg = handled.Wait();
@@ -278,7 +278,7 @@ TEST_F(ApiRoadTest, HtmlInTheMessageIsHiddenFromTheCallerOnly) {
   ASSERT_TRUE(Control().Misbehave("/api/test/echo/htmlmsg", "code", 1, extra));
   Awaited<std::string> handled;
   auto remove = ApiErrorCallback::GetInstance().AddHandler(
-      5001, [&](const ApiResult& r) { handled.Set(r.msg); });
+      5001, [handled](const ApiResult& r) { handled.Set(r.msg); });
   ApiParams params;
   ApiResult result = Await([&](const ApiResultCallback& done) {
     ApiCaller().AsyncGet("/test/echo/htmlmsg", params, done, false);
@@ -341,7 +341,7 @@ TEST_F(ApiRoadTest, OversizedRepliesFailWithinTheBound) {
     Awaited<std::pair<int, size_t>> reply;
     // A PUT asks for compressed replies and inflates them.
     CHttpClient::GetInstance().AddPutRequest(
-        Service().origin() + path, nullptr, [&reply](const std::shared_ptr<CHttpRequest>& request) {
+        Service().origin() + path, nullptr, [reply](const std::shared_ptr<CHttpRequest>& request) {
           reply.Set({request->result, request->response.size()});
         });
     const auto done = reply.Wait(std::chrono::seconds(60));
@@ -363,14 +363,14 @@ TEST_F(ApiRoadTest, TimeSpentQueuedBehindSlowRequestsIsNotCounted) {
   for (int i = 0; i < CHttpClient::kMaxHostTransfers; ++i) {
     ApiParams params;
     ApiCaller().AsyncGet(
-        "/test/echo/slowhost", params, [&slow](const ApiResult& r) { slow.Set(r); }, false);
+        "/test/echo/slowhost", params, [slow](const ApiResult& r) { slow.Set(r); }, false);
   }
   Awaited<ApiResult> healthy;
   constexpr int kHealthy = 3;
   for (int i = 0; i < kHealthy; ++i) {
     ApiParams params;
     ApiCaller().AsyncGet(
-        kEcho, params, [&healthy](const ApiResult& r) { healthy.Set(r); }, false);
+        kEcho, params, [healthy](const ApiResult& r) { healthy.Set(r); }, false);
   }
   const bool allDone = healthy.WaitCount(kHealthy, std::chrono::seconds(60)) &&
                        slow.WaitCount(CHttpClient::kMaxHostTransfers, std::chrono::seconds(60));
@@ -388,7 +388,7 @@ TEST_F(ApiRoadTest, UntrustedCertificateFailsTheTransfer) {
   Awaited<int> code;
   CHttpClient::GetInstance().AddGetRequest(
       Service().untrustedOrigin() + "/health", nullptr,
-      [&](const std::shared_ptr<CHttpRequest>& r) { code.Set(r->result); });
+      [code](const std::shared_ptr<CHttpRequest>& r) { code.Set(r->result); });
   EXPECT_EQ(code.Wait().value_or(-1), CURLE_PEER_FAILED_VERIFICATION);
 
   ApiParams params;
@@ -423,7 +423,7 @@ TEST_F(ApiRoadTest, RedirectIsDeliveredUnchangedAndNotFollowed) {
     const int servedBefore = Control().ServedUnder(path);
     Awaited<std::pair<int, std::string>> reply;
     CHttpClient::GetInstance().AddGetRequest(
-        Service().origin() + path, nullptr, [&reply](const std::shared_ptr<CHttpRequest>& request) {
+        Service().origin() + path, nullptr, [reply](const std::shared_ptr<CHttpRequest>& request) {
           reply.Set({request->result, request->response});
         });
     const auto done = reply.Wait();

@@ -124,7 +124,7 @@ TEST_F(ImChatHubTest, HistoryComesTwentyAtATime) {
   SessionManager* sessions = SessionManager::GetInstance();
   Awaited<nim::SendMessageArc> acks;
   ObserverRemover remove_acks =
-      sessions->RegSendMsgAckCb([&acks](const nim::SendMessageArc& arc) { acks.Set(arc); });
+      sessions->RegSendMsgAckCb([acks](const nim::SendMessageArc& arc) { acks.Set(arc); });
   int64_t last_time = 0;
   for (int i = 0; i < 25; ++i) {
     // Paging is by time: each message gets a later one than the message before.
@@ -139,17 +139,19 @@ TEST_F(ImChatHubTest, HistoryComesTwentyAtATime) {
   }
   remove_acks();
 
+  // Only this session's bubbles count: answers to earlier tests' texts may still arrive.
   std::vector<size_t> pages;
   for (int page = 0; page < 3; ++page) {
-    const size_t before = bubbles_.size();
+    const size_t before = FromSession(student, kBubbleOwn).size();
     chat_->QueryChatHistory(student, 0, 20);
     ASSERT_TRUE(WaitUntil([&] { return statuses_.size() == static_cast<size_t>(page + 1); }));
-    pages.push_back(bubbles_.size() - before);
+    pages.push_back(FromSession(student, kBubbleOwn).size() - before);
   }
   EXPECT_EQ(pages, (std::vector<size_t>{20, 5, 0}));
   EXPECT_EQ(statuses_, (std::vector<int>{kHistoryLoaded, kHistoryLoaded, kHistoryEmpty}));
-  ASSERT_FALSE(bubbles_.empty());
-  EXPECT_EQ(bubbles_.back()->summary, u"第0题");
+  const std::vector<BaseBubbleInfo*> history = FromSession(student, kBubbleOwn);
+  ASSERT_FALSE(history.empty());
+  EXPECT_EQ(history.back()->summary, u"第0题");
 }
 
 }  // namespace

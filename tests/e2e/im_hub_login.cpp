@@ -23,7 +23,7 @@ void ImHubLoginTest::SetUp() {
   nim_comp::LoginManager* login = nim_comp::LoginManager::GetInstance();
   Awaited<int> result;
   ObserverRemover remove =
-      login->RegLoginObserver([&result](const int& code) { result.Set(code); });
+      login->RegLoginObserver([result](const int& code) { result.Set(code); });
   login->SetAppKey(kTestAppKey);
   login->DoLogin(kTeacher, HubToken(kTeacher));
   const std::optional<int> code = result.Wait();
@@ -37,7 +37,7 @@ void ImHubLoginTest::TearDown() {
   nim_comp::LoginManager* login = nim_comp::LoginManager::GetInstance();
   Awaited<int> reason;
   ObserverRemover remove =
-      login->RegLogoutObserver([&reason](const int& value) { reason.Set(value); });
+      login->RegLogoutObserver([reason](const int& value) { reason.Set(value); });
   login->DoLogout(false, 1);
   EXPECT_EQ(reason.Wait(), nim_comp::kLogoutReasonLogout);
   remove();

@@ -71,9 +71,9 @@ TEST_F(ImManagersHubTest, AStudentsReplyReachesTheReceivedMessageObserverExactly
   Awaited<nim::SendMessageArc> acks;
   Awaited<nim::IMMessage> replies;
   ObserverRemover remove_acks =
-      sessions->RegSendMsgAckCb([&acks](const nim::SendMessageArc& arc) { acks.Set(arc); });
+      sessions->RegSendMsgAckCb([acks](const nim::SendMessageArc& arc) { acks.Set(arc); });
   ObserverRemover remove_replies = sessions->RegReceiveMsgCb(
-      [&replies](const nim::IMMessage& message) { replies.Set(message); });
+      [replies](const nim::IMMessage& message) { replies.Set(message); });
 
   SendText("e2e-managers-1", "第一题");
   const std::optional<nim::SendMessageArc> ack = acks.Wait();
@@ -105,11 +105,11 @@ TEST_F(ImManagersHubTest, TheTeacherAndAStudentSeeEachOthersJoinLeaveAndVolumeIn
   Awaited<int> connected;
   Awaited<std::string> heard;
   vchat->SetSessionCallbacks(
-      [&connected](int code) { connected.Set(code); },
-      [&heard](const std::string& account, bool joined) {
+      [connected](int code) { connected.Set(code); },
+      [heard](const std::string& account, bool joined) {
         heard.Set((joined ? "joined " : "left ") + account);
       },
-      [&heard](int, const std::map<std::string, int>& statuses) {
+      [heard](int, const std::map<std::string, int>& statuses) {
         for (const auto& entry : statuses) {
           heard.Set("volume " + entry.first + " " + std::to_string(entry.second));
         }
@@ -117,11 +117,11 @@ TEST_F(ImManagersHubTest, TheTeacherAndAStudentSeeEachOthersJoinLeaveAndVolumeIn
   const std::string room = "e2e-room-1";
   Awaited<int> created;
   vchat->CreateRoom(room, "vexa-pc",
-                    [&created](int code, int64_t, const std::string&) { created.Set(code); });
+                    [created](int code, int64_t, const std::string&) { created.Set(code); });
   EXPECT_EQ(created.Wait(), 200);
   Awaited<int64_t> joined;
   ASSERT_TRUE(vchat->JoinRoom(2, room, "", false, "s-1",
-                              [&joined](int code, int64_t channel_id, const std::string&) {
+                              [joined](int code, int64_t channel_id, const std::string&) {
                                 joined.Set(code == 200 ? channel_id : -1);
                               }));
   ASSERT_TRUE(joined.Wait().has_value());
@@ -169,20 +169,20 @@ TEST_F(ImManagersHubTest, TheTeacherAndAStudentTalkInAChatRoom) {
   const int64_t room_id = 880001;
   Awaited<std::string> heard;
   ObserverRemover remove_enter =
-      rooms->RegEnterCb([&heard](int64_t, int, int code, const nim_chatroom::ChatRoomInfo& info,
+      rooms->RegEnterCb([heard](int64_t, int, int code, const nim_chatroom::ChatRoomInfo& info,
                                  const nim_chatroom::ChatRoomMemberInfo&) {
         heard.Set("enter " + std::to_string(code) + " " + info.creator_id_);
       });
   ObserverRemover remove_msg =
-      rooms->RegReceiveMsgCb([&heard](int64_t, const nim_chatroom::ChatRoomMessage& msg) {
+      rooms->RegReceiveMsgCb([heard](int64_t, const nim_chatroom::ChatRoomMessage& msg) {
         heard.Set("text " + msg.from_id_ + " " + msg.msg_attach_);
       });
   ObserverRemover remove_note = rooms->RegReceiveNotificationCb(
-      [&heard](int64_t, const nim_chatroom::ChatRoomNotification& note) {
+      [heard](int64_t, const nim_chatroom::ChatRoomNotification& note) {
         heard.Set("note " + std::to_string(note.id_) + " " + note.target_ids_.front());
       });
   Awaited<std::string> ticket;
-  rooms->RequestEnter(room_id, [&ticket](int code, const std::string& enter_data) {
+  rooms->RequestEnter(room_id, [ticket](int code, const std::string& enter_data) {
     ticket.Set(code == 200 ? enter_data : "");
   });
   ASSERT_TRUE(ticket.Wait().has_value());
@@ -202,7 +202,7 @@ TEST_F(ImManagersHubTest, TheTeacherAndAStudentTalkInAChatRoom) {
            frame["msg"]["from_id"].asString() == kTeacher;
   }));
   Awaited<int> kicked;
-  rooms->KickMember(room_id, kStudent, "", [&kicked](int64_t, int code) { kicked.Set(code); });
+  rooms->KickMember(room_id, kStudent, "", [kicked](int64_t, int code) { kicked.Set(code); });
   EXPECT_EQ(kicked.Wait(), 200);
   ASSERT_TRUE(heard.WaitCount(5, kTestDeadline));
   EXPECT_EQ(heard.Values(),

@@ -36,8 +36,7 @@ std::string Text(const Json::Value& value) {
 }
 
 void Record(int code, const char* json, const void* user_data) {
-  auto* results = static_cast<Awaited<Result>*>(const_cast<void*>(user_data));
-  results->Set(Result(code, Parse(json)));
+  Awaited<Result>::SetAt(user_data, Result(code, Parse(json)));
 }
 
 std::string HubToken(const std::string& account) { return Control().HubToken(account); }
@@ -52,13 +51,13 @@ protected:
     config["hub_address"] = HubAddress();
     config["ca_file"] = Service().caFile();
     ASSERT_TRUE(nim_client_init("app-key", "Vexalore", "", Text(config).c_str()));
-    nim_talk_reg_receive_cb("", &Record, &received_);
-    nim_client_reg_kickout_cb("", &Record, &kicked_);
+    nim_talk_reg_receive_cb("", &Record, received_.UserData());
+    nim_client_reg_kickout_cb("", &Record, kicked_.UserData());
     Json::Value params;
     params["app_key"] = "app-key";
     params["account"] = kTeacher;
     params["token"] = HubToken(kTeacher);
-    nim_client_login(Text(params).c_str(), "", &Record, &login_);
+    nim_client_login(Text(params).c_str(), "", &Record, login_.UserData());
     ASSERT_TRUE(login_.WaitCount(3, kTestDeadline));
     Result done = login_.Values()[2];
     ASSERT_EQ(done.first, 200) << Text(done.second);
@@ -68,14 +67,14 @@ protected:
   void TearDown() override { nim_client_cleanup(""); }
 
   void SendText(const std::string& client_msg_id, const std::string& text,
-                Awaited<Result>* answer) {
+                const Awaited<Result>& answer) {
     Json::Value params;
     params["msg"]["to_accid"] = kStudent;
     params["msg"]["to_type"] = 0;
     params["msg"]["client_msg_id"] = client_msg_id;
     params["msg"]["msg_type"] = 0;
     params["msg"]["msg_body"] = text;
-    nim_talk_send_msg(Text(params).c_str(), "", &Record, answer, nullptr, nullptr);
+    nim_talk_send_msg(Text(params).c_str(), "", &Record, answer.UserData(), nullptr, nullptr);
   }
 
   // A picture of its own on the disk; its bytes go to bytes.
@@ -113,7 +112,7 @@ Json::Value FetchedBy(const std::string& student, const std::string& client_msg_
 
 TEST_F(NimSdkHubTest, ATextToASimulatedStudentIsAnsweredExactlyOnce) {
   Awaited<Result> sent;
-  SendText("e2e-1", "第一题", &sent);
+  SendText("e2e-1", "第一题", sent);
   std::optional<Result> ack = sent.Wait();
   ASSERT_TRUE(ack.has_value());
   EXPECT_EQ(ack->first, 200);
@@ -123,7 +122,7 @@ TEST_F(NimSdkHubTest, ATextToASimulatedStudentIsAnsweredExactlyOnce) {
   // The second reply is a fence: the student answers in order, so a repeated
   // first reply would have come before it.
   Awaited<Result> fence;
-  SendText("e2e-2", "第二题", &fence);
+  SendText("e2e-2", "第二题", fence);
   ASSERT_TRUE(received_.WaitCount(2, kTestDeadline));
   std::vector<Result> replies = received_.Values();
   ASSERT_EQ(replies.size(), 2u);
@@ -148,7 +147,7 @@ TEST_F(NimSdkHubTest, APictureIsUploadedWithProgressAndTheStudentFetchesItByItsU
   msg["local_res_path"] = path;
   Awaited<Result> sent;
   Awaited<Result> progress;
-  nim_talk_send_msg(Text(params).c_str(), "", &Record, &sent, &Record, &progress);
+  nim_talk_send_msg(Text(params).c_str(), "", &Record, sent.UserData(), &Record, progress.UserData());
   std::optional<Result> ack = sent.Wait();
   ASSERT_TRUE(ack.has_value());
   ASSERT_EQ(ack->first, 200) << Text(ack->second);
@@ -173,7 +172,7 @@ TEST_F(NimSdkHubTest, AnUploadGivesTheFilesAddressAndAMissingFileFailsItsSend) {
   const std::string path = WritePicture(&bytes);
   Awaited<Result> uploaded;
   Awaited<Result> progress;
-  nim_nos_upload_ex(path.c_str(), "", &Record, &uploaded, &Record, &progress);
+  nim_nos_upload_ex(path.c_str(), "", &Record, uploaded.UserData(), &Record, progress.UserData());
   std::optional<Result> result = uploaded.Wait();
   ASSERT_TRUE(result.has_value());
   ASSERT_EQ(result->first, 200) << Text(result->second);
@@ -190,14 +189,14 @@ TEST_F(NimSdkHubTest, AnUploadGivesTheFilesAddressAndAMissingFileFailsItsSend) {
   params["msg"]["msg_attach"] = R"({"name": "notes.pdf"})";
   params["msg"]["local_res_path"] = dir_.filePath("gone.pdf").toStdString();
   Awaited<Result> sent;
-  nim_talk_send_msg(Text(params).c_str(), "", &Record, &sent, nullptr, nullptr);
+  nim_talk_send_msg(Text(params).c_str(), "", &Record, sent.UserData(), nullptr, nullptr);
   std::optional<Result> ack = sent.Wait();
   ASSERT_TRUE(ack.has_value());
   EXPECT_EQ(ack->first, 404);
   EXPECT_EQ(ack->second["client_msg_id"].asString(), "e2e-missing");
   // A text sent after it arrives; the failed file never did.
   Awaited<Result> fence;
-  SendText("e2e-after", "还在吗", &fence);
+  SendText("e2e-after", "还在吗", fence);
   ASSERT_TRUE(fence.Wait().has_value());
   ASSERT_TRUE(received_.WaitCount(1, kTestDeadline));
   EXPECT_TRUE(FetchedBy(kStudent, "e2e-missing").isNull());
@@ -209,7 +208,7 @@ TEST_F(NimSdkHubTest, ASecondLoginOfTheSameClientTypeKicksTheSdkOut) {
   options.ca_file = Service().caFile();
   Awaited<std::string> frames;
   std::unique_ptr<hub::HubLink> other = hub::HubLink::Open(
-      options, [&frames](const std::string& frame) { frames.Set(frame); }, [](int) {});
+      options, [frames](const std::string& frame) { frames.Set(frame); }, [](int) {});
   Json::Value login;
   login["v"] = 1;
   login["type"] = "login";

@@ -30,7 +30,7 @@ TEST(ServerTimeTest, KnownTimeComesFromTheOffset) {
   manager.SetApiPath(kTimePath);
   EXPECT_EQ(manager.GetServerTime(ServerTimeManager::TimeCallback()), 0);
   Awaited<int64_t> received;
-  manager.SyncServerTime(false, [&](int64_t t) { received.Set(t); });
+  manager.SyncServerTime(false, [received](int64_t t) { received.Set(t); });
   int64_t first = received.Wait().value_or(0);
   EXPECT_NEAR(first, Now(), 5);
 
@@ -38,7 +38,7 @@ TEST(ServerTimeTest, KnownTimeComesFromTheOffset) {
   bool called = false;
   EXPECT_NEAR(manager.GetServerTime([&](int64_t) { called = true; }), Now(), 5);
   Awaited<int64_t> sync;
-  manager.SyncServerTime(false, [&](int64_t t) { sync.Set(t); });
+  manager.SyncServerTime(false, [sync](int64_t t) { sync.Set(t); });
   EXPECT_NEAR(sync.Wait(std::chrono::milliseconds(0)).value_or(0), Now(), 5);
   EXPECT_FALSE(called);
 }
@@ -51,11 +51,11 @@ TEST(ServerTimeTest, FailedFirstRequestGivesZeroThenFailedRefreshKeepsOffset) {
 
   ASSERT_TRUE(Control().Misbehave("/api/v3/common/ts", "nonjson"));
   Awaited<int64_t> failed;
-  manager.SyncServerTime(false, [&](int64_t t) { failed.Set(t); });
+  manager.SyncServerTime(false, [failed](int64_t t) { failed.Set(t); });
   EXPECT_EQ(failed.Wait().value_or(-1), 0);
 
   Awaited<int64_t> known;
-  manager.SyncServerTime(true, [&](int64_t t) { known.Set(t); });
+  manager.SyncServerTime(true, [known](int64_t t) { known.Set(t); });
   int64_t server = known.Wait().value_or(0);
   EXPECT_NEAR(server, Now(), 5);
   int64_t offset = server - 1000000000;
@@ -63,7 +63,7 @@ TEST(ServerTimeTest, FailedFirstRequestGivesZeroThenFailedRefreshKeepsOffset) {
   localMs += 10000;
   ASSERT_TRUE(Control().Misbehave("/api/v3/common/ts", "html"));
   Awaited<int64_t> refreshed;
-  manager.SyncServerTime(true, [&](int64_t t) { refreshed.Set(t); });
+  manager.SyncServerTime(true, [refreshed](int64_t t) { refreshed.Set(t); });
   EXPECT_EQ(refreshed.Wait().value_or(0), 1000000010 + offset);
 }
 
@@ -83,7 +83,7 @@ TEST(GlobalConfigTest, ItemListsAndCountryGroups) {
   static GlobalConfig config;
   config.SetItemTypePath("/item/type/");
   Awaited<std::vector<Grade>> grades;
-  config.RequestItemList(1, [&](int code, std::u16string, std::vector<Grade> list) {
+  config.RequestItemList(1, [grades](int code, std::u16string, std::vector<Grade> list) {
     EXPECT_EQ(code, 0);
     grades.Set(list);
   });
@@ -94,7 +94,7 @@ TEST(GlobalConfigTest, ItemListsAndCountryGroups) {
   EXPECT_TRUE(WaitUntil([&]() { return config.GetItemList(1).size() == 9u; }));
 
   Awaited<std::vector<Grade>> subjects;
-  config.RequestItemList(3, [&](int, std::u16string, std::vector<Grade> l) { subjects.Set(l); });
+  config.RequestItemList(3, [subjects](int, std::u16string, std::vector<Grade> l) { subjects.Set(l); });
   auto numbered = subjects.Wait().value_or(std::vector<Grade>());
   ASSERT_EQ(numbered.size(), 4u);
   EXPECT_EQ(numbered[0].id, "101");
@@ -129,13 +129,13 @@ TEST(ServerConfigTest, CaptchaFlagAndErrorBook) {
   config.SetApiPath("/config/vexa-client-common/online/application");
   Awaited<int> flag;
   Awaited<Json::Value> book;
-  config.ApiGetServerConfig([&](const Json::Value& v) { book.Set(v); },
-                            [&](int code, std::u16string, int f) { flag.Set(code == 0 ? f : -2); });
+  config.ApiGetServerConfig([book](const Json::Value& v) { book.Set(v); },
+                            [flag](int code, std::u16string, int f) { flag.Set(code == 0 ? f : -2); });
   EXPECT_EQ(flag.Wait().value_or(-3), 1);
   EXPECT_TRUE(book.Wait().value_or(Json::Value())["enabled"].asBool());
 
   Awaited<int> cached;
-  config.GetCaptchaEnabled([&](int, std::u16string, int f) { cached.Set(f); });
+  config.GetCaptchaEnabled([cached](int, std::u16string, int f) { cached.Set(f); });
   EXPECT_EQ(cached.Wait(std::chrono::milliseconds(0)).value_or(-3), 1);
 
   ASSERT_TRUE(Control().Misbehave("/config/", "status", 1, [] {
@@ -147,7 +147,7 @@ TEST(ServerConfigTest, CaptchaFlagAndErrorBook) {
   }()));
   Awaited<int> turnedOff;
   config.ApiGetServerConfig(ServerConfig::DataCallback(),
-                            [&](int, std::u16string, int f) { turnedOff.Set(f); });
+                            [turnedOff](int, std::u16string, int f) { turnedOff.Set(f); });
   EXPECT_EQ(turnedOff.Wait().value_or(-3), 0);
 }
 
@@ -191,7 +191,7 @@ TEST(EndpointDetectionTest, LoopbackServiceIsFastAndReported) {
   target.alternates = {{"api_dcdn", Service().origin()}};
   target.path = "/health";
   // The default is unreachable on port 443, so it probes fast and stays chosen.
-  manager.SetTarget(target, [&](const std::string& r) { report.Set(r); });
+  manager.SetTarget(target, [report](const std::string& r) { report.Set(r); });
   ApiDetectionManager::SetReportPending();
   manager.RunDetection();
   auto text = report.Wait(std::chrono::milliseconds(0));
@@ -204,7 +204,7 @@ TEST(EndpointDetectionTest, LoopbackServiceIsFastAndReported) {
 
 TEST(EndpointDetectionTest, StartRunsTheFirstCycleOnThreadSeven) {
   Awaited<std::thread::id> detectionThread;
-  PostTask(kThreadApiPing, [&]() { detectionThread.Set(std::this_thread::get_id()); });
+  PostTask(kThreadApiPing, [detectionThread]() { detectionThread.Set(std::this_thread::get_id()); });
   ApiDetectionManager manager;
   ApiDetectionConfig target;
   target.host = AppConfig::GetApiHost();
@@ -212,7 +212,7 @@ TEST(EndpointDetectionTest, StartRunsTheFirstCycleOnThreadSeven) {
   target.path = "/health";
   Awaited<std::thread::id> reportThread;
   ApiDetectionManager::SetReportPending();
-  manager.Start(target, [&](const std::string&) { reportThread.Set(std::this_thread::get_id()); });
+  manager.Start(target, [reportThread](const std::string&) { reportThread.Set(std::this_thread::get_id()); });
   auto reported = reportThread.Wait();
   manager.Stop();
   ASSERT_TRUE(reported.has_value());

@@ -217,7 +217,7 @@ protected:
     Awaited<int> sent;
     VerifyCode::GetInstance()->GetVerifyCode(
         CApiLogin::kVerifyCodePath, mobile, "1",
-        [&sent](int code, const std::u16string&, const std::string&) { sent.Set(code); });
+        [sent](int code, const std::u16string&, const std::string&) { sent.Set(code); });
     return sent.Wait().value_or(-1) == 0;
   }
 
@@ -351,7 +351,7 @@ TEST_F(SignInTest, SmsSignInNeedsTheCodeSentAfterTheCaptcha) {
   Awaited<int> sent;
   VerifyCode::GetInstance()->GetVerifyCode(
       CApiLogin::kVerifyCodePath, kSecondMobile, "1",
-      [&sent](int code, const std::u16string&, const std::string& type) {
+      [sent](int code, const std::u16string&, const std::string& type) {
         sent.Set(type == "1" ? code : -100);
       });
   ASSERT_EQ(sent.Wait().value_or(-1), 0);
@@ -383,7 +383,7 @@ TEST_F(SignInTest, PasswordResetThroughTheCodeHostOpensTheNewPassword) {
   Awaited<int> sent;
   VerifyCode::GetInstance()->GetVerifyCode(
       CApiLogin::kVerifyCodePath, kTeacherMobile, "2",
-      [&sent](int code, const std::u16string&, const std::string&) { sent.Set(code); });
+      [sent](int code, const std::u16string&, const std::string&) { sent.Set(code); });
   ASSERT_EQ(sent.Wait().value_or(-1), 0);
   Outcome reset;
   CApiLogin::ApiResetPassword(CApiLogin::kResetPasswordPath, kTeacherMobile, "new-secret",
@@ -408,7 +408,7 @@ TEST_F(SignInTest, CaptchaValueWithALineBreakIsNeverSent) {
   Awaited<int> sent;
   VerifyCode::GetInstance()->GetVerifyCode(
       CApiLogin::kVerifyCodePath, kSecondMobile, "2",
-      [&sent](int code, const std::u16string&, const std::string&) { sent.Set(code); });
+      [sent](int code, const std::u16string&, const std::string&) { sent.Set(code); });
   EXPECT_EQ(sent.Wait().value_or(0), -1);
   EXPECT_EQ(ControlJson("/_control/login/state")["code_requests"].size(), 0u);
 }

@@ -133,15 +133,15 @@ TEST_F(SyncAndMultipartTest, FileUploadSendsExactMultipartAndAnswersOnThreadThre
   Awaited<double> progress;
   ApiCaller().AsyncUploadFiles(
       Service().origin() + "/upload/files", UTF8ToUTF16(path), u"\u8bfe\u4ef6.pptx",
-      [&](const ApiResult& result) {
+      [done](const ApiResult& result) {
         done.Set({result, std::this_thread::get_id()});
       },
-      [&](double percent) { progress.Set(percent); });
+      [progress](double percent) { progress.Set(percent); });
   const auto outcome = done.Wait();
   ASSERT_TRUE(outcome.has_value());
   EXPECT_TRUE(outcome->first.IsSuccess());
   Awaited<std::thread::id> uiThread;
-  PostTask(kThreadUiHelper, [&]() { uiThread.Set(std::this_thread::get_id()); });
+  PostTask(kThreadUiHelper, [uiThread]() { uiThread.Set(std::this_thread::get_id()); });
   EXPECT_EQ(outcome->second, *uiThread.Wait());
 
   const Json::Value upload = Uploads(1)[0];
@@ -167,7 +167,7 @@ TEST_F(SyncAndMultipartTest, FileNameThatCouldBreakItsHeaderLineIsNeverSent) {
     Awaited<std::pair<ApiResult, std::thread::id>> done;
     ApiCaller().AsyncUploadFiles(
         Service().origin() + "/upload/files", UTF8ToUTF16(path), name,
-        [&](const ApiResult& result) {
+        [done](const ApiResult& result) {
           done.Set({result, std::this_thread::get_id()});
         },
         nullptr);
@@ -176,7 +176,7 @@ TEST_F(SyncAndMultipartTest, FileNameThatCouldBreakItsHeaderLineIsNeverSent) {
     EXPECT_EQ(outcome->first.code, -1);
     EXPECT_EQ(outcome->first.msg, kConnectFailed);
     Awaited<std::thread::id> uiThread;
-    PostTask(kThreadUiHelper, [&]() { uiThread.Set(std::this_thread::get_id()); });
+    PostTask(kThreadUiHelper, [uiThread]() { uiThread.Set(std::this_thread::get_id()); });
     EXPECT_EQ(outcome->second, *uiThread.Wait());
   }
   EXPECT_EQ(Control().ServedUnder("/upload/files"), served);
@@ -186,7 +186,7 @@ TEST_F(SyncAndMultipartTest, MissingFileSendsOnlyTheClosingDelimiter) {
   Awaited<ApiResult> done;
   ApiCaller().AsyncUploadFiles(
       Service().origin() + "/upload/files", UTF8ToUTF16(folder_ + "/absent.pptx"), u"absent.pptx",
-      [&](const ApiResult& result) { done.Set(result); }, nullptr);
+      [done](const ApiResult& result) { done.Set(result); }, nullptr);
   ASSERT_TRUE(done.Wait().has_value());
   EXPECT_EQ(Body(Uploads(1)[0]), "--BOUNDARYfareoigj9032490aggsrths--\r\n");
 }
@@ -199,10 +199,10 @@ TEST_F(SyncAndMultipartTest, UploadReplyThatIsNotJsonOrNoReplyAtAll) {
   Awaited<ApiResult> gone;
   ApiCaller().AsyncUploadFiles(
       Service().origin() + "/upload/files", u"", u"x",
-      [&](const ApiResult& result) { notJson.Set(result); }, nullptr);
+      [notJson](const ApiResult& result) { notJson.Set(result); }, nullptr);
   ApiCaller().AsyncUploadFiles(
       Service().origin() + "/upload/gone", u"", u"x",
-      [&](const ApiResult& result) { gone.Set(result); }, nullptr);
+      [gone](const ApiResult& result) { gone.Set(result); }, nullptr);
   const auto first = notJson.Wait();
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(first->code, -1);
@@ -221,7 +221,7 @@ TEST_F(SyncAndMultipartTest, UploadReplyNestedPastTheJsonLimitIsUnreadable) {
   Awaited<ApiResult> done;
   ApiCaller().AsyncUploadFiles(
       Service().origin() + "/upload/files", u"", u"x",
-      [&](const ApiResult& result) { done.Set(result); }, nullptr);
+      [done](const ApiResult& result) { done.Set(result); }, nullptr);
   const auto outcome = done.Wait();
   ASSERT_TRUE(outcome.has_value());
   EXPECT_EQ(outcome->code, -1);

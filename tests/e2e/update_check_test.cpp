@@ -14,7 +14,7 @@ struct CheckAnswer {
 TEST(UpdateCheckRoadTest, ServiceOffersANewerVersionWithItsArchiveDigest) {
   ApiSettings::version = "4.1.4.0";
   Awaited<CheckAnswer> answer;
-  UpdateManager::GetInstance().CheckUpdate([&answer](bool newer, UpdateInfo info) {
+  UpdateManager::GetInstance().CheckUpdate([answer](bool newer, UpdateInfo info) {
     answer.Set(CheckAnswer{newer, info});
   });
   const std::optional<CheckAnswer> got = answer.Wait();

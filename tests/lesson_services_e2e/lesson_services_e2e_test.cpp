@@ -66,7 +66,7 @@ protected:
                       {"source", "1"},
                       {"countryId", "1"}};
     Awaited<ApiResult> reply;
-    SendApiRequest(request, [&reply](const ApiResult& result) { reply.Set(result); });
+    SendApiRequest(request, [reply](const ApiResult& result) { reply.Set(result); });
     const auto result = reply.Wait();
     if (!result || !result->IsSuccess()) {
       return false;
@@ -90,7 +90,7 @@ TEST_F(LessonServicesE2eTest, BoardPicturesUploadAreAnnouncedAndTheirPageCountPo
   manager.SetImId(kImId);
   Awaited<std::vector<UploadImage>> finished;
   manager.SetFinishCallback(
-      [&](const std::vector<UploadImage>& results) { finished.Set(results); });
+      [finished](const std::vector<UploadImage>& results) { finished.Set(results); });
   manager.AddTeachPictureTasks({Picture("a.png"), Picture("b.png"), Picture("c.png")}, 1);
   const auto results = finished.Wait();
   ASSERT_TRUE(results.has_value());
@@ -116,7 +116,7 @@ TEST_F(LessonServicesE2eTest, PhonePicturesAreFetchedAndAcknowledged) {
                        {"api_upload_success", "/weixin/sync-success/"}});
   manager.SetImId(kImId);
   Awaited<std::vector<std::string>> lists;
-  manager.SetPictureListCallback([&](std::vector<std::string> list) { lists.Set(list); });
+  manager.SetPictureListCallback([lists](std::vector<std::string> list) { lists.Set(list); });
   long status = 0;
   Control().Post("/_control/lesson_services/phone_pictures",
                  R"({"im_id": 7001, "urls": ["https://cdn.test/PC_rtsp_pic_page1_leaf1_s_1"]})",
