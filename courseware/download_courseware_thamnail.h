@@ -22,9 +22,9 @@ public:
   using PictureCallback = std::function<void(const std::u16string& local_path)>;
   // Fetches url into folder (ending with "/") as name; done gets the local
   // path, or "" on failure, on any thread. A file already there is reused.
-  using Fetch = std::function<void(const std::string& url, const std::string& folder,
-                                   const std::string& name,
-                                   std::function<void(const std::string&)> done)>;
+  using Fetch =
+      std::function<void(const std::string& url, const std::string& folder, const std::string& name,
+                         std::function<void(const std::string&)> done)>;
 
   // fetch empty: the file fetcher. cache_root empty: the per-user files folder.
   explicit DownloadCoursewareThamnail(Fetch fetch = Fetch(), std::u16string cache_root = {});

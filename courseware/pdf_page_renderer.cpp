@@ -40,8 +40,10 @@ bool PdfPageRenderer::RenderPages(const std::u16string& file, const std::u16stri
     return false;
   }
   // Failures reach the program log below; MuPDF's own lines would go to stderr.
-  fz_set_warning_callback(context_, [](void*, const char*) {}, nullptr);
-  fz_set_error_callback(context_, [](void*, const char*) {}, nullptr);
+  fz_set_warning_callback(
+      context_, [](void*, const char*) {}, nullptr);
+  fz_set_error_callback(
+      context_, [](void*, const char*) {}, nullptr);
   const std::string native_file = NativePath(file);
   // Numbers are appended, not formatted in: the folder may hold a "%".
   const std::string head = NativePath(folder) + prefix;

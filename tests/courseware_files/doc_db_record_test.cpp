@@ -52,7 +52,8 @@ TEST_F(DocDbRecordTest, WritesStyledJsonAsBase64OwnerOnly) {
 }
 
 TEST_F(DocDbRecordTest, ValuesReadBackThroughTheFile) {
-  const std::string entry = "{\n   \"file_path\" : \"C:\\\\a \\\"b\\\".pptx\",\n   \"process\" : 100\n}\n";
+  const std::string entry =
+      "{\n   \"file_path\" : \"C:\\\\a \\\"b\\\".pptx\",\n   \"process\" : 100\n}\n";
   {
     DocDbRecord store(WidePath());
     store.Set("ppt_12", entry);

@@ -21,7 +21,9 @@ namespace {
 class PdfPageRendererTest : public ::testing::Test {
 protected:
   std::u16string Folder() const { return UTF8ToUTF16(dir_.path().toStdString() + "/out%d/"); }
-  QString PagePath(int n) const { return dir_.path() + QString("/out%d/office_page_%1.png").arg(n); }
+  QString PagePath(int n) const {
+    return dir_.path() + QString("/out%d/office_page_%1.png").arg(n);
+  }
   void SetUp() override { ASSERT_TRUE(QDir(dir_.path()).mkpath("out%d")); }
 
   bool Render(const QString& pdf, int* count, std::vector<double>* values = nullptr,

@@ -65,9 +65,10 @@ QByteArray EncryptedTestPdf() {
   for (int offset : offsets) {
     body += QString("%1 00000 n \n").arg(offset, 10, 10, QChar('0')).toLatin1();
   }
-  body += "trailer\n<< /Size 5 /Root 1 0 R /Encrypt 4 0 R "
-          "/ID [<00112233445566778899aabbccddeeff> <00112233445566778899aabbccddeeff>] >>\n"
-          "startxref\n" +
-          QByteArray::number(xref) + "\n%%EOF\n";
+  body +=
+      "trailer\n<< /Size 5 /Root 1 0 R /Encrypt 4 0 R "
+      "/ID [<00112233445566778899aabbccddeeff> <00112233445566778899aabbccddeeff>] >>\n"
+      "startxref\n" +
+      QByteArray::number(xref) + "\n%%EOF\n";
   return body;
 }
