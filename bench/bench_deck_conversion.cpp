@@ -1,6 +1,6 @@
 // Times a 40-page PDF of its own turned into upload pictures (JPEG at quality
 // 60, one pixel per point) by the deck converter's own steps: its MuPDF page
-// renderer, then its re-encoding of each page. The reference is a plain loop
+// renderer, then the upload file of each page. The reference is a plain loop
 // over MuPDF's C API that hands each page's pixels to QImage and saves the JPEG.
 // Every picture of both is checked: its size and the page's own mark.
 #include <mupdf/fitz.h>
@@ -37,7 +37,7 @@ bool Converter(const QString& pdf, const QString& folder) {
   }
   for (int n = 1; n <= count; ++n) {
     const std::u16string page = out + u"office_page_" + QString::number(n).toStdU16String();
-    if (!ResaveAsJpeg(page + u".png", page + u".jpeg")) {
+    if (!MakeUploadFile(page + u".jpg", page + u".jpeg")) {
       return false;
     }
   }

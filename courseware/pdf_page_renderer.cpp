@@ -11,8 +11,9 @@ namespace {
 
 constexpr size_t kStoreBytes = 256u << 20;
 constexpr int kAntiAliasLevel = 8;
-// PNG "quality" 100 is no compression: the page is re-encoded right after.
-constexpr int kPngQuality = 100;
+// Pages are written in their upload form at once: a second encoding would
+// cost more than the rendering.
+constexpr int kJpegQuality = 60;
 
 }  // namespace
 
@@ -75,7 +76,7 @@ bool PdfPageRenderer::RenderPages(const std::u16string& file, const std::u16stri
     if (cancel.load()) {
       break;
     }
-    if (!RenderPage(number, head + std::to_string(number) + ".png")) {
+    if (!RenderPage(number, head + std::to_string(number) + ".jpg")) {
       return false;
     }
     value += step;
@@ -105,7 +106,7 @@ bool PdfPageRenderer::RenderPage(int number, const std::string& path) {
     const QImage image(fz_pixmap_samples(context_, pixmap), fz_pixmap_width(context_, pixmap),
                        fz_pixmap_height(context_, pixmap), fz_pixmap_stride(context_, pixmap),
                        QImage::Format_RGB888);
-    ok = image.save(QString::fromLocal8Bit(path.c_str()), "PNG", kPngQuality);
+    ok = image.save(QString::fromLocal8Bit(path.c_str()), "JPEG", kJpegQuality);
   }
   fz_drop_pixmap(context_, pixmap);
   fz_drop_page(context_, page);

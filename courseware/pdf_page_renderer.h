@@ -9,7 +9,8 @@ struct fz_document;
 struct fz_stream;
 
 // Renders every page of a PDF file at one pixel per point (72 dpi, RGB on
-// white) into "<prefix><n>.png" of a folder, n from 1, through MuPDF.
+// white) into "<prefix><n>.jpg" of a folder (JPEG at quality 60, the form
+// pages are uploaded in), n from 1, through MuPDF.
 class PdfPageRenderer {
 public:
   using Progress = std::function<void(double)>;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <QDebug>
+#include <QFile>
 #include <QImage>
 #include <QStandardPaths>
 
@@ -42,6 +43,17 @@ bool ResaveAsJpeg(const std::u16string& source, const std::u16string& target) {
   QImage image;
   return image.load(QString::fromStdU16String(source)) &&
          image.save(QString::fromStdU16String(target), nullptr, kJpegQuality);
+}
+
+bool MakeUploadFile(const std::u16string& page, const std::u16string& upload) {
+  // The renderer's pages are already in their upload form.
+  const bool rendered = page.size() > 4 && page.compare(page.size() - 4, 4, u".jpg") == 0;
+  if (!rendered) {
+    return ResaveAsJpeg(page, upload);
+  }
+  const QString target = QString::fromStdU16String(upload);
+  QFile::remove(target);
+  return QFile::copy(QString::fromStdU16String(page), target);
 }
 
 TransformPPT::TransformPPT(TransformPPTPorts ports)
@@ -170,7 +182,7 @@ void TransformPPT::Convert(const std::u16string& deck, const std::u16string& fol
   }
   pageFiles.clear();
   for (int n = 1; n <= count; ++n) {
-    pageFiles.push_back(folder + kPagePrefix + UTF8ToUTF16(std::to_string(n)) + u".png");
+    pageFiles.push_back(folder + kPagePrefix + UTF8ToUTF16(std::to_string(n)) + u".jpg");
   }
   if (PreparePageImages()) {
     StartUploads();
@@ -210,7 +222,7 @@ bool TransformPPT::PreparePageImages() {
       const std::u16string upload =
           folder + UTF8ToUTF16(UploadFileName(installationId, i,
                                               static_cast<long long>(GetCurrentTimeMs())));
-      if (ResaveAsJpeg(page, upload)) {
+      if (MakeUploadFile(page, upload)) {
         std::lock_guard<std::recursive_mutex> guard(lock);
         pendingUploads.push_back({upload, i});
       }

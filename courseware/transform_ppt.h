@@ -104,3 +104,5 @@ private:
 
 // Re-encodes an image as JPEG at quality 60 (the target's suffix names the format).
 bool ResaveAsJpeg(const std::u16string& source, const std::u16string& target);
+// The upload file of a page: a rendered page (".jpg") as it is, others re-encoded.
+bool MakeUploadFile(const std::u16string& page, const std::u16string& upload);

@@ -22,7 +22,7 @@ class PdfPageRendererTest : public ::testing::Test {
 protected:
   std::u16string Folder() const { return UTF8ToUTF16(dir_.path().toStdString() + "/out%d/"); }
   QString PagePath(int n) const {
-    return dir_.path() + QString("/out%d/office_page_%1.png").arg(n);
+    return dir_.path() + QString("/out%d/office_page_%1.jpg").arg(n);
   }
   void SetUp() override { ASSERT_TRUE(QDir(dir_.path()).mkpath("out%d")); }
 
@@ -68,7 +68,7 @@ TEST_F(PdfPageRendererTest, RendersEveryPageAtOnePixelPerPoint) {
     EXPECT_NEAR(page.width(), 595, 1);
     EXPECT_NEAR(page.height(), 842, 1);
     // White paper, and the page's own mark in its colour.
-    EXPECT_EQ(page.pixel(3, 3), qRgb(255, 255, 255));
+    EXPECT_GT(qGray(page.pixel(3, 3)), 250);
     EXPECT_EQ(TestPdfPageNumber(page), n);
   }
   EXPECT_FALSE(QFile::exists(PagePath(4)));

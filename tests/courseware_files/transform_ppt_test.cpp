@@ -241,7 +241,7 @@ TEST_F(TransformPPTTest, DecksGoThroughTheExporter) {
   ASSERT_TRUE(WaitForResult());
   ExpectThreePagesInOrder();
   EXPECT_EQ(exported_, std::vector<std::string>{deck.toStdString()});
-  EXPECT_TRUE(QFile::exists(QString::fromStdU16String(out_) + "office_page_3.png"));
+  EXPECT_TRUE(QFile::exists(QString::fromStdU16String(out_) + "office_page_3.jpg"));
 }
 
 TEST_F(TransformPPTTest, FailuresEndTheRunWithTheirMessage) {
