@@ -3,6 +3,8 @@
 #include <cmath>
 #include <thread>
 
+#include <unistd.h>
+
 #include <QDebug>
 #include <QFile>
 #include <QImage>
@@ -12,6 +14,7 @@
 #include "courseware/ui/ppt_upload_progress_window.h"
 #include "foundation/file_util.h"
 #include "foundation/log_line.h"
+#include "foundation/path_util.h"
 #include "foundation/string_util.h"
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
@@ -46,14 +49,17 @@ bool ResaveAsJpeg(const std::u16string& source, const std::u16string& target) {
 }
 
 bool MakeUploadFile(const std::u16string& page, const std::u16string& upload) {
-  // The renderer's pages are already in their upload form.
+  // The renderer's pages are already in their upload form; a second name for
+  // the same file is all an upload needs.
   const bool rendered = page.size() > 4 && page.compare(page.size() - 4, 4, u".jpg") == 0;
   if (!rendered) {
     return ResaveAsJpeg(page, upload);
   }
-  const QString target = QString::fromStdU16String(upload);
-  QFile::remove(target);
-  return QFile::copy(QString::fromStdU16String(page), target);
+  DeleteFilePath(upload);
+  if (link(NativePath(page).c_str(), NativePath(upload).c_str()) == 0) {
+    return true;
+  }
+  return QFile::copy(QString::fromStdU16String(page), QString::fromStdU16String(upload));
 }
 
 TransformPPT::TransformPPT(TransformPPTPorts ports)
