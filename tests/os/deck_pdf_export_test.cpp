@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -74,6 +75,36 @@ TEST_F(DeckPdfExportTest, HungOrCancelledExportIsEnded) {
   EXPECT_EQ(exporter.Export(dir_.filePath("a.pptx"), Out(), cancel_, &pdf), 6);
   canceller.join();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+// LibreOffice itself, where installed: a deck it made from a one-page PDF
+// comes back as a PDF.
+TEST_F(DeckPdfExportTest, LibreOfficeExportsADeck) {
+  const QString office = QStandardPaths::findExecutable("soffice");
+  if (office.isEmpty()) {
+    GTEST_SKIP() << "LibreOffice is not installed";
+  }
+  QFile source(dir_.filePath("slides.pdf"));
+  ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+  source.write(
+      "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+      "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+      "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 720 540]>>endobj\n"
+      "trailer<</Root 1 0 R>>\n%%EOF\n");
+  source.close();
+  QProcess maker;
+  maker.start(office, {"-env:UserInstallation=file://" + dir_.path() + "/maker", "--headless",
+                       "--infilter=impress_pdf_import", "--convert-to", "pptx", "--outdir",
+                       dir_.path(), source.fileName()});
+  ASSERT_TRUE(maker.waitForFinished(120000));
+  ASSERT_TRUE(QFile::exists(dir_.filePath("slides.pptx")));
+  QDir().mkpath(Out());
+  QString pdf;
+  EXPECT_EQ(DeckPdfExport().Export(dir_.filePath("slides.pptx"), Out(), cancel_, &pdf), 0);
+  EXPECT_EQ(pdf, Out() + "slides.pdf");
+  QFile result(pdf);
+  ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(result.read(5) == "%PDF-");
 }
 
 }  // namespace
