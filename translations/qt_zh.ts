@@ -619,6 +619,50 @@
         <source>LARGE_EVALUATE_WINDOW_TITLE</source>
         <translation>评价学生</translation>
     </message>
+    <message>
+        <source>COMMON_CLOSE</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>PPT_FILE_FORMAT_PPTX_PPT</source>
+        <translation>课件格式不正确，请选择 ppt、pptx 或 pdf 文件</translation>
+    </message>
+    <message>
+        <source>PPT_TRANSFORM_FAIL_MSGBOX</source>
+        <translation>课件转化失败，请检查是否安装了 LibreOffice</translation>
+    </message>
+    <message>
+        <source>PPT_UPLOAD_PROGRESS_WINDOW_BTN_REUPLOD</source>
+        <translation>重传</translation>
+    </message>
+    <message>
+        <source>PPT_UPLOAD_PROGRESS_WINDOW_LABEL</source>
+        <translation>课件转化进度，该过程大约要1-5分钟</translation>
+    </message>
+    <message>
+        <source>PPT_UPLOAD_PROGRESS_WINDOW_LABEL_0</source>
+        <translation>正在重新上传课件，请稍候</translation>
+    </message>
+    <message>
+        <source>PPT_UPLOAD_PROGRESS_WINDOW_LABEL_1</source>
+        <translation>已取消上传，可重传或关闭</translation>
+    </message>
+    <message>
+        <source>PPT_UPLOAD_PROGRESS_WINDOW_WINDOW_TITLE</source>
+        <translation>课件上传</translation>
+    </message>
+    <message>
+        <source>TRANSFORM_PPT_FILE_DIALOG_NAME_FILTER</source>
+        <translation>课件 (*.ppt *.pptx *.pdf *.PPT *.PPTX *.PDF)</translation>
+    </message>
+    <message>
+        <source>TRANSFORM_PPT_FILE_DIALOG_WINDOW_TITLE</source>
+        <translation>选择课件</translation>
+    </message>
+    <message>
+        <source>TRANSFORM_PPT_SHOWMSGBOX</source>
+        <translation>打开新的课件将替换当前课件，是否继续？</translation>
+    </message>
 </context>
 <context>
     <name>SendingFormUI</name>
