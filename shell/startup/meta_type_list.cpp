@@ -147,6 +147,7 @@ const Entry kEntries[] = {
     {"BannerInfo&", &Value<BannerInfo>},
     {"nim::QueryMsglogResult", &Value<nim::QueryMsglogResult>},
     {"std::vector<__int64>", &Value<std::vector<int64_t>>},
+    {"std::vector<int64_t>", &Value<std::vector<int64_t>>},
     {"UploadImage", &Value<UploadImage>},
     {"std::vector<UploadImage>", &Value<std::vector<UploadImage>>},
     {"DownloadThamnailsInfo", &Value<DownloadThamnailsInfo>},
