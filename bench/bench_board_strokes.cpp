@@ -131,9 +131,9 @@ int Differing(const QImage& a, const QImage& b) {
 void Report(const char* what, std::vector<double> ours, std::vector<double> floor) {
   const Spread a = SpreadOf(ours);
   const Spread b = SpreadOf(floor);
-  std::printf(
-      "    %-10s page %9.2f ms  QPainter %9.2f ms  ratio %.3f (median; page min %.2f max %.2f)\n",
-      what, a.median, b.median, a.median / b.median, a.min, a.max);
+  // On a busy machine the ratio of the fastest runs is the steadier figure.
+  std::printf("    %-10s page %9.2f ms  QPainter %9.2f ms  ratio %.3f (median), %.3f (min)\n", what,
+              a.median, b.median, a.median / b.median, a.min / b.min);
 }
 
 void Run(int count, bool with_eraser, int repeats) {
@@ -200,9 +200,12 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int repeats = Option(argc, argv, "--repeats", 3);
+  const int only = Option(argc, argv, "--count", 0);
   for (bool with_eraser : {false, true}) {
     for (int count : {1000, 10000, 100000}) {
-      Run(count, with_eraser, repeats);
+      if (only == 0 || only == count) {
+        Run(count, with_eraser, repeats);
+      }
     }
   }
   return 0;

@@ -67,8 +67,9 @@ BoardParams PageParams() {
 void Report(const char* what, const std::vector<double>& ours, const std::vector<double>& floor) {
   const Spread a = SpreadOf(ours);
   const Spread b = SpreadOf(floor);
-  std::printf("  %-34s page %8.1f ms  direct %8.1f ms  ratio %.3f (page min %.1f max %.1f)\n", what,
-              a.median, b.median, a.median / b.median, a.min, a.max);
+  // On a busy machine the ratio of the fastest runs is the steadier figure.
+  std::printf("  %-34s page %8.1f ms  direct %8.1f ms  ratio %.3f (median), %.3f (min)\n", what,
+              a.median, b.median, a.median / b.median, a.min / b.min);
 }
 
 }  // namespace

@@ -227,6 +227,8 @@ TEST_F(DrawBoardTest, HiddenPageFreesItsStrokeImageAndKeepsItsStrokes) {
   page->SetActive(false);
   EXPECT_TRUE(Strokes(*page).isNull());
   page->ApplyStudentDrawOps(Line(0.1, 0.9, 0.2), true);  // arrives while hidden
+  page->ApplyStudentDrawOps({Op(5), Op(4)}, true);       // clean and undo: full renders
+  EXPECT_TRUE(Strokes(*page).isNull());
   page->SetActive(true);
   EXPECT_GT(InkIn(Strokes(*page), QRect(50, 149, 300, 3)), 290);
   EXPECT_GT(InkIn(Strokes(*page), QRect(50, 59, 300, 3)), 290);

@@ -49,12 +49,39 @@ QImage Halves(int width, int height) {
   return image;
 }
 
-// A PNG whose header declares width x height, with a tiny body.
+uint32_t Crc32(const QByteArray& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (char byte : bytes) {
+    crc ^= static_cast<uint8_t>(byte);
+    for (int k = 0; k < 8; ++k) {
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+  }
+  return ~crc;
+}
+
+QByteArray Chunk(const char* kind, const QByteArray& data) {
+  QByteArray chunk(4, '\0');
+  qToBigEndian(static_cast<quint32>(data.size()), chunk.data());
+  const QByteArray body = QByteArray(kind) + data;
+  QByteArray crc(4, '\0');
+  qToBigEndian(Crc32(body), crc.data());
+  return chunk + body + crc;
+}
+
+// A well-formed one-bit grey PNG of width x height, all black; the body is left out
+// when it would be too large to make.
 QByteArray PngDeclaring(quint32 width, quint32 height) {
-  QByteArray png = Encoded(Filled(1, 1, Qt::red), "PNG");
-  qToBigEndian(width, png.data() + 16);
-  qToBigEndian(height, png.data() + 20);
-  return png;
+  QByteArray header(13, '\0');
+  qToBigEndian(width, header.data());
+  qToBigEndian(height, header.data() + 4);
+  header[8] = 1;  // bit depth; colour type 0, grey
+  QByteArray rows;
+  if (static_cast<uint64_t>(width) * height <= 100'000'000) {
+    rows = QByteArray(static_cast<int>(height * (1 + (width + 7) / 8)), '\0');
+  }
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) +
+         Chunk("IDAT", qCompress(rows).mid(4)) + Chunk("IEND", QByteArray());
 }
 
 class PagePictureTest : public ::testing::Test {
@@ -119,7 +146,8 @@ TEST_F(PagePictureTest, LoadsByContentWhateverTheNameSays) {
       {"three", "\x89PN", false},
       {"broken.png", QByteArray("\x89PNG\r\n\x1a\nthis is not a picture at all", 36), false},
       {"huge", PngDeclaring(100000, 100000), false},
-      {"just_over", PngDeclaring(8193, 8193), false},
+      {"just_over", PngDeclaring(8193, 8193), false},  // Qt alone would decode it
+      {"small_grey", PngDeclaring(30, 20), true},
       {"empty", QByteArray(), false},
   };
   for (const Case& c : cases) {

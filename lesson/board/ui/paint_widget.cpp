@@ -82,10 +82,7 @@ void PaintWidget::SetActive(bool active) {
     stroke_image_ = QImage();
     return;
   }
-  if (stroke_image_.isNull() || stroke_image_.size() != page_size_ ||
-      geometry().size() != page_size_) {
-    MakeStrokeImage();
-  }
+  // The full render makes the stroke image afresh at the page size.
   setFixedSize(page_size_);
   RenderStrokes(true);
 }
@@ -122,7 +119,7 @@ void PaintWidget::SetPenImage(const std::string& name) {
 void PaintWidget::LoadCursorImage(const std::string& name, int erase_side) {
   const std::string& file = pen_images_[name];
   cursor_image_ = file.empty() ? QImage() : QImage(QString::fromStdString(file));
-  if (name == kEraseName) {
+  if (name == kEraseName && !cursor_image_.isNull()) {
     cursor_image_ =
         cursor_image_.scaled(erase_side, erase_side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
@@ -138,11 +135,8 @@ void PaintWidget::ResizeLayer(int width, int height) {
     return;
   }
   page_size_ = size;
-  MakeStrokeImage();
   setFixedSize(size);
-  if (active_) {
-    RenderStrokes(true);
-  }
+  RenderStrokes(true);
   if (Layer(LocalLayer()).mode == kEraserMode) {
     LoadCursorImage(kEraseName, static_cast<int>(height * kEraseCursorOfHeight));
   }
@@ -347,7 +341,8 @@ bool PaintWidget::Undo(LayerId layer) {
 
 void PaintWidget::RenderStrokes(bool full) {
   QPainter painter;
-  if (full) {
+  // A hidden page holds no stroke image; its strokes are drawn when it is shown.
+  if (full && active_) {
     MakeStrokeImage();
   }
   const bool drawing = !stroke_image_.isNull() && painter.begin(&stroke_image_);
