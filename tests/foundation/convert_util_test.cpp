@@ -78,6 +78,15 @@ TEST(ParseHexColorTest, Groups) {
   EXPECT_EQ(ParseHexColor("#12"), 0x120000);
 }
 
+TEST(ParseHexColorTest, OnlySixDigitsAreAColourText) {
+  for (const char* text : {"#ff0000", "0097db", "#ABCDEF"}) {
+    EXPECT_TRUE(IsHexColorText(text)) << text;
+  }
+  for (const char* text : {"", "#", "#12", "ff00000", "#zz96CA", "##ff000", " ff000"}) {
+    EXPECT_FALSE(IsHexColorText(text)) << text;
+  }
+}
+
 TEST(SplitNonEmptyTest, DropsEmptyPieces) {
   std::vector<std::string> pieces = {"stale"};
   SplitNonEmpty("--a----b--", "--", pieces);
