@@ -4,7 +4,7 @@
 
 // The page of every embedded browser: as Chromium's page, except that a
 // certificate error is overridden for a chain of the configured CA file.
-class CefWebEnginePage final : public QWebEnginePage {
+class CefWebEnginePage : public QWebEnginePage {
   Q_OBJECT
 
 public:

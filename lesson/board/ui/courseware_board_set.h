@@ -23,9 +23,11 @@ public:
 
   virtual int GetBoardCount() const { return pages_.Count(); }
   CoursewareBoardInfo GetBoardInfo(int index) const { return pages_.Get(index); }
-  CoursewareBoardInfo GetShownBoardInfo() const { return pages_.Get(pages_.shownIndex); }
-  CoursewareBoardInfo GetRemoteBoardInfo() const { return pages_.Get(pages_.remoteIndex); }
-  CoursewareBoardInfo GetLocalBoardInfo() const { return pages_.Get(pages_.localIndex); }
+  virtual CoursewareBoardInfo GetShownBoardInfo() const { return pages_.Get(pages_.shownIndex); }
+  virtual CoursewareBoardInfo GetRemoteBoardInfo() const {
+    return pages_.Get(pages_.remoteIndex);
+  }
+  virtual CoursewareBoardInfo GetLocalBoardInfo() const { return pages_.Get(pages_.localIndex); }
   int GetShownIndex() const { return pages_.shownIndex; }
   int GetRemoteIndex() const { return pages_.remoteIndex; }
   int GetLocalIndex() const { return pages_.localIndex; }
