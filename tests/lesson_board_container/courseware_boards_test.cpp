@@ -142,6 +142,35 @@ TEST_F(CoursewareBoardsTest, KindsWithoutCountsAnswerEmpty) {
   EXPECT_EQ(boards_->GetBoardCount(kBoardWhite, -1), 2);
 }
 
+// A slide the presentation moved to by itself gets the pen too.
+TEST_F(CoursewareBoardsTest, PenFollowsThePresentationsSlides) {
+  AddCourseware(3);
+  boards_->ShowBoard(kBoardPPTImages, 0, 0, true);
+  boards_->SetPen("#ff0000", "red");
+  boards_->EnterEraseMode();
+  boards_->LoadH5PPT(kDeck);
+  view_->Finish(true);
+  boards_->PlayH5PPT();
+  ASSERT_TRUE(boards_->IsH5PPTShown());
+  QMetaObject::invokeMethod(boards_->PPTBoards(), "onSlideChange", Q_ARG(int, 3));
+  EXPECT_EQ(boards_->GetShownPageIndex(), 2);
+  EXPECT_EQ(Layer(kBoardPPTImages, 2)->PenColor(PaintWidget::kTeacher), kRed);
+  EXPECT_EQ(Layer(kBoardPPTImages, 2)->LayerMode(PaintWidget::kTeacher),
+            PaintWidget::kEraserMode);
+  EXPECT_EQ(boards_->GetBoardCount(kBoardPPTImages, -1), 0);
+  EXPECT_EQ(boards_->GetBoardCount(kBoardPPTH5, -1), 0);
+  EXPECT_EQ(boards_->GetBoardInfo(kBoardPPTImages, 1, 0).board, nullptr);
+  EXPECT_EQ(boards_->GetPPTCoursewares().at(0).boards.size(), 3u);
+
+  // A white board stops the presentation and its audio.
+  AddWhite(1);
+  boards_->ShowBoard(kBoardWhite, 0, -1, true);
+  EXPECT_FALSE(boards_->IsH5PPTShown());
+  EXPECT_EQ(view_->scripts.back().toStdString(),
+            "document.getElementsByTagName(\"audio\")[0].pause()");
+  EXPECT_EQ(Layer(kBoardWhite, 0)->LayerMode(PaintWidget::kTeacher), PaintWidget::kEraserMode);
+}
+
 TEST_F(CoursewareBoardsTest, NewBoardsKeepTheirFilesInTheContainersFolders) {
   for (const std::u16string& folder :
        {boards_->WhiteFolder(), boards_->PictureFolder(), boards_->PPTFolder()}) {
@@ -158,6 +187,14 @@ TEST_F(CoursewareBoardsTest, NewBoardsKeepTheirFilesInTheContainersFolders) {
   picture.folder = u"/elsewhere/";
   boards_->AddBoard(picture);
   EXPECT_EQ(picture.folder, boards_->PictureFolder());
+  CoursewareBoardInfo courseware;
+  courseware.kind = kBoardPPTImages;
+  courseware.coursewareId = 0;
+  courseware.folder = u"/elsewhere/";
+  boards_->AddBoard(courseware);
+  const std::u16string held = boards_->GetPPTCoursewares().at(0).folder;
+  EXPECT_EQ(held.rfind(boards_->PPTFolder(), 0), 0u);
+  EXPECT_TRUE(FilePathExists(held, true));
 }
 
 TEST_F(CoursewareBoardsTest, ClearUndoAndRotateReachTheirSidesPage) {

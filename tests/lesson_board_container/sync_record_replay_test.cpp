@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board_fixture.h"
+#include "lesson/board/ui/ppt_board.h"
 #include "lesson/board/ui/sync_record_replay.h"
 
 namespace {
@@ -178,6 +179,66 @@ TEST_F(SyncRecordReplayTest, VideoBoardsAreWhitePagesWithTheirFirstFrame) {
   EXPECT_EQ(boards_->GetBoardCount(kBoardWhite, -1), 201);
 }
 
+std::string Addresses(int count) {
+  std::string list = "[";
+  for (int i = 0; i < count; ++i) {
+    list += (i == 0 ? "\"" : ",\"") + std::string("https://cdn.example.com/s.png\"");
+  }
+  return list + "]";
+}
+
+TEST_F(SyncRecordReplayTest, CoursewaresComeBackWithTheirPagesStepsAndPresentation) {
+  const std::string first = std::string(kDeck) + "?v=1";
+  CommonCommandInfoVec records;
+  records.push_back(Record(33, 0, 0, Addresses(3)));
+  records.push_back(Record(18, 1));
+  Stroke(&records, 22);
+  records.push_back(Record(15, 0, 0, first));
+  records.push_back(Record(36, 0));
+  Stroke(&records, 37);
+  records.push_back(Record(17, 2, 3));
+  records.push_back(Record(17, 0, 5000));
+  records.push_back(Record(17, 2, 3));
+  records.push_back(Record(16, 1));
+  records.push_back(Record(15, 0, 0, kDeck));
+  records.push_back(Record(44, 0, 0, Addresses(10000)));
+
+  EXPECT_TRUE(Replay(records));
+  ASSERT_EQ(boards_->GetPPTCoursewares().size(), 1u);
+  EXPECT_EQ(boards_->GetPPTCoursewares().at(0).boards.size(), 3u);
+  EXPECT_TRUE(boards_->GetPPTCoursewares().at(0).centreImage);
+  EXPECT_EQ(boards_->GetShownKind(), kBoardPPTImages);
+  EXPECT_EQ(boards_->GetLocalBoardInfo().index, 2);
+  auto* slide = qobject_cast<PPTBoard*>(boards_->GetLocalBoardInfo().board);
+  ASSERT_NE(slide, nullptr);
+  EXPECT_EQ(slide->GetAnimationStep(), 3);
+  EXPECT_EQ(qobject_cast<PPTBoard*>(boards_->PPTBoards()->GetPageInfo(0).board)
+                ->GetAnimationStep(),
+            0);
+  EXPECT_EQ(UnitsOf(kBoardPPTImages, 1), std::vector<int>{kTeacher});
+  EXPECT_EQ(UnitsOf(kBoardPPTImages, 0), std::vector<int>{kStudent});
+  // The last address, loaded once, after every board exists.
+  ASSERT_NE(view_, nullptr);
+  EXPECT_EQ(view_->loads, std::vector<QUrl>{QUrl(kDeck)});
+  EXPECT_EQ(boards_->GetLoadedH5PPTUrl(), kDeck);
+}
+
+TEST_F(SyncRecordReplayTest, CoursewareRecordsAddRemoveAndRestore) {
+  Replay({Record(44, 0, 0, "not a list"), Record(41, 0, 0)});
+  ASSERT_EQ(boards_->GetPPTCoursewares().size(), 1u);
+  EXPECT_TRUE(boards_->GetPPTCoursewares().at(0).boards.empty());
+  EXPECT_FALSE(boards_->GetPPTCoursewares().at(0).centreImage);
+  EXPECT_EQ(boards_->GetPPTCoursewares().at(0).kind, kBoardPPTH5);
+
+  Replay({Record(33, 0, 0, Addresses(2)), Record(42, 0), Record(40, 7, 0, Addresses(4)),
+          Record(41, 7, 3)});
+  ASSERT_EQ(boards_->GetPPTCoursewares().size(), 1u);
+  EXPECT_EQ(boards_->GetPPTCoursewares().at(7).boards.size(), 4u);
+  EXPECT_EQ(boards_->GetShownBoardInfo().coursewareId, 7);
+  EXPECT_EQ(boards_->GetShownPageIndex(), 3);
+  EXPECT_EQ(view_, nullptr);
+}
+
 TEST_F(SyncRecordReplayTest, PageAddressListsAreJsonArraysWithinTheBound) {
   std::vector<std::string> addresses;
   EXPECT_TRUE(SyncRecordReplay::ReadPageAddresses(R"(["a", 3, null, "b"])", &addresses));
@@ -186,12 +247,10 @@ TEST_F(SyncRecordReplayTest, PageAddressListsAreJsonArraysWithinTheBound) {
     EXPECT_TRUE(SyncRecordReplay::ReadPageAddresses(text, &addresses)) << text;
     EXPECT_TRUE(addresses.empty()) << text;
   }
-  std::string list = "[";
-  for (int i = 0; i < 10000; ++i) {
-    list += i == 0 ? "\"p\"" : ",\"p\"";
-  }
-  list += "]";
-  EXPECT_FALSE(SyncRecordReplay::ReadPageAddresses(list, &addresses));
+  EXPECT_TRUE(SyncRecordReplay::ReadPageAddresses(Addresses(200), &addresses));
+  EXPECT_EQ(addresses.size(), 200u);
+  EXPECT_FALSE(SyncRecordReplay::ReadPageAddresses(Addresses(201), &addresses));
+  EXPECT_FALSE(SyncRecordReplay::ReadPageAddresses(Addresses(10000), &addresses));
   EXPECT_TRUE(addresses.empty());
   std::string deep(100000, '[');
   EXPECT_TRUE(SyncRecordReplay::ReadPageAddresses(deep, &addresses));

@@ -23,7 +23,8 @@ enum PageOp { kUndoOp = 4, kClearOp = 5 };
 }  // namespace
 
 CoursewareBoards::CoursewareBoards(int viewMode, bool videoEnabled, std::u16string workFolder,
-                                   QWidget* parent)
+                                   QWidget* parent,
+                                   CoursewarePPTBoards::ViewFactory pptViewFactory)
     : BaseCourseware(parent),
       view_mode_(viewMode),
       video_enabled_(videoEnabled),
@@ -31,7 +32,7 @@ CoursewareBoards::CoursewareBoards(int viewMode, bool videoEnabled, std::u16stri
       pen_color_(kBlackPen),
       cursor_name_("black") {
   stack_ = new QStackedLayout(this);
-  ppt_ = new QWidget();
+  ppt_ = new CoursewarePPTBoards(view_mode_, nullptr, std::move(pptViewFactory));
   pictures_ = new CoursewarePictureBoards(view_mode_, nullptr);
   white_ = new CoursewareWhiteBoards(view_mode_, video_enabled_, work_folder_, nullptr);
   stack_->addWidget(white_);
@@ -40,6 +41,8 @@ CoursewareBoards::CoursewareBoards(int viewMode, bool videoEnabled, std::u16stri
   upload_badge_ = new QLabel(this);
   upload_badge_->setFixedSize(kBadgeWidth, kBadgeHeight);
   upload_badge_->hide();
+  connect(ppt_, &CoursewarePPTBoards::SignalPPTPageChanged, this,
+          &CoursewareBoards::SlotPPTPageChanged);
   connect(white_, &CoursewareWhiteBoards::SignalVideoTotalTime, this,
           &CoursewareBoards::SignalVideoTotalTime);
   MakeFolders();
@@ -67,6 +70,11 @@ void CoursewareBoards::AddBoard(CoursewareBoardInfo& info) {
       info.folder = picture_folder_;
       pictures_->AddBoard(info);
       break;
+    case kBoardPPTImages:
+    case kBoardPPTH5:
+      info.folder = ppt_folder_;
+      ppt_->AddCourseware(info);
+      break;
     default:
       break;
   }
@@ -83,10 +91,8 @@ void CoursewareBoards::UpdateBoard(CoursewareBoardInfo& info) {
 void CoursewareBoards::ShowBoard(int kind, int page, int coursewareId, bool local) {
   remote_kind_ = kind;
   if (!local && view_mode_ != kFollowView) {
-    if (kind == kBoardWhite) {
-      white_->SetRemoteIndex(page);
-    } else if (kind == kBoardPicture) {
-      pictures_->SetRemoteIndex(page);
+    if (CoursewareBoardSet* set = SetOf(kind)) {
+      set->SetRemoteIndex(page);
     }
     return;
   }
@@ -96,11 +102,13 @@ void CoursewareBoards::ShowBoard(int kind, int page, int coursewareId, bool loca
   white_->StopVideo();
   switch (kind) {
     case kBoardWhite:
+      ppt_->StopH5();
       stack_->setCurrentWidget(white_);
       white_->ShowBoard(page, local);
       ShowUploadBadge(false, 2);
       break;
     case kBoardPicture:
+      ppt_->StopH5();
       stack_->setCurrentWidget(pictures_);
       pictures_->ShowBoard(page, local);
       ShowUploadBadge(true, pictures_->GetShownBoardInfo().uploadSource);
@@ -108,12 +116,12 @@ void CoursewareBoards::ShowBoard(int kind, int page, int coursewareId, bool loca
     case kBoardPPTImages:
     case kBoardPPTH5:
       stack_->setCurrentWidget(ppt_);
+      ppt_->ShowBoard(page, local, coursewareId);
       ShowUploadBadge(false, 2);
       break;
     default:
       break;
   }
-  static_cast<void>(coursewareId);
   ReapplyPen();
 }
 
@@ -131,10 +139,12 @@ void CoursewareBoards::ResizeBoards(int width, int height) {
   setFixedSize(width, height);
   white_->ResizeBoards(width, height);
   pictures_->ResizeBoards(width, height);
+  ppt_->ResizeBoards(width, height);
 }
 
 void CoursewareBoards::ResetBoards() {
   white_->ResetBoards();
+  ppt_->ResetBoards();
   pictures_->ResetBoards();
   local_kind_ = kBoardWhite;
   remote_kind_ = kBoardWhite;
@@ -144,70 +154,64 @@ void CoursewareBoards::ResetBoards() {
   erase_on_ = false;
 }
 
-int CoursewareBoards::GetShownPageIndex() {
-  switch (ShownKind()) {
+CoursewareBoardSet* CoursewareBoards::SetOf(int kind) const {
+  switch (kind) {
     case kBoardWhite:
-      return white_->GetShownIndex();
+      return white_;
     case kBoardPicture:
-      return pictures_->GetShownIndex();
+      return pictures_;
+    case kBoardPPTImages:
+    case kBoardPPTH5:
+      return ppt_;
     default:
-      return 0;
+      return nullptr;
   }
+}
+
+int CoursewareBoards::GetShownPageIndex() {
+  CoursewareBoardSet* set = SetOf(ShownKind());
+  return set != nullptr ? set->GetShownIndex() : 0;
 }
 
 int CoursewareBoards::GetShownKind() { return ShownKind(); }
 
-CoursewareBoardInfo CoursewareBoards::ShownInfoOf(int kind) const {
-  switch (kind) {
-    case kBoardWhite:
-      return white_->GetShownBoardInfo();
-    case kBoardPicture:
-      return pictures_->GetShownBoardInfo();
-    default:
-      return CoursewareBoardInfo();
-  }
+CoursewareBoardInfo CoursewareBoards::GetShownBoardInfo() {
+  CoursewareBoardSet* set = SetOf(ShownKind());
+  return set != nullptr ? set->GetShownBoardInfo() : CoursewareBoardInfo();
 }
 
-CoursewareBoardInfo CoursewareBoards::RemoteInfoOf(int kind) const {
-  switch (kind) {
-    case kBoardWhite:
-      return white_->GetRemoteBoardInfo();
-    case kBoardPicture:
-      return pictures_->GetRemoteBoardInfo();
-    default:
-      return CoursewareBoardInfo();
-  }
+CoursewareBoardInfo CoursewareBoards::GetRemoteBoardInfo() {
+  CoursewareBoardSet* set = SetOf(remote_kind_);
+  return set != nullptr ? set->GetRemoteBoardInfo() : CoursewareBoardInfo();
 }
 
-CoursewareBoardInfo CoursewareBoards::LocalInfoOf(int kind) const {
-  switch (kind) {
-    case kBoardWhite:
-      return white_->GetLocalBoardInfo();
-    case kBoardPicture:
-      return pictures_->GetLocalBoardInfo();
-    default:
-      return CoursewareBoardInfo();
-  }
+CoursewareBoardInfo CoursewareBoards::GetLocalBoardInfo() {
+  CoursewareBoardSet* set = SetOf(local_kind_);
+  return set != nullptr ? set->GetLocalBoardInfo() : CoursewareBoardInfo();
 }
 
-CoursewareBoardInfo CoursewareBoards::GetShownBoardInfo() { return ShownInfoOf(ShownKind()); }
+DrawBoard* CoursewareBoards::LocalPage() const {
+  CoursewareBoardSet* set = SetOf(local_kind_);
+  return set != nullptr ? set->GetLocalBoardInfo().board : nullptr;
+}
 
-CoursewareBoardInfo CoursewareBoards::GetRemoteBoardInfo() { return RemoteInfoOf(remote_kind_); }
-
-CoursewareBoardInfo CoursewareBoards::GetLocalBoardInfo() { return LocalInfoOf(local_kind_); }
-
-DrawBoard* CoursewareBoards::LocalPage() const { return LocalInfoOf(local_kind_).board; }
-
-DrawBoard* CoursewareBoards::RemotePage() const { return RemoteInfoOf(remote_kind_).board; }
+DrawBoard* CoursewareBoards::RemotePage() const {
+  CoursewareBoardSet* set = SetOf(remote_kind_);
+  return set != nullptr ? set->GetRemoteBoardInfo().board : nullptr;
+}
 
 void CoursewareBoards::SetWorkFolder(std::u16string folder) {
   work_folder_ = std::move(folder);
   MakeFolders();
 }
 
-std::map<int, CoursewareBoardInfo> CoursewareBoards::GetPPTCoursewares() { return {}; }
+std::map<int, CoursewareBoardInfo> CoursewareBoards::GetPPTCoursewares() {
+  return ppt_->GetCoursewares();
+}
 
-std::map<int, CoursewareBoardInfo> CoursewareBoards::GetRememberedPPTCoursewares() { return {}; }
+std::map<int, CoursewareBoardInfo> CoursewareBoards::GetRememberedPPTCoursewares() {
+  return ppt_->GetRemembered();
+}
 
 CoursewareBoardInfo CoursewareBoards::GetBoardInfo(int kind, int index, int /*step*/) {
   if (kind == kBoardWhite) {
@@ -216,10 +220,11 @@ CoursewareBoardInfo CoursewareBoards::GetBoardInfo(int kind, int index, int /*st
   if (kind == kBoardPicture) {
     return pictures_->GetBoardInfo(index);
   }
+  // The PPT boards describe their pages only through the courseware descriptors.
   return CoursewareBoardInfo();
 }
 
-void CoursewareBoards::ForgetPPTCoursewares() {}
+void CoursewareBoards::ForgetPPTCoursewares() { ppt_->ForgetRemembered(); }
 
 void CoursewareBoards::SetPenColor(QColor color) {
   DrawBoard* page = LocalPage();
@@ -316,29 +321,33 @@ void CoursewareBoards::RotateLocalPage() {
   }
 }
 
-void CoursewareBoards::DeletePPTCourseware(int /*coursewareId*/) {}
+void CoursewareBoards::DeletePPTCourseware(int coursewareId) {
+  ppt_->DeleteCourseware(coursewareId);
+}
 
-void CoursewareBoards::LoadH5PPT(std::string /*url*/) {}
+void CoursewareBoards::LoadH5PPT(std::string url) { ppt_->LoadH5(url); }
 
-void CoursewareBoards::PlayH5PPT() {}
+void CoursewareBoards::PlayH5PPT() { ppt_->PlayH5(); }
 
-void CoursewareBoards::StopH5PPT() {}
+void CoursewareBoards::StopH5PPT() { ppt_->StopH5(); }
 
-void CoursewareBoards::H5PPTPrev() {}
+void CoursewareBoards::H5PPTPrev() { ppt_->H5Prev(); }
 
-void CoursewareBoards::H5PPTNext() {}
+void CoursewareBoards::H5PPTNext() { ppt_->H5Next(); }
 
-void CoursewareBoards::PlayH5Audio() {}
+void CoursewareBoards::PlayH5Audio() { ppt_->PlayAudio(); }
 
-void CoursewareBoards::PauseH5Audio() {}
+void CoursewareBoards::PauseH5Audio() { ppt_->PauseAudio(); }
 
-void CoursewareBoards::TurnPPTStep(int /*page*/, int /*step*/) {}
+void CoursewareBoards::TurnPPTStep(int page, int step) { ppt_->TurnStep(page, step); }
 
-bool CoursewareBoards::IsH5PPTShown() { return false; }
+bool CoursewareBoards::IsH5PPTShown() { return ppt_->IsH5Shown(); }
 
-std::string CoursewareBoards::GetH5PPTUrl(int /*coursewareId*/) { return std::string(); }
+std::string CoursewareBoards::GetH5PPTUrl(int coursewareId) {
+  return ppt_->GetH5Url(coursewareId == -1 ? ppt_->GetCurrentId() : coursewareId);
+}
 
-std::string CoursewareBoards::GetLoadedH5PPTUrl() { return std::string(); }
+std::string CoursewareBoards::GetLoadedH5PPTUrl() { return ppt_->GetLoadedH5Url(); }
 
 void CoursewareBoards::ReloadH5PPT(std::string url) { LoadH5PPT(std::move(url)); }
 
@@ -367,34 +376,37 @@ bool CoursewareBoards::ReplaySyncRecords(const CommonCommandInfoVec& records, bo
 void CoursewareBoards::SetDrawOpCallback(DrawOpCallback callback) {
   white_->SetDrawOpCallback(callback);
   pictures_->SetDrawOpCallback(callback);
+  ppt_->SetDrawOpCallback(callback);
 }
 
-void CoursewareBoards::SetH5PlayResultCallback(IntCallback /*callback*/) {}
+void CoursewareBoards::SetH5PlayResultCallback(IntCallback callback) {
+  ppt_->SetH5PlayResultCallback(std::move(callback));
+}
 
 void CoursewareBoards::SetPageImageCallback(PageImageCallback callback) {
   white_->SetPageImageCallback(callback);
   pictures_->SetPageImageCallback(callback);
+  ppt_->SetPageImageCallback(callback);
 }
 
 void CoursewareBoards::SetCommandCallback(BoardCommandCallback callback) {
   white_->SetCommandCallback(callback);
   pictures_->SetCommandCallback(callback);
+  ppt_->SetCommandCallback(callback);
   command_callback_ = std::move(callback);
 }
 
-void CoursewareBoards::SetH5SlideCallback(IntCallback /*callback*/) {}
+void CoursewareBoards::SetH5SlideCallback(IntCallback callback) {
+  ppt_->SetH5SlideCallback(std::move(callback));
+}
 
-void CoursewareBoards::SetH5ShowStateCallback(IntCallback /*callback*/) {}
+void CoursewareBoards::SetH5ShowStateCallback(IntCallback callback) {
+  ppt_->SetH5ShowStateCallback(std::move(callback));
+}
 
 void CoursewareBoards::SetVideoStateCallback(IntCallback callback) {
   white_->SetVideoStateCallback(std::move(callback));
 }
-
-void CoursewareBoards::SetPPTIndexes(int /*page*/, int /*coursewareId*/) {}
-
-void CoursewareBoards::SetPPTRemoteIndex(int /*page*/) {}
-
-void CoursewareBoards::SetPPTPageAndStep(int /*page*/, int /*step*/) {}
 
 void CoursewareBoards::ShowUploadBadge(bool show, int source) {
   if (!show || (source != 0 && source != 1)) {

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "lesson/board/ui/base_courseware.h"
+#include "lesson/board/ui/courseware_ppt_boards.h"
 
+class CoursewareBoardSet;
 class CoursewarePictureBoards;
 class CoursewareWhiteBoards;
 class DrawBoard;
@@ -17,8 +19,10 @@ class CoursewareBoards : public BaseCourseware {
   Q_OBJECT
 
 public:
+  // The view factory serves the PPT boards' presentation (tests give a fake's).
   CoursewareBoards(int viewMode, bool videoEnabled, std::u16string workFolder,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr,
+                   CoursewarePPTBoards::ViewFactory pptViewFactory = {});
 
   void AddBoard(CoursewareBoardInfo& info) override;
   void UpdateBoard(CoursewareBoardInfo& info) override;
@@ -75,6 +79,7 @@ public:
 
   CoursewareWhiteBoards* WhiteBoards() const { return white_; }
   CoursewarePictureBoards* PictureBoards() const { return pictures_; }
+  CoursewarePPTBoards* PPTBoards() const { return ppt_; }
   QColor GetPenColor() const { return pen_color_; }
   int GetDrawMode() const { return draw_mode_; }
   QLabel* UploadBadge() const { return upload_badge_; }
@@ -92,22 +97,16 @@ private:
   friend class SyncRecordReplay;
 
   int ShownKind() const { return view_mode_ == kFollowView ? remote_kind_ : local_kind_; }
-  CoursewareBoardInfo ShownInfoOf(int kind) const;
-  CoursewareBoardInfo RemoteInfoOf(int kind) const;
-  CoursewareBoardInfo LocalInfoOf(int kind) const;
+  // The board set of a kind, or null for a kind that names no board.
+  CoursewareBoardSet* SetOf(int kind) const;
   DrawBoard* LocalPage() const;
   DrawBoard* RemotePage() const;
   void ApplyOneOp(DrawBoard* page, int type, bool teacher);
   void ReapplyPen();
   void ShowUploadBadge(bool show, int source);
   void MakeFolders();
-  // What the replay sets of the PPT boards: every index (and the current courseware
-  // unless -1), the other side's index, a page's animation step.
-  void SetPPTIndexes(int page, int coursewareId);
-  void SetPPTRemoteIndex(int page);
-  void SetPPTPageAndStep(int page, int step);
 
-  QWidget* ppt_ = nullptr;
+  CoursewarePPTBoards* ppt_ = nullptr;
   CoursewarePictureBoards* pictures_ = nullptr;
   CoursewareWhiteBoards* white_ = nullptr;
   int view_mode_ = kOwnView;

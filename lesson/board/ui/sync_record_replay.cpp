@@ -7,6 +7,7 @@
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/board/ui/courseware_picture_boards.h"
 #include "lesson/board/ui/courseware_white_boards.h"
+#include "lesson/board/ui/ppt_board.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void SyncRecordReplay::Handle(const CommonCommandInfo& record) {
       break;
     case kPPTStep:
       if (IsPageWithinBounds(record, record.i1)) {
-        boards_->SetPPTPageAndStep(record.i1, record.i2);
+        SetPPTStep(record.i1, record.i2);
       }
       break;
     case kPPTPage:
@@ -254,14 +255,32 @@ void SyncRecordReplay::ShowPicture(int page, bool local) {
 
 void SyncRecordReplay::ShowPPT(int page, bool local, int courseware_id) {
   Flush();
+  CoursewarePPTBoards* ppt = boards_->ppt_;
   boards_->remote_kind_ = kBoardPPTImages;
+  ppt->SetRemoteIndex(page);
   if (local) {
     boards_->local_kind_ = kBoardPPTImages;
-    boards_->SetPPTIndexes(page, courseware_id);
-  } else {
-    boards_->SetPPTRemoteIndex(page);
+    ppt->SetLocalIndex(page);
+    ppt->SetShownIndex(page, courseware_id);
   }
   boards_->SetPenColor(running_color_);
+}
+
+// The page of the current courseware, and the animation step it was left at. It
+// moves the page like any page change, so the strokes before it stay where they were.
+void SyncRecordReplay::SetPPTStep(int page, int step) {
+  if (step < 0 || step > CoursewarePPTBoards::kMaxStep) {
+    LOG_LINE(LV_WAR, u"replayed animation step {0} skipped: out of bounds").AppendInt64(step);
+    return;
+  }
+  Flush();
+  CoursewarePPTBoards* ppt = boards_->ppt_;
+  ppt->SetShownIndex(page, -1);
+  ppt->SetRemoteIndex(page);
+  ppt->SetLocalIndex(page);
+  if (auto* slide = qobject_cast<PPTBoard*>(ppt->GetPageInfo(page).board)) {
+    slide->SetAnimationStep(step);
+  }
 }
 
 void SyncRecordReplay::AddWhiteBoardsUntil(int page) {

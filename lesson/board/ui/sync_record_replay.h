@@ -38,6 +38,7 @@ private:
   void ShowWhite(int page, bool local);
   void ShowPicture(int page, bool local);
   void ShowPPT(int page, bool local, int courseware_id);
+  void SetPPTStep(int page, int step);
   void AddWhiteBoardsUntil(int page);
   void AddVideoBoard(const std::string& url);
   void AddPicture(const std::string& address);
