@@ -1,6 +1,5 @@
 #include "foundation/convert_util.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include <QByteArray>
@@ -161,19 +160,6 @@ int ParseHexColor(const std::string& color) {
     value = (value << 8) | static_cast<int>(parsed & 0xFF);
   }
   return value;
-}
-
-bool IsHexColorText(const std::string& color) {
-  const size_t start = !color.empty() && color[0] == '#' ? 1 : 0;
-  if (color.size() != start + 6) {
-    return false;
-  }
-  for (size_t i = start; i < color.size(); ++i) {
-    if (!std::isxdigit(static_cast<unsigned char>(color[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 void SplitNonEmpty(const std::string& text, const std::string& separator,

@@ -19,9 +19,6 @@ bool IsJsonObjectText(const std::string& text);
 
 // "#RRGGBB" or "RRGGBB" as 0xRRGGBB; a group that does not parse counts as 0.
 int ParseHexColor(const std::string& color);
-// Whether the text is six hexadecimal digits after an optional "#": the colour
-// texts ParseHexColor reads without guessing.
-bool IsHexColorText(const std::string& color);
 
 // The pieces between occurrences of separator, empty pieces dropped.
 void SplitNonEmpty(const std::string& text, const std::string& separator,

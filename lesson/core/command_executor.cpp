@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/color_text.h"
 #include "foundation/convert_util.h"
 #include "foundation/log_line.h"
 #include "lesson/core/lesson_command_type.h"

@@ -1,3 +1,4 @@
+#include "foundation/color_text.h"
 #include "foundation/convert_util.h"
 
 #include <gtest/gtest.h>

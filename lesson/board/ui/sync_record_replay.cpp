@@ -1,5 +1,6 @@
 #include "lesson/board/ui/sync_record_replay.h"
 
+#include "foundation/color_text.h"
 #include "foundation/convert_util.h"
 #include "foundation/json_parse.h"
 #include "foundation/log_line.h"
