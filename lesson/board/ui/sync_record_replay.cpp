@@ -8,6 +8,7 @@
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/board/ui/courseware_picture_boards.h"
 #include "lesson/board/ui/courseware_white_boards.h"
+#include "lesson/board/ui/draw_board.h"
 #include "lesson/board/ui/ppt_board.h"
 
 namespace {
@@ -197,13 +198,18 @@ bool SyncRecordReplay::IsPageWithinBounds(const CommonCommandInfo& record, int p
   return false;
 }
 
+// The waiting strokes are handed over, not copied: nothing reads them afterwards.
 void SyncRecordReplay::Flush() {
   if (!teacher_ops_.empty()) {
-    boards_->ApplyTeacherDrawOps(teacher_ops_, false);
+    if (DrawBoard* page = boards_->LocalPage()) {
+      page->ApplyTeacherDrawOps(std::move(teacher_ops_), false);
+    }
     teacher_ops_.clear();
   }
   if (!student_ops_.empty()) {
-    boards_->ApplyStudentDrawOps(student_ops_, false);
+    if (DrawBoard* page = boards_->RemotePage()) {
+      page->ApplyStudentDrawOps(std::move(student_ops_), false);
+    }
     student_ops_.clear();
   }
 }
