@@ -57,9 +57,18 @@ std::string Text(FuzzedDataProvider& data) {
 
 }  // namespace
 
+// What Qt's own libraries keep until exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n"
+         "leak:libqoffscreen.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(*argc, *argv);
+  // Kept to the end: the boards' player and web engine statics outlive a static
+  // application object's destruction at exit.
+  static QApplication* app = new QApplication(*argc, *argv);
+  static_cast<void>(app);
   return 0;
 }
 
@@ -84,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     static_cast<void>(shown);
     boards.ShowBoard(boards.GetShownKind(), boards.GetShownPageIndex(),
                      boards.GetShownBoardInfo().coursewareId, true);
-    if (boards.GetBoardCount(kBoardWhite, -1) > 201 || boards.GetBoardCount(kBoardPicture, -1) > 201) {
+    if (boards.GetBoardCount(kBoardWhite, -1) > 201 ||
+        boards.GetBoardCount(kBoardPicture, -1) > 201) {
       __builtin_trap();
     }
   }
