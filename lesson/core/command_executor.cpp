@@ -1,8 +1,8 @@
 #include "lesson/core/command_executor.h"
 
-#include <cctype>
 #include <cmath>
 
+#include "foundation/color_text.h"
 #include "foundation/convert_util.h"
 #include "foundation/log_line.h"
 #include "lesson/core/lesson_command_type.h"
@@ -63,20 +63,6 @@ bool IsCamera(int type) {
 }
 
 bool IsFraction(double value) { return std::isfinite(value) && value >= 0.0 && value <= 1.0; }
-
-// Six hexadecimal digits after an optional "#".
-bool IsColourText(const std::string& text) {
-  const size_t start = !text.empty() && text[0] == '#' ? 1 : 0;
-  if (text.size() != start + 6) {
-    return false;
-  }
-  for (size_t i = start; i < text.size(); ++i) {
-    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 DrawOpInfo ToDrawOp(const CommonCommandInfo& record) {
   DrawOpInfo op;
@@ -211,7 +197,7 @@ bool CommandExecutor::IsWithinBounds(const CommonCommandInfo& record) {
         .AppendInt64(record.i1);
     return false;
   }
-  if (record.type == TEA_PEN_COLOR && !IsColourText(record.s1)) {
+  if (record.type == TEA_PEN_COLOR && !IsHexColorText(record.s1)) {
     LOG_LINE(LV_WAR, u"lesson command {0} dropped: not a colour").AppendInt64(record.type);
     return false;
   }

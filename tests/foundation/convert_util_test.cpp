@@ -1,3 +1,4 @@
+#include "foundation/color_text.h"
 #include "foundation/convert_util.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,15 @@ TEST(ParseHexColorTest, Groups) {
   EXPECT_EQ(ParseHexColor("#zz96CA"), 0x0096CA);
   EXPECT_EQ(ParseHexColor(""), 0);
   EXPECT_EQ(ParseHexColor("#12"), 0x120000);
+}
+
+TEST(ParseHexColorTest, OnlySixDigitsAreAColourText) {
+  for (const char* text : {"#ff0000", "0097db", "#ABCDEF"}) {
+    EXPECT_TRUE(IsHexColorText(text)) << text;
+  }
+  for (const char* text : {"", "#", "#12", "ff00000", "#zz96CA", "##ff000", " ff000"}) {
+    EXPECT_FALSE(IsHexColorText(text)) << text;
+  }
 }
 
 TEST(SplitNonEmptyTest, DropsEmptyPieces) {
