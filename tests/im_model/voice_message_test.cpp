@@ -157,6 +157,8 @@ TEST_F(VoiceMessageTest, ADownloadedVoicePlaysAndAFailedDownloadPlaysNothingAndS
   SToast* toast = SToast::GetInstance();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fetched);
+    // A toast that an earlier test queued must not count as this case's.
+    QCoreApplication::processEvents();
     toast->hide();
     voice_.calls.clear();
     playback_stops_ = 0;
