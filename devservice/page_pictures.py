@@ -14,7 +14,7 @@ import struct
 RED = (255, 0, 0)
 BLUE = (0, 0, 255)
 
-# The standard luminance DC table of the JPEG specification (Annex K).
+# The standard luminance DC Huffman table every baseline JPEG decoder knows (ITU T.81).
 DC_BITS = [0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0]
 DC_VALUES = list(range(12))
 # One AC code only: end of block, "0".
