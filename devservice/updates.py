@@ -45,6 +45,10 @@ def archive_for(mode):
     return (good + b"tampered" if mode == "tampered" else good), digest
 
 
+# What the teacher reads in the update offer: this is the Linux build.
+UPDATE_LOG = "1. 维克萨乐 Linux 版：课堂白板书写更流畅\n2. 修复若干已知问题"
+
+
 async def version_winpc(request):
     state = request.app[KEY]
     try:
@@ -54,7 +58,7 @@ async def version_winpc(request):
     _, digest = archive_for(state["mode"])
     url = "%s://%s/updates/%s" % (request.scheme, request.host, ARCHIVE_NAME)
     return web.json_response({"code": 0, "msg": "", "data": {
-        "version": state["version"], "updateLog": "1. Faster boards\n2. Fixes",
+        "version": state["version"], "updateLog": UPDATE_LOG,
         "patchUrl": url, "patchSha256": digest, "b_force": 1 if state["force"] else 0}})
 
 

@@ -143,10 +143,21 @@ def window_shadow(path, width, height, panel, radius, blur):
     write_png(path, width, height, pixels)
 
 
+def poster_close(path, size=32):
+    """The advert poster's close button: a white cross in a white ring on a
+    dark translucent disc, readable over any picture."""
+    c = size / 2
+    layers = [(circle(c, c, c - 0.5), (0, 0, 0, 110)),
+              (ring(c, c, c - 2.0, 1.0), WHITE),
+              (any_of(segment(11, 11, 21, 21, 1.1), segment(21, 11, 11, 21, 1.1)), WHITE)]
+    write_png(path, size, size, render(size, size, layers))
+
+
 if __name__ == "__main__":
     os.makedirs(MAIN, exist_ok=True)
     top_bar_buttons()
     left_bar_icons()
     popup_icons()
     tray_icons()
+    poster_close(os.path.join(MAIN, "poster_close_picture.png"))
     window_shadow("res/images/image_common/main_bg.png", 1040, 710, (20, 19, 1000, 670), 4, 20)

@@ -1,9 +1,12 @@
 #include "ui_kit/dialog_look.h"
 
+#include <algorithm>
+
 #include <QColor>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QVBoxLayout>
 #include <QIcon>
 
@@ -42,6 +45,16 @@ QWidget* NewTitleBar(QWidget* parent, int height, QLabel** title_label) {
   title.row->addWidget(label);
   *title_label = label;
   return title.bar;
+}
+
+void GrowToFitText(QWidget* box, QLabel* text) {
+  box->layout()->activate();
+  text->parentWidget()->layout()->activate();
+  const int shown = text->height();
+  const int needed = std::min(text->heightForWidth(text->width()), text->maximumHeight());
+  if (needed > shown) {
+    box->setFixedHeight(box->height() + needed - shown);
+  }
 }
 
 }  // namespace dialog_look

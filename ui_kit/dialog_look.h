@@ -20,5 +20,8 @@ QFrame* AddShadowFrame(QWidget* dialog, const QMargins& margins);
 // Title bar "wid_title" of the height with its plain-text title label
 // "lb_text_6" (elided when too long), inner margins 20 left and right.
 QWidget* NewTitleBar(QWidget* parent, int height, QLabel** title_label);
+// Grows the fixed-size box downwards until its word-wrapped text fits, up to
+// the label's maximum height; a longer text stays elided.
+void GrowToFitText(QWidget* box, QLabel* text);
 
 }  // namespace dialog_look

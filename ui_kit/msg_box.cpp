@@ -95,6 +95,7 @@ void MsgBox::SetContent(const QString& title, const QString& text, const QString
   cancel_button_->setHidden(cancel_text.isEmpty());
   close_button_->setVisible(show_close);
   ok_button_->setFocus(Qt::OtherFocusReason);
+  dialog_look::GrowToFitText(this, text_label_);
 }
 
 void MsgBox::SetContentThreeButtons(const QString& title, const QString& text,

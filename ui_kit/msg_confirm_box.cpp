@@ -56,6 +56,7 @@ void MsgConfirmBox::SetContent(const QString& title, const QString& text, const 
   text_label_->setText(text);
   ok_button_->setText(ok_text);
   cancel_button_->setText(cancel_text);
+  dialog_look::GrowToFitText(this, text_label_);
   MoveOverParent();
 }
 

@@ -15,6 +15,13 @@
 #include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
 
+namespace {
+
+constexpr int kShadowLeft = 16;
+constexpr int kShadowTop = 12;
+
+}  // namespace
+
 FeedbackFormEx::FeedbackFormEx() : BaseWindow(nullptr) { BuildForm(); }
 
 void FeedbackFormEx::BuildForm() {
@@ -69,9 +76,11 @@ void FeedbackFormEx::BuildForm() {
 void FeedbackFormEx::InitWindow() {
   setWindowTitle(QObject::tr("FEEDBACK_WINDOW_TITLE"));
   setAttribute(Qt::WA_TranslucentBackground);
-  setFixedSize(452, 482);
-  wid_main_->move(15, 12);
+  // The window is the panel and room for its shadow, and no more: a bigger
+  // translucent window shows an unpainted band where no compositor runs.
   wid_main_->setFixedSize(420, 350);
+  wid_main_->move(kShadowLeft, kShadowTop);
+  setFixedSize(kShadowLeft + 420 + kShadowLeft, kShadowTop + 350 + kShadowLeft);
   btn_submit_->setEnabled(false);
   btn_submit_->setText(GetLiteralText("submit_opinion"));
   connect(btn_close_, &QPushButton::clicked, this, &FeedbackFormEx::SlotClose);

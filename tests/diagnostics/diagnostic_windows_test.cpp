@@ -69,6 +69,15 @@ TEST_F(DiagnosticWindowsTest, FeedbackKeepsAtMostAThousandCharacters) {
   EXPECT_EQ(edit->toPlainText(), QString(1000, 'x'));
 }
 
+TEST_F(DiagnosticWindowsTest, FeedbackWindowIsItsPanelWithRoomForTheShadow) {
+  FeedbackFormEx* window = ShowFeedbackForm();
+  const QRect panel = window->SubmitButton()->parentWidget()->geometry();
+  EXPECT_TRUE(window->rect().contains(panel));
+  // No translucent band beyond the shadow's room below the panel.
+  EXPECT_LE(window->height() - panel.bottom(), 20);
+  EXPECT_LE(window->width() - panel.right(), 20);
+}
+
 TEST_F(DiagnosticWindowsTest, BlankFeedbackCannotBeSent) {
   FeedbackFormEx* window = ShowFeedbackForm();
   EXPECT_FALSE(window->SubmitButton()->isEnabled());

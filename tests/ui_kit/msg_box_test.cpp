@@ -96,7 +96,9 @@ TEST(MsgBoxTest, ContentSetsTextsAndButtons) {
   box.SetContent("Title", QString(5000, QChar(0x8BFE)), "ok", "", true);
   box.show();
   box.grab();
-  EXPECT_EQ(box.size(), QSize(MsgBox::kWidth, MsgBox::kHeight));
+  // A huge text grows the box only up to the text's bound.
+  EXPECT_EQ(box.width(), MsgBox::kWidth);
+  EXPECT_LE(box.height(), MsgBox::kHeight + 190);
   EXPECT_LE(box.TextLabel()->height(), 190);
 }
 
@@ -164,6 +166,27 @@ TEST(MsgBoxTest, TextsLongerThanTheBoxEndInAnEllipsis) {
   }
   EXPECT_TRUE(box.TitleLabel()->parentWidget()->rect().contains(box.CloseButton()->geometry()))
       << "a long title leaves the close button in the title bar";
+}
+
+TEST(MsgBoxTest, BoxesGrowSoThatAFewLinesOfTextAreShownWhole) {
+  // About five lines: more than either box's first size holds.
+  const QString text = QStringLiteral("清除缓存将删除下载的课件和图片。").repeated(8);
+  MsgBox box;
+  box.SetContent("title", text, "ok", "", false);
+  MsgConfirmBox confirm;
+  confirm.SetContent("title", QStringLiteral("确认退出登录吗？").repeated(8), "ok", "cancel");
+  struct Case {
+    QWidget* box;
+    QLabel* text;
+    int first_height;
+  } cases[] = {{&box, box.TextLabel(), MsgBox::kHeight},
+               {&confirm, confirm.TextLabel(), MsgConfirmBox::kHeight}};
+  for (const Case& c : cases) {
+    c.box->show();
+    c.box->grab();
+    EXPECT_GT(c.box->height(), c.first_height) << c.text->text().toStdString();
+    EXPECT_FALSE(qobject_cast<ElidedLabel*>(c.text)->IsElided()) << c.text->text().toStdString();
+  }
 }
 
 TEST(MsgBoxTest, TextsThatFitAreShownWhole) {
