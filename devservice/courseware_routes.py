@@ -88,6 +88,18 @@ class Library:
     def _id(self):
         return next(self.ids)
 
+    def peek_id(self):
+        """The next id, without using it up."""
+        next_id = next(self.ids)
+        self.ids = itertools.count(next_id)
+        return next_id
+
+    def reset_to(self, next_id, folders, decks, books, videos, files):
+        """The state a restart brings back (kept_data.py)."""
+        self.ids = itertools.count(next_id)
+        self.folders = {kind: folders.get(kind, []) for kind in (ERROR_BOOK, VIDEO, PPT)}
+        self.decks, self.books, self.videos, self.files = decks, books, videos, files
+
     def new_folder(self, kind, name):
         if any(f["folder_name"] == name for f in self.folders[kind]):
             return None

@@ -38,8 +38,10 @@ import courseware_routes  # noqa: E402
 import file_upload_token  # noqa: E402
 import h5_presentation  # noqa: E402
 import hub_routes  # noqa: E402
+import kept_data  # noqa: E402
 import lesson_services  # noqa: E402
 import login_routes  # noqa: E402
+import nos_store  # noqa: E402
 import main_window_routes  # noqa: E402
 import media_routes  # noqa: E402
 import peer_info  # noqa: E402
@@ -334,7 +336,30 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)
     app.router.add_get("/_control/stats", control_stats)
+    keep_uploads(app, data_dir)
     return app
+
+
+def keep_uploads(app, data_dir):
+    """Uploads and the courseware library outlive a restart, as the hub's sessions do."""
+    keepers = [kept_data.CloudObjects(app[transfers.KEY], data_dir),
+               kept_data.ImFiles(app[nos_store.NOS], data_dir),
+               kept_data.CoursewareLibrary(app[courseware_routes.COURSEWARE]["library"], data_dir)]
+    for keeper in keepers:
+        keeper.load()
+
+    async def save(app):
+        for keeper in keepers:
+            keeper.save()
+
+    async def forget(request):
+        for keeper in keepers:
+            keeper.forget()
+        app[hub_routes.HUB]["keep"].forget()
+        return web.json_response({"ok": True})
+
+    app.on_cleanup.append(save)
+    app.router.add_post("/_control/data/forget", forget)
 
 
 def tls_context(files):
@@ -441,8 +466,9 @@ def main():
                         help="folder for the CA and certificates (reused when valid); "
                              "a fresh temporary folder when not given")
     parser.add_argument("--data-dir", default=None,
-                        help="folder where the hub keeps sessions and waiting messages across "
-                             "restarts (POST /_control/hub/forget empties it); none when not given")
+                        help="folder where the service keeps the hub's sessions and waiting "
+                             "messages, the uploads and the courseware library across restarts "
+                             "(POST /_control/data/forget empties it); none when not given")
     parser.add_argument("--settings", default=os.path.join(HERE, "data", "service.json"),
                         help="checks and demo account of the service")
     parser.add_argument("--client-config",

@@ -6,7 +6,8 @@ simulated student sends), the whiteboard's page pictures under "pages/" (page_pi
 pieces; "?stall_s=n" holds it back for n seconds after the headers), "trickle.bin" (two
 bytes a second, for ever), anything stored through
 /_control/files/<name>, else 404.
-Multipart uploads are received at /upload/files and kept for /_control/uploads.
+Uploaded cloud objects are served under /qiniu-objects/<key>, the base URL the upload
+token names. Multipart uploads are received at /upload/files and kept for /_control/uploads.
 The cloud store lives under /qiniu: form upload at "/", "mkblk", "bput" and
 "mkfile"; /_control/qiniu/fail makes block creation number n fail,
 /_control/qiniu/expire lets every block context the store holds expire (701), and
@@ -289,6 +290,14 @@ async def control_object(request):
     return web.Response(body=data, content_type="application/octet-stream")
 
 
+async def cloud_object(request):
+    """An uploaded object, at the address the upload token's base URL gives it."""
+    data = request.app[KEY]["objects"].get(request.match_info["key"])
+    if data is None:
+        return web.Response(status=404, text="no such object")
+    return web.Response(body=data, content_type="application/octet-stream")
+
+
 async def control_stats(request):
     state = request.app[KEY]
     return web.json_response(dict(state["counts"], downloads=state["downloads"]))
@@ -306,6 +315,7 @@ def add_routes(app, settings):
     app[KEY] = dict(fresh_state(), verifier=Verifier(settings))
     app.router.add_post(settings["context"] + "/upload/crash", upload_crash)
     app.router.add_get("/files/{name:.+}", download)
+    app.router.add_get("/qiniu-objects/{key:.+}", cloud_object)
     app.router.add_post("/upload/files", upload_files)
     app.router.add_post("/qiniu/", form_upload)
     app.router.add_post("/qiniu/mkblk/{size:\\d+}", mkblk)
