@@ -9,6 +9,10 @@
 // With --title (the login window's), the child's first window before it is its splash:
 // the bench prints the splash's first paint and the time from it to the window apart, and the
 // login window's paint less the splash's specified time, against the minimal window.
+// With --sign-in CONFIG (a client configuration of a running development service, such as
+// the run command's build/devservice/client_config.json, the service offering no newer
+// version), each round waits for the login window, signs in through it with xdotool, and
+// times from the Return key to the first paint of the main window.
 // Qt first: Xlib defines macros (Bool, Status) that Qt's headers refuse to follow.
 #include <QFile>
 #include <QJsonDocument>
@@ -64,10 +68,23 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The windows of a scripted sign-in, by their exact titles.
+constexpr char kLoginTitle[] = "登录";
+constexpr char kMainTitle[] = "维克萨乐";
+// Where the login window's rows lie, as fractions of its size (ui_gallery's
+// login_window.png, 736 x 432).
+constexpr double kMobileRow[] = {600.0 / 736, 166.0 / 432};
+constexpr double kPasswordRow[] = {560.0 / 736, 212.0 / 432};
+constexpr double kSignInGoalMs = 1500;
+
 struct Options {
   int rounds = kDefaultRounds;
   std::chrono::seconds deadline{kDefaultDeadlineSeconds};
   std::string title;
+  // Sign-in mode: the client configuration and the account.
+  std::string sign_in_config;
+  std::string mobile = "13800138000";
+  std::string password = "vexa-demo-1";
 };
 
 struct Program {
@@ -75,6 +92,8 @@ struct Program {
   std::vector<std::string> argv;
   // When not empty, only a window whose title contains it counts.
   std::string title;
+  // Only a window whose title is exactly the title counts.
+  bool exact_title = false;
 };
 
 struct Sample {
@@ -86,6 +105,8 @@ struct Sample {
   double from_splash_ms = 0;
   // The titled window's paint less the splash's specified time.
   double after_splash_ms = 0;
+  // Sign-in mode: from the Return key to the main window's first paint.
+  double sign_in_ms = 0;
 };
 
 // The child leads its own process group, so that ending it also ends what it started
@@ -117,6 +138,26 @@ std::string DescribeExit(int status) {
     return "was killed by signal " + std::to_string(WTERMSIG(status));
   }
   return "exited with status " + std::to_string(WEXITSTATUS(status));
+}
+
+// Runs xdotool with the arguments and waits for it; true when it succeeded.
+bool XdoTool(const std::vector<std::string>& arguments) {
+  std::vector<char*> args{const_cast<char*>("xdotool")};
+  for (const std::string& arg : arguments) {
+    args.push_back(const_cast<char*>(arg.c_str()));
+  }
+  args.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    Fail(std::string("fork: ") + std::strerror(errno));
+  }
+  if (pid == 0) {
+    execvp("xdotool", args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Ends the child's process group: politely first, then for certain.
@@ -174,12 +215,16 @@ public:
   WindowWatch& operator=(const WindowWatch&) = delete;
 
   // Starts the program and returns its figures, or nullopt with *why set.
+  // With an account, the login window is signed in through and the main window timed.
   std::optional<Sample> Measure(const Program& program, const std::string& log_path,
-                                std::string* why) {
+                                const Options* account, std::string* why) {
     Forget();
     const Clock::time_point start = Clock::now();
     const pid_t pid = StartChild(program, log_path);
-    std::optional<Sample> sample = WaitForFirstPaint(pid, program.title, start, why);
+    std::optional<Sample> sample = WaitForFirstPaint(pid, program, start, why);
+    if (sample && account) {
+      sample = SignIn(pid, *account, *sample, why);
+    }
     if (sample) {
       const std::optional<double> peak = PeakMemoryMib(pid);
       if (peak) {
@@ -201,7 +246,48 @@ private:
     splash_ = None;
   }
 
-  std::optional<Sample> WaitForFirstPaint(pid_t pid, const std::string& title,
+  // Types the account into the login window and presses Return; the sample gains the
+  // time from there to the main window's first paint.
+  std::optional<Sample> SignIn(pid_t pid, const Options& account, Sample sample,
+                               std::string* why) {
+    const Window login = target_;
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, login, &attributes) ||
+        !XTranslateCoordinates(display_, login, root_, 0, 0, &x, &y, &child)) {
+      *why = "the login window vanished";
+      return std::nullopt;
+    }
+    const auto row = [&](const double fraction[2]) {
+      return std::vector<std::string>{
+          "mousemove", "--sync", std::to_string(x + static_cast<int>(fraction[0] * attributes.width)),
+          std::to_string(y + static_cast<int>(fraction[1] * attributes.height)), "click", "1"};
+    };
+    if (!XdoTool(row(kMobileRow)) || !XdoTool({"type", "--delay", "20", account.mobile}) ||
+        !XdoTool(row(kPasswordRow)) || !XdoTool({"type", "--delay", "20", account.password})) {
+      *why = "xdotool could not type into the login window (scripts/install-deps installs it)";
+      return std::nullopt;
+    }
+    target_ = None;
+    splash_ = None;
+    const Clock::time_point pressed = Clock::now();
+    if (!XdoTool({"key", "Return"})) {
+      *why = "xdotool could not press Return";
+      return std::nullopt;
+    }
+    const Program main_window{"", {}, kMainTitle, true};
+    const std::optional<Sample> signed_in = WaitForFirstPaint(pid, main_window, pressed, why);
+    if (!signed_in) {
+      *why = "after Return: " + *why;
+      return std::nullopt;
+    }
+    sample.sign_in_ms = signed_in->paint_ms;
+    return sample;
+  }
+
+  std::optional<Sample> WaitForFirstPaint(pid_t pid, const Program& program,
                                           Clock::time_point start, std::string* why) {
     Sample sample;
     const auto deadline = start + deadline_;
@@ -209,7 +295,7 @@ private:
       while (XPending(display_)) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (Handle(event, pid, title, start, &sample)) {
+        if (Handle(event, pid, program, start, &sample)) {
           return sample;
         }
       }
@@ -230,7 +316,7 @@ private:
   }
 
   // Returns true on the first paint of the child's window.
-  bool Handle(const XEvent& event, pid_t pid, const std::string& title, Clock::time_point start,
+  bool Handle(const XEvent& event, pid_t pid, const Program& program, Clock::time_point start,
               Sample* sample) {
     if (event.type == CreateNotify && event.xcreatewindow.parent == root_ &&
         !event.xcreatewindow.override_redirect) {
@@ -238,7 +324,7 @@ private:
       damages_[window] = XDamageCreate(display_, window, XDamageReportNonEmpty);
     } else if (event.type == MapNotify && target_ == None && event.xmap.event == root_ &&
                damages_.count(event.xmap.window) && BelongsTo(event.xmap.window, pid)) {
-      if (TitleHas(event.xmap.window, title)) {
+      if (TitleHas(event.xmap.window, program.title, program.exact_title)) {
         target_ = event.xmap.window;
         sample->map_ms = MillisecondsSince(start);
       } else if (splash_ == None) {
@@ -271,12 +357,12 @@ private:
     return owner == pid;
   }
 
-  bool TitleHas(Window window, const std::string& title) {
+  bool TitleHas(Window window, const std::string& title, bool exact) {
     if (title.empty()) {
       return true;
     }
     const std::optional<std::string> name = Property(window, name_atom_, utf8_atom_);
-    return name && name->find(title) != std::string::npos;
+    return name && (exact ? *name == title : name->find(title) != std::string::npos);
   }
 
   // The raw bytes of a window property (32-bit items come as longs, as Xlib gives them).
@@ -350,10 +436,16 @@ Options ParseOptions(int argc, char* argv[]) {
       options.deadline = std::chrono::seconds(std::atoi(argv[++i]));
     } else if (arg == "--title" && i + 1 < argc) {
       options.title = argv[++i];
+    } else if (arg == "--sign-in" && i + 1 < argc) {
+      options.sign_in_config = argv[++i];
+    } else if (arg == "--account" && i + 2 < argc) {
+      options.mobile = argv[++i];
+      options.password = argv[++i];
     } else {
       Fail(
           "usage: bench_startup [--rounds N] [--deadline SECONDS a window may take] "
-          "[--title TEXT the vexa-tea window's title holds]");
+          "[--title TEXT the vexa-tea window's title holds] "
+          "[--sign-in CLIENT_CONFIG [--account MOBILE PASSWORD]]");
     }
   }
   if (options.rounds < 1 || options.deadline.count() < 1) {
@@ -370,10 +462,10 @@ struct Results {
 
 // Runs one round of one program; a failed round is reported and not counted.
 void RunRound(WindowWatch* watch, const std::filesystem::path& work, Results* results,
-              bool counted) {
+              const Options* account, bool counted) {
   const std::string log = (work / (results->program.name + ".log")).string();
   std::string why;
-  const std::optional<Sample> sample = watch->Measure(results->program, log, &why);
+  const std::optional<Sample> sample = watch->Measure(results->program, log, account, &why);
   if (!sample) {
     ++results->failed;
     std::fprintf(stderr, "bench_startup: FAILED round of %s: %s (output in %s)\n",
@@ -440,6 +532,45 @@ void PrintResults(const Results& floor, const Results& program) {
   }
 }
 
+void PrintSignIn(const Results& program) {
+  std::printf("  %-24s%10s%10s%10s\n", "", "min", "median", "max");
+  std::printf("  %s (%zu rounds)\n", program.program.name.c_str(), program.samples.size());
+  PrintRow("login window paint (ms)", SpreadOfField(program.samples, &Sample::paint_ms), "%10.1f");
+  const Spread sign_in = SpreadOfField(program.samples, &Sample::sign_in_ms);
+  PrintRow("Return to main (ms)", sign_in, "%10.1f");
+  PrintRow("of the goal 1.5 s",
+           {sign_in.min / kSignInGoalMs, sign_in.median / kSignInGoalMs,
+            sign_in.max / kSignInGoalMs},
+           "%9.2fx");
+  std::printf("    (the Return key's xdotool start, a few ms, is inside the figure)\n");
+}
+
+// Each round signs in through the login window of a program using the given service.
+int RunSignIn(const Options& options, WindowWatch* watch, const std::filesystem::path& bin,
+              const std::filesystem::path& work) {
+  Results program{{"vexa-tea",
+                   {(bin / "vexa-tea").string(), "--config", options.sign_in_config},
+                   kLoginTitle,
+                   true},
+                  {},
+                  0};
+  std::printf("bench_startup: %d sign-ins as %s after one warm-up, on display %s\n",
+              options.rounds, options.mobile.c_str(), std::getenv("DISPLAY"));
+  std::fflush(stdout);
+  for (int round = 0; round <= options.rounds; ++round) {
+    RunRound(watch, work, &program, &options, round > 0);
+  }
+  if (program.samples.empty()) {
+    Fail("no sign-in succeeded; output kept in " + work.string());
+  }
+  PrintSignIn(program);
+  if (program.failed > 0) {
+    Fail(std::to_string(program.failed) + " rounds failed; output kept in " + work.string());
+  }
+  std::filesystem::remove_all(work);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -453,18 +584,24 @@ int main(int argc, char* argv[]) {
     Fail(std::string("mkdtemp: ") + std::strerror(errno));
   }
   const std::filesystem::path work = work_template;
+  if (!options.sign_in_config.empty()) {
+    return RunSignIn(options, &watch, bin, work);
+  }
   const std::string config = (work / "app_config.json").string();
   WriteOfflineConfig((bin / "res/config/app_config.json").string(), config);
 
-  Results floor{{"bench_minimal_window", {(bin / "bench_minimal_window").string()}, ""}, {}, 0};
+  Results floor{
+      {"bench_minimal_window", {(bin / "bench_minimal_window").string()}, "", false}, {}, 0};
   Results program{
-      {"vexa-tea", {(bin / "vexa-tea").string(), "--config", config}, options.title}, {}, 0};
+      {"vexa-tea", {(bin / "vexa-tea").string(), "--config", config}, options.title, false},
+      {},
+      0};
   std::printf("bench_startup: %d rounds each after one warm-up, alternating, on display %s\n",
               options.rounds, std::getenv("DISPLAY"));
   std::fflush(stdout);
   for (int round = 0; round <= options.rounds; ++round) {
     for (Results* results : {&floor, &program}) {
-      RunRound(&watch, work, results, round > 0);
+      RunRound(&watch, work, results, nullptr, round > 0);
     }
   }
   if (floor.samples.empty() || program.samples.empty()) {
