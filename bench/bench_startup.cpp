@@ -109,11 +109,12 @@ struct Sample {
   double sign_in_ms = 0;
 };
 
-// The child leads its own process group, so that ending it also ends what it started
-// (the log process).
-pid_t StartChild(const Program& program, const std::string& log_path) {
+// Starts argv (searched on PATH when it names no folder). With a log path, the child
+// leads its own process group, so that ending it also ends what it started (the log
+// process), and writes its output to the log.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& log_path) {
   std::vector<char*> args;
-  for (const std::string& arg : program.argv) {
+  for (const std::string& arg : argv) {
     args.push_back(const_cast<char*>(arg.c_str()));
   }
   args.push_back(nullptr);
@@ -122,15 +123,23 @@ pid_t StartChild(const Program& program, const std::string& log_path) {
     Fail(std::string("fork: ") + std::strerror(errno));
   }
   if (pid == 0) {
-    setpgid(0, 0);
-    const int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    dup2(log, STDOUT_FILENO);
-    dup2(log, STDERR_FILENO);
-    execv(args[0], args.data());
+    if (!log_path.empty()) {
+      setpgid(0, 0);
+      const int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      dup2(log, STDOUT_FILENO);
+      dup2(log, STDERR_FILENO);
+    }
+    execvp(args[0], args.data());
     _exit(127);
   }
-  setpgid(pid, pid);
+  if (!log_path.empty()) {
+    setpgid(pid, pid);
+  }
   return pid;
+}
+
+pid_t StartChild(const Program& program, const std::string& log_path) {
+  return Spawn(program.argv, log_path);
 }
 
 std::string DescribeExit(int status) {
@@ -141,22 +150,10 @@ std::string DescribeExit(int status) {
 }
 
 // Runs xdotool with the arguments and waits for it; true when it succeeded.
-bool XdoTool(const std::vector<std::string>& arguments) {
-  std::vector<char*> args{const_cast<char*>("xdotool")};
-  for (const std::string& arg : arguments) {
-    args.push_back(const_cast<char*>(arg.c_str()));
-  }
-  args.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) {
-    Fail(std::string("fork: ") + std::strerror(errno));
-  }
-  if (pid == 0) {
-    execvp("xdotool", args.data());
-    _exit(127);
-  }
+bool XdoTool(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "xdotool");
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(Spawn(arguments, ""), &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
