@@ -67,7 +67,7 @@ int main(int argc, char* argv[]) {
   StartLessonCore();
   StartLessonBoards();
   StartLessonWindows();
-  StartCourseware();
+  StartCourseware(plan);
 
   plan.RunStartUp();
   LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);
