@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QProgressBar>
 #include <QSlider>
 #include <QToolButton>
@@ -56,6 +57,42 @@ TEST(SettingMenuTest, DeviceCheckReportsAndHidesEvenWithoutCallback) {
   EXPECT_FALSE(menu.isVisible());
   EXPECT_TRUE(first.empty());
   EXPECT_EQ(second, (Reports{{3, 0}}));
+}
+
+void Send(QWidget* popup, QEvent::Type type) {
+  if (type == QEvent::FocusOut) {
+    QFocusEvent event(type, Qt::MouseFocusReason);
+    QApplication::sendEvent(popup, &event);
+  } else {
+    QEvent event(type);
+    QApplication::sendEvent(popup, &event);
+  }
+}
+
+TEST(LessonPopUpsTest, FocusLostOverThePopUpKeepsItAndAfterLeavingHidesIt) {
+  ClassSettingMenuForm menu(100, 100, nullptr);
+  ChatChangeForm volume(0, nullptr);
+  for (QWidget* popup : {static_cast<QWidget*>(&menu), static_cast<QWidget*>(&volume)}) {
+    popup->show();
+    Send(popup, QEvent::Enter);
+    Send(popup, QEvent::FocusOut);
+    EXPECT_TRUE(popup->isVisible());
+    Send(popup, QEvent::Leave);
+    EXPECT_TRUE(popup->isVisible());
+    Send(popup, QEvent::FocusOut);
+    EXPECT_FALSE(popup->isVisible());
+  }
+}
+
+TEST(SettingMenuTest, AfterTheDeviceCheckTheNextShowingHidesOnFocusLoss) {
+  ClassSettingMenuForm menu(100, 100, nullptr);
+  menu.show();
+  Send(&menu, QEvent::Enter);
+  menu.DetectButton()->click();
+  EXPECT_FALSE(menu.isVisible());
+  menu.show();
+  Send(&menu, QEvent::FocusOut);
+  EXPECT_FALSE(menu.isVisible());
 }
 
 TEST(VolumePopUpTest, EveryPositionReachesTheWindowAsPercentOfItsTarget) {
