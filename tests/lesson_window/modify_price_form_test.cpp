@@ -81,6 +81,15 @@ TEST(ModifyPriceFormTest, AnEmptyZeroOrMalformedPriceAsksNothing) {
   }
 }
 
+TEST(ModifyPriceFormTest, APriceStillBeingTypedIsAskedAsItsNumber) {
+  FakeLessonCalls service;
+  ModifyPriceForm form(7, 1.8, nullptr);
+  form.PriceField()->setText("3.");
+  form.ConfirmButton()->click();
+  ASSERT_EQ(service.price_requests.size(), 1u);
+  EXPECT_EQ(service.price_requests[0].price, "3.0");
+}
+
 TEST(ModifyPriceFormTest, OneRequestThenCommandNineWindowAndCloseAfterADelay) {
   FakeLessonCalls service;
   FakeLessonWindow window;
