@@ -14,9 +14,13 @@
 #include "foundation/literal_text.h"
 #include "lesson/board/ui/c_vedio_label.h"
 #include "lesson/window/ui/class_online_vedio_form_ex.h"
+#include "platform/agora_rtc/agora_rtc_test_driver.h"
 #include "platform/agora_rtc/rtc_video_frame_event.h"
 #include "platform/video_views/video_view_registry.h"
 #include "recording_lesson_window.h"
+#include "rtc/agora/ag_rtc_engine.h"
+#include "rtc/channel/agora_chat_channel.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -293,6 +297,30 @@ TEST(RightBarVideoTest, BothVideoLabelsAreViewsInTheTableUntilTheBarGoes) {
   bar.reset();
   EXPECT_EQ(VideoViewRegistry::Find(local), nullptr);
   EXPECT_EQ(VideoViewRegistry::Find(remote), nullptr);
+}
+
+bool Painted(const ClassOnlineVedioFormEx* form) {
+  return !form->VideoLabel()->pixmap(Qt::ReturnByValue).isNull();
+}
+
+// The ids the window hands an Agora chat channel reach the views it draws into.
+TEST(RightBarVideoTest, AnAgoraChannelPaintsBothCamerasThroughTheirIds) {
+  AGRtcEngine::ReleaseInstance();
+  AgoraRtcTestDriver::Reset();
+  {
+    ClassOnlineRightBarFormEx bar("", u"林小雨");
+    bar.show();
+    AgoraChatChannel channel(false);
+    channel.ShowRemoteVideo(bar.GetRemoteVideoWinId(), 5);
+    channel.StartDefaultCamera(bar.GetLocalVideoWinId());
+    EXPECT_TRUE(WaitUntil([&bar] {
+      return Painted(bar.RemoteCamera()) && Painted(bar.LocalCamera());
+    }));
+    channel.StopCamera();
+    channel.HideRemoteVideo(bar.GetRemoteVideoWinId(), 5);
+  }
+  AGRtcEngine::ReleaseInstance();
+  AgoraRtcTestDriver::Reset();
 }
 
 }  // namespace
