@@ -3,13 +3,16 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "lesson/board/ui/c_vedio_label.h"
 #include "lesson/window/ui/class_online_window_interface.h"
 #include "platform/video_views/video_view_registry.h"
+#include "rtc/channel/channel_video_frame.h"
 
 namespace {
 
@@ -33,14 +36,14 @@ ClassOnlineVedioFormEx::ClassOnlineVedioFormEx(bool remote, QWidget* parent)
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  frame_ = new QFrame(this);
-  frame_->setObjectName("fr_3");
-  outer->addWidget(frame_);
-  auto* column = new QVBoxLayout(frame_);
+  auto* frame = new QFrame(this);
+  frame->setObjectName("fr_3");
+  outer->addWidget(frame);
+  auto* column = new QVBoxLayout(frame);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  background_ = new QLabel(frame_);
+  background_ = new QLabel(frame);
   background_->setObjectName("lb_bk_1");
   background_->setFixedHeight(kVideoHeight);
   background_->hide();
@@ -53,8 +56,8 @@ ClassOnlineVedioFormEx::ClassOnlineVedioFormEx(bool remote, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(0);
   buttons->setContentsMargins(0, 6, 0, 0);
-  btn_open_ = MakeCameraButton("rbtn_class_open_camera", frame_);
-  btn_close_ = MakeCameraButton("rbtn_class_close_camera", frame_);
+  btn_open_ = MakeCameraButton("rbtn_class_open_camera", frame);
+  btn_close_ = MakeCameraButton("rbtn_class_close_camera", frame);
   btn_open_->setChecked(true);
   buttons->addWidget(btn_open_);
   buttons->addWidget(btn_close_);
@@ -109,10 +112,27 @@ void ClassOnlineVedioFormEx::SlotClickClose() {
 }
 
 bool ClassOnlineVedioFormEx::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == video_label_ && event->type() == QEvent::WinIdChange) {
+  if (watched != video_label_) {
+    return QWidget::eventFilter(watched, event);
+  }
+  if (event->type() == QEvent::WinIdChange) {
     RegisterVideoView();
   }
+  QImage frame;
+  if (TakeChannelVideoFrame(event, &frame)) {
+    ShowFrame(frame);
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+// Fills the label, cut to its shape, as the channels' hidden render mode does.
+void ClassOnlineVedioFormEx::ShowFrame(const QImage& frame) {
+  const QSize size = video_label_->size();
+  const QImage filled = frame.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  const QRect centre((filled.width() - size.width()) / 2, (filled.height() - size.height()) / 2,
+                     size.width(), size.height());
+  video_label_->setPixmap(QPixmap::fromImage(filled.copy(centre)));
 }
 
 void ClassOnlineVedioFormEx::RegisterVideoView() {

@@ -4,7 +4,7 @@
 #include <string>
 
 class CVedioLabel;
-class QFrame;
+class QImage;
 class QLabel;
 class QRadioButton;
 
@@ -43,9 +43,9 @@ protected:
 
 private:
   void RegisterVideoView();
+  void ShowFrame(const QImage& frame);
 
   bool remote_;
-  QFrame* frame_;
   QLabel* background_;
   QRadioButton* btn_open_;
   QRadioButton* btn_close_;
