@@ -66,6 +66,10 @@ void MessageModuler::OnSessionChange(const nim::SessionData& session, int total_
     BaseSessionInfo fresh;
     SessionExternalParse().SessionFromSessionData(fresh, session, all_sessions_);
     const std::string id = fresh.GetSessionId();
+    if (IsOnScreen(id)) {
+      total_unread = std::max(0, total_unread - fresh.unread_count);
+      fresh.unread_count = 0;
+    }
     const auto held = all_sessions_.find(id);
     if (held == all_sessions_.end()) {
       all_sessions_[id] = fresh;
@@ -142,7 +146,7 @@ void MessageModuler::UpdateUnreadCount(const std::string& session_id, int mode) 
   BaseSessionInfo& record = held->second;
   if (mode == 0) {
     record.unread_count = 0;
-  } else if (session_id == current_session_id_ && window_active_) {
+  } else if (IsOnScreen(session_id)) {
     return;
   } else {
     ++record.unread_count;
@@ -162,6 +166,10 @@ void MessageModuler::SetCurrentSessionId(const std::string& session_id) {
 }
 
 void MessageModuler::SetMessageWindowActive(bool active) { window_active_ = active; }
+
+bool MessageModuler::IsOnScreen(const std::string& session_id) const {
+  return window_active_ && !session_id.empty() && session_id == current_session_id_;
+}
 
 void MessageModuler::SetSessionListRequested() { list_requested_ = true; }
 

@@ -35,6 +35,7 @@ public:
   // Sessions.
   void OnQueryChatList(int total_unread, const nim::SessionDataList& sessions);
   void LoadMoreSessions();
+  // An update of the chat on screen keeps it read: its unread count stays 0.
   void OnSessionChange(const nim::SessionData& session, int total_unread);
   void SelectP2PSession(const std::string& session_id);
   void SelectTeamSession(const std::string& session_id);
@@ -45,6 +46,8 @@ public:
   BaseSessionInfo GetSessionInfo(const std::string& session_id) const;
   void SetCurrentSessionId(const std::string& session_id);
   void SetMessageWindowActive(bool active);
+  // The session's chat is the one shown in the active message window.
+  bool IsOnScreen(const std::string& session_id) const;
   void SetSessionListRequested();
   bool IsSessionListRequested() const { return list_requested_; }
   int GetTotalUnread() const { return total_unread_; }

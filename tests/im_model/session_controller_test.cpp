@@ -183,6 +183,50 @@ TEST_F(SessionControllerTest, AFailedSessionChangeReachesNoView) {
   EXPECT_TRUE(Heard("unread").empty());
 }
 
+// The chat on screen in the active window never gathers unread messages: what
+// arrives there is read, in the list and at the service.
+TEST_F(SessionControllerTest, MessagesArrivingInTheChatOnScreenAreReadAtOnce) {
+  struct Case {
+    const char* name;
+    std::string shown;
+    bool active;
+    std::string heard;
+    bool reset;
+  };
+  const Case cases[] = {
+      {"on screen", "team_screen", true, "unread team_screen 0", true},
+      {"window not active", "team_screen", false, "unread team_screen 2", false},
+      {"another chat shown", "stu_other", true, "unread team_screen 2", false},
+  };
+  MessageModuler* module = MessageModuler::GetInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    module->SetCurrentSessionId(c.shown);
+    module->SetMessageWindowActive(c.active);
+    heard_.clear();
+    ClearSent();
+    nim::SessionData session;
+    session.id = "team_screen";
+    session.type = 1;
+    session.command = "message";
+    session.unread_count = 2;
+    ASSERT_TRUE(
+        RunOnUiHelper([&] { SessionManager::GetInstance()->OnSessionChanged(200, session, 5); }));
+    Settle();
+    EXPECT_EQ(Heard("unread"), std::vector<std::string>{c.heard});
+    if (c.reset) {
+      const Json::Value reset = WaitSent("reset_unread");
+      EXPECT_EQ(reset["id"].asString(), "team_screen");
+      EXPECT_EQ(reset["to_type"].asInt(), 1);
+    } else {
+      Fence();
+      EXPECT_TRUE(SentOfType("reset_unread").empty());
+    }
+  }
+  module->SetCurrentSessionId("");
+  module->SetMessageWindowActive(false);
+}
+
 TEST_F(SessionControllerTest, ClearingUnreadResetsItAtTheServiceAndInTheList) {
   nim::SessionData session;
   session.id = "stu_unread";
