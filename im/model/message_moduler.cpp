@@ -38,6 +38,7 @@ void MessageModuler::OnQueryChatList(int total_unread, const nim::SessionDataLis
   for (const nim::SessionData& entry : sessions.sessions) {
     BaseSessionInfo record;
     SessionExternalParse().SessionFromSessionData(record, entry, all_sessions_);
+    FillOwnership(record);
     all_sessions_[record.GetSessionId()] = record;
   }
   const std::set<BaseSessionInfo> page =
@@ -110,6 +111,7 @@ void MessageModuler::SelectSession(const std::string& session_id, int type) {
   BaseSessionInfo record;
   record.session_id = session_id;
   record.session_type = type;
+  FillOwnership(record);
   Views()->NotifySessionUpdated(record);
   all_sessions_[session_id] = record;
   shown_sessions_[session_id] = record;
@@ -184,9 +186,19 @@ void MessageModuler::OnTeamInfo(const std::string& team_id, const nim::TeamInfo&
   record.member_count = static_cast<int32_t>(team.GetInt64("member_count"));
   record.name = UTF8ToUTF16(team.GetName());
   record.session_type = kSessionTypeTeam;
-  record.SetCreatedByMe(team.GetString("creator") == ImUserContext::GetInstance()->GetAccid());
+  if (team.GetString("creator") == ImUserContext::GetInstance()->GetAccid()) {
+    owned_teams_.insert(record.GetSessionId());
+  } else {
+    owned_teams_.erase(record.GetSessionId());
+  }
+  FillOwnership(record);
   all_sessions_[record.GetSessionId()] = record;
   Views()->NotifyTeamSessionInfos({{record.GetSessionId(), record}});
+}
+
+void MessageModuler::FillOwnership(BaseSessionInfo& record) const {
+  record.SetCreatedByMe(record.session_type == kSessionTypeTeam &&
+                        owned_teams_.count(record.GetSessionId()) > 0);
 }
 
 void MessageModuler::OnTeamMembers(const std::string& team_id,

@@ -4,6 +4,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
 
 private:
   void SelectSession(const std::string& session_id, int type);
+  // Records made anew from the session list keep what the team's information said
+  // of its owner: the list itself does not tell.
+  void FillOwnership(BaseSessionInfo& record) const;
   void UpdateOldestTime(const std::string& session_id, int64_t time);
   std::set<BaseSessionInfo> TakeNextPage();
 
@@ -79,5 +83,7 @@ private:
   std::map<std::string, std::map<std::string, std::unique_ptr<BaseBubbleInfo>>> bubbles_;
   BubbleList pending_bubbles_;
   std::map<std::string, int64_t> oldest_times_;
+  // Teams whose information named the signed-in account as their owner.
+  std::set<std::string> owned_teams_;
   bool list_requested_ = false;
 };

@@ -148,6 +148,44 @@ TEST_F(SessionControllerTest, OpeningASessionDependsOnItsKindAndWhetherItIsKnown
   EXPECT_TRUE(Heard("selected").empty());
 }
 
+// Only the team's information tells who owns it; records made anew from the
+// session list or by opening the chat must not forget it, or the owner would be
+// offered to leave the team instead of dismissing it.
+TEST_F(SessionControllerTest, TheTeamsOwnerStaysKnownWhenItsRecordIsMadeAnew) {
+  MessageModuler* module = MessageModuler::GetInstance();
+  Json::Value others = TeamRecord("team_theirs", "二班");
+  others["creator"] = "teacher02";
+  module->OnTeamInfo("team_mine", nim::TeamInfo(TeamRecord("team_mine", "一班")));
+  module->OnTeamInfo("team_theirs", nim::TeamInfo(others));
+  const auto owned = [module] {
+    return std::make_pair(module->GetSessionInfo("team_mine").created_by_me,
+                          module->GetSessionInfo("team_theirs").created_by_me);
+  };
+  EXPECT_EQ(owned(), std::make_pair(true, false)) << "from the team's information";
+
+  nim::SessionDataList list;
+  for (const char* id : {"team_mine", "team_theirs"}) {
+    nim::SessionData entry;
+    entry.id = id;
+    entry.type = 1;
+    list.sessions.push_back(entry);
+  }
+  module->OnQueryChatList(0, list);
+  EXPECT_EQ(owned(), std::make_pair(true, false)) << "after the list was queried again";
+
+  module->SelectTeamSession("team_mine");
+  module->SelectTeamSession("team_theirs");
+  EXPECT_EQ(owned(), std::make_pair(true, false)) << "after the chats were opened";
+
+  others["creator"] = kTeacher;
+  module->OnTeamInfo("team_theirs", nim::TeamInfo(others));
+  Json::Value handed_over = TeamRecord("team_mine", "一班");
+  handed_over["creator"] = "teacher02";
+  module->OnTeamInfo("team_mine", nim::TeamInfo(handed_over));
+  module->SelectTeamSession("team_mine");
+  EXPECT_EQ(owned(), std::make_pair(false, true)) << "after the ownership moved";
+}
+
 TEST_F(SessionControllerTest, PinningComesBackAsASessionChange) {
   sessions_->SetSessionOnTop("stu_pin", 0, true);
   ASSERT_TRUE(WaitUntil([this] { return !Heard("top").empty(); }));
