@@ -38,6 +38,7 @@ void MessageModuler::OnQueryChatList(int total_unread, const nim::SessionDataLis
   for (const nim::SessionData& entry : sessions.sessions) {
     BaseSessionInfo record;
     SessionExternalParse().SessionFromSessionData(record, entry, all_sessions_);
+    FillOwnership(record);
     all_sessions_[record.GetSessionId()] = record;
   }
   const std::set<BaseSessionInfo> page =
@@ -66,6 +67,10 @@ void MessageModuler::OnSessionChange(const nim::SessionData& session, int total_
     BaseSessionInfo fresh;
     SessionExternalParse().SessionFromSessionData(fresh, session, all_sessions_);
     const std::string id = fresh.GetSessionId();
+    if (IsOnScreen(id)) {
+      total_unread = std::max(0, total_unread - fresh.unread_count);
+      fresh.unread_count = 0;
+    }
     const auto held = all_sessions_.find(id);
     if (held == all_sessions_.end()) {
       all_sessions_[id] = fresh;
@@ -106,6 +111,7 @@ void MessageModuler::SelectSession(const std::string& session_id, int type) {
   BaseSessionInfo record;
   record.session_id = session_id;
   record.session_type = type;
+  FillOwnership(record);
   Views()->NotifySessionUpdated(record);
   all_sessions_[session_id] = record;
   shown_sessions_[session_id] = record;
@@ -142,7 +148,7 @@ void MessageModuler::UpdateUnreadCount(const std::string& session_id, int mode) 
   BaseSessionInfo& record = held->second;
   if (mode == 0) {
     record.unread_count = 0;
-  } else if (session_id == current_session_id_ && window_active_) {
+  } else if (IsOnScreen(session_id)) {
     return;
   } else {
     ++record.unread_count;
@@ -163,6 +169,10 @@ void MessageModuler::SetCurrentSessionId(const std::string& session_id) {
 
 void MessageModuler::SetMessageWindowActive(bool active) { window_active_ = active; }
 
+bool MessageModuler::IsOnScreen(const std::string& session_id) const {
+  return window_active_ && !session_id.empty() && session_id == current_session_id_;
+}
+
 void MessageModuler::SetSessionListRequested() { list_requested_ = true; }
 
 void MessageModuler::OnTeamInfo(const std::string& team_id, const nim::TeamInfo& team) {
@@ -176,9 +186,19 @@ void MessageModuler::OnTeamInfo(const std::string& team_id, const nim::TeamInfo&
   record.member_count = static_cast<int32_t>(team.GetInt64("member_count"));
   record.name = UTF8ToUTF16(team.GetName());
   record.session_type = kSessionTypeTeam;
-  record.SetCreatedByMe(team.GetString("creator") == ImUserContext::GetInstance()->GetAccid());
+  if (team.GetString("creator") == ImUserContext::GetInstance()->GetAccid()) {
+    owned_teams_.insert(record.GetSessionId());
+  } else {
+    owned_teams_.erase(record.GetSessionId());
+  }
+  FillOwnership(record);
   all_sessions_[record.GetSessionId()] = record;
   Views()->NotifyTeamSessionInfos({{record.GetSessionId(), record}});
+}
+
+void MessageModuler::FillOwnership(BaseSessionInfo& record) const {
+  record.SetCreatedByMe(record.session_type == kSessionTypeTeam &&
+                        owned_teams_.count(record.GetSessionId()) > 0);
 }
 
 void MessageModuler::OnTeamMembers(const std::string& team_id,

@@ -4,6 +4,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
   // Sessions.
   void OnQueryChatList(int total_unread, const nim::SessionDataList& sessions);
   void LoadMoreSessions();
+  // An update of the chat on screen keeps it read: its unread count stays 0.
   void OnSessionChange(const nim::SessionData& session, int total_unread);
   void SelectP2PSession(const std::string& session_id);
   void SelectTeamSession(const std::string& session_id);
@@ -45,6 +47,8 @@ public:
   BaseSessionInfo GetSessionInfo(const std::string& session_id) const;
   void SetCurrentSessionId(const std::string& session_id);
   void SetMessageWindowActive(bool active);
+  // The session's chat is the one shown in the active message window.
+  bool IsOnScreen(const std::string& session_id) const;
   void SetSessionListRequested();
   bool IsSessionListRequested() const { return list_requested_; }
   int GetTotalUnread() const { return total_unread_; }
@@ -64,6 +68,9 @@ public:
 
 private:
   void SelectSession(const std::string& session_id, int type);
+  // Records made anew from the session list keep what the team's information said
+  // of its owner: the list itself does not tell.
+  void FillOwnership(BaseSessionInfo& record) const;
   void UpdateOldestTime(const std::string& session_id, int64_t time);
   std::set<BaseSessionInfo> TakeNextPage();
 
@@ -76,5 +83,7 @@ private:
   std::map<std::string, std::map<std::string, std::unique_ptr<BaseBubbleInfo>>> bubbles_;
   BubbleList pending_bubbles_;
   std::map<std::string, int64_t> oldest_times_;
+  // Teams whose information named the signed-in account as their owner.
+  std::set<std::string> owned_teams_;
   bool list_requested_ = false;
 };

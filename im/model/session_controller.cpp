@@ -177,6 +177,11 @@ void SessionController::SlotAfterCompleteDataSync() { QueryAllRecentSessions(); 
 
 void SessionController::SlotAfterSessionChange(nim::SessionData data, int unread_count) {
   MessageModuler::GetInstance()->OnSessionChange(data, unread_count);
+  // Messages that arrive in the chat on screen are read as they arrive, at the
+  // service too, so that its count does not come back with the next change.
+  if (data.unread_count > 0 && MessageModuler::GetInstance()->IsOnScreen(data.id)) {
+    SessionManager::GetInstance()->ResetUnread(SessionKind(data.type), data.id, "");
+  }
 }
 
 void SessionController::SlotAfterGetTeamMembers(std::string team_id, int /*member_count*/,

@@ -148,6 +148,44 @@ TEST_F(SessionControllerTest, OpeningASessionDependsOnItsKindAndWhetherItIsKnown
   EXPECT_TRUE(Heard("selected").empty());
 }
 
+// Only the team's information tells who owns it; records made anew from the
+// session list or by opening the chat must not forget it, or the owner would be
+// offered to leave the team instead of dismissing it.
+TEST_F(SessionControllerTest, TheTeamsOwnerStaysKnownWhenItsRecordIsMadeAnew) {
+  MessageModuler* module = MessageModuler::GetInstance();
+  Json::Value others = TeamRecord("team_theirs", "二班");
+  others["creator"] = "teacher02";
+  module->OnTeamInfo("team_mine", nim::TeamInfo(TeamRecord("team_mine", "一班")));
+  module->OnTeamInfo("team_theirs", nim::TeamInfo(others));
+  const auto owned = [module] {
+    return std::make_pair(module->GetSessionInfo("team_mine").created_by_me,
+                          module->GetSessionInfo("team_theirs").created_by_me);
+  };
+  EXPECT_EQ(owned(), std::make_pair(true, false)) << "from the team's information";
+
+  nim::SessionDataList list;
+  for (const char* id : {"team_mine", "team_theirs"}) {
+    nim::SessionData entry;
+    entry.id = id;
+    entry.type = 1;
+    list.sessions.push_back(entry);
+  }
+  module->OnQueryChatList(0, list);
+  EXPECT_EQ(owned(), std::make_pair(true, false)) << "after the list was queried again";
+
+  module->SelectTeamSession("team_mine");
+  module->SelectTeamSession("team_theirs");
+  EXPECT_EQ(owned(), std::make_pair(true, false)) << "after the chats were opened";
+
+  others["creator"] = kTeacher;
+  module->OnTeamInfo("team_theirs", nim::TeamInfo(others));
+  Json::Value handed_over = TeamRecord("team_mine", "一班");
+  handed_over["creator"] = "teacher02";
+  module->OnTeamInfo("team_mine", nim::TeamInfo(handed_over));
+  module->SelectTeamSession("team_mine");
+  EXPECT_EQ(owned(), std::make_pair(false, true)) << "after the ownership moved";
+}
+
 TEST_F(SessionControllerTest, PinningComesBackAsASessionChange) {
   sessions_->SetSessionOnTop("stu_pin", 0, true);
   ASSERT_TRUE(WaitUntil([this] { return !Heard("top").empty(); }));
@@ -181,6 +219,50 @@ TEST_F(SessionControllerTest, AFailedSessionChangeReachesNoView) {
       RunOnUiHelper([&] { SessionManager::GetInstance()->OnSessionChanged(408, session, 3); }));
   Settle();
   EXPECT_TRUE(Heard("unread").empty());
+}
+
+// The chat on screen in the active window never gathers unread messages: what
+// arrives there is read, in the list and at the service.
+TEST_F(SessionControllerTest, MessagesArrivingInTheChatOnScreenAreReadAtOnce) {
+  struct Case {
+    const char* name;
+    std::string shown;
+    bool active;
+    std::string heard;
+    bool reset;
+  };
+  const Case cases[] = {
+      {"on screen", "team_screen", true, "unread team_screen 0", true},
+      {"window not active", "team_screen", false, "unread team_screen 2", false},
+      {"another chat shown", "stu_other", true, "unread team_screen 2", false},
+  };
+  MessageModuler* module = MessageModuler::GetInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    module->SetCurrentSessionId(c.shown);
+    module->SetMessageWindowActive(c.active);
+    heard_.clear();
+    ClearSent();
+    nim::SessionData session;
+    session.id = "team_screen";
+    session.type = 1;
+    session.command = "message";
+    session.unread_count = 2;
+    ASSERT_TRUE(
+        RunOnUiHelper([&] { SessionManager::GetInstance()->OnSessionChanged(200, session, 5); }));
+    Settle();
+    EXPECT_EQ(Heard("unread"), std::vector<std::string>{c.heard});
+    if (c.reset) {
+      const Json::Value reset = WaitSent("reset_unread");
+      EXPECT_EQ(reset["id"].asString(), "team_screen");
+      EXPECT_EQ(reset["to_type"].asInt(), 1);
+    } else {
+      Fence();
+      EXPECT_TRUE(SentOfType("reset_unread").empty());
+    }
+  }
+  module->SetCurrentSessionId("");
+  module->SetMessageWindowActive(false);
 }
 
 TEST_F(SessionControllerTest, ClearingUnreadResetsItAtTheServiceAndInTheList) {

@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "foundation/literal_text.h"
@@ -13,6 +16,7 @@
 #include "im/model/im_user_context.h"
 #include "im/ui/bubble/contents/bubble_look.h"
 #include "im/ui/bubble/contents/callout_bubble_form.h"
+#include "im/ui/bubble/contents/chat_room_rich_text_bubble_form.h"
 #include "im/ui/bubble/contents/error_book_tip_bubble_form.h"
 #include "im/ui/bubble/contents/rich_text_bubble_form.h"
 #include "im/ui/bubble/contents/system_bubble_form.h"
@@ -121,6 +125,57 @@ TEST(RichTextBubbleTest, AShortTextWithAnEmojiStaysOnOneLine) {
   unwrapped.setText(form.TextLabel()->text());
   EXPECT_GE(form.TextLabel()->width(), unwrapped.sizeHint().width());
   EXPECT_EQ(form.TextLabel()->height(), std::max(unwrapped.sizeHint().height(), 20));
+}
+
+// How far below the middle of the text's ink the middle of the emoji's picture
+// lies in a label that shows a text followed by one emoji (negative: above).
+double EmojiBelowText(QLabel* label) {
+  QImage drawn(label->size(), QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  label->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+  // The emoji is the coloured ink, the text the dark grey ink left of it.
+  int emoji_left = drawn.width();
+  int emoji_top = drawn.height();
+  int emoji_bottom = -1;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QColor colour(drawn.pixel(x, y));
+      if (colour.saturation() > 80 && colour.value() > 80) {
+        emoji_left = std::min(emoji_left, x);
+        emoji_top = std::min(emoji_top, y);
+        emoji_bottom = std::max(emoji_bottom, y);
+      }
+    }
+  }
+  int text_top = drawn.height();
+  int text_bottom = -1;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < emoji_left; ++x) {
+      const QColor colour(drawn.pixel(x, y));
+      if (colour.value() < 128 && colour.saturation() < 60) {
+        text_top = std::min(text_top, y);
+        text_bottom = std::max(text_bottom, y);
+      }
+    }
+  }
+  EXPECT_GE(emoji_bottom, 0) << "no emoji drawn";
+  EXPECT_GE(text_bottom, 0) << "no text drawn";
+  return (emoji_top + emoji_bottom) / 2.0 - (text_top + text_bottom) / 2.0;
+}
+
+// Text and emoji share the middle of their line, in one-to-one and in class chats.
+TEST(RichTextBubbleTest, TextBesideAnEmojiSitsOnTheEmojisMiddleNotBelowIt) {
+  const RichTextBubbleInfo info = TextRecord("老师好[微笑]");
+  ASSERT_EQ(info.GetEmojiCount(), 1);
+  RichTextBubbleForm chat(info);
+  ChatRoomRichTextBubbleForm class_chat(info);
+  // The class chat's bubble is as wide as the record's measure, which leaves too
+  // little room for the picture: it gets the width of one line here.
+  class_chat.GetTextLabel()->setFixedSize(class_chat.GetTextLabel()->sizeHint().width() + 20,
+                                          chat.TextLabel()->height());
+  for (QLabel* label : {chat.TextLabel(), class_chat.GetTextLabel()}) {
+    EXPECT_LE(std::abs(EmojiBelowText(label)), 4.0) << label->text().toStdString();
+  }
 }
 
 TEST(RichTextBubbleTest, NarrowTextsAreCentredWideOnesLeftAligned) {

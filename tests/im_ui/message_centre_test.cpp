@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "im/ui/session/session_list_form.h"
 #include "im/ui/team/add_members_form_ex.h"
 #include "im/ui/team/member_list_form.h"
+#include "tests/support/program_style_sheets.h"
 #include "ui_kit/common_blank_page.h"
 
 namespace {
@@ -170,6 +173,38 @@ TEST_F(MessageCentreTest, TheFirstBatchOpensItsFirstSessionWithFiveMessagesOfHis
   Batch({Session("stu_next", 0, 10)});
   EXPECT_EQ(calls_, Calls{}) << "a later page opens nothing";
   EXPECT_NE(form_->FindBubbleList("stu_next"), nullptr);
+}
+
+// The history button is a line of link text, and the lists scroll on a thin
+// bar without arrows, not on the platform's grey button and bar.
+TEST_F(MessageCentreTest, TheHistoryButtonAndTheListsScrollBarsWearTheProgramLooks) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded()) << "VEXA_SOURCE_DIR must name the source folder";
+  Batch({Session("stu_a", 0, 200), Session("1001", 1, 100)});
+  form_->show();
+  for (const char* id : {"stu_a", "1001"}) {
+    BaseBubbleListForm* list = form_->FindBubbleList(id);
+    ASSERT_NE(list, nullptr) << id;
+    auto* history = list->findChild<QPushButton*>("btn_message_text_1");
+    ASSERT_NE(history, nullptr) << id;
+    QImage drawn(history->size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    history->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (const QPoint& at : {QPoint(1, 1), QPoint(history->width() / 2, 1),
+                             QPoint(history->width() - 2, history->height() - 2)}) {
+      EXPECT_EQ(QColor(drawn.pixel(at)), QColor(Qt::white))
+          << id << ": no button face at " << at.x() << ", " << at.y();
+    }
+    EXPECT_NE(history->palette().color(QPalette::ButtonText), QColor(Qt::black)) << id;
+    EXPECT_LE(list->GetVerticalScrollBar()->sizeHint().width(), 8) << id;
+  }
+  const QList<QScrollBar*> bars = form_->findChildren<QScrollBar*>();
+  ASSERT_FALSE(bars.isEmpty());
+  for (QScrollBar* bar : bars) {
+    if (bar->orientation() == Qt::Vertical) {
+      EXPECT_LE(bar->sizeHint().width(), 8) << bar->parent()->parent()->metaObject()->className();
+    }
+  }
 }
 
 TEST_F(MessageCentreTest, AnEmptyFirstBatchShowsTheEmptyPageWhoseTextFollowsTheAccount) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QImage>
 #include <memory>
 #include <string>
@@ -13,9 +17,13 @@
 #include "im/ui/bubble/contents/rich_text_bubble_form.h"
 #include "im/ui/list/base_bubble_list_form.h"
 #include "im/ui/message_centre/message_main_form.h"
+#include "im/ui/session/session_item_form.h"
+#include "im/ui/session/session_list_form.h"
+#include "im/ui/team/member_list_form.h"
 #include "platform/nim/nim_http.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/im_hub_login.h"
+#include "ui_kit/msg_box.h"
 
 namespace {
 
@@ -53,11 +61,27 @@ protected:
   }
 
   static void StudentSends(const std::string& kind) {
+    StudentSendsTo(kTeacher, 0, kind);
+  }
+
+  static void StudentSendsTo(const std::string& to, int to_type, const std::string& kind) {
     long status = 0;
-    const std::string reply = Control().Post(
-        "/_control/hub/students/" + std::string(kStudent) + "/send",
-        R"({"to": ")" + std::string(kTeacher) + R"(", "kind": ")" + kind + R"("})", &status);
+    const std::string reply =
+        Control().Post("/_control/hub/students/" + std::string(kStudent) + "/send",
+                       R"({"to": ")" + to + R"(", "to_type": )" + std::to_string(to_type) +
+                           R"(, "kind": ")" + kind + R"("})",
+                       &status);
     ASSERT_EQ(status, 200) << kind << ": " << reply;
+  }
+
+  // Opens a chat as one handed over from another page and waits until it shows.
+  BaseBubbleListForm* OpenChat(const std::string& session_id, int type) {
+    SessionController::GetInstance()->OpenSession(session_id, type);
+    EXPECT_TRUE(WaitUntil([&] {
+      return form_->GetCurrentBubbleList() != nullptr &&
+             form_->GetCurrentBubbleList()->GetSessionId() == session_id;
+    }));
+    return form_->GetCurrentBubbleList();
   }
 
   template <typename Content>
@@ -70,13 +94,8 @@ protected:
 
 TEST_F(MessageCentreHubTest, TheConversationWithAStudentShowsTextPictureVoiceAndFileBubbles) {
   ServeHomeworkPicture();
-  // As a chat handed over from another page opens.
-  SessionController::GetInstance()->OpenSession(kStudent, kSessionTypeP2P);
-  ASSERT_TRUE(WaitUntil([this] {
-    return form_->GetCurrentBubbleList() != nullptr &&
-           form_->GetCurrentBubbleList()->GetSessionId() == kStudent;
-  }));
-  BaseBubbleListForm* list = form_->GetCurrentBubbleList();
+  BaseBubbleListForm* list = OpenChat(kStudent, kSessionTypeP2P);
+  ASSERT_NE(list, nullptr);
 
   ChatController::GetInstance()->SendRichTextMessage(
       "今天的作业", "<html><body><p>今天的作业</p></body></html>", kStudent, kSessionTypeP2P);
@@ -92,6 +111,45 @@ TEST_F(MessageCentreHubTest, TheConversationWithAStudentShowsTextPictureVoiceAnd
       << Shown<ImageBubbleForm>(list) << ", voices " << Shown<AudioBubbleForm>(list) << ", files "
       << Shown<FileBubbleForm>(list);
   EXPECT_EQ(form_->FindBubbleList(kStudent), list);
+}
+
+// The demo teacher owns the demo team: its chat, once open, shows no unread
+// badge, and its member pop-up offers her to dismiss it, not to leave it.
+TEST_F(MessageCentreHubTest, TheTeamsOwnerReadsItsChatWithoutABadgeAndMayDismissIt) {
+  constexpr char kTeam[] = "1001";
+  ASSERT_NE(OpenChat(kStudent, kSessionTypeP2P), nullptr);
+  StudentSendsTo(kTeam, 1, "file");
+  SessionItemForm* row = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    row = form_->GetSessionList()->FindRow(kTeam);
+    return row != nullptr && row->UnreadBadge()->isVisible();
+  })) << "the team's message is unread while another chat is shown";
+
+  BaseBubbleListForm* list = OpenChat(kTeam, kSessionTypeTeam);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return !row->UnreadBadge()->isVisible(); }))
+      << "opened, its badge still says " << row->UnreadBadge()->text().toStdString();
+  StudentSendsTo(kTeam, 1, "file");
+  ASSERT_TRUE(WaitUntil([&] { return Shown<FileBubbleForm>(list) == 2; }));
+  EXPECT_FALSE(row->UnreadBadge()->isVisible()) << "a message that arrives in the open chat is read";
+
+  form_->SlotShowTeamMembers();
+  MemberListForm* members = form_->FindMemberList(kTeam);
+  ASSERT_NE(members, nullptr);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(members->QuitBar(), &release);
+  MsgBox* box = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* shown = qobject_cast<MsgBox*>(widget); shown != nullptr && shown->isVisible()) {
+        box = shown;
+      }
+    }
+    return box != nullptr;
+  }));
+  EXPECT_EQ(box->TextLabel()->text(), QString::fromUtf8("确定要解散群聊吗？"));
+  box->CancelButton()->click();
 }
 
 }  // namespace

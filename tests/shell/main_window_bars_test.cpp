@@ -5,6 +5,8 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -17,6 +19,7 @@
 #include "shell/main_window/popup_main_form_ex.h"
 #include "shell/main_window/poster.h"
 #include "shell/navigation/transfer_station.h"
+#include "tests/support/program_style_sheets.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/custom_head_form_ex.h"
 #include "ui_kit/head_image_fetcher.h"
@@ -268,6 +271,27 @@ TEST_F(PosterTest, ThreeAdvertsGetSelectorsAndATimer) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(poster.isNull());
   EXPECT_EQ(cover_, (std::vector<bool>{true, false}));
+}
+
+// A page dot is a 10 x 10 button on the picture; a dot bigger than its button
+// is cut off at the button's edges.
+TEST_F(PosterTest, EachPageDotIsWholeInsideItsButton) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded()) << "VEXA_SOURCE_DIR must name the source folder";
+  QPointer<Poster> poster = new Poster(nullptr);
+  poster->SetAdverts({"a.png", "b.png", "c.png"}, {"la", "lb", "lc"});
+  poster->ShowAdverts();
+  QApplication::processEvents();
+  ASSERT_EQ(poster->Selectors()->buttons().size(), 3);
+  for (QAbstractButton* button : poster->Selectors()->buttons()) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect dot = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option,
+                                                      button);
+    EXPECT_TRUE(button->rect().contains(dot)) << "dot " << dot.width() << " x " << dot.height()
+                                              << " at " << dot.x() << ", " << dot.y();
+  }
+  poster->close();
 }
 
 TEST_F(PosterTest, OneAdvertHasNoSelectorsNorTimer) {

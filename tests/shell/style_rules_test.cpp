@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/agreement/service_agreement_form_ex.h"
+#include "tests/support/program_style_sheets.h"
 #include "shell/head_portrait/edit_head_portrait_form_ex.h"
 #include "ui_kit/image_clip_window.h"
 #include "ui_kit/image_view_form.h"
@@ -21,19 +22,6 @@
 namespace {
 
 QString SourceDir() { return QString::fromLocal8Bit(qgetenv("VEXA_SOURCE_DIR")); }
-
-// The program's style sheets, joined as it loads them.
-QString DefaultStyleSheets() {
-  const QDir folder(SourceDir() + "/res/qss/qss_default");
-  QString joined;
-  for (const QString& name : folder.entryList({"*.qss"}, QDir::Files, QDir::Name)) {
-    QFile file(folder.filePath(name));
-    if (file.open(QIODevice::ReadOnly)) {
-      joined += QString::fromUtf8(file.readAll());
-    }
-  }
-  return joined;
-}
 
 bool HasRule(const QString& sheets, const QString& name) {
   return sheets.contains(
@@ -49,7 +37,7 @@ struct Window {
 };
 
 TEST(StyleRulesTest, EveryButtonAndNamedLookOfTheWindowsHasARule) {
-  const QString sheets = DefaultStyleSheets();
+  const QString sheets = ProgramStyleSheets();
   ASSERT_FALSE(sheets.isEmpty()) << "VEXA_SOURCE_DIR must name the source folder";
   const Window windows[] = {
       {"web page",
@@ -89,7 +77,7 @@ TEST(StyleRulesTest, EveryButtonAndNamedLookOfTheWindowsHasARule) {
 }
 
 TEST(StyleRulesTest, EveryPictureTheRulesNameExists) {
-  const QString sheets = DefaultStyleSheets();
+  const QString sheets = ProgramStyleSheets();
   QRegularExpressionMatchIterator urls =
       QRegularExpression(R"(url\(([^)]+)\))").globalMatch(sheets);
   int count = 0;
@@ -106,11 +94,8 @@ TEST(StyleRulesTest, EveryPictureTheRulesNameExists) {
 // maximized look that fills the screen to its edges; the window switches
 // between them by a property its rules select by.
 TEST(StyleRulesTest, TheViewerFrameFollowsTheWindowBetweenFramedAndMaximized) {
-  const QString sheets = DefaultStyleSheets();
-  ASSERT_FALSE(sheets.isEmpty()) << "VEXA_SOURCE_DIR must name the source folder";
-  const QString before = QDir::currentPath();
-  QDir::setCurrent(SourceDir());
-  qApp->setStyleSheet(sheets);
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded()) << "VEXA_SOURCE_DIR must name the source folder";
   {
     ImageViewForm viewer(nullptr);
     viewer.InitWindow();
@@ -131,8 +116,6 @@ TEST(StyleRulesTest, TheViewerFrameFollowsTheWindowBetweenFramedAndMaximized) {
     viewer.Restore();
     EXPECT_EQ(corner_alpha(), 0) << "restored";
   }
-  qApp->setStyleSheet(QString());
-  QDir::setCurrent(before);
 }
 
 // Looks live in the style sheets, where a window's rules can be read and

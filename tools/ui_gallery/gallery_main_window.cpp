@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include "foundation/app_config.h"
 #include "gallery.h"
@@ -9,6 +10,7 @@
 #include "shell/main_window/popup_main_form_ex.h"
 #include "shell/main_window/poster.h"
 #include "shell/navigation/transfer_station.h"
+#include "ui_kit/head_image_fetcher.h"
 
 namespace {
 
@@ -48,8 +50,7 @@ QWidget* MakePersonalPopup() {
   return popup;
 }
 
-QWidget* MakePoster() {
-  auto* poster = new Poster(nullptr);
+QImage AdvertPicture() {
   QImage picture(300, 400, QImage::Format_RGB32);
   picture.fill(QColor("#2f7fd0"));
   QPainter painter(&picture);
@@ -57,13 +58,34 @@ QWidget* MakePoster() {
   painter.setFont(QFont("Noto Sans CJK SC", 22, QFont::Bold));
   painter.drawText(picture.rect(), Qt::AlignCenter, QString::fromUtf8("新学期教师招募"));
   painter.end();
-  poster->Picture()->setPixmap(QPixmap::fromImage(picture));
+  return picture;
+}
+
+QWidget* MakePoster() {
+  auto* poster = new Poster(nullptr);
+  poster->Picture()->setPixmap(QPixmap::fromImage(AdvertPicture()));
+  return poster;
+}
+
+// Three adverts as the service hands them over: the first picture with its page dots.
+QWidget* MakePosterPages() {
+  static QTemporaryDir folder;
+  const std::string path = folder.filePath("advert.png").toStdString();
+  AdvertPicture().save(QString::fromStdString(path));
+  SetHeadImageFetcher([path](const HeadImageFetch&, HeadImageFetchDone done) { done(path); });
+  auto* poster = new Poster(nullptr);
+  poster->SetAdverts({"https://127.0.0.1:1/a.png", "https://127.0.0.1:1/b.png",
+                      "https://127.0.0.1:1/c.png"},
+                     {"https://127.0.0.1:1/a", "https://127.0.0.1:1/b", "https://127.0.0.1:1/c"});
+  poster->ShowAdverts();
+  SetHeadImageFetcher({});
   return poster;
 }
 
 const bool kRegistered = RegisterGalleryPage("main_window", &MakeMainWindow) &&
                          RegisterGalleryPage("main_window_outage", &MakeMainWindowOutage) &&
                          RegisterGalleryPage("personal_popup", &MakePersonalPopup) &&
-                         RegisterGalleryPage("advert_poster", &MakePoster);
+                         RegisterGalleryPage("advert_poster", &MakePoster) &&
+                         RegisterGalleryPage("advert_poster_pages", &MakePosterPages);
 
 }  // namespace

@@ -315,6 +315,7 @@ void MessageMainForm::OnSessionRemoved(const std::string& session_id) {
     ShowEmptyState(true);
   } else {
     ShowSessionChat(session_list_->SelectFirstSession());
+    ReadSelectedSession();
   }
   auto found = bubble_lists_.find(session_id);
   if (found == bubble_lists_.end()) {
@@ -341,6 +342,7 @@ void MessageMainForm::OnSessionActivated(const std::string& session_id, int sess
   if (session_list_->RowCount() == 1) {
     session_list_->SelectSession(session_id);
     ShowSessionChat(session_id);
+    ReadSelectedSession();
   }
 }
 
@@ -362,6 +364,7 @@ void MessageMainForm::OnSessionSelected(const std::string& session_id) {
     session_list_->MoveBelowPinned(session_id);
   }
   session_list_->SelectSession(session_id);
+  ReadSelectedSession();
 }
 
 void MessageMainForm::OnNewBubbles(const BubbleList& bubbles) {
@@ -430,16 +433,26 @@ void MessageMainForm::SlotShowTeamMembers() {
   members->show();
 }
 
+// Opening a chat in the active window reads it, as activating the window does:
+// its badge does not stay while the chat is on screen.
+void MessageMainForm::ReadSelectedSession() {
+  if (window_active_) {
+    session_list_->MarkSelectedRead();
+  }
+}
+
 bool MessageMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == this) {
     switch (event->type()) {
       case QEvent::Show:
       case QEvent::WindowActivate:
+        window_active_ = true;
         services_.set_window_active(true);
-        session_list_->MarkSelectedRead();
+        ReadSelectedSession();
         break;
       case QEvent::Hide:
       case QEvent::WindowDeactivate:
+        window_active_ = false;
         services_.set_window_active(false);
         break;
       default:

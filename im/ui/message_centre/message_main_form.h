@@ -73,6 +73,8 @@ private:
 
   void EnsureBubbleList(const std::string& session_id, int session_type);
   void ShowSessionChat(const std::string& session_id);
+  // The selected chat, on screen in the active window, has no unread messages.
+  void ReadSelectedSession();
   void ShowTeamTitle(const std::string& session_id);
   void ShowPeerTitle(const std::string& session_id);
   void ShowEmptyState(bool empty);
@@ -109,6 +111,7 @@ private:
   SessionListForm* session_list_ = nullptr;
   AddMembersFormEx* add_members_ = nullptr;
   bool first_load_ = true;
+  bool window_active_ = false;
   // Removed with the form, so the registry keeps no dead observers.
   ScopedRemovers registrations_;
 };

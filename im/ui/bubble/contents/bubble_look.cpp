@@ -76,4 +76,9 @@ QString BreakLongRuns(const QString& text, bool html) {
   return out;
 }
 
+// The display HTML escapes every character of the message, so each image tag is an emoji's.
+QString CentreInlinePictures(QString html) {
+  return html.replace(QLatin1String("<img "), QLatin1String("<img align=\"middle\" "));
+}
+
 QString WithoutRunBreaks(QString text) { return text.remove(kRunBreak); }

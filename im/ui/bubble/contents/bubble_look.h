@@ -21,5 +21,9 @@ void MakeFrameless(QWidget* widget);
 // out of it. In HTML, tags and entities are left whole.
 QString BreakLongRuns(const QString& text, bool html);
 
+// Rich text whose inline pictures (emoji) are centred on the text line instead of
+// standing on its baseline, where the text beside them would sit low.
+QString CentreInlinePictures(QString html);
+
 // The text as the user copies it: without the breaks that BreakLongRuns added.
 QString WithoutRunBreaks(QString text);

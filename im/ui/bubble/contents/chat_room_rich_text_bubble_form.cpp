@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "im/ui/bubble/contents/bubble_look.h"
 #include "im/ui/bubble/rows/bubble_form_layout.h"
 #include "im/ui/menu/my_menu.h"
 
@@ -63,7 +64,7 @@ ChatRoomRichTextBubbleForm::~ChatRoomRichTextBubbleForm() { delete copy_menu_; }
 // The display HTML carries peer text already escaped by the message model.
 void ChatRoomRichTextBubbleForm::FitToText() {
   text_label_->setTextFormat(Qt::RichText);
-  text_label_->setText(QString::fromStdString(info_.GetDisplayHtml()));
+  text_label_->setText(CentreInlinePictures(QString::fromStdString(info_.GetDisplayHtml())));
   text_label_->setWordWrap(true);
   text_label_->setFixedWidth(info_.GetWidth());
   text_label_->adjustSize();

@@ -36,7 +36,8 @@ RichTextBubbleForm::RichTextBubbleForm(const RichTextBubbleInfo& info, QWidget* 
   label_->setFont(InterfaceFont(kFontPixels, false));
   // The display HTML has the peer's text escaped already; only emoji are markup.
   label_->setTextFormat(Qt::RichText);
-  label_->setText(BreakLongRuns(QString::fromStdString(info_.GetDisplayHtml()), true));
+  label_->setText(
+      CentreInlinePictures(BreakLongRuns(QString::fromStdString(info_.GetDisplayHtml()), true)));
   label_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   label_->ensurePolished();
   // The record's measure leaves less room for an emoji than its picture takes: the

@@ -1,0 +1,38 @@
+#include "tests/support/program_style_sheets.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString SourceDir() { return QString::fromLocal8Bit(qgetenv("VEXA_SOURCE_DIR")); }
+
+}  // namespace
+
+QString ProgramStyleSheets() {
+  if (SourceDir().isEmpty()) {
+    return QString();
+  }
+  const QDir folder(SourceDir() + "/res/qss/qss_default");
+  QString joined;
+  for (const QString& name : folder.entryList({"*.qss"}, QDir::Files, QDir::Name)) {
+    QFile file(folder.filePath(name));
+    if (file.open(QIODevice::ReadOnly)) {
+      joined += QString::fromUtf8(file.readAll());
+    }
+  }
+  return joined;
+}
+
+ScopedProgramLooks::ScopedProgramLooks() : previous_dir_(QDir::currentPath()) {
+  const QString sheets = ProgramStyleSheets();
+  loaded_ = !sheets.isEmpty();
+  QDir::setCurrent(SourceDir());
+  qApp->setStyleSheet(sheets);
+}
+
+ScopedProgramLooks::~ScopedProgramLooks() {
+  qApp->setStyleSheet(QString());
+  QDir::setCurrent(previous_dir_);
+}

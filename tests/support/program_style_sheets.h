@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The program's style sheets from the source folder, joined in the order
+// start-up loads them; empty when VEXA_SOURCE_DIR names no source folder.
+QString ProgramStyleSheets();
+
+// While alive, the application wears the program's style sheets, and the
+// pictures they name are found from the source folder as from the program's.
+class ScopedProgramLooks {
+public:
+  ScopedProgramLooks();
+  ~ScopedProgramLooks();
+  ScopedProgramLooks(const ScopedProgramLooks&) = delete;
+  ScopedProgramLooks& operator=(const ScopedProgramLooks&) = delete;
+
+  bool Loaded() const { return loaded_; }
+
+private:
+  QString previous_dir_;
+  bool loaded_ = false;
+};
