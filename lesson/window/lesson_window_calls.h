@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/records/upload_image.h"
+#include "lesson/core/upload_courseware.h"
 
 // What the windows around a lesson ask of the lesson core and the service, in
 // one table, so that widget tests play the other side. Results may come on
@@ -43,6 +44,11 @@ struct LessonWindowCalls {
   // Tells the error book where its questions' pictures are now; only logged.
   std::function<void(const std::string& parent_id, const std::string& error_urls)>
       post_update_error_books;
+
+  // A lesson command to the student (ClassOnlineManager::SendCommand).
+  std::function<void(int type, const void* first, const void* second)> send_command;
+  // Queues saved board pages as lesson notes and starts their upload.
+  std::function<void(std::vector<UploadCourseware> notes)> upload_notes;
 
   bool IsEmpty() const;
 };
