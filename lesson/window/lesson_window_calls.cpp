@@ -43,6 +43,7 @@ LessonWindowCalls RealCalls() {
   calls.upload_notes = [](std::vector<UploadCourseware> notes) {
     UploadNoteManager::GetInstance()->UploadNotes(std::move(notes));
   };
+  calls.change_price = &ClassOnlineApi::ApiChangePrice;
   return calls;
 }
 
@@ -56,7 +57,7 @@ LessonWindowCalls& Table() {
 bool LessonWindowCalls::IsEmpty() const {
   return !get_phone_upload_url && !add_course_summary && !add_feedback &&
          !toggle_scholar_appraise && !bind_error_uploader && !upload_error_pictures &&
-         !post_update_error_books && !send_command && !upload_notes;
+         !post_update_error_books && !send_command && !upload_notes && !change_price;
 }
 
 const LessonWindowCalls& GetLessonWindowCalls() { return Table(); }
