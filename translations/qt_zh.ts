@@ -484,6 +484,22 @@
         <translation>确定</translation>
     </message>
     <message>
+        <source>MODIFY_PRICE_LB_MODIPRICE</source>
+        <translation>修改价格</translation>
+    </message>
+    <message>
+        <source>MODIFY_PRICE_LB_PREPRICE</source>
+        <translation>课程原价格：</translation>
+    </message>
+    <message>
+        <source>MODIFY_PRICE_LB_NEWPRICE</source>
+        <translation>课程新价格：</translation>
+    </message>
+    <message>
+        <source>MODIFY_PRICE_LB_TIPS</source>
+        <translation>注意：建议您和学员口头协商后再修改价格</translation>
+    </message>
+    <message>
         <source>POPUP_MENU_ADD_BTN_KEJIANKU</source>
         <translation>课件库上传</translation>
     </message>
