@@ -480,6 +480,34 @@
         <translation>元</translation>
     </message>
     <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_LB_FUDAO</source>
+        <translation>辅导价格：</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_LB_ZHUANSHU</source>
+        <translation>专属余额：</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_LB_TONGYONG</source>
+        <translation>通用余额：</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_LB_FUDAO_T</source>
+        <translation>辅导时间：</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_BTN_FINISH</source>
+        <translation>结束辅导</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_BTN_START_0</source>
+        <translation>正在开始…</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_BTN_START_1</source>
+        <translation>开始辅导</translation>
+    </message>
+    <message>
         <source>COMMON_OK_0</source>
         <translation>确定</translation>
     </message>

@@ -45,6 +45,18 @@ public:
   virtual void SetVolume(int target, int percent) = 0;
   virtual void SetSpeakerVolume(int percent) = 0;
   virtual void SetMicVolume(int percent) = 0;
+
+  // The right bar's start button: clears "start allowed", hides the price
+  // form and asks the service to start the lesson.
+  virtual void OnClickStart() = 0;
+  // The end-lesson question; nothing while the window is already closing.
+  virtual void ShowCloseConfirm() = 0;
+  // The teacher's own camera in the lesson's chat channel, rendering into the
+  // right bar's local video view.
+  virtual void StartDefaultCamera() = 0;
+  virtual void StopCamera() = 0;
+  // Maximised to the available area, or back to the normal size, centred.
+  virtual void ToggleMaximized() = 0;
 };
 
 // The open one-to-one lesson window, or null.
