@@ -16,6 +16,22 @@
         <translation>当前已有课件在使用，确定用这份错题课件替换吗？</translation>
     </message>
     <message>
+        <source>CLASS_ONLINE_LEFT_BAR_BTN_ADD_0</source>
+        <translation>添加白板</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_LEFT_BAR_BTN_ADD_1</source>
+        <translation>添加图片</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_LEFT_BAR_BTN_ADD_2</source>
+        <translation>添加课件</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_WINDOW_MSG_TOAST_3</source>
+        <translation>学生端版本过低，暂不支持课件放映</translation>
+    </message>
+    <message>
         <source>back</source>
         <translation>后退</translation>
     </message>
@@ -510,6 +526,22 @@
     <message>
         <source>COMMON_OK_0</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <source>MODIFY_PRICE_LB_MODIPRICE</source>
+        <translation>修改价格</translation>
+    </message>
+    <message>
+        <source>MODIFY_PRICE_LB_PREPRICE</source>
+        <translation>课程原价格：</translation>
+    </message>
+    <message>
+        <source>MODIFY_PRICE_LB_NEWPRICE</source>
+        <translation>课程新价格：</translation>
+    </message>
+    <message>
+        <source>MODIFY_PRICE_LB_TIPS</source>
+        <translation>注意：建议您和学员口头协商后再修改价格</translation>
     </message>
     <message>
         <source>POPUP_MENU_ADD_BTN_KEJIANKU</source>
