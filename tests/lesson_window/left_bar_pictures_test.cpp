@@ -1,17 +1,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,6 +28,7 @@
 #include "lesson/window/lesson_window_ports.h"
 #include "lesson/window/ui/class_online_left_bar_form_ex.h"
 #include "lesson/window/ui/upload_progress_window.h"
+#include "pick_in_file_dialog.h"
 #include "recording_lesson_window.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_task_threads.h"
@@ -156,6 +154,8 @@ protected:
     window_->Create();
     bar_ = std::make_unique<ClassOnlineLeftBarFormEx>(7001);
     SToast::GetInstance()->MessageLabel()->clear();
+    // Boxes other tests left open are not this test's.
+    CloseBoxes();
     fake_.commands.clear();
   }
   void TearDown() override {
@@ -193,19 +193,7 @@ protected:
     return path;
   }
   void Pick(const QStringList& paths) {
-    QTimer::singleShot(0, [this, paths] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
-          dialog->setDirectory(folder_.path());
-          QStringList quoted;
-          for (const QString& path : paths) {
-            quoted << "\"" + QFileInfo(path).fileName() + "\"";
-          }
-          dialog->findChild<QLineEdit*>("fileNameEdit")->setText(quoted.join(' '));
-          QMetaObject::invokeMethod(dialog, "accept");
-        }
-      }
-    });
+    PickInNextFileDialog(folder_.path(), paths);
     bar_->SlotAddCourseware(kAddLocalPicture);
   }
 
