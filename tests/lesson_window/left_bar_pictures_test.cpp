@@ -79,8 +79,7 @@ struct PictureCalls {
       bound_im_id = im_id;
       uploader = std::move(callbacks);
     };
-    calls.upload_board_pictures = [this](const std::vector<std::u16string>& paths,
-                                         int first_page) {
+    calls.upload_board_pictures = [this](const std::vector<std::u16string>& paths, int first_page) {
       std::lock_guard<std::mutex> hold(mutex);
       batches.push_back({paths, first_page});
     };
@@ -221,15 +220,16 @@ TEST_F(LocalPicturesTest, NinePicturesUploadTenDoNotAndOnlyPicturesGo) {
   Pick({Picture("a.png"), NotAPicture("notes.png"), Picture("b.jpg")});
   batches = fake_.Batches();
   ASSERT_EQ(batches.size(), 2u);
-  EXPECT_EQ(batches[1].paths, (std::vector<std::u16string>{folder_.filePath("a.png").toStdU16String(),
-                                                          folder_.filePath("b.jpg").toStdU16String()}));
+  EXPECT_EQ(batches[1].paths,
+            (std::vector<std::u16string>{folder_.filePath("a.png").toStdU16String(),
+                                         folder_.filePath("b.jpg").toStdU16String()}));
 }
 
 TEST_F(LocalPicturesTest, OnePictureOpensTheClipWindowAndOnlyItsCutIsUploaded) {
   Pick({Picture("one.png")});
-  QPointer<ImageClipWindow> clip = qobject_cast<ImageClipWindow*>(
-      WindowRegistry::GetInstance().GetWindow(ImageClipWindow::kWindowKey,
-                                              ImageClipWindow::kWindowKey));
+  QPointer<ImageClipWindow> clip =
+      qobject_cast<ImageClipWindow*>(WindowRegistry::GetInstance().GetWindow(
+          ImageClipWindow::kWindowKey, ImageClipWindow::kWindowKey));
   ASSERT_NE(clip, nullptr);
   EXPECT_TRUE(fake_.Batches().empty());
   clip->UploadButton()->click();
@@ -253,8 +253,7 @@ TEST_F(LeftBarPicturesTest, ASuccessAnnouncesEachPictureInOrderAddsPagesSelectsT
   const std::string first = Address("PC_rtst_pic_page1_leaf1_42_1700000000001");
   const std::string second = Address("PC_rtst_pic_page2_leaf2_42_1700000000002");
   PictureCalls::AnswerFromAnotherThread(
-      fake_.uploader.on_finish,
-      std::vector<UploadImage>{Uploaded(first, 1), Uploaded(second, 2)});
+      fake_.uploader.on_finish, std::vector<UploadImage>{Uploaded(first, 1), Uploaded(second, 2)});
   ASSERT_GE(fake_.commands.size(), 3u);
   EXPECT_EQ(fake_.commands[0], "6 " + first);
   EXPECT_EQ(fake_.commands[1], "6 " + second);

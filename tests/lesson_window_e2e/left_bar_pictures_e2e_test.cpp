@@ -78,9 +78,9 @@ protected:
     Awaited<int> joined;
     channel_->JoinChannel(info, [joined](const std::string&, int code) { joined.Set(code); });
     ASSERT_EQ(joined.Wait(), 0);
-    const Json::Value student = Control().PostJson(
-        std::string("/_control/hub/students/") + kStudent + "/lesson/sig",
-        "{\"channel\":\"" + name + "\"}");
+    const Json::Value student =
+        Control().PostJson(std::string("/_control/hub/students/") + kStudent + "/lesson/sig",
+                           "{\"channel\":\"" + name + "\"}");
     ASSERT_EQ(student["code"].asInt(), 200);
     ClassOnlineManager::GetInstance()->StartSendLoop();
   }
