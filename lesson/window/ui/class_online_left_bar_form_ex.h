@@ -127,6 +127,16 @@ public:
   // One thumbnail refresh, as the 2-second timer runs it.
   void RefreshCurrentThumbnail();
 
+  // What the bar hands, as weak callbacks, to the board container, the
+  // courseware picker, the deck converter and the pen menu.
+  void OnBoardDrawOp(const DrawOpInfo& op);
+  void OnBoardCommand(CallbackCommandType type, void* a, void* b);
+  void OnCoursewarePageChanged(int page);
+  void OnH5PlayState(int state);
+  void OnCoursewareChosen(BaseCoursewareInfo info, int kind);
+  void OnLocalPPTConverted(bool ok, const std::vector<std::string>& pageUrls);
+  void OnPenColorChosen(int index);
+
 signals:
   void SignalSetImageProgress(double val);
   void SignalUploadImageSuccess(std::vector<UploadImage> pictures);
@@ -207,7 +217,6 @@ private:
   void HideCoursewarePlayStates();
   bool IsCoursewareLoaded() const { return !courseware_id_.empty(); }
   void SaveBoardPageNote(const CoursewareBoardInfo& info);
-  void OnCoursewarePageChanged(int page);
   ClassCoursewareItemFormEx* FindPageItem(const CoursewareBoardInfo& info) const;
   void ResizeList(QListWidget* list, int count);
   void ResizeWhiteBoardList(int count);
@@ -228,19 +237,11 @@ private:
 
   // Courseware and HTML5.
   void OpenCoursewarePicker(int pickerTab);
-  void OnCoursewareChosen(BaseCoursewareInfo info, int kind);
   void LoadH5Courseware(const BaseCoursewareInfo& info);
   void LoadCoursewarePages(const BaseCoursewareInfo& info);
   void FillCoursewareList(int pageCount);
   void AddVideoPage(const BaseCoursewareInfo& info);
   void ConvertLocalPPT();
-  void OnLocalPPTConverted(bool ok, const std::vector<std::string>& pageUrls);
-  void OnH5PlayState(int state);
-
-  // Tools and board events.
-  void OnPenColorChosen(int index);
-  void OnBoardDrawOp(const DrawOpInfo& op);
-  void OnBoardCommand(CallbackCommandType type, void* a, void* b);
 
   // The page column.
   QFrame* frame_ = nullptr;
