@@ -226,10 +226,19 @@ TEST_F(LocalPicturesTest, NinePicturesUploadTenDoNotAndOnlyPicturesGo) {
 }
 
 TEST_F(LocalPicturesTest, OnePictureOpensTheClipWindowAndOnlyItsCutIsUploaded) {
-  Pick({Picture("one.png")});
-  QPointer<ImageClipWindow> clip =
-      qobject_cast<ImageClipWindow*>(WindowRegistry::GetInstance().GetWindow(
-          ImageClipWindow::kWindowKey, ImageClipWindow::kWindowKey));
+  const auto open_clip = [this] {
+    Pick({Picture("one.png")});
+    return QPointer<ImageClipWindow>(
+        qobject_cast<ImageClipWindow*>(WindowRegistry::GetInstance().GetWindow(
+            ImageClipWindow::kWindowKey, ImageClipWindow::kWindowKey)));
+  };
+  QPointer<ImageClipWindow> clip = open_clip();
+  ASSERT_NE(clip, nullptr);
+  clip->CancelButton()->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(fake_.Batches().empty());
+
+  clip = open_clip();
   ASSERT_NE(clip, nullptr);
   EXPECT_TRUE(fake_.Batches().empty());
   clip->UploadButton()->click();
