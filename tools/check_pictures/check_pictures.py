@@ -33,6 +33,11 @@ PICTURE_SUFFIXES = (".png", ".svg", ".jpg", ".jpeg", ".gif", ".ico", ".bmp", ".c
 UNCHECKED = {
     "image_tea_%lld.png": "the clip window's output, named by the time",
     "PC_screen_capture_%lld.png": "a lesson's screen capture, named by the time",
+    "PC_rtst_wb_page%d_%lld.png": "a lesson note of a white board page, named by page and time",
+    "PC_rtsp_pic_page%d_%lld.png": "a lesson note of a student's picture page, named by page and time",
+    "PC_rtst_pic_page%d_%lld.png": "a lesson note of a picture page, named by page and time",
+    "PC_rtst_ppt_page%d_%lld.png": "a lesson note of a courseware page, named by page and time",
+    "PC_rts_board_page%d.png": "a lesson page's saved board picture, named by its page",
     "temp_head_icon_%d%d%d%d%d%d.png": "the saved head portrait, named by the time",
     "_thumb.png": "the suffix of a thumbnail made beside a picture being sent",
     "_new.jpeg": "the suffix of the reduced copy saved beside a downloaded page picture",
