@@ -46,7 +46,7 @@ struct LessonWindowCalls {
   std::function<void(const std::string& parent_id, const std::string& error_urls)>
       post_update_error_books;
 
-  // A lesson command to the student (ClassOnlineManager::SendCommand).
+  // A lesson command to the student, queued on the lesson's data channel.
   std::function<void(int type, const void* first, const void* second)> send_command;
   // Queues saved board pages as lesson notes and starts their upload.
   std::function<void(std::vector<UploadCourseware> notes)> upload_notes;
