@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFrame>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,8 +14,13 @@
 #include "foundation/literal_text.h"
 #include "lesson/board/ui/c_vedio_label.h"
 #include "lesson/window/ui/class_online_vedio_form_ex.h"
+#include "platform/agora_rtc/agora_rtc_test_driver.h"
+#include "platform/agora_rtc/rtc_video_frame_event.h"
 #include "platform/video_views/video_view_registry.h"
 #include "recording_lesson_window.h"
+#include "rtc/agora/ag_rtc_engine.h"
+#include "rtc/channel/agora_chat_channel.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -271,6 +279,17 @@ TEST(RightBarVideoTest, BothVideoLabelsAreViewsInTheTableUntilTheBarGoes) {
   EXPECT_EQ(bar->LocalCamera()->VideoLabel()->size(), QSize(167, 120));
   EXPECT_EQ(bar->LocalCamera()->VideoLabel()->objectName(), "lb_class_camera");
 
+  // A frame the channel posts to a view by its id fills that label.
+  QImage frame(320, 240, QImage::Format_RGB32);
+  frame.fill(QColor(200, 40, 40));
+  QCoreApplication::postEvent(VideoViewRegistry::Find(remote),
+                              new agora::rtc::VideoFrameEvent(5, frame));
+  QCoreApplication::sendPostedEvents();
+  const QPixmap shown = bar->RemoteCamera()->VideoLabel()->pixmap(Qt::ReturnByValue);
+  EXPECT_EQ(shown.size(), QSize(167, 120));
+  EXPECT_EQ(shown.toImage().pixelColor(83, 60), QColor(200, 40, 40));
+  EXPECT_TRUE(bar->LocalCamera()->VideoLabel()->pixmap(Qt::ReturnByValue).isNull());
+
   bar->SetVideoAccount("s_lin_xiaoyu");
   EXPECT_TRUE(bar->RemoteCamera()->VideoLabel()->IsPainting());
   EXPECT_TRUE(bar->LocalCamera()->VideoLabel()->IsPainting());
@@ -278,6 +297,30 @@ TEST(RightBarVideoTest, BothVideoLabelsAreViewsInTheTableUntilTheBarGoes) {
   bar.reset();
   EXPECT_EQ(VideoViewRegistry::Find(local), nullptr);
   EXPECT_EQ(VideoViewRegistry::Find(remote), nullptr);
+}
+
+bool Painted(const ClassOnlineVedioFormEx* form) {
+  return !form->VideoLabel()->pixmap(Qt::ReturnByValue).isNull();
+}
+
+// The ids the window hands an Agora chat channel reach the views it draws into.
+TEST(RightBarVideoTest, AnAgoraChannelPaintsBothCamerasThroughTheirIds) {
+  AGRtcEngine::ReleaseInstance();
+  AgoraRtcTestDriver::Reset();
+  {
+    ClassOnlineRightBarFormEx bar("", u"林小雨");
+    bar.show();
+    AgoraChatChannel channel(false);
+    channel.ShowRemoteVideo(bar.GetRemoteVideoWinId(), 5);
+    channel.StartDefaultCamera(bar.GetLocalVideoWinId());
+    EXPECT_TRUE(WaitUntil([&bar] {
+      return Painted(bar.RemoteCamera()) && Painted(bar.LocalCamera());
+    }));
+    channel.StopCamera();
+    channel.HideRemoteVideo(bar.GetRemoteVideoWinId(), 5);
+  }
+  AGRtcEngine::ReleaseInstance();
+  AgoraRtcTestDriver::Reset();
 }
 
 }  // namespace

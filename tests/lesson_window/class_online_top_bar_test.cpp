@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QVariant>
 #include <memory>
 
 #include "recording_lesson_window.h"
@@ -27,6 +28,18 @@ TEST(TopBarTest, ButtonsAskTheWindowOrMinimiseIt) {
   bar.MinButton()->click();
   EXPECT_TRUE(window->isMinimized());
   EXPECT_EQ(window->calls.size(), 2u);
+}
+
+TEST(TopBarTest, TheMaximiseButtonShowsRestoreWhileTheWindowIsMaximised) {
+  ClassOnlineTopBarFormEx bar;
+  auto window = std::make_unique<RecordingLessonWindow>();
+  window->Create();
+  window->show();
+  for (bool maximised : {true, false}) {
+    bar.MaxButton()->click();
+    EXPECT_EQ(window->isMaximized(), maximised);
+    EXPECT_EQ(bar.MaxButton()->property("restore").toBool(), maximised);
+  }
 }
 
 TEST(TopBarTest, WithoutAWindowTheButtonsDoNothing) {
