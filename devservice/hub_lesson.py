@@ -9,8 +9,11 @@ There it keeps what clients (not students) send and answers each text after the 
 through the hub like a client: a course start (7) with its receipt (12 and the course id), an
 exchange of versions (13) with its own (version settable), a course end (8) or the client's
 leaving by leaving; any other text comes back unchanged, so a lesson's commands make a round trip,
-once each and in order. On request it sends any command text on the channels it joined."""
+once each and in order. The address of each new picture a client announces (6) it fetches, as
+its client would show it, and notes what came with its digest. On request it sends any command
+text on the channels it joined."""
 
+import hashlib
 import re
 
 from aiohttp import web
@@ -27,6 +30,8 @@ MAX_CALLS = 1024
 COURSE_START = re.compile(r"(?:^|;)7:(-?[0-9]{1,19}),")
 EXCHANGE = re.compile(r"(?:^|;)13:")
 COURSE_END = re.compile(r"(?:^|;)8(?:[:;]|$)")
+# Each command ends at its ";", which the next one does not share.
+NEW_PICTURE = re.compile(r"(?:^|(?<=;))6:([^;]*);")
 
 
 def answer_text(text, version):
@@ -89,6 +94,10 @@ class Lessons:
         # accid -> the texts clients sent it, latest last
         self.kept = {}
         self.version = 13
+        # accid -> the pictures it fetched, latest last
+        self.pictures = {}
+        # The stored file an address names, or None: the service's stores set it.
+        self.fetch = lambda url: None
         # channel -> the student of a connected signalling call on it, latest last
         self.calls = {}
         students.followers.append(self.follow_rts)
@@ -114,7 +123,17 @@ class Lessons:
         kept = self.kept.setdefault(accid, [])
         kept.append(text)
         del kept[:-KEPT_TEXTS]
+        for url in NEW_PICTURE.findall(text):
+            self.fetch_picture(accid, url)
         return answer_text(text, self.version)
+
+    def fetch_picture(self, accid, url):
+        data = self.fetch(url)
+        pictures = self.pictures.setdefault(accid, [])
+        pictures.append({"url": url, "status": 404 if data is None else 200,
+                         "size": 0 if data is None else len(data),
+                         "sha256": "" if data is None else hashlib.sha256(data).hexdigest()})
+        del pictures[:-KEPT_TEXTS]
 
     def from_client(self, frame):
         return frame.get("from_id") not in self.students.students
@@ -213,6 +232,10 @@ def add_routes(app, hub, students, sig):
         accid = request.match_info["accid"]
         return web.json_response({"accid": accid, "texts": lessons.kept.get(accid, [])})
 
+    async def pictures(request):
+        accid = request.match_info["accid"]
+        return web.json_response({"accid": accid, "pictures": lessons.pictures.get(accid, [])})
+
     async def version(request):
         value = (await json_object(request)).get("version")
         if not isinstance(value, int) or isinstance(value, bool) or not 0 <= value <= 1000000:
@@ -224,5 +247,6 @@ def add_routes(app, hub, students, sig):
     app.router.add_post(CONTROL + "rts", join_rts)
     app.router.add_post(CONTROL + "send", send)
     app.router.add_get(CONTROL + "received", received)
+    app.router.add_get(CONTROL + "pictures", pictures)
     app.router.add_post("/_control/hub/lesson/version", version)
     return lessons

@@ -156,6 +156,14 @@
         <translation>提示</translation>
     </message>
     <message>
+        <source>CLASS_ONLINE_LEFT_BAR_QFILE_DIALOG_WINDOW_TITLE</source>
+        <translation>选择图片</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_LEFT_BAR_MSG_TOAST</source>
+        <translation>一次最多选择9张图片</translation>
+    </message>
+    <message>
         <source>COMMON_INSTALL_NOW</source>
         <translation>立即更新</translation>
     </message>

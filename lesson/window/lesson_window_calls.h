@@ -54,6 +54,24 @@ struct LessonWindowCalls {
   std::function<void(int64_t relation_id, const std::string& price, PriceCallback callback)>
       change_price;
 
+  // What the lesson picture uploader tells the left bar; each may be called on
+  // the uploader's own threads.
+  struct PictureUploadCallbacks {
+    // Every result of a batch, failed uploads included, in task order.
+    std::function<void(const std::vector<UploadImage>& results)> on_finish;
+    std::function<void(std::u16string message)> on_api_fail;
+    std::function<void(double percent)> on_progress;
+    // The pictures the service holds for the lesson (the student's phone sent them).
+    std::function<void(std::vector<std::string> names)> on_picture_list;
+  };
+  // Resets the uploader and binds it to the lesson's IM session for board pictures.
+  std::function<void(int64_t im_id, PictureUploadCallbacks callbacks)> bind_picture_uploader;
+  // Uploads picture files as picture pages numbered on from first_page.
+  std::function<void(const std::vector<std::u16string>& paths, int first_page)>
+      upload_board_pictures;
+  // Asks the service for the lesson's pictures; they come to on_picture_list.
+  std::function<void()> check_student_pictures;
+
   bool IsEmpty() const;
 };
 

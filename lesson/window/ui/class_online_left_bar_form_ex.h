@@ -232,6 +232,8 @@ private:
   void UploadClippedPicture(const std::u16string& file);
   void StartScreenCapture();
   void ShowRedDot(bool show);
+  // Names already checked: the student's raise the notice; each becomes a page.
+  void AddAcceptedPictures(const std::vector<std::string>& names);
 
   // Courseware and HTML5.
   void OpenCoursewarePicker(int pickerTab);
