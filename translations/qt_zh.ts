@@ -484,6 +484,30 @@
         <translation>确定</translation>
     </message>
     <message>
+        <source>POPUP_MENU_ADD_BTN_KEJIANKU</source>
+        <translation>课件库上传</translation>
+    </message>
+    <message>
+        <source>POPUP_MENU_ADD_BTN_PIC_ADD</source>
+        <translation>添加图片</translation>
+    </message>
+    <message>
+        <source>POPUP_MENU_ADD_BTN_JIETU</source>
+        <translation>截图上传</translation>
+    </message>
+    <message>
+        <source>POPUP_MENU_ADD_BTN_LOCAL</source>
+        <translation>本地上传</translation>
+    </message>
+    <message>
+        <source>UPLOAD_PROGRESS_WINDOW_WINDOW_TITLE</source>
+        <translation>上传进度</translation>
+    </message>
+    <message>
+        <source>UPLOAD_PROGRESS_WINDOW_LABEL</source>
+        <translation>图片上传中，请稍候</translation>
+    </message>
+    <message>
         <source>BILL_FORM_WINDOW_TITLE</source>
         <translation>上课收入明细</translation>
     </message>

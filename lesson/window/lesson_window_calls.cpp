@@ -3,6 +3,8 @@
 #include "lesson/core/api/class_online_api.h"
 #include "lesson/core/api/course_record_api.h"
 #include "lesson/core/class_image_manager.h"
+#include "lesson/core/class_online_manager.h"
+#include "lesson/core/upload_note_manager.h"
 
 namespace {
 
@@ -35,6 +37,13 @@ LessonWindowCalls RealCalls() {
     ClassImageManager::GetInstance()->AddErrorPictureTasks(paths);
   };
   calls.post_update_error_books = &ClassOnlineApi::PostUpdateErrorBooks;
+  calls.send_command = [](int type, const void* first, const void* second) {
+    ClassOnlineManager::GetInstance()->SendCommand(type, first, second);
+  };
+  calls.upload_notes = [](std::vector<UploadCourseware> notes) {
+    UploadNoteManager::GetInstance()->UploadNotes(std::move(notes));
+  };
+  calls.change_price = &ClassOnlineApi::ApiChangePrice;
   return calls;
 }
 
@@ -48,7 +57,7 @@ LessonWindowCalls& Table() {
 bool LessonWindowCalls::IsEmpty() const {
   return !get_phone_upload_url && !add_course_summary && !add_feedback &&
          !toggle_scholar_appraise && !bind_error_uploader && !upload_error_pictures &&
-         !post_update_error_books;
+         !post_update_error_books && !send_command && !upload_notes && !change_price;
 }
 
 const LessonWindowCalls& GetLessonWindowCalls() { return Table(); }

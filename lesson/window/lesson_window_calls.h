@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/records/upload_image.h"
+#include "lesson/core/upload_courseware.h"
 
 // What the windows around a lesson ask of the lesson core and the service, in
 // one table, so that widget tests play the other side. Results may come on
@@ -14,6 +15,8 @@ struct LessonWindowCalls {
   using CodeCallback = std::function<void(int code, std::u16string message)>;
   using AddressCallback =
       std::function<void(int code, std::u16string message, std::string address)>;
+  using PriceCallback =
+      std::function<void(int code, std::u16string message, std::string price)>;
   using SuggestionCallback =
       std::function<void(int code, std::u16string message, int next_code, std::u16string text)>;
 
@@ -43,6 +46,14 @@ struct LessonWindowCalls {
   // Tells the error book where its questions' pictures are now; only logged.
   std::function<void(const std::string& parent_id, const std::string& error_urls)>
       post_update_error_books;
+
+  // A lesson command to the student (ClassOnlineManager::SendCommand).
+  std::function<void(int type, const void* first, const void* second)> send_command;
+  // Queues saved board pages as lesson notes and starts their upload.
+  std::function<void(std::vector<UploadCourseware> notes)> upload_notes;
+  // Asks the service for a new price per minute; the callback gets the price text as sent.
+  std::function<void(int64_t relation_id, const std::string& price, PriceCallback callback)>
+      change_price;
 
   bool IsEmpty() const;
 };

@@ -45,6 +45,18 @@ public:
   virtual void SetVolume(int target, int percent) = 0;
   virtual void SetSpeakerVolume(int percent) = 0;
   virtual void SetMicVolume(int percent) = 0;
+
+  // The end-lesson question; its OK ends the lesson. Nothing once closing.
+  virtual void ShowCloseConfirm() = 0;
+  // Maximised <-> the normal 1034 x 612 centred on the desktop.
+  virtual void ToggleMaximized() = 0;
+  // The right bar's start button: one start request at a time.
+  virtual void OnClickStart() = 0;
+  // The not-started overlay's start: goes through the right bar's button.
+  virtual void ClickStart() = 0;
+  // The teacher's camera into the right bar's own-video view, and off.
+  virtual void StartDefaultCamera() = 0;
+  virtual void StopCamera() = 0;
 };
 
 // The open one-to-one lesson window, or null.

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QWidget>
+
+#include "platform/nbase/weak_callback.h"
+
+class QLabel;
+class QPushButton;
+
+// What an entry of the add pop-up asks the left bar to add.
+enum AddCoursewareCode {
+  kAddPicture = 0,
+  kAddScreenshot = 1,
+  kAddLibraryCourseware = 2,
+  kAddLocalCourseware = 3,
+  kAddVideo = 4,
+  kAddWhiteBoard = 5,
+};
+
+// Which entries the add pop-up offers.
+enum AddMenuMode {
+  kAddMenuPictures = 1,
+  kAddMenuCourseware = 2,
+};
+
+// The small list under the left bar's add button: picture entries in the
+// pictures tab, courseware entries in the courseware tab. It hides as soon as
+// it loses the focus.
+class PopupMenuAddForm : public QWidget, public nbase::SupportWeakCallback {
+  Q_OBJECT
+
+public:
+  static constexpr int kWidth = 126;
+  static constexpr int kHeight = 96;
+
+  explicit PopupMenuAddForm(QWidget* parent);
+
+  // Other modes change nothing.
+  void ShowMenuMode(int mode);
+
+  QPushButton* LibraryButton() const { return btn_kejianku_; }
+  QPushButton* VideoButton() const { return btn_add_video_; }
+  QPushButton* WhiteBoardButton() const { return btn_board_; }
+  QPushButton* PictureButton() const { return btn_pic_add_; }
+  QPushButton* ScreenshotButton() const { return btn_jietu_; }
+  QPushButton* LocalButton() const { return btn_local_; }
+
+signals:
+  void SignalAddCourseware(int code);
+
+public slots:
+  void SlotClickPicAdd();
+  void SlotClickPicJieTu();
+  void SlotClickKeJianKu();
+  void SlotClickLocalPPT();
+  void SlotClickVideoAdd();
+  void SlotClickBoardAdd();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+private:
+  QPushButton* AddEntry(const QString& text);
+  QLabel* AddSeparator();
+
+  QWidget* frame_ = nullptr;
+  QPushButton* btn_kejianku_ = nullptr;
+  QLabel* lb_kejianku_space_ = nullptr;
+  QPushButton* btn_add_video_ = nullptr;
+  QLabel* lb_video_space_ = nullptr;
+  QPushButton* btn_board_ = nullptr;
+  QLabel* lb_board_space_ = nullptr;
+  QPushButton* btn_pic_add_ = nullptr;
+  QLabel* lb_pic_space_ = nullptr;
+  QPushButton* btn_jietu_ = nullptr;
+  QLabel* lb_jietu_space_ = nullptr;
+  QPushButton* btn_local_ = nullptr;
+};
