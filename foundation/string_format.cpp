@@ -470,6 +470,39 @@ bool Format(std::basic_string<CharT>& out, std::basic_string_view<CharT> format,
 
 }  // namespace
 
+std::string FormatConversions(std::u16string_view format) {
+  std::string conversions;
+  size_t i = 0;
+  while (i < format.size()) {
+    const size_t percent = format.find(u'%', i);
+    if (percent == std::u16string_view::npos) {
+      break;
+    }
+    i = percent + 1;
+    if (i < format.size() && format[i] == u'%') {
+      ++i;
+      continue;
+    }
+    Spec spec;
+    size_t next = 0;
+    if (!ParseSpec(format, i, nullptr, 0, next, spec)) {
+      conversions += '?';
+      break;
+    }
+    if (i >= format.size() || !IsConversion(format[i])) {
+      continue;
+    }
+    const std::u16string_view spec_text = format.substr(percent, i - percent);
+    for (char16_t c : spec_text) {
+      if (c == u'*') {
+        conversions += '*';
+      }
+    }
+    conversions += static_cast<char>(format[i++]);
+  }
+  return conversions;
+}
+
 bool AppendFormatted(std::string& out, std::string_view format, const FormatArg* args,
                      size_t count) {
   return Format(out, format, args, count);

@@ -59,6 +59,12 @@ std::u16string& FormatWStringInto(std::u16string& out, std::u16string_view forma
   return out;
 }
 
+// The conversion letters of a printf-style format in order, as the formatters
+// above read it: "%%" and a '%' that starts no conversion are left out, and a
+// '*' width or precision (which takes an argument too) gives a '*' before its
+// letter. So a format that takes exactly one integer gives "d" or "i".
+std::string FormatConversions(std::u16string_view format);
+
 // ASCII 'A'-'Z' to 'a'-'z' in place; every other unit stays.
 void LowerString(std::string& text);
 void LowerStringW(std::u16string& text);

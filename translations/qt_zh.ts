@@ -480,8 +480,52 @@
         <translation>元</translation>
     </message>
     <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_LB_FUDAO</source>
+        <translation>辅导价格：</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_LB_ZHUANSHU</source>
+        <translation>专属余额：</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_LB_TONGYONG</source>
+        <translation>通用余额：</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_LB_FUDAO_T</source>
+        <translation>辅导时间：</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_BTN_FINISH</source>
+        <translation>结束辅导</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_BTN_START_0</source>
+        <translation>正在开始…</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_RIGHT_BAR_BTN_START_1</source>
+        <translation>开始辅导</translation>
+    </message>
+    <message>
         <source>COMMON_OK_0</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <source>MODIFY_PRICE_LB_MODIPRICE</source>
+        <translation>修改价格</translation>
+    </message>
+    <message>
+        <source>MODIFY_PRICE_LB_PREPRICE</source>
+        <translation>课程原价格：</translation>
+    </message>
+    <message>
+        <source>MODIFY_PRICE_LB_NEWPRICE</source>
+        <translation>课程新价格：</translation>
+    </message>
+    <message>
+        <source>MODIFY_PRICE_LB_TIPS</source>
+        <translation>注意：建议您和学员口头协商后再修改价格</translation>
     </message>
     <message>
         <source>POPUP_MENU_ADD_BTN_KEJIANKU</source>

@@ -15,8 +15,7 @@ struct LessonWindowCalls {
   using CodeCallback = std::function<void(int code, std::u16string message)>;
   using AddressCallback =
       std::function<void(int code, std::u16string message, std::string address)>;
-  using PriceCallback =
-      std::function<void(int code, std::u16string message, std::string price)>;
+  using PriceCallback = std::function<void(int code, std::u16string message, std::string price)>;
   using SuggestionCallback =
       std::function<void(int code, std::u16string message, int next_code, std::u16string text)>;
 

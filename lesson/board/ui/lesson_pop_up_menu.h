@@ -20,6 +20,8 @@ protected:
   void focusOutEvent(QFocusEvent* event) override;
 
   void TakeFocus();
+  // For a menu that hides itself while the pointer is still over it.
+  void ClearMouseInside() { mouse_inside_ = false; }
 
 private:
   bool mouse_inside_ = false;

@@ -103,11 +103,11 @@ void ClassOnlineToolBarFormEx::BuildForm() {
   color_frame_6_ = MakeToolGroup(btn_phone_, QStringLiteral("手机传图"));
   btn_detect_ = MakeToolButton("btn_classroom_setting");
   color_frame_7_ = MakeToolGroup(btn_detect_, QStringLiteral("设置"));
-  for (QFrame* group : {frame_3_, MakeToolGroup(btn_clear_, QStringLiteral("清除")),
-                        MakeToolGroup(btn_undo_, QStringLiteral("撤销")),
-                        MakeToolGroup(btn_erase_, QStringLiteral("橡皮擦")),
-                        MakeToolGroup(btn_rotate_, QStringLiteral("旋转")), color_frame_6_,
-                        color_frame_7_}) {
+  for (QFrame* group :
+       {frame_3_, MakeToolGroup(btn_clear_, QStringLiteral("清除")),
+        MakeToolGroup(btn_undo_, QStringLiteral("撤销")),
+        MakeToolGroup(btn_erase_, QStringLiteral("橡皮擦")),
+        MakeToolGroup(btn_rotate_, QStringLiteral("旋转")), color_frame_6_, color_frame_7_}) {
     row->addWidget(group);
   }
 }
@@ -186,8 +186,7 @@ void ClassOnlineToolBarFormEx::SlotDrawRotate() { emit SignalDrawOperateType(kDr
 
 void ClassOnlineToolBarFormEx::SlotAddBoard() {
   const QPoint group = color_frame_9_->mapTo(this, QPoint(0, 0));
-  emit SignalShowAddBoardMenu(group.x() + btn_add_->width() + 70,
-                              group.y() + btn_add_->height());
+  emit SignalShowAddBoardMenu(group.x() + btn_add_->width() + 70, group.y() + btn_add_->height());
 }
 
 void ClassOnlineToolBarFormEx::SlotOpenPhoneScanForm() {

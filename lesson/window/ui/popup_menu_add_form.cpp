@@ -82,10 +82,10 @@ void PopupMenuAddForm::ShowMenuMode(int mode) {
   btn_kejianku_->setVisible(!pictures);
   btn_local_->setVisible(!pictures);
   lb_jietu_space_->setVisible(!pictures);
-  for (QWidget* unused : {static_cast<QWidget*>(btn_add_video_), static_cast<QWidget*>(btn_board_),
-                          static_cast<QWidget*>(lb_kejianku_space_),
-                          static_cast<QWidget*>(lb_video_space_),
-                          static_cast<QWidget*>(lb_board_space_)}) {
+  for (QWidget* unused :
+       {static_cast<QWidget*>(btn_add_video_), static_cast<QWidget*>(btn_board_),
+        static_cast<QWidget*>(lb_kejianku_space_), static_cast<QWidget*>(lb_video_space_),
+        static_cast<QWidget*>(lb_board_space_)}) {
     unused->hide();
   }
   setFixedSize(kWidth, kHeight);

@@ -1,0 +1,123 @@
+#include "lesson/window/ui/class_online_vedio_form_ex.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "lesson/board/ui/c_vedio_label.h"
+#include "lesson/window/ui/class_online_window_interface.h"
+#include "platform/video_views/video_view_registry.h"
+
+namespace {
+
+constexpr int kButtonWidth = 76;
+constexpr int kButtonHeight = 24;
+
+QRadioButton* MakeCameraButton(const char* name, QWidget* parent) {
+  auto* button = new QRadioButton(parent);
+  button->setObjectName(name);
+  button->setFixedSize(kButtonWidth, kButtonHeight);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+}  // namespace
+
+ClassOnlineVedioFormEx::ClassOnlineVedioFormEx(bool remote, QWidget* parent)
+    : QWidget(parent), remote_(remote) {
+  setWindowFlag(Qt::FramelessWindowHint, true);
+  setFixedSize(kWidth, kHeight);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  frame_ = new QFrame(this);
+  frame_->setObjectName("fr_3");
+  outer->addWidget(frame_);
+  auto* column = new QVBoxLayout(frame_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  background_ = new QLabel(frame_);
+  background_->setObjectName("lb_bk_1");
+  background_->setFixedHeight(kVideoHeight);
+  background_->hide();
+  column->addWidget(background_);
+
+  auto* video_layout = new QVBoxLayout;
+  video_layout->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(video_layout);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(0);
+  buttons->setContentsMargins(0, 6, 0, 0);
+  btn_open_ = MakeCameraButton("rbtn_class_open_camera", frame_);
+  btn_close_ = MakeCameraButton("rbtn_class_close_camera", frame_);
+  btn_open_->setChecked(true);
+  buttons->addWidget(btn_open_);
+  buttons->addWidget(btn_close_);
+  column->addLayout(buttons);
+  column->addStretch();
+
+  connect(btn_open_, &QRadioButton::clicked, this, &ClassOnlineVedioFormEx::SlotClickOpen);
+  connect(btn_close_, &QRadioButton::clicked, this, &ClassOnlineVedioFormEx::SlotClickClose);
+
+  video_label_ = new CVedioLabel(nullptr);
+  video_label_->setFixedSize(kWidth, kVideoHeight);
+  video_label_->setObjectName("lb_class_camera");
+  video_layout->addWidget(video_label_);
+  video_label_->installEventFilter(this);
+  video_label_->winId();
+  RegisterVideoView();
+}
+
+ClassOnlineVedioFormEx::~ClassOnlineVedioFormEx() {
+  video_label_->removeEventFilter(this);
+  VideoViewRegistry::Remove(registered_window_);
+}
+
+void ClassOnlineVedioFormEx::SetVideoAccount(const std::string& account) {
+  video_label_->StartPaintVideo(account);
+}
+
+int ClassOnlineVedioFormEx::GetVideoWinId() const {
+  return static_cast<int>(video_label_->winId());
+}
+
+void ClassOnlineVedioFormEx::SlotClickOpen() {
+  video_label_->show();
+  background_->hide();
+  if (remote_) {
+    return;
+  }
+  if (ClassOnlineWindowInterface* window = GetClassOnlineWindow()) {
+    window->StartDefaultCamera();
+  }
+}
+
+void ClassOnlineVedioFormEx::SlotClickClose() {
+  video_label_->hide();
+  background_->show();
+  if (remote_) {
+    return;
+  }
+  if (ClassOnlineWindowInterface* window = GetClassOnlineWindow()) {
+    window->StopCamera();
+  }
+}
+
+bool ClassOnlineVedioFormEx::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == video_label_ && event->type() == QEvent::WinIdChange) {
+    RegisterVideoView();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ClassOnlineVedioFormEx::RegisterVideoView() {
+  VideoViewRegistry::Remove(registered_window_);
+  // Zero once the native window is gone: the channel's frames then find no view.
+  registered_window_ = video_label_->internalWinId();
+  VideoViewRegistry::Add(registered_window_, video_label_);
+}
