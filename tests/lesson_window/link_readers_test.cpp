@@ -55,8 +55,8 @@ TEST(PhonePictureMessageTest, KeepsHttpsAddressesOfAllowedHostsForTheLessonsCall
                        "https://other.example/c.jpg", "file:///etc/passwd", 5,
                        "https://store.example/d.jpg"])"),
       77, &FromStore, &addresses));
-  EXPECT_EQ(addresses,
-            (std::vector<std::string>{"https://store.example/a.jpg", "https://store.example/d.jpg"}));
+  EXPECT_EQ(addresses, (std::vector<std::string>{"https://store.example/a.jpg",
+                                                 "https://store.example/d.jpg"}));
 }
 
 TEST(PhonePictureMessageTest, RefusesMessagesNotForThisLesson) {
@@ -88,9 +88,11 @@ TEST(PhonePictureMessageTest, RefusesMoreAddressesThanPages) {
     return text + "]";
   };
   std::vector<std::string> addresses;
-  EXPECT_TRUE(PhonePictureMessage::Read(PhoneMessage("\"9\"", list(200)), 9, &FromStore, &addresses));
+  EXPECT_TRUE(
+      PhonePictureMessage::Read(PhoneMessage("\"9\"", list(200)), 9, &FromStore, &addresses));
   EXPECT_EQ(addresses.size(), 200u);
-  EXPECT_FALSE(PhonePictureMessage::Read(PhoneMessage("\"9\"", list(201)), 9, &FromStore, &addresses));
+  EXPECT_FALSE(
+      PhonePictureMessage::Read(PhoneMessage("\"9\"", list(201)), 9, &FromStore, &addresses));
   EXPECT_FALSE(
       PhonePictureMessage::Read(PhoneMessage("\"9\"", list(1000)), 9, &FromStore, &addresses));
   EXPECT_TRUE(addresses.empty());
