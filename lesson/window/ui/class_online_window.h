@@ -298,6 +298,12 @@ private:
   void ReplaceOpenShade();
   // Seconds on the task clock: steady, and moved by tests.
   static int64_t NowSeconds();
+  // Links: vendor and peer events count only while the lesson runs here.
+  bool IgnoresLinkEvents() const;
+  void OnPeerLeft();
+  void SetCountdownText();
+  // The peer's end, accepted once.
+  void EndForPeer();
 
   // Layouts of the form "o2oForm".
   QFrame* frame_ = nullptr;
