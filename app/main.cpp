@@ -13,6 +13,7 @@
 #include "im/ui/im_ui_start_up.h"
 #include "lesson/board/lesson_board_start_up.h"
 #include "lesson/core/lesson_core_start_up.h"
+#include "lesson/window/lesson_window_ports.h"
 #include "lesson/window/lesson_window_start_up.h"
 #include "login/ui/login_ui_start_up.h"
 #include "platform/cef/cef_manager.h"
@@ -68,6 +69,8 @@ int main(int argc, char* argv[]) {
   StartLessonBoards();
   StartLessonWindows();
   StartCourseware();
+  // Neither side may use the other: the lesson's deck conversion is wired here.
+  GetLessonWindowPorts().convert_local_deck = &ConvertLocalDeck;
 
   plan.RunStartUp();
   LOG_LINE(LV_MSG, u"client started, version {0}").AppendString(PROJECT_VERSION);
