@@ -45,6 +45,13 @@ QPushButton* MakeCourseButton(const QString& text, const char* name, QWidget* pa
   return button;
 }
 
+void AddWithBottomMargin(QBoxLayout* column, QWidget* widget, int margin) {
+  auto* layout = new QVBoxLayout;
+  layout->setContentsMargins(0, 0, 0, margin);
+  layout->addWidget(widget);
+  column->addLayout(layout);
+}
+
 // A button alone on its row, centred between two spacers.
 void AddCentred(QBoxLayout* column, QWidget* widget) {
   auto* row = new QHBoxLayout;
@@ -83,15 +90,9 @@ ClassOnlineRightBarFormEx::ClassOnlineRightBarFormEx(const std::string& head_url
 
   BuildHeadRow(column, head_url, student_name);
   remote_camera_ = new ClassOnlineVedioFormEx(true, frame);
-  auto* remote_layout = new QVBoxLayout;
-  remote_layout->setContentsMargins(0, 0, 0, 12);
-  remote_layout->addWidget(remote_camera_);
-  column->addLayout(remote_layout);
+  AddWithBottomMargin(column, remote_camera_, 12);
   local_camera_ = new ClassOnlineVedioFormEx(false, frame);
-  auto* local_layout = new QVBoxLayout;
-  local_layout->setContentsMargins(0, 0, 0, 8);
-  local_layout->addWidget(local_camera_);
-  column->addLayout(local_layout);
+  AddWithBottomMargin(column, local_camera_, 8);
   BuildAccountFrame(column);
   BuildStartFrame(column);
   BuildTrialFrame(column);
@@ -115,9 +116,7 @@ ClassOnlineRightBarFormEx::ClassOnlineRightBarFormEx(const std::string& head_url
           &ClassOnlineRightBarFormEx::SlotClickModifyPrice);
 }
 
-ClassOnlineRightBarFormEx::~ClassOnlineRightBarFormEx() = default;
-
-void ClassOnlineRightBarFormEx::BuildHeadRow(QLayout* column, const std::string& head_url,
+void ClassOnlineRightBarFormEx::BuildHeadRow(QBoxLayout* column, const std::string& head_url,
                                              const std::u16string& student_name) {
   auto* row = new QHBoxLayout;
   row->setSpacing(10);
@@ -133,10 +132,10 @@ void ClassOnlineRightBarFormEx::BuildHeadRow(QLayout* column, const std::string&
   lb_name_->setToolTip(QString::fromStdU16String(student_name));
   row->addWidget(lb_name_);
   row->addStretch();
-  static_cast<QBoxLayout*>(column)->addLayout(row);
+  column->addLayout(row);
 }
 
-void ClassOnlineRightBarFormEx::BuildAccountFrame(QLayout* column) {
+void ClassOnlineRightBarFormEx::BuildAccountFrame(QBoxLayout* column) {
   account_frame_ = new QFrame;
   account_frame_->setObjectName("fr_14");
   account_frame_->setFixedHeight(kAccountHeight);
@@ -158,7 +157,7 @@ void ClassOnlineRightBarFormEx::BuildAccountFrame(QLayout* column) {
   column->addWidget(account_frame_);
 }
 
-void ClassOnlineRightBarFormEx::BuildStartFrame(QLayout* column) {
+void ClassOnlineRightBarFormEx::BuildStartFrame(QBoxLayout* column) {
   fr_start_course_ = new QFrame;
   auto* layout = new QVBoxLayout(fr_start_course_);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -181,7 +180,7 @@ void ClassOnlineRightBarFormEx::BuildStartFrame(QLayout* column) {
   column->addWidget(fr_start_course_);
 }
 
-void ClassOnlineRightBarFormEx::BuildTrialFrame(QLayout* column) {
+void ClassOnlineRightBarFormEx::BuildTrialFrame(QBoxLayout* column) {
   fr_trail_ = new QFrame;
   fr_trail_->setObjectName("fr_6");
   fr_trail_->setFixedSize(kTrialWidth, kTrialHeight);

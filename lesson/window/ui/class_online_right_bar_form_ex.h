@@ -5,6 +5,7 @@
 
 class ClassOnlineVedioFormEx;
 class CustomHeadFormEx;
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -22,7 +23,6 @@ public:
 
   ClassOnlineRightBarFormEx(const std::string& head_url, const std::u16string& student_name,
                             QWidget* parent = nullptr);
-  ~ClassOnlineRightBarFormEx() override;
 
   void SetTrialMode(bool trial, int minutes);
   void ShowCourseStarted(bool trial);
@@ -65,11 +65,11 @@ public slots:
   void SlotClickModifyPrice();
 
 private:
-  void BuildHeadRow(QLayout* column, const std::string& head_url,
+  void BuildHeadRow(QBoxLayout* column, const std::string& head_url,
                     const std::u16string& student_name);
-  void BuildAccountFrame(QLayout* column);
-  void BuildStartFrame(QLayout* column);
-  void BuildTrialFrame(QLayout* column);
+  void BuildAccountFrame(QBoxLayout* column);
+  void BuildStartFrame(QBoxLayout* column);
+  void BuildTrialFrame(QBoxLayout* column);
 
   CustomHeadFormEx* head_ = nullptr;
   QLabel* lb_name_ = nullptr;

@@ -36,14 +36,14 @@ ClassOnlineVedioFormEx::ClassOnlineVedioFormEx(bool remote, QWidget* parent)
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  frame_ = new QFrame(this);
-  frame_->setObjectName("fr_3");
-  outer->addWidget(frame_);
-  auto* column = new QVBoxLayout(frame_);
+  auto* frame = new QFrame(this);
+  frame->setObjectName("fr_3");
+  outer->addWidget(frame);
+  auto* column = new QVBoxLayout(frame);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  background_ = new QLabel(frame_);
+  background_ = new QLabel(frame);
   background_->setObjectName("lb_bk_1");
   background_->setFixedHeight(kVideoHeight);
   background_->hide();
@@ -56,8 +56,8 @@ ClassOnlineVedioFormEx::ClassOnlineVedioFormEx(bool remote, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(0);
   buttons->setContentsMargins(0, 6, 0, 0);
-  btn_open_ = MakeCameraButton("rbtn_class_open_camera", frame_);
-  btn_close_ = MakeCameraButton("rbtn_class_close_camera", frame_);
+  btn_open_ = MakeCameraButton("rbtn_class_open_camera", frame);
+  btn_close_ = MakeCameraButton("rbtn_class_close_camera", frame);
   btn_open_->setChecked(true);
   buttons->addWidget(btn_open_);
   buttons->addWidget(btn_close_);

@@ -4,7 +4,6 @@
 #include <string>
 
 class CVedioLabel;
-class QFrame;
 class QImage;
 class QLabel;
 class QRadioButton;
@@ -47,7 +46,6 @@ private:
   void ShowFrame(const QImage& frame);
 
   bool remote_;
-  QFrame* frame_;
   QLabel* background_;
   QRadioButton* btn_open_;
   QRadioButton* btn_close_;
