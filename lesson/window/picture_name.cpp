@@ -47,6 +47,7 @@ bool IsAcceptablePictureName(const std::string& name) {
     return true;
   }
   // Outside text stays out of the log: it may hold anything.
-  LOG_LINE(LV_WAR, u"picture name of {0} bytes refused").AppendInt64(static_cast<int64_t>(name.size()));
+  LOG_LINE(LV_WAR, u"picture name of {0} bytes refused")
+      .AppendInt64(static_cast<int64_t>(name.size()));
   return false;
 }

@@ -1,17 +1,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,6 +28,7 @@
 #include "lesson/window/lesson_window_ports.h"
 #include "lesson/window/ui/class_online_left_bar_form_ex.h"
 #include "lesson/window/ui/upload_progress_window.h"
+#include "pick_in_file_dialog.h"
 #include "recording_lesson_window.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_task_threads.h"
@@ -81,8 +79,7 @@ struct PictureCalls {
       bound_im_id = im_id;
       uploader = std::move(callbacks);
     };
-    calls.upload_board_pictures = [this](const std::vector<std::u16string>& paths,
-                                         int first_page) {
+    calls.upload_board_pictures = [this](const std::vector<std::u16string>& paths, int first_page) {
       std::lock_guard<std::mutex> hold(mutex);
       batches.push_back({paths, first_page});
     };
@@ -156,6 +153,8 @@ protected:
     window_->Create();
     bar_ = std::make_unique<ClassOnlineLeftBarFormEx>(7001);
     SToast::GetInstance()->MessageLabel()->clear();
+    // Boxes other tests left open are not this test's.
+    CloseBoxes();
     fake_.commands.clear();
   }
   void TearDown() override {
@@ -193,19 +192,7 @@ protected:
     return path;
   }
   void Pick(const QStringList& paths) {
-    QTimer::singleShot(0, [this, paths] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
-          dialog->setDirectory(folder_.path());
-          QStringList quoted;
-          for (const QString& path : paths) {
-            quoted << "\"" + QFileInfo(path).fileName() + "\"";
-          }
-          dialog->findChild<QLineEdit*>("fileNameEdit")->setText(quoted.join(' '));
-          QMetaObject::invokeMethod(dialog, "accept");
-        }
-      }
-    });
+    PickInNextFileDialog(folder_.path(), paths);
     bar_->SlotAddCourseware(kAddLocalPicture);
   }
 
@@ -233,15 +220,25 @@ TEST_F(LocalPicturesTest, NinePicturesUploadTenDoNotAndOnlyPicturesGo) {
   Pick({Picture("a.png"), NotAPicture("notes.png"), Picture("b.jpg")});
   batches = fake_.Batches();
   ASSERT_EQ(batches.size(), 2u);
-  EXPECT_EQ(batches[1].paths, (std::vector<std::u16string>{folder_.filePath("a.png").toStdU16String(),
-                                                          folder_.filePath("b.jpg").toStdU16String()}));
+  EXPECT_EQ(batches[1].paths,
+            (std::vector<std::u16string>{folder_.filePath("a.png").toStdU16String(),
+                                         folder_.filePath("b.jpg").toStdU16String()}));
 }
 
 TEST_F(LocalPicturesTest, OnePictureOpensTheClipWindowAndOnlyItsCutIsUploaded) {
-  Pick({Picture("one.png")});
-  QPointer<ImageClipWindow> clip = qobject_cast<ImageClipWindow*>(
-      WindowRegistry::GetInstance().GetWindow(ImageClipWindow::kWindowKey,
-                                              ImageClipWindow::kWindowKey));
+  const auto open_clip = [this] {
+    Pick({Picture("one.png")});
+    return QPointer<ImageClipWindow>(
+        qobject_cast<ImageClipWindow*>(WindowRegistry::GetInstance().GetWindow(
+            ImageClipWindow::kWindowKey, ImageClipWindow::kWindowKey)));
+  };
+  QPointer<ImageClipWindow> clip = open_clip();
+  ASSERT_NE(clip, nullptr);
+  clip->CancelButton()->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(fake_.Batches().empty());
+
+  clip = open_clip();
   ASSERT_NE(clip, nullptr);
   EXPECT_TRUE(fake_.Batches().empty());
   clip->UploadButton()->click();
@@ -265,8 +262,7 @@ TEST_F(LeftBarPicturesTest, ASuccessAnnouncesEachPictureInOrderAddsPagesSelectsT
   const std::string first = Address("PC_rtst_pic_page1_leaf1_42_1700000000001");
   const std::string second = Address("PC_rtst_pic_page2_leaf2_42_1700000000002");
   PictureCalls::AnswerFromAnotherThread(
-      fake_.uploader.on_finish,
-      std::vector<UploadImage>{Uploaded(first, 1), Uploaded(second, 2)});
+      fake_.uploader.on_finish, std::vector<UploadImage>{Uploaded(first, 1), Uploaded(second, 2)});
   ASSERT_GE(fake_.commands.size(), 3u);
   EXPECT_EQ(fake_.commands[0], "6 " + first);
   EXPECT_EQ(fake_.commands[1], "6 " + second);

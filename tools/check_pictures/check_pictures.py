@@ -32,6 +32,7 @@ PICTURE_SUFFIXES = (".png", ".svg", ".jpg", ".jpeg", ".gif", ".ico", ".bmp", ".c
 # one it loads from res/: literal -> why it cannot be checked.
 UNCHECKED = {
     "image_tea_%lld.png": "the clip window's output, named by the time",
+    "PC_screen_capture_%lld.png": "a lesson's screen capture, named by the time",
     "temp_head_icon_%d%d%d%d%d%d.png": "the saved head portrait, named by the time",
     "_thumb.png": "the suffix of a thumbnail made beside a picture being sent",
     "_new.jpeg": "the suffix of the reduced copy saved beside a downloaded page picture",

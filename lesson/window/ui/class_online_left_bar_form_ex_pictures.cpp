@@ -108,8 +108,9 @@ void ClassOnlineLeftBarFormEx::ResetImageUploads(int64_t imSessionId) {
       ToWeakCallback([this](std::u16string message) { emit SignalUploadImageFail(message); })));
   callbacks.on_progress = QueuedOnGui(std::function<void(double)>(
       ToWeakCallback([this](double percent) { emit SignalSetImageProgress(percent); })));
-  callbacks.on_picture_list = QueuedOnGui(std::function<void(std::vector<std::string>)>(
-      ToWeakCallback([this](std::vector<std::string> names) { emit SignalHeartUpdateImage(names); })));
+  callbacks.on_picture_list =
+      QueuedOnGui(std::function<void(std::vector<std::string>)>(ToWeakCallback(
+          [this](std::vector<std::string> names) { emit SignalHeartUpdateImage(names); })));
   calls.bind_picture_uploader(imSessionId, std::move(callbacks));
 }
 
@@ -127,8 +128,8 @@ void ClassOnlineLeftBarFormEx::UploadClippedPicture(const std::u16string& file) 
 }
 
 void ClassOnlineLeftBarFormEx::AddLocalPictures() {
-  QFileDialog dialog(nullptr, QObject::tr("CLASS_ONLINE_LEFT_BAR_QFILE_DIALOG_WINDOW_TITLE"), picture_folder_,
-                     QStringLiteral("Images(*.png *.jpg *.jpeg *.bmp)"));
+  QFileDialog dialog(nullptr, QObject::tr("CLASS_ONLINE_LEFT_BAR_QFILE_DIALOG_WINDOW_TITLE"),
+                     picture_folder_, QStringLiteral("Images(*.png *.jpg *.jpeg *.bmp)"));
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setViewMode(QFileDialog::Detail);
   if (dialog.exec() != QDialog::Accepted) {
@@ -146,10 +147,9 @@ void ClassOnlineLeftBarFormEx::AddLocalPictures() {
     }
     const std::u16string folder = GetScreenShotDir();
     QDir().mkpath(QString::fromStdU16String(folder));
-    ShowImageClipWindow(files.first().toStdU16String(), folder,
-                        ToWeakCallback([this](const std::u16string& clipped) {
-                          UploadClippedPicture(clipped);
-                        }));
+    ShowImageClipWindow(
+        files.first().toStdU16String(), folder,
+        ToWeakCallback([this](const std::u16string& clipped) { UploadClippedPicture(clipped); }));
     return;
   }
   std::vector<std::u16string> paths;
@@ -181,10 +181,9 @@ void ClassOnlineLeftBarFormEx::SlotCaptureScreen() {
     SlotCaptureCancel();
     return;
   }
-  ports.start_capture(ToWeakCallback([this](const QPixmap& picture) {
-                        SlotDealScreenCapture(picture);
-                      }),
-                      ToWeakCallback([this] { SlotCaptureCancel(); }));
+  ports.start_capture(
+      ToWeakCallback([this](const QPixmap& picture) { SlotDealScreenCapture(picture); }),
+      ToWeakCallback([this] { SlotCaptureCancel(); }));
 }
 
 void ClassOnlineLeftBarFormEx::SlotCaptureCancel() {
@@ -211,8 +210,7 @@ void ClassOnlineLeftBarFormEx::SlotDealScreenCapture(QPixmap pixmap) {
                return;
              }
              PostToGui([path] {
-               ShowTimedMsgBox(GetLiteralTextW("screenshot_error"), kHintTitle,
-                               kMessageBoxSeconds);
+               ShowTimedMsgBox(GetLiteralTextW("screenshot_error"), kHintTitle, kMessageBoxSeconds);
                LOG_LINE(LV_ERR,
                         u"ClassOnlineLeftBarFormEx::SlotDealScreenCapture capture save image "
                         u"failed. image path:{0}")
