@@ -9,16 +9,19 @@ There it keeps what clients (not students) send and answers each text after the 
 through the hub like a client: a course start (7) with its receipt (12 and the course id), an
 exchange of versions (13) with its own (version settable), a course end (8) or the client's
 leaving by leaving; any other text comes back unchanged, so a lesson's commands make a round trip,
-once each and in order. On request it sends any command text on the channels it joined, or acts as
-a student's client does (ACTIONS: draws, undoes, clears, turns a page, uploads a picture, recharges,
-ends, asks for a synchronisation), withholds its receipt of a course start, and leaves its signalling
-channels, drops its signalling link and comes back. A client's link message "2" (the student left)
-is answered with "3" while the student is in a channel, and a student that comes back sends "3"
-itself (link messages are JSON objects {"code", "msg"})."""
+once each and in order. The address of each new picture a client announces (6) it fetches, as
+its client would show it, and notes what came with its digest. On request it sends any command
+text on the channels it joined, or acts as a student's client does (ACTIONS: draws, undoes,
+clears, turns a page, uploads a picture, recharges, ends, asks for a synchronisation), withholds
+its receipt of a course start, and leaves its signalling channels, drops its signalling link and
+comes back. A client's link message "2" (the student left) is answered with "3" while the student
+is in a channel, and a student that comes back sends "3" itself (link messages are JSON objects
+{"code", "msg"})."""
 
 import json
 import time
 
+import hashlib
 import re
 
 from aiohttp import web
@@ -36,6 +39,8 @@ MAX_CALLS = 1024
 COURSE_START = re.compile(r"(?:^|;)7:(-?[0-9]{1,19}),")
 EXCHANGE = re.compile(r"(?:^|;)13:")
 COURSE_END = re.compile(r"(?:^|;)8(?:[:;]|$)")
+# Each command ends at its ";", which the next one does not share.
+NEW_PICTURE = re.compile(r"(?:^|(?<=;))6:([^;]*);")
 
 
 PEER_LEFT, RECONNECTED = 2, 3
@@ -143,6 +148,10 @@ class Lessons:
         # accid -> the texts clients sent it, latest last
         self.kept = {}
         self.version = 13
+        # accid -> the pictures it fetched, latest last
+        self.pictures = {}
+        # The stored file an address names, or None: the service's stores set it.
+        self.fetch = lambda url: None
         # Students that do not answer a course start.
         self.withholding = set()
         # channel -> the student of a connected signalling call on it, latest last
@@ -170,7 +179,17 @@ class Lessons:
         kept = self.kept.setdefault(accid, [])
         kept.append(text)
         del kept[:-KEPT_TEXTS]
+        for url in NEW_PICTURE.findall(text):
+            self.fetch_picture(accid, url)
         return answer_text(text, self.version, accid in self.withholding)
+
+    def fetch_picture(self, accid, url):
+        data = self.fetch(url)
+        pictures = self.pictures.setdefault(accid, [])
+        pictures.append({"url": url, "status": 404 if data is None else 200,
+                         "size": 0 if data is None else len(data),
+                         "sha256": "" if data is None else hashlib.sha256(data).hexdigest()})
+        del pictures[:-KEPT_TEXTS]
 
     def from_client(self, frame):
         return frame.get("from_id") not in self.students.students
@@ -317,6 +336,10 @@ def add_routes(app, hub, students, sig):
         accid = request.match_info["accid"]
         return web.json_response({"accid": accid, "texts": lessons.kept.get(accid, [])})
 
+    async def pictures(request):
+        accid = request.match_info["accid"]
+        return web.json_response({"accid": accid, "pictures": lessons.pictures.get(accid, [])})
+
     async def version(request):
         value = (await json_object(request)).get("version")
         if not isinstance(value, int) or isinstance(value, bool) or not 0 <= value <= 1000000:
@@ -329,5 +352,6 @@ def add_routes(app, hub, students, sig):
     app.router.add_post(CONTROL + "send", send)
     app.router.add_post(CONTROL + "act", act)
     app.router.add_get(CONTROL + "received", received)
+    app.router.add_get(CONTROL + "pictures", pictures)
     app.router.add_post("/_control/hub/lesson/version", version)
     return lessons

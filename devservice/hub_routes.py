@@ -14,6 +14,7 @@ import lesson_channel
 import lesson_records
 import nos_store
 import phone_page
+import transfers
 import hub_room
 import hub_sig
 import hub_zego
@@ -343,6 +344,8 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     sig = hub_sig.add_routes(app, hub, students)
     app[HUB].update(sig=sig, room=hub_room.add_routes(app, hub, students),
                     lessons=hub_lesson.add_routes(app, hub, students, sig))
+    # A lesson's pictures are in the cloud store; what students were sent over IM, in the file store.
+    app[HUB]["lessons"].fetch = lambda url: transfers.stored_object(app, url) or students.fetch(url)
     if lesson_channel.LESSONS in app:
         app[lesson_channel.LESSONS].version = lambda: app[HUB]["lessons"].version
     app[HUB].update(chatroom=hub_chatroom.add_routes(app, hub, students))

@@ -2,10 +2,13 @@
 signalling channel or an RTS conference comes back from the student once, in order."""
 
 import asyncio
+import hashlib
 import os
 import struct
 import sys
 import unittest
+
+import aiohttp
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -218,6 +221,36 @@ class LessonStudentFollowsNeteaseCallsTest(SigTestCase):
         self.assertEqual(await answers(teacher, "rts_data_notify", "data"), COMMANDS)
         self.assertEqual([f["session_id"] for f in teacher.frames if f["type"] == "rts_member_notify"],
                          [joined["session_id"]])
+
+
+class LessonStudentFetchesPicturesTest(SigTestCase):
+    async def store(self, key, data):
+        form = aiohttp.FormData()
+        form.add_field("token", "dev-token")
+        form.add_field("key", key)
+        form.add_field("file", data, filename=key)
+        async with self.session.post(self.origin + "/qiniu/", data=form, ssl=self.ssl) as response:
+            self.assertEqual(response.status, 200, await response.text())
+
+    async def test_the_student_fetches_each_announced_picture_from_the_cloud_store(self):
+        data = b"\x89PNG picture of page 3"
+        key = "PC_rtst_pic_page3_leaf3_42_1700000000000"
+        await self.store(key, data)
+        address = self.origin + "/qiniu-objects/" + key
+        async with self.session.get(address, ssl=self.ssl) as response:
+            self.assertEqual((response.status, await response.read()), (200, data))
+        teacher = await self.sig(TEACHER)
+        await teacher.request("sig_channel_join", "sig_channel_join_result", channel="call-11")
+        await self.control("students/%s/lesson/sig" % LIN, {"channel": "call-11"})
+        other_host = address.replace("localhost", "127.0.0.1")
+        await teacher.send("sig_channel_msg", channel="call-11",
+                           msg="5:0;6:%s;6:%s;6:%s/qiniu-objects/nothing;" % (address, other_host, self.origin))
+        await teacher.wait("sig_channel_msg", from_id=LIN)
+        got = (await self.control("students/%s/lesson/pictures" % LIN))["pictures"]
+        self.assertEqual([(p["url"], p["status"], p["size"]) for p in got],
+                         [(address, 200, len(data)), (other_host, 404, 0),
+                          (self.origin + "/qiniu-objects/nothing", 404, 0)])
+        self.assertEqual(got[0]["sha256"], hashlib.sha256(data).hexdigest())
 
 
 class StudentActionsTest(unittest.TestCase):

@@ -8,7 +8,8 @@ bytes a second, for ever), anything stored through
 /_control/files/<name>, else 404.
 Multipart uploads are received at /upload/files and kept for /_control/uploads.
 The cloud store lives under /qiniu: form upload at "/", "mkblk", "bput" and
-"mkfile"; /_control/qiniu/fail makes block creation number n fail,
+"mkfile"; what it stored is served at /qiniu-objects/<key>, the base address an upload
+token names; /_control/qiniu/fail makes block creation number n fail,
 /_control/qiniu/expire lets every block context the store holds expire (701), and
 /_control/qiniu/lose_replies stores the next n chunks but drops their replies.
 """
@@ -18,6 +19,7 @@ import base64
 import hashlib
 import os
 import struct
+import urllib.parse
 import zlib
 
 from aiohttp import web
@@ -26,6 +28,7 @@ from page_pictures import page_files
 from signing import CheckError, Verifier, decode_pairs, sign_values
 
 BLOCK_SIZE = 4 * 1024 * 1024
+OBJECTS_PATH = "/qiniu-objects/"
 KEY = web.AppKey("transfers", dict) if hasattr(web, "AppKey") else "transfers"
 
 
@@ -54,11 +57,34 @@ def fresh_state():
         "uploads": [],
         "blocks": {},
         "objects": {},
+        # key -> the origin the object was stored through, which its address names
+        "object_origins": {},
         "counts": {"mkblk": 0, "bput": 0, "mkfile": 0, "form": 0},
         "fail": None,
         "made_blocks": 0,
         "lost_replies": 0,
     }
+
+
+def store_object(request, key, data):
+    state = request.app[KEY]
+    state["objects"][key] = bytes(data)
+    state["object_origins"][key] = "%s://%s" % (request.scheme, request.host)
+
+
+def stored_object(app, url):
+    """The stored object an address of /qiniu-objects/ names, or None (another host,
+    another path, nothing stored)."""
+    if not isinstance(url, str):
+        return None
+    parts = urllib.parse.urlsplit(url)
+    if not parts.path.startswith(OBJECTS_PATH) or parts.query or parts.fragment:
+        return None
+    key = urllib.parse.unquote(parts.path[len(OBJECTS_PATH):])
+    state = app[KEY]
+    if state["object_origins"].get(key) != "%s://%s" % (parts.scheme, parts.netloc):
+        return None
+    return state["objects"].get(key)
 
 
 def store_error(status, text):
@@ -180,7 +206,7 @@ async def form_upload(request):
         return store_error(400, "missing key or file")
     data = file.file.read()
     state["counts"]["form"] += 1
-    state["objects"][key] = data
+    store_object(request, key, data)
     return web.json_response({"hash": hashlib.sha1(data).hexdigest(), "key": key})
 
 
@@ -249,7 +275,7 @@ async def mkfile(request):
     if len(data) != fsize:
         return store_error(400, "size %d does not match %d" % (len(data), fsize))
     state["counts"]["mkfile"] += 1
-    state["objects"][key] = bytes(data)
+    store_object(request, key, data)
     return web.json_response({"hash": hashlib.sha1(data).hexdigest(), "key": key})
 
 
@@ -289,6 +315,13 @@ async def control_object(request):
     return web.Response(body=data, content_type="application/octet-stream")
 
 
+async def serve_object(request):
+    data = request.app[KEY]["objects"].get(request.match_info["key"])
+    if data is None:
+        return web.Response(status=404, text="no such object")
+    return web.Response(body=data, content_type="application/octet-stream")
+
+
 async def control_stats(request):
     state = request.app[KEY]
     return web.json_response(dict(state["counts"], downloads=state["downloads"]))
@@ -311,6 +344,7 @@ def add_routes(app, settings):
     app.router.add_post("/qiniu/mkblk/{size:\\d+}", mkblk)
     app.router.add_post("/qiniu/bput/{ctx}/{offset:\\d+}", bput)
     app.router.add_post("/qiniu/mkfile/{fsize:\\d+}/key/{key:[^/]+}{tail:.*}", mkfile)
+    app.router.add_get(OBJECTS_PATH + "{key:.+}", serve_object)
     app.router.add_post("/_control/files/{name:.+}", control_store_file)
     app.router.add_get("/_control/uploads", control_uploads)
     app.router.add_post("/_control/qiniu/fail", control_fail)

@@ -2,7 +2,8 @@
 """Draws the lesson window's pictures: the tool bar's tools, the pen colour menu,
 the title bar's white logo and buttons, the camera switch and the picture shown
 while the camera is off, the not-started shadow's picture, and the board's pen
-cursors, the notice boxes' bullet and check mark and the evaluation's big stars (PNG,
+cursors, the notice boxes' bullet and check mark, the evaluation's big stars and the
+price dialog's steps (PNG,
 standard library only).
 
 Run from the source folder; the results are committed, so the build does not
@@ -198,6 +199,15 @@ def notices():
         draw("%s/%s.png" % (CLASS, name), 42, 32, [(star_shape(19, 16.8, 14, 5.8), colour)])
 
 
+def price_stepper():
+    """The price dialog's minus and plus beside its field, 42 x 32."""
+    signs = {"class_reduce_price": lines((15, 16), (27, 16)),
+             "class_add_price": any_of(lines((15, 16), (27, 16)), lines((21, 10), (21, 22)))}
+    for name, shape in signs.items():
+        for suffix, colour in (("", INK), ("_hover", BLUE)):
+            draw("%s/%s%s.png" % (CLASS, name, suffix), 42, 32, [(shape, colour)])
+
+
 if __name__ == "__main__":
     os.makedirs(CLASS, exist_ok=True)
     os.makedirs(PEN, exist_ok=True)
@@ -208,3 +218,4 @@ if __name__ == "__main__":
     before_class()
     cursors()
     notices()
+    price_stepper()

@@ -16,6 +16,22 @@
         <translation>当前已有课件在使用，确定用这份错题课件替换吗？</translation>
     </message>
     <message>
+        <source>CLASS_ONLINE_LEFT_BAR_BTN_ADD_0</source>
+        <translation>添加白板</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_LEFT_BAR_BTN_ADD_1</source>
+        <translation>添加图片</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_LEFT_BAR_BTN_ADD_2</source>
+        <translation>添加课件</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_WINDOW_MSG_TOAST_3</source>
+        <translation>学生端版本过低，暂不支持课件放映</translation>
+    </message>
+    <message>
         <source>back</source>
         <translation>后退</translation>
     </message>
@@ -138,6 +154,14 @@
     <message>
         <source>COMMON_HINT</source>
         <translation>提示</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_LEFT_BAR_QFILE_DIALOG_WINDOW_TITLE</source>
+        <translation>选择图片</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_LEFT_BAR_MSG_TOAST</source>
+        <translation>一次最多选择9张图片</translation>
     </message>
     <message>
         <source>COMMON_INSTALL_NOW</source>

@@ -7,6 +7,6 @@
 MainWindowPage MessagesPageSlot();
 
 // Plugs the IM windows into the main window: the messages page and the left
-// bar's unread badge. Once, at start-up, on the GUI thread, before the main
+// bar's unread badge; and gives the lesson window its screen capture. Once, at start-up, on the GUI thread, before the main
 // window opens.
 void StartImUi();

@@ -19,6 +19,17 @@ void BindErrorUploader(int64_t peer_id, LessonWindowCalls::ErrorUploadCallbacks 
   uploader->uploadKind = ClassImageManager::PUK_QUESTION;
 }
 
+void BindPictureUploader(int64_t im_id, LessonWindowCalls::PictureUploadCallbacks callbacks) {
+  ClassImageManager* uploader = ClassImageManager::GetInstance();
+  uploader->Reset();
+  uploader->SetFinishCallback(std::move(callbacks.on_finish));
+  uploader->SetApiFailCallback(std::move(callbacks.on_api_fail));
+  uploader->SetProgressCallback(std::move(callbacks.on_progress));
+  uploader->SetPictureListCallback(std::move(callbacks.on_picture_list));
+  uploader->SetImId(im_id);
+  uploader->uploadKind = ClassImageManager::PUK_BOARD;
+}
+
 LessonWindowCalls RealCalls() {
   LessonWindowCalls calls;
   // The callback forms differ only in how they take their arguments.
@@ -44,6 +55,11 @@ LessonWindowCalls RealCalls() {
     UploadNoteManager::GetInstance()->UploadNotes(std::move(notes));
   };
   calls.change_price = &ClassOnlineApi::ApiChangePrice;
+  calls.bind_picture_uploader = &BindPictureUploader;
+  calls.upload_board_pictures = [](const std::vector<std::u16string>& paths, int first_page) {
+    ClassImageManager::GetInstance()->AddTeachPictureTasks(paths, first_page);
+  };
+  calls.check_student_pictures = [] { ClassImageManager::GetInstance()->HeartCheck(); };
   return calls;
 }
 
@@ -57,7 +73,8 @@ LessonWindowCalls& Table() {
 bool LessonWindowCalls::IsEmpty() const {
   return !get_phone_upload_url && !add_course_summary && !add_feedback &&
          !toggle_scholar_appraise && !bind_error_uploader && !upload_error_pictures &&
-         !post_update_error_books && !send_command && !upload_notes && !change_price;
+         !post_update_error_books && !send_command && !upload_notes && !change_price &&
+         !bind_picture_uploader && !upload_board_pictures && !check_student_pictures;
 }
 
 const LessonWindowCalls& GetLessonWindowCalls() { return Table(); }

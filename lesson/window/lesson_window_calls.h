@@ -46,13 +46,31 @@ struct LessonWindowCalls {
   std::function<void(const std::string& parent_id, const std::string& error_urls)>
       post_update_error_books;
 
-  // A lesson command to the student (ClassOnlineManager::SendCommand).
+  // A lesson command to the student, queued on the lesson's data channel.
   std::function<void(int type, const void* first, const void* second)> send_command;
   // Queues saved board pages as lesson notes and starts their upload.
   std::function<void(std::vector<UploadCourseware> notes)> upload_notes;
   // Asks the service for a new price per minute; the callback gets the price text as sent.
   std::function<void(int64_t relation_id, const std::string& price, PriceCallback callback)>
       change_price;
+
+  // What the lesson picture uploader tells the left bar; each may be called on
+  // the uploader's own threads.
+  struct PictureUploadCallbacks {
+    // Every result of a batch, failed uploads included, in task order.
+    std::function<void(const std::vector<UploadImage>& results)> on_finish;
+    std::function<void(std::u16string message)> on_api_fail;
+    std::function<void(double percent)> on_progress;
+    // The pictures the service holds for the lesson (the student's phone sent them).
+    std::function<void(std::vector<std::string> names)> on_picture_list;
+  };
+  // Resets the uploader and binds it to the lesson's IM session for board pictures.
+  std::function<void(int64_t im_id, PictureUploadCallbacks callbacks)> bind_picture_uploader;
+  // Uploads picture files as picture pages numbered on from first_page.
+  std::function<void(const std::vector<std::u16string>& paths, int first_page)>
+      upload_board_pictures;
+  // Asks the service for the lesson's pictures; they come to on_picture_list.
+  std::function<void()> check_student_pictures;
 
   bool IsEmpty() const;
 };

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -39,6 +40,15 @@ struct LessonWindowPorts {
   std::function<void(const std::string& receiver, const std::string& body,
                      const std::string& attachment)>
       send_custom_message;
+
+  // Courseware library: lets the teacher pick a local deck, turns its pages
+  // into images in the folder and uploads them. ask_first asks before a
+  // loaded courseware is replaced. done runs on the GUI thread with the
+  // deck's file name and one address per page, in order.
+  using DeckDone = std::function<void(bool ok, const std::u16string& file_name,
+                                      const std::vector<std::string>& page_urls)>;
+  std::function<void(const std::u16string& folder, bool ask_first, DeckDone done)>
+      convert_local_deck;
 };
 
 // GUI thread only. Start-ups fill it; tests set their own.

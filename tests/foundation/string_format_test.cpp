@@ -70,6 +70,29 @@ TEST(FormatStringTest, UnknownOrCutConversionStaysAsWritten) {
   EXPECT_EQ(FormatString("50%-"), "50%-");
 }
 
+TEST(FormatStringTest, ConversionsListWhatAFormatReads) {
+  const struct {
+    const char16_t* format;
+    const char* conversions;
+  } cases[] = {
+      {u"%d分钟", "d"},
+      {u"剩余%5ld分钟", "d"},
+      {u"100%% %i", "i"},
+      {u"分钟", ""},
+      {u"%d:%02d", "dd"},
+      {u"%s分钟", "s"},
+      {u"%*d", "*d"},
+      {u"%.*f", "*f"},
+      {u"%y 50% %-", ""},
+      {u"%n%d", "nd"},
+      {u"%99999999999999999999d", "?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromStdU16String(c.format).toStdString());
+    EXPECT_EQ(FormatConversions(c.format), c.conversions);
+  }
+}
+
 TEST(FormatStringTest, LengthsAroundTheFirstBufferSize) {
   for (size_t length : {size_t{1023}, size_t{1024}, size_t{1025}, size_t{5000}}) {
     const std::string text(length, 'x');

@@ -14,6 +14,7 @@
 
 #include "im/ui/capture/capture_icons_form.h"
 #include "im/ui/capture/capture_screen.h"
+#include "im/ui/capture/capture_session.h"
 #include "im/ui/capture/capture_toolbar_position.h"
 
 namespace {
@@ -344,6 +345,49 @@ TEST(CaptureToolbarPositionTest, PrefersBelowThenBesideThenInside) {
   EXPECT_EQ(CaptureToolbarPosition({1000, 900, 920, 180}, screen),
             QPoint(1916 - 172 - 10, 1076 - 78 - 10));
   EXPECT_EQ(CaptureToolbarPosition({0, 0, 100, 50}, screen), QPoint(96 + 10, 0));
+}
+
+// A caller of a capture session hears exactly once how it ended, whichever way.
+TEST(CaptureSessionTest, EveryWayOutEndsTheSessionOnce) {
+  using End = std::function<void(CaptureScreen*)>;
+  const std::pair<const char*, End> cases[] = {
+      {"confirm", [](CaptureScreen* overlay) { SendKey(overlay, Qt::Key_Return); }},
+      {"escape", [](CaptureScreen* overlay) { SendKey(overlay, Qt::Key_Escape); }},
+      {"right click",
+       [](CaptureScreen* overlay) {
+         SendMouse(overlay, QEvent::MouseButtonPress, {120, 120}, Qt::RightButton);
+       }},
+      {"toolbar cancel",
+       [](CaptureScreen* overlay) {
+         QTest::mouseClick(overlay->Toolbar()->CloseButton(), Qt::LeftButton);
+       }},
+      {"destroyed from outside", [](CaptureScreen* overlay) { delete overlay; }},
+  };
+  const QImage screen = FakeScreenImage(kFakeScreen);
+  for (const auto& [name, end] : cases) {
+    SCOPED_TRACE(name);
+    std::vector<QSize> captured;
+    int cancelled = 0;
+    StartCaptureSession([&](const QPixmap& picture) { captured.push_back(picture.size()); },
+                        [&] { ++cancelled; },
+                        FakeGrab(QPixmap::fromImage(screen), QRect(QPoint(0, 0), kFakeScreen)));
+    QPointer<CaptureScreen> overlay;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* found = qobject_cast<CaptureScreen*>(widget); found && found->isVisible()) {
+        overlay = found;
+      }
+    }
+    ASSERT_FALSE(overlay.isNull());
+    SendMouse(overlay, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    SendMouse(overlay, QEvent::MouseMove, {150, 140}, Qt::LeftButton);
+    SendMouse(overlay, QEvent::MouseButtonRelease, {150, 140}, Qt::LeftButton);
+    end(overlay);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(overlay.isNull());
+    const bool confirmed = std::string(name) == "confirm";
+    EXPECT_EQ(captured, confirmed ? std::vector<QSize>{QSize(50, 40)} : std::vector<QSize>{});
+    EXPECT_EQ(cancelled, confirmed ? 0 : 1);
+  }
 }
 
 }  // namespace

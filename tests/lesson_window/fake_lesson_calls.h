@@ -23,6 +23,19 @@ struct FakeLessonCalls {
     LessonWindowCalls::CodeCallback done;
   };
 
+  struct Command {
+    int type;
+    double price;
+    bool operator==(const Command& other) const {
+      return type == other.type && price == other.price;
+    }
+  };
+  struct PriceRequest {
+    int64_t relation_id;
+    std::string price;
+    LessonWindowCalls::PriceCallback done;
+  };
+
   FakeLessonCalls() {
     LessonWindowCalls calls;
     calls.get_phone_upload_url = [this](int64_t im_id, LessonWindowCalls::AddressCallback done) {
@@ -49,6 +62,15 @@ struct FakeLessonCalls {
                                            const std::string& error_urls) {
       error_book_posts.emplace_back(parent_id, error_urls);
     };
+    calls.send_command = [this](int type, const void* first, const void*) {
+      // Only the price command carries a number the tests look at.
+      const double price = type == 9 ? *static_cast<const double*>(first) : 0.0;
+      commands.push_back({type, price});
+    };
+    calls.change_price = [this](int64_t relation_id, const std::string& price,
+                                LessonWindowCalls::PriceCallback done) {
+      price_requests.push_back({relation_id, price, std::move(done)});
+    };
     SetLessonWindowCalls(calls);
   }
   ~FakeLessonCalls() { SetLessonWindowCalls({}); }
@@ -68,4 +90,6 @@ struct FakeLessonCalls {
   LessonWindowCalls::ErrorUploadCallbacks uploader;
   std::vector<std::vector<std::u16string>> upload_batches;
   std::vector<std::pair<std::string, std::string>> error_book_posts;
+  std::vector<Command> commands;
+  std::vector<PriceRequest> price_requests;
 };

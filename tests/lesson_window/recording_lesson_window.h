@@ -36,7 +36,10 @@ public:
   void ShowCloseConfirm() override { calls.push_back("ShowCloseConfirm"); }
   void StartDefaultCamera() override { calls.push_back("StartDefaultCamera"); }
   void StopCamera() override { calls.push_back("StopCamera"); }
-  void ToggleMaximized() override { calls.push_back("ToggleMaximized"); }
+  void ToggleMaximized() override {
+    calls.push_back("ToggleMaximized");
+    isMaximized() ? showNormal() : showMaximized();
+  }
 
   uint64_t course_id = 0;
   std::vector<std::string> calls;

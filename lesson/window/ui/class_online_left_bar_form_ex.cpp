@@ -20,16 +20,17 @@
 
 #include "foundation/literal_text.h"
 #include "foundation/user_folders.h"
-#include "lesson/board/ui/class_courseware_first_menu_form.h"
 #include "lesson/board/ui/class_courseware_item_form_ex.h"
-#include "lesson/board/ui/class_courseware_second_menu_form.h"
 #include "lesson/board/ui/class_pen_menu_form.h"
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/board/ui/draw_board.h"
 #include "lesson/core/class_image_manager.h"
 #include "lesson/window/lesson_window_calls.h"
 #include "lesson/window/lesson_window_ports.h"
+#include "lesson/window/ui/class_online_tool_bar_form_ex.h"
 #include "lesson/window/ui/class_online_window_interface.h"
+#include "lesson/window/ui/online_unstart_shadow_form.h"
+#include "lesson/window/ui/popup_menu_add_form.h"
 #include "ui_kit/message_facade.h"
 
 namespace {
@@ -41,18 +42,8 @@ constexpr int kCommandWhiteBoardPage = 5;
 constexpr int kCommandPicturePage = 11;
 constexpr int kCommandCoursewarePage = 14;
 
-void SendCommand(int type, const void* first = nullptr, const void* second = nullptr) {
-  GetLessonWindowCalls().send_command(type, first, second);
-}
-
-uint64_t CourseId() {
-  ClassOnlineWindowInterface* window = GetClassOnlineWindow();
-  return window ? window->GetCourseId() : 0;
-}
-
-void Toast(const QString& text) {
-  ShowToast(text.toStdU16String(), ClassOnlineLeftBarFormEx::kToastSeconds);
-}
+// The student's client version the window starts with.
+constexpr int kDefaultPeerVersion = 9;
 
 QPushButton* MakeTabButton(const QString& text, const char* name) {
   auto* button = new QPushButton(text);
@@ -61,6 +52,17 @@ QPushButton* MakeTabButton(const QString& text, const char* name) {
   button->setCheckable(true);
   button->setCursor(Qt::PointingHandCursor);
   return button;
+}
+
+QString AddButtonText(int tab) {
+  switch (tab) {
+    case ClassOnlineLeftBarFormEx::kTabWhiteBoard:
+      return QObject::tr("CLASS_ONLINE_LEFT_BAR_BTN_ADD_0");
+    case ClassOnlineLeftBarFormEx::kTabPicture:
+      return QObject::tr("CLASS_ONLINE_LEFT_BAR_BTN_ADD_1");
+    default:
+      return QObject::tr("CLASS_ONLINE_LEFT_BAR_BTN_ADD_2");
+  }
 }
 
 void Restyle(QWidget* widget) {
@@ -95,8 +97,20 @@ bool NoteFormOf(const CoursewareBoardInfo& info, NoteForm* form) {
 }  // namespace
 
 ClassOnlineLeftBarFormEx::ClassOnlineLeftBarFormEx(int64_t imSessionId, QWidget* parent,
-                                                   CoursewarePPTBoards::ViewFactory pptViews)
-    : QWidget(parent) {
+                                                   CoursewarePPTBoards::ViewFactory pptViews,
+                                                   std::unique_ptr<DelayTimer> h5Resume,
+                                                   std::unique_ptr<DelayTimer> captureDelay)
+    : QWidget(parent),
+      h5_resume_(h5Resume ? std::move(h5Resume) : std::make_unique<QtDelayTimer>()),
+      capture_delay_(captureDelay ? std::move(captureDelay) : std::make_unique<QtDelayTimer>()) {
+  h5_resume_->SetTimeout([this] {
+    h5_resume_->Stop();
+    if (resume_h5_) {
+      SlotOperateH5PPT();
+    } else {
+      SlotStopH5PPT();
+    }
+  });
   qRegisterMetaType<CoursewareBoardInfo>("CoursewareBoardInfo");
   qRegisterMetaType<std::u16string>("std::u16string");
   qRegisterMetaType<std::vector<UploadImage>>("std::vector<UploadImage>");
@@ -109,6 +123,24 @@ ClassOnlineLeftBarFormEx::ClassOnlineLeftBarFormEx(int64_t imSessionId, QWidget*
 }
 
 ClassOnlineLeftBarFormEx::~ClassOnlineLeftBarFormEx() { SetMinimisedForCapture(false); }
+
+uint64_t ClassOnlineLeftBarFormEx::CourseId() {
+  ClassOnlineWindowInterface* window = GetClassOnlineWindow();
+  return window ? window->GetCourseId() : 0;
+}
+
+int ClassOnlineLeftBarFormEx::PeerClientVersion() {
+  ClassOnlineWindowInterface* window = GetClassOnlineWindow();
+  return window ? window->GetPeerClientVersion() : kDefaultPeerVersion;
+}
+
+void ClassOnlineLeftBarFormEx::SendCommand(int type, const void* first, const void* second) {
+  GetLessonWindowCalls().send_command(type, first, second);
+}
+
+void ClassOnlineLeftBarFormEx::Toast(const QString& text) {
+  ShowToast(text.toStdU16String(), kToastSeconds);
+}
 
 bool ClassOnlineLeftBarFormEx::IsMinimisedForCapture() { return g_minimised_for_capture; }
 
@@ -192,19 +224,23 @@ void ClassOnlineLeftBarFormEx::InitUi(CoursewarePPTBoards::ViewFactory pptViews)
   red_dot_->setObjectName("lb_red_dot");
   red_dot_->setFixedSize(8, 8);
   red_dot_->hide();
-  btn_add_->setText(tr("CLASS_ONLINE_LEFT_BAR_BTN_ADD_0"));
+  btn_add_->setText(AddButtonText(kTabWhiteBoard));
   InitLists();
   net_label_ = new QLabel(wid_center_);
   net_label_->setObjectName("lb_classroom_net4");
   net_label_->setFixedSize(62, 12);
   InitMenus();
+  tool_bar_ = new ClassOnlineToolBarFormEx;
+  layout_toolbar_->addWidget(tool_bar_);
   InitBoards(std::move(pptViews));
+  shadow_ = new OnlineUnstartShadowForm(this);
+  shadow_->move(frame_->width(), tool_bar_->height());
   StartThumbnailRefresh();
   ConnectSignals();
   InitDefaultPages();
   boards_->ShowBoard(kBoardWhite, 0, -1, true);
   btn_white_->setChecked(true);
-  btn_add_->setText(tr("CLASS_ONLINE_LEFT_BAR_BTN_ADD_0"));
+  btn_add_->setText(AddButtonText(kTabWhiteBoard));
   MakeListCurrent(kTabWhiteBoard);
   ShowWhiteBoardTools();
 }
@@ -221,9 +257,13 @@ void ClassOnlineLeftBarFormEx::InitLists() {
   layout_list_->addLayout(list_stack_);
 }
 
+
 void ClassOnlineLeftBarFormEx::InitMenus() {
-  board_add_menu_ = new ClassCoursewareFirstMenuForm(0, this);
-  board_add_menu_->hide();
+  InitBoardAddMenu();
+  add_menu_ = new PopupMenuAddForm(this);
+  add_menu_->hide();
+  connect(add_menu_, &PopupMenuAddForm::SignalAddCourseware, this,
+          &ClassOnlineLeftBarFormEx::SlotAddCourseware);
 }
 
 void ClassOnlineLeftBarFormEx::InitBoards(CoursewarePPTBoards::ViewFactory pptViews) {
@@ -253,8 +293,18 @@ void ClassOnlineLeftBarFormEx::ConnectSignals() {
           &ClassOnlineLeftBarFormEx::SlotPicItemChanged);
   connect(courseware_list_, &QListWidget::itemSelectionChanged, this,
           &ClassOnlineLeftBarFormEx::SlotPPTItemChanged);
-  connect(board_add_menu_, &ClassCoursewareFirstMenuForm::SignalAddCourseware, this,
-          &ClassOnlineLeftBarFormEx::SlotAddCourseware);
+  connect(tool_bar_, &ClassOnlineToolBarFormEx::SignalDrawOperateType, this,
+          &ClassOnlineLeftBarFormEx::SlotDrawOperateType);
+  connect(tool_bar_, &ClassOnlineToolBarFormEx::SignalPlayH5PPT, this,
+          &ClassOnlineLeftBarFormEx::SlotOperateH5PPT);
+  connect(tool_bar_, &ClassOnlineToolBarFormEx::SignalShowAddBoardMenu, this,
+          &ClassOnlineLeftBarFormEx::SlotShowAddBoardMenu);
+  connect(tool_bar_, &ClassOnlineToolBarFormEx::SignalH5PlayPre, this,
+          &ClassOnlineLeftBarFormEx::SlotPlayPre);
+  connect(tool_bar_, &ClassOnlineToolBarFormEx::SignalH5PlayNext, this,
+          &ClassOnlineLeftBarFormEx::SlotPlayNext);
+  connect(tool_bar_, &ClassOnlineToolBarFormEx::SignalShowPenMenu, this,
+          &ClassOnlineLeftBarFormEx::SlotShowPenMenu);
   connect(boards_, &CoursewareBoards::SignalVideoTotalTime, this,
           &ClassOnlineLeftBarFormEx::SlotSetVideoThumbTotalTime);
   connect(this, &ClassOnlineLeftBarFormEx::SignalSetImageProgress, this,
@@ -510,8 +560,7 @@ void ClassOnlineLeftBarFormEx::SwitchTab(int idx) {
       ShowPictureTools();
       break;
     default:
-      HideCoursewarePlayStates();
-      ShowCoursewarePlayState(nullptr, true, false);
+      ShowCoursewareIdle();
       break;
   }
 }
@@ -519,10 +568,11 @@ void ClassOnlineLeftBarFormEx::SwitchTab(int idx) {
 void ClassOnlineLeftBarFormEx::SetTabButtons(int kind) {
   const int tab = kind >= kBoardPPTImages ? kTabCourseware : kind;
   TabButton(tab)->setChecked(true);
-  btn_add_->setText(tr(QString("CLASS_ONLINE_LEFT_BAR_BTN_ADD_%1").arg(tab).toUtf8().constData()));
+  btn_add_->setText(AddButtonText(tab));
 }
 
 void ClassOnlineLeftBarFormEx::ShowWhiteBoardTools() {
+  tool_bar_->ShowWhiteBoardMode();
   HideCoursewarePlayStates();
   if (IsCoursewareLoaded()) {
     ShowCoursewarePlayState(nullptr, true, false);
@@ -530,6 +580,7 @@ void ClassOnlineLeftBarFormEx::ShowWhiteBoardTools() {
 }
 
 void ClassOnlineLeftBarFormEx::ShowPictureTools() {
+  tool_bar_->ShowPictureMode();
   HideCoursewarePlayStates();
   if (IsCoursewareLoaded()) {
     ShowCoursewarePlayState(nullptr, true, false);
@@ -537,11 +588,13 @@ void ClassOnlineLeftBarFormEx::ShowPictureTools() {
 }
 
 void ClassOnlineLeftBarFormEx::ShowCoursewareIdle() {
+  tool_bar_->ShowCoursewarePlayButton();
   HideCoursewarePlayStates();
   ShowCoursewarePlayState(nullptr, true, false);
 }
 
 void ClassOnlineLeftBarFormEx::ShowCoursewarePlaying() {
+  tool_bar_->ShowCoursewareStopButton();
   HideCoursewarePlayStates();
   if (IsCoursewareLoaded()) {
     ShowCoursewarePlayState(nullptr, true, true);
@@ -675,9 +728,41 @@ void ClassOnlineLeftBarFormEx::SendPageSwitch(int kind, int index) {
   SendCommand(type, &index);
 }
 
-void ClassOnlineLeftBarFormEx::RestoreAfterSync(const CommonCommandInfoVec&) {}
+void ClassOnlineLeftBarFormEx::RestoreAfterSync(const CommonCommandInfoVec& commands) {
+  ClassOnlineWindowInterface* window = GetClassOnlineWindow();
+  const quintptr handle = window ? window->GetWindowHandle() : 0;
+  if (LessonPenDevice* pen = PenDevice()) {
+    pen->SetTarget(handle, nullptr);
+  }
+  boards_->ResetBoards();
+  // The default pages start the lists again.
+  for (QListWidget* list : {white_list_, picture_list_, courseware_list_}) {
+    list->clear();
+  }
+  InitDefaultPages();
+  boards_->ShowBoard(kBoardWhite, 0, -1, true);
+  resume_h5_ = boards_->ReplaySyncRecords(commands, true);
+  const CoursewareBoardInfo info = boards_->GetShownBoardInfo();
+  boards_->ShowBoard(info.kind, info.index, info.kind >= kBoardPPTImages ? 0 : -1, true);
+  BindDigitalPen(handle, false);
+  h5_resume_->Start(kH5ResumeDelayMs);
+  ResizeWhiteBoardList(boards_->GetBoardCount(kBoardWhite, -1));
+  ResizePictureList(boards_->GetBoardCount(kBoardPicture, -1));
+  ResizeCoursewareList();
+  RestoreTab(info.kind, info.index);
+}
 
-void ClassOnlineLeftBarFormEx::RestoreTab(int, int) {}
+void ClassOnlineLeftBarFormEx::RestoreTab(int kind, int index) {
+  if (!IsBoardKind(kind)) {
+    return;
+  }
+  const int tab = kind >= kBoardPPTImages ? kTabCourseware : kind;
+  SwitchTab(tab);
+  if (tab == kTabCourseware && boards_->IsH5PPTShown()) {
+    ShowCoursewarePlaying();
+  }
+  List(tab)->setCurrentRow(index);
+}
 
 void ClassOnlineLeftBarFormEx::ClearFirstWhiteBoardText() {
   CoursewareBoardInfo info = boards_->GetBoardInfo(kBoardWhite, 0, -1);
@@ -685,11 +770,11 @@ void ClassOnlineLeftBarFormEx::ClearFirstWhiteBoardText() {
   boards_->UpdateBoard(info);
 }
 
-void ClassOnlineLeftBarFormEx::HideUnstartShadow() {}
+void ClassOnlineLeftBarFormEx::HideUnstartShadow() { shadow_->hide(); }
 
-void ClassOnlineLeftBarFormEx::ForwardStartClicked() {}
+void ClassOnlineLeftBarFormEx::ForwardStartClicked() { shadow_->OnStartClicked(); }
 
-void ClassOnlineLeftBarFormEx::ForwardStartFailed() {}
+void ClassOnlineLeftBarFormEx::ForwardStartFailed() { shadow_->OnStartFailed(); }
 
 void ClassOnlineLeftBarFormEx::SetNetworkQuality(int quality) {
   const int shown = quality >= 0 && quality <= 4 ? quality : 5;
@@ -708,69 +793,22 @@ void ClassOnlineLeftBarFormEx::resizeEvent(QResizeEvent* event) {
   }
   const QSize size = FitFourThree();
   boards_->ResizeBoards(size.width(), size.height());
+  if (shadow_->isVisible()) {
+    shadow_->move(wid_center_->pos());
+    shadow_->setFixedSize(wid_center_->size());
+    shadow_->raise();
+  }
   net_label_->raise();
   net_label_->move(wid_center_->width() - 70, 10);
 }
 
-void ClassOnlineLeftBarFormEx::SlotClickOpenAddMenu() {}
 
-void ClassOnlineLeftBarFormEx::SlotShowAddBoardMenu(int x, int y) {
-  board_add_menu_->move(mapToGlobal(QPoint(x, y)));
-  board_add_menu_->show();
-}
-
-void ClassOnlineLeftBarFormEx::SlotAddCourseware(int) {}
-
-void ClassOnlineLeftBarFormEx::OpenCoursewarePicker(int) {}
-
-void ClassOnlineLeftBarFormEx::OnCoursewareChosen(BaseCoursewareInfo, int) {}
-
-void ClassOnlineLeftBarFormEx::LoadH5Courseware(const BaseCoursewareInfo&) {}
-
-void ClassOnlineLeftBarFormEx::LoadCoursewarePages(const BaseCoursewareInfo&) {}
-
-void ClassOnlineLeftBarFormEx::FillCoursewareList(int) {}
-
-void ClassOnlineLeftBarFormEx::AddVideoPage(const BaseCoursewareInfo&) {}
-
-void ClassOnlineLeftBarFormEx::ConvertLocalPPT() {}
-
-void ClassOnlineLeftBarFormEx::OnLocalPPTConverted(bool, const std::vector<std::string>&) {}
-
-void ClassOnlineLeftBarFormEx::OnH5PlayState(int) {}
-
-void ClassOnlineLeftBarFormEx::SlotOperateH5PPT() {}
-
-void ClassOnlineLeftBarFormEx::SlotStopH5PPT() {}
-
-void ClassOnlineLeftBarFormEx::SlotPlayPre() { boards_->H5PPTPrev(); }
-
-void ClassOnlineLeftBarFormEx::SlotPlayNext() { boards_->H5PPTNext(); }
-
-void ClassOnlineLeftBarFormEx::SlotSetVideoThumbTotalTime(int index, std::string total) {
-  if (ClassCoursewareItemFormEx* item = ItemWidget(kTabWhiteBoard, index)) {
-    item->SetVideoTotalTime(QString::fromStdString(total).toStdU16String());
+void ClassOnlineLeftBarFormEx::SlotClickOpenAddMenu() {
+  if (tab_index_ == kTabWhiteBoard) {
+    AddWhiteBoardPage(white_list_->count());
+    return;
   }
+  add_menu_->ShowMenuMode(tab_index_ == kTabPicture ? kAddMenuPictures : kAddMenuCourseware);
+  add_menu_->move(mapToGlobal(QPoint(btn_add_->x() - 15, btn_add_->y() + 20)));
+  add_menu_->show();
 }
-
-void ClassOnlineLeftBarFormEx::SlotDrawOperateType(int) {}
-
-void ClassOnlineLeftBarFormEx::SlotShowPenMenu(int, int) {}
-
-void ClassOnlineLeftBarFormEx::OnPenColorChosen(int) {}
-
-void ClassOnlineLeftBarFormEx::OnBoardDrawOp(const DrawOpInfo&) {}
-
-void ClassOnlineLeftBarFormEx::OnBoardCommand(CallbackCommandType, void*, void*) {}
-
-void ClassOnlineLeftBarFormEx::ApplyStudentDrawing(std::list<DrawOpInfo> ops) {
-  boards_->ApplyStudentDrawOps(ops, true);
-}
-
-bool ClassOnlineLeftBarFormEx::BindDigitalPen(quintptr, bool) { return pen_connected_; }
-
-void ClassOnlineLeftBarFormEx::HandlePenEvent(bool) {}
-
-void ClassOnlineLeftBarFormEx::SetPenFocus(bool) {}
-
-void ClassOnlineLeftBarFormEx::SetDigitalPenConnected(bool flag) { pen_connected_ = flag; }

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,14 @@
 #include "lesson/board/board_records.h"
 #include "lesson/board/ui/courseware_ppt_boards.h"
 #include "platform/nbase/weak_callback.h"
+#include "ui_kit/delay_timer.h"
 
 class ClassCoursewareFirstMenuForm;
 class ClassCoursewareItemFormEx;
 class ClassOnlineToolBarFormEx;
 class ClassPenMenuForm;
 class CoursewareBoards;
+class LessonPenDevice;
 class OnlineUnstartShadowForm;
 class PopupMenuAddForm;
 class QButtonGroup;
@@ -49,16 +52,6 @@ class ClassOnlineLeftBarFormEx : public QWidget, public nbase::SupportWeakCallba
 public:
   // Tabs and the lists behind them.
   enum Tab : int { kTabWhiteBoard = 0, kTabPicture = 1, kTabCourseware = 2 };
-  // Add codes of the add menus.
-  enum AddCode : int {
-    kAddLocalPictures = 0,
-    kAddScreenCapture = 1,
-    kAddLibrary = 2,
-    kAddLocalDeck = 3,
-    kAddVideo = 4,
-    kAddWhiteBoard = 5,
-    kAddQuestionSet = 6,
-  };
   static constexpr int kColumnWidth = 150;
   static constexpr int kItemWidth = 123;
   static constexpr int kItemHeight = 85;
@@ -71,9 +64,13 @@ public:
   // from this version on.
   static constexpr int kH5PeerVersion = 6;
 
-  // The PPT view factory serves the HTML5 presentation (tests give a fake's).
+  // The PPT view factory serves the HTML5 presentation; the delays are the
+  // HTML5 resume after a sync and the capture after minimising (tests give
+  // their own of each).
   explicit ClassOnlineLeftBarFormEx(int64_t imSessionId, QWidget* parent = nullptr,
-                                    CoursewarePPTBoards::ViewFactory pptViews = {});
+                                    CoursewarePPTBoards::ViewFactory pptViews = {},
+                                    std::unique_ptr<DelayTimer> h5Resume = nullptr,
+                                    std::unique_ptr<DelayTimer> captureDelay = nullptr);
   ~ClassOnlineLeftBarFormEx() override;
 
   // Set while the lesson window is minimised for a screen capture.
@@ -130,6 +127,16 @@ public:
   // One thumbnail refresh, as the 2-second timer runs it.
   void RefreshCurrentThumbnail();
 
+  // What the bar hands, as weak callbacks, to the board container, the
+  // courseware picker, the deck converter and the pen menu.
+  void OnBoardDrawOp(const DrawOpInfo& op);
+  void OnBoardCommand(CallbackCommandType type, void* a, void* b);
+  void OnCoursewarePageChanged(int page);
+  void OnH5PlayState(int state);
+  void OnCoursewareChosen(BaseCoursewareInfo info, int kind);
+  void OnLocalPPTConverted(bool ok, const std::vector<std::string>& pageUrls);
+  void OnPenColorChosen(int index);
+
 signals:
   void SignalSetImageProgress(double val);
   void SignalUploadImageSuccess(std::vector<UploadImage> pictures);
@@ -172,11 +179,21 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  // The lesson window's values; without a window the lesson has not started
+  // and the student's client is taken as current.
+  static uint64_t CourseId();
+  static int PeerClientVersion();
+  static void SendCommand(int type, const void* first = nullptr, const void* second = nullptr);
+  static void Toast(const QString& text);
+  // The digital pen manager, or null.
+  static LessonPenDevice* PenDevice();
+
   // Building (construction order).
   void BuildForm();
   void InitUi(CoursewarePPTBoards::ViewFactory pptViews);
   void InitLists();
   void InitMenus();
+  void InitBoardAddMenu();
   void InitBoards(CoursewarePPTBoards::ViewFactory pptViews);
   void ConnectSignals();
   void StartThumbnailRefresh();
@@ -200,7 +217,6 @@ private:
   void HideCoursewarePlayStates();
   bool IsCoursewareLoaded() const { return !courseware_id_.empty(); }
   void SaveBoardPageNote(const CoursewareBoardInfo& info);
-  void OnCoursewarePageChanged(int page);
   ClassCoursewareItemFormEx* FindPageItem(const CoursewareBoardInfo& info) const;
   void ResizeList(QListWidget* list, int count);
   void ResizeWhiteBoardList(int count);
@@ -216,22 +232,16 @@ private:
   void UploadClippedPicture(const std::u16string& file);
   void StartScreenCapture();
   void ShowRedDot(bool show);
+  // Names already checked: the student's raise the notice; each becomes a page.
+  void AddAcceptedPictures(const std::vector<std::string>& names);
 
   // Courseware and HTML5.
   void OpenCoursewarePicker(int pickerTab);
-  void OnCoursewareChosen(BaseCoursewareInfo info, int kind);
   void LoadH5Courseware(const BaseCoursewareInfo& info);
   void LoadCoursewarePages(const BaseCoursewareInfo& info);
   void FillCoursewareList(int pageCount);
   void AddVideoPage(const BaseCoursewareInfo& info);
   void ConvertLocalPPT();
-  void OnLocalPPTConverted(bool ok, const std::vector<std::string>& pageUrls);
-  void OnH5PlayState(int state);
-
-  // Tools and board events.
-  void OnPenColorChosen(int index);
-  void OnBoardDrawOp(const DrawOpInfo& op);
-  void OnBoardCommand(CallbackCommandType type, void* a, void* b);
 
   // The page column.
   QFrame* frame_ = nullptr;
@@ -266,4 +276,8 @@ private:
   int courseware_load_count_ = 0;
   // The loaded courseware's address; empty while none is loaded.
   std::string courseware_id_;
+  std::unique_ptr<DelayTimer> h5_resume_;
+  std::unique_ptr<DelayTimer> capture_delay_;
+  // Whether the synchronised lesson was showing its HTML5 courseware.
+  bool resume_h5_ = false;
 };

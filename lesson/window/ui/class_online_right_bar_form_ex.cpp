@@ -141,14 +141,15 @@ void ClassOnlineRightBarFormEx::BuildAccountFrame(QLayout* column) {
   account_frame_->setObjectName("fr_14");
   account_frame_->setFixedHeight(kAccountHeight);
   auto* grid = new QGridLayout(account_frame_);
-  const char* titles[] = {"CLASS_ONLINE_RIGHT_BAR_LB_FUDAO", "CLASS_ONLINE_RIGHT_BAR_LB_ZHUANSHU",
-                          "CLASS_ONLINE_RIGHT_BAR_LB_TONGYONG"};
+  const QString titles[] = {QObject::tr("CLASS_ONLINE_RIGHT_BAR_LB_FUDAO"),
+                            QObject::tr("CLASS_ONLINE_RIGHT_BAR_LB_ZHUANSHU"),
+                            QObject::tr("CLASS_ONLINE_RIGHT_BAR_LB_TONGYONG")};
   lb_price_ = MakeLabel(QObject::tr("COMMON_PRICE_UNIT"), "lb_text_406", account_frame_);
   lb_relaccount_ = MakeLabel(QObject::tr("COMMON_YUAN"), "lb_text_406", account_frame_);
   lb_account_ = MakeLabel(QObject::tr("COMMON_YUAN"), "lb_text_406", account_frame_);
   QLabel* values[] = {lb_price_, lb_relaccount_, lb_account_};
   for (int row = 0; row < 3; ++row) {
-    grid->addWidget(MakeLabel(QObject::tr(titles[row]), "lb_text_3", account_frame_), row, 0);
+    grid->addWidget(MakeLabel(titles[row], "lb_text_3", account_frame_), row, 0);
     values[row]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     grid->addWidget(values[row], row, 1);
   }

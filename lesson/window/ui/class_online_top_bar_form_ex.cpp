@@ -8,6 +8,7 @@
 
 #include "foundation/class_online_log_line.h"
 #include "lesson/window/ui/class_online_window_interface.h"
+#include "ui_kit/style_refresh.h"
 
 namespace {
 
@@ -80,5 +81,7 @@ void ClassOnlineTopBarFormEx::SlotClickMin() {
 void ClassOnlineTopBarFormEx::SlotClickMax() {
   if (ClassOnlineWindowInterface* window = GetClassOnlineWindow()) {
     window->ToggleMaximized();
+    // The button shows restore while the window is maximised.
+    SetStylePropertyAndRefresh(btn_max_, "restore", window->GetWindowWidget()->isMaximized());
   }
 }

@@ -3,13 +3,16 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "lesson/board/ui/c_vedio_label.h"
 #include "lesson/window/ui/class_online_window_interface.h"
 #include "platform/video_views/video_view_registry.h"
+#include "rtc/channel/channel_video_frame.h"
 
 namespace {
 
@@ -109,10 +112,27 @@ void ClassOnlineVedioFormEx::SlotClickClose() {
 }
 
 bool ClassOnlineVedioFormEx::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == video_label_ && event->type() == QEvent::WinIdChange) {
+  if (watched != video_label_) {
+    return QWidget::eventFilter(watched, event);
+  }
+  if (event->type() == QEvent::WinIdChange) {
     RegisterVideoView();
   }
+  QImage frame;
+  if (TakeChannelVideoFrame(event, &frame)) {
+    ShowFrame(frame);
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+// Fills the label, cut to its shape, as the channels' hidden render mode does.
+void ClassOnlineVedioFormEx::ShowFrame(const QImage& frame) {
+  const QSize size = video_label_->size();
+  const QImage filled = frame.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  const QRect centre((filled.width() - size.width()) / 2, (filled.height() - size.height()) / 2,
+                     size.width(), size.height());
+  video_label_->setPixmap(QPixmap::fromImage(filled.copy(centre)));
 }
 
 void ClassOnlineVedioFormEx::RegisterVideoView() {

@@ -5,6 +5,7 @@
 
 class CVedioLabel;
 class QFrame;
+class QImage;
 class QLabel;
 class QRadioButton;
 
@@ -43,6 +44,7 @@ protected:
 
 private:
   void RegisterVideoView();
+  void ShowFrame(const QImage& frame);
 
   bool remote_;
   QFrame* frame_;

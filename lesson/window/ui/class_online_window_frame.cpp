@@ -70,21 +70,26 @@ void ClassOnlineWindow::ReplaceOpenShade() {
 void ClassOnlineWindow::ToggleMaximized() {
   const QRect available = AvailableGeometry();
   if (isMaximized()) {
+    setFixedSize(kNormalWidth, kNormalHeight);
     showNormal();
     move(available.x() + (available.width() - kNormalWidth) / 2,
          available.y() + (available.height() - kNormalHeight) / 2);
-    setFixedSize(kNormalWidth, kNormalHeight);
   } else {
-    showMaximized();
-    setGeometry(available);
+    // A geometry change after showMaximized would take the state back.
     setFixedSize(available.size());
+    setGeometry(available);
+    showMaximized();
   }
   ReplaceOpenShade();
 }
 
+// The window stays where it is; the window system would put it back where it
+// was before it was maximised.
 void ClassOnlineWindow::RestoreNormalSize() {
-  showNormal();
+  const QPoint place = pos();
   setFixedSize(kNormalWidth, kNormalHeight);
+  showNormal();
+  move(place);
   ReplaceOpenShade();
 }
 

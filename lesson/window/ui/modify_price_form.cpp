@@ -42,6 +42,13 @@ QHBoxLayout* AddRow(QVBoxLayout* column, int left, int right) {
   return row;
 }
 
+// The field's text could be, or become, a price the validator takes.
+bool IsPriceText(const QLineEdit* field) {
+  QString text = field->text();
+  int position = text.size();
+  return field->validator()->validate(text, position) != QValidator::Invalid;
+}
+
 void RegisterMetaTypes() {
   static const bool registered = [] {
     qRegisterMetaType<std::string>("std::string");
@@ -180,9 +187,10 @@ void ModifyPriceForm::SlotClickConfirm() {
   if (busy_) {
     return;
   }
-  // An empty, zero or out-of-pattern price is no price: nothing is asked.
+  // An empty, zero or out-of-pattern price is no price: nothing is asked. A
+  // text still being typed ("1.") counts as its number.
   const double price = FieldPrice();
-  if (!price_field_->hasAcceptableInput() || price < kMinPrice) {
+  if (!IsPriceText(price_field_) || price < kMinPrice) {
     return;
   }
   busy_ = true;

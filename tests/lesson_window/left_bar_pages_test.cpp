@@ -1,0 +1,214 @@
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include "foundation/literal_text.h"
+#include "lesson/board/ui/class_courseware_item_form_ex.h"
+#include "lesson/board/ui/courseware_boards.h"
+#include "lesson/board/ui/in_class_courseware_form.h"
+#include "left_bar_fixture.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+const bool kDataHome = UseFreshDataHome();
+
+using Texts = std::vector<std::string>;
+using Tab = ClassOnlineLeftBarFormEx::Tab;
+
+QString Literal(const char* key) { return GetLiteralText(key); }
+
+int PageNumber(ClassOnlineLeftBarFormEx& bar, int tab, int row) {
+  return bar.ItemWidget(tab, row)->PageLabel()->text().toInt();
+}
+
+TEST_F(LeftBarTest, ANewLessonShowsTheDefaultPagesOnTheWhiteBoardTab) {
+  EXPECT_EQ(bar->List(Tab::kTabWhiteBoard)->count(), 1);
+  EXPECT_EQ(bar->List(Tab::kTabPicture)->count(), 1);
+  EXPECT_EQ(bar->List(Tab::kTabCourseware)->count(), 1);
+  EXPECT_EQ(bar->CurrentTab(), Tab::kTabWhiteBoard);
+  EXPECT_TRUE(bar->TabButton(Tab::kTabWhiteBoard)->isChecked());
+  EXPECT_EQ(bar->AddButton()->text(), QObject::tr("CLASS_ONLINE_LEFT_BAR_BTN_ADD_0"));
+  EXPECT_EQ(bar->Boards()->GetShownKind(), kBoardWhite);
+  ASSERT_FALSE(Literal("no_picture").isEmpty()) << "the text table beside the program";
+  const CoursewareBoardInfo picture = bar->Boards()->GetBoardInfo(kBoardPicture, 0, -1);
+  EXPECT_EQ(QString::fromStdU16String(picture.caption), Literal("no_picture"));
+  EXPECT_FALSE(picture.drawEnabled);
+  const CoursewareBoardInfo courseware = bar->Boards()->GetPPTCoursewares().at(0);
+  EXPECT_EQ(QString::fromStdU16String(courseware.title), Literal("no_courseware"));
+  EXPECT_EQ(bar->CoursewareLoadCount(), 1);
+  EXPECT_FALSE(bar->RedDot()->isVisible());
+  EXPECT_FALSE(ClassOnlineLeftBarFormEx::IsMinimisedForCapture());
+}
+
+TEST_F(LeftBarTest, ASecondWhiteBoardWaitsForTheStart) {
+  ClearToast();
+  bar->SlotClickOpenAddMenu();
+  EXPECT_EQ(Toast(), Literal("start_use_wb"));
+  EXPECT_EQ(bar->List(Tab::kTabWhiteBoard)->count(), 1);
+  EXPECT_TRUE(commands.empty());
+
+  OpenWindow(42);
+  bar->SlotClickOpenAddMenu();
+  bar->SlotClickOpenAddMenu();
+  EXPECT_EQ(bar->List(Tab::kTabWhiteBoard)->count(), 3);
+  EXPECT_EQ(PageNumber(*bar, Tab::kTabWhiteBoard, 2), 3);
+  EXPECT_EQ(bar->Boards()->GetShownPageIndex(), 2);
+  EXPECT_EQ(TakeCommands(), (Texts{"5:1;", "5:2;"}));
+}
+
+TEST_F(LeftBarTest, LeavingAWhiteBoardAfterTheStartQueuesItsPicture) {
+  OpenWindow(42);
+  bar->SlotClickOpenAddMenu();
+  bar->SlotClickOpenAddMenu();
+  notes.clear();
+  TakeCommands();
+
+  bar->SelectTab(Tab::kTabPicture);
+  ASSERT_EQ(notes.size(), 1u);
+  const UploadCourseware& note = notes[0];
+  EXPECT_EQ(note.course_id, 42u);
+  EXPECT_EQ(note.type, "course-note");
+  EXPECT_EQ(note.page, 2);
+  EXPECT_EQ(QString::fromStdU16String(note.file_path),
+            QString::fromStdU16String(bar->Boards()->WhiteFolder()) + "PC_rts_board_page2.png");
+  EXPECT_TRUE(QRegularExpression("^PC_rtst_wb_page2_\\d{13}\\.png$")
+                  .match(QString::fromStdString(note.file_name))
+                  .hasMatch())
+      << note.file_name;
+  EXPECT_FALSE(QImage(QString::fromStdU16String(note.file_path)).isNull());
+  EXPECT_EQ(TakeCommands(), (Texts{"11:0;"}));
+  EXPECT_EQ(bar->Boards()->GetShownKind(), kBoardPicture);
+}
+
+TEST_F(LeftBarTest, APageThatCannotBeSavedQueuesNoNote) {
+  OpenWindow(42);
+  bar->SlotClickOpenAddMenu();
+  notes.clear();
+  TakeCommands();
+  ASSERT_TRUE(QDir(QString::fromStdU16String(bar->Boards()->WhiteFolder())).removeRecursively());
+  bar->SelectTab(Tab::kTabPicture);
+  EXPECT_TRUE(notes.empty());
+  EXPECT_EQ(TakeCommands(), (Texts{"11:0;"}));
+}
+
+TEST_F(LeftBarTest, NothingIsSavedBeforeTheStartNorForCoursewarePages) {
+  bar->SelectTab(Tab::kTabPicture);
+  bar->SelectTab(Tab::kTabWhiteBoard);
+  EXPECT_TRUE(notes.empty());
+
+  OpenWindow(42);
+  BaseCoursewareInfo book;
+  book.url = "book-7";
+  book.pages = {"", "", ""};
+  bar->OnCoursewareChosen(book, kUsedErrorBook);
+  notes.clear();
+  TakeCommands();
+  bar->List(Tab::kTabCourseware)->setCurrentRow(2);
+  bar->List(Tab::kTabCourseware)->setCurrentRow(1);
+  EXPECT_TRUE(notes.empty());
+  EXPECT_EQ(TakeCommands(), (Texts{"14:2;", "14:2;", "14:1;", "14:1;"}));
+}
+
+TEST_F(LeftBarTest, TabsSetTheToolBarAndTheAddText) {
+  struct Case {
+    int tab;
+    const char* add_key;
+    bool rotate_enabled;
+    bool play_area_shown;
+  };
+  const Case cases[] = {
+      {Tab::kTabPicture, "CLASS_ONLINE_LEFT_BAR_BTN_ADD_1", true, false},
+      {Tab::kTabCourseware, "CLASS_ONLINE_LEFT_BAR_BTN_ADD_2", false, true},
+      {Tab::kTabWhiteBoard, "CLASS_ONLINE_LEFT_BAR_BTN_ADD_0", false, false},
+  };
+  bar->show();
+  for (const Case& c : cases) {
+    bar->SelectTab(c.tab);
+    EXPECT_EQ(bar->CurrentTab(), c.tab);
+    EXPECT_TRUE(bar->TabButton(c.tab)->isChecked()) << c.tab;
+    EXPECT_EQ(bar->AddButton()->text(), QObject::tr(c.add_key));
+    EXPECT_EQ(bar->ToolBar()->RotateButton()->isEnabled(), c.rotate_enabled) << c.tab;
+    EXPECT_EQ(bar->ToolBar()->PlayArea()->isVisible(), c.play_area_shown) << c.tab;
+  }
+}
+
+TEST_F(LeftBarTest, PageSwitchCommandsFollowTheKind) {
+  const std::pair<int, std::string> cases[] = {
+      {kBoardWhite, "5:4;"}, {kBoardPicture, "11:4;"}, {kBoardPPTImages, "14:4;"},
+      {kBoardPPTH5, "14:4;"}, {9, "5:4;"},
+  };
+  for (const auto& c : cases) {
+    bar->SendPageSwitch(c.first, 4);
+    EXPECT_EQ(TakeCommands(), Texts{c.second}) << c.first;
+  }
+}
+
+TEST_F(LeftBarTest, NetworkQualityNamesTheLabel) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "lb_classroom_net0"}, {4, "lb_classroom_net4"}, {5, "lb_classroom_net5"},
+      {7, "lb_classroom_net5"}, {-1, "lb_classroom_net5"},
+  };
+  for (const auto& c : cases) {
+    bar->SetNetworkQuality(c.first);
+    EXPECT_EQ(bar->NetworkLabel()->objectName(), c.second) << c.first;
+  }
+}
+
+TEST_F(LeftBarTest, TheBoardKeepsFourToThreeInAnyShape) {
+  bar->show();
+  for (const QSize size : {QSize(1400, 612), QSize(700, 900)}) {
+    bar->resize(size);
+    QCoreApplication::processEvents();
+    const QSize area = bar->BoardArea()->size();
+    const QSize board = bar->Boards()->size();
+    EXPECT_TRUE(board.width() == area.width() || board.height() == area.height()) << board.width();
+    EXPECT_LE(board.width(), area.width());
+    EXPECT_LE(board.height(), area.height());
+    EXPECT_NEAR(board.width() * 3.0, board.height() * 4.0, 4.0);
+  }
+}
+
+TEST_F(LeftBarTest, ASyncRestoresTheListsAndKeepsOneItemOfEach) {
+  OpenWindow(42);
+  bar->SlotClickOpenAddMenu();
+  bar->SlotClickOpenAddMenu();
+  BaseCoursewareInfo book;
+  book.url = "book-7";
+  book.pages = {"", "", ""};
+  bar->OnCoursewareChosen(book, kUsedErrorBook);
+  bar->RestoreAfterSync({});
+  EXPECT_EQ(bar->List(Tab::kTabWhiteBoard)->count(), 1);
+  EXPECT_EQ(bar->List(Tab::kTabPicture)->count(), 1);
+  EXPECT_EQ(bar->List(Tab::kTabCourseware)->count(), 1);
+  EXPECT_EQ(bar->CurrentTab(), Tab::kTabWhiteBoard);
+  EXPECT_EQ(bar->Boards()->GetBoardCount(kBoardWhite, -1), 1);
+  EXPECT_TRUE(h5_resume->IsActive());
+}
+
+TEST_F(LeftBarTest, OnlyChangedBoardsRefreshTheirThumbnail) {
+  QSignalSpy refreshed(bar.get(), &ClassOnlineLeftBarFormEx::SignalSetCurrentThumbnail);
+  bar->RefreshCurrentThumbnail();
+  ClassCoursewareItemFormEx* item = bar->ItemWidget(Tab::kTabWhiteBoard, 0);
+  EXPECT_FALSE(item->ThumbnailLabel()->pixmap(Qt::ReturnByValue).isNull());
+  bar->RefreshCurrentThumbnail();
+  EXPECT_EQ(refreshed.count(), 1);
+
+  std::list<DrawOpInfo> stroke;
+  for (int type : {1, 2, 3}) {
+    DrawOpInfo op;
+    op.type = type;
+    op.x = 0.1 * type;
+    op.y = 0.2 * type;
+    stroke.push_back(op);
+  }
+  bar->ApplyStudentDrawing(stroke);
+  bar->RefreshCurrentThumbnail();
+  EXPECT_EQ(refreshed.count(), 2);
+}
+
+}  // namespace
