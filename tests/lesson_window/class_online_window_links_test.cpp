@@ -419,10 +419,11 @@ TEST_F(LinksFixture, ErrorBookPicturesBecomePagesFromTheServicesStartPage) {
   EXPECT_EQ(names, (std::vector<std::string>{"https://store/1.png?PC_rtst_pic_page3_leaf3",
                                              "https://store/2.png?PC_rtst_pic_page4_leaf4"}));
   EXPECT_EQ(page_count, "5");
-  EXPECT_EQ(commands, std::vector<int>{11});
+  // The left bar announces each picture (6), then the first picture page (11).
+  EXPECT_EQ(commands, (std::vector<int>{6, 6, 11}));
   // Sent once: a later finish asks nothing more.
   window->SlotUploadFinish();
-  EXPECT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands.size(), 3u);
 }
 
 }  // namespace
