@@ -426,4 +426,29 @@ TEST_F(LinksFixture, ErrorBookPicturesBecomePagesFromTheServicesStartPage) {
   EXPECT_EQ(commands.size(), 3u);
 }
 
+TEST_F(LinksFixture, NeteaseCallsLoseTheirLinkAtOnceAndEndWhenTheStudentLeaves) {
+  Open(LessonCall(0));
+  window->SlotNimConnectNotifyCallback("lesson-channel", 1, 500, "");
+  EXPECT_EQ(window->GetSelfLinkState(), 3);
+  ASSERT_NE(OpenBox(), nullptr);
+  EXPECT_EQ(OpenBox()->ActionButton()->text(), GetLiteralText("coach_end"));
+  EXPECT_FALSE(window->GetReconnectTimer()->isActive());
+  CloseBoxes();
+
+  window->SlotNimMemberNotifyCallback("lesson-channel", 1, kPeerAccid, 1);
+  EXPECT_TRUE(window->IsPeerEnded());
+  EXPECT_TRUE(window->IsBillingEnded());
+  ASSERT_NE(window->GetAfterClassBox(), nullptr);
+}
+
+TEST_F(LinksFixture, ASignallingCallsNeteaseFailureCountsDownAndRejoins) {
+  Open(LessonCall(1));
+  data->SetJoined(false);
+  window->SlotNimConnectNotifyCallback("lesson-channel", 1, 500, "");
+  EXPECT_EQ(window->GetSelfLinkState(), 1);
+  EXPECT_TRUE(window->GetReconnectLabel()->isVisible());
+  EXPECT_EQ(data->rejoins.size(), 1u);
+  EXPECT_EQ(OpenBox(), nullptr);
+}
+
 }  // namespace
