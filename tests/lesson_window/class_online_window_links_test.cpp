@@ -3,13 +3,18 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <json/value.h>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/app_config.h"
 #include "foundation/json_parse.h"
+#include "foundation/task_thread_ids.h"
+#include "lesson/core/class_manager.h"
+#include "login/login_account_info.h"
 #include "foundation/literal_text.h"
 #include "lesson/core/class_image_manager.h"
 #include "lesson/window/lesson_window_calls.h"
@@ -21,9 +26,13 @@
 #include "platform/nim/nim_msg_def.h"
 #include "rtc/channel/channel_factory.h"
 #include "tests/support/request_recorder.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
 namespace {
+
+// Received commands run on the course-command thread, as in the program.
+const bool kThreadsStarted = StartTaskThreadsOnTestClock(TaskThreadBit(kThreadCourseCommand));
 
 constexpr char kPeer[] = "s_lin_agora";
 constexpr char kPeerAccid[] = "s_lin";
@@ -134,14 +143,15 @@ struct LossCase {
   const char* countdown_key;
   const char* tip_key;
   const char* button_key;
+  bool button_ends;
 };
 
 TEST_F(LinksFixture, ALossCountsDownFromSixtyAndPutsUpItsBoxOnTheSixtySecondTick) {
   const LossCase cases[] = {
       {"own link", [](ClassOnlineWindow* w) { w->SlotAgoraSignallingLogout(1); },
-       "self_net_unstable", "network_connection_stable_check_network", "coach_end"},
+       "self_net_unstable", "network_connection_stable_check_network", "coach_end", true},
       {"peer", [](ClassOnlineWindow* w) { w->SlotAgoraSignallingChannelUserLeaved(kPeer, 0); },
-       "peer_net_unstable", "students_disconnected_course_over", "ok"},
+       "peer_net_unstable", "students_disconnected_course_over", "ok", false},
   };
   for (const LossCase& loss : cases) {
     SCOPED_TRACE(loss.name);
@@ -164,6 +174,9 @@ TEST_F(LinksFixture, ALossCountsDownFromSixtyAndPutsUpItsBoxOnTheSixtySecondTick
     EXPECT_EQ(box->TipLabel()->text(), GetLiteralText(loss.tip_key));
     EXPECT_EQ(box->ActionButton()->text(), GetLiteralText(loss.button_key));
     EXPECT_EQ(window->GetPeerLinkState(), 3);
+    // Only the own link's box ends the lesson, at the service too.
+    box->ActionButton()->click();
+    EXPECT_EQ(window->IsBillingEnded(), loss.button_ends);
     CloseBoxes();
     window->CloseForAppExit();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -324,6 +337,59 @@ TEST_F(LinksFixture, PhonePicturesCountOnlyForTheLessonsCallFromServiceHosts) {
   }
   QApplication::processEvents();
   EXPECT_EQ(emitted, 0);
+
+  const std::string configured = AppConfig::GetApiHost();
+  const std::string host = "https://api.example-service.test";
+  AppConfig::SetApiHost(host);
+  std::vector<std::string> got;
+  QObject::connect(window, &ClassOnlineWindow::SignalMobilePhoneImage,
+                   [&](std::vector<std::string> urls) { got = urls; });
+  message.msg_attach =
+      R"({"type":"1","imId":"7001","urlList":["http://api.example-service.test/p/0.jpg",")" + host +
+      R"(/p/1.jpg"]})";
+  window->OnFilteredImMessage(message);
+  QApplication::processEvents();
+  EXPECT_EQ(got, std::vector<std::string>{host + "/p/1.jpg"});
+  AppConfig::SetApiHost(configured);
+}
+
+TEST_F(LinksFixture, OwnDataRunsOnlyBetweenTheTeachersEndAndTheStudents) {
+  LoginAccountInfo::VendorAccounts accounts;
+  accounts.agora_user = "t_wang_agora";
+  GetLoginAccountInfo().SetVendorAccounts(accounts);
+  Open();
+  QSignalSpy exchanges(ClassManager::GetInstance(), &ClassManager::SignalCommandExchangeData);
+  const auto receive = [&](const char* account) {
+    window->SlotAgoraMessageChannelReceive("lesson-channel", account, 0, "13:8,1;");
+    EXPECT_TRUE(FlushTaskThread(kThreadCourseCommand));
+    return exchanges.count();
+  };
+  EXPECT_EQ(receive("t_wang_agora"), 0);
+  EXPECT_EQ(receive("someone_else"), 0);
+  EXPECT_EQ(receive(kPeer), 1);
+  window->EndBilling();
+  ASSERT_TRUE(window->IsBillingEnded());
+  EXPECT_EQ(receive("t_wang_agora"), 2);
+
+  // The student's end after the teacher's starts no second end.
+  window->SlotCommandEndCourse();
+  EXPECT_TRUE(window->IsStudentEnded());
+  EXPECT_FALSE(window->IsBillingEnded());
+  EXPECT_FALSE(window->IsPeerEnded());
+  EXPECT_EQ(receive("t_wang_agora"), 2);
+  EXPECT_EQ(receive(kPeer), 2);
+  GetLoginAccountInfo().SetVendorAccounts({});
+}
+
+TEST_F(LinksFixture, TheStudentsEndIsAcceptedOnce) {
+  Open();
+  window->SlotCommandEndCourse();
+  EXPECT_TRUE(window->IsPeerEnded());
+  EXPECT_TRUE(window->IsBillingEnded());
+  ASSERT_NE(window->GetAfterClassBox(), nullptr);
+  window->SlotInviteEnd();
+  window->SlotCommandEndCourse();
+  EXPECT_TRUE(window->IsPeerEnded());
 }
 
 TEST_F(LinksFixture, ErrorBookPicturesBecomePagesFromTheServicesStartPage) {
@@ -358,6 +424,31 @@ TEST_F(LinksFixture, ErrorBookPicturesBecomePagesFromTheServicesStartPage) {
   // Sent once: a later finish asks nothing more.
   window->SlotUploadFinish();
   EXPECT_EQ(commands.size(), 3u);
+}
+
+TEST_F(LinksFixture, NeteaseCallsLoseTheirLinkAtOnceAndEndWhenTheStudentLeaves) {
+  Open(LessonCall(0));
+  window->SlotNimConnectNotifyCallback("lesson-channel", 1, 500, "");
+  EXPECT_EQ(window->GetSelfLinkState(), 3);
+  ASSERT_NE(OpenBox(), nullptr);
+  EXPECT_EQ(OpenBox()->ActionButton()->text(), GetLiteralText("coach_end"));
+  EXPECT_FALSE(window->GetReconnectTimer()->isActive());
+  CloseBoxes();
+
+  window->SlotNimMemberNotifyCallback("lesson-channel", 1, kPeerAccid, 1);
+  EXPECT_TRUE(window->IsPeerEnded());
+  EXPECT_TRUE(window->IsBillingEnded());
+  ASSERT_NE(window->GetAfterClassBox(), nullptr);
+}
+
+TEST_F(LinksFixture, ASignallingCallsNeteaseFailureCountsDownAndRejoins) {
+  Open(LessonCall(1));
+  data->SetJoined(false);
+  window->SlotNimConnectNotifyCallback("lesson-channel", 1, 500, "");
+  EXPECT_EQ(window->GetSelfLinkState(), 1);
+  EXPECT_TRUE(window->GetReconnectLabel()->isVisible());
+  EXPECT_EQ(data->rejoins.size(), 1u);
+  EXPECT_EQ(OpenBox(), nullptr);
 }
 
 }  // namespace

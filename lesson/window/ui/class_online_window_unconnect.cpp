@@ -16,7 +16,6 @@
 #include "lesson/core/lesson_command_type.h"
 #include "lesson/window/lesson_window_calls.h"
 #include "lesson/window/link_message.h"
-#include "lesson/window/ui/after_class_box.h"
 #include "lesson/window/ui/class_function_box.h"
 #include "lesson/window/ui/class_online_left_bar_form_ex.h"
 #include "lesson/window/ui/class_online_window.h"
@@ -208,8 +207,6 @@ void ClassOnlineWindow::EndForPeer() {
 
 void ClassOnlineWindow::OnPeerEndCourse() {
   CLASS_ONLINE_LOG_LINE(CLT_O2O, u"ClassOnlineWindow::OnPeerEndCourse, peer end course");
-  if (!after_class_box_ || !after_class_box_->isVisible()) {
-    ShowAfterClass(0);
-  }
+  ShowAfterClass(0);
   EndBilling();
 }
