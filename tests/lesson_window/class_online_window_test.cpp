@@ -6,6 +6,7 @@
 #include "class_online_window_fixture.h"
 #include "foundation/global_setting.h"
 #include "foundation/records/cpu_result.h"
+#include "lesson/core/class_manager.h"
 #include "lesson/window/ui/class_online_right_bar_form_ex.h"
 #include "lesson/window/ui/mission_box.h"
 #include "lesson/window/ui/modify_price_form.h"
@@ -40,6 +41,15 @@ TEST_F(ClassOnlineWindowFixture, OpeningStartsDevicesAtFullVolumeAndJoinsTheTabl
                                  "socket join room-7 /tablet/socket/channel/"}));
   // The balance is asked once before the start, the server time at construction.
   EXPECT_EQ(Requests("/account/student-balance/").size(), 1u);
+}
+
+TEST_F(ClassOnlineWindowFixture, ANewLessonDoesNotInheritASynchronisationLeftRunning) {
+  ClassManager* hub = ClassManager::GetInstance();
+  hub->SetSyncState(ClassManager::kSyncing);
+  Open(Call());
+  CommonCommandInfoVec records;
+  hub->ParseCommands("12:55;", &records);
+  EXPECT_EQ(records.size(), 1u);
 }
 
 TEST_F(ClassOnlineWindowFixture, DevicesComeFromTheVendorsSavedChoices) {

@@ -38,19 +38,6 @@ constexpr char kAppId[] = "sig-app";
 constexpr char kTeacher[] = "t_wang_demos";
 constexpr char kStudent[] = "s_lin_xiaoyu";
 
-Json::Value Parse(const std::string& text) {
-  Json::Value value;
-  ParseJson(text, &value);
-  return value;
-}
-
-std::string Post(const std::string& path, const std::string& body) {
-  long status = 0;
-  const std::string reply = Control().Post(path, body, &status);
-  EXPECT_EQ(status, 200) << path << ": " << reply;
-  return reply;
-}
-
 std::string HubUrl() { return "wss://localhost:" + std::to_string(Service().port()) + "/hub"; }
 
 bool Painted(const ClassOnlineVedioFormEx* form) {
@@ -106,7 +93,7 @@ protected:
     const Json::Value settings = DevServiceProcess::Settings();
     ApiSettings::SetToken(settings["demo_token"].asString());
     ApiSettings::SetAuth(settings["demo_auth"].asString());
-    Post("/_control/reset", "{}");
+    ASSERT_TRUE(Control().PostJson("/_control/reset", "{}").isObject());
     RegisterMetaTypes();
     StartLessonCore();
     StartLessonWindows();
@@ -141,8 +128,8 @@ protected:
   // The student rings and the teacher accepts: the lesson window opens.
   ClassOnlineWindow* AcceptStudentsCall() {
     const Json::Value rang =
-        Parse(Post(std::string("/_control/calls/students/") + kStudent + "/call",
-                   std::string(R"({"to":")") + kTeacher + R"(","vendor":"agora"})"));
+        Control().PostJson(std::string("/_control/calls/students/") + kStudent + "/call",
+                           std::string(R"({"to":")") + kTeacher + R"(","vendor":"agora"})");
     EXPECT_EQ(rang["code"].asInt(), 200);
     if (!WaitUntil([] { return GetCallWindow() != nullptr; })) {
       return nullptr;
@@ -153,7 +140,7 @@ protected:
   }
 
   static Json::Value Lessons() {
-    return Parse(Control().Get("/_control/lesson_services/state"))["courses"];
+    return Control().GetJson("/_control/lesson_services/state")["courses"];
   }
 
   CallHooks& hooks_;
@@ -169,7 +156,8 @@ TEST_F(LessonCallE2eTest, AStudentsCallBecomesALessonThatRunsUntilTheStudentEnds
 
   // Start: the service starts the course and the student confirms it.
   window->OnClickStart();
-  ASSERT_TRUE(WaitUntil([&] { return window->GetCourseId() != 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return !window || window->GetCourseId() != 0; }));
+  ASSERT_TRUE(window) << "the lesson ended before the student confirmed its start";
   const uint64_t course = window->GetCourseId();
   // The clock ticks and the heartbeat reaches the service.
   const QString span = bar->SpanLabel()->text();
@@ -184,7 +172,10 @@ TEST_F(LessonCallE2eTest, AStudentsCallBecomesALessonThatRunsUntilTheStudentEnds
   }));
 
   // The student ends: the after-class box, then its OK brings the summary.
-  Post(std::string("/_control/hub/students/") + kStudent + "/lesson/act", R"({"action":"end"})");
+  EXPECT_TRUE(Control()
+                  .PostJson(std::string("/_control/hub/students/") + kStudent + "/lesson/act",
+                            R"({"action":"end"})")
+                  .isObject());
   ASSERT_TRUE(WaitUntil([&] {
     return window && window->GetAfterClassBox() != nullptr &&
            window->GetAfterClassBox()->isVisible();

@@ -80,6 +80,9 @@ ClassOnlineWindow::ClassOnlineWindow(const One2OneCallInfo& info, QWidget* paren
   qRegisterMetaType<std::vector<std::string>>("std::vector<std::string>");
   g_closing = false;
   g_exchange_version = kStartExchangeVersion;
+  // A synchronisation that an earlier lesson left running would hold back
+  // every command of this one.
+  ClassManager::GetInstance()->SetSyncState(ClassManager::kSyncNormal);
   BuildForm();
   ConnectHubSignals();
   QPointer<ClassOnlineWindow> guard(this);
