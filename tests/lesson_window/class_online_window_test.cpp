@@ -43,10 +43,13 @@ TEST_F(ClassOnlineWindowFixture, OpeningStartsDevicesAtFullVolumeAndJoinsTheTabl
   EXPECT_EQ(Requests("/account/student-balance/").size(), 1u);
 }
 
-TEST_F(ClassOnlineWindowFixture, ANewLessonDoesNotInheritASynchronisationLeftRunning) {
+TEST_F(ClassOnlineWindowFixture, AClosedLessonLeavesNoSynchronisationRunning) {
+  ClassOnlineWindow* window = Open(Call());
   ClassManager* hub = ClassManager::GetInstance();
   hub->SetSyncState(ClassManager::kSyncing);
-  Open(Call());
+  window->CloseForAppExit();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(window_);
   CommonCommandInfoVec records;
   hub->ParseCommands("12:55;", &records);
   EXPECT_EQ(records.size(), 1u);

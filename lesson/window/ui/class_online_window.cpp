@@ -80,9 +80,6 @@ ClassOnlineWindow::ClassOnlineWindow(const One2OneCallInfo& info, QWidget* paren
   qRegisterMetaType<std::vector<std::string>>("std::vector<std::string>");
   g_closing = false;
   g_exchange_version = kStartExchangeVersion;
-  // A synchronisation that an earlier lesson left running would hold back
-  // every command of this one.
-  ClassManager::GetInstance()->SetSyncState(ClassManager::kSyncNormal);
   BuildForm();
   ConnectHubSignals();
   QPointer<ClassOnlineWindow> guard(this);
@@ -102,6 +99,9 @@ ClassOnlineWindow::~ClassOnlineWindow() {
   if (filter_handler_remover_) {
     filter_handler_remover_();
   }
+  // A synchronisation still running would hold back every command of the
+  // next lesson.
+  ClassManager::GetInstance()->SetSyncState(ClassManager::kSyncNormal);
 }
 
 std::u16string ClassOnlineWindow::GetWindowClassName() const {
