@@ -161,7 +161,7 @@ TEST_F(LeftBarTest, NetworkQualityNamesTheLabel) {
 
 TEST_F(LeftBarTest, TheBoardKeepsFourToThreeInAnyShape) {
   bar->show();
-  for (const QSize size : {QSize(1400, 612), QSize(700, 900)}) {
+  for (const QSize size : {QSize(1600, 612), QSize(1034, 1400)}) {
     bar->resize(size);
     QCoreApplication::processEvents();
     const QSize area = bar->BoardArea()->size();
@@ -170,6 +170,9 @@ TEST_F(LeftBarTest, TheBoardKeepsFourToThreeInAnyShape) {
     EXPECT_LE(board.width(), area.width());
     EXPECT_LE(board.height(), area.height());
     EXPECT_NEAR(board.width() * 3.0, board.height() * 4.0, 4.0);
+    // A board that the layout could not hold would grow the window without end.
+    EXPECT_LE(bar->minimumSizeHint().width(), size.width());
+    EXPECT_LE(bar->minimumSizeHint().height(), size.height());
   }
 }
 

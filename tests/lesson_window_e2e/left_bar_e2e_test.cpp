@@ -2,6 +2,7 @@
 #include <json/value.h>
 
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QToolButton>
@@ -19,21 +20,44 @@
 #include "lesson/window/lesson_window_calls.h"
 #include "lesson/window/ui/class_online_left_bar_form_ex.h"
 #include "lesson/window/ui/class_online_tool_bar_form_ex.h"
+#include "lesson/board/ui/courseware_ppt_boards.h"
+#include "lesson/board/ui/in_class_courseware_form.h"
+#include "foundation/app_config.h"
+#include "platform/cef/ca_trust.h"
+#include "platform/cef/cef_manager.h"
 #include "platform/agora_signal/i_agora_api.h"
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/channel/agora_data_channel.h"
 #include "shell/startup/meta_type_list.h"
+#include "tests/support/test_set_up.h"
 
 namespace {
 
 constexpr char kTeacher[] = "t_wang_demos";
 constexpr char kStudent[] = "s_lin_xiaoyu";
+constexpr char kPresentation[] = "/h5/presentation/index.html";
+// The web engine is slow to start on two busy cores.
+constexpr std::chrono::milliseconds kWebDeadline = std::chrono::seconds(90);
+
+// The web engine shares its GL contexts, set before the application exists.
+const bool kWebEngine =
+    RegisterTestSetUp(TestSetUpPhase::kBeforeApplication, [] { CefManager::PrepareProcess(); });
+
+bool PresentationCalled(const std::string& name, int times = 1) {
+  const Json::Value state = Control().GetJson("/_control/h5_presentation");
+  int count = 0;
+  for (const Json::Value& call : state["calls"]) {
+    count += call["call"].asString() == name ? 1 : 0;
+  }
+  return count >= times;
+}
 
 void Mouse(QWidget* layer, QEvent::Type type, QPoint at, Qt::MouseButton button,
            Qt::MouseButtons buttons) {
   QMouseEvent event(type, at, button, buttons, Qt::NoModifier);
   QCoreApplication::sendEvent(layer, &event);
 }
+
 // Every record the student took, in arrival order.
 std::vector<std::string> StudentRecords() {
   const Json::Value received =
@@ -155,6 +179,45 @@ TEST_F(LeftBarE2eTest, TheTeachersDrawingReachesTheStudentInOrder) {
   bar_->SelectTab(ClassOnlineLeftBarFormEx::kTabPicture);
 
   const std::vector<std::string> wanted = {"4:ff0000", "1:", "2:", "3:", "16:", "11:0"};
+  std::vector<std::string> records;
+  EXPECT_TRUE(WaitUntil([&] {
+    records = StudentRecords();
+    return InOrder(records, wanted);
+  })) << ::testing::PrintToString(records);
+}
+
+// The service's HTML5 deck chosen in the picker plays in the real web engine
+// and steps to its second slide; the student hears each step.
+TEST_F(LeftBarE2eTest, TheServicesPresentationPlaysAndSteps) {
+  if (!CefManager::GetInstance()->Initialize()) {
+    GTEST_SKIP() << "Qt WebEngine needs an X display; ctest runs this under xvfb-run -a";
+  }
+  CaTrust::GetInstance()->Load(Service().caFile());
+  AppConfig::SetHost("API_PPT_HOST", Service().origin());
+  Control().Post("/_control/h5_presentation", R"({"mode": "normal"})");
+  BaseCoursewareInfo deck;
+  deck.title = u"分数的意义";
+  deck.pages.assign(3, std::string());
+  deck.url = Service().origin() + kPresentation;
+  bar_->OnCoursewareChosen(deck, kUsedPPT);
+  CoursewarePPTBoards* ppt = bar_->Boards()->PPTBoards();
+  ASSERT_TRUE(WaitUntil([&] { return ppt->IsH5Loaded(); }, kWebDeadline))
+      << "no load";
+  ASSERT_TRUE(WaitUntil([] { return PresentationCalled("initAndroidPlatform"); }, kWebDeadline));
+
+  bar_->ToolBar()->PlayButton()->click();
+  ASSERT_TRUE(bar_->Boards()->IsH5PPTShown());
+  ASSERT_TRUE(WaitUntil([] { return PresentationCalled("JumpToAnim"); }, kWebDeadline));
+  for (int step = 0; step < 3; ++step) {
+    bar_->ToolBar()->NextButton()->click();
+    ASSERT_TRUE(WaitUntil([step] { return PresentationCalled("Next", step + 1); }, kWebDeadline));
+  }
+  EXPECT_TRUE(WaitUntil([&] { return bar_->List(ClassOnlineLeftBarFormEx::kTabCourseware)
+                                         ->currentRow() == 1; },
+                        kWebDeadline))
+      << "the slide change did not reach the page list";
+
+  const std::vector<std::string> wanted = {"39:", "47:" + deck.url, "46:1", "48:0,1", "14:1"};
   std::vector<std::string> records;
   EXPECT_TRUE(WaitUntil([&] {
     records = StudentRecords();

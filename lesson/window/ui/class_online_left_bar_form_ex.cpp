@@ -162,7 +162,7 @@ void ClassOnlineLeftBarFormEx::BuildForm() {
   column->setContentsMargins(0, 0, 0, 0);
   auto* tabs = new QHBoxLayout;
   tabs->setSpacing(0);
-  tabs->setContentsMargins(9, 9, 9, 9);
+  tabs->setContentsMargins(0, 9, 0, 9);
   btn_white_ = MakeTabButton(QString::fromUtf8("白板"), "btn_class_whiteboard");
   btn_pic_ = MakeTabButton(QString::fromUtf8("图片"), "btn_class_pic");
   btn_kejian_ = MakeTabButton(QString::fromUtf8("课件"), "btn_class_ppt");
@@ -173,7 +173,7 @@ void ClassOnlineLeftBarFormEx::BuildForm() {
   tabs->addStretch();
   column->addLayout(tabs);
   auto* add_row = new QHBoxLayout;
-  add_row->setContentsMargins(9, 9, 9, 5);
+  add_row->setContentsMargins(0, 0, 0, 5);
   btn_add_ = new QPushButton;
   btn_add_->setObjectName("btn_classroom_add_board");
   btn_add_->setFixedSize(98, 40);
@@ -202,7 +202,8 @@ void ClassOnlineLeftBarFormEx::BuildForm() {
   center->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
   auto* row = new QHBoxLayout;
   row->setSpacing(0);
-  row->setContentsMargins(9, 0, 9, 9);
+  // Nothing around the board: it is fitted to the whole area, which must hold it.
+  row->setContentsMargins(0, 0, 0, 0);
   row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
   layout_center_ = new QHBoxLayout;
   row->addLayout(layout_center_);
