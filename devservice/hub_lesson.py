@@ -11,7 +11,15 @@ exchange of versions (13) with its own (version settable), a course end (8) or t
 leaving by leaving; any other text comes back unchanged, so a lesson's commands make a round trip,
 once each and in order. The address of each new picture a client announces (6) it fetches, as
 its client would show it, and notes what came with its digest. On request it sends any command
-text on the channels it joined."""
+text on the channels it joined, or acts as a student's client does (ACTIONS: draws, undoes,
+clears, turns a page, uploads a picture, recharges, ends, asks for a synchronisation), withholds
+its receipt of a course start, and leaves its signalling channels, drops its signalling link and
+comes back. A client's link message "2" (the student left) is answered with "3" while the student
+is in a channel, and a student that comes back sends "3" itself (link messages are JSON objects
+{"code", "msg"})."""
+
+import json
+import time
 
 import hashlib
 import re
@@ -22,6 +30,7 @@ from control_body import json_object
 from hub import Party
 from hub_frames import Fields, FrameError, dumps, make_frame
 from hub_students import KEPT_FRAMES, STUDENT_CLIENT_TYPE
+from page_pictures import STUDENT_PICTURE
 
 SIG = "sig"
 CONTROL = "/_control/hub/students/{accid}/lesson/"
@@ -34,16 +43,56 @@ COURSE_END = re.compile(r"(?:^|;)8(?:[:;]|$)")
 NEW_PICTURE = re.compile(r"(?:^|(?<=;))6:([^;]*);")
 
 
-def answer_text(text, version):
-    """What the student sends back for a client's text, and whether it leaves."""
+PEER_LEFT, RECONNECTED = 2, 3
+
+
+def link_message(code):
+    return json.dumps({"code": code, "msg": str(int(time.time()))})
+
+
+def link_code(text):
+    try:
+        value = json.loads(text)
+    except ValueError:
+        return None
+    return value.get("code") if isinstance(value, dict) else None
+
+
+def action_text(action, body, origin):
+    """The command text a student's client sends for an action, or None for an unknown one."""
+    if action == "draw":
+        return "25:0.2,0.2;26:0.4,0.3;26:0.6,0.5;27:0.6,0.5;"
+    if action == "undo":
+        return "15:;"
+    if action == "clear":
+        return "17:;"
+    if action == "page":
+        kind, page = body.get("kind", 0), body.get("page", 0)
+        if kind not in (0, 1, 2) or not isinstance(page, int) or isinstance(page, bool) or not 0 <= page <= 200:
+            return None
+        return "%d:%d;" % (22 + kind, page)
+    if action == "picture":
+        return "6:%s/files/pages/%s;" % (origin, STUDENT_PICTURE)
+    if action == "recharge":
+        return "10:;"
+    if action == "end":
+        return "8:0;"
+    if action == "sync":
+        return "53:%d;" % int(time.time() * 1000)
+    return None
+
+
+def answer_text(text, version, withhold_start=False):
+    """What the student sends back for a client's text, and whether it leaves. A withheld
+    receipt leaves the course start unanswered."""
     replies = []
     start = COURSE_START.search(text)
-    if start:
+    if start and not withhold_start:
         replies.append("12:%s;" % start.group(1))
     if EXCHANGE.search(text):
         replies.append("13:%d,2;" % version)
     leaves = COURSE_END.search(text) is not None
-    if not replies and not leaves:
+    if not replies and not leaves and not start:
         replies.append(text)
     return replies, leaves
 
@@ -58,8 +107,9 @@ class StudentSigParty(Party):
         self.lessons = lessons
         self.accid = accid
         self.received = []
-        # The channels it joined and has not left.
+        # The channels it joined and has not left, and those it left or lost to come back to.
         self.channels = set()
+        self.away = set()
 
     def deliver(self, frame):
         self.received = self.received[-(KEPT_FRAMES - 1):] + [frame]
@@ -70,6 +120,10 @@ class StudentSigParty(Party):
                 self.lessons.answer(self, make_frame("sig_channel_msg", channel=channel, msg=text))
             if leaves:
                 self.leave(channel)
+        elif (frame["type"] == "sig_instant_msg" and self.lessons.from_client(frame) and self.channels
+              and link_code(frame["msg"]) == PEER_LEFT):
+            self.lessons.answer(self, make_frame("sig_instant_msg", to=frame["from_id"],
+                                                 msg=link_message(RECONNECTED)))
         elif (frame["type"] == "sig_user_left" and frame["channel"] in self.channels
               and frame["account"] not in self.lessons.students.students):
             # The client left: the lesson is over for the student too.
@@ -98,6 +152,8 @@ class Lessons:
         self.pictures = {}
         # The stored file an address names, or None: the service's stores set it.
         self.fetch = lambda url: None
+        # Students that do not answer a course start.
+        self.withholding = set()
         # channel -> the student of a connected signalling call on it, latest last
         self.calls = {}
         students.followers.append(self.follow_rts)
@@ -125,7 +181,7 @@ class Lessons:
         del kept[:-KEPT_TEXTS]
         for url in NEW_PICTURE.findall(text):
             self.fetch_picture(accid, url)
-        return answer_text(text, self.version)
+        return answer_text(text, self.version, accid in self.withholding)
 
     def fetch_picture(self, accid, url):
         data = self.fetch(url)
@@ -175,6 +231,36 @@ class Lessons:
         if result is not None and result.get("code") == 200:
             party.channels.add(channel)
         return result
+
+    def step_away(self, accid, drop):
+        """The student leaves its signalling channels, or loses its link (the hub sees it
+        gone); the channels it was in."""
+        party = self.sig_parties.get(accid)
+        if party is None:
+            return []
+        channels = sorted(party.channels)
+        if drop:
+            self.hub.leave(party)
+            party.channels.clear()
+        else:
+            for channel in channels:
+                party.leave(channel)
+        party.away.update(channels)
+        return channels
+
+    def come_back(self, accid):
+        """The student joins the channels it left again and tells their clients it is back."""
+        party = self.sig_parties.get(accid)
+        channels = sorted(party.away) if party else []
+        sig = self.hub.families[SIG]
+        for channel in channels:
+            self.join_sig(accid, channel)
+            for other in sig.channels.get(channel, []):
+                if other.account not in self.students.students:
+                    party.send(make_frame("sig_instant_msg", to=other.account, msg=link_message(RECONNECTED)))
+        if party:
+            party.away.clear()
+        return channels
 
     def join_rts(self, student, name):
         student.received.clear()
@@ -228,6 +314,24 @@ def add_routes(app, hub, students, sig):
             raise web.HTTPBadRequest(text=error.reason + " " + error.detail)
         return web.json_response({"accid": student.accid, "channels": lessons.send(student, text)})
 
+    async def act(request):
+        student, fields = await online_student(request)
+        body = fields.source
+        action = body.get("action")
+        if action == "withhold_start":
+            (lessons.withholding.add if body.get("on", True) else lessons.withholding.discard)(student.accid)
+            return web.json_response({"accid": student.accid, "withholding": student.accid in lessons.withholding})
+        if action in ("leave", "drop"):
+            return web.json_response({"accid": student.accid,
+                                      "channels": lessons.step_away(student.accid, action == "drop")})
+        if action == "rejoin":
+            return web.json_response({"accid": student.accid, "channels": lessons.come_back(student.accid)})
+        text = action_text(action, body, "https://" + request.host)
+        if text is None:
+            raise web.HTTPBadRequest(text="action: draw, undo, clear, page, picture, recharge, end, sync, "
+                                          "withhold_start, leave, drop or rejoin")
+        return web.json_response({"accid": student.accid, "text": text, "channels": lessons.send(student, text)})
+
     async def received(request):
         accid = request.match_info["accid"]
         return web.json_response({"accid": accid, "texts": lessons.kept.get(accid, [])})
@@ -246,6 +350,7 @@ def add_routes(app, hub, students, sig):
     app.router.add_post(CONTROL + "sig", join_sig)
     app.router.add_post(CONTROL + "rts", join_rts)
     app.router.add_post(CONTROL + "send", send)
+    app.router.add_post(CONTROL + "act", act)
     app.router.add_get(CONTROL + "received", received)
     app.router.add_get(CONTROL + "pictures", pictures)
     app.router.add_post("/_control/hub/lesson/version", version)

@@ -13,6 +13,7 @@ import hub_lesson
 import lesson_channel
 import lesson_records
 import nos_store
+import phone_page
 import transfers
 import hub_room
 import hub_sig
@@ -333,7 +334,9 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     hub.record_lesson = records.data.add
     if lesson_channel.LESSONS in app:
         app[lesson_channel.LESSONS].record = records.tablet.add
-    students.fetch = nos_store.add_routes(app, tokens.check).fetch
+    store = nos_store.add_routes(app, tokens.check)
+    students.fetch = store.fetch
+    phone_page.add_routes(app, hub, data["admin"]["accid"], data["teacher"]["accid"], store)
     keep = HubKeep(hub, data_dir)
     keep.load()
     app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set(), "writes": writes,

@@ -66,16 +66,16 @@ class SigFamily:
         return student if student is not None and student.online() else None
 
     def _deliver(self, account, frame):
-        """To every signalling connection of the account, or to the online simulated
-        student; False when the account is not reachable."""
-        student = self._student(account)
-        if student is not None:
-            self.student_frames[account].append(frame)
-            return True
+        """To every signalling connection of the account (a simulated student's lesson
+        connection among them) and to the online simulated student; False when the account
+        is not reachable."""
         parties = self.hub.online_in(SIG, account)
         for party in parties:
             party.deliver(dict(frame))
-        return bool(parties)
+        student = self._student(account)
+        if student is not None:
+            self.student_frames[account].append(frame)
+        return bool(parties) or student is not None
 
     def _peer_code(self, sender, to):
         if to not in self.hub.names:

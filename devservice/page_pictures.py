@@ -1,7 +1,8 @@
 """Page pictures for the whiteboard's downloads, made without an imaging library.
 
 Served under /files/pages/: "page.png" (320 x 240, the service's test pattern),
-"page" (the same bytes under a name without extension), "page.jpeg" (320 x 240, red on
+"page" and "stu_rtsp_pic_page1_leaf1.png" (the same bytes under a name without extension and
+under the name of a picture a student uploaded), "page.jpeg" (320 x 240, red on
 the left half, blue on the right), "large.jpeg" (4000 x 3000, the same halves) and
 "broken.png" (a PNG signature and garbage).
 The JPEGs are baseline with one flat colour per 8 x 8 block: each block carries only
@@ -11,6 +12,7 @@ its DC coefficient, so the encoder below needs no DCT.
 import functools
 import struct
 
+STUDENT_PICTURE = "stu_rtsp_pic_page1_leaf1.png"
 RED = (255, 0, 0)
 BLUE = (0, 0, 255)
 
@@ -109,6 +111,7 @@ def page_files(make_png):
     return {
         "pages/page.png": png,
         "pages/page": png,
+        "pages/" + STUDENT_PICTURE: png,
         "pages/page.jpeg": make_jpeg(320, 240),
         "pages/large.jpeg": make_jpeg(4000, 3000),
         "pages/broken.png": b"\x89PNG\r\n\x1a\n" + b"not a picture" * 8,

@@ -251,3 +251,96 @@ class LessonStudentFetchesPicturesTest(SigTestCase):
                          [(address, 200, len(data)), (other_host, 404, 0),
                           (self.origin + "/qiniu-objects/nothing", 404, 0)])
         self.assertEqual(got[0]["sha256"], hashlib.sha256(data).hexdigest())
+
+
+class StudentActionsTest(unittest.TestCase):
+    def test_each_action_is_the_text_a_students_client_sends(self):
+        cases = [
+            ("draw", {}, "25:0.2,0.2;26:0.4,0.3;26:0.6,0.5;27:0.6,0.5;"),
+            ("undo", {}, "15:;"),
+            ("clear", {}, "17:;"),
+            ("page", {"kind": 1, "page": 3}, "23:3;"),
+            ("page", {}, "22:0;"),
+            ("page", {"kind": 3, "page": 1}, None),
+            ("page", {"kind": 2, "page": 201}, None),
+            ("page", {"kind": 2, "page": True}, None),
+            ("picture", {}, "6:https://h:1/files/pages/stu_rtsp_pic_page1_leaf1.png;"),
+            ("recharge", {}, "10:;"),
+            ("end", {}, "8:0;"),
+            ("fly", {}, None),
+        ]
+        for action, body, text in cases:
+            self.assertEqual(hub_lesson.action_text(action, body, "https://h:1"), text, (action, body))
+        self.assertRegex(hub_lesson.action_text("sync", {}, ""), r"^53:[0-9]{13};$")
+
+    def test_a_withheld_receipt_leaves_the_start_unanswered_and_not_echoed(self):
+        self.assertEqual(hub_lesson.answer_text("7:42,100;", 13, withhold_start=True), ([], False))
+        self.assertEqual(hub_lesson.answer_text("7:42,100;13:1,1;", 13, withhold_start=True),
+                         (["13:13,2;"], False))
+
+
+class StudentLinkTest(SigTestCase):
+    async def in_lesson(self, channel):
+        teacher = await self.sig(TEACHER)
+        await teacher.request("sig_channel_join", "sig_channel_join_result", channel=channel)
+        await self.control("students/%s/lesson/sig" % LIN, {"channel": channel})
+        return teacher
+
+    async def act(self, body):
+        return await self.control("students/%s/lesson/act" % LIN, body)
+
+    async def test_actions_reach_the_teacher_and_the_picture_is_served(self):
+        teacher = await self.in_lesson("act-1")
+        for body in ({"action": "draw"}, {"action": "page", "kind": 2, "page": 4}, {"action": "picture"}):
+            sent = await self.act(body)
+            self.assertEqual(sent["channels"], 1)
+            await teacher.wait("sig_channel_msg", msg=sent["text"], from_id=LIN)
+        address = sent["text"][2:-1]
+        self.assertIn("rtsp", address)
+        async with self.session.get(address, ssl=self.ssl) as response:
+            self.assertEqual(response.status, 200)
+            self.assertEqual((await response.read())[:8], b"\x89PNG\r\n\x1a\n")
+        async with self.session.post(self.origin + "/_control/hub/students/%s/lesson/act" % LIN,
+                                     json={"action": "fly"}, ssl=self.ssl) as response:
+            self.assertEqual(response.status, 400)
+
+    async def test_a_withholding_student_does_not_confirm_the_start(self):
+        teacher = await self.in_lesson("act-2")
+        self.assertTrue((await self.act({"action": "withhold_start"}))["withholding"])
+        await teacher.send("sig_channel_msg", channel="act-2", msg="7:88,1700000000;")
+        await teacher.send("sig_channel_msg", channel="act-2", msg="marker")
+        await teacher.wait("sig_channel_msg", msg="marker", from_id=LIN)
+        self.assertEqual(await self.nothing_of_text(teacher, "12:88;"), [])
+        self.assertFalse((await self.act({"action": "withhold_start", "on": False}))["withholding"])
+        await teacher.send("sig_channel_msg", channel="act-2", msg="7:89,1700000000;")
+        await teacher.wait("sig_channel_msg", msg="12:89;", from_id=LIN)
+
+    async def nothing_of_text(self, client, text):
+        await client.fence()
+        return [f for f in client.frames if f["type"] == "sig_channel_msg" and f["msg"] == text]
+
+    async def test_a_student_that_drops_and_returns_tells_the_teacher(self):
+        teacher = await self.in_lesson("act-3")
+        self.assertEqual((await self.act({"action": "drop"}))["channels"], ["act-3"])
+        await teacher.wait("sig_user_left", channel="act-3", account=LIN)
+        # Gone from signalling: the teacher's "student left" message gets no answer.
+        await teacher.send("sig_instant_msg", to=LIN, msg='{"code":2,"msg":"1"}')
+        self.assertEqual(await self.nothing_of(teacher, "sig_instant_msg"), [])
+        self.assertEqual((await self.act({"action": "rejoin"}))["channels"], ["act-3"])
+        back = await teacher.wait("sig_instant_msg", from_id=LIN)
+        self.assertEqual(hub_lesson.link_code(back["msg"]), 3)
+        self.assertIn(LIN, (await self.control("sig/state"))["channels"]["act-3"])
+        # Back in its channel, it answers the teacher's 2 with 3.
+        teacher.frames.clear()
+        await teacher.send("sig_instant_msg", to=LIN, msg='{"code":2,"msg":"1"}')
+        answer = await teacher.wait("sig_instant_msg", from_id=LIN)
+        self.assertEqual(hub_lesson.link_code(answer["msg"]), 3)
+
+    async def test_a_student_that_leaves_its_channel_comes_back_to_it(self):
+        teacher = await self.in_lesson("act-4")
+        self.assertEqual((await self.act({"action": "leave"}))["channels"], ["act-4"])
+        await teacher.wait("sig_user_left", channel="act-4", account=LIN)
+        self.assertEqual((await self.control("sig/state"))["channels"]["act-4"], [TEACHER])
+        await self.act({"action": "rejoin"})
+        await teacher.wait("sig_instant_msg", from_id=LIN)
+        self.assertEqual((await self.control("sig/state"))["channels"]["act-4"], sorted([TEACHER, LIN]))

@@ -755,6 +755,30 @@
         <source>TRANSFORM_PPT_SHOWMSGBOX</source>
         <translation>打开新的课件将替换当前课件，是否继续？</translation>
     </message>
+    <message>
+        <source>CLASS_ONLINE_WINDOW_WINDOW_TITLE</source>
+        <translation>一对一辅导</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_WINDOW_CLOSE_TIP_1</source>
+        <translation>确定要结束本次辅导吗？</translation>
+    </message>
+    <message>
+        <source>COMMON_COURSE_FAIL</source>
+        <translation>开始上课失败，请稍后重试</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_UNCONNECT_PEN_MSGTOAST</source>
+        <translation>未连接手写板</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_WINDOW_MSG_TOAST_0</source>
+        <translation>学生余额不足，本次辅导已结束</translation>
+    </message>
+    <message>
+        <source>CLASS_ONLINE_CPU_OVER_MSGBOX</source>
+        <translation>电脑CPU或内存占用过高，可能影响上课效果，请关闭其他程序</translation>
+    </message>
 </context>
 <context>
     <name>SendingFormUI</name>

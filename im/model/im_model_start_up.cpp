@@ -11,6 +11,7 @@
 #include "im/service/manager/msg_filter_manager.h"
 #include "im/service/manager/nim_init_manager.h"
 #include "im/service/manager/user_cache.h"
+#include "lesson/window/lesson_window_ports.h"
 #include "rtc/rtc_start_up.h"
 #include "shell/main_window/main_window_services.h"
 #include "shell/startup/start_up_plan.h"
@@ -34,6 +35,14 @@ void FillCallRecordHook() {
   };
 }
 
+// The lesson window's end-of-lesson message travels as a custom IM message.
+void FillLessonMessagePort() {
+  GetLessonWindowPorts().send_custom_message =
+      [](const std::string& receiver, const std::string& body, const std::string& attachment) {
+        ChatController::GetInstance()->SendCustomMessage(receiver, body, attachment);
+      };
+}
+
 void InitImController() {
   static UserCacheAdapter user_cache;
   static VoiceAdapter voice;
@@ -45,6 +54,7 @@ void InitImController() {
   controller->Init();
   UserCache::GetInstance()->SetPeerInfoPath(ImUserContext::GetInstance()->GetPeerInfoPath());
   FillCallRecordHook();
+  FillLessonMessagePort();
 }
 
 }  // namespace

@@ -74,6 +74,18 @@ std::shared_ptr<BaseDataChannel> ChannelFactory::CreateSocketDataChannel(bool is
   return channel;
 }
 
+void ChannelFactory::SetChatChannel(std::shared_ptr<BaseChatChannel> channel) {
+  Exchange(chat_channel_, std::move(channel));
+}
+
+void ChannelFactory::SetDataChannel(std::shared_ptr<BaseDataChannel> channel) {
+  Exchange(data_channel_, std::move(channel));
+}
+
+void ChannelFactory::SetSocketDataChannel(std::shared_ptr<BaseDataChannel> channel) {
+  Exchange(socket_channel_, std::move(channel));
+}
+
 std::shared_ptr<BaseChatChannel> ChannelFactory::GetChatChannel() const {
   return Read(chat_channel_);
 }

@@ -25,6 +25,11 @@ public:
   std::shared_ptr<BaseDataChannel> CreateDataChannel(int type, bool is_creator);
   std::shared_ptr<BaseDataChannel> CreateSocketDataChannel(bool is_creator);
 
+  // Put a channel made elsewhere in the slot, as the Create calls do; tests
+  // hand in their own.
+  void SetChatChannel(std::shared_ptr<BaseChatChannel> channel);
+  void SetDataChannel(std::shared_ptr<BaseDataChannel> channel);
+  void SetSocketDataChannel(std::shared_ptr<BaseDataChannel> channel);
   std::shared_ptr<BaseChatChannel> GetChatChannel() const;
   std::shared_ptr<BaseDataChannel> GetDataChannel() const;
   std::shared_ptr<BaseDataChannel> GetSocketDataChannel() const;

@@ -33,6 +33,7 @@ public:
   void SetSpeakerVolume(int) override { calls.push_back("SetSpeakerVolume"); }
   void SetMicVolume(int) override { calls.push_back("SetMicVolume"); }
   void OnClickStart() override { calls.push_back("OnClickStart"); }
+  void ClickStart() override { calls.push_back("ClickStart"); }
   void ShowCloseConfirm() override { calls.push_back("ShowCloseConfirm"); }
   void StartDefaultCamera() override { calls.push_back("StartDefaultCamera"); }
   void StopCamera() override { calls.push_back("StopCamera"); }

@@ -36,6 +36,7 @@ constexpr std::chrono::seconds kSignInDeadline(60);
 constexpr char kLoginTitle[] = "^登录$";
 constexpr char kMainTitle[] = "^维克萨乐$";
 constexpr char kCallTitle[] = "^通话$";
+constexpr char kLessonTitle[] = "^一对一辅导$";
 constexpr char kStudentCall[] = "/_control/calls/students/s_lin_xiaoyu/call";
 
 // One xdotool command; output receives its standard output.
@@ -450,6 +451,7 @@ TEST_F(ProgramSignInTest, WindowsFirstShowCentredAndAnAcceptedAgoraCallConnectsA
   EXPECT_LE((GeometryOf(main_window).center() - centre).manhattanLength(), 2) << "main window";
 
   AcceptAndConnect("agora", [this] { return InHubRoom("t_wang_demos"); });
+  EXPECT_FALSE(FindWindow(kLessonTitle, kSignInDeadline).isEmpty()) << Output().toStdString();
   ASSERT_TRUE(program.End(SIGTERM));
   ExpectNoReport();
 }

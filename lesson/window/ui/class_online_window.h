@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
+#include <functional>
 #include <cstdint>
 #include <ctime>
 #include <list>
@@ -63,11 +65,6 @@ public:
   static constexpr double kCpuWarnPercent = 80.0;
   static constexpr int kMemoryWarnPercent = 80;
   static constexpr int kOpenVolume = 100;
-  // Pen driver window messages.
-  static constexpr unsigned kPenMessage = 1126;
-  static constexpr unsigned kActivateAppMessage = 28;
-  static constexpr unsigned kPenReconnectMessage = 1127;
-  static constexpr unsigned kPenGoneMessage = 1130;
 
   ClassOnlineWindow(const One2OneCallInfo& info, QWidget* parent = nullptr);
   ~ClassOnlineWindow() override;
@@ -131,11 +128,13 @@ public:
   void ShowConnectionLostBox(bool self);
   void ResumeAfterReconnect();
   void OnPeerEndCourse();
-  void LeaveChannels();
+  // Leaves the chat, data and WebSocket data channels; any thread.
+  static void LeaveChannels();
 
-  // CPU watch.
-  void StartCpuSampler();
-  void SampleCpu();
+  // CPU watch: the repeating task starts a detached sampler thread, which
+  // reaches the window only through the guard, queued.
+  static void StartCpuSampler(const QPointer<ClassOnlineWindow>& guard, int pid);
+  static void SampleCpu(const QPointer<ClassOnlineWindow>& guard, int pid);
 
   // Frame.
   void RestoreNormalSize();
@@ -169,6 +168,8 @@ public:
   // The process-wide values of the window's unit.
   static bool IsClosing();
   static int GetExchangeVersion();
+  static void SetExchangeVersion(int version);
+  static void SetClosing(bool closing);
 
 signals:
   void SignalMsgError(bool with_message, std::u16string message);
@@ -266,7 +267,20 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
+  // Runs the emission on the GUI thread while the window lives; from any thread.
+  static void EmitOnGui(const QPointer<ClassOnlineWindow>& guard,
+                        std::function<void(ClassOnlineWindow*)> emission);
   void BuildForm();
+  void BuildBars();
+  void OpenUploadErrorForm();
+  void StartCpuWatch();
+  void SendExchange();
+  void ShowBalances(const HeartDataCheck& data);
+  void MarkUploadsFinished();
+  void StopBoardsAndPopups();
+  // The right bar's video views; 0 without the bar.
+  int OwnVideoView() const;
+  int PeerVideoView() const;
   void ConnectHubSignals();
   void ConnectOwnSignals();
   void InitService();
@@ -284,6 +298,12 @@ private:
   void ReplaceOpenShade();
   // Seconds on the task clock: steady, and moved by tests.
   static int64_t NowSeconds();
+  // Links: vendor and peer events count only while the lesson runs here.
+  bool IgnoresLinkEvents() const;
+  void OnPeerLeft();
+  void SetCountdownText();
+  // The peer's end, accepted once.
+  void EndForPeer();
 
   // Layouts of the form "o2oForm".
   QFrame* frame_ = nullptr;
