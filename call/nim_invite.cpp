@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr int kRtsSuccess = 200;
+constexpr int kInviteSuccess = 200;
 
-int ResultCode(int code) { return code == kRtsSuccess ? 0 : code; }
+int ResultCode(int code) { return code == kInviteSuccess ? 0 : code; }
 
 }  // namespace
 

@@ -35,6 +35,46 @@ function(vexa_include_root target folder scope)
   target_include_directories(${target} ${scope} ${_root})
 endfunction()
 
+# Unity builds: a library compiles its sources in batches of VEXA_UNITY_BATCH
+# files (0: one by one), which saves re-reading the same Qt and standard headers
+# for each file. Names local to a source file (anonymous namespace, static) must
+# therefore be unique within its library.
+set(VEXA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a library (0: none)")
+
+# vexa_unity_build(<target> <sources...>): the batch files include the sources by
+# their path relative to the batch file, so that the compiler cache finds the
+# same text, and the same __FILE__, in every checkout with the same build folder.
+function(vexa_unity_build target)
+  if(NOT VEXA_UNITY_BATCH OR ARGC LESS 3)
+    return()
+  endif()
+  set(_sources ${ARGN})
+  list(SORT _sources)
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
+  set(_batches)
+  set(_text)
+  set(_count 0)
+  foreach(_src ${_sources})
+    file(RELATIVE_PATH _rel ${_dir} ${_src})
+    string(APPEND _text "#include \"${_rel}\"\n")
+    math(EXPR _count "${_count} + 1")
+    list(LENGTH _sources _total)
+    list(LENGTH _batches _done)
+    math(EXPR _seen "${_done} * ${VEXA_UNITY_BATCH} + ${_count}")
+    if(_count EQUAL VEXA_UNITY_BATCH OR _seen EQUAL _total)
+      set(_batch ${_dir}/unity_${_done}.cpp)
+      # Written only when its text changes, so a new configure rebuilds nothing.
+      file(CONFIGURE OUTPUT ${_batch} CONTENT "${_text}" @ONLY)
+      list(APPEND _batches ${_batch})
+      set(_text)
+      set(_count 0)
+    endif()
+  endforeach()
+  set_source_files_properties(${_sources} PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties(${_batches} PROPERTIES SKIP_AUTOGEN ON)
+  target_sources(${target} PRIVATE ${_batches})
+endfunction()
+
 # vexa_add_library(<name> DIR <folder> [EXCLUDE <regex>] [DEPS ...] [PCH ...])
 # One static library of every .cpp under the folder (a new file needs no edit here).
 function(vexa_add_library name)
@@ -61,6 +101,7 @@ function(vexa_add_library name)
     return()
   endif()
   add_library(${name} STATIC ${_all_src})
+  vexa_unity_build(${name} ${_src})
   vexa_include_root(${name} ${ARG_DIR} PUBLIC)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_PCH)
@@ -90,6 +131,7 @@ function(vexa_add_test name)
   endif()
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} REUSE_FROM test_support)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name} ${VEXA_GTEST_ARGS} WORKING_DIRECTORY ${VEXA_OUTPUT_DIR})
   set(_env QT_QPA_PLATFORM=offscreen TZ=Asia/Shanghai

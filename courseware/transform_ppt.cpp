@@ -26,7 +26,7 @@ std::atomic<bool> TransformCancelFlag{false};
 namespace {
 
 constexpr int64_t kConvertDelayUs = 100000;
-constexpr int kJpegQuality = 60;
+constexpr int kPageJpegQuality = 60;
 constexpr int kMessageSeconds = 3;
 constexpr double kConvertEnd = 45.0;
 constexpr double kPrepareSpan = 20.0;
@@ -45,7 +45,7 @@ std::u16string NameAfterLastSeparator(const std::u16string& path) {
 bool ResaveAsJpeg(const std::u16string& source, const std::u16string& target) {
   QImage image;
   return image.load(QString::fromStdU16String(source)) &&
-         image.save(QString::fromStdU16String(target), nullptr, kJpegQuality);
+         image.save(QString::fromStdU16String(target), nullptr, kPageJpegQuality);
 }
 
 bool MakeUploadFile(const std::u16string& page, const std::u16string& upload) {

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr char kFrequencyKey[] = "cache_cleaning_frequency";
-constexpr int64_t kSecondsPerDay = 86400;
+constexpr int64_t kCacheSecondsPerDay = 86400;
 
 GuardedValue<UnixSecondsClock>& Clock() {
   static GuardedValue<UnixSecondsClock> clock;
@@ -34,7 +34,7 @@ int GetCacheCleaningFrequency() {
 
 void SetCacheCleaningFrequency(int days) {
   GlobalSetting::GetInstance()->SetString(kFrequencyKey, IntToString(days));
-  SetCacheCleaningDate(CacheCleaningNow() + static_cast<int64_t>(days) * kSecondsPerDay);
+  SetCacheCleaningDate(CacheCleaningNow() + static_cast<int64_t>(days) * kCacheSecondsPerDay);
 }
 
 double GetCacheMaximumSize() {

@@ -4,7 +4,7 @@
 
 namespace {
 
-ZegoBridgeManager& Bridge() { return *ZegoBridgeManager::GetInstance(); }
+ZegoBridgeManager& DeviceBridge() { return *ZegoBridgeManager::GetInstance(); }
 
 }  // namespace
 
@@ -28,19 +28,19 @@ ZegoDeviceManager::ZegoDeviceManager()
           {}, {}, &ZegoBridgeManager::GetCameraDevices, nullptr, &ZegoBridgeManager::SelectCamera} {
 }
 
-void ZegoDeviceManager::RefreshLocked(Kind& kind) { kind.devices = (Bridge().*kind.list)(); }
+void ZegoDeviceManager::RefreshLocked(Kind& kind) { kind.devices = (DeviceBridge().*kind.list)(); }
 
 void ZegoDeviceManager::SelectLocked(Kind& kind, std::string id) {
   if (id.empty()) {
     RefreshLocked(kind);
     if (kind.default_id != nullptr) {
-      id = (Bridge().*kind.default_id)();
+      id = (DeviceBridge().*kind.default_id)();
     } else if (!kind.devices.empty()) {
       id = kind.devices.begin()->first;
     }
   }
   if (kind.devices.count(id) != 0) {
-    (Bridge().*kind.select)(id);
+    (DeviceBridge().*kind.select)(id);
     kind.current = id;
   }
 }
@@ -51,7 +51,7 @@ void ZegoDeviceManager::ApplyLocked(Kind& kind, const std::string& id) {
     return;
   }
   if (kind.default_id != nullptr) {
-    const std::string default_id = (Bridge().*kind.default_id)();
+    const std::string default_id = (DeviceBridge().*kind.default_id)();
     if (kind.devices.count(default_id) != 0) {
       SelectLocked(kind, default_id);
       return;
@@ -116,7 +116,7 @@ int ZegoDeviceManager::VolumeLocked(Kind& kind, bool refresh,
       SelectLocked(kind, kind.devices.begin()->first);
     }
   }
-  return kind.devices.count(kind.current) != 0 ? (Bridge().*volume)(kind.current) : 0;
+  return kind.devices.count(kind.current) != 0 ? (DeviceBridge().*volume)(kind.current) : 0;
 }
 
 int ZegoDeviceManager::GetMicVolume() {
@@ -132,14 +132,14 @@ int ZegoDeviceManager::GetSpeakerVolume() {
 void ZegoDeviceManager::SetMicVolume(int volume) {
   std::lock_guard<std::mutex> hold(lock_);
   if (mic_.devices.count(mic_.current) != 0) {
-    Bridge().SetMicVolume(mic_.current, volume);
+    DeviceBridge().SetMicVolume(mic_.current, volume);
   }
 }
 
 void ZegoDeviceManager::SetSpeakerVolume(int volume) {
   std::lock_guard<std::mutex> hold(lock_);
   if (speaker_.devices.count(speaker_.current) != 0) {
-    Bridge().SetSpeakerVolume(speaker_.current, volume);
+    DeviceBridge().SetSpeakerVolume(speaker_.current, volume);
   }
 }
 
@@ -172,22 +172,22 @@ void ZegoDeviceManager::ReportMicSoundLevel() {
     }
     callback = sound_level_callback_;
   }
-  const double level = Bridge().GetCaptureSoundLevel();
+  const double level = DeviceBridge().GetCaptureSoundLevel();
   if (callback) {
     callback(level);
   }
 }
 
 void ZegoDeviceManager::StartCameraPreview(ZegoWindowHandle window) {
-  Bridge().StopPreview();
-  Bridge().EnableCamera(true);
-  Bridge().SetPreviewView(window);
-  Bridge().StartPreview();
+  DeviceBridge().StopPreview();
+  DeviceBridge().EnableCamera(true);
+  DeviceBridge().SetPreviewView(window);
+  DeviceBridge().StartPreview();
 }
 
 void ZegoDeviceManager::StopCameraPreview() {
-  Bridge().EnableCamera(false);
-  Bridge().StopPreview();
+  DeviceBridge().EnableCamera(false);
+  DeviceBridge().StopPreview();
 }
 
 void ZegoDeviceManager::Reset() {

@@ -109,7 +109,7 @@ void OnCrashUploaded(const void*, bool ok, int response_code, const char* conten
 
 void IgnoreProgress(const void*, double, double, double, double) {}
 
-std::string ValueOf(const ApiParams& params, const std::string& name) {
+std::string UploadParamValue(const ApiParams& params, const std::string& name) {
   auto found = params.find(name);
   return found == params.end() ? std::string() : found->second;
 }
@@ -130,8 +130,8 @@ std::string ApiCaller::SyncPut(const std::string& path, ApiParams& params, ApiRe
                                        "Content-Type: text/plain",
                                        GetTokenHeader(),
                                        GetAuthHeader(),
-                                       "tv-nonce: " + ValueOf(params, "ts"),
-                                       "tv-sign: " + ValueOf(params, "sign"),
+                                       "tv-nonce: " + UploadParamValue(params, "ts"),
+                                       "tv-sign: " + UploadParamValue(params, "sign"),
                                        "tv-access-key: vexa"};
   bool refused = false;
   curl_slist* headers = nullptr;
@@ -232,8 +232,8 @@ void ApiCaller::AsyncUploadCrashFile(const std::string& path, const std::string&
   nim_http_add_request_header(request, "Content-Type", MultipartBody::ContentType().c_str());
   nim_http_add_request_header(request, "token", ApiSettings::GetToken().c_str());
   nim_http_add_request_header(request, "auth", ApiSettings::GetAuth().c_str());
-  nim_http_add_request_header(request, "tv-nonce", ValueOf(params, "ts").c_str());
-  nim_http_add_request_header(request, "tv-sign", ValueOf(params, "sign").c_str());
+  nim_http_add_request_header(request, "tv-nonce", UploadParamValue(params, "ts").c_str());
+  nim_http_add_request_header(request, "tv-sign", UploadParamValue(params, "sign").c_str());
   nim_http_add_request_header(request, "tv-access-key", "vexa");
   nim_http_set_request_method_as_post(request);
   nim_http_set_timeout(request, kCrashUploadTimeoutMs);

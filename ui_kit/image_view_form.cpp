@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kMinWidth = 700;
-constexpr int kMinHeight = 500;
+constexpr int kViewerMinWidth = 700;
+constexpr int kViewerMinHeight = 500;
 constexpr int kHintMs = 2000;
 constexpr float kMaxScale = 5.0f;
 constexpr float kMinScale = 0.1f;
@@ -61,7 +61,7 @@ ImageViewForm::ImageViewForm(QWidget* parent) : BaseWindow(parent) {
 
 void ImageViewForm::BuildForm() {
   setObjectName("imageViewForm");
-  resize(kMinWidth, kMinHeight);
+  resize(kViewerMinWidth, kViewerMinHeight);
   auto* layout = new QVBoxLayout(this);
   layout->setObjectName("verticalLayout");
   layout->setSpacing(0);
@@ -164,8 +164,8 @@ ImageViewForm::Fit ImageViewForm::FitToWorkArea() {
 }
 
 void ImageViewForm::ResizeToFit(const Fit& fit) {
-  ResizeWindow(AtLeast(fit.width + fit.margin, kMinWidth),
-               AtLeast(fit.height + fit.margin, kMinHeight));
+  ResizeWindow(AtLeast(fit.width + fit.margin, kViewerMinWidth),
+               AtLeast(fit.height + fit.margin, kViewerMinHeight));
 }
 
 void ImageViewForm::ResizeWindow(int w, int h) {

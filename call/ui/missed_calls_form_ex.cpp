@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kWidth = 288;
-constexpr int kHeight = 168;
+constexpr int kMissedCallsWidth = 288;
+constexpr int kMissedCallsHeight = 168;
 
 QLabel* Label(const char* object_name, QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -36,7 +36,7 @@ void MissedCallsFormEx::InitWindow() {
   setWindowTitle(QObject::tr("TEA_MISSED_CALLS_WINDOW_TITLE"));
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setAttribute(Qt::WA_TranslucentBackground);
-  setFixedSize(kWidth, kHeight);
+  setFixedSize(kMissedCallsWidth, kMissedCallsHeight);
   auto* panel = new QWidget(this);
   panel->setObjectName("wid_5");
   panel->setAttribute(Qt::WA_StyledBackground);
@@ -72,7 +72,7 @@ void MissedCallsFormEx::InitWindow() {
   column->addLayout(body);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
-    move(area.width() - kWidth, area.height() - kHeight);
+    move(area.width() - kMissedCallsWidth, area.height() - kMissedCallsHeight);
   }
   auto* shadow = new QGraphicsDropShadowEffect(panel);
   shadow->setOffset(0, 2);

@@ -185,7 +185,7 @@ void ApiDeleteEducationVideo(int id, CoursewarePlainCallback callback) {
   SendPlain(Request(Method::kDelete, "/education_videos/" + IntToString(id)), callback);
 }
 
-void ApiGetVideoUploadToken(const std::string& key, UploadTokenCallback callback) {
+void ApiGetVideoUploadToken(const std::string& key, VideoUploadTokenCallback callback) {
   Send(Request(Method::kPost, "/course-resource/d25/education_video/upload_token",
                {{"fileName", key}}),
        callback, &ReadUploadToken);

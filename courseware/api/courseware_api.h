@@ -27,7 +27,7 @@ using VideoListCallback = std::function<void(int code, const std::u16string& msg
                                              const std::vector<CourseVideoItemInfo>& videos)>;
 using VideoRegistrationCallback =
     std::function<void(int code, const std::u16string& msg, CourseVideoItemInfo video)>;
-using UploadTokenCallback =
+using VideoUploadTokenCallback =
     std::function<void(int code, const std::u16string& msg, std::string token)>;
 
 void ApiGetPPTList(int64_t folder_id, int offset, int limit, PPTListCallback callback);
@@ -56,5 +56,5 @@ void ApiMoveVideos(int64_t target_folder_id, const std::vector<int64_t>& ids,
                    CoursewarePlainCallback callback);
 void ApiRenameVideo(int64_t id, const std::string& name, CoursewarePlainCallback callback);
 void ApiDeleteEducationVideo(int id, CoursewarePlainCallback callback);
-void ApiGetVideoUploadToken(const std::string& key, UploadTokenCallback callback);
+void ApiGetVideoUploadToken(const std::string& key, VideoUploadTokenCallback callback);
 void ApiAddEducationVideo(const CourseVideoItemInfo& video, VideoRegistrationCallback callback);

@@ -20,10 +20,10 @@
 
 namespace {
 
-const char kCodeBySms[] = "1";
-const char kCodeByVoice[] = "2";
+const char kLoginCodeBySms[] = "1";
+const char kLoginCodeByVoice[] = "2";
 // The popup opens this far below the mapped row point.
-const int kAreaCodeDrop = 54;
+const int kLoginAreaCodeDrop = 54;
 
 QVBoxLayout* TabColumn(QWidget* tab) {
   auto* column = new QVBoxLayout(tab);
@@ -32,7 +32,7 @@ QVBoxLayout* TabColumn(QWidget* tab) {
   return column;
 }
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
+std::string LoginUtf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
@@ -111,7 +111,7 @@ void LoginForm::BuildForm() {
   column->addWidget(frame);
   column->addStretch();
 
-  area_codes_ = new AreaCodePicker(this, kAreaCodeDrop);
+  area_codes_ = new AreaCodePicker(this, kLoginAreaCodeDrop);
 }
 
 QWidget* LoginForm::BuildPasswordTab() {
@@ -217,9 +217,9 @@ void LoginForm::SlotCountrySelected(const Country& country) {
   mobile_edit_2_->SetAreaCode(code);
 }
 
-void LoginForm::SlotGetVerifyCode() { RequestCode(kCodeBySms); }
+void LoginForm::SlotGetVerifyCode() { RequestCode(kLoginCodeBySms); }
 
-void LoginForm::SlotGetVoiceCode() { RequestCode(kCodeByVoice); }
+void LoginForm::SlotGetVoiceCode() { RequestCode(kLoginCodeByVoice); }
 
 // Both code buttons use the SMS tab's mobile number; the area code is not sent.
 void LoginForm::RequestCode(const char* type) {
@@ -228,7 +228,7 @@ void LoginForm::RequestCode(const char* type) {
     return;
   }
   lb_waring_->clear();
-  emit SignalGetVerifyCode(Utf8(mobile_edit_2_->GetText()), type);
+  emit SignalGetVerifyCode(LoginUtf8(mobile_edit_2_->GetText()), type);
 }
 
 void LoginForm::GetVerifyCodeEnd(int code, const std::u16string& message, const std::string& type) {
@@ -237,7 +237,7 @@ void LoginForm::GetVerifyCodeEnd(int code, const std::u16string& message, const 
     return;
   }
   lb_waring_->clear();
-  if (type == kCodeBySms) {
+  if (type == kLoginCodeBySms) {
     code_edit_->StartCountDown();
   } else {
     voice_row_->StartCountDown();
@@ -265,13 +265,13 @@ void LoginForm::SlotLogin() {
   const SignInCalls& calls = GetSignInCalls();
   if (IsPasswordTabShown() && !mobile_edit_1_->GetText().isEmpty() &&
       !passwd_edit_->GetText().isEmpty()) {
-    calls.login_by_passwd(Utf8(mobile_edit_1_->GetText()), Utf8(passwd_edit_->GetText()),
+    calls.login_by_passwd(LoginUtf8(mobile_edit_1_->GetText()), LoginUtf8(passwd_edit_->GetText()),
                           on_success, on_failure, country_.itemId);
     btn_login_->setEnabled(false);
   } else if (!IsPasswordTabShown() && !mobile_edit_2_->GetText().isEmpty() &&
              !code_edit_->GetText().isEmpty()) {
-    calls.login_by_code(Utf8(mobile_edit_2_->GetText()), Utf8(code_edit_->GetText()), on_success,
-                        on_failure, country_.itemId);
+    calls.login_by_code(LoginUtf8(mobile_edit_2_->GetText()), LoginUtf8(code_edit_->GetText()),
+                        on_success, on_failure, country_.itemId);
     btn_login_->setEnabled(false);
   } else {
     SetInputsEnabled(true);

@@ -25,12 +25,12 @@ struct SourceState {
   std::array<KindState, 3> kinds;
 };
 
-SourceState& State() {
+SourceState& Sources() {
   static SourceState state;
   return state;
 }
 
-KindState& Kind(DeviceKind kind) { return State().kinds[static_cast<size_t>(kind)]; }
+KindState& Kind(DeviceKind kind) { return Sources().kinds[static_cast<size_t>(kind)]; }
 
 std::vector<DeviceInfo> MachineAudio(QAudio::Mode mode) {
   std::vector<DeviceInfo> devices;
@@ -73,7 +73,7 @@ bool Contains(const std::vector<DeviceInfo>& devices, const std::string& id) {
 
 std::vector<DeviceInfo> RtcDeviceSource::List(DeviceKind kind) {
   {
-    std::lock_guard<std::mutex> lock(State().mutex);
+    std::lock_guard<std::mutex> lock(Sources().mutex);
     if (Kind(kind).scripted) {
       return *Kind(kind).scripted;
     }
@@ -88,7 +88,7 @@ bool RtcDeviceSource::Has(DeviceKind kind, const std::string& id) {
 
 std::string RtcDeviceSource::Current(DeviceKind kind) {
   const std::vector<DeviceInfo> devices = List(kind);
-  std::lock_guard<std::mutex> lock(State().mutex);
+  std::lock_guard<std::mutex> lock(Sources().mutex);
   const std::string& selected = Kind(kind).selected;
   if (Contains(devices, selected)) {
     return selected;
@@ -100,28 +100,28 @@ bool RtcDeviceSource::Select(DeviceKind kind, const std::string& id) {
   if (!Has(kind, id)) {
     return false;
   }
-  std::lock_guard<std::mutex> lock(State().mutex);
+  std::lock_guard<std::mutex> lock(Sources().mutex);
   Kind(kind).selected = id;
   return true;
 }
 
 int RtcDeviceSource::Volume(DeviceKind kind) {
-  std::lock_guard<std::mutex> lock(State().mutex);
+  std::lock_guard<std::mutex> lock(Sources().mutex);
   return Kind(kind).volume;
 }
 
 void RtcDeviceSource::SetVolume(DeviceKind kind, int volume) {
-  std::lock_guard<std::mutex> lock(State().mutex);
+  std::lock_guard<std::mutex> lock(Sources().mutex);
   Kind(kind).volume = volume;
 }
 
 void RtcDeviceSource::Script(DeviceKind kind, std::vector<DeviceInfo> devices) {
-  std::lock_guard<std::mutex> lock(State().mutex);
+  std::lock_guard<std::mutex> lock(Sources().mutex);
   Kind(kind).scripted = std::move(devices);
 }
 
 void RtcDeviceSource::Remove(DeviceKind kind, const std::string& id) {
-  std::lock_guard<std::mutex> lock(State().mutex);
+  std::lock_guard<std::mutex> lock(Sources().mutex);
   auto& scripted = Kind(kind).scripted;
   if (scripted) {
     scripted->erase(std::remove_if(scripted->begin(), scripted->end(),
@@ -131,8 +131,8 @@ void RtcDeviceSource::Remove(DeviceKind kind, const std::string& id) {
 }
 
 void RtcDeviceSource::Reset() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  State().kinds = {};
+  std::lock_guard<std::mutex> lock(Sources().mutex);
+  Sources().kinds = {};
 }
 
 }  // namespace rtc

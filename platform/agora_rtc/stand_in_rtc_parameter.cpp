@@ -12,9 +12,11 @@ namespace agora {
 namespace rtc {
 namespace {
 
-constexpr char kKind[] = "parameter";
+constexpr char kParameterKind[] = "parameter";
 
-std::string Text(const char* text) { return text == nullptr ? std::string() : std::string(text); }
+std::string ParameterText(const char* text) {
+  return text == nullptr ? std::string() : std::string(text);
+}
 
 bool IsJsonObject(const char* text) {
   return text != nullptr && QJsonDocument::fromJson(QByteArray(text)).isObject();
@@ -24,14 +26,14 @@ int Set(const char* operation, const char* key, const std::string& value) {
   if (key == nullptr || *key == '\0') {
     return -ERR_INVALID_ARGUMENT;
   }
-  return RtcCallLog::Record(operation, Text(key) + "," + value);
+  return RtcCallLog::Record(operation, ParameterText(key) + "," + value);
 }
 
 }  // namespace
 
-StandInRtcParameter::StandInRtcParameter() { RtcCallLog::CountObject(kKind, 1); }
+StandInRtcParameter::StandInRtcParameter() { RtcCallLog::CountObject(kParameterKind, 1); }
 
-StandInRtcParameter::~StandInRtcParameter() { RtcCallLog::CountObject(kKind, -1); }
+StandInRtcParameter::~StandInRtcParameter() { RtcCallLog::CountObject(kParameterKind, -1); }
 
 void StandInRtcParameter::release() { delete this; }
 
@@ -52,7 +54,7 @@ int StandInRtcParameter::setNumber(const char* key, double value) {
 }
 
 int StandInRtcParameter::setString(const char* key, const char* value) {
-  return Set("setString", key, Text(value));
+  return Set("setString", key, ParameterText(value));
 }
 
 int StandInRtcParameter::setObject(const char* key, const char* value) {

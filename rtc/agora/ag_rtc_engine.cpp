@@ -15,7 +15,7 @@ using agora::rtc::IRtcEngineParameter;
 namespace {
 
 constexpr size_t kJoinBufferBytes = 128;
-constexpr size_t kJsonBufferBytes = 512;
+constexpr size_t kEngineJsonBufferBytes = 512;
 constexpr size_t kPathBufferBytes = 260;
 constexpr uint32_t kLogFilterMask = 0x80F;
 constexpr int kNoParameterInterface = -7;
@@ -59,7 +59,7 @@ int WithParameters(Call call) {
 // Sets several parameters from a pattern whose every "%s" takes one boolean word.
 template <typename... Words>
 bool SetJson(const char* pattern, Words... words) {
-  char json[kJsonBufferBytes] = {};
+  char json[kEngineJsonBufferBytes] = {};
   std::snprintf(json, sizeof(json), pattern, words...);
   return WithParameters([&json](IRtcEngineParameter& p) { return p.setParameters(json); }) == 0;
 }

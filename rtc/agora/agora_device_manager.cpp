@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint32_t kEngineLogFilter = 15;
+constexpr uint32_t kDeviceLogFilter = 15;
 constexpr int kChannelProfileCommunication = 0;
 constexpr int kChannelProfileLiveBroadcasting = 1;
 constexpr int kVideoCaptureType = 3;
@@ -38,7 +38,7 @@ void AgoraDeviceManager::ResetEngine(int mode) {
     return;
   }
   engine_ = AGRtcEngine::GetInstance(app_id_);
-  engine_->SetLogFile(kEngineLogFilter, log_path);
+  engine_->SetLogFile(kDeviceLogFilter, log_path);
   engine_->SetChannelProfile(mode == kModeGroup ? kChannelProfileLiveBroadcasting
                                                 : kChannelProfileCommunication);
   engine_->EnableVideo(true);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kResultOk = 200;
+constexpr int kNimResultOk = 200;
 constexpr int kConferenceExists = 417;
 constexpr int kTcpChannel = 1;
 
@@ -81,7 +81,7 @@ void NimDataChannel::JoinConference() {
 
 void NimDataChannel::OnCreated(int code) {
   CLASS_ONLINE_LOG_LINE(CLT_O2O, u"NimDataChannel::CreateChannelCb res :{0}").AppendInt64(code);
-  if (code == kResultOk || code == kConferenceExists) {
+  if (code == kNimResultOk || code == kConferenceExists) {
     JoinConference();
     return;
   }
@@ -96,7 +96,7 @@ void NimDataChannel::OnJoined(int code, const std::string& session_id) {
   std::string forgotten;
   int reported = code;
   UpdateJoinInfo([&](ChannelJoinInfo& info) {
-    if (code != kResultOk) {
+    if (code != kNimResultOk) {
       forgotten = ResetLocked(info);
       return;
     }

@@ -7,7 +7,7 @@ namespace nim_comp {
 
 namespace {
 
-constexpr int kSuccess = 200;
+constexpr int kSessionSuccess = 200;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ void OnReceiveMsgsCallback(const std::vector<nim::IMMessage>& messages) {
 }
 
 void OnSendCustomSysmsgCallback(const nim::SendMessageArc& arc) {
-  if (arc.rescode == kSuccess) {
+  if (arc.rescode == kSessionSuccess) {
     return;
   }
   LOG_LINE(LV_ERR, u"OnSendCustomSysmsgCallback: id={0} msg_id={1} code={2}")
@@ -40,7 +40,7 @@ void OnMsgStatusChangedCallback(const nim::MessageStatusChangedResult& result) {
 
 void OnDownloadCallback(int code, const std::string& /*file_path*/, const std::string& /*call_id*/,
                         const std::string& res_id) {
-  SessionManager::GetInstance()->OnDownload(res_id, code == kSuccess);
+  SessionManager::GetInstance()->OnDownload(res_id, code == kSessionSuccess);
 }
 
 }  // namespace nim_comp

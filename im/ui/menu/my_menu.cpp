@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kMenuWidth = 100;
-constexpr int kItemHeight = 30;
+constexpr int kMenuItemHeight = 30;
 constexpr int kOuterMargin = 3;
 constexpr int kShadowBlur = 20;
 constexpr int kShadowAlpha = 51;
@@ -38,7 +38,7 @@ MyMenu::MyMenu(ClickCallback callback, QWidget* parent)
   setFocusPolicy(Qt::ClickFocus);
   SetDropShadow(0, 0, kShadowBlur, QColor(0, 0, 0, kShadowAlpha), frame_);
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-  setFixedHeight(kItemHeight);
+  setFixedHeight(kMenuItemHeight);
 }
 
 void MyMenu::AddItem(int id, const std::wstring& text, int state) {
@@ -52,7 +52,7 @@ void MyMenu::AddItem(int id, const std::wstring& text, int state) {
   items_[id] = item;
   item_layout_->addWidget(item);
   ++item_count_;
-  setFixedHeight(kItemHeight * (item_count_ + 1));
+  setFixedHeight(kMenuItemHeight * (item_count_ + 1));
 }
 
 void MyMenu::SetItemState(int id, int state) {

@@ -32,7 +32,7 @@ constexpr int kTeacherListWidth = 500;
 constexpr int kStudentListWidth = 505;
 constexpr int kMemberListRightGap = 27;
 constexpr int kMemberListTop = 40;
-constexpr double kShadowAlpha = 0.5;
+constexpr double kMainShadowAlpha = 0.5;
 
 // Send results as the lists take them.
 constexpr int kListResultSent = 0;
@@ -93,8 +93,8 @@ void MessageMainForm::InitUi() {
   ui_->btn_start_teaching->hide();
   ui_->btn_team_member->hide();
   ui_->fr_chat_form_title->setFixedHeight(kTitleHeight);
-  ApplyShadowEffect(GetBlueShadowEffectSmall(kShadowAlpha), ui_->fr_chat_form);
-  ApplyShadowEffect(GetBlueShadowEffectSmall(kShadowAlpha), ui_->fr_session_list);
+  ApplyShadowEffect(GetBlueShadowEffectSmall(kMainShadowAlpha), ui_->fr_chat_form);
+  ApplyShadowEffect(GetBlueShadowEffectSmall(kMainShadowAlpha), ui_->fr_session_list);
   installEventFilter(this);
   ui_->lb_peer_name->setMinimumWidth(150);
 }

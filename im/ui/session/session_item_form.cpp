@@ -31,7 +31,7 @@ constexpr int kSummaryElideWidth = 90;
 constexpr int kBadgeCap = 99;
 constexpr int kClickedHistoryCap = 20;
 constexpr int kFirstClickHistory = 5;
-constexpr int kMenuWidth = 130;
+constexpr int kSessionMenuWidth = 130;
 constexpr int kShowHomepage = 2;
 const QRect kBadgeRect(250, 15, 14, 14);
 const QRect kSilenceRect(250, 15, 12, 14);
@@ -348,7 +348,7 @@ void SessionItemForm::BuildMenu() {
         session_.GetSessionId(),
         ToWeakCallback([this](const std::string&, bool muted) { SetMuted(muted); }));
   }
-  menu_->setFixedWidth(kMenuWidth);
+  menu_->setFixedWidth(kSessionMenuWidth);
 }
 
 void SessionItemForm::OnMenuClicked(int id) {

@@ -14,7 +14,7 @@
 namespace {
 
 const QSize kDialogSize(480, 600);
-constexpr int kTitleHeight = 40;
+constexpr int kAddMembersTitleHeight = 40;
 constexpr int kRowHeight = 40;
 const QSize kButtonSize(65, 33);
 
@@ -48,7 +48,7 @@ AddMembersFormEx::AddMembersFormEx(QWidget* parent) : QWidget(parent) {
 }
 
 void AddMembersFormEx::BuildLayout() {
-  TitleBar title = MakeTitleBar(this, QSize(0, kTitleHeight), QMargins(20, 0, 15, 0), -1);
+  TitleBar title = MakeTitleBar(this, QSize(0, kAddMembersTitleHeight), QMargins(20, 0, 15, 0), -1);
   title.row->addWidget(MakeLabel(QStringLiteral("lb_text_6"), title.bar, QSize(),
                                  QObject::tr("ADD_MEMBERS_LB_TITLE")));
   title.row->addStretch();
@@ -63,7 +63,7 @@ void AddMembersFormEx::BuildLayout() {
   left->addWidget(candidates_);
 
   auto* split = MakeLabel(QStringLiteral("lb_seprator_4"), this,
-                          QSize(1, kDialogSize.height() - kTitleHeight));
+                          QSize(1, kDialogSize.height() - kAddMembersTitleHeight));
 
   auto* right = new QVBoxLayout();
   right->setSpacing(0);

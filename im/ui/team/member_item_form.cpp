@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kHeadSize = 30;
 constexpr int kNameHeight = 40;
-const QSize kButtonSize(15, 15);
+const QSize kMemberButtonSize(15, 15);
 const char kHoverColor[] = "#f8f8f8";
 constexpr char16_t kHeadMask[] = u"res/images/image_head/head_mask_30.png";
 
@@ -32,12 +32,12 @@ MemberItemForm::MemberItemForm(const std::string& accid, QWidget* parent)
   name_->setFixedHeight(kNameHeight);
   delete_button_ = new QPushButton(this);
   delete_button_->setObjectName(QStringLiteral("btn_message_delete_member"));
-  delete_button_->setFixedSize(kButtonSize);
+  delete_button_->setFixedSize(kMemberButtonSize);
   delete_button_->setCursor(Qt::PointingHandCursor);
   delete_button_->hide();
   check_box_ = new QCheckBox(this);
   check_box_->setObjectName(QStringLiteral("cb_message"));
-  check_box_->setFixedSize(kButtonSize);
+  check_box_->setFixedSize(kMemberButtonSize);
   check_box_->setCursor(Qt::PointingHandCursor);
   check_box_->hide();
 

@@ -23,7 +23,7 @@ enum SyncType {
   kTeacherDown = 22,
   kTeacherMove = 23,
   kTeacherUp = 24,
-  kColour = 25,
+  kSyncColour = 25,
   kWhitePage = 26,
   kPicture = 27,
   kPicturePage = 28,
@@ -110,7 +110,7 @@ void SyncRecordReplay::Handle(const CommonCommandInfo& record) {
     case kTeacherUp:
       AddTeacherOp(kOpDown + record.type - kTeacherDown, record);
       break;
-    case kColour:
+    case kSyncColour:
       SetColour(record);
       break;
     case kWhitePage:

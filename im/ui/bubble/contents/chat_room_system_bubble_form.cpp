@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kHeight = 25;
+constexpr int kChatRoomSystemHeight = 25;
 constexpr int kTextLeft = 7;
 
 }  // namespace
@@ -28,7 +28,7 @@ ChatRoomSystemBubbleForm::ChatRoomSystemBubbleForm(const SystemBubbleInfo& info,
   text_label_->setObjectName("lb_chat_room_text_703");
   row->addWidget(text_label_);
   outer->addLayout(row);
-  setFixedHeight(kHeight);
+  setFixedHeight(kChatRoomSystemHeight);
 }
 
 void ChatRoomSystemBubbleForm::SetSendState(int /*state*/) {}

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 20;
+constexpr int kSystemBubbleWidth = 480;
+constexpr int kSystemBubbleHeight = 20;
 constexpr char16_t kNameSeparator[] = u"、";
 
 }  // namespace
@@ -34,8 +34,8 @@ SystemBubbleForm::SystemBubbleForm(const SystemBubbleInfo& info, QWidget* parent
   text_label_->setAlignment(Qt::AlignCenter);
   inner->addWidget(text_label_);
 
-  setFixedSize(kWidth, kHeight);
-  text_label_->setFixedSize(kWidth, kHeight);
+  setFixedSize(kSystemBubbleWidth, kSystemBubbleHeight);
+  text_label_->setFixedSize(kSystemBubbleWidth, kSystemBubbleHeight);
   ShowText();
   SetObjectNameAndRefresh(text_label_, QStringLiteral("lb_text_102"));
 
@@ -64,5 +64,5 @@ void SystemBubbleForm::ShowText() {
   // A line about many accounts ends in "..." instead of being cut at both sides.
   text_label_->ensurePolished();
   text_label_->setText(text_label_->fontMetrics().elidedText(
-      QString::fromStdU16String(names_ + info_.text), Qt::ElideRight, kWidth));
+      QString::fromStdU16String(names_ + info_.text), Qt::ElideRight, kSystemBubbleWidth));
 }

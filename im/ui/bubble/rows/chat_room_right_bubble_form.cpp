@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kHeadGap = 9;
+constexpr int kChatRoomRightHeadGap = 9;
 constexpr int kRightEdgeGap = 12;
 
 }  // namespace
@@ -18,8 +18,8 @@ constexpr int kRightEdgeGap = 12;
 ChatRoomRightBubbleForm::ChatRoomRightBubbleForm(const std::string& account, QWidget* parent)
     : HeadBubbleRow(account, parent) {
   setObjectName("ChatRoomRightBubbleFormUI");
-  QHBoxLayout* across =
-      BuildMainFrame<QVBoxLayout>("verticalLayout", {0, 0, kRightEdgeGap, 0}, kHeadGap, {});
+  QHBoxLayout* across = BuildMainFrame<QVBoxLayout>("verticalLayout", {0, 0, kRightEdgeGap, 0},
+                                                    kChatRoomRightHeadGap, {});
   across->addStretch();
   auto* column = MakeFormLayout<QVBoxLayout>("verticalLayout_3", 0, {});
   column->addWidget(

@@ -7,14 +7,15 @@
 namespace {
 
 // The room below the line, the bottom margin of the row's layout.
-constexpr int kBottomGap = 15;
+constexpr int kMiddleBottomGap = 15;
 
 }  // namespace
 
-P2PMiddleBubbleForm::P2PMiddleBubbleForm(QWidget* parent) : MiddleBubbleForm(kBottomGap, parent) {}
+P2PMiddleBubbleForm::P2PMiddleBubbleForm(QWidget* parent)
+    : MiddleBubbleForm(kMiddleBottomGap, parent) {}
 
 void P2PMiddleBubbleForm::SetBubbleForm(BaseBubbleForm* content) {
   content->setFixedWidth(width());
   GetBubbleLayout()->addWidget(content);
-  setFixedHeight(content->height() + kBottomGap);
+  setFixedHeight(content->height() + kMiddleBottomGap);
 }

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int kHeadSize = 34;
-constexpr int kHeadFrameWidth = 34;
-constexpr int kBottomGap = 15;
+constexpr int kP2pRightHeadSize = 34;
+constexpr int kP2pRightHeadFrameWidth = 34;
+constexpr int kP2pRightBottomGap = 15;
 constexpr int kRightEdgeGap = 26;
 constexpr int kHeadGap = 4;
 
@@ -18,12 +18,14 @@ constexpr int kHeadGap = 4;
 P2PRightBubble::P2PRightBubble(const std::string& account, QWidget* parent)
     : HeadBubbleRow(account, parent) {
   setObjectName("P2PRightBubbleFormUI");
-  QHBoxLayout* across = BuildMainFrame<QHBoxLayout>("horizontalLayout_2", {0, 0, 0, kBottomGap},
-                                                    kHeadGap, {0, 0, kRightEdgeGap, 0});
+  QHBoxLayout* across = BuildMainFrame<QHBoxLayout>(
+      "horizontalLayout_2", {0, 0, 0, kP2pRightBottomGap}, kHeadGap, {0, 0, kRightEdgeGap, 0});
   across->addStretch();
   across->addWidget(BuildBubbleFrame());
-  across->addWidget(BuildHeadFrame(kHeadSize, kHeadFrameWidth, 0));
+  across->addWidget(BuildHeadFrame(kP2pRightHeadSize, kP2pRightHeadFrameWidth, 0));
   FinishBuild();
 }
 
-void P2PRightBubble::SetBubbleForm(BaseBubbleForm* content) { PlaceContent(content, kBottomGap); }
+void P2PRightBubble::SetBubbleForm(BaseBubbleForm* content) {
+  PlaceContent(content, kP2pRightBottomGap);
+}

@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr int kHeadSize = 34;
-constexpr int kHeadFrameWidth = 34;
+constexpr int kTeamLeftHeadSize = 34;
+constexpr int kTeamLeftHeadFrameWidth = 34;
 constexpr int kNameHeight = 18;
 constexpr int kNameWidth = 200;
 constexpr int kNameGap = 2;
-constexpr int kBottomGap = 15;
+constexpr int kTeamLeftBottomGap = 15;
 
 }  // namespace
 
@@ -25,8 +25,9 @@ TeamLeftBubbleForm::TeamLeftBubbleForm(const std::string& session_id, const std:
                                        QWidget* parent)
     : HeadBubbleRow(account, parent), session_id_(session_id) {
   setObjectName("TeamLeftBubbleFormUI");
-  QHBoxLayout* across = BuildMainFrame<QVBoxLayout>("verticalLayout", {0, 0, 0, kBottomGap}, 0, {});
-  across->addWidget(BuildHeadFrame(kHeadSize, kHeadFrameWidth, 0));
+  QHBoxLayout* across =
+      BuildMainFrame<QVBoxLayout>("verticalLayout", {0, 0, 0, kTeamLeftBottomGap}, 0, {});
+  across->addWidget(BuildHeadFrame(kTeamLeftHeadSize, kTeamLeftHeadFrameWidth, 0));
   auto* column = MakeFormLayout<QVBoxLayout>("verticalLayout_2", kNameGap, {});
   column->addWidget(BuildNameFrame(kNameHeight, Qt::AlignLeft | Qt::AlignTop));
   GetNameLabel()->setFixedWidth(kNameWidth);
@@ -37,5 +38,5 @@ TeamLeftBubbleForm::TeamLeftBubbleForm(const std::string& session_id, const std:
 }
 
 void TeamLeftBubbleForm::SetBubbleForm(BaseBubbleForm* content) {
-  PlaceContent(content, kNameHeight + kNameGap + kBottomGap);
+  PlaceContent(content, kNameHeight + kNameGap + kTeamLeftBottomGap);
 }

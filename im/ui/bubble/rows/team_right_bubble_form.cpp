@@ -8,25 +8,25 @@
 
 namespace {
 
-constexpr int kHeadSize = 34;
-constexpr int kHeadFrameWidth = 50;
+constexpr int kTeamRightHeadSize = 34;
+constexpr int kTeamRightHeadFrameWidth = 50;
 constexpr int kRightMargin = 10;
-constexpr int kBottomGap = 15;
-constexpr int kHeadGap = 4;
+constexpr int kTeamRightBottomGap = 15;
+constexpr int kTeamRightHeadGap = 4;
 
 }  // namespace
 
 TeamRightBubbleForm::TeamRightBubbleForm(const std::string& account, QWidget* parent)
     : HeadBubbleRow(account, parent) {
   setObjectName("TeamRightBubbleFormUI");
-  QHBoxLayout* across =
-      BuildMainFrame<QVBoxLayout>("verticalLayout", {0, 0, kRightMargin, kBottomGap}, kHeadGap, {});
+  QHBoxLayout* across = BuildMainFrame<QVBoxLayout>(
+      "verticalLayout", {0, 0, kRightMargin, kTeamRightBottomGap}, kTeamRightHeadGap, {});
   across->addStretch();
   across->addWidget(BuildBubbleFrame());
-  across->addWidget(BuildHeadFrame(kHeadSize, kHeadFrameWidth, 0));
+  across->addWidget(BuildHeadFrame(kTeamRightHeadSize, kTeamRightHeadFrameWidth, 0));
   FinishBuild();
 }
 
 void TeamRightBubbleForm::SetBubbleForm(BaseBubbleForm* content) {
-  PlaceContent(content, kBottomGap);
+  PlaceContent(content, kTeamRightBottomGap);
 }
