@@ -208,7 +208,7 @@ TEST(AddMenuTest, ModesOfferPictureOrCoursewareEntriesAndOtherModesChangeNothing
   EXPECT_EQ(menu.size(), built);
   EXPECT_EQ(ShownEntries(menu).size(), 6u);
 
-  menu.ShowMenuMode(kAddMenuPictures);
+  menu.ShowMenuMode(kAddMenuPicture);
   const std::vector<QWidget*> pictures = {menu.PictureButton(), menu.ScreenshotButton()};
   EXPECT_EQ(ShownEntries(menu), pictures);
   EXPECT_EQ(menu.size(), QSize(126, 96));
@@ -231,7 +231,7 @@ TEST(AddMenuTest, EachEntryEmitsItsCodeAndLosingTheFocusHidesWithoutOne) {
   }
   EXPECT_EQ(codes, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 
-  menu.ShowMenuMode(kAddMenuPictures);
+  menu.ShowMenuMode(kAddMenuPicture);
   menu.show();
   QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
   QApplication::sendEvent(&menu, &out);

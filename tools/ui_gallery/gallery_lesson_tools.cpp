@@ -58,7 +58,7 @@ QWidget* MakeShadow() {
 QWidget* MakeAddPopUps() {
   QBoxLayout* row = nullptr;
   QWidget* holder = GreyHolder(&row, false);
-  for (int mode : {kAddMenuPictures, kAddMenuCourseware}) {
+  for (int mode : {kAddMenuPicture, kAddMenuCourseware}) {
     auto* menu = new PopupMenuAddForm(nullptr);
     menu->ShowMenuMode(mode);
     row->addWidget(Embedded(menu, holder), 0, Qt::AlignTop);

@@ -15,7 +15,7 @@ QFrame* Frame(const char* name, QWidget* parent) {
   return frame;
 }
 
-QSpacerItem* HorizontalSpacer() {
+QSpacerItem* TipHorizontalSpacer() {
   return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
@@ -58,14 +58,14 @@ void TipTemplateFormUI::SetupUi(QWidget* form) {
   horizontalLayout_2 = new QHBoxLayout(fr_button);
   horizontalLayout_2->setSpacing(44);
   horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
-  horizontalLayout_2->addItem(HorizontalSpacer());
+  horizontalLayout_2->addItem(TipHorizontalSpacer());
   btn_change_text = new QPushButton("修改内容", fr_button);
   btn_change_text->setObjectName("btn_change_text");
   horizontalLayout_2->addWidget(btn_change_text);
   btn_send = new QPushButton("确认发送", fr_button);
   btn_send->setObjectName("btn_send");
   horizontalLayout_2->addWidget(btn_send);
-  horizontalLayout_2->addItem(HorizontalSpacer());
+  horizontalLayout_2->addItem(TipHorizontalSpacer());
   verticalLayout_2->addWidget(fr_button);
 
   verticalLayout_3->addWidget(fr_bg);

@@ -15,7 +15,7 @@ namespace {
 
 const QSize kDialogSize(480, 600);
 constexpr int kAddMembersTitleHeight = 40;
-constexpr int kRowHeight = 40;
+constexpr int kAddMemberRowHeight = 40;
 const QSize kButtonSize(65, 33);
 
 QLabel* ColumnHeading(const QString& text, QWidget* parent, QVBoxLayout* column) {
@@ -96,7 +96,7 @@ void AddMembersFormEx::BuildLayout() {
 
 void AddMembersFormEx::AppendRow(QListWidget* list, MemberItemForm* row) {
   auto* item = new QListWidgetItem(list);
-  item->setSizeHint(QSize(0, kRowHeight));
+  item->setSizeHint(QSize(0, kAddMemberRowHeight));
   list->setItemWidget(item, row);
 }
 

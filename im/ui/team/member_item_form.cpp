@@ -12,19 +12,19 @@
 
 namespace {
 
-constexpr int kHeadSize = 30;
+constexpr int kMemberHeadSize = 30;
 constexpr int kNameHeight = 40;
 const QSize kMemberButtonSize(15, 15);
-const char kHoverColor[] = "#f8f8f8";
-constexpr char16_t kHeadMask[] = u"res/images/image_head/head_mask_30.png";
+const char kMemberHoverColor[] = "#f8f8f8";
+constexpr char16_t kMemberHeadMask[] = u"res/images/image_head/head_mask_30.png";
 
 }  // namespace
 
 MemberItemForm::MemberItemForm(const std::string& accid, QWidget* parent)
     : QWidget(parent), accid_(accid) {
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-  head_ = new CustomHeadFormEx(kHeadSize, kHeadSize, this);
-  head_->SetMaskImage(kHeadMask);
+  head_ = new CustomHeadFormEx(kMemberHeadSize, kMemberHeadSize, this);
+  head_->SetMaskImage(kMemberHeadMask);
   name_ = new QLabel(this);
   name_->setObjectName(QStringLiteral("lb_name"));
   // Member names come from peers: never rich text.
@@ -91,7 +91,7 @@ void MemberItemForm::SlotStateChanged(int state) {
 }
 
 void MemberItemForm::enterEvent(QEvent* event) {
-  SetRowBackground(this, QColor(kHoverColor));
+  SetRowBackground(this, QColor(kMemberHoverColor));
   QWidget::enterEvent(event);
 }
 

@@ -3,24 +3,12 @@
 #include <QWidget>
 #include <functional>
 
+#include "lesson/board/ui/add_courseware_action.h"
 #include "platform/nbase/weak_callback.h"
 
 class QLabel;
 class QPushButton;
 
-// Action codes of the lesson's add menu.
-enum AddCoursewareAction {
-  kAddLocalPicture = 0,
-  kAddScreenshot = 1,
-  kAddCoursewareLibrary = 2,
-  kAddLocalPPT = 3,
-  kAddVideo = 4,
-  kAddWhiteBoard = 5,
-  kAddErrorBook = 6,
-};
-
-// Kinds of the add menu's second level.
-enum AddMenuKind { kAddMenuPicture = 1, kAddMenuCourseware = 2 };
 
 // The second level of the add menu: courseware sources or picture sources. It
 // never takes the focus, so the first level decides when both go away.

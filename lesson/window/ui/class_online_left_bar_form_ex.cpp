@@ -809,7 +809,7 @@ void ClassOnlineLeftBarFormEx::SlotClickOpenAddMenu() {
     AddWhiteBoardPage(white_list_->count());
     return;
   }
-  add_menu_->ShowMenuMode(tab_index_ == kTabPicture ? kAddMenuPictures : kAddMenuCourseware);
+  add_menu_->ShowMenuMode(tab_index_ == kTabPicture ? kAddMenuPicture : kAddMenuCourseware);
   add_menu_->move(mapToGlobal(QPoint(btn_add_->x() - 15, btn_add_->y() + 20)));
   add_menu_->show();
 }

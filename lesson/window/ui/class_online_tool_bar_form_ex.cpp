@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kButtonWidth = 40;
-constexpr int kButtonHeight = 30;
+constexpr int kToolButtonWidth = 40;
+constexpr int kToolButtonHeight = 30;
 
 // A tool: the button above its centred caption, in a frame of its own.
 QFrame* MakeToolGroup(QWidget* button, const QString& caption, QLabel** caption_label = nullptr) {
@@ -24,7 +24,7 @@ QFrame* MakeToolGroup(QWidget* button, const QString& caption, QLabel** caption_
   auto* column = new QVBoxLayout(group);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);
-  button->setFixedSize(kButtonWidth, kButtonHeight);
+  button->setFixedSize(kToolButtonWidth, kToolButtonHeight);
   button->setCursor(Qt::PointingHandCursor);
   column->addWidget(button, 0, Qt::AlignHCenter);
   auto* label = new QLabel(caption);

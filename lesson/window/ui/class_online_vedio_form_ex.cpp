@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr int kButtonWidth = 76;
-constexpr int kButtonHeight = 24;
+constexpr int kCameraButtonWidth = 76;
+constexpr int kCameraButtonHeight = 24;
 
 QRadioButton* MakeCameraButton(const char* name, QWidget* parent) {
   auto* button = new QRadioButton(parent);
   button->setObjectName(name);
-  button->setFixedSize(kButtonWidth, kButtonHeight);
+  button->setFixedSize(kCameraButtonWidth, kCameraButtonHeight);
   button->setCursor(Qt::PointingHandCursor);
   return button;
 }

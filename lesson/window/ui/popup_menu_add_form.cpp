@@ -72,10 +72,10 @@ QLabel* PopupMenuAddForm::AddSeparator() {
 }
 
 void PopupMenuAddForm::ShowMenuMode(int mode) {
-  if (mode != kAddMenuPictures && mode != kAddMenuCourseware) {
+  if (mode != kAddMenuPicture && mode != kAddMenuCourseware) {
     return;
   }
-  const bool pictures = mode == kAddMenuPictures;
+  const bool pictures = mode == kAddMenuPicture;
   btn_jietu_->setVisible(pictures);
   btn_pic_add_->setVisible(pictures);
   lb_pic_space_->setVisible(pictures);
@@ -91,13 +91,13 @@ void PopupMenuAddForm::ShowMenuMode(int mode) {
   setFixedSize(kWidth, kHeight);
 }
 
-void PopupMenuAddForm::SlotClickPicAdd() { emit SignalAddCourseware(kAddPicture); }
+void PopupMenuAddForm::SlotClickPicAdd() { emit SignalAddCourseware(kAddLocalPicture); }
 
 void PopupMenuAddForm::SlotClickPicJieTu() { emit SignalAddCourseware(kAddScreenshot); }
 
-void PopupMenuAddForm::SlotClickKeJianKu() { emit SignalAddCourseware(kAddLibraryCourseware); }
+void PopupMenuAddForm::SlotClickKeJianKu() { emit SignalAddCourseware(kAddCoursewareLibrary); }
 
-void PopupMenuAddForm::SlotClickLocalPPT() { emit SignalAddCourseware(kAddLocalCourseware); }
+void PopupMenuAddForm::SlotClickLocalPPT() { emit SignalAddCourseware(kAddLocalPPT); }
 
 void PopupMenuAddForm::SlotClickVideoAdd() { emit SignalAddCourseware(kAddVideo); }
 

@@ -2,26 +2,11 @@
 
 #include <QWidget>
 
+#include "lesson/board/ui/add_courseware_action.h"
 #include "platform/nbase/weak_callback.h"
 
 class QLabel;
 class QPushButton;
-
-// What an entry of the add pop-up asks the left bar to add.
-enum AddCoursewareCode {
-  kAddPicture = 0,
-  kAddScreenshot = 1,
-  kAddLibraryCourseware = 2,
-  kAddLocalCourseware = 3,
-  kAddVideo = 4,
-  kAddWhiteBoard = 5,
-};
-
-// Which entries the add pop-up offers.
-enum AddMenuMode {
-  kAddMenuPictures = 1,
-  kAddMenuCourseware = 2,
-};
 
 // The small list under the left bar's add button: picture entries in the
 // pictures tab, courseware entries in the courseware tab. It hides as soon as
