@@ -158,6 +158,9 @@ protected:
     fake_.commands.clear();
   }
   void TearDown() override {
+    // What a test left on the task thread shows its box now, not in the next test.
+    FlushTaskThread(kThreadApi);
+    QCoreApplication::sendPostedEvents();
     bar_.reset();
     delete window_;
     delete GetUploadProgressWindow();
