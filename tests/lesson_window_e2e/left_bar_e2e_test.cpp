@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e_environment.h"
+#include "signalling_teacher.h"
 #include "lesson/board/ui/class_pen_menu_form.h"
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/board/ui/draw_board.h"
@@ -91,17 +92,8 @@ bool InOrder(const std::vector<std::string>& records, const std::vector<std::str
 class LeftBarE2eTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    RegisterMetaTypes();
-    Control().Post("/_control/hub/reply_delay", R"({"ms":0})");
-    agoraSdkSetHubAddress(HubUrl().c_str(), Service().caFile().c_str());
-    AGLoginManager& login = AGLoginManager::GetInstance();
-    login.SetAppId("sig-app");
-    login.Start();
-    Awaited<int> logged_in;
-    remove_login_ =
-        login.RegLoginResultCallback([logged_in](uint32_t, int code) { logged_in.Set(code); });
-    login.Login("sig-app", kTeacher, Control().HubToken(kTeacher), 0, "");
-    ASSERT_EQ(logged_in.Wait(), 0);
+    remove_login_ = SignInTeacherOnSignalling(kTeacher);
+    ASSERT_FALSE(HasFailure());
 
     channel_ = std::make_shared<AgoraDataChannel>(false);
     static int runs = 0;
@@ -156,7 +148,6 @@ protected:
     agoraSdkSetHubAddress("", "");
   }
 
-  std::string HubUrl() const { return "wss://localhost:" + std::to_string(Service().port()) + "/hub"; }
 
   ObserverRemover remove_login_;
   std::shared_ptr<AgoraDataChannel> channel_;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "e2e_environment.h"
+#include "signalling_teacher.h"
 #include "lesson/core/class_manager.h"
 #include "lesson/window/ui/class_online_window.h"
 #include "platform/agora_signal/i_agora_api.h"
@@ -43,17 +44,8 @@ bool StudentReceived(const std::string& prefix) {
 class LessonLinksE2eTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    RegisterMetaTypes();
-    Control().Post("/_control/hub/reply_delay", R"({"ms":0})");
-    agoraSdkSetHubAddress(HubUrl().c_str(), Service().caFile().c_str());
-    AGLoginManager& login = AGLoginManager::GetInstance();
-    login.SetAppId("sig-app");
-    login.Start();
-    Awaited<int> logged_in;
-    remove_login_ =
-        login.RegLoginResultCallback([logged_in](uint32_t, int code) { logged_in.Set(code); });
-    login.Login("sig-app", kTeacher, Control().HubToken(kTeacher), 0, "");
-    ASSERT_EQ(logged_in.Wait(), 0);
+    remove_login_ = SignInTeacherOnSignalling(kTeacher);
+    ASSERT_FALSE(HasFailure());
 
     static int runs = 0;
     channel_name_ = "links-e2e-" + std::to_string(++runs);
@@ -103,9 +95,6 @@ protected:
   }
   void Act(const std::string& body) { Control().PostJson(StudentPath(kStudent, "act"), body); }
 
-  std::string HubUrl() const {
-    return "wss://localhost:" + std::to_string(Service().port()) + "/hub";
-  }
 
   ObserverRemover remove_login_;
   std::string channel_name_;
