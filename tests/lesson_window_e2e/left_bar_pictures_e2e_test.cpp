@@ -11,6 +11,7 @@
 #include <string>
 
 #include "e2e_environment.h"
+#include "signalling_teacher.h"
 #include "foundation/observer_list.h"
 #include "lesson/board/ui/class_courseware_second_menu_form.h"
 #include "lesson/core/class_online_manager.h"
@@ -56,18 +57,8 @@ protected:
     StartLessonCore();
     GetMainWindowServices().set_class_image_paths.Run();
 
-    const std::string hub = "wss://localhost:" + std::to_string(Service().port()) + "/hub";
-    agoraSdkSetHubAddress(hub.c_str(), Service().caFile().c_str());
-    AGLoginManager& login = AGLoginManager::GetInstance();
-    login.SetAppId("sig-app");
-    login.Start();
-    Awaited<int> logged_in;
-    ObserverRemover remove_login =
-        login.RegLoginResultCallback([logged_in](uint32_t, int code) { logged_in.Set(code); });
-    login.Login("sig-app", kTeacher, Control().HubToken(kTeacher), 0, "");
-    const std::optional<int> login_code = logged_in.Wait();
-    remove_login();
-    ASSERT_EQ(login_code, 0);
+    SignInTeacherOnSignalling(kTeacher)();
+    ASSERT_FALSE(HasFailure());
 
     channel_ = ChannelFactory::GetInstance().CreateDataChannel(kChannelAgora, false);
     ChannelJoinInfo info;
