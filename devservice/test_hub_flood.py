@@ -1,6 +1,9 @@
 """A client that sends as fast as it can must not slow the others: a bystander's echo
 round trip during a flood of team, one-to-one and offline messages stays within a few
-times its idle figure. Run as a program, it prints the figures.
+times its idle figure. The service, the bystander and the flooder (with the teacher it
+floods, who drains what it gets) each run in a process of their own, as on separate
+machines, so that the figure is the hub's and not the cost of the test's own clients on
+the hub's loop. Run as a program, it prints the figures.
 
     python3 devservice/test_hub_flood.py [--echoes N]
 """
@@ -8,6 +11,7 @@ times its idle figure. Run as a program, it prints the figures.
 import asyncio
 import json
 import os
+import ssl
 import sys
 import time
 import unittest
@@ -16,14 +20,18 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import aiohttp  # noqa: E402
 
-from test_hub import TEACHER, TEAM, WU, HubTestCase  # noqa: E402
+import hub_routes  # noqa: E402
+import server  # noqa: E402
+from test_hub import TEACHER, TEAM, WU, Client  # noqa: E402
 
 BYSTANDER = "t_li_demo"
 OFFLINE = "s_he_tian"
 FLOODS = {"team": (TEAM, 1), "one-to-one": (TEACHER, 0), "offline": (OFFLINE, 0)}
 ECHOES = 200
-# Below this a p99 is noise of a busy machine (the clients share the hub's loop), not of the hub.
-FLOOR_SECONDS = 0.1
+# Below this a p99 is the noise of a busy machine, not the hub's.
+FLOOR_SECONDS = 0.05
+START_SECONDS = 30
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def p99(samples):
@@ -50,39 +58,86 @@ async def flood(client, to, to_type):
             await asyncio.sleep(0)
 
 
-class FloodTest(HubTestCase):
-    echoes = ECHOES
+class Service:
+    """The service as its own process, and a client session that may use its controls."""
 
-    async def echo_p99(self, client):
-        samples = []
-        for _ in range(self.echoes):
-            start = time.perf_counter()
-            await client.request("echo", "echo", data="ping")
-            client.frames.clear()
-            samples.append(time.perf_counter() - start)
-        return p99(samples)
+    def __init__(self, info):
+        self.origin = info["address"]
+        self.ca_file = info["ca_file"]
+        self.control_key = info["control_key"]
+        self.ssl = ssl.create_default_context(cafile=self.ca_file)
+        self.session = aiohttp.ClientSession(headers={server.CONTROL_KEY_HEADER: self.control_key})
 
-    async def figures(self):
-        """The bystander's echo p99 idle and under each flood, in seconds."""
-        bystander, teacher = await self.login(BYSTANDER), await self.login(TEACHER)
-        readers = [asyncio.ensure_future(drain(teacher))]
-        results = {"idle": await self.echo_p99(bystander)}
+    async def login(self, account):
+        async with self.session.post(self.origin + "/_control/hub/token", json={"account": account},
+                                     ssl=self.ssl) as reply:
+            token = (await reply.json())["token"]
+        ws = await self.session.ws_connect(self.origin + hub_routes.PATH, ssl=self.ssl, max_msg_size=4 * 1024 * 1024)
+        client = Client(ws)
+        result = await client.request("login", "login_result", account=account, token=token, client_type=4)
+        assert result["code"] == 200, result
+        return client
+
+
+async def start_process(*args, env=None):
+    """A python process of this folder; returns it with its first line of output."""
+    child = await asyncio.create_subprocess_exec(sys.executable, *args, stdin=asyncio.subprocess.PIPE,
+                                                 stdout=asyncio.subprocess.PIPE, env=env)
+    return child, await asyncio.wait_for(child.stdout.readline(), START_SECONDS)
+
+
+async def stop_process(child):
+    if child.returncode is None:
+        child.kill()
+    await child.wait()
+
+
+async def echo_p99(client, echoes):
+    samples = []
+    for _ in range(echoes):
+        start = time.perf_counter()
+        await client.request("echo", "echo", data="ping")
+        client.frames.clear()
+        samples.append(time.perf_counter() - start)
+    return p99(samples)
+
+
+async def figures(echoes):
+    """The bystander's echo p99 idle and under each flood, in seconds."""
+    hub, line = await start_process(os.path.join(HERE, "server.py"), "--student-reply-ms", "0", "--exit-with-stdin")
+    service = Service(json.loads(line))
+    try:
+        bystander = await service.login(BYSTANDER)
+        results = {"idle": await echo_p99(bystander, echoes)}
+        env = dict(os.environ, VEXA_FLOOD_SERVICE=line.decode())
         for name, (to, to_type) in FLOODS.items():
-            flooder = await self.login(WU)
-            readers.append(asyncio.ensure_future(drain(flooder)))
-            sending = asyncio.ensure_future(flood(flooder, to, to_type))
-            await asyncio.sleep(0.3)
-            results[name] = await self.echo_p99(bystander)
-            sending.cancel()
-            await asyncio.gather(sending, return_exceptions=True)
-            await flooder.ws.close()
-        for reader in readers:
-            reader.cancel()
-        await asyncio.gather(*readers, return_exceptions=True)
+            flooder, said = await start_process(os.path.abspath(__file__), "--flood", to, str(to_type), env=env)
+            try:
+                assert said.strip() == b"flooding", said
+                await asyncio.sleep(0.3)
+                results[name] = await echo_p99(bystander, echoes)
+            finally:
+                await stop_process(flooder)
+        await bystander.ws.close()
         return results
+    finally:
+        await service.session.close()
+        await stop_process(hub)
 
+
+async def flood_from_here(to, to_type):
+    """The flooder's process: logs in the flooder and the teacher, says so, then floods until killed."""
+    service = Service(json.loads(os.environ["VEXA_FLOOD_SERVICE"]))
+    flooder, teacher = await service.login(WU), await service.login(TEACHER)
+    readers = [asyncio.ensure_future(drain(c)) for c in (flooder, teacher)]
+    print("flooding", flush=True)
+    await flood(flooder, to, to_type)
+    await asyncio.gather(*readers)
+
+
+class FloodTest(unittest.IsolatedAsyncioTestCase):
     async def test_a_flood_keeps_the_bystander_echo_within_five_times_its_idle_p99(self):
-        results = await self.figures()
+        results = await figures(ECHOES)
         bound = max(5 * results["idle"], FLOOR_SECONDS)
         for name in FLOODS:
             with self.subTest(name):
@@ -90,16 +145,14 @@ class FloodTest(HubTestCase):
 
 
 def main():
+    if sys.argv[1:2] == ["--flood"]:
+        asyncio.run(flood_from_here(sys.argv[2], int(sys.argv[3])))
+        return
     echoes = int(sys.argv[sys.argv.index("--echoes") + 1]) if "--echoes" in sys.argv else 1000
-
-    class Report(FloodTest):
-        async def test_report(self):
-            self.echoes = echoes
-            results = await self.figures()
-            print("bystander echo p99 over %d echoes: %s" % (
-                echoes, ", ".join("%s %.2f ms" % (name, 1000 * value) for name, value in results.items())))
-
-    unittest.TextTestRunner(verbosity=0).run(unittest.defaultTestLoader.loadTestsFromName("test_report", Report))
+    results = asyncio.run(figures(echoes))
+    print("bystander echo p99 over %d echoes: %s" % (
+        echoes, ", ".join("%s %.2f ms (%.1fx)" % (name, 1000 * value, value / results["idle"])
+                          for name, value in results.items())))
 
 
 if __name__ == "__main__":
