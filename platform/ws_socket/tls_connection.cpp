@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 namespace easywsclient {
 
@@ -71,17 +72,21 @@ int SocketCreate(BIO* bio) {
   return 1;
 }
 
+// Freed when the library that holds it is unloaded (the IM SDK is loaded at run
+// time): a bare static pointer would leave the method unreachable behind it.
 const BIO_METHOD* NoSignalSocket() {
-  static BIO_METHOD* const method = [] {
-    BIO_METHOD* made =
-        BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "socket without SIGPIPE");
-    BIO_meth_set_write(made, SocketWrite);
-    BIO_meth_set_read(made, SocketRead);
-    BIO_meth_set_ctrl(made, SocketControl);
-    BIO_meth_set_create(made, SocketCreate);
-    return made;
-  }();
-  return method;
+  static const std::unique_ptr<BIO_METHOD, decltype(&BIO_meth_free)> method(
+      [] {
+        BIO_METHOD* made =
+            BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "socket without SIGPIPE");
+        BIO_meth_set_write(made, SocketWrite);
+        BIO_meth_set_read(made, SocketRead);
+        BIO_meth_set_ctrl(made, SocketControl);
+        BIO_meth_set_create(made, SocketCreate);
+        return made;
+      }(),
+      &BIO_meth_free);
+  return method.get();
 }
 
 // The BIO reads and writes through the stream, which the connection owns and outlives the BIO.

@@ -365,9 +365,7 @@ protected:
     kill(restarted.trimmed().toInt(), SIGTERM);
     EXPECT_TRUE(program.End(SIGTERM));
     EXPECT_TRUE(WIFEXITED(program.status())) << program.status();
-    // An ordinary exit under X unloads the GL driver first, whose leftovers the leak
-    // check can only name as an unknown module; memory errors are still caught.
-    ExpectNoReport({"ERROR: AddressSanitizer", "runtime error:"});
+    ExpectNoReport();
   }
 
   QTemporaryDir data_;
