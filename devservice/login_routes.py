@@ -14,6 +14,7 @@ import time
 
 from aiohttp import web
 
+import portraits
 from control_body import json_object
 from signing import decode_pairs
 
@@ -107,7 +108,7 @@ async def sign_in(request, body):
             "mobile": account["mobile"],
             "user_id": int(account["user_id"]),
             "name": account["info"]["name"],
-            "portrait_url": account["info"]["portraitUrl"],
+            "portrait_url": portraits.served_address(request, account["info"]["portraitUrl"]),
             "province_id": account["info"]["province"]["id"],
             "gender": account["gender"],
         },
@@ -173,7 +174,9 @@ def _sign_in(request):
 def simple_info(request):
     """The signed-in teacher's information, or None without a session."""
     account = _accounts(request).session_account(request)
-    return account["info"] if account else None
+    if not account:
+        return None
+    return dict(account["info"], portraitUrl=portraits.served_address(request, account["info"]["portraitUrl"]))
 
 
 def signed_in(request, settings):

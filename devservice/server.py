@@ -45,6 +45,7 @@ import nos_store  # noqa: E402
 import main_window_routes  # noqa: E402
 import media_routes  # noqa: E402
 import peer_info  # noqa: E402
+import portraits  # noqa: E402
 import transfers  # noqa: E402
 import updates  # noqa: E402
 import websocket_channel  # noqa: E402
@@ -218,7 +219,8 @@ async def teacher_info(request, body):
     settings = request.app[STATE]["settings"]
     if (request.headers.get("token") == settings["demo_token"]
             and request.headers.get("auth") == settings["demo_auth"]):
-        return reply(load_json("teacher.json"))
+        info = load_json("teacher.json")
+        return reply(dict(info, portraitUrl=portraits.served_address(request, info["portraitUrl"])))
     info = login_routes.simple_info(request)
     if info is None:
         return reply(None, code=300, msg="账号未登录，请重新登录")
@@ -330,6 +332,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     h5_presentation.add_routes(app)
     peer_info.add_routes(app, settings, checked, load_json("im.json"))
     main_window_routes.add_routes(app, settings, checked)
+    portraits.add_routes(app)
     call_routes.add_routes(app, settings, checked, load_json("im.json"))
     media_routes.add_routes(app)
     app.router.add_post("/_control/misbehave", control_misbehave)

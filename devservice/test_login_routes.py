@@ -69,6 +69,8 @@ class AccountsTest(unittest.TestCase):
 class SignInRequest:
     """A request of the signed-in client, for the route functions themselves."""
 
+    scheme, host = "https", "localhost:1"
+
     def __init__(self, app, sign_in=(None, None)):
         self.app = app
         self.headers = {"token": sign_in[0], "auth": sign_in[1]}
