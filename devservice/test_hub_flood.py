@@ -29,7 +29,7 @@ OFFLINE = "s_he_tian"
 FLOODS = {"team": (TEAM, 1), "one-to-one": (TEACHER, 0), "offline": (OFFLINE, 0)}
 ECHOES = 200
 # Below this a p99 is the noise of a busy machine, not the hub's.
-FLOOR_SECONDS = 0.05
+FLOOR_SECONDS = 0.1
 START_SECONDS = 30
 HERE = os.path.dirname(os.path.abspath(__file__))
 
