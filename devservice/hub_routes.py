@@ -348,6 +348,7 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     sig = hub_sig.add_routes(app, hub, students)
     app[HUB].update(sig=sig, room=hub_room.add_routes(app, hub, students),
                     lessons=hub_lesson.add_routes(app, hub, students, sig))
+    sig.call_connected.append(app[HUB]["room"].join_call_media)
     # A lesson's pictures are in the cloud store; what students were sent over IM, in the file store.
     app[HUB]["lessons"].fetch = lambda url: transfers.stored_object(app, url) or students.fetch(url)
     if lesson_channel.LESSONS in app:
