@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "call/api/call_api.h"
 #include "call/call_custom_info.h"
 #include "call/call_window_info.h"
 #include "foundation/records/one2one_call_info.h"
+#include "foundation/log_line.h"
 #include "foundation/records/peer_call_basic_info.h"
 
 // What the call controller and its window reach outside the call code: the
@@ -52,3 +54,14 @@ struct CallHooks {
   std::function<void(int type, bool loop)> playRing;
   std::function<void()> stopRing;
 };
+
+// Runs one hook. A hook nobody filled takes the "none" path: a log line and
+// the result's empty value (false, 0, an empty record), never a throw.
+template <typename Result, typename... Params, typename... Args>
+Result RunCallHook(const std::function<Result(Params...)>& hook, const char* name, Args&&... args) {
+  if (!hook) {
+    LOG_LINE(LV_WAR, u"call hook {0} not filled").AppendText(name);
+    return Result();
+  }
+  return hook(std::forward<Args>(args)...);
+}

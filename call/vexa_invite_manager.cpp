@@ -78,7 +78,7 @@ void VexaInviteManager::PostDelayed(int64_t delay_ms, std::function<void()> clos
 }
 
 bool VexaInviteManager::CanStartCalling() {
-  if (hooks_->isCallWindowOpen()) {
+  if (RunCallHook(hooks_->isCallWindowOpen, "isCallWindowOpen")) {
     ShowBusyBox(1);
     return false;
   }
@@ -86,11 +86,11 @@ bool VexaInviteManager::CanStartCalling() {
 }
 
 bool VexaInviteManager::CanEnterLesson() {
-  if (hooks_->isLessonOpen()) {
+  if (RunCallHook(hooks_->isLessonOpen, "isLessonOpen")) {
     ShowBusyBox(2);
     return false;
   }
-  if (hooks_->isClassroomOpen()) {
+  if (RunCallHook(hooks_->isClassroomOpen, "isClassroomOpen")) {
     ShowBusyBox(3);
     return false;
   }
@@ -98,7 +98,7 @@ bool VexaInviteManager::CanEnterLesson() {
 }
 
 void VexaInviteManager::ShowBusyBox(int reason) {
-  hooks_->showTimedBox(BusyText(reason), Hint(), kBoxSeconds);
+  RunCallHook(hooks_->showTimedBox, "showTimedBox", BusyText(reason), Hint(), kBoxSeconds);
 }
 
 void VexaInviteManager::StartCalling(const One2OneCallInfo& request) {
@@ -125,7 +125,7 @@ void VexaInviteManager::ShowCallAndReport(const One2OneCallInfo& info) {
   window.trialMinutes = info.trialCourseRemainTime;
   window.peerName = UTF8ToUTF16(info.peerName);
   window.peerHeadUrl = info.peerLogoUrl;
-  hooks_->showCallWindow(window);
+  RunCallHook(hooks_->showCallWindow, "showCallWindow", window);
   ReportCallEvent("IM", info.isCaller ? "TeaImLaunch" : "TeaImReceive", info.inviteMethod,
                   std::to_string(info.servImId));
 }
@@ -134,34 +134,35 @@ void VexaInviteManager::ShowCallAndReport(const One2OneCallInfo& info) {
 // its id, an incoming call's from the caller's custom info.
 void VexaInviteManager::SetUpCallLog(const One2OneCallInfo& info) {
   char name[256];
-  std::snprintf(name, sizeof(name), "%lld_%s_tea_%lld_%s.log",
-                static_cast<long long>(info.servImId),
-                info.inviteMethod == kNetworkAgora ? "Agora" : "Nim",
-                static_cast<long long>(std::atoll(hooks_->teacher().userId.c_str())), "o2o");
-  hooks_->setCallLogFile(UTF8ToUTF16(name));
+  std::snprintf(
+      name, sizeof(name), "%lld_%s_tea_%lld_%s.log", static_cast<long long>(info.servImId),
+      info.inviteMethod == kNetworkAgora ? "Agora" : "Nim",
+      static_cast<long long>(std::atoll(RunCallHook(hooks_->teacher, "teacher").userId.c_str())),
+      "o2o");
+  RunCallHook(hooks_->setCallLogFile, "setCallLogFile", UTF8ToUTF16(name));
 }
 
 void VexaInviteManager::ApiStartIm(const One2OneCallInfo& request) {
-  hooks_->startIm(
-      request, ToWeakCallback([this, request](int code, const std::u16string& message,
-                                              const One2OneCallInfo& reply, bool sign_valid) {
-        // A reply without a channel could ring nobody; it is as invalid as a bad signature.
-        if (!sign_valid || (code == 0 && reply.channelName.empty())) {
-          CLASS_ONLINE_LOG_LINE(CLT_O2O, u"VexaInviteManager::ApiStartIm call is invalid");
-          emit SignalStartImError(false, message);
-        } else if (code != 0) {
-          emit SignalMsgError(code, message);
-        } else {
-          One2OneCallInfo info = reply;
-          info.isTrialCourse = request.isTrialCourse;
-          info.trialCourseRemainTime = request.trialCourseRemainTime;
-          info.launchIndex = request.launchIndex;
-          info.errorBookItems = request.errorBookItems;
-          info.peerName = request.peerName;
-          info.peerLogoUrl = request.peerLogoUrl;
-          emit SignalStartImSuccess(info);
-        }
-      }));
+  RunCallHook(hooks_->startIm, "startIm", request,
+              ToWeakCallback([this, request](int code, const std::u16string& message,
+                                             const One2OneCallInfo& reply, bool sign_valid) {
+                // A reply without a channel could ring nobody; it is as invalid as a bad signature.
+                if (!sign_valid || (code == 0 && reply.channelName.empty())) {
+                  CLASS_ONLINE_LOG_LINE(CLT_O2O, u"VexaInviteManager::ApiStartIm call is invalid");
+                  emit SignalStartImError(false, message);
+                } else if (code != 0) {
+                  emit SignalMsgError(code, message);
+                } else {
+                  One2OneCallInfo info = reply;
+                  info.isTrialCourse = request.isTrialCourse;
+                  info.trialCourseRemainTime = request.trialCourseRemainTime;
+                  info.launchIndex = request.launchIndex;
+                  info.errorBookItems = request.errorBookItems;
+                  info.peerName = request.peerName;
+                  info.peerLogoUrl = request.peerLogoUrl;
+                  emit SignalStartImSuccess(info);
+                }
+              }));
 }
 
 void VexaInviteManager::SlotStartImSuccess(One2OneCallInfo reply) {
@@ -171,8 +172,8 @@ void VexaInviteManager::SlotStartImSuccess(One2OneCallInfo reply) {
   One2OneCallInfo& info = CallInfo();
   info = reply;
   info.isCaller = true;
-  info.customInfo = BuildOutgoingCustomInfo(info, hooks_->teacher());
-  info.myAgoraUid = hooks_->agoraUid();
+  info.customInfo = BuildOutgoingCustomInfo(info, RunCallHook(hooks_->teacher, "teacher"));
+  info.myAgoraUid = RunCallHook(hooks_->agoraUid, "agoraUid");
   SetUpCallLog(info);
   ReportCallEvent("Im", "TeaImLaunch", info.inviteMethod, std::string());
   SlotInviteAfterLogin();
@@ -183,11 +184,11 @@ void VexaInviteManager::SlotInviteAfterLogin() {
     return;
   }
   if (CallInfo().inviteMethod == kNetworkAgora) {
-    CallInfo().myAgoraUid = hooks_->agoraUid();
+    CallInfo().myAgoraUid = RunCallHook(hooks_->agoraUid, "agoraUid");
   }
   DestroyChannels();
-  if (hooks_->isCallWindowOpen()) {
-    hooks_->setCallId(static_cast<uint64_t>(CallInfo().servImId));
+  if (RunCallHook(hooks_->isCallWindowOpen, "isCallWindowOpen")) {
+    RunCallHook(hooks_->setCallId, "setCallId", static_cast<uint64_t>(CallInfo().servImId));
   }
   if (EnsureVendorLogin()) {
     GetAgoraChatChannelKey();
@@ -197,20 +198,21 @@ void VexaInviteManager::SlotInviteAfterLogin() {
 bool VexaInviteManager::EnsureVendorLogin() {
   const int type =
       CallInfo().inviteMethod == kNetworkAgora ? kVendorLoginAgora : kVendorLoginNetEase;
-  return hooks_->ensureVendorLogin(type, ToWeakCallback([this] { emit SignalInviteAfterLogin(); }),
-                                   ToWeakCallback([this](const std::u16string& message) {
-                                     emit SignalStartImError(true, message);
-                                   }));
+  return RunCallHook(hooks_->ensureVendorLogin, "ensureVendorLogin", type,
+                     ToWeakCallback([this] { emit SignalInviteAfterLogin(); }),
+                     ToWeakCallback([this](const std::u16string& message) {
+                       emit SignalStartImError(true, message);
+                     }));
 }
 
 void VexaInviteManager::GetAgoraChatChannelKey() {
-  const int32_t uid = hooks_->agoraUid();
+  const int32_t uid = RunCallHook(hooks_->agoraUid, "agoraUid");
   CLASS_ONLINE_LOG_LINE(CLT_CALL,
                         u"VexaInviteManager::GetAgoraChatChannelKey channel_id: {0}, uid: {1}")
       .AppendText(CallInfo().channelName)
       .AppendInt64(uid);
-  hooks_->channelToken(
-      uid, CallInfo().channelName,
+  RunCallHook(
+      hooks_->channelToken, "channelToken", uid, CallInfo().channelName,
       ToWeakCallback(
           [this](int code, const std::u16string& message, const AgoraNimAccount& account) {
             CLASS_ONLINE_LOG_LINE(CLT_CALL, u"OnGetAgoraChatChannelKey, code: {0} msg: {1}")
@@ -249,10 +251,10 @@ void VexaInviteManager::SlotReceiveCalling(int type, One2OneCallInfo info, std::
   // The call is answered over the vendor it came by, whatever its text says.
   info.inviteMethod = type;
   if (CanStartCalling()) {
-    info.myAgoraUid = hooks_->agoraUid();
+    info.myAgoraUid = RunCallHook(hooks_->agoraUid, "agoraUid");
     ShowCallAndReport(info);
-    if (hooks_->isCallWindowOpen()) {
-      hooks_->setCallId(static_cast<uint64_t>(info.servImId));
+    if (RunCallHook(hooks_->isCallWindowOpen, "isCallWindowOpen")) {
+      RunCallHook(hooks_->setCallId, "setCallId", static_cast<uint64_t>(info.servImId));
     }
     SetIncomingCall(info);
   } else {
@@ -268,7 +270,7 @@ void VexaInviteManager::SlotReceiveCalling(int type, One2OneCallInfo info, std::
 }
 
 void VexaInviteManager::ReplyBusy(int type, const One2OneCallInfo& info) {
-  const std::string busy = BuildBusyText(hooks_->innerVersion());
+  const std::string busy = BuildBusyText(RunCallHook(hooks_->innerVersion, "innerVersion"));
   if (type == kNetworkAgora) {
     SendControlMessage(kNetworkAgora, info.peerAgoraAccount, info.peerAgoraUid, busy);
   } else if (type == kNetworkNetEase) {
@@ -288,7 +290,7 @@ PeerCallBasicInfo VexaInviteManager::PeerOf(const One2OneCallInfo& info) const {
 }
 
 void VexaInviteManager::SlotDelayShowMiss(PeerCallBasicInfo peer) {
-  hooks_->showMissedCalls(peer, services()->NowMs());
+  RunCallHook(hooks_->showMissedCalls, "showMissedCalls", peer, services()->NowMs());
 }
 
 bool VexaInviteManager::AcceptCall() {
@@ -297,8 +299,8 @@ bool VexaInviteManager::AcceptCall() {
   }
   if (GetInviteMethod() == kNetworkAgora) {
     DestroyChannels();
-    if (hooks_->isCallWindowOpen()) {
-      hooks_->setCallId(static_cast<uint64_t>(CallInfo().servImId));
+    if (RunCallHook(hooks_->isCallWindowOpen, "isCallWindowOpen")) {
+      RunCallHook(hooks_->setCallId, "setCallId", static_cast<uint64_t>(CallInfo().servImId));
     }
     if (EnsureVendorLogin()) {
       GetAgoraChatChannelKey();
@@ -322,7 +324,7 @@ void VexaInviteManager::EnterOnlineClass(const std::string& extra) {
   if (GetInviteMethod() == kNetworkNetEase) {
     services()->OpenNetEaseChannels(CallInfo());
   }
-  hooks_->openLesson(CallInfo());
+  RunCallHook(hooks_->openLesson, "openLesson", CallInfo());
 }
 
 void VexaInviteManager::SendCallRecordMessage(int reason) {
@@ -332,12 +334,12 @@ void VexaInviteManager::SendCallRecordMessage(int reason) {
   Json::Value root(Json::objectValue);
   root["type"] = 4;
   root["data"] = data;
-  hooks_->sendCallRecord(CallInfo().peerAccid, Json::StyledWriter().write(root),
-                         "online course end");
+  RunCallHook(hooks_->sendCallRecord, "sendCallRecord", CallInfo().peerAccid,
+              Json::StyledWriter().write(root), "online course end");
 }
 
 void VexaInviteManager::RecordMissedCall() {
-  hooks_->showMissedCalls(PeerOf(CallInfo()), call_start_ms_);
+  RunCallHook(hooks_->showMissedCalls, "showMissedCalls", PeerOf(CallInfo()), call_start_ms_);
 }
 
 void VexaInviteManager::SlotMsgError(int code, std::u16string message) {
@@ -346,7 +348,7 @@ void VexaInviteManager::SlotMsgError(int code, std::u16string message) {
   if (code == kBusyCodeTaken) {
     ShowBusyBox(4);
   } else {
-    hooks_->showTimedBox(message, Hint(), kBoxSeconds);
+    RunCallHook(hooks_->showTimedBox, "showTimedBox", message, Hint(), kBoxSeconds);
   }
 }
 
@@ -354,7 +356,7 @@ void VexaInviteManager::SlotStartImError(bool valid, std::u16string message) {
   EndInvite();
   emit SignalCall(CallInfo().channelName, -1);
   if (valid) {
-    hooks_->showTimedBox(message, Hint(), kBoxSeconds);
+    RunCallHook(hooks_->showTimedBox, "showTimedBox", message, Hint(), kBoxSeconds);
   } else {
     ShowBusyBox(0);
   }

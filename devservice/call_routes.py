@@ -24,11 +24,11 @@ from aiohttp import web
 
 import hub_routes
 from control_body import json_object
+from hub_students import FIRST_STUDENT_UID
 from signing import decode_pairs, md5_hex
 
 CALLS = web.AppKey("calls", dict) if hasattr(web, "AppKey") else "calls"
 FIRST_CALL_ID = 7001
-FIRST_STUDENT_UID = 2001
 CHANNEL = re.compile(r"^[A-Za-z0-9_.~-]{1,64}$")
 UNKNOWN_STUDENT = (404, "学生不存在")
 UNKNOWN_CALL = (404, "通话不存在")

@@ -1,8 +1,10 @@
 """The hub's real-time room family ("room", HUB_PROTOCOL.md): joins and leaves
 of a media channel by uid, and the volumes members report. IM connections speak
 the same frames for the IM SDK's audio/video rooms, which name members by account. Simulated students
-join and leave rooms and report volumes on request from the test control; their
-video is the test pattern each client draws for a remote uid."""
+join and leave rooms and report volumes on request from the test control, and a student
+whose signalling call with a client connects joins the room named after the call's channel
+with its media uid, as its client would; it stays while a client is there. Their video is the
+test pattern each client draws for a remote uid in the room."""
 
 import collections
 import itertools
@@ -34,6 +36,8 @@ class Member:
         self.account = account
         self.uid = uid
         self.party = party
+        # A student that came with its call's connection, not by a test control.
+        self.with_call = False
 
 
 class RoomFamily:
@@ -109,10 +113,21 @@ class RoomFamily:
         members.append(member)
         return 200
 
+    def join_call_media(self, accid, channel):
+        """A student's call connected: the student enters the call's media room with its uid,
+        for as long as a client is there to see it."""
+        if not any(m.party is None and m.account == accid for m in self.rooms.get(channel, [])):
+            member = Member(accid, self.students.media_uid(accid) or next(self.uids))
+            member.with_call = True
+            self.join(channel, member)
+
     def part(self, name, which, reason):
-        """Takes the members that which() picks out of the room; the others hear of it."""
+        """Takes the members that which() picks out of the room; the others hear of it. Students
+        there for a call leave with the last client."""
         members = self.rooms.get(name, [])
         gone = [m for m in members if which(m)]
+        if any(m.party is not None for m in gone) and all(m.party is None for m in members if m not in gone):
+            gone += [m for m in members if m not in gone and m.with_call]
         for member in gone:
             members.remove(member)
             for other in members:

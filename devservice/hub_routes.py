@@ -12,6 +12,7 @@ import hub_chatroom
 import hub_lesson
 import lesson_channel
 import lesson_records
+import lesson_services
 import nos_store
 import phone_page
 import transfers
@@ -336,7 +337,10 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
         app[lesson_channel.LESSONS].record = records.tablet.add
     store = nos_store.add_routes(app, tokens.check)
     students.fetch = store.fetch
-    phone_page.add_routes(app, hub, data["admin"]["accid"], data["teacher"]["accid"], store)
+    # Phone pictures take the lesson's pages as the lesson services count them.
+    lessons = app[lesson_services.LESSONS]["lessons"] if lesson_services.LESSONS in app else None
+    phone_page.add_routes(app, hub, data["admin"]["accid"], data["teacher"]["accid"], store,
+                          lessons.next_phone_page if lessons else None)
     keep = HubKeep(hub, data_dir)
     keep.load()
     app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set(), "writes": writes,
@@ -344,6 +348,7 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     sig = hub_sig.add_routes(app, hub, students)
     app[HUB].update(sig=sig, room=hub_room.add_routes(app, hub, students),
                     lessons=hub_lesson.add_routes(app, hub, students, sig))
+    sig.call_connected.append(app[HUB]["room"].join_call_media)
     # A lesson's pictures are in the cloud store; what students were sent over IM, in the file store.
     app[HUB]["lessons"].fetch = lambda url: transfers.stored_object(app, url) or students.fetch(url)
     if lesson_channel.LESSONS in app:

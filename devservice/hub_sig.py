@@ -77,6 +77,9 @@ class SigFamily:
             self.student_frames[account].append(frame)
         return bool(parties) or student is not None
 
+    def _uid(self, account):
+        return self.students.media_uid(account)
+
     def _peer_code(self, sender, to):
         if to not in self.hub.names:
             return 404
@@ -99,7 +102,8 @@ class SigFamily:
             return code
         if len(self.invitations) >= MAX_INVITATIONS:
             return 416
-        received = make_frame("sig_invite_received", channel=channel, from_id=sender, to=to, uid=0, extra=extra)
+        received = make_frame("sig_invite_received", channel=channel, from_id=sender, to=to, uid=self._uid(sender),
+                              extra=extra)
         if not self._deliver(to, received):
             return 408
         self.invitations.add((channel, sender, to))
@@ -116,7 +120,8 @@ class SigFamily:
         def send():
             if (channel, inviter, student) in self.invitations:
                 self.invitations.discard((channel, inviter, student))
-                self._deliver(inviter, make_frame(frame_type, channel=channel, from_id=student, uid=0, extra=""))
+                self._deliver(inviter, make_frame(frame_type, channel=channel, from_id=student,
+                                                  uid=self._uid(student), extra=""))
                 if answer == "accept":
                     self._connected(student, channel)
 
@@ -131,7 +136,8 @@ class SigFamily:
         if code == 200:
             self.invitations.discard(key)
             frame_type = "sig_invite_accepted" if frame["type"] == "sig_invite_accept" else "sig_invite_refused"
-            self._deliver(inviter, make_frame(frame_type, channel=channel, from_id=party.account, uid=0, extra=extra))
+            self._deliver(inviter, make_frame(frame_type, channel=channel, from_id=party.account,
+                                              uid=self._uid(party.account), extra=extra))
             if frame_type == "sig_invite_accepted" and self._student(inviter) is not None:
                 self._connected(inviter, channel)
         party.deliver(make_frame("sig_invite_answer_result", frame.get("seq"), code=code, channel=channel,
@@ -148,8 +154,8 @@ class SigFamily:
         code = 200 if open_ones else 404
         if code == 200:
             self.invitations -= open_ones
-            self._deliver(peer, make_frame("sig_invite_ended", channel=channel, from_id=party.account, uid=0,
-                                           extra=""))
+            self._deliver(peer, make_frame("sig_invite_ended", channel=channel, from_id=party.account,
+                                           uid=self._uid(party.account), extra=""))
         party.deliver(make_frame("sig_invite_end_result", frame.get("seq"), code=code, channel=channel, to=peer))
 
     # Channels
@@ -170,7 +176,8 @@ class SigFamily:
         members = self.channels.setdefault(channel, [])
         accounts = sorted({p.account for p in members})
         for other in members:
-            other.deliver(make_frame("sig_user_joined", channel=channel, account=party.account, uid=0))
+            other.deliver(make_frame("sig_user_joined", channel=channel, account=party.account,
+                                     uid=self._uid(party.account)))
         members.append(party)
         party.deliver(make_frame("sig_channel_join_result", frame.get("seq"), code=200, channel=channel,
                                  members=accounts))
@@ -186,7 +193,8 @@ class SigFamily:
         members = self.channels[channel]
         members.remove(party)
         for other in members:
-            other.deliver(make_frame("sig_user_left", channel=channel, account=party.account, uid=0))
+            other.deliver(make_frame("sig_user_left", channel=channel, account=party.account,
+                                     uid=self._uid(party.account)))
         if not members:
             del self.channels[channel]
 
@@ -200,8 +208,8 @@ class SigFamily:
             self.hub.record_lesson(channel, text)
             for other in members:
                 if other is not party:
-                    other.deliver(make_frame("sig_channel_msg", channel=channel, from_id=party.account, uid=0,
-                                             msg=text))
+                    other.deliver(make_frame("sig_channel_msg", channel=channel, from_id=party.account,
+                                             uid=self._uid(party.account), msg=text))
         party.deliver(make_frame("sig_msg_result", frame.get("seq"), code=code, msg_id=msg_id))
 
     def _instant_msg(self, party, frame):
@@ -209,8 +217,8 @@ class SigFamily:
         to, text = fields.account("to"), fields.text("msg", limit=MAX_TEXT)
         msg_id = fields.text("msg_id", "", MAX_MSG_ID)
         code = self._peer_code(party.account, to)
-        if code == 200 and not self._deliver(to, make_frame("sig_instant_msg", from_id=party.account, uid=0,
-                                                            msg=text)):
+        if code == 200 and not self._deliver(to, make_frame("sig_instant_msg", from_id=party.account,
+                                                            uid=self._uid(party.account), msg=text)):
             code = 408
         party.deliver(make_frame("sig_msg_result", frame.get("seq"), code=code, msg_id=msg_id))
 

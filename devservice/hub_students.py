@@ -12,6 +12,8 @@ from hub import FEATURE_SYNC, P2P, Party
 from hub_frames import make_frame
 
 STUDENT_CLIENT_TYPE = 1
+# The demo students' user ids, in the data's order; a student's media uid is its user id.
+FIRST_STUDENT_UID = 2001
 KEPT_FRAMES = 50
 MEDIA = {"image": 1, "audio": 2, "file": 6, "custom": 100}
 FETCHED_TYPES = (1, 2, 6)
@@ -115,10 +117,15 @@ class Students:
         self.students = {s["accid"]: StudentParty(self, s["accid"], s["reply"])
                          for s in data["students"] if s.get("simulated")}
         self.initially_online = [s["accid"] for s in data["students"] if s.get("simulated") and s.get("online")]
+        self.media_uids = {s["accid"]: FIRST_STUDENT_UID + i for i, s in enumerate(data["students"])}
         # Called with (student, frame) for each frame a student gets, e.g. by the lesson channels.
         self.followers = []
         # The file a URL names, or None: the IM file store sets it.
         self.fetch = lambda url: None
+
+    def media_uid(self, account):
+        """The uid a student's client has in media rooms and signalling; 0 for anyone else."""
+        return self.media_uids.get(account, 0) if account in self.students else 0
 
     def start(self):
         for accid in self.initially_online:

@@ -169,6 +169,12 @@ class Lessons:
         self.pages[im_id] = start + count - 1
         return 0, "", {"start": start}
 
+    def next_phone_page(self, im_id):
+        """The page a picture from the lesson's phone takes: after every page counted so far."""
+        start = max(self.pages.get(im_id, 0), self.local_pages.get(im_id, 0)) + 1
+        self.pages[im_id] = start
+        return start
+
     def state(self):
         return {
             "courses": [self.courses[k] for k in sorted(self.courses)],

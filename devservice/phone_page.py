@@ -1,5 +1,7 @@
 """The phone's picture page of a lesson: POST /weixin/phone/{imId} with a picture's bytes (PNG or
-JPEG, up to 8 MiB). The picture goes to the IM file store, and its address reaches the teacher as
+JPEG, up to 8 MiB). The picture takes the lesson's next page, whose number its name carries as the
+client names picture pages ("_page<n>_leaf<n>"); it goes to the IM file store, and its address
+reaches the teacher as
 the service administrator's IM message with the attachment
 {"type": "1", "imId": "<imId>", "urlList": [address]}, as the service tells the teacher's client
 what her phone took during a lesson. The answer is {"code": the message's relay code, "url"}."""
@@ -41,8 +43,20 @@ async def read_at_most(request, limit):
     return bytes(data)
 
 
-def add_routes(app, hub, admin, teacher, store):
+def counted_pages():
+    """Page numbers per IM id where no lesson services count them."""
+    pages = {}
+
+    def next_page(im_id):
+        pages[im_id] = pages.get(im_id, 0) + 1
+        return pages[im_id]
+
+    return next_page
+
+
+def add_routes(app, hub, admin, teacher, store, next_page=None):
     sender = ServiceSender(admin)
+    next_page = next_page or counted_pages()
 
     async def upload(request):
         data = await read_at_most(request, MAX_PICTURE_BYTES + 1)
@@ -50,7 +64,9 @@ def add_routes(app, hub, admin, teacher, store):
         if kind is None or len(data) > MAX_PICTURE_BYTES:
             raise web.HTTPBadRequest(text="a PNG or JPEG picture of up to 8 MiB")
         im_id = request.match_info["im_id"]
-        url = store.put("https://" + request.host, "phone_%s.%s" % (secrets.token_hex(4), kind), data)
+        page = next_page(int(im_id))
+        name = "phone_pic_page%d_leaf%d_%s.%s" % (page, page, secrets.token_hex(4), kind)
+        url = store.put("https://" + request.host, name, data)
         msg = {"to_accid": teacher, "to_type": P2P, "from_id": admin, "from_client_type": sender.client_type,
                "from_nick": hub.names[admin], "client_msg_id": "phone-" + secrets.token_hex(8),
                "msg_type": CUSTOM_MSG, "msg_body": "", "msg_attach": phone_attachment(im_id, [url]),

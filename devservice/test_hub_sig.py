@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import hub_room  # noqa: E402
 import hub_sig  # noqa: E402
-from hub_students import Students  # noqa: E402
+from hub_students import FIRST_STUDENT_UID, Students  # noqa: E402
 from test_hub import HE, HubTestCase, LIN, TEACHER, WU, CHEN  # noqa: E402
 from test_hub_fuzz import Recorder, demo_hub, mutated_frames  # noqa: E402
 
@@ -267,6 +267,20 @@ class RoomTest(SigTestCase):
         await wu.ws.close()
         dropped = await teacher.wait("room_user_offline", uid=2)
         self.assertEqual(dropped["reason"], 1)
+
+
+    async def test_a_students_connected_call_brings_it_into_the_calls_media_room_with_its_uid(self):
+        teacher, media = await self.sig(TEACHER), await self.join(TEACHER, "room")
+        await self.control("students/%s/sig_invite" % LIN, {"to": TEACHER, "channel": "call-media", "extra": "c"})
+        invited = await teacher.wait("sig_invite_received")
+        self.assertEqual(invited["uid"], FIRST_STUDENT_UID)
+        await teacher.request("sig_invite_accept", "sig_invite_answer_result", channel="call-media", to=LIN)
+        await media.request("room_join", "room_join_result", channel="call-media", uid=9)
+        joined = await media.wait("room_user_joined")
+        self.assertEqual((joined["uid"], joined["account"]), (FIRST_STUDENT_UID, LIN))
+        # The student leaves with the last client.
+        await media.request("room_leave", "room_leave_result", channel="call-media")
+        self.assertNotIn("call-media", (await self.control("room/state"))["rooms"])
 
 
 if __name__ == "__main__":

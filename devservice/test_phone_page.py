@@ -28,6 +28,12 @@ class PhonePageTest(HubTestCase):
         self.assertEqual(json.loads(msg["msg_attach"]), {"type": "1", "imId": "7001", "urlList": [reply["url"]]})
         self.assertTrue(reply["url"].startswith(self.origin + "/nos/files/"))
 
+    async def test_each_picture_takes_the_lessons_next_page_in_its_name(self):
+        names = [(await self.post("/weixin/phone/%d" % im_id, PNG))[1]["url"].rsplit("/", 1)[1]
+                 for im_id in (7001, 7001, 7002)]
+        self.assertEqual([n.split("_")[2:4] for n in names],
+                         [["page1", "leaf1"], ["page2", "leaf2"], ["page1", "leaf1"]])
+
     async def test_anything_but_a_picture_or_an_id_is_refused(self):
         for path, data, status in (("/weixin/phone/7001", b"text", 400), ("/weixin/phone/70a", PNG, 404),
                                    ("/weixin/phone/7001", PNG + b"x" * (8 * 1024 * 1024), 400)):

@@ -1,6 +1,7 @@
 #include "foundation/app_config.h"
 
 #include <map>
+#include <utility>
 
 #include "foundation/critical_section_holder.h"
 #include "foundation/critical_section_lock.h"
@@ -70,4 +71,15 @@ std::list<std::string> AppConfig::GetHostNames() {
     names.push_back(entry.first);
   }
   return names;
+}
+
+std::string AppConfig::ToSocketAddress(const std::string& address) {
+  for (const auto& scheme :
+       {std::make_pair("https://", "wss://"), std::make_pair("http://", "ws://")}) {
+    const std::string from = scheme.first;
+    if (address.compare(0, from.size(), from) == 0) {
+      return scheme.second + address.substr(from.size());
+    }
+  }
+  return address;
 }

@@ -19,4 +19,8 @@ public:
 
   // Every host name, in ascending byte order.
   static std::list<std::string> GetHostNames();
+
+  // The WebSocket form of a service address: a secure host stays secure
+  // (https becomes wss, http ws); other addresses are returned unchanged.
+  static std::string ToSocketAddress(const std::string& address);
 };

@@ -4,7 +4,6 @@
 
 #include "foundation/app_config.h"
 #include "foundation/log_line.h"
-#include "foundation/string_util.h"
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
 #include "service/api_result.h"
@@ -117,10 +116,7 @@ void ApiDetectionManager::RunDetection() {
 
 void ApiDetectionManager::ApplyHost(const std::string& baseUrl, const Json::Value& report) {
   if (baseUrl != AppConfig::GetApiHost()) {
-    // A secure endpoint keeps its socket secure.
-    std::string socketUrl = baseUrl;
-    ReplaceAll("https://", "wss://", socketUrl);
-    ReplaceAll("http://", "ws://", socketUrl);
+    const std::string socketUrl = AppConfig::ToSocketAddress(baseUrl);
     AppConfig::SetApiHost(baseUrl);
     LOG_LINE(LV_DBG, u"**********************************************");
     for (const auto& name : AppConfig::GetHostNames()) {

@@ -144,7 +144,9 @@ void CallWindow::EnableButtons(bool enabled) {
 
 void CallWindow::SetHead(int state) { head_->SetState(state, info_.trialMinutes); }
 
-void CallWindow::Ring(int type, bool loop) { controller_->Hooks().playRing(type, loop); }
+void CallWindow::Ring(int type, bool loop) {
+  RunCallHook(controller_->Hooks().playRing, "playRing", type, loop);
+}
 
 void CallWindow::Report(const char* event) const {
   ClientLogEvent log_event;
@@ -156,7 +158,7 @@ void CallWindow::Report(const char* event) const {
 }
 
 void CallWindow::ActionIm(bool flag, const char* action) const {
-  controller_->Hooks().actionIm(call_id_, flag, action);
+  RunCallHook(controller_->Hooks().actionIm, "actionIm", call_id_, flag, action);
 }
 
 void CallWindow::SlotCall(std::string channel, int code) {
@@ -179,7 +181,7 @@ void CallWindow::EnterLesson(const std::string& peer, const char* event,
   }
   controller_->EnterOnlineClass(peer);
   Report(event);
-  controller_->Hooks().stopRing();
+  RunCallHook(controller_->Hooks().stopRing, "stopRing");
   ShowButtons(ButtonSet::kEnded);
   SetHead(CallGifHeadFormEx::kConnecting);
   accepted_ = true;
@@ -253,8 +255,9 @@ void CallWindow::SlotInviteTimeOut() {
     ShowButtons(ButtonSet::kEnded);
     SetHead(CallGifHeadFormEx::kTimedOut);
     controller_->HangUpInvite();
-    controller_->Hooks().showTimedBox(QObject::tr("CALL_WINDOW_UI_TIP_YOUR_STU").toStdU16String(),
-                                      QObject::tr("COMMON_HINT").toStdU16String(), 3);
+    RunCallHook(controller_->Hooks().showTimedBox, "showTimedBox",
+                QObject::tr("CALL_WINDOW_UI_TIP_YOUR_STU").toStdU16String(),
+                QObject::tr("COMMON_HINT").toStdU16String(), 3);
   } else {
     Ring(kRingNewMessage);
     controller_->EndInvite();
@@ -284,7 +287,7 @@ void CallWindow::SlotOnAccept() {
   // Joining may never end: the teacher can hang up, and a join that outlasts
   // a fresh time-out ends the call.
   StartTimeOut();
-  controller_->Hooks().stopRing();
+  RunCallHook(controller_->Hooks().stopRing, "stopRing");
   SetHead(CallGifHeadFormEx::kConnecting);
   ShowButtons(ButtonSet::kConnecting);
   EnableButtons(true);
@@ -379,7 +382,7 @@ void CallWindow::EndAcceptedCall() {
   timeout_guard_.Cancel();
   controller_->DestroyChannels();
   controller_->HangUpInvite();
-  controller_->Hooks().uploadCallLog();
+  RunCallHook(controller_->Hooks().uploadCallLog, "uploadCallLog");
   Ring(kRingNewMessage);
   ShowButtons(ButtonSet::kEnded);
   SetHead(CallGifHeadFormEx::kHungUp);
@@ -392,7 +395,7 @@ void CallWindow::FinishCall() {
   }
   finished_ = true;
   if (!accepted_) {
-    controller_->Hooks().uploadCallLog();
+    RunCallHook(controller_->Hooks().uploadCallLog, "uploadCallLog");
     if (!info_.outgoing) {
       Report("TeaImMiss");
       controller_->RecordMissedCall();
@@ -418,7 +421,7 @@ void CallWindow::closeEvent(QCloseEvent* event) {
   EndCall();
   head_->StopDots();
   timeout_guard_.Cancel();
-  controller_->Hooks().stopRing();
+  RunCallHook(controller_->Hooks().stopRing, "stopRing");
   BaseWindow::closeEvent(event);
 }
 

@@ -16,6 +16,7 @@ void AgoraRtcTestDriver::Reset() {
   FlushEvents();
   RtcCallLog::Reset();
   RtcDeviceSource::Reset();
+  agora::rtc::RtcVideoPump::ClearPresent();
 }
 
 std::vector<std::string> AgoraRtcTestDriver::TakeCalls() { return RtcCallLog::Take(); }
@@ -52,3 +53,7 @@ int AgoraRtcTestDriver::Volume(agora::rtc::DeviceKind kind) {
 }
 
 int AgoraRtcTestDriver::BoundCanvases() { return agora::rtc::RtcVideoPump::BoundCount(); }
+
+void AgoraRtcTestDriver::SetRemotePresent(uint32_t uid, bool present) {
+  agora::rtc::RtcVideoPump::SetPresent(uid, present);
+}

@@ -29,8 +29,10 @@ public:
   // True once the events emitted so far have run.
   static bool FlushEvents();
 
-  // Canvases that get the test pattern now.
+  // Canvases bound to a view now.
   static int BoundCanvases();
+  // A remote party enters or leaves the room, as the hub reports it.
+  static void SetRemotePresent(uint32_t uid, bool present);
 
   static void SetDevices(agora::rtc::DeviceKind kind, std::vector<agora::rtc::DeviceInfo> devices);
   static void Unplug(agora::rtc::DeviceKind kind, const std::string& id);

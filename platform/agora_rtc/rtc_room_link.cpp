@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/agora_rtc/rtc_event_thread.h"
+#include "platform/agora_rtc/rtc_video_pump.h"
 #include "platform/hub_link/hub_link.h"
 
 namespace agora {
@@ -92,10 +93,12 @@ struct RtcRoomLink::State {
       OnJoined(frame);
     } else if (type == "room_user_joined" && IsUid(frame.value("uid"))) {
       const uid_t peer = static_cast<uid_t>(frame.value("uid").toDouble());
+      RtcVideoPump::SetPresent(peer, true);
       RtcEventThread::Post([peer](IRtcEngineEventHandler& h) { h.onUserJoined(peer, 0); });
     } else if (type == "room_user_offline" && IsUid(frame.value("uid"))) {
       const uid_t peer = static_cast<uid_t>(frame.value("uid").toDouble());
       const int reason = frame.value("reason").toInt(USER_OFFLINE_DROPPED);
+      RtcVideoPump::SetPresent(peer, false);
       RtcEventThread::Post(
           [peer, reason](IRtcEngineEventHandler& h) { h.onUserOffline(peer, reason); });
     } else if (type == "room_volume") {
@@ -170,6 +173,7 @@ RtcRoomLink::RtcRoomLink(const RtcHubSettings& settings, const std::string& chan
 }
 
 RtcRoomLink::~RtcRoomLink() {
+  RtcVideoPump::ClearPresent();
   state_->leaving = true;
   link_->Close();
 }
@@ -182,6 +186,7 @@ void RtcRoomLink::SendVolume(int volume) {
 }
 
 void RtcRoomLink::Leave() {
+  RtcVideoPump::ClearPresent();
   state_->leaving = true;
   link_->Send(Frame("room_leave", {{"channel", QString::fromStdString(state_->channel)}}));
   link_->Send(Frame("logout", {}));

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/agora_rtc/rtc_test_pattern.h"
 #include "platform/agora_rtc/rtc_video_frame_event.h"
@@ -29,6 +30,7 @@ struct PumpState {
   std::mutex mutex;
   // Keyed by uid for remote parties; the local canvas is kept apart.
   std::map<uid_t, Canvas> remote;
+  std::set<uid_t> present;
   Canvas local;
   bool has_local = false;
   bool started = false;
@@ -47,7 +49,11 @@ void SendFrames() {
   int frame;
   {
     std::lock_guard<std::mutex> lock(State().mutex);
-    remote = State().remote;
+    for (const auto& entry : State().remote) {
+      if (State().present.count(entry.first) != 0) {
+        remote.insert(entry);
+      }
+    }
     local = State().local;
     has_local = State().has_local;
     frame = ++State().frame;
@@ -111,6 +117,20 @@ void RtcVideoPump::UnbindAll() {
   std::lock_guard<std::mutex> lock(State().mutex);
   State().remote.clear();
   State().has_local = false;
+}
+
+void RtcVideoPump::SetPresent(uid_t uid, bool present) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (present) {
+    State().present.insert(uid);
+  } else {
+    State().present.erase(uid);
+  }
+}
+
+void RtcVideoPump::ClearPresent() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().present.clear();
 }
 
 int RtcVideoPump::BoundCount() {

@@ -392,4 +392,29 @@ TEST_F(CallControllerTest, CallRecordCarriesTheStartTimeInSeconds) {
   EXPECT_EQ(world_.records[0].rfind("s_lin ", 0), 0u);
 }
 
+// Hooks nobody filled (a program without the windows or the lesson) are
+// skipped: the invitation still rings, and nothing throws.
+TEST(CallControllerEmptyHooksTest, AnInvitationWithNoHooksFilledRingsAndThrowsNothing) {
+  FakeCallServices services;
+  const CallHooks none;
+  VexaInviteManager manager(&services, &none);
+  manager.OnSignallingReceived("chan-in", "s_lin", 5, R"({"sNimId":"s_lin","servImId":"6"})");
+  FakeCallServices::Flush();
+  EXPECT_TRUE(manager.HasInvite());
+  EXPECT_EQ(manager.GetCallInfo().channelName, "chan-in");
+
+  // No window hook tells of the open call: the next caller rings in its place.
+  manager.OnNimReceived("rts-1", "s_zhao", R"({"sNimId":"s_zhao"})", "rts-channel");
+  FakeCallServices::Flush();
+  services.Advance(VexaInviteManager::kBusyMissDelayMs);
+  EXPECT_TRUE(manager.HasInvite());
+
+  EXPECT_TRUE(manager.AcceptCall());
+  manager.EnterOnlineClass(BuildExchangeVersionJson(15));
+  manager.SendCallRecordMessage(1);
+  manager.HangUpInvite();
+  manager.StartCalling(One2OneCallInfo());
+  FakeCallServices::Flush();
+}
+
 }  // namespace

@@ -55,3 +55,17 @@ TEST(AppConfigTest, ReadersNeverSeeAHalfReplacedValue) {
 }
 
 }  // namespace
+
+TEST(AppConfigTest, SocketAddressesKeepTheHostsSecurity) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"https://api.example:8443", "wss://api.example:8443"},
+      {"http://127.0.0.1:80", "ws://127.0.0.1:80"},
+      {"wss://api.example", "wss://api.example"},
+      {"ws://api.example", "ws://api.example"},
+      {"https://a.example/http://b", "wss://a.example/http://b"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AppConfig::ToSocketAddress(c.first), c.second) << c.first;
+  }
+}

@@ -311,6 +311,7 @@ TEST(RightBarVideoTest, AnAgoraChannelPaintsBothCamerasThroughTheirIds) {
     ClassOnlineRightBarFormEx bar("", u"林小雨");
     bar.show();
     AgoraChatChannel channel(false);
+    AgoraRtcTestDriver::SetRemotePresent(5, true);
     channel.ShowRemoteVideo(bar.GetRemoteVideoWinId(), 5);
     channel.StartDefaultCamera(bar.GetLocalVideoWinId());
     EXPECT_TRUE(WaitUntil([&bar] {

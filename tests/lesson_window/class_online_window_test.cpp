@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "class_online_window_fixture.h"
+#include "foundation/app_config.h"
 #include "foundation/global_setting.h"
 #include "foundation/records/cpu_result.h"
 #include "lesson/core/class_manager.h"
@@ -41,6 +42,23 @@ TEST_F(ClassOnlineWindowFixture, OpeningStartsDevicesAtFullVolumeAndJoinsTheTabl
                                  "socket join room-7 /tablet/socket/channel/"}));
   // The balance is asked once before the start, the server time at construction.
   EXPECT_EQ(Requests("/account/student-balance/").size(), 1u);
+}
+
+TEST_F(ClassOnlineWindowFixture, TheTabletChannelJoinsTheSocketFormOfTheConfiguredHost) {
+  const std::string saved = AppConfig::GetHost("API_WEB_SOCKET");
+  for (const auto& c : std::vector<std::pair<std::string, std::string>>{
+           {"https://tablet.test:8443", "wss://tablet.test:8443"},
+           {"http://tablet.test", "ws://tablet.test"},
+           {"wss://tablet.test", "wss://tablet.test"}}) {
+    SCOPED_TRACE(c.first);
+    AppConfig::SetHost("API_WEB_SOCKET", c.first);
+    log_.calls.clear();
+    Open(Call());
+    EXPECT_TRUE(log_.Has("socket join room-7 " + c.second + "/tablet/socket/channel/"));
+    window_->CloseForAppExit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  AppConfig::SetHost("API_WEB_SOCKET", saved);
 }
 
 TEST_F(ClassOnlineWindowFixture, AClosedLessonLeavesNoSynchronisationRunning) {

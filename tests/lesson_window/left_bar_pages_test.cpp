@@ -9,6 +9,7 @@
 #include "foundation/literal_text.h"
 #include "lesson/board/ui/class_courseware_item_form_ex.h"
 #include "lesson/board/ui/courseware_boards.h"
+#include "lesson/window/ui/online_unstart_shadow_form.h"
 #include "lesson/board/ui/in_class_courseware_form.h"
 #include "left_bar_fixture.h"
 #include "tests/support/scratch_folder.h"
@@ -43,6 +44,18 @@ TEST_F(LeftBarTest, ANewLessonShowsTheDefaultPagesOnTheWhiteBoardTab) {
   EXPECT_EQ(bar->CoursewareLoadCount(), 1);
   EXPECT_FALSE(bar->RedDot()->isVisible());
   EXPECT_FALSE(ClassOnlineLeftBarFormEx::IsMinimisedForCapture());
+}
+
+// The window sizes the bar before it shows it: the not-started cover lies
+// over the whole board area from the first showing.
+TEST_F(LeftBarTest, TheNotStartedCoverLiesOverTheBoardAreaFromTheFirstShowing) {
+  bar->show();
+  QCoreApplication::processEvents();
+  QWidget* cover = bar->UnstartShadow();
+  ASSERT_TRUE(cover->isVisible());
+  EXPECT_EQ(cover->pos(), bar->BoardArea()->pos());
+  EXPECT_EQ(cover->size(), bar->BoardArea()->size());
+  EXPECT_GT(cover->width(), 400);
 }
 
 TEST_F(LeftBarTest, ASecondWhiteBoardWaitsForTheStart) {

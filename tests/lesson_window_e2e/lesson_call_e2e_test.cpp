@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <cstdlib>
+
 #include "call/ui/call_window.h"
 #include "call/call_start_up.h"
 #include "call/vexa_invite_manager.h"
@@ -22,6 +24,7 @@
 #include "lesson/window/ui/bill_form_ex.h"
 #include "login/login_account_info.h"
 #include "platform/agora_rtc/i_rtc_engine.h"
+#include "platform/agora_rtc/rtc_test_pattern.h"
 #include "platform/agora_signal/i_agora_api.h"
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/agora/ag_vchat_manager.h"
@@ -40,8 +43,27 @@ constexpr char kStudent[] = "s_lin_xiaoyu";
 
 std::string HubUrl() { return "wss://localhost:" + std::to_string(Service().port()) + "/hub"; }
 
+// The first student of the demo data: its media uid is its user id.
+constexpr uint32_t kStudentUid = 2001;
+
 bool Painted(const ClassOnlineVedioFormEx* form) {
   return !form->VideoLabel()->pixmap(Qt::ReturnByValue).isNull();
+}
+
+// The share of the view painted in the first colour bar of a uid's test pattern.
+double ShareOfPatternBar(const ClassOnlineVedioFormEx* form, uint32_t uid) {
+  const QImage shown = form->VideoLabel()->pixmap(Qt::ReturnByValue).toImage();
+  const QColor bar = agora::rtc::DrawTestPattern(uid, 1, QSize(320, 240)).pixelColor(5, 230);
+  int matching = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor c = shown.pixelColor(x, y);
+      matching += std::abs(c.red() - bar.red()) + std::abs(c.green() - bar.green()) +
+                      std::abs(c.blue() - bar.blue()) <
+                  24;
+    }
+  }
+  return shown.isNull() ? 0 : double(matching) / (shown.width() * shown.height());
 }
 
 // The program's call controller over its vendors opens the real lesson window
@@ -150,9 +172,11 @@ TEST_F(LessonCallE2eTest, AStudentsCallBecomesALessonThatRunsUntilTheStudentEnds
   QPointer<ClassOnlineWindow> window = AcceptStudentsCall();
   ASSERT_TRUE(window);
   ClassOnlineRightBarFormEx* bar = window->GetRightBar();
-  // The student's test pattern; the teacher's own picture needs a camera, which
-  // the test machine may lack.
+  // The student joined the call's media with its own test pattern; the teacher's
+  // own picture needs a camera, which the test machine may lack.
+  EXPECT_EQ(window->GetCallInfo().peerAgoraUid, kStudentUid);
   EXPECT_TRUE(WaitUntil([bar] { return Painted(bar->RemoteCamera()); }));
+  EXPECT_GT(ShareOfPatternBar(bar->RemoteCamera(), kStudentUid), 0.05);
 
   // Start: the service starts the course and the student confirms it.
   window->OnClickStart();

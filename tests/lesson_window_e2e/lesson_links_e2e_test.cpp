@@ -2,6 +2,7 @@
 #include <json/value.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <atomic>
 #include <memory>
@@ -11,7 +12,10 @@
 
 #include "e2e_environment.h"
 #include "signalling_teacher.h"
+#include "lesson/board/ui/courseware_boards.h"
+#include "lesson/board/ui/paint_widget.h"
 #include "lesson/core/class_manager.h"
+#include "lesson/window/ui/class_online_left_bar_form_ex.h"
 #include "lesson/window/ui/class_online_window.h"
 #include "platform/agora_signal/i_agora_api.h"
 #include "rtc/agora/ag_login_manager.h"
@@ -37,6 +41,39 @@ bool StudentReceived(const std::string& prefix) {
     }
   }
   return false;
+}
+
+// The page on screen, drawn as the teacher sees it.
+QImage ShownPage(ClassOnlineWindow* window) {
+  for (PaintWidget* page : window->GetLeftBar()->Boards()->findChildren<PaintWidget*>()) {
+    if (page->isVisibleTo(window)) {
+      return page->grab().toImage();
+    }
+  }
+  return QImage();
+}
+
+// Pixels of the student's pen colour (green, anti-aliased edges included)
+// inside and outside an area given in page fractions.
+struct Ink {
+  int inside = 0;
+  int outside = 0;
+};
+
+Ink StudentInk(const QImage& page, double left, double top, double right, double bottom) {
+  constexpr int kSlack = 8;
+  const QRect area(QPoint(int(left * page.width()) - kSlack, int(top * page.height()) - kSlack),
+                   QPoint(int(right * page.width()) + kSlack, int(bottom * page.height()) + kSlack));
+  Ink ink;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (c.green() > 150 && c.red() < 100 && c.blue() < 100) {
+        ++(area.contains(x, y) ? ink.inside : ink.outside);
+      }
+    }
+  }
+  return ink;
 }
 
 // The lesson window of an accepted call on the hub: the teacher on the call's
@@ -145,6 +182,20 @@ TEST_F(LessonLinksE2eTest, StrokesComeFromTheStudentAndNotFromAnotherAccount) {
   EXPECT_EQ(versions.Values(), std::vector<int>{6});
   QObject::disconnect(drawn);
   QObject::disconnect(exchanged);
+}
+
+// The student's "draw" is a stroke from (0.2, 0.2) to (0.6, 0.5) of the page.
+TEST_F(LessonLinksE2eTest, TheStudentsStrokeShowsOnTheTeachersPage) {
+  const QImage before = ShownPage(window_);
+  ASSERT_FALSE(before.isNull());
+  EXPECT_EQ(StudentInk(before, 0.2, 0.2, 0.6, 0.5).inside, 0);
+  Act(R"({"action":"draw"})");
+  Ink ink;
+  EXPECT_TRUE(WaitUntil([&] {
+    ink = StudentInk(ShownPage(window_), 0.2, 0.2, 0.6, 0.5);
+    return ink.inside > 50;
+  })) << ink.inside;
+  EXPECT_EQ(ink.outside, 0);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QObject>
@@ -218,6 +219,10 @@ private:
 TEST_F(EngineTest, BoundCanvasesGetATestPatternPerParty) {
   FrameSink five(0x5005);
   FrameSink six(0x6006);
+  AgoraRtcTestDriver::SetRemotePresent(5, true);
+  AgoraRtcTestDriver::SetRemotePresent(6, true);
+  AgoraRtcTestDriver::SetRemotePresent(7, true);
+  AgoraRtcTestDriver::SetRemotePresent(8, true);
   Engine()->SetupRemoteVideo(five.Handle(), 5);
   Engine()->SetupRemoteVideo(six.Handle(), 6);
   EXPECT_EQ(AgoraRtcTestDriver::BoundCanvases(), 2);
@@ -239,6 +244,27 @@ TEST_F(EngineTest, BoundCanvasesGetATestPatternPerParty) {
   ASSERT_TRUE(WaitUntil([&] { return six.uids.size() > seen + 1; }));
   AGRtcEngine::ReleaseInstance();
   EXPECT_EQ(AgoraRtcTestDriver::BoundCanvases(), 0);
+}
+
+// A party's video reaches its canvas only while the party is in the room.
+TEST_F(EngineTest, APartyOutsideTheRoomPaintsNothing) {
+  FrameSink here(0x9009);
+  FrameSink away(0xa00a);
+  AgoraRtcTestDriver::SetRemotePresent(9, true);
+  Engine()->SetupRemoteVideo(here.Handle(), 9);
+  Engine()->SetupRemoteVideo(away.Handle(), 10);
+  ASSERT_TRUE(WaitUntil([&] { return here.uids.size() > 2; }));
+  EXPECT_TRUE(away.uids.empty());
+
+  AgoraRtcTestDriver::SetRemotePresent(10, true);
+  ASSERT_TRUE(WaitUntil([&] { return !away.uids.empty(); }));
+  AgoraRtcTestDriver::SetRemotePresent(10, false);
+  QCoreApplication::sendPostedEvents();
+  const size_t seen = away.uids.size();
+  const size_t here_seen = here.uids.size();
+  ASSERT_TRUE(WaitUntil([&] { return here.uids.size() > here_seen + 2; }));
+  EXPECT_EQ(away.uids.size(), seen);
+  AGRtcEngine::ReleaseInstance();
 }
 
 }  // namespace

@@ -794,7 +794,9 @@ void ClassOnlineLeftBarFormEx::resizeEvent(QResizeEvent* event) {
   }
   const QSize size = FitFourThree();
   boards_->ResizeBoards(size.width(), size.height());
-  if (shadow_->isVisible()) {
+  // Not "visible": the bar is sized before it is first shown, and the cover
+  // must lie over the board area from the first showing.
+  if (!shadow_->isHidden()) {
     shadow_->move(wid_center_->pos());
     shadow_->setFixedSize(wid_center_->size());
     shadow_->raise();

@@ -370,7 +370,8 @@ void ClassOnlineWindow::InitService() {
 void ClassOnlineWindow::OpenSocketChannel() {
   ChannelJoinInfo info;
   info.channel_id = call_info_.channelName;
-  info.websocket.base_url = AppConfig::GetHost("API_WEB_SOCKET") + "/tablet/socket/channel/";
+  info.websocket.base_url =
+      AppConfig::ToSocketAddress(AppConfig::GetHost("API_WEB_SOCKET")) + "/tablet/socket/channel/";
   info.websocket.uid_text = std::to_string(GetLoginAccountInfo().GetAgoraUid());
   info.websocket.user_id = CurrentUserInfo::GetInstance().GetUserId();
   const std::shared_ptr<BaseDataChannel> socket =
