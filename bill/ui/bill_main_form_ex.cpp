@@ -351,9 +351,11 @@ void BillMainFormEx::SlotShowTeaDetailBalance(int code, std::u16string msg,
     return;
   }
   busy_ = false;
+  // A first page starts at the top; later pages keep the lines in view where they are.
+  const bool first_page = list_->EntryCount() == 2;
   if (code != 0) {
     ShowTimedMsgBox(msg, u"提示", 3);
-  } else if (bills.empty() && list_->EntryCount() == 2) {
+  } else if (bills.empty() && first_page) {
     SetBottomText(QString());
     ShowBlankPage(true);
   } else {
@@ -369,7 +371,7 @@ void BillMainFormEx::SlotShowTeaDetailBalance(int code, std::u16string msg,
       SetHistoryIncome(total, monthly);
     }
   }
-  list_->LayOut();
+  list_->LayOut(!first_page);
   ShowLoading(false);
 }
 
