@@ -101,7 +101,8 @@ QWidget* BillMainFormEx::BuildHeader() {
 
   auto* bills = new QHBoxLayout();
   bills->setSpacing(4);
-  bills->setContentsMargins(10, 14, 16, 0);
+  // Room above the panels for the banner that floats over the page's top.
+  bills->setContentsMargins(10, 14 + BillBanner::kHeight, 16, 0);
   basic_bill_info_ = new BasicBillInfoFormEx(header);
   exclusive_bill_ = new ExclusiveBillWidget(header);
   bills->addWidget(basic_bill_info_);

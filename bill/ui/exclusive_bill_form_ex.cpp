@@ -30,7 +30,7 @@ ExclusiveBillFormEx::ExclusiveBillFormEx(QWidget* parent)
 
   TitleBar bar = MakeTitleBar(frame, QSize(0, 40), QMargins(15, 0, 15, 0), 0);
   bar.row->addWidget(
-      MakeLabel("lb_text_28", bar.bar, QSize(), QObject::tr("EXCLUSIVE_BILL_LB_TITLE")), 1);
+      MakeLabel("lb_text_6", bar.bar, QSize(), QObject::tr("EXCLUSIVE_BILL_LB_TITLE")), 1);
   QPushButton* close = MakeButton("btn_close_1", bar.bar, QSize(15, 15));
   bar.row->addWidget(close);
 
@@ -46,6 +46,7 @@ ExclusiveBillFormEx::ExclusiveBillFormEx(QWidget* parent)
                     column.second);
   }
   list_->setFrameShape(QFrame::NoFrame);
+  list_->setFocusPolicy(Qt::NoFocus);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setSelectionMode(QAbstractItemView::NoSelection);

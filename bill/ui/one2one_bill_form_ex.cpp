@@ -38,6 +38,7 @@ QLabel* One2OneBillFormEx::TitleLabel() const { return frame_->title; }
 void One2OneBillFormEx::InitWindow() {
   setObjectName("wid_1");
   setWindowTitle(QObject::tr("ONE_2_ONE_BILL_WINDOW_TITLE"));
+  setFixedWidth(412);
   frame_->Finish(this, false);
   connect(&BillManager::GetInstance(), &BillManager::SignalGetOne2OneBillEnd, this,
           &One2OneBillFormEx::SlotShowDetailBillInfo);
