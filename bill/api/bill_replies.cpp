@@ -16,21 +16,34 @@ std::u16string BillWideOf(const Json::Value& object, const char* name) {
   return UTF8ToUTF16(TextOf(object, name));
 }
 
-std::vector<Json::Value> BillRowsOf(const Json::Value& array) {
-  std::vector<Json::Value> rows;
+const Json::Value& BillNull() {
+  static const Json::Value null;
+  return null;
+}
+
+// The rows of an array that are objects, read in place: a page of thousands of
+// bills is not copied.
+std::vector<const Json::Value*> BillRowsOf(const Json::Value& array) {
+  std::vector<const Json::Value*> rows;
   if (!array.isArray()) {
     return rows;
   }
+  rows.reserve(array.size());
   for (const Json::Value& row : array) {
     if (row.isObject()) {
-      rows.push_back(row);
+      rows.push_back(&row);
     }
   }
   return rows;
 }
 
-Json::Value BillMemberOf(const Json::Value& object, const char* name) {
-  return object.isObject() ? object[name] : Json::Value();
+const Json::Value& BillMemberOf(const Json::Value& object, const char* name) {
+  return object.isObject() ? object[name] : BillNull();
+}
+
+// The data object of a successful reply, or null, without a copy.
+const Json::Value& BillDataOf(const ApiResult& result) {
+  return result.IsSuccess() && result.data.isObject() ? result.data : BillNull();
 }
 
 BillDetailInfo ReadBillRow(const Json::Value& row) {
@@ -52,7 +65,7 @@ double FenToYuan(double fen) { return fen / 100.0; }
 
 BillBasicInfo ReadTeaBalance(const ApiResult& result) {
   BillBasicInfo info;
-  const Json::Value data = SuccessData(result);
+  const Json::Value& data = BillDataOf(result);
   info.balance = DoubleOf(data, "balance");
   info.totalRelBalance = DoubleOf(data, "totalRelBalance");
   info.balanceTips = BillWideOf(data, "balanceTips");
@@ -62,12 +75,14 @@ BillBasicInfo ReadTeaBalance(const ApiResult& result) {
 
 BillPage ReadBillPage(const ApiResult& result) {
   BillPage page;
-  const Json::Value data = SuccessData(result);
+  const Json::Value& data = BillDataOf(result);
   page.totalIncome = FenToYuan(DoubleOf(data, "courseTotalIncome"));
-  for (const Json::Value& row : BillRowsOf(BillMemberOf(data, "record"))) {
+  for (const Json::Value* row_at : BillRowsOf(BillMemberOf(data, "record"))) {
+    const Json::Value& row = *row_at;
     page.bills.push_back(ReadBillRow(row));
   }
-  for (const Json::Value& month : BillRowsOf(BillMemberOf(data, "statistic"))) {
+  for (const Json::Value* month_at : BillRowsOf(BillMemberOf(data, "statistic"))) {
+    const Json::Value& month = *month_at;
     const int64_t key = MakeMonthKeyOf(Int32Of(month, "year"), Int32Of(month, "month"));
     // A month the calendar cannot hold matches no bar.
     if (key != 0) {
@@ -79,7 +94,8 @@ BillPage ReadBillPage(const ApiResult& result) {
 
 ExclusiveBillInfoVec ReadExclusiveBalances(const ApiResult& result) {
   ExclusiveBillInfoVec accounts;
-  for (const Json::Value& row : BillRowsOf(BillMemberOf(SuccessData(result), "relAccounts"))) {
+  for (const Json::Value* row_at : BillRowsOf(BillMemberOf(BillDataOf(result), "relAccounts"))) {
+    const Json::Value& row = *row_at;
     ExclusiveBillInfo account;
     account.accountId = static_cast<uint64_t>(Int64Of(row, "accountId"));
     account.withdrawing = BoolOf(row, "withdrawing");
@@ -95,8 +111,9 @@ ExclusiveBillInfoVec ReadExclusiveBalances(const ApiResult& result) {
 BillClassCourse ReadClassCourseBill(const ApiResult& result, int64_t trade_no) {
   BillClassCourse bill;
   bill.tradeNo = trade_no;
-  const Json::Value data = SuccessData(result);
-  for (const Json::Value& row : BillRowsOf(BillMemberOf(data, "listenRecords"))) {
+  const Json::Value& data = BillDataOf(result);
+  for (const Json::Value* row_at : BillRowsOf(BillMemberOf(data, "listenRecords"))) {
+    const Json::Value& row = *row_at;
     BillClassCourseStudent student;
     student.studentName = BillWideOf(row, "studentName");
     student.totalTime = Int64Of(row, "totalTime");
@@ -116,7 +133,7 @@ BillClassCourse ReadClassCourseBill(const ApiResult& result, int64_t trade_no) {
 BillOne2One ReadOne2OneBill(const ApiResult& result, int64_t trade_no, bool* failed) {
   BillOne2One bill;
   bill.tradeNo = trade_no;
-  const Json::Value data = SuccessData(result);
+  const Json::Value& data = BillDataOf(result);
   *failed = result.code != 0 || data.empty();
   if (*failed) {
     return bill;
@@ -134,8 +151,9 @@ BillOne2One ReadOne2OneBill(const ApiResult& result, int64_t trade_no, bool* fai
 std::vector<BillBannerInfo> ReadBanners(const ApiResult& result) {
   std::vector<BillBannerInfo> banners;
   // The announcements are the data array itself.
-  const Json::Value data = result.IsSuccess() ? result.GetData() : Json::Value();
-  for (const Json::Value& row : BillRowsOf(data)) {
+  const Json::Value& data = result.IsSuccess() ? result.data : BillNull();
+  for (const Json::Value* row_at : BillRowsOf(data)) {
+    const Json::Value& row = *row_at;
     BillBannerInfo banner;
     banner.content = BillWideOf(row, "content");
     banner.showType = row.isMember("showType") ? Int32Of(row, "showType") : 1;
