@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QScrollBar>
 
 #include "bill/bill_manager.h"
+#include "bill/bill_start_up.h"
+#include "bill/ui/bill_banner.h"
+#include "bill/ui/bill_entrance.h"
 #include "bill/ui/bill_item_form_ex.h"
 #include "bill/ui/bill_list_entry.h"
 #include "bill/ui/bill_main_form_ex.h"
@@ -228,6 +232,27 @@ TEST_F(BillPage, ThousandsOfBillsMakeRowsOnlyNearTheView) {
   page.List()->LayOut();
   EXPECT_EQ(page.Offset(), 3000);
   EXPECT_LT(page.List()->LiveEntries().size(), 100u);
+}
+
+TEST(BillPageSlot, ActivationReloadsAndLeavingStopsTheBanner) {
+  RegisterMetaTypes();
+  RequestRecorder recorder;
+  StartBill();
+  const MainWindowPage& slot = GetMainWindowPages()[kPageBill];
+  ASSERT_TRUE(slot.create && slot.activate && slot.leave);
+  std::unique_ptr<QWidget> page(slot.create(nullptr));
+  slot.activate(page.get(), 0, nullptr);
+  EXPECT_EQ(recorder.Count(), 3u);
+  BillMainFormEx* form = static_cast<BillEntrance*>(page.get())->MainForm();
+  Json::Value notes(Json::arrayValue);
+  Json::Value note(Json::objectValue);
+  note["content"] = std::string(300, 'x');
+  notes.append(note);
+  recorder.Answer(2, RequestRecorder::Success(notes));
+  ASSERT_EQ(form->Banner()->FirstOutAnimation()->state(), QAbstractAnimation::Running);
+  slot.leave(page.get());
+  EXPECT_EQ(form->Banner()->FirstOutAnimation()->state(), QAbstractAnimation::Stopped);
+  GetMainWindowPages()[kPageBill] = MainWindowPage();
 }
 
 }  // namespace
