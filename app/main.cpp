@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "bill/bill_start_up.h"
 #include "call/call_start_up.h"
 #include "courseware/courseware_start_up.h"
 #include "diagnostics/ui/diagnostics_ui_start_up.h"
@@ -69,6 +70,7 @@ int main(int argc, char* argv[]) {
   StartLessonBoards();
   StartLessonWindows();
   StartCourseware(plan);
+  StartBill();
   // Neither side may use the other: the lesson's deck conversion is wired here.
   GetLessonWindowPorts().convert_local_deck = &ConvertLocalDeck;
 

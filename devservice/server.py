@@ -30,6 +30,7 @@ from aiohttp import web
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import bill_routes  # noqa: E402
 import call_routes  # noqa: E402
 import captcha  # noqa: E402
 import certs  # noqa: E402
@@ -281,6 +282,7 @@ async def control_reset(request):
     main_window_routes.reset(request.app)
     lesson_services.reset(request.app)
     courseware_routes.reset(request.app)
+    bill_routes.reset(request.app)
     request.app[call_routes.CALLS].reset()
     return web.json_response({"ok": True})
 
@@ -323,6 +325,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     file_upload_token.add_routes(app, settings, checked)
     lesson_services.add_routes(app, settings, checked)
     courseware_routes.add_routes(app, settings, checked)
+    bill_routes.add_routes(app, settings, checked, lambda: time.time() + time_offset)
     updates.add_routes(app, settings)
     hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),
                           student_reply_ms / 1000.0, settings.get("zego_app"), data_dir)
