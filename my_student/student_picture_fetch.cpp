@@ -3,6 +3,8 @@
 #include <cctype>
 #include <mutex>
 
+#include "foundation/file_util.h"
+#include "foundation/string_util.h"
 #include "service/api_caller.h"
 #include "service/transfer/file_fetch.h"
 
@@ -53,6 +55,11 @@ void FetchStudentPicture(const std::string& url, const std::string& folder,
   if (fetcher) {
     fetcher(url, folder, name, std::move(done));
     return;
+  }
+  // A fresh profile has no files folder yet; the download needs one.
+  const std::u16string folder_path = UTF8ToUTF16(folder);
+  if (!FilePathExists(folder_path, true)) {
+    CreateDirectoryRecursive(folder_path);
   }
   // Only web addresses: an empty one fails the fetch.
   const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
