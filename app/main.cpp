@@ -17,6 +17,7 @@
 #include "lesson/window/lesson_window_ports.h"
 #include "lesson/window/lesson_window_start_up.h"
 #include "login/ui/login_ui_start_up.h"
+#include "my_student/my_student_start_up.h"
 #include "platform/cef/cef_manager.h"
 #include "rtc/rtc_start_up.h"
 #include "shell/startup/shell_start_up.h"
@@ -71,6 +72,7 @@ int main(int argc, char* argv[]) {
   StartLessonWindows();
   StartCourseware(plan);
   StartBill();
+  StartMyStudent();
   // Neither side may use the other: the lesson's deck conversion is wired here.
   GetLessonWindowPorts().convert_local_deck = &ConvertLocalDeck;
 

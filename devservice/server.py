@@ -47,6 +47,7 @@ import main_window_routes  # noqa: E402
 import media_routes  # noqa: E402
 import peer_info  # noqa: E402
 import portraits  # noqa: E402
+import student_routes  # noqa: E402
 import transfers  # noqa: E402
 import updates  # noqa: E402
 import websocket_channel  # noqa: E402
@@ -283,6 +284,7 @@ async def control_reset(request):
     lesson_services.reset(request.app)
     courseware_routes.reset(request.app)
     bill_routes.reset(request.app)
+    student_routes.reset(request.app)
     request.app[call_routes.CALLS].reset()
     return web.json_response({"ok": True})
 
@@ -338,6 +340,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     portraits.add_routes(app)
     call_routes.add_routes(app, settings, checked, load_json("im.json"))
     media_routes.add_routes(app)
+    student_routes.add_routes(app, settings, checked, load_json("im.json"))
     app.router.add_post("/_control/misbehave", control_misbehave)
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)

@@ -83,6 +83,24 @@ std::string JoinPairs(const ApiParams& params, bool encode) {
   return body;
 }
 
+// The one value the service reads back for a key sent once per value.
+std::string JoinedRepeated(const std::string& key, const std::vector<std::string>& values) {
+  std::string joined;
+  for (size_t i = 0; i < values.size(); ++i) {
+    joined += (i == 0 ? "" : "&" + key + "=") + values[i];
+  }
+  return joined;
+}
+
+std::string RepeatedPairs(bool first, const std::string& key,
+                          const std::vector<std::string>& values) {
+  std::string pairs;
+  for (const std::string& value : values) {
+    pairs += (first && pairs.empty() ? "" : "&") + PercentEncode(key) + "=" + PercentEncode(value);
+  }
+  return pairs;
+}
+
 struct CompletionTexts {
   const char16_t* success;
   const char16_t* failure;
@@ -242,17 +260,30 @@ int ApiCaller::AsyncPost(const std::string& path, ApiParams& params,
   return static_cast<int>(id & 0xffffffff);
 }
 
+int ApiCaller::AsyncGetRepeated(const std::string& path, ApiParams& params, const std::string& key,
+                                const std::vector<std::string>& values,
+                                const ApiResultCallback& callback) {
+  ApiParams signed_params = params;
+  signed_params[key] = JoinedRepeated(key, values);
+  apiPath = path;
+  Sign(path, signed_params);
+  ApiParams query = signed_params;
+  query.erase(key);
+  values_encoded_ = false;
+  const std::string url =
+      BaseUrl(path) + "?" + JoinPairs(query, true) + RepeatedPairs(false, key, values);
+  curl_slist* headers = CommonHeaders(signed_params, true, false);
+  CHttpClient::GetInstance().AddGetRequest(url, headers,
+                                           MakeCompletion(Completion::kGet, url, callback));
+  return 0;
+}
+
 int ApiCaller::AsyncPostRepeated(const std::string& path, ApiParams& params, const std::string& key,
                                  const std::vector<std::string>& values,
                                  const ApiResultCallback& callback) {
-  std::string body = JoinPairs(params, true);
-  std::string joined;
-  for (size_t i = 0; i < values.size(); ++i) {
-    body += (body.empty() ? "" : "&") + PercentEncode(key) + "=" + PercentEncode(values[i]);
-    joined += (i == 0 ? "" : "&" + key + "=") + values[i];
-  }
+  std::string body = JoinPairs(params, true) + RepeatedPairs(params.empty(), key, values);
   ApiParams signed_params = params;
-  signed_params[key] = joined;
+  signed_params[key] = JoinedRepeated(key, values);
   std::string url = BuildPostUrl(path, signed_params);
   curl_slist* headers = CommonHeaders(signed_params, true, true);
   int64_t id = CHttpClient::GetInstance().AddPostRequest(

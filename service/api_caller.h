@@ -34,6 +34,9 @@ public:
   // covers the values joined by "&key=", the one value the service reads back.
   int AsyncPostRepeated(const std::string& path, ApiParams& params, const std::string& key,
                         const std::vector<std::string>& values, const ApiResultCallback& callback);
+  // A GET that sends key once per value in the query, signed as AsyncPostRepeated.
+  int AsyncGetRepeated(const std::string& path, ApiParams& params, const std::string& key,
+                       const std::vector<std::string>& values, const ApiResultCallback& callback);
   int AsyncPostSigned(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
                       std::string secretKey);
 

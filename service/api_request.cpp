@@ -19,7 +19,12 @@ void SendThroughService(const ApiRequest& request, const ApiResultCallback& call
   ApiCaller caller;
   switch (request.method) {
     case ApiRequest::Method::kGet:
-      caller.AsyncGet(request.path, params, callback, request.urlEncode);
+      if (request.repeatedKey.empty()) {
+        caller.AsyncGet(request.path, params, callback, request.urlEncode);
+      } else {
+        caller.AsyncGetRepeated(request.path, params, request.repeatedKey,
+                                request.repeatedValues, callback);
+      }
       break;
     case ApiRequest::Method::kPut:
       caller.AsyncPut(request.path, params, callback, request.urlEncode, request.formHeader);

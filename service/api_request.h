@@ -18,7 +18,7 @@ struct ApiRequest {
   bool urlEncode = false;
   // PUT and DELETE: the form content-type header line.
   bool formHeader = false;
-  // POST only: a key sent once per value after the parameters.
+  // POST and GET: a key sent once per value after the parameters.
   std::string repeatedKey;
   std::vector<std::string> repeatedValues;
 };

@@ -1,6 +1,5 @@
 #include "ui_kit/image_view_form.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -14,6 +13,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "ui_kit/picture_save_dialog.h"
 #include "ui_kit/image_fit.h"
 #include "ui_kit/image_view_tool_box.h"
 #include "ui_kit/message_facade.h"
@@ -252,16 +252,10 @@ void ImageViewForm::RotateImage() {
 }
 
 void ImageViewForm::SaveImage() {
-  QFileDialog dialog(nullptr, QString::fromUtf8("保存"), save_folder_);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setViewMode(QFileDialog::Detail);
-  dialog.setNameFilters({"*.png", "*.jpg", "*.jpeg"});
-  dialog.setDefaultSuffix("png");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-    return;
+  const QString path = AskPictureSavePath(QString::fromUtf8("保存"), save_folder_, nullptr);
+  if (!path.isEmpty()) {
+    SaveImageTo(path);
   }
-  SaveImageTo(dialog.selectedFiles().first());
 }
 
 bool ImageViewForm::SaveImageTo(const QString& file_path) {

@@ -21,8 +21,8 @@
 
 namespace {
 
-const int kWidth = 350;
-const int kHeight = 620;
+const int kWebPageWidth = 350;
+const int kWebPageHeight = 620;
 const int kTitleHeight = 43;
 
 // Without a working browser the teacher is told so and no window opens.
@@ -53,7 +53,7 @@ struct WebPage::WebPageUi {
 WebPage::WebPage(const std::string& url, QWidget* parent)
     : BaseWindow(parent), ui_(std::make_unique<WebPageUi>()), url_(QString::fromStdString(url)) {
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-  setFixedSize(kWidth, kHeight);
+  setFixedSize(kWebPageWidth, kWebPageHeight);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Form"));
 }
@@ -67,7 +67,7 @@ std::u16string WebPage::GetWindowId() const { return kWindowName; }
 void WebPage::InitWindow() {
   WebPageUi& ui = *ui_;
   ui.wid_main = new QWidget(this);
-  ui.wid_main->setFixedSize(kWidth, kHeight);
+  ui.wid_main->setFixedSize(kWebPageWidth, kWebPageHeight);
   ui.wid_main->move(0, 0);
   SetObjectNameAndRefresh(ui.wid_main, QStringLiteral("wid_5"));
   ui.wid_title = new QWidget(ui.wid_main);
@@ -87,7 +87,7 @@ void WebPage::InitWindow() {
   view_->SetTitleCallback(
       ToWeakCallback([this](const std::string& title) { SetTitleText(title); }));
 
-  ui.lb_title = MakeLabel("lb_text_302", ui.wid_title, QSize(kWidth, kTitleHeight));
+  ui.lb_title = MakeLabel("lb_text_302", ui.wid_title, QSize(kWebPageWidth, kTitleHeight));
   ui.lb_title->move(0, 0);
   ui.lb_title->setAlignment(Qt::AlignCenter);
 

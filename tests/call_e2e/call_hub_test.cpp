@@ -13,6 +13,7 @@
 #include "foundation/json_parse.h"
 #include "im/service/manager/login_manager.h"
 #include "login/third_party_login_types.h"
+#include "my_student/ui/stu_item_detail_form_ex.h"
 #include "platform/agora_rtc/i_rtc_engine.h"
 #include "platform/agora_signal/i_agora_api.h"
 #include "rtc/agora/ag_login_manager.h"
@@ -309,6 +310,26 @@ TEST_F(AgoraCallTest, TheTeacherCallsAStudentWhoDoesNotAnswer) {
   ASSERT_TRUE(WaitUntil([] { return Actions().size() == 1; }));
   EXPECT_EQ(Actions()[0]["action"].asString(), "scholar_wait_timeout");
   ASSERT_TRUE(WaitUntil([&] { return OpenInvitations(channel).empty(); }));
+}
+
+TEST_F(AgoraCallTest, TheStudentPanelsCallButtonRingsTheDemoStudent) {
+  Post(std::string("/_control/hub/students/") + kStudent + "/sig_answer", R"({"answer":"ignore"})");
+  StuItemDetailFormEx panel;
+  panel.SetCallStarter([this](const One2OneCallInfo& call) { manager_.StartCalling(call); });
+  MyStudentInfo student;
+  student.parentId = std::to_string(kStudentUid);
+  student.parentName = u"林小雨";
+  student.accid = kStudent;
+  panel.LoadStudent(student);
+  panel.CallButton()->click();
+  ASSERT_TRUE(WaitUntil([] { return GetCallWindow() != nullptr; }));
+  std::string channel;
+  ASSERT_TRUE(WaitUntil([&] {
+    channel = LastCall()["channel"].asString();
+    const std::vector<Json::Value> open = OpenInvitations(channel);
+    return open.size() == 1 && open[0][2].asString() == kStudent;
+  }));
+  EXPECT_EQ(LastCall()["launchFrom"].asString(), "pc_stu_item");
 }
 
 TEST_F(AgoraCallTest, AStartReplyWithABadSignatureEndsTheCall) {

@@ -16,11 +16,15 @@
 #include "im/ui/bubble/contents/image_bubble_form.h"
 #include "im/ui/bubble/contents/rich_text_bubble_form.h"
 #include "im/ui/list/base_bubble_list_form.h"
+#include "im/ui/im_ui_start_up.h"
 #include "im/ui/message_centre/message_main_form.h"
 #include "im/ui/session/session_item_form.h"
 #include "im/ui/session/session_list_form.h"
 #include "im/ui/team/member_list_form.h"
+#include "my_student/ui/stu_item_detail_form_ex.h"
 #include "platform/nim/nim_http.h"
+#include "shell/main_window/main_window_pages.h"
+#include "shell/navigation/transfer_station.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/im_hub_login.h"
 #include "ui_kit/msg_box.h"
@@ -91,6 +95,30 @@ protected:
 
   std::unique_ptr<MessageMainForm> form_;
 };
+
+TEST_F(MessageCentreHubTest, TheStudentPanelsMessageButtonOpensTheConversation) {
+  // The main window's part: the messages page takes the session handed over.
+  const MainWindowPage messages = MessagesPageSlot();
+  const auto hand_over = QObject::connect(
+      TransferStation::GetInstance(), &TransferStation::SignalSwitchWidget,
+      [this, &messages](int page, int sub, void* data) {
+        if (page == kPageMessages) {
+          messages.activate(form_.get(), sub, data);
+        }
+      });
+  StuItemDetailFormEx panel;
+  MyStudentInfo student;
+  student.parentId = "2001";
+  student.parentName = u"林小雨";
+  student.accid = kStudent;
+  panel.LoadStudent(student);
+  panel.MessageButton()->click();
+  EXPECT_TRUE(WaitUntil([&] {
+    return form_->GetCurrentBubbleList() != nullptr &&
+           form_->GetCurrentBubbleList()->GetSessionId() == kStudent;
+  }));
+  QObject::disconnect(hand_over);
+}
 
 TEST_F(MessageCentreHubTest, TheConversationWithAStudentShowsTextPictureVoiceAndFileBubbles) {
   ServeHomeworkPicture();

@@ -1,0 +1,115 @@
+"""The students of the development service: the IM demo students with the
+call service's numbers, their details, cards, lesson records with scores and
+note pictures, error notes with pictures, paging past the end, the refusals,
+and the control that grows the list."""
+
+import json
+import os
+import sys
+import unittest
+
+from aiohttp import web
+from aiohttp.test_utils import AioHTTPTestCase
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import student_routes  # noqa: E402
+
+SETTINGS = {"context": "/api", "demo_token": "dt", "demo_auth": "da"}
+HEADERS = {"token": "dt", "auth": "da"}
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def unchecked(handler):
+    """The service's signature check left out: the body as it reads it."""
+
+    async def wrapper(request):
+        return await handler(request, (await request.read()).decode("utf-8"))
+    return wrapper
+
+
+class StudentRoutesTest(AioHTTPTestCase):
+    async def get_application(self):
+        app = web.Application()
+        with open(os.path.join(HERE, "data", "im.json"), encoding="utf-8") as f:
+            self.im = json.load(f)
+        student_routes.add_routes(app, SETTINGS, unchecked, self.im)
+        return app
+
+    async def call(self, method, path, query="", body=""):
+        async with self.client.request(method, "/api" + path + ("?" + query if query else ""),
+                                       data=body, headers=HEADERS) as response:
+            return await response.json()
+
+    async def test_the_demo_students_are_the_im_students_numbered_as_calls_number_them(self):
+        reply = await self.call("GET", "/v3/relation/s", "page=1&pagesize=20")
+        students = reply["data"]
+        self.assertEqual([s["accid"] for s in students], [s["accid"] for s in self.im["students"]])
+        self.assertEqual(students[0]["parent_id"], "2001")
+        self.assertEqual(students[0]["parent_name"], "林小雨")
+        self.assertEqual({c["code"] for c in students[0]["card_infos"]}, {"421310", "021000"})
+        self.assertEqual(students[0]["province"], {"name": "浙江"})
+        detail = (await self.call("GET", "/v3/scholar/stu-info/detail/2001"))["data"]
+        self.assertEqual((detail["name"], detail["province"]), ("林小雨", "浙江"))
+        info = (await self.call("GET", "/v3/scholar/stu-info/2002"))["data"]
+        self.assertEqual(info["province"], "江苏")
+        self.assertEqual(info["teachDuration"], {"name": "考前冲刺"})
+
+    async def test_lessons_page_with_scores_and_their_notes_are_pictures(self):
+        first = (await self.call("GET", "/v3/online-course/stu-courses/2001", "page=1&size=10"))["data"]
+        second = (await self.call("GET", "/v3/online-course/stu-courses/2001", "page=2&size=10"))["data"]
+        past = (await self.call("GET", "/v3/online-course/stu-courses/2001", "page=9&size=10"))["data"]
+        self.assertEqual((len(first), len(second), past), (10, 2, []))
+        self.assertIn(None, [lesson["appraiseScore"] for lesson in first])
+        self.assertEqual({lesson["appraiseScore"] for lesson in first} - {None}, {1, 3, 4, 5})
+        course = first[0]["courseId"]
+        notes = (await self.call("GET", "/course-resource/d25/res/%d" % course,
+                                 "courseType=online-course&resTypes=course-ppt&resTypes=course-note"
+                                 "&resTypes=course-pic"))["data"]
+        self.assertEqual([len(notes[k]) for k in ("course-note", "course-pic", "course-ppt")],
+                         [2, 1, 2])
+        url = notes["course-note"][0]["resContent"]
+        async with self.client.get(url[url.index("/students/"):]) as response:
+            body = await response.read()
+        self.assertEqual((response.status, body[:2]), (200, b"\xff\xd8"))
+        only_notes = (await self.call("GET", "/course-resource/d25/res/%d" % course,
+                                      "courseType=online-course&resTypes=course-note"))["data"]
+        self.assertEqual(list(only_notes), ["course-note"])
+
+    async def test_error_notes_page_with_pictures_and_new_ones_today(self):
+        first = (await self.call("GET", "/errorBook/find-stu-error",
+                                 "parentId=2001&page=1&pageSize=10"))["data"]
+        second = (await self.call("GET", "/errorBook/find-stu-error",
+                                  "parentId=2001&page=2&pageSize=10"))["data"]
+        self.assertEqual((len(first), len(second)), (10, 3))
+        self.assertTrue(all(n["errorUrl"].endswith(".jpg") for n in first))
+        days = {n["createTime"] // 86400 for n in first}
+        self.assertGreater(len(days), 1)
+
+    async def test_refusals_carry_their_codes(self):
+        cases = [("GET", "/v3/scholar/stu-info/detail/9999", "", 404),
+                 ("GET", "/v3/relation/s", "page=0&pagesize=10", 400),
+                 ("GET", "/errorBook/find-stu-error", "parentId=x&page=1&pageSize=10", 400),
+                 ("GET", "/course-resource/d25/res/200101", "courseType=online-course", 400),
+                 ("GET", "/course-resource/d25/res/999999",
+                  "courseType=online-course&resTypes=course-note", 404)]
+        for method, path, query, code in cases:
+            self.assertEqual((await self.call(method, path, query))["code"], code, path)
+
+    async def test_changes_and_the_grow_control(self):
+        await self.call("POST", "/v3/relation/read_card_info/2001")
+        await self.call("POST", "/errorBook/insert", body="parentId=2001&errorBook=%E9%94%99&ids=1&ids=2")
+        await self.call("DELETE", "/v3/relation/del/2002")
+        async with self.client.post("/_control/students/grow", json={"count": 30}) as response:
+            self.assertEqual(response.status, 200)
+        async with self.client.get("/_control/students/state") as response:
+            state = await response.json()
+        self.assertEqual(len(state["students"]), 29)
+        self.assertEqual(state["read_cards"], [2001])
+        self.assertEqual(state["inserted"], [{"parentId": "2001", "ids": [1, 2], "errorBook": "错"}])
+        async with self.client.post("/_control/students/grow", json={"count": -1}) as response:
+            self.assertEqual(response.status, 400)
+
+
+if __name__ == "__main__":
+    unittest.main()

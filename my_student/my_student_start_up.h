@@ -1,0 +1,6 @@
+#pragma once
+
+// Makes the student service on the GUI thread, where its signals' receivers
+// live. Once, at start-up, before the main window opens. The students' page
+// slot is filled by the student list.
+void StartMyStudent();

@@ -1,0 +1,41 @@
+// Every student reply is read from whatever the service sends: the readers
+// never throw or crash, lists stay within their bound, and the detail record
+// names the student that was asked for.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "my_student/api/my_student_replies.h"
+#include "service/api_result.h"
+
+namespace {
+
+using namespace MyStudentReplies;
+
+void Check(bool holds) {
+  if (!holds) {
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  ApiResult result;
+  ParseApiResult(text, result);
+
+  for (const MyStudentInfo& student : ReadMyStudents(result)) {
+    Check(student.cardInfos.size() <= kMaxRows);
+  }
+  Check(ReadMyStudents(result).size() <= kMaxRows);
+  ReadStuInfo(result);
+  const MyStudentInfo detail = ReadStuDetail(result, 42);
+  Check(detail.parentId == (result.IsSuccess() && result.GetData().isObject() ? "42" : ""));
+  Check(ReadStuCourses(result).size() <= kMaxRows);
+  Check(ReadCourseResources(result).size() <= kMaxRows);
+  Check(ReadStuErrorBook(result).size() <= kMaxRows);
+  ReadTrialCourseRemain(result);
+  return 0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "my_student/student_picture_fetch.h"
+#include "tests/support/scratch_folder.h"
+#include "ui_kit/msg_box.h"
+
+// Takes every picture download in place of the network; a test answers each
+// with a local path (or "" for a failure) in the order it likes.
+class PictureRecorder {
+public:
+  struct Fetch {
+    std::string url;
+    std::string folder;
+    std::string name;
+    StudentPictureDone done;
+  };
+
+  PictureRecorder() {
+    SetStudentPictureFetcher([this](const std::string& url, const std::string& folder,
+                                    const std::string& name, StudentPictureDone done) {
+      std::lock_guard<std::mutex> hold(lock_);
+      fetches_.push_back({url, folder, name, std::move(done)});
+    });
+  }
+  ~PictureRecorder() { SetStudentPictureFetcher({}); }
+
+  size_t Count() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return fetches_.size();
+  }
+  Fetch At(size_t index) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return fetches_.at(index);
+  }
+  void Answer(size_t index, const std::string& path) const { At(index).done(path); }
+
+private:
+  mutable std::mutex lock_;
+  std::vector<Fetch> fetches_;
+};
+
+// A picture file of one colour in the test folder.
+inline std::string StudentTestPicture(const QString& name, Qt::GlobalColor color,
+                                      QSize size = QSize(40, 30)) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(color);
+  const QString path = WriteTestFile(name, QByteArray());
+  image.save(path, "PNG");
+  return path.toStdString();
+}
+
+// Texts of the message boxes on screen; the boxes are closed.
+inline std::vector<QString> TakeMsgBoxTexts() {
+  std::vector<QString> texts;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<MsgBox*>(widget); box && box->isVisible()) {
+      texts.push_back(box->TextLabel()->text());
+      box->close();
+    }
+  }
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return texts;
+}

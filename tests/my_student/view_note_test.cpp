@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "my_student/ui/view_note_form_ex.h"
+#include "student_fixture.h"
+#include "tests/support/request_recorder.h"
+#include "ui_kit/common_blank_page.h"
+#include "ui_kit/s_toast.h"
+
+namespace {
+
+Json::Value NoteUrls(int count) {
+  Json::Value data(Json::objectValue);
+  for (int i = count; i > 0; --i) {
+    Json::Value row;
+    row["resContent"] = "https://cdn.test/note" + std::to_string(i - 1) + ".png";
+    data["course-note"].append(row);
+  }
+  return data;
+}
+
+class NoteViewer : public ::testing::Test {
+protected:
+  void TearDown() override {
+    if (window_ != nullptr) {
+      window_->close();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TakeMsgBoxTexts();
+  }
+
+  // Opens the lesson and answers its list with count pictures.
+  void Open(const std::string& course_id, int count) {
+    window_ = ShowViewNoteForm(course_id, "online-course");
+    recorder_.AnswerLast(RequestRecorder::Success(NoteUrls(count)));
+  }
+
+  QRgb Shown() const {
+    return window_->ImageLabel()->pixmap()->toImage().pixel(10, 10);
+  }
+
+  RequestRecorder recorder_;
+  PictureRecorder pictures_;
+  ViewNoteFormEx* window_ = nullptr;
+  const std::string red_ = StudentTestPicture("red.png", Qt::red);
+  const std::string blue_ = StudentTestPicture("blue.png", Qt::blue, QSize(80, 20));
+  const std::string green_ = StudentTestPicture("green.png", Qt::green);
+};
+
+TEST_F(NoteViewer, OutOfOrderDownloadsShowPictureZeroFirstAndArrowsFollow) {
+  Open("9", 3);
+  ASSERT_EQ(pictures_.Count(), 3u);
+  EXPECT_EQ(pictures_.At(0).url, "https://cdn.test/note0.png");
+  pictures_.Answer(1, blue_);
+  EXPECT_EQ(window_->ImageLabel()->pixmap(), nullptr);
+  EXPECT_TRUE(window_->RightButton()->isHidden());
+  pictures_.Answer(0, red_);
+  EXPECT_EQ(Shown(), QColor(Qt::red).rgb());
+  EXPECT_TRUE(window_->LeftButton()->isHidden());
+  EXPECT_FALSE(window_->RightButton()->isHidden());
+  window_->RightButton()->click();
+  EXPECT_EQ(Shown(), QColor(Qt::blue).rgb());
+  EXPECT_EQ(window_->ImageLabel()->pixmap()->size(), QSize(460, 345));
+  EXPECT_EQ(window_->CurrentImage().size(), QSize(80, 20));  // saved at its own size
+  window_->RightButton()->click();  // picture 2 not there yet: blue stays
+  EXPECT_EQ(Shown(), QColor(Qt::blue).rgb());
+  EXPECT_TRUE(window_->RightButton()->isHidden());
+  EXPECT_FALSE(window_->LeftButton()->isHidden());
+  pictures_.Answer(2, green_);
+  EXPECT_EQ(Shown(), QColor(Qt::green).rgb());
+}
+
+TEST_F(NoteViewer, AFailedPictureToastsAndKeepsThePreviousOne) {
+  Open("9", 2);
+  pictures_.Answer(0, red_);
+  pictures_.Answer(1, "");
+  window_->RightButton()->click();
+  EXPECT_EQ(Shown(), QColor(Qt::red).rgb());
+  EXPECT_EQ(SToast::GetInstance()->MessageLabel()->text(), QObject::tr("VIEW_NOTE_SHOWMSGTOAST"));
+}
+
+TEST_F(NoteViewer, TheSameLessonIsNotReloadedAnotherDropsTheEarlierDownloads) {
+  Open("9", 1);
+  const size_t requests = recorder_.Count();
+  EXPECT_EQ(ShowViewNoteForm("9", "online-course"), window_);
+  EXPECT_EQ(recorder_.Count(), requests);
+  Open("10", 1);
+  EXPECT_EQ(recorder_.Count(), requests + 1);
+  pictures_.Answer(0, red_);  // the first lesson's picture, late
+  EXPECT_EQ(window_->ImageLabel()->pixmap(), nullptr);
+  pictures_.Answer(1, blue_);
+  EXPECT_EQ(Shown(), QColor(Qt::blue).rgb());
+}
+
+TEST_F(NoteViewer, ALateListOfTheEarlierLessonIsDropped) {
+  window_ = ShowViewNoteForm("9", "online-course");
+  ShowViewNoteForm("10", "online-course");
+  recorder_.Answer(recorder_.Count() - 2, RequestRecorder::Success(NoteUrls(2)));
+  EXPECT_EQ(pictures_.Count(), 0u);
+  recorder_.AnswerLast(RequestRecorder::Success(NoteUrls(0)));
+  EXPECT_FALSE(window_->EmptyPage()->isHidden());
+  EXPECT_TRUE(window_->SaveButton()->isHidden());
+}
+
+TEST_F(NoteViewer, SavingWithoutAPictureOrToAnUnwritablePlaceFails) {
+  Open("9", 1);
+  EXPECT_FALSE(window_->SaveCurrentImage(QString::fromStdString(red_) + "-copy.png"));
+  EXPECT_EQ(TakeMsgBoxTexts().size(), 1u);
+  pictures_.Answer(0, red_);
+  EXPECT_FALSE(window_->SaveCurrentImage("/proc/no-such-place/note.png"));
+  EXPECT_EQ(TakeMsgBoxTexts(), std::vector<QString>{QObject::tr("VIEW_NOTE_SHOWAUTOCLOSEMSGBOX_MSG")});
+  const QString copy = QString::fromStdString(red_) + "-copy.png";
+  EXPECT_TRUE(window_->SaveCurrentImage(copy));
+  EXPECT_EQ(QImage(copy).size(), QSize(40, 30));
+}
+
+TEST_F(NoteViewer, AFailedListShowsTheServiceMessage) {
+  window_ = ShowViewNoteForm("9", "online-course");
+  recorder_.AnswerLast(RequestRecorder::Failure(500));
+  EXPECT_EQ(TakeMsgBoxTexts(), std::vector<QString>{"failed"});
+  EXPECT_EQ(pictures_.Count(), 0u);
+}
+
+TEST(StudentPictureNames, AHashOfTheUrlAndAShortExtension) {
+  const std::string name = StudentPictureName("https://cdn.test/a/../../x.PNG?y=1");
+  EXPECT_EQ(name.size(), 32u + 4u);
+  EXPECT_EQ(name.substr(32), ".png");
+  EXPECT_EQ(StudentPictureName("https://cdn.test/x.tar%2F..").size(), 32u);
+  EXPECT_EQ(StudentPictureName("https://cdn.test/noext").size(), 32u);
+  EXPECT_NE(StudentPictureName("https://cdn.test/1.png"), StudentPictureName("https://cdn.test/2.png"));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "e2e_environment.h"
+#include "foundation/records/one2one_call_info.h"
+#include "im/model/base_session_info.h"
+#include "my_student/ui/error_book_image_item.h"
+#include "my_student/ui/my_stu_eva_form_ex.h"
+#include "my_student/ui/stu_item_detail_form_ex.h"
+#include "my_student/ui/view_note_form_ex.h"
+#include "platform/nim/nim_http.h"
+#include "service/api_settings.h"
+#include "shell/startup/meta_type_list.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+const bool kFreshData = UseFreshDataHome();
+
+class StudentE2eTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterMetaTypes();
+    nim_http_init();
+    nim_http_set_ca_file(Service().caFile().c_str());
+    const Json::Value settings = DevServiceProcess::Settings();
+    ApiSettings::SetToken(settings["demo_token"].asString());
+    ApiSettings::SetAuth(settings["demo_auth"].asString());
+    long status = 0;
+    Control().Post("/_control/reset", "{}", &status);
+    ASSERT_EQ(status, 200);
+  }
+
+  // The first demo student as the student list gives it.
+  static MyStudentInfo DemoStudent() {
+    MyStudentInfo student;
+    student.parentId = "2001";
+    student.parentName = u"林小雨";
+    student.accid = "s_lin_xiaoyu";
+    return student;
+  }
+};
+
+TEST_F(StudentE2eTest, ADemoStudentLoadsBothListsWithTheirPictures) {
+  StuItemDetailFormEx panel;
+  panel.SetDelayedPoster([](std::function<void()> closure, int64_t) { closure(); });
+  panel.resize(560, 760);
+  panel.show();
+  panel.LoadStudent(DemoStudent());
+  ASSERT_TRUE(WaitUntil([&] { return panel.findChildren<MyStuEvaFormEx*>().size() == 10; }));
+  panel.ErrorBookTab()->click();
+  ASSERT_TRUE(WaitUntil([&] { return panel.findChildren<ErrorBookImageItem*>().size() == 10; }));
+  ASSERT_TRUE(WaitUntil([&] {
+    for (ErrorBookImageItem* tile : panel.findChildren<ErrorBookImageItem*>()) {
+      if (tile->Picture()->pixmap() == nullptr || tile->Picture()->pixmap()->isNull()) {
+        return false;
+      }
+    }
+    return true;
+  })) << "every error note shows its picture";
+  const std::string folder = panel.findChildren<ErrorBookImageItem*>()[0]->Item().localPath;
+  EXPECT_NE(folder.find("/stu_errornote/2001/"), std::string::npos) << folder;
+  EXPECT_FALSE(panel.findChildren<ErrorBookImageItem*>()[0]->NewMark()->isHidden());
+}
+
+TEST_F(StudentE2eTest, ALessonsNotesArriveThroughTheRepeatedResourceTypes) {
+  ViewNoteFormEx* viewer = ShowViewNoteForm("200101", "online-course");
+  ASSERT_TRUE(WaitUntil([&] {
+    return viewer->ImageLabel()->pixmap() != nullptr && !viewer->ImageLabel()->pixmap()->isNull();
+  })) << "the first note picture is shown";
+  EXPECT_FALSE(viewer->RightButton()->isHidden());
+  viewer->RightButton()->click();
+  EXPECT_EQ(viewer->CurrentIndex(), 1);
+  viewer->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
