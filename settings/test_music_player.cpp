@@ -56,7 +56,12 @@ TestMusicPlayer& TestMusicPlayer::GetInstance() {
 TestMusicPlayer::TestMusicPlayer()
     : sound_path_(QDir(QCoreApplication::applicationDirPath()).filePath("res/audio/soundTest.wav")),
       version_code_(MusicDefaultVersionCode),
-      endpoint_volume_(MusicSinkVolume) {}
+      endpoint_volume_(MusicSinkVolume) {
+  // The output must go while the application that drives it still exists.
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    QObject::connect(application, &QCoreApplication::aboutToQuit, [this] { Stop(); });
+  }
+}
 
 TestMusicPlayer::~TestMusicPlayer() { Stop(); }
 
