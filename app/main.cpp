@@ -20,6 +20,7 @@
 #include "my_student/my_student_start_up.h"
 #include "platform/cef/cef_manager.h"
 #include "rtc/rtc_start_up.h"
+#include "settings/settings_start_up.h"
 #include "shell/startup/shell_start_up.h"
 #include "shell/startup/start_up_plan.h"
 
@@ -73,6 +74,7 @@ int main(int argc, char* argv[]) {
   StartCourseware(plan);
   StartBill();
   StartMyStudent();
+  StartSettings();
   // Neither side may use the other: the lesson's deck conversion is wired here.
   GetLessonWindowPorts().convert_local_deck = &ConvertLocalDeck;
 

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "platform/agora_rtc/rtc_call_log.h"
+#include "platform/agora_rtc/rtc_device_source.h"
 #include "platform/agora_rtc/rtc_device_text.h"
 #include "platform/agora_rtc/rtc_engine_types.h"
+#include "platform/agora_rtc/rtc_microphone_meter.h"
 #include "platform/agora_rtc/stand_in_device_collection.h"
 
 namespace agora {
@@ -85,10 +87,17 @@ int StandInAudioDeviceManager::getRecordingDeviceVolume(int* volume) {
 }
 
 int StandInAudioDeviceManager::startRecordingDeviceTest(int indicationInterval) {
-  return RtcCallLog::Record("startRecordingDeviceTest", std::to_string(indicationInterval));
+  const int result =
+      RtcCallLog::Record("startRecordingDeviceTest", std::to_string(indicationInterval));
+  if (result == 0) {
+    RtcMicrophoneMeter::GetInstance().Start(RtcDeviceSource::Current(DeviceKind::kRecording),
+                                            indicationInterval);
+  }
+  return result;
 }
 
 int StandInAudioDeviceManager::stopRecordingDeviceTest() {
+  RtcMicrophoneMeter::GetInstance().Stop();
   return RtcCallLog::Record("stopRecordingDeviceTest");
 }
 
