@@ -45,6 +45,7 @@ import nos_store  # noqa: E402
 import main_window_routes  # noqa: E402
 import media_routes  # noqa: E402
 import peer_info  # noqa: E402
+import settings_routes  # noqa: E402
 import transfers  # noqa: E402
 import updates  # noqa: E402
 import websocket_channel  # noqa: E402
@@ -279,6 +280,7 @@ async def control_reset(request):
     main_window_routes.reset(request.app)
     lesson_services.reset(request.app)
     courseware_routes.reset(request.app)
+    settings_routes.reset(request.app)
     request.app[call_routes.CALLS].reset()
     return web.json_response({"ok": True})
 
@@ -321,6 +323,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     file_upload_token.add_routes(app, settings, checked)
     lesson_services.add_routes(app, settings, checked)
     courseware_routes.add_routes(app, settings, checked)
+    settings_routes.add_routes(app, settings, checked)
     updates.add_routes(app, settings)
     hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),
                           student_reply_ms / 1000.0, settings.get("zego_app"), data_dir)
