@@ -336,6 +336,42 @@
         <translation>清除后部分课件需要重新下载。</translation>
     </message>
     <message>
+        <source>MAIN_SETTING_LB_TITLE_DEVICE</source>
+        <translation>设备检测</translation>
+    </message>
+    <message>
+        <source>MAIN_SETTING_LB_TITLE_ABOUT</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>ABOUT_LB_TITLE_VERSION</source>
+        <translation>当前版本：</translation>
+    </message>
+    <message>
+        <source>ABOUT_BTN_FEEDBACK</source>
+        <translation>意见反馈</translation>
+    </message>
+    <message>
+        <source>ABOUT_LB_TEXT_LEFT</source>
+        <translation>使用本软件即表示您同意</translation>
+    </message>
+    <message>
+        <source>ABOUT_BTN_PROTOCOL</source>
+        <translation>《用户服务协议》</translation>
+    </message>
+    <message>
+        <source>ABOUT_LB_TEXT_RIGHT</source>
+        <translation>中的全部条款。</translation>
+    </message>
+    <message>
+        <source>ABOUT_LB_TITLE_DOWNLOAD</source>
+        <translation>扫码下载手机版：</translation>
+    </message>
+    <message>
+        <source>ABOUT_BTN_PROTOCOL_1</source>
+        <translation>用户服务协议</translation>
+    </message>
+    <message>
         <source>MAIN_WINDOW_SHOWMSGBOX_MSG</source>
         <translation>您的账号已在其他设备登录，请重新登录。</translation>
     </message>

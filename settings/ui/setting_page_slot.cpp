@@ -1,0 +1,12 @@
+#include "settings/ui/setting_page_slot.h"
+
+#include "settings/ui/main_setting_form_ex.h"
+
+MainWindowPage SettingPageSlot() {
+  MainWindowPage slot;
+  slot.create = [](QWidget* parent) { return new MainSettingFormEx(parent); };
+  slot.set_background_style = [](QWidget* page, const QString& object_name) {
+    static_cast<MainSettingFormEx*>(page)->SetBackgroundStyle(object_name);
+  };
+  return slot;
+}
