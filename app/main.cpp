@@ -18,6 +18,7 @@
 #include "login/ui/login_ui_start_up.h"
 #include "platform/cef/cef_manager.h"
 #include "rtc/rtc_start_up.h"
+#include "settings/settings_start_up.h"
 #include "shell/startup/shell_start_up.h"
 #include "shell/startup/start_up_plan.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char* argv[]) {
   StartLessonBoards();
   StartLessonWindows();
   StartCourseware(plan);
+  StartSettings();
   // Neither side may use the other: the lesson's deck conversion is wired here.
   GetLessonWindowPorts().convert_local_deck = &ConvertLocalDeck;
 

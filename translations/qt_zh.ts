@@ -815,6 +815,14 @@
         <source>CLASS_ONLINE_CPU_OVER_MSGBOX</source>
         <translation>电脑CPU或内存占用过高，可能影响上课效果，请关闭其他程序</translation>
     </message>
+    <message>
+        <source>DEVICE_DETECT_POP_WINDOW_TITLE</source>
+        <translation>设备检测</translation>
+    </message>
+    <message>
+        <source>DEVICE_DETECT_POP_LB_TITLE</source>
+        <translation>设备检测</translation>
+    </message>
 </context>
 <context>
     <name>SendingFormUI</name>

@@ -1,0 +1,18 @@
+#include "settings/settings_start_up.h"
+
+#include "lesson/window/lesson_window_ports.h"
+#include "settings/digital_pen_port.h"
+#include "settings/ui/device_detect_pop_form_ex.h"
+
+void StartSettings() {
+  LessonWindowPorts& ports = GetLessonWindowPorts();
+  ports.show_device_detect = [](int mode, int engine, std::function<void()> closed) {
+    ShowDeviceDetectPopForm(mode, engine, std::move(closed));
+  };
+  ports.close_device_detect = [] {
+    if (DeviceDetectPopFormEx* form = GetDeviceDetectPopForm()) {
+      form->SlotOnCloseWindow();
+    }
+  };
+  ports.pen_manager = []() -> LessonPenDevice* { return DigitalPenPort::GetInstance(); };
+}
