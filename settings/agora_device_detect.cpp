@@ -19,7 +19,12 @@ void* AgoraWindow(int window) { return reinterpret_cast<void*>(static_cast<intpt
 
 AgoraDeviceDetect::AgoraDeviceDetect(int mode) : mode_(mode) {}
 
-AgoraDeviceDetect::~AgoraDeviceDetect() { unregister_.clear(); }
+// Level functions left registered would only pile up in the callback manager.
+AgoraDeviceDetect::~AgoraDeviceDetect() {
+  for (const std::function<void()>& remove : unregister_) {
+    remove();
+  }
+}
 
 AGDeviceList* AgoraDeviceDetect::Manager(AgoraDeviceSet& set, Kind kind) {
   switch (kind) {

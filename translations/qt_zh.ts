@@ -823,6 +823,30 @@
         <source>DEVICE_DETECT_POP_LB_TITLE</source>
         <translation>设备检测</translation>
     </message>
+    <message>
+        <source>AGORA_MICRO_BACKEND_MSG_TOAST_0</source>
+        <translation>检测到新的麦克风</translation>
+    </message>
+    <message>
+        <source>AGORA_MICRO_BACKEND_MSG_TOAST_1</source>
+        <translation>没有检测到新的麦克风</translation>
+    </message>
+    <message>
+        <source>AUDIO_BACKEND_MSG_TOAST_0</source>
+        <translation>检测到新的扬声器</translation>
+    </message>
+    <message>
+        <source>AUDIO_BACKEND_MSG_TOAST_1</source>
+        <translation>没有检测到新的扬声器</translation>
+    </message>
+    <message>
+        <source>VIDEO_BACKEND_MSG_TOAST_0</source>
+        <translation>检测到新的摄像头</translation>
+    </message>
+    <message>
+        <source>VIDEO_BACKEND_MSG_TOAST_1</source>
+        <translation>没有检测到新的摄像头</translation>
+    </message>
 </context>
 <context>
     <name>SendingFormUI</name>
