@@ -17,9 +17,11 @@
 #include "foundation/literal_text.h"
 #include "foundation/widgets/shadow_templates.h"
 #include "foundation/widgets/widget_effects.h"
+#include "settings/base_device_detect.h"
 #include "settings/channel_line_manager.h"
 #include "settings/ui/about_form_ex.h"
 #include "settings/ui/channel_line_widget.h"
+#include "settings/ui/main_device_setting_form_ex.h"
 #include "ui_kit/confirmation_pop_up_form.h"
 #include "ui_kit/style_refresh.h"
 #include "ui_kit/u_slider.h"
@@ -141,6 +143,8 @@ void MainSettingFormEx::BuildPanels() {
       nullptr);
   layout_net_select_->insertWidget(0, line_widget_);
 
+  device_panel_ = new MainDeviceSettingFormEx(wid_device_, kDetectSettingsPage, kDetectAgora);
+  layout_device_->addWidget(device_panel_);
   ApplyShadowEffect(GetBlueShadowEffectSmall(0.5), wid_device_);
   wid_device_->setFixedHeight(kDevicePanelHeight);
 
@@ -174,6 +178,13 @@ void MainSettingFormEx::FillCacheSettings() {
   // Runs the slot at once: opening the page stores the size in slider steps.
   slider_->setValue(static_cast<int>(GetCacheMaximumSize() * kSliderMaximum / kFullScaleGigabytes));
 }
+
+void MainSettingFormEx::ResetDeviceTabs() {
+  device_panel_->BeginDetect();
+  device_panel_->ResetTabs();
+}
+
+void MainSettingFormEx::StopDeviceTests() { device_panel_->StopAll(); }
 
 void MainSettingFormEx::SetBackgroundStyle(const QString& object_name) {
   SetObjectNameAndRefresh(contents_, object_name);

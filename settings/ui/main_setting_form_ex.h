@@ -6,6 +6,7 @@
 
 class AboutFormEx;
 class ChannelLineWidget;
+class MainDeviceSettingFormEx;
 class QButtonGroup;
 class QGridLayout;
 class QHBoxLayout;
@@ -30,6 +31,10 @@ public:
 
   explicit MainSettingFormEx(QWidget* parent);
 
+  // Each time the page shows: the microphone test starts afresh.
+  void ResetDeviceTabs();
+  // Each time the page is left.
+  void StopDeviceTests();
   void SetBackgroundStyle(const QString& object_name);
 
   USlider* CacheSlider() const { return slider_; }
@@ -39,6 +44,7 @@ public:
   QWidget* NetSelectPanel() const { return wid_net_select_; }
   ChannelLineWidget* LineWidget() const { return line_widget_; }
   AboutFormEx* AboutPanel() const { return about_; }
+  MainDeviceSettingFormEx* DevicePanel() const { return device_panel_; }
 
 public slots:
   void SlotRadioButtonSelected(int id);
@@ -69,6 +75,7 @@ private:
   QHBoxLayout* cache_maximum_row_ = nullptr;
   QLabel* lb_cache_maximum_ = nullptr;
   QPushButton* btn_clear_cache_ = nullptr;
+  MainDeviceSettingFormEx* device_panel_ = nullptr;
   AboutFormEx* about_ = nullptr;
   QButtonGroup* period_buttons_ = nullptr;
   ChannelLineWidget* line_widget_ = nullptr;

@@ -2,8 +2,17 @@
 #include <QScrollArea>
 
 #include "service/api_settings.h"
+#include <QPushButton>
+#include <QStackedLayout>
+
+#include "settings/base_device_detect.h"
+#include "settings/ui/agora_micro_setting_form_ex.h"
+#include "settings/ui/audio_setting_form_ex.h"
 #include "settings/ui/channel_line_widget.h"
+#include "settings/ui/main_device_setting_form_ex.h"
 #include "settings/ui/main_setting_form_ex.h"
+#include "settings/ui/nim_micro_setting_form_ex.h"
+#include "settings/ui/video_setting_form_ex.h"
 
 #include "gallery.h"
 
@@ -32,7 +41,62 @@ QWidget* MakeSettingPageScrolled() {
   return page;
 }
 
+const QStringList kGalleryMicros = {QString::fromUtf8("内置麦克风"), QString::fromUtf8("USB 耳机麦克风")};
+const QStringList kGallerySpeakers = {QString::fromUtf8("内置扬声器"), QString::fromUtf8("USB 耳机")};
+
+// One tab of the settings page's device panel, its list filled as a reload
+// would; no test runs.
+MainDeviceSettingFormEx* MakeDevicePanel(int engine, int tab) {
+  auto* panel = new MainDeviceSettingFormEx(nullptr, kDetectSettingsPage, engine);
+  panel->TabButton(tab)->setChecked(true);
+  panel->Pages()->setCurrentIndex(tab);
+  if (panel->AgoraMicroPage() != nullptr) {
+    panel->AgoraMicroPage()->SlotShowDevices(kGalleryMicros, 1);
+    panel->AgoraMicroPage()->SlotSetMicroWeave(180);
+  } else {
+    panel->NimMicroPage()->SlotShowMicroDevices(kGalleryMicros, 0);
+    panel->NimMicroPage()->SlotShowAudioDevices(kGallerySpeakers, 0);
+    panel->NimMicroPage()->SlotSetMicroWeave(120);
+  }
+  panel->AudioPage()->SlotShowDevices(kGallerySpeakers, 0);
+  panel->VideoPage()->SlotShowDevices({QString::fromUtf8("虚拟摄像头")}, 0);
+  panel->resize(760, 336);
+  return panel;
+}
+
+QWidget* MakeDeviceMicro() { return MakeDevicePanel(kDetectAgora, MainDeviceSettingFormEx::kTabMicro); }
+QWidget* MakeDeviceMicroNetease() {
+  return MakeDevicePanel(kDetectNetease, MainDeviceSettingFormEx::kTabMicro);
+}
+QWidget* MakeDeviceSpeaker() { return MakeDevicePanel(kDetectAgora, MainDeviceSettingFormEx::kTabAudio); }
+QWidget* MakeDeviceSpeakerPlaying() {
+  MainDeviceSettingFormEx* panel = MakeDevicePanel(kDetectAgora, MainDeviceSettingFormEx::kTabAudio);
+  panel->AudioPage()->SlotShowPlayImage();
+  return panel;
+}
+QWidget* MakeDeviceCamera() { return MakeDevicePanel(kDetectAgora, MainDeviceSettingFormEx::kTabVideo); }
+QWidget* MakeDeviceCameraNone() {
+  MainDeviceSettingFormEx* panel = MakeDevicePanel(kDetectAgora, MainDeviceSettingFormEx::kTabVideo);
+  panel->VideoPage()->SlotShowDevices({}, -1);
+  return panel;
+}
+QWidget* MakeDevicePen() { return MakeDevicePanel(kDetectAgora, MainDeviceSettingFormEx::kTabPen); }
+QWidget* MakeDevicePopupLook() {
+  MainDeviceSettingFormEx* panel = MakeDevicePanel(kDetectAgora, MainDeviceSettingFormEx::kTabVideo);
+  panel->SetPopupLook(true);
+  panel->resize(760, 420);
+  return panel;
+}
+
 const bool kRegistered = RegisterGalleryPage("setting_page", &MakeSettingPage) &&
-                         RegisterGalleryPage("setting_page_window", &MakeSettingPageScrolled);
+                         RegisterGalleryPage("setting_page_window", &MakeSettingPageScrolled) &&
+                         RegisterGalleryPage("device_micro", &MakeDeviceMicro) &&
+                         RegisterGalleryPage("device_micro_netease", &MakeDeviceMicroNetease) &&
+                         RegisterGalleryPage("device_speaker", &MakeDeviceSpeaker) &&
+                         RegisterGalleryPage("device_speaker_playing", &MakeDeviceSpeakerPlaying) &&
+                         RegisterGalleryPage("device_camera", &MakeDeviceCamera) &&
+                         RegisterGalleryPage("device_camera_none", &MakeDeviceCameraNone) &&
+                         RegisterGalleryPage("device_pen", &MakeDevicePen) &&
+                         RegisterGalleryPage("device_popup_look", &MakeDevicePopupLook);
 
 }  // namespace
