@@ -29,12 +29,15 @@ enum PenPacketType {
   kPenPacketState = 19,
 };
 
+// The library's codes are 32-bit, and the reports show them unsigned.
+unsigned long PenCode(int code) { return static_cast<uint32_t>(code); }
+
 void ReportPenFailure(const char* format, const char* call, int code) {
   char text[160] = {};
   if (call != nullptr) {
-    std::snprintf(text, sizeof(text), format, call, static_cast<unsigned long>(code));
+    std::snprintf(text, sizeof(text), format, call, PenCode(code));
   } else {
-    std::snprintf(text, sizeof(text), format, static_cast<unsigned long>(code));
+    std::snprintf(text, sizeof(text), format, PenCode(code));
   }
   ClientLogEvent event;
   event.type = "DigitalPenManager";

@@ -204,3 +204,11 @@ void NimTestDriver::AdvanceClock(int64_t ms) {
 void NimTestDriver::SetDevices(int type, const std::string& devices_json) {
   SdkVChat::SetDeviceList(type, Parse(devices_json));
 }
+
+bool NimTestDriver::IsDeviceStarted(int type, std::string* path) {
+  const std::shared_ptr<NimSdk> sdk = NimSdk::Current();
+  if (!sdk) {
+    return false;
+  }
+  return sdk->VChat().StartedDevice(type, path);
+}

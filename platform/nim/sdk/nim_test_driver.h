@@ -41,6 +41,8 @@ public:
   static void NoteRegistration(const char* name);
   // The devices the SDK lists for a device type: a JSON array of {"path", "name"}.
   static void SetDevices(int type, const std::string& devices_json);
+  // Whether the program started a device type, and with which path.
+  static bool IsDeviceStarted(int type, std::string* path);
 
   using FrameSink = std::function<void(const std::string& frame)>;
   using LossSink = std::function<void()>;

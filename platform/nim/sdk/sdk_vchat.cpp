@@ -456,6 +456,16 @@ void SdkVChat::SetEventCallback(nim_json_cb cb, const void* user_data) {
   event_callback_ = JsonCallback{cb, user_data};
 }
 
+bool SdkVChat::StartedDevice(int type, std::string* path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto started = started_devices_.find(type);
+  if (started == started_devices_.end()) {
+    return false;
+  }
+  *path = started->second;
+  return true;
+}
+
 void SdkVChat::SetDeviceStatusCallback(int type, nim_json_cb cb, const void* user_data) {
   std::lock_guard<std::mutex> lock(mutex_);
   status_callbacks_[type] = JsonCallback{cb, user_data};

@@ -48,6 +48,8 @@ public:
   void AfterDeviceCall(const std::string& name, const Json::Value& params);
   void SetEventCallback(nim_json_cb cb, const void* user_data);
   void SetDeviceStatusCallback(int type, nim_json_cb cb, const void* user_data);
+  // Whether a device type is started, and with which path.
+  bool StartedDevice(int type, std::string* path);
   void SetVideoCallback(bool capture, nim_vchat_video_data_cb cb, const void* user_data);
   void SetAudioCallback(bool capture, nim_vchat_audio_data_cb cb, const void* user_data);
 
