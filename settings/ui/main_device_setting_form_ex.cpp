@@ -28,9 +28,12 @@ void SetSettingPageMargins(QVBoxLayout* layout) { layout->setContentsMargins(6, 
 }  // namespace
 
 MainDeviceSettingFormEx::MainDeviceSettingFormEx(QWidget* parent, int mode, int engine)
-    : DeviceSettingPanel(parent), engine_(engine), mode_(mode) {
+    : MainDeviceSettingFormEx(parent, mode, engine, CreateDeviceDetect(engine, mode)) {}
+
+MainDeviceSettingFormEx::MainDeviceSettingFormEx(QWidget* parent, int mode, int engine,
+                                                 std::unique_ptr<BaseDeviceDetect> detector)
+    : DeviceSettingPanel(parent), engine_(engine), mode_(mode), detector_(std::move(detector)) {
   BuildForm();
-  detector_ = CreateDeviceDetect(engine, mode);
   BuildPages();
   SetObjectNameAndRefresh(fr_main_, "fr_1");
   setFixedHeight(kSettingPageHeight);

@@ -25,7 +25,11 @@ class MainDeviceSettingFormEx : public DeviceSettingPanel, public nbase::Support
 public:
   enum Tab { kTabMicro = 0, kTabAudio = 1, kTabVideo = 2, kTabPen = 3 };
 
+  // The detector of the engine code.
   MainDeviceSettingFormEx(QWidget* parent, int mode, int engine);
+  // Over a detector made elsewhere (null: none).
+  MainDeviceSettingFormEx(QWidget* parent, int mode, int engine,
+                          std::unique_ptr<BaseDeviceDetect> detector);
   ~MainDeviceSettingFormEx() override;
 
   BaseDeviceDetect* GetDetector() override { return detector_.get(); }
