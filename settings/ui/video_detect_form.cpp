@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "im/service/manager/vchat_manager.h"
+#include "platform/video_views/video_view_registry.h"
+#include "rtc/channel/channel_video_frame.h"
 #include "settings/base_device_detect.h"
 #include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
@@ -30,7 +32,10 @@ VideoDetectForm::VideoDetectForm(int engine) : BaseWindow(nullptr), engine_(engi
   frame_timer_.setInterval(kFrameIntervalMs);
   connect(&frame_timer_, &QTimer::timeout, this, &VideoDetectForm::SlotOnPaintVideoImage);
   BuildForm();
+  lb_camera_->installEventFilter(this);
 }
+
+VideoDetectForm::~VideoDetectForm() { VideoViewRegistry::Remove(registered_view_); }
 
 void VideoDetectForm::BuildForm() {
   auto* layout = new QVBoxLayout(this);
@@ -52,7 +57,34 @@ void VideoDetectForm::BuildForm() {
   connect(btn_close_, &QPushButton::clicked, this, &QWidget::close);
 }
 
-int VideoDetectForm::GetCameraWindowId() { return static_cast<int>(lb_camera_->winId()); }
+int VideoDetectForm::GetCameraWindowId() {
+  const int id = static_cast<int>(lb_camera_->winId());
+  RegisterCameraView();
+  return id;
+}
+
+void VideoDetectForm::RegisterCameraView() {
+  VideoViewRegistry::Remove(registered_view_);
+  registered_view_ = lb_camera_->internalWinId();
+  VideoViewRegistry::Add(registered_view_, lb_camera_);
+}
+
+// The engines' preview frames arrive as events on the registered picture.
+bool VideoDetectForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != lb_camera_) {
+    return BaseWindow::eventFilter(watched, event);
+  }
+  if (event->type() == QEvent::WinIdChange && registered_view_ != 0) {
+    RegisterCameraView();
+  }
+  QImage frame;
+  if (TakeChannelVideoFrame(event, &frame)) {
+    lb_camera_->setPixmap(QPixmap::fromImage(
+        frame.scaled(lb_camera_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    return true;
+  }
+  return BaseWindow::eventFilter(watched, event);
+}
 
 void VideoDetectForm::StopPreview() {
   frame_timer_.stop();

@@ -22,6 +22,7 @@ public:
   static constexpr int kTitleHeight = 35;
 
   explicit VideoDetectForm(int engine);
+  ~VideoDetectForm() override;
 
   std::u16string GetWindowClassName() const override { return kClassName; }
   std::u16string GetWindowId() const override { return kClassName; }
@@ -29,6 +30,7 @@ public:
 
   int GetEngine() const { return engine_; }
   void SetCloseCallback(std::function<void(bool)> callback) { close_callback_ = std::move(callback); }
+  // Makes the picture a native view the engines' previews draw into.
   int GetCameraWindowId();
   void StopPreview();
 
@@ -43,13 +45,16 @@ protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void BuildForm();
+  void RegisterCameraView();
 
   int engine_;
   QTimer frame_timer_;
   int64_t last_frame_time_ = 0;
+  quintptr registered_view_ = 0;
   std::function<void(bool)> close_callback_;
   QLabel* lb_camera_ = nullptr;
   QPushButton* btn_close_ = nullptr;
