@@ -1,11 +1,10 @@
 #include "settings/audio_device_lookup.h"
 
-QAudioDeviceInfo FindAudioDeviceByName(const QList<QAudioDeviceInfo>& devices,
-                                       const QString& name) {
-  for (const QAudioDeviceInfo& device : devices) {
-    if (device.deviceName() == name) {
-      return device;
+int FindAudioDeviceByName(const QStringList& descriptions, const QString& name) {
+  for (int index = 0; index < descriptions.size(); ++index) {
+    if (descriptions[index] == name) {
+      return index;
     }
   }
-  return QAudioDeviceInfo();
+  return -1;
 }

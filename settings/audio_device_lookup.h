@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QAudioDeviceInfo>
-#include <QList>
-#include <QString>
+#include <QStringList>
 
-// The first output whose name equals the name exactly (case-sensitive), or a
-// null device.
-QAudioDeviceInfo FindAudioDeviceByName(const QList<QAudioDeviceInfo>& devices,
-                                       const QString& name);
+// The position of the first description that equals the name exactly
+// (case-sensitive), or -1.
+int FindAudioDeviceByName(const QStringList& descriptions, const QString& name);

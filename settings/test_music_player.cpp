@@ -54,16 +54,21 @@ TestMusicPlayer::~TestMusicPlayer() { Stop(); }
 bool TestMusicPlayer::Play(int /*window*/, const std::u16string& description) {
   Stop();
   const QList<QAudioDeviceInfo> devices = QAudioDeviceInfo::availableDevices(QAudio::AudioOutput);
-  QAudioDeviceInfo device = FindAudioDeviceByName(devices, QString::fromStdU16String(description));
-  if (device.isNull()) {
-    device = QAudioDeviceInfo::defaultOutputDevice();
+  QStringList descriptions;
+  for (const QAudioDeviceInfo& device : devices) {
+    descriptions.append(device.deviceName());
   }
+  const int found = FindAudioDeviceByName(descriptions, QString::fromStdU16String(description));
+  const QAudioDeviceInfo device =
+      found >= 0 ? devices[found] : QAudioDeviceInfo::defaultOutputDevice();
   const QAudioFormat format = MusicFormat();
   if (device.isNull() || !device.isFormatSupported(format)) {
     return false;
   }
+  // Only PCM data plays in the fixed format.
   WaveFile wave;
-  if (wave.Open(sound_path_) != WaveFile::kOk || wave.GetSize() == 0) {
+  if (wave.Open(sound_path_) != WaveFile::kOk || wave.GetSize() == 0 ||
+      wave.GetFormatTag() != WaveFile::kPcmFormat) {
     return false;
   }
   QByteArray samples(static_cast<int>(wave.GetSize()), '\0');

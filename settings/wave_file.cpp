@@ -10,7 +10,6 @@ namespace {
 constexpr uint32_t kWaveHeaderBytes = 12;
 constexpr uint32_t kWaveChunkHeaderBytes = 8;
 constexpr uint32_t kWaveFormatBytes = 16;
-constexpr uint16_t kWavePcm = 1;
 
 uint32_t WaveU32(const char* at) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(at);
@@ -81,7 +80,7 @@ WaveFile::Result WaveFile::OpenData(const QByteArray& bytes) {
     return kFail;
   }
   const uint16_t tag = WaveU16(bytes.constData() + format.offset);
-  if (tag != kWavePcm) {
+  if (tag != kPcmFormat) {
     // Other formats carry a count of extra bytes, which must fit the chunk.
     if (format.size < kWaveFormatBytes + 2 ||
         kWaveFormatBytes + 2 + WaveU16(bytes.constData() + format.offset + kWaveFormatBytes) >

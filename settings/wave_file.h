@@ -12,6 +12,7 @@ class WaveFile {
 public:
   enum Result { kOk = 0, kInvalidArg, kFail, kOutOfMemory, kNotInitialized };
 
+  static constexpr uint16_t kPcmFormat = 1;
   // The largest file read at all.
   static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
