@@ -9,7 +9,9 @@
 #include "foundation/cache_settings.h"
 #include "foundation/global_setting.h"
 #include "foundation/literal_text.h"
+#include "settings/ui/main_device_setting_form_ex.h"
 #include "settings/ui/main_setting_form_ex.h"
+#include "settings/ui/setting_page_slot.h"
 #include "tests/settings_pages/settings_pop_ups.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/scratch_folder.h"
@@ -148,4 +150,19 @@ TEST_F(MainSettingFormTest, LinesArriveAndGrowTheNetworkPanel) {
   }
   recorder_.Answer(0, RequestRecorder::Success(lines));
   EXPECT_EQ(page_->NetSelectPanel()->height(), 240);
+}
+
+// The main window's page 7: showing it starts the microphone tab afresh.
+TEST_F(MainSettingFormTest, PageSlotShowsAndLeavesTheDeviceTests) {
+  const MainWindowPage slot = SettingPageSlot();
+  std::unique_ptr<QWidget> widget(slot.create(nullptr));
+  auto* page = qobject_cast<MainSettingFormEx*>(widget.get());
+  ASSERT_NE(page, nullptr);
+  page->DevicePanel()->SwitchTab(MainDeviceSettingFormEx::kTabVideo);
+  slot.activate(page, 0, nullptr);
+  EXPECT_EQ(page->DevicePanel()->CurrentTab(), MainDeviceSettingFormEx::kTabMicro);
+  EXPECT_TRUE(page->DevicePanel()->TabButton(MainDeviceSettingFormEx::kTabMicro)->isChecked());
+  slot.leave(page);
+  slot.set_background_style(page, "wid_main_background");
+  EXPECT_NE(page->findChild<QWidget*>("wid_main_background"), nullptr);
 }

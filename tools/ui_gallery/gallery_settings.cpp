@@ -88,7 +88,16 @@ QWidget* MakeDevicePopupLook() {
   return panel;
 }
 
-const bool kRegistered = RegisterGalleryPage("setting_page", &MakeSettingPage) &&
+// The lesson's device pop-up holds the panel as the program's start-up gives it.
+bool FillDevicePanelFactory() {
+  SetDeviceSettingPanelFactory([](QWidget* parent, int mode, int engine) {
+    return new MainDeviceSettingFormEx(parent, mode, engine);
+  });
+  return true;
+}
+
+const bool kRegistered = FillDevicePanelFactory() &&
+                         RegisterGalleryPage("setting_page", &MakeSettingPage) &&
                          RegisterGalleryPage("setting_page_window", &MakeSettingPageScrolled) &&
                          RegisterGalleryPage("device_micro", &MakeDeviceMicro) &&
                          RegisterGalleryPage("device_micro_netease", &MakeDeviceMicroNetease) &&
