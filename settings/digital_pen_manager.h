@@ -6,15 +6,17 @@
 
 #include <cstdint>
 
+#include "lesson/window/lesson_window_ports.h"
+
 // Connects the digital pen for one receiving window at a time and turns its
 // pending packets into pen strokes on a drawing board; its other notifications
 // reach the receiving window as window messages. GUI thread only.
 class DigitalPenManager {
 public:
   // Pen notifications sent to the receiving window.
-  static constexpr int kPenDataMessage = 1126;
-  static constexpr int kPenReconnectMessage = 1127;
-  static constexpr int kPenStateMessage = 1130;
+  static constexpr int kPenDataMessage = LessonPenDevice::kPenDataMessage;
+  static constexpr int kPenReconnectMessage = LessonPenDevice::kPenReconnectMessage;
+  static constexpr int kPenStateMessage = LessonPenDevice::kPenGoneMessage;
 
   static DigitalPenManager* GetInstance();
 

@@ -10,7 +10,10 @@
 #include <algorithm>
 
 #include "foundation/string_util.h"
+#include "foundation/task_post.h"
+#include "foundation/task_thread_ids.h"
 #include "settings/audio_device_lookup.h"
+#include "settings/pulse_sink_volume.h"
 #include "settings/wave_file.h"
 
 namespace {
@@ -38,6 +41,11 @@ QAudioFormat MusicFormat() {
 // The system classification of a desktop with per-endpoint volumes.
 int MusicDefaultVersionCode() { return kMusicWin8Code; }
 
+// The sound server may be slow or absent: asked off the GUI thread.
+void MusicSinkVolume(double fraction) {
+  PostTask(kThreadMoreTaskHelper, [fraction] { SetPulseSinkVolumes(fraction); });
+}
+
 }  // namespace
 
 TestMusicPlayer& TestMusicPlayer::GetInstance() {
@@ -47,7 +55,8 @@ TestMusicPlayer& TestMusicPlayer::GetInstance() {
 
 TestMusicPlayer::TestMusicPlayer()
     : sound_path_(QDir(QCoreApplication::applicationDirPath()).filePath("res/audio/soundTest.wav")),
-      version_code_(MusicDefaultVersionCode) {}
+      version_code_(MusicDefaultVersionCode),
+      endpoint_volume_(MusicSinkVolume) {}
 
 TestMusicPlayer::~TestMusicPlayer() { Stop(); }
 

@@ -11,6 +11,12 @@ class QWidget;
 // The digital pen as the lesson window uses it.
 class LessonPenDevice {
 public:
+  // The window messages the receiving window gets: pen data waiting, connect
+  // the pen again, the pen is gone.
+  static constexpr int kPenDataMessage = 1126;
+  static constexpr int kPenReconnectMessage = 1127;
+  static constexpr int kPenGoneMessage = 1130;
+
   virtual ~LessonPenDevice() = default;
   // Non-zero when the pen is connected for that window and widget.
   virtual int Connect2Pen(quintptr window, QWidget* target) = 0;

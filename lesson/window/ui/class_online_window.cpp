@@ -92,6 +92,8 @@ ClassOnlineWindow::ClassOnlineWindow(const One2OneCallInfo& info, QWidget* paren
   });
   reconnect_timer_ = new QTimer(this);
   reconnect_timer_->setInterval(1000);
+  connect(qApp, &QGuiApplication::applicationStateChanged, this,
+          &ClassOnlineWindow::OnApplicationStateChanged);
   ChannelFactory::GetInstance().CreateSocketDataChannel(call_info_.isCaller);
 }
 

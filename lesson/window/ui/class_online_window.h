@@ -167,6 +167,8 @@ public:
 
   // The process-wide values of the window's unit.
   static bool IsClosing();
+  // The pen has focus while the program is the active one.
+  void OnApplicationStateChanged(Qt::ApplicationState state);
   static int GetExchangeVersion();
   static void SetExchangeVersion(int version);
   static void SetClosing(bool closing);
@@ -263,7 +265,7 @@ protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  bool nativeEvent(const QByteArray& event_type, void* message, long* result) override;
+  bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
 private:

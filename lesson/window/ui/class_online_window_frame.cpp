@@ -19,6 +19,7 @@
 #include "lesson/window/ui/modify_price_form.h"
 #include "lesson/window/ui/phone_scan_form.h"
 #include "lesson/window/ui/upload_error_form_ex.h"
+#include "platform/os/window_message.h"
 #include "rtc/channel/channel_factory.h"
 #include "rtc/channel/channel_type.h"
 
@@ -151,10 +152,30 @@ void ClassOnlineWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
-// The pen driver's window messages are Windows messages, which no platform
-// here delivers.
-bool ClassOnlineWindow::nativeEvent(const QByteArray& event_type, void* message, long* result) {
-  return QWidget::nativeEvent(event_type, message, result);
+// The pen's window messages arrive as events; each is handled here, and reaches
+// the left bar only while it exists and the window is not closing.
+bool ClassOnlineWindow::event(QEvent* event) {
+  if (event->type() != WindowMessageEvent::EventType()) {
+    return BaseWindow::event(event);
+  }
+  const int message = static_cast<WindowMessageEvent*>(event)->Message();
+  if (left_bar_ == nullptr || IsClosing()) {
+    return true;
+  }
+  if (message == LessonPenDevice::kPenDataMessage) {
+    left_bar_->HandlePenEvent(course_id_ != 0);
+  } else if (message == LessonPenDevice::kPenReconnectMessage) {
+    left_bar_->BindDigitalPen(GetWindowHandle(), true);
+  } else if (message == LessonPenDevice::kPenGoneMessage) {
+    left_bar_->SetDigitalPenConnected(false);
+  }
+  return true;
+}
+
+void ClassOnlineWindow::OnApplicationStateChanged(Qt::ApplicationState state) {
+  if (left_bar_ != nullptr && !IsClosing()) {
+    left_bar_->SetPenFocus(state == Qt::ApplicationActive);
+  }
 }
 
 quintptr ClassOnlineWindow::GetWindowHandle() const { return static_cast<quintptr>(winId()); }
