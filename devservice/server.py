@@ -48,6 +48,7 @@ import media_routes  # noqa: E402
 import peer_info  # noqa: E402
 import portraits  # noqa: E402
 import student_routes  # noqa: E402
+import settings_routes  # noqa: E402
 import transfers  # noqa: E402
 import updates  # noqa: E402
 import websocket_channel  # noqa: E402
@@ -285,6 +286,7 @@ async def control_reset(request):
     courseware_routes.reset(request.app)
     bill_routes.reset(request.app)
     student_routes.reset(request.app)
+    settings_routes.reset(request.app)
     request.app[call_routes.CALLS].reset()
     return web.json_response({"ok": True})
 
@@ -328,6 +330,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     lesson_services.add_routes(app, settings, checked)
     courseware_routes.add_routes(app, settings, checked)
     bill_routes.add_routes(app, settings, checked, lambda: time.time() + time_offset)
+    settings_routes.add_routes(app, settings, checked)
     updates.add_routes(app, settings)
     hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),
                           student_reply_ms / 1000.0, settings.get("zego_app"), data_dir)

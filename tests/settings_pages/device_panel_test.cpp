@@ -1,0 +1,125 @@
+#include <QPushButton>
+#include <QStackedLayout>
+#include <gtest/gtest.h>
+
+#include "settings/ui/agora_micro_setting_form_ex.h"
+#include "settings/ui/audio_setting_form_ex.h"
+#include "settings/ui/main_device_setting_form_ex.h"
+#include "settings/ui/video_setting_form_ex.h"
+#include "settings/ui/white_board_setting_form_ex.h"
+#include "tests/settings_devices/fake_device_detect.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class DevicePanelTest : public ::testing::Test {
+protected:
+  MainDeviceSettingFormEx* Build(int mode, int engine) {
+    auto detector = std::make_unique<FakeDeviceDetect>();
+    detector->devices = {{"Mic A", "a"}, {"Mic B", "b"}};
+    detector_ = detector.get();
+    panel_ = std::make_unique<MainDeviceSettingFormEx>(nullptr, mode, engine, std::move(detector));
+    return panel_.get();
+  }
+  // What the detector heard, without the list refills' selections.
+  Calls Stops() {
+    Calls stops;
+    for (const std::string& call : detector_->TakeCalls()) {
+      if (call.rfind("Stop", 0) == 0 || call.rfind("End", 0) == 0 || call.rfind("Begin", 0) == 0) {
+        stops.push_back(call);
+      }
+    }
+    return stops;
+  }
+
+  FakeDeviceDetect* detector_ = nullptr;
+  std::unique_ptr<MainDeviceSettingFormEx> panel_;
+};
+
+}  // namespace
+
+TEST_F(DevicePanelTest, BuiltOnTheMicrophoneTabWithoutATest) {
+  MainDeviceSettingFormEx* panel = Build(kDetectSettingsPage, kDetectAgora);
+  EXPECT_TRUE(panel->TabButton(MainDeviceSettingFormEx::kTabMicro)->isChecked());
+  EXPECT_EQ(panel->Pages()->currentIndex(), 0);
+  EXPECT_NE(panel->AgoraMicroPage(), nullptr);
+  EXPECT_EQ(panel->NimMicroPage(), nullptr);
+  EXPECT_TRUE(detector_->calls.empty());
+  EXPECT_FALSE(panel->AudioPage()->Frame().OkButton()->isVisibleTo(panel));
+}
+
+// Each switch stops the tab left and starts the one shown.
+TEST_F(DevicePanelTest, OneTestAtATime) {
+  MainDeviceSettingFormEx* panel = Build(kDetectSettingsPage, kDetectAgora);
+  panel->TabButton(MainDeviceSettingFormEx::kTabVideo)->click();
+  EXPECT_EQ(panel->CurrentTab(), MainDeviceSettingFormEx::kTabVideo);
+  EXPECT_EQ(Stops(), (Calls{"StopMicroTest()", "StopCameraPreview()"}));
+  // Refilling the speaker list counts as a speaker change, which stops the sound.
+  panel->TabButton(MainDeviceSettingFormEx::kTabAudio)->click();
+  EXPECT_EQ(Stops(), (Calls{"StopCameraPreview()", "StopTestMusic()", "StopAudioDevice()",
+                            "StopTestMusic()", "StopAudioDevice()"}));
+  // Showing the settings page again: the shown tab stops twice, the microphone starts.
+  panel->BeginDetect();
+  panel->ResetTabs();
+  EXPECT_EQ(Stops(), (Calls{"BeginDetect()", "StopTestMusic()", "StopAudioDevice()",
+                            "StopTestMusic()", "StopAudioDevice()", "StopMicroTest()"}));
+  EXPECT_TRUE(panel->TabButton(MainDeviceSettingFormEx::kTabMicro)->isChecked());
+  EXPECT_EQ(panel->Pages()->currentIndex(), 0);
+}
+
+TEST_F(DevicePanelTest, LeavingByMode) {
+  struct Case {
+    const char* name;
+    int mode;
+    int engine;
+    Calls stops;
+  };
+  const Case cases[] = {
+      {"settings page", kDetectSettingsPage, kDetectAgora,
+       {"StopMicroTest()", "StopTestMusic()", "StopAudioDevice()", "StopCameraPreview()",
+        "EndDetect()"}},
+      {"lesson, Agora", kDetectOneToOne, kDetectAgora, {"StopMicroTest()", "EndDetect()"}},
+      {"lesson, NetEase", kDetectGroupClass, kDetectNetease, {"EndDetect()"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainDeviceSettingFormEx* panel = Build(c.mode, c.engine);
+    panel->StopAll();
+    EXPECT_EQ(Stops(), c.stops);
+  }
+}
+
+TEST_F(DevicePanelTest, PenTabKeepsItsPenWhenThePageIsLeft) {
+  MainDeviceSettingFormEx* panel = Build(kDetectSettingsPage, kDetectAgora);
+  panel->SwitchTab(MainDeviceSettingFormEx::kTabPen);
+  panel->PenPage()->SlotDelayConnect();
+  panel->StopAll();
+  EXPECT_TRUE(panel->PenPage()->IsPenConnected());
+  panel->ResetTabs();
+  EXPECT_FALSE(panel->PenPage()->IsPenConnected());
+}
+
+TEST_F(DevicePanelTest, PopupLookHidesThePenAndShowsTheOkButtons) {
+  MainDeviceSettingFormEx* panel = Build(kDetectOneToOne, kDetectAgora);
+  panel->SetPopupLook(true);
+  EXPECT_FALSE(panel->TabButton(MainDeviceSettingFormEx::kTabPen)->isVisibleTo(panel));
+  EXPECT_EQ(panel->TabButton(MainDeviceSettingFormEx::kTabVideo)->objectName(),
+            "btn_setting_right");
+  EXPECT_TRUE(panel->AgoraMicroPage()->Frame().OkButton()->isVisibleTo(panel));
+  int closes = 0;
+  QObject::connect(panel, &DeviceSettingPanel::SignalCloseWindow, [&closes] { ++closes; });
+  panel->AgoraMicroPage()->Frame().OkButton()->click();
+  panel->AudioPage()->Frame().OkButton()->click();
+  panel->VideoPage()->Frame().OkButton()->click();
+  EXPECT_EQ(closes, 3);
+}
+
+TEST_F(DevicePanelTest, NoDetectorStillShowsThePages) {
+  panel_ = std::make_unique<MainDeviceSettingFormEx>(nullptr, kDetectSettingsPage, 7);
+  EXPECT_EQ(panel_->GetDetector(), nullptr);
+  panel_->BeginDetect();
+  panel_->ResetTabs();
+  panel_->StopAll();
+  EXPECT_EQ(panel_->Pages()->count(), 4);
+}
