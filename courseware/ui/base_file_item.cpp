@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "courseware/download_thamnails_info.h"
+#include "foundation/records/download_thamnails_info.h"
 #include "courseware/ui/file_item_ports.h"
 #include "courseware/ui/base_file_item_ui.h"
 #include "foundation/file_util.h"
