@@ -25,7 +25,7 @@ constexpr int kBaseTileOneLineHeight = 17;
 constexpr int kBaseTileTwoLineHeight = 38;
 constexpr int kBaseTileShortNameLength = 6;
 
-const char* StateLabelName(int code) {
+const char* BaseTileStateLabelName(int code) {
   static const char* const kNames[] = {
       "lb_courseware_uploading",      "lb_courseware_upload_faild", "lb_courseware_downloading",
       "lb_courseware_download_faild", "lb_courseware_transforming", "lb_courseware_transform_faild",
@@ -173,7 +173,7 @@ void BaseFileItem::SetItemCallback(ItemCallback callback) { item_callback_ = std
 void BaseFileItem::SetHighlighted(bool on) { look_.SetHighlighted(on); }
 
 void BaseFileItem::SetStateLabel(int code) {
-  if (const char* name = StateLabelName(code)) {
+  if (const char* name = BaseTileStateLabelName(code)) {
     state_label_->setObjectName(QLatin1String(name));
   }
   TileLook::Restyle(state_label_);
