@@ -3,27 +3,17 @@
 #include <QImage>
 #include <QPainter>
 #include <QProgressBar>
+#include <QTimer>
 
 #include "courseware/ui/courseware_file_menu.h"
 #include "courseware/ui/error_book_file_item.h"
-#include "courseware/ui/file_item_ports.h"
 #include "courseware/ui/folder_item.h"
 #include "courseware/ui/ppt_file_item.h"
 #include "courseware/ui/video_file_item.h"
 #include "gallery.h"
+#include "gallery_tile_ports.h"
 
 namespace {
-
-// Tiles that ask nothing of the network: thumbnails and page addresses stay
-// with the gallery.
-void QuietTilePorts() {
-  FileItemPorts ports;
-  ports.addThumbnail = [](DownloadThamnailsInfo, FileItemPorts::PictureCallback) {
-    return std::function<void()>([] {});
-  };
-  ports.postDelayed = [](std::function<void()>, int64_t) {};
-  SetFileItemPorts(ports);
-}
 
 // A first page as a converted deck would show it.
 std::u16string GallerySlide() {
@@ -52,7 +42,7 @@ PPTFileItem* Deck(QWidget* parent, int id, const char16_t* name, int state) {
 
 // Every state a tile shows, in the library's 115 x 115 size.
 QWidget* MakeCoursewareTiles() {
-  QuietTilePorts();
+  UseQuietTilePorts();
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("gallery_courseware_tiles"));
   page->setStyleSheet(QStringLiteral("#gallery_courseware_tiles { background-color: #ffffff; }"));
