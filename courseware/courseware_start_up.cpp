@@ -1,11 +1,15 @@
 #include "courseware/courseware_start_up.h"
 
+#include "courseware/courseware_info_manager.h"
+#include "courseware/courseware_picker_fill.h"
 #include "courseware/doc_db_record.h"
 #include "courseware/transform_ppt.h"
 #include "shell/startup/start_up_plan.h"
 
 void StartCourseware(StartUpPlan& plan) {
   plan.Set(StartUpStep::kCoursewareStore, [] { DocDbRecord::GetInstance()->Load(); });
+  SetCoursewarePickerPort(MakeCoursewarePickerPort(
+      []() -> CourseWareInfoManager& { return CourseWareInfoManager::GetInstance(); }));
 }
 
 void ConvertLocalDeck(const std::u16string& folder, bool ask_first,

@@ -1,67 +1,13 @@
-#include <QLabel>
-#include <QVBoxLayout>
-
+#include "courseware/ui/base_file_item.h"
+#include "courseware/ui/file_item_factory.h"
+#include "courseware/ui/folder_item.h"
 #include "gallery.h"
+#include "gallery_tile_ports.h"
 #include "lesson/board/courseware_picker_port.h"
 #include "lesson/board/ui/in_class_courseware_content_widget.h"
 #include "lesson/board/ui/in_class_courseware_form.h"
 
 namespace {
-
-// Plain tiles in place of the courseware library's, which the gallery does not link.
-class GalleryFolderTile : public CoursewareFolderTile {
-public:
-  explicit GalleryFolderTile(QWidget* parent) : CoursewareFolderTile(parent) {
-    auto* column = new QVBoxLayout(this);
-    auto* icon = new QLabel(this);
-    icon->setFixedSize(44, 34);
-    icon->setStyleSheet("background-color: #f5c453; border-radius: 4px;");
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    name_->setStyleSheet("font-size: 11px;");
-    column->addWidget(name_, 0, Qt::AlignHCenter);
-  }
-  void SetDirInfo(const DirInfo& info) override { info_ = info; }
-  void UpdateName() override { name_->setText(QString::fromStdU16String(info_.folder_name)); }
-  DirInfo GetDirInfo() const override { return info_; }
-  void SetFolderName(const std::u16string& name) override { info_.folder_name = name; }
-  void SetHighlighted(bool) override {}
-  void SetItemCallback(ItemCallback) override {}
-
-private:
-  DirInfo info_;
-  QLabel* name_ = new QLabel(this);
-};
-
-class GalleryFileTile : public CoursewareFileTile {
-public:
-  explicit GalleryFileTile(QWidget* parent) : CoursewareFileTile(parent) {
-    auto* column = new QVBoxLayout(this);
-    thumbnail_->setStyleSheet("background-color: #e8f5fc; border: 1px solid #0097db;");
-    name_->setStyleSheet("font-size: 11px;");
-    column->addWidget(thumbnail_, 0, Qt::AlignHCenter);
-    column->addWidget(name_, 0, Qt::AlignHCenter);
-  }
-  void SetItemCallback(ItemCallback) override {}
-  void SetThumbnailSize(int width, int height) override { thumbnail_->setFixedSize(width, height); }
-  void SetHighlighted(bool) override {}
-  void SetFileName(const std::u16string& name) override {
-    name_->setText(QString::fromStdU16String(name));
-  }
-  void SetVideoInfo(const CourseVideoItemInfo&) override {}
-  void SetErrorBookInfo(const ErrorSubjectItem&) override {}
-  void SetPPTInfo(const H5DocItemInfo& item) override {
-    id_ = item.id;
-    SetFileName(item.file_name);
-  }
-  void GetCoursewareInfo(BaseCoursewareInfo&) override {}
-  int64_t GetItemId() override { return id_; }
-  void ShowItem() override {}
-
-private:
-  int64_t id_ = 0;
-  QLabel* thumbnail_ = new QLabel(this);
-  QLabel* name_ = new QLabel(this);
-};
 
 // A library of two folders and four converted decks, answering at once.
 CoursewarePickerPort GalleryPort() {
@@ -110,21 +56,19 @@ CoursewarePickerPort GalleryPort() {
   auto no_page = [](auto) { return CoursewarePickerPort::Unregister([] {}); };
   port.register_error_book_page_callback = no_page;
   port.register_video_page_callback = no_page;
-  port.create_folder_item = [](int width, int height, QWidget* parent) {
-    auto* tile = new GalleryFolderTile(parent);
-    tile->setFixedSize(width, height);
-    return tile;
+  port.create_folder_item = [](int width, int height, QWidget* parent) -> CoursewareFolderTile* {
+    return new FolderItem(width, height, parent);
   };
-  port.create_file_item = [](int, int width, int height, QWidget* parent) {
-    auto* tile = new GalleryFileTile(parent);
-    tile->setFixedSize(width, height);
-    return tile;
+  port.create_file_item = [](int type, int width, int height,
+                             QWidget* parent) -> CoursewareFileTile* {
+    return CreateFileItem(type, width, height, parent);
   };
   return port;
 }
 
 // The picker on its PPT tab.
 QWidget* MakePicker() {
+  UseQuietTilePorts();
   SetCoursewarePickerPort(GalleryPort());
   auto* form = new InClassCoursewareForm();
   form->SelectKind(kTabPPT);
