@@ -72,8 +72,8 @@ int main(int argc, char* argv[]) {
   StartLessonBoards();
   StartLessonWindows();
   StartCourseware(plan);
-  StartBill();
   StartMyStudent();
+  StartBill();
   StartSettings();
   // Neither side may use the other: the lesson's deck conversion is wired here.
   GetLessonWindowPorts().convert_local_deck = &ConvertLocalDeck;
