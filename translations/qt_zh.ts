@@ -4,6 +4,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>COURSEWARE_PRE_LB_TOPIC</source>
+        <translation>错题课件预览</translation>
+    </message>
+    <message>
         <source>COURSEWARE_MAIN_FORM_LOADING</source>
         <translation>加载中…</translation>
     </message>
