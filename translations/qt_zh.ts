@@ -160,6 +160,18 @@
         <translation>提示</translation>
     </message>
     <message>
+        <source>COURSEWARE_SAME_NAME_MSGBOX</source>
+        <translation>“%s”已存在，是否替换？</translation>
+    </message>
+    <message>
+        <source>COMMON_REPLACE</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>COMMON_KEEP_BOTH</source>
+        <translation>保留两者</translation>
+    </message>
+    <message>
         <source>CLASS_ONLINE_LEFT_BAR_QFILE_DIALOG_WINDOW_TITLE</source>
         <translation>选择图片</translation>
     </message>

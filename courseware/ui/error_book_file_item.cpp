@@ -1,0 +1,233 @@
+#include "courseware/ui/error_book_file_item.h"
+
+#include <QRegularExpression>
+#include <json/value.h>
+
+#include "courseware/doc_db_record.h"
+#include "courseware/ui/file_item_ports.h"
+#include "foundation/file_util.h"
+#include "foundation/json_parse.h"
+#include "foundation/literal_text.h"
+#include "foundation/queued_on_gui.h"
+#include "foundation/string_util.h"
+#include "ui_kit/message_facade.h"
+
+namespace {
+
+constexpr int kErrorBookMessageSeconds = 3;
+
+std::u16string ErrorBookStartFolder(DocDbRecord* store) {
+  const std::u16string stored = UTF8ToUTF16(store->Get("error_book_dir"));
+  if (!stored.empty() && FilePathExists(stored, true)) {
+    return stored;
+  }
+  return GetFileItemPorts().documentsFolder();
+}
+
+std::u16string ErrorBookPageName(const std::u16string& name, size_t index, const std::string& url) {
+  return name + u"_" + Int64ToStringW(static_cast<int64_t>(index)) + u"." +
+         UTF8ToUTF16(ErrorBookFileItem::UrlSuffix(url));
+}
+
+}  // namespace
+
+ErrorBookFileItem::ErrorBookFileItem(int width, int height, QWidget* parent)
+    : BaseFileItem(kErrorBook, width, height, parent) {
+  connect(this, &ErrorBookFileItem::SignalFetchAllUrl, this, &ErrorBookFileItem::SlotFetchAllUrl);
+  connect(this, &ErrorBookFileItem::SignalDownloadErrorBookProcess, this,
+          &ErrorBookFileItem::SlotDownloadErrorBookProcess);
+  connect(this, &ErrorBookFileItem::SignalDownloadErrorBookSuccess, this,
+          &ErrorBookFileItem::SlotDownloadErrorBookSuccess);
+  // The request waits so that building a page of tiles does not wait for the
+  // service; it is made on the GUI thread, where the tile lives.
+  const auto request =
+      QueuedOnGui(std::function<void()>(ToWeakCallback([this] { RequestUrls(); })));
+  GetFileItemPorts().postDelayed(request, kUrlRequestDelayUs);
+}
+
+void ErrorBookFileItem::SetErrorBookInfo(const ErrorSubjectItem& item) { record_ = item; }
+
+const ErrorSubjectItem& ErrorBookFileItem::GetErrorBookInfo() const { return record_; }
+
+int64_t ErrorBookFileItem::GetItemId() { return record_.id; }
+
+BaseCoursewareInfo ErrorBookFileItem::GetCoursewareInfo() {
+  BaseCoursewareInfo info = CoursewareInfoWithId(record_.id);
+  info.title = record_.name;
+  info.pages = image_urls_;
+  return info;
+}
+
+void ErrorBookFileItem::ShowInfo() {
+  DownloadThumbnail(record_.url, Int64ToString(record_.id) + FileNameFromUrl(record_.url));
+  BaseFileItem::SetName(record_.name);
+}
+
+void ErrorBookFileItem::SetName(const std::u16string& name) {
+  const std::u16string shown = record_.userName + u"/" + name;
+  BaseFileItem::SetName(shown);
+  record_.name = shown;
+}
+
+std::string ErrorBookFileItem::RecordKey(int64_t id) {
+  return "error_book_" + IntToString(static_cast<int32_t>(id));
+}
+
+std::u16string ErrorBookFileItem::CleanName(const std::u16string& name) {
+  static const QRegularExpression kRefused(QStringLiteral(
+      "[\\\\/:|*?\"<>]|[cC][oO][mM][1-9]|[lL][pP][tT][1-9]|[cC][oO][nM]|[pP][rR][nN]|"
+      "[aA][uU][xX]|[nN][uU][lL]"));
+  return QString::fromStdU16String(name).remove(kRefused).toStdU16String();
+}
+
+std::string ErrorBookFileItem::UrlSuffix(const std::string& url) {
+  const std::string segment = FileNameFromUrl(url.substr(0, url.find('#')));
+  const size_t dot = segment.rfind('.');
+  return dot == std::string::npos ? std::string() : segment.substr(dot + 1);
+}
+
+void ErrorBookFileItem::RequestUrls() {
+  auto done = QueuedOnGui(std::function<void(int, std::u16string, ErrorBookItem)>(
+      ToWeakCallback([this](int code, std::u16string msg, ErrorBookItem item) {
+        emit SignalFetchAllUrl(code, msg, item);
+      })));
+  GetFileItemPorts().findErrorBook(
+      record_.id,
+      [done](int code, const std::u16string& msg, ErrorBookItem item) { done(code, msg, item); });
+}
+
+void ErrorBookFileItem::SlotFetchAllUrl(int code, std::u16string msg, ErrorBookItem item) {
+  IsDownloaded();
+  if (code != 0) {
+    ShowTimedMsgBox(msg, u"提示", kErrorBookMessageSeconds);
+    FinishWaiting(true);
+    return;
+  }
+  image_urls_ = item.errorAllUrl;
+  urls_known_ = true;
+  FinishWaiting(false);
+}
+
+void ErrorBookFileItem::FinishWaiting(bool failed) {
+  if (!pending_) {
+    return;
+  }
+  const PendingDownload pending = *pending_;
+  pending_.reset();
+  if (failed) {
+    SetStateLabel(kDownloadFailed);
+    return;
+  }
+  StartDownload(pending.folder, pending.name);
+}
+
+bool ErrorBookFileItem::IsDownloaded() {
+  record_.pages.clear();
+  if (IsDownloading()) {
+    SetDownloaded(false);
+    return false;
+  }
+  DocDbRecord* store = GetFileItemPorts().store();
+  const std::string key = RecordKey(record_.id);
+  Json::Value root;
+  if (!ParseJson(store->Get(key), &root) || !root.isObject()) {
+    SetDownloaded(false);
+    return false;
+  }
+  const std::u16string folder = UTF8ToUTF16(root["file_dir"].asString());
+  const std::u16string name = UTF8ToUTF16(root["file_name"].asString());
+  if (folder.empty() || !FilePathExists(folder, true)) {
+    SetDownloaded(false);
+    return false;
+  }
+  for (size_t i = 0; i < image_urls_.size(); ++i) {
+    const std::u16string path = folder + ErrorBookPageName(name, i, image_urls_[i]);
+    if (!FilePathExists(path, false)) {
+      store->Set(key, std::string());
+      SetDownloaded(false);
+      return false;
+    }
+    record_.pages.push_back(UTF16ToUTF8(path));
+  }
+  SetDownloaded(true);
+  return true;
+}
+
+void ErrorBookFileItem::Download() {
+  if (!urls_known_) {
+    RequestUrls();
+  }
+  const FileItemPorts& ports = GetFileItemPorts();
+  DocDbRecord* store = ports.store();
+  const std::u16string clean = CleanName(record_.name);
+  const std::u16string chosen =
+      ports.chooseFolder(GetLiteralTextW("my_doc"), ErrorBookStartFolder(store));
+  if (chosen.empty()) {
+    return;
+  }
+  SetProgressVisible(true);
+  SlotSetProgressVal(0);
+  SetStateLabel(kDownloading);
+  store->Set("error_book_dir", UTF16ToUTF8(chosen));
+  const std::u16string folder = chosen + u"/" + clean + u"_" + Int64ToStringW(record_.id) + u"/";
+  if (!FilePathExists(folder, true)) {
+    CreateDirectoryRecursive(folder);
+  }
+  if (urls_known_) {
+    StartDownload(folder, clean);
+  } else {
+    pending_.reset(new PendingDownload{folder, clean});
+  }
+}
+
+void ErrorBookFileItem::StartDownload(const std::u16string& folder, const std::u16string& name) {
+  download_queue_.clear();
+  ++download_generation_;
+  for (size_t i = 0; i < image_urls_.size(); ++i) {
+    download_queue_.push_back({folder, ErrorBookPageName(name, i, image_urls_[i]), image_urls_[i]});
+  }
+  download_total_ = image_urls_.size();
+  Json::Value root(Json::objectValue);
+  root["file_dir"] = UTF16ToUTF8(folder);
+  root["file_name"] = UTF16ToUTF8(name);
+  GetFileItemPorts().store()->Set(RecordKey(record_.id), root.toStyledString());
+  downloading_ = true;
+  DownloadNext();
+}
+
+void ErrorBookFileItem::DownloadNext() {
+  if (download_queue_.empty()) {
+    emit SignalDownloadErrorBookSuccess();
+    return;
+  }
+  const ErrorBookDownloadTask task = download_queue_.front();
+  download_queue_.pop_front();
+  const int generation = download_generation_;
+  auto done = QueuedOnGui(
+      std::function<void(std::string)>(ToWeakCallback([this, generation](std::string path) {
+        if (generation == download_generation_) {
+          emit SignalDownloadErrorBookProcess(UTF8ToUTF16(path));
+        }
+      })));
+  GetFileItemPorts().fetchImage(task.url, UTF16ToUTF8(task.folder), UTF16ToUTF8(task.file_name),
+                                [done](const std::string& path) { done(path); });
+}
+
+void ErrorBookFileItem::SlotDownloadErrorBookProcess(std::u16string path) {
+  if (!path.empty() && FilePathExists(path, false)) {
+    const double remaining = static_cast<double>(download_queue_.size());
+    SlotSetProgressVal((1 - remaining / static_cast<double>(download_total_)) * 100);
+    DownloadNext();
+    return;
+  }
+  downloading_ = false;
+  SetDownloaded(false);
+  SetStateLabel(kDownloadFailed);
+}
+
+void ErrorBookFileItem::SlotDownloadErrorBookSuccess() {
+  downloading_ = false;
+  SetDownloaded(true);
+  SetProgressVisible(false);
+  HideStateLabel();
+}
