@@ -9,7 +9,7 @@
 
 #include <QObject>
 
-#include "courseware/download_thamnails_info.h"
+#include "foundation/records/download_thamnails_info.h"
 #include "platform/nbase/weak_callback.h"
 
 // Fetches the thumbnails of courseware tiles into a cache folder per kind:

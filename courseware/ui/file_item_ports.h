@@ -5,7 +5,7 @@
 #include <string>
 
 #include "courseware/api/error_book_api.h"
-#include "courseware/download_thamnails_info.h"
+#include "foundation/records/download_thamnails_info.h"
 #include "ui_kit/msg_box.h"
 
 class DocDbRecord;
