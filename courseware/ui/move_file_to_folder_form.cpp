@@ -7,7 +7,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "courseware/courseware_info_manager.h"
 #include "courseware/ui/folder_item.h"
@@ -81,6 +80,7 @@ void MoveFileToFolderForm::BuildForm() {
 
   auto* wid_title = new QWidget(wid_main_);
   wid_title->setObjectName("wid_title");
+  wid_title->setAttribute(Qt::WA_StyledBackground);
   wid_title->setFixedHeight(40);
   auto* layout_title = new QHBoxLayout(wid_title);
   layout_title->setContentsMargins(16, 0, 16, 0);
@@ -112,6 +112,7 @@ void MoveFileToFolderForm::BuildForm() {
   folder_layout_ = new FlowLayout(content, -1, -1, -1);
   folder_layout_->setContentsMargins(30, 0, 0, 0);
   folder_layout_->SetHorizontalSpacing(10);
+  folder_tiles_ = FolderTileRow(folder_layout_);
   scroll_area_->setWidget(content);
   area_row->addWidget(scroll_area_);
   layout_main->addLayout(area_row, 1);
@@ -166,11 +167,11 @@ void MoveFileToFolderForm::OnFolders(const CoursewareGetFoldersCbInfo& info) {
   for (size_t i = 0; i < count; ++i) {
     AddFolderTile(info.folders[i], -1);
   }
-  paging_id_ = folder_tiles_.empty() ? -1 : folder_tiles_.back().first;
+  paging_id_ = folder_tiles_.LastId();
 }
 
 void MoveFileToFolderForm::OnFolderCreated(const NewFolderCbInfo& info) {
-  if (folder_tiles_.empty()) {
+  if (folder_tiles_.Empty()) {
     paging_id_ = static_cast<int>(info.folder.id);
   }
   AddFolderTile(info.folder, 0);
@@ -180,64 +181,34 @@ void MoveFileToFolderForm::OnFolderCreated(const NewFolderCbInfo& info) {
 // The chosen id goes with its folder: confirming a folder deleted elsewhere
 // would move the files into nothing.
 void MoveFileToFolderForm::OnFolderDeleted(int folder_id) {
-  for (const auto& entry : folder_tiles_) {
-    if (entry.first == folder_id) {
-      if (hovered_ == entry.second) {
-        hovered_ = nullptr;
-      }
-      entry.second->deleteLater();
+  if (FolderItem* tile = folder_tiles_.Find(folder_id)) {
+    if (hovered_ == tile) {
+      hovered_ = nullptr;
     }
+    tile->deleteLater();
   }
-  RemoveFolderTile(folder_id);
+  ClearHighlights();
+  folder_tiles_.Remove(folder_id);
+  paging_id_ = folder_tiles_.LastId();
   if (folder_id_ == folder_id) {
     folder_id_ = 0;
   }
 }
 
 void MoveFileToFolderForm::OnFolderRenamed(int folder_id, const std::u16string& name) {
-  for (const auto& entry : folder_tiles_) {
-    if (entry.first == folder_id) {
-      entry.second->SetFolderName(name);
-    }
-  }
+  folder_tiles_.Rename(folder_id, name);
 }
 
 void MoveFileToFolderForm::AddFolderTile(const DirInfo& folder, int index) {
-  auto* tile = new FolderItem(80, 80, nullptr);
-  if (index < 0) {
-    folder_layout_->addWidget(tile);
-  } else {
-    folder_layout_->InsertWidget(index, tile);
-  }
-  tile->SetDirInfo(folder);
-  tile->UpdateName();
-  tile->SetItemCallback(ToWeakCallback(
-      [this](CoursewareFolderTile* hovered) { hovered_ = static_cast<FolderItem*>(hovered); }));
-  const std::pair<int, FolderItem*> entry{static_cast<int>(folder.id), tile};
-  if (index < 0 || index >= static_cast<int>(folder_tiles_.size())) {
-    folder_tiles_.push_back(entry);
-  } else {
-    folder_tiles_.insert(folder_tiles_.begin() + index, entry);
-  }
-}
-
-void MoveFileToFolderForm::RemoveFolderTile(int folder_id) {
-  ClearHighlights();
-  folder_tiles_.erase(std::remove_if(folder_tiles_.begin(), folder_tiles_.end(),
-                                     [folder_id](const auto& entry) {
-                                       return entry.first == folder_id;
-                                     }),
-                      folder_tiles_.end());
-  paging_id_ = folder_tiles_.empty() ? -1 : folder_tiles_.back().first;
+  folder_tiles_.Add(folder, index, ToWeakCallback([this](CoursewareFolderTile* hovered) {
+                      hovered_ = static_cast<FolderItem*>(hovered);
+                    }));
 }
 
 void MoveFileToFolderForm::ClearFolderTiles() {
   ClearHighlights();
   hovered_ = nullptr;
-  for (const auto& entry : folder_tiles_) {
-    entry.second->deleteLater();
-  }
-  folder_tiles_.clear();
+  folder_tiles_.Clear();
   paging_id_ = -1;
 }
 

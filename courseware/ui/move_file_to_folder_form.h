@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "courseware/courseware_cb_infos.h"
+#include "courseware/ui/folder_tile_row.h"
 #include "foundation/observer_list.h"
 #include "platform/nbase/weak_callback.h"
 #include "ui_kit/base_window.h"
@@ -41,7 +42,7 @@ public:
 
   int ChosenFolderId() const { return folder_id_; }
   int PagingId() const { return paging_id_; }
-  const std::vector<std::pair<int, FolderItem*>>& FolderTiles() const { return folder_tiles_; }
+  const FolderTileRow::Tiles& FolderTiles() const { return folder_tiles_.Get(); }
   const std::set<FolderItem*>& Highlighted() const { return highlighted_; }
   QPushButton* ConfirmButton() const { return btn_confirm_; }
   QPushButton* CancelButton() const { return btn_cancel_; }
@@ -58,7 +59,6 @@ private:
   void OnFolderDeleted(int folder_id);
   void OnFolderRenamed(int folder_id, const std::u16string& name);
   void AddFolderTile(const DirInfo& folder, int index);
-  void RemoveFolderTile(int folder_id);
   void ClearFolderTiles();
   void ClearHighlights();
 
@@ -69,7 +69,7 @@ private:
   int type_;
   int folder_id_;
   int paging_id_ = -1;
-  std::vector<std::pair<int, FolderItem*>> folder_tiles_;
+  FolderTileRow folder_tiles_{nullptr};
   std::vector<ObserverRemover> unsubscribes_;
   QWidget* wid_main_ = nullptr;
   QScrollArea* scroll_area_ = nullptr;

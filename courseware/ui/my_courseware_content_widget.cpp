@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kContentTileSize = 115;
-constexpr int kFolderTileSize = 80;
 
 std::u16string ContentEmptyText(int kind) {
   switch (kind) {
@@ -122,6 +121,7 @@ void MyCoursewareContentWidget::BuildForm() {
   folder_content_layout->setContentsMargins(0, 0, 0, 0);
   folder_layout_ = new FlowLayout(0, 30, -1);
   folder_layout_->setContentsMargins(10, 0, 0, 0);
+  folder_tiles_ = FolderTileRow(folder_layout_);
   folder_content_layout->addLayout(folder_layout_);
   folder_content_layout->addStretch(1);
   scroll_area_folder_->setWidget(wid_folder_content_);
@@ -308,11 +308,11 @@ void MyCoursewareContentWidget::OnFolders(const CoursewareGetFoldersCbInfo& info
   }
   ClearFolderSelection();
   const size_t kept = std::min(info.folders.size(), static_cast<size_t>(folder_page_size_));
-  lb_empty_text_->setVisible(kept == 0 && folder_tiles_.empty());
+  lb_empty_text_->setVisible(kept == 0 && folder_tiles_.Empty());
   for (size_t i = 0; i < kept; ++i) {
     AddFolderTile(info.folders[i], -1);
   }
-  folder_paging_id_ = folder_tiles_.empty() ? -1 : folder_tiles_.back().first;
+  folder_paging_id_ = folder_tiles_.LastId();
   busy_ = false;
   busy_timer_->Stop();
 }
@@ -340,7 +340,7 @@ void MyCoursewareContentWidget::OnFolderCreated(const NewFolderCbInfo& info) {
   if (info.folder_id != GetCurrentFolderId()) {
     return;
   }
-  if (folder_tiles_.empty()) {
+  if (folder_tiles_.Empty()) {
     folder_paging_id_ = ContentLow32(info.folder.id);
   }
   AddFolderTile(info.folder, 0);
@@ -351,17 +351,13 @@ void MyCoursewareContentWidget::OnFolderCreated(const NewFolderCbInfo& info) {
 void MyCoursewareContentWidget::OnFolderDeleted(int folder_id) {
   DeleteFolderTileLater(folder_id);
   RemoveFolderTile(folder_id);
-  lb_empty_text_->setVisible(folder_tiles_.empty());
+  lb_empty_text_->setVisible(folder_tiles_.Empty());
   CourseWareInfoManager::GetInstance().GetFolders(kind_, kRequesterTag, GetCurrentFolderId(), 0,
                                                   folder_paging_id_, 1);
 }
 
 void MyCoursewareContentWidget::OnFolderRenamed(int folder_id, const std::u16string& name) {
-  for (const auto& entry : folder_tiles_) {
-    if (entry.first == folder_id) {
-      entry.second->SetFolderName(name);
-    }
-  }
+  folder_tiles_.Rename(folder_id, name);
 }
 
 void MyCoursewareContentWidget::OnFileDeleted(int64_t file_id) {
@@ -390,23 +386,9 @@ void MyCoursewareContentWidget::OnFileRenamed(int file_id, const std::u16string&
 // ---- Tiles ----
 
 void MyCoursewareContentWidget::AddFolderTile(const DirInfo& folder, int index) {
-  auto* tile = new FolderItem(kFolderTileSize, kFolderTileSize, nullptr);
-  if (index < 0) {
-    folder_layout_->addWidget(tile);
-  } else {
-    folder_layout_->InsertWidget(index, tile);
-  }
-  tile->SetDirInfo(folder);
-  tile->UpdateName();
-  tile->SetItemCallback(ToWeakCallback([this](CoursewareFolderTile* hovered) {
-    OnFolderHover(static_cast<FolderItem*>(hovered));
-  }));
-  const std::pair<int, FolderItem*> entry{ContentLow32(folder.id), tile};
-  if (index < 0 || index >= static_cast<int>(folder_tiles_.size())) {
-    folder_tiles_.push_back(entry);
-  } else {
-    folder_tiles_.insert(folder_tiles_.begin() + index, entry);
-  }
+  folder_tiles_.Add(folder, index, ToWeakCallback([this](CoursewareFolderTile* hovered) {
+                      OnFolderHover(static_cast<FolderItem*>(hovered));
+                    }));
 }
 
 BaseFileItem* MyCoursewareContentWidget::CreateFileTile() {
@@ -460,16 +442,10 @@ void MyCoursewareContentWidget::AddFileTile(const ErrorSubjectItem& record) {
 }
 
 void MyCoursewareContentWidget::RemoveFolderTile(int folder_id) {
-  const auto found = std::find_if(folder_tiles_.begin(), folder_tiles_.end(),
-                                  [folder_id](const auto& entry) { return entry.first == folder_id; });
-  if (found != folder_tiles_.end()) {
-    folder_tiles_.erase(found);
-  }
-  if (folder_tiles_.empty()) {
-    folder_paging_id_ = -1;
+  folder_tiles_.Remove(folder_id);
+  folder_paging_id_ = folder_tiles_.LastId();
+  if (folder_tiles_.Empty()) {
     lb_empty_text_->show();
-  } else {
-    folder_paging_id_ = folder_tiles_.back().first;
   }
   ClearFolderSelection();
 }
@@ -492,15 +468,14 @@ void MyCoursewareContentWidget::RemoveFileTile(int64_t file_id) {
 }
 
 void MyCoursewareContentWidget::DeleteFolderTileLater(int folder_id) {
-  for (const auto& entry : folder_tiles_) {
-    if (entry.first == folder_id) {
-      if (hovered_folder_ == entry.second || anchor_folder_ == entry.second) {
-        hovered_folder_ = anchor_folder_ = nullptr;
-      }
-      entry.second->deleteLater();
-      return;
-    }
+  FolderItem* tile = folder_tiles_.Find(folder_id);
+  if (tile == nullptr) {
+    return;
   }
+  if (hovered_folder_ == tile || anchor_folder_ == tile) {
+    hovered_folder_ = anchor_folder_ = nullptr;
+  }
+  tile->deleteLater();
 }
 
 void MyCoursewareContentWidget::DeleteFileTileLater(int64_t file_id) {
@@ -519,10 +494,7 @@ void MyCoursewareContentWidget::DeleteFileTileLater(int64_t file_id) {
 void MyCoursewareContentWidget::ClearFolderTiles() {
   ClearFolderSelection();
   hovered_folder_ = anchor_folder_ = nullptr;
-  for (const auto& entry : folder_tiles_) {
-    entry.second->deleteLater();
-  }
-  folder_tiles_.clear();
+  folder_tiles_.Clear();
   folder_paging_id_ = -1;
 }
 
@@ -612,12 +584,9 @@ void MyCoursewareContentWidget::OpenFolder(int folder_id) {
   if (folder_id == 0) {
     lb_directory_name_->setText(GetLiteralText("all_files"));
   }
-  for (const auto& entry : folder_tiles_) {
-    if (folder_id != 0 && entry.first == folder_id) {
-      lb_directory_tip_->setText(lb_directory_tip_->text() + GetLiteralText("all_files") + "/");
-      lb_directory_name_->setText(QString::fromStdU16String(entry.second->GetDirInfo().folder_name));
-      break;
-    }
+  if (FolderItem* folder = folder_id != 0 ? folder_tiles_.Find(folder_id) : nullptr) {
+    lb_directory_tip_->setText(lb_directory_tip_->text() + GetLiteralText("all_files") + "/");
+    lb_directory_name_->setText(QString::fromStdU16String(folder->GetDirInfo().folder_name));
   }
   ClearFileTiles();
   ClearFolderTiles();
@@ -638,7 +607,7 @@ void MyCoursewareContentWidget::OpenFolder(int folder_id) {
   } else {
     ShowRootButtons();
   }
-  lb_empty_text_->setVisible(folder_tiles_.empty());
+  lb_empty_text_->setVisible(folder_tiles_.Empty());
 }
 
 bool MyCoursewareContentWidget::ReturnToRoot() {
@@ -690,7 +659,7 @@ void MyCoursewareContentWidget::SlotLayoutFolderExtend() {
     btn_layout_folder_extend_->setText(GetLiteralText("pack_up"));
     wid_scroll_folders_bg_->setFixedHeight(240);
     SetObjectNameAndRefresh(btn_layout_folder_extend_, "courseware_extract_folder_layout");
-    if (folder_tiles_.size() == static_cast<size_t>(kFolderPageSize)) {
+    if (folder_tiles_.Size() == static_cast<size_t>(kFolderPageSize)) {
       CourseWareInfoManager::GetInstance().GetFolders(kind_, kRequesterTag, GetCurrentFolderId(),
                                                       0, folder_paging_id_, kFolderPageSize);
     }

@@ -13,6 +13,7 @@
 
 #include "courseware/courseware_cb_infos.h"
 #include "courseware/ui/base_file_item.h"
+#include "courseware/ui/folder_tile_row.h"
 #include "courseware/ui/ppt_file_item.h"
 #include "foundation/observer_list.h"
 #include "foundation/records/course_video_item_info.h"
@@ -107,7 +108,7 @@ public:
 
   // Read-outs for tests and the gallery.
   const std::vector<std::pair<int64_t, BaseFileItem*>>& FileTiles() const { return file_tiles_; }
-  const std::vector<std::pair<int, FolderItem*>>& FolderTiles() const { return folder_tiles_; }
+  const FolderTileRow::Tiles& FolderTiles() const { return folder_tiles_.Get(); }
   std::vector<BaseFileItem*> SelectedFiles() const;
   std::vector<FolderItem*> SelectedFolders() const;
   int FilePagingId() const { return file_paging_id_; }
@@ -248,7 +249,7 @@ private:
   BaseFileItem* anchor_file_ = nullptr;
   QString upload_folder_;
   std::vector<ObserverRemover> unsubscribes_;
-  std::vector<std::pair<int, FolderItem*>> folder_tiles_;
+  FolderTileRow folder_tiles_{nullptr};
   std::vector<std::pair<int64_t, BaseFileItem*>> file_tiles_;
   std::deque<int> folder_path_;
   int folder_paging_id_ = -1;

@@ -317,4 +317,27 @@ TEST_F(ContentPageTest, PollAsksForConvertingDecksOnly) {
   EXPECT_EQ(Sent(), before);
 }
 
+TEST_F(ContentPageTest, AClickOnAFailedDeckShowsWhyAndAnotherDeckHidesIt) {
+  page->show();
+  Json::Value decks = Decks(101, 102, 2);
+  Json::Value failed = Decks(103, 103, 3)[0];
+  failed["convert_failed_reason"] = "文件已损坏";
+  decks.append(failed);
+  page->LoadFiles(0, 1);
+  AnswerLast(decks);
+  const struct {
+    int tile;
+    bool shown;
+    QString text;
+  } clicks[] = {{2, true, "文件已损坏"}, {0, false, ""}};
+  for (const auto& click : clicks) {
+    Hover(File(click.tile));
+    Press(page.get(), Qt::LeftButton);
+    EXPECT_EQ(page->MessageStrip()->isVisible(), click.shown) << click.tile;
+    if (click.shown) {
+      EXPECT_EQ(page->MessageLabel()->text(), click.text);
+    }
+  }
+}
+
 }  // namespace
