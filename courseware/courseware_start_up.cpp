@@ -1,5 +1,7 @@
 #include "courseware/courseware_start_up.h"
 
+#include "courseware/courseware_info_manager.h"
+#include "courseware/courseware_picker_fill.h"
 #include "courseware/doc_db_record.h"
 #include "courseware/transform_ppt.h"
 #include "courseware/ui/courseware_main_form_ex.h"
@@ -34,6 +36,8 @@ MainWindowPage CoursewarePageSlot() {
 
 void StartCourseware(StartUpPlan& plan) {
   plan.Set(StartUpStep::kCoursewareStore, [] { DocDbRecord::GetInstance()->Load(); });
+  SetCoursewarePickerPort(MakeCoursewarePickerPort(
+      []() -> CourseWareInfoManager& { return CourseWareInfoManager::GetInstance(); }));
   GetMainWindowPages()[kPageCourseware] = CoursewarePageSlot();
 }
 

@@ -41,8 +41,9 @@ std::string PPTRecordText(const std::u16string& path) {
 
 // The service's file name as one plain name; the deck's id when it names none.
 std::u16string PPTDownloadName(const H5DocItemInfo& record) {
-  std::u16string name;
-  GetFileNameFromPath(record.file_name, name);
+  const size_t separator = record.file_name.find_last_of(u"/\\");
+  const std::u16string name =
+      separator == std::u16string::npos ? record.file_name : record.file_name.substr(separator + 1);
   if (IsPlainFileName(UTF16ToUTF8(name))) {
     return name;
   }

@@ -1,0 +1,215 @@
+// The error-book tile: page addresses, the page-by-page download and its record.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <json/value.h>
+
+#include "courseware/ui/error_book_file_item.h"
+#include "foundation/file_util.h"
+#include "foundation/string_util.h"
+#include "tile_ports_fixture.h"
+
+namespace {
+
+class ErrorBookFileItemTest : public TilePortsTest {
+protected:
+  std::unique_ptr<ErrorBookFileItem> MakeTile(int64_t id = 7) {
+    auto tile = std::make_unique<ErrorBookFileItem>(115, 115, nullptr);
+    ErrorSubjectItem item;
+    item.id = id;
+    item.name = u"分数";
+    item.userName = u"Lily";
+    item.url = "https://h.test/cover/c.png";
+    tile->SetErrorBookInfo(item);
+    tile->ShowInfo();
+    return tile;
+  }
+  // Answers the tile's last address request with urls.
+  void AnswerUrls(std::vector<std::string> urls, int code = 0) {
+    ErrorBookItem item;
+    item.errorAllUrl = std::move(urls);
+    url_requests.back().second(code, u"refused", item);
+    Deliver();
+  }
+  // Completes image i as its fetch would: the file written, or a failure.
+  void CompleteImage(size_t i, bool ok) {
+    const Fetch& fetch = images.at(i);
+    std::string path;
+    if (ok) {
+      path = fetch.folder + fetch.name;
+      QFile file(QString::fromStdString(path));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("png");
+    }
+    fetch.done(path);
+    Deliver();
+  }
+  static std::vector<std::string> Urls(int n) {
+    std::vector<std::string> urls;
+    for (int i = 0; i < n; ++i) {
+      urls.push_back("https://h.test/e/" + std::to_string(i) + ".jpg?v=2");
+    }
+    return urls;
+  }
+};
+
+TEST(ErrorBookFileItemStatic, NamesKeysAndSuffixes) {
+  EXPECT_EQ(ErrorBookFileItem::CleanName(u"a/b:c*"), u"abc");
+  EXPECT_EQ(ErrorBookFileItem::CleanName(u"com1 notes"), u" notes");
+  EXPECT_EQ(ErrorBookFileItem::CleanName(u"LPT3<aux>nul|\"?\\"), u"");
+  EXPECT_EQ(ErrorBookFileItem::RecordKey((int64_t{1} << 32) + 1), "error_book_1");
+  EXPECT_EQ(ErrorBookFileItem::UrlSuffix("https://h.test/a.b/p.PNG?x=a.c#f.g"), "PNG");
+  EXPECT_EQ(ErrorBookFileItem::UrlSuffix("https://h.test/a.b/page"), "");
+}
+
+TEST_F(ErrorBookFileItemTest, AddressesAreAskedForAfterTheDelay) {
+  auto tile = MakeTile();
+  ASSERT_EQ(delayed.size(), 1u);
+  EXPECT_EQ(delayed[0].second, 800000);
+  EXPECT_TRUE(url_requests.empty());
+  delayed[0].first();
+  Deliver();
+  ASSERT_EQ(url_requests.size(), 1u);
+  EXPECT_EQ(url_requests[0].first, 7);
+  AnswerUrls(Urls(2));
+  EXPECT_EQ(tile->ImageUrls(), Urls(2));
+  AnswerUrls({"x"}, 5);
+  EXPECT_EQ(tile->ImageUrls(), Urls(2)) << "a refusal keeps the list";
+
+  const auto late = delayed[0].first;
+  tile.reset();
+  late();
+  Deliver();
+  EXPECT_EQ(url_requests.size(), 1u) << "a gone tile asks nothing";
+}
+
+TEST_F(ErrorBookFileItemTest, PagesComeOneAtATimeWithProgressThenTheBookIsDownloaded) {
+  auto tile = MakeTile((int64_t{1} << 32) + 1);
+  tile->RequestUrls();
+  AnswerUrls(Urls(4));
+  chosen_folder = Path(u"books");
+  tile->Download();
+  const std::u16string folder = chosen_folder + u"/分数_4294967297/";
+  EXPECT_TRUE(FilePathExists(folder, true));
+  EXPECT_EQ(store->Get("error_book_dir"), UTF16ToUTF8(chosen_folder));
+  EXPECT_FALSE(store->Get("error_book_1").empty()) << "written before any page";
+  EXPECT_EQ(tile->StateLabel()->objectName(), QStringLiteral("lb_courseware_downloading"));
+  std::vector<int> bar;
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(images.size(), i + 1) << "one page in flight";
+    EXPECT_EQ(images[i].name, "分数_" + std::to_string(i) + ".jpg");
+    EXPECT_EQ(images[i].folder, UTF16ToUTF8(folder));
+    CompleteImage(i, true);
+    bar.push_back(i < 3 ? tile->ProgressBar()->value() : 100);
+  }
+  EXPECT_EQ(bar, (std::vector<int>{25, 50, 75, 100}));
+  EXPECT_TRUE(tile->StateLabel()->isHidden());
+  EXPECT_TRUE(tile->ProgressBar()->isHidden());
+  EXPECT_TRUE(tile->IsDownloaded());
+  EXPECT_EQ(tile->GetErrorBookInfo().pages.size(), 4u);
+
+  ASSERT_TRUE(QFile::remove(QString::fromStdU16String(folder + u"分数_3.jpg")));
+  EXPECT_FALSE(tile->IsDownloaded());
+  EXPECT_EQ(store->Get("error_book_1"), "") << "a missing page drops the record";
+  EXPECT_EQ(tile->GetErrorBookInfo().pages.size(), 3u);
+}
+
+TEST_F(ErrorBookFileItemTest, AFailedPageStopsAndANewDownloadDropsTheLeftovers) {
+  auto tile = MakeTile();
+  tile->RequestUrls();
+  AnswerUrls(Urls(4));
+  chosen_folder = Path(u"first");
+  tile->Download();
+  CompleteImage(0, true);
+  EXPECT_EQ(tile->ProgressBar()->value(), 25);
+  CompleteImage(1, false);
+  EXPECT_EQ(tile->StateLabel()->objectName(), QStringLiteral("lb_courseware_download_faild"));
+  EXPECT_EQ(images.size(), 2u) << "nothing more is fetched";
+  EXPECT_FALSE(tile->IsDownloaded());
+
+  chosen_folder = Path(u"second");
+  tile->Download();
+  EXPECT_EQ(tile->QueuedTasks(), 3u) << "only the new download's pages wait";
+  ASSERT_EQ(images.size(), 3u);
+  EXPECT_EQ(images[2].folder, UTF16ToUTF8(chosen_folder + u"/分数_7/"));
+  EXPECT_EQ(images[2].name, "分数_0.jpg");
+  images[1].done("");  // a late answer of the first download
+  Deliver();
+  EXPECT_EQ(images.size(), 3u);
+  for (size_t i = 2; i < 6; ++i) {
+    CompleteImage(i, true);
+  }
+  EXPECT_TRUE(tile->IsDownloaded());
+}
+
+TEST_F(ErrorBookFileItemTest, ADownloadBeforeTheAddressesWaitsForThem) {
+  auto tile = MakeTile();
+  chosen_folder = Path(u"early");
+  tile->Download();
+  ASSERT_EQ(url_requests.size(), 1u) << "the addresses are asked for at once";
+  EXPECT_TRUE(images.empty());
+  EXPECT_FALSE(tile->IsDownloaded()) << "a waiting download has no pages yet";
+  EXPECT_EQ(tile->StateLabel()->objectName(), QStringLiteral("lb_courseware_downloading"));
+  AnswerUrls(Urls(2));
+  ASSERT_EQ(images.size(), 1u);
+  CompleteImage(0, true);
+  EXPECT_FALSE(tile->IsDownloaded()) << "still running";
+  CompleteImage(1, true);
+  EXPECT_TRUE(tile->IsDownloaded()) << "a check while running kept the record";
+
+  auto refused = MakeTile(8);
+  refused->Download();
+  AnswerUrls({}, 3);
+  EXPECT_EQ(refused->StateLabel()->objectName(), QStringLiteral("lb_courseware_download_faild"));
+  EXPECT_FALSE(refused->IsDownloading());
+}
+
+TEST_F(ErrorBookFileItemTest, ABookWithoutPagesIsDoneAtOnce) {
+  auto tile = MakeTile();
+  tile->RequestUrls();
+  AnswerUrls({});
+  chosen_folder = Path(u"empty");
+  tile->Download();
+  Deliver();
+  EXPECT_TRUE(images.empty());
+  EXPECT_TRUE(tile->IsDownloaded());
+  EXPECT_TRUE(tile->ProgressBar()->isHidden());
+}
+
+TEST_F(ErrorBookFileItemTest, CancelledFolderQuestionOrBrokenRecordChangeNothing) {
+  auto tile = MakeTile();
+  tile->RequestUrls();
+  AnswerUrls(Urls(1));
+  tile->Download();
+  EXPECT_TRUE(tile->StateLabel()->isHidden());
+  EXPECT_EQ(store->Get("error_book_7"), "");
+  for (const char* text :
+       {"not json", "[1]", "{\"file_dir\":\"/no/such/dir/\",\"file_name\":\"x\"}"}) {
+    store->Set("error_book_7", text);
+    EXPECT_FALSE(tile->IsDownloaded()) << text;
+    EXPECT_EQ(store->Get("error_book_7"), text) << "the record stays";
+  }
+}
+
+TEST_F(ErrorBookFileItemTest, NameWithTheStudentAndTheLessonReference) {
+  auto tile = MakeTile();
+  EXPECT_EQ(tile->NameLabel()->text(), QStringLiteral("分数"));
+  ASSERT_EQ(thumbnails.size(), 1u);
+  EXPECT_EQ(thumbnails[0].info.file_name, "7c.png");
+  EXPECT_EQ(thumbnails[0].info.kind, BaseFileItem::kErrorBook);
+  tile->SetName(u"Unit 3");
+  EXPECT_EQ(tile->NameLabel()->text(), QStringLiteral("Lily/Unit 3"));
+  EXPECT_EQ(tile->GetErrorBookInfo().name, u"Lily/Unit 3");
+  tile->RequestUrls();
+  AnswerUrls(Urls(2));
+  const BaseCoursewareInfo info = tile->GetCoursewareInfo();
+  EXPECT_EQ(info.id, 7);
+  EXPECT_EQ(info.name, "7");
+  EXPECT_EQ(info.title, u"Lily/Unit 3");
+  EXPECT_EQ(info.pages, Urls(2));
+  EXPECT_EQ(info.url, "");
+}
+
+}  // namespace
