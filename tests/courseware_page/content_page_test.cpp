@@ -1,5 +1,6 @@
 #include "courseware/ui/my_courseware_content_widget.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_delay_timer.h"
 #include "ui_kit/common_blank_page.h"
+#include "ui_kit/confirmation_pop_up_form.h"
 
 namespace {
 
@@ -337,6 +339,48 @@ TEST_F(ContentPageTest, AClickOnAFailedDeckShowsWhyAndAnotherDeckHidesIt) {
     if (click.shown) {
       EXPECT_EQ(page->MessageLabel()->text(), click.text);
     }
+  }
+}
+
+// Before the mend only the anchor was checked, so a bought deck selected with
+// others was deleted with them.
+TEST_F(ContentPageTest, DeleteAsksThenRefusesWhenAnySelectedDeckWasBought) {
+  const struct {
+    int second;
+    size_t deletions;
+  } cases[] = {{1, 0}, {2, 2}};
+  for (const auto& c : cases) {
+    page = std::make_unique<MyCoursewareContentWidget>(3);
+    Json::Value decks = Decks(101, 103);
+    decks[1]["pptStatus"] = "0";  // 102 was bought
+    page->LoadFiles(0, 1);
+    AnswerLast(decks);
+    for (const int tile : {c.second, 0}) {  // the anchor is the last, never bought
+      Hover(File(tile));
+      Press(page.get(), Qt::LeftButton, Qt::ControlModifier);
+    }
+    ASSERT_EQ(page->SelectedFiles().size(), 2u);
+    const size_t before = Sent();
+    page->OnMenuAction(0);
+    ConfirmationPopUpForm* ask = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* pop_up = qobject_cast<ConfirmationPopUpForm*>(window)) {
+        ask = pop_up->isVisible() ? pop_up : ask;
+      }
+    }
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(Sent(), before);
+    ask->RightButton()->click();
+    EXPECT_EQ(Sent() - before, c.deletions) << c.second;
+    for (size_t i = before; i < Sent(); ++i) {
+      EXPECT_EQ(SentAt(i).method, ApiRequest::Method::kDelete);
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->inherits("ConfirmationPopUpForm") || window->inherits("MsgBox")) {
+        window->close();
+      }
+    }
+    AnswerRest();
   }
 }
 
