@@ -5,14 +5,28 @@ page pictures, and the videos' clip. Decks are listed on the PPT host under
 /api/ppt_coursewares and read or deleted under /courseware/external/files/.
 Changes last for the run (until /_control/reset).
 
+Uploads: a deck (PDF, PPT or PPTX) posted as multipart to /courseware/external/files
+is converted here: its pages rendered with mutool (mupdf-tools), a PPT or PPTX made a
+PDF first by LibreOffice when it is installed. Its state goes 0, then 1 at the next
+poll of its record, then 2 (or 3 with a reason: a broken file, no LibreOffice) once the
+conversion has ended. A video gets an upload token for the cloud store and is
+registered with the key it was stored under.
+
 Test controls:
   GET /_control/courseware/state  every folder, deck, error book and video.
+  POST /_control/courseware/fail {"what": "conversion" | "upload" | "token" | "registration"}
+    fails the next one of them.
 Failing the next request to a path is the service's general control
 (/_control/misbehave {"path": ..., "mode": "status"}).
 """
 
+import asyncio
 import itertools
 import json
+import os
+import secrets
+import shutil
+import tempfile
 import time
 
 from aiohttp import web
@@ -71,6 +85,9 @@ class Library:
 
     def reset(self):
         self.ids = itertools.count(101)
+        self.failures = set()
+        # deck id -> None while converting, else (pages, reason)
+        self.conversions = {}
         self.files = {}
         self.folders = {kind: [] for kind in (ERROR_BOOK, VIDEO, PPT)}
         self.decks, self.books, self.videos = [], [], []
@@ -96,6 +113,7 @@ class Library:
 
     def reset_to(self, next_id, folders, decks, books, videos, files):
         """The state a restart brings back (kept_data.py)."""
+        self.failures, self.conversions = set(), {}
         self.ids = itertools.count(next_id)
         self.folders = {kind: folders.get(kind, []) for kind in (ERROR_BOOK, VIDEO, PPT)}
         self.decks, self.books, self.videos, self.files = decks, books, videos, files
@@ -299,7 +317,140 @@ async def deck_records(request, library, params):
     ids = _ids(request.match_info["ids"], ",")
     if not ids:
         return _reply(None, *BAD_PARAMS)
-    return _reply({"files": [d for d in library.decks if d["id"] in ids]})
+    decks = [d for d in library.decks if d["id"] in ids]
+    for deck in decks:
+        _advance(library, deck)
+    return _reply({"files": decks})
+
+
+def _advance(library, deck):
+    """One poll's step of an uploaded deck: 0 to 1, then 1 to its outcome."""
+    if deck["state"] == 0:
+        deck["state"] = 1
+    elif deck["state"] == 1 and library.conversions.get(deck["id"]) is not None:
+        pages, reason = library.conversions.pop(deck["id"])
+        base = "deck%d" % deck["id"]
+        if reason:
+            deck.update(state=3, pptStatus="3", convert_failed_reason=reason)
+        else:
+            deck.update(state=2, pptStatus="1", file_path="%s%s.pdf" % (FILES, base),
+                        images_converted={"path": FILES + base, "page": pages, "name": "{num}.png"})
+
+
+async def _run(*command, timeout=120):
+    process = await asyncio.create_subprocess_exec(
+        *command, stdout=asyncio.subprocess.DEVNULL, stderr=asyncio.subprocess.DEVNULL)
+    try:
+        return await asyncio.wait_for(process.wait(), timeout) == 0
+    except asyncio.TimeoutError:
+        process.kill()
+        return False
+
+
+async def _convert(library, deck_id, name, data, fail):
+    """Renders the deck's pages into the library's files; the outcome waits for a poll."""
+    base = "deck%d" % deck_id
+    with tempfile.TemporaryDirectory() as work:
+        source = os.path.join(work, "deck" + os.path.splitext(name)[1].lower())
+        with open(source, "wb") as out:
+            out.write(data)
+        pdf, reason = source, ""
+        if fail:
+            reason = "转换失败"
+        elif not source.endswith(".pdf"):
+            if shutil.which("soffice") is None:
+                reason = "服务暂不支持PPT转换"
+            elif not await _run("soffice", "--headless", "--convert-to", "pdf", "--outdir", work,
+                                source):
+                reason = "PPT文件已损坏"
+            pdf = os.path.join(work, "deck.pdf")
+        pages = 0
+        if not reason:
+            pattern = os.path.join(work, "page%d.png")
+            if not os.path.exists(pdf) or not await _run("mutool", "draw", "-q", "-r", "48",
+                                                         "-o", pattern, pdf):
+                reason = "文件已损坏，无法转换"
+            else:
+                while os.path.exists(pattern % (pages + 1)):
+                    pages += 1
+                    with open(pattern % pages, "rb") as page:
+                        library.files["%s/%d.png" % (base, pages)] = page.read()
+                        library.files["%s/thumb_%d.png" % (base, pages)] = \
+                            library.files["%s/%d.png" % (base, pages)]
+                with open(pdf, "rb") as whole:
+                    library.files[base + ".pdf"] = whole.read()
+                reason = "" if pages else "文件没有页面"
+    library.conversions[deck_id] = (pages, reason)
+
+
+async def upload_deck(request):
+    """The multipart deck upload: field "upload_files" with the file's name."""
+    library = _library(request)
+    if not login_routes.signed_in(request, request.app[COURSEWARE]["settings"]):
+        return _reply(None, *NOT_SIGNED_IN)
+    name, data = "", b""
+    if request.content_type.startswith("multipart/"):
+        reader = await request.multipart()
+        async for part in reader:
+            if part.name == "upload_files":
+                name, data = part.filename or "", bytes(await part.read())
+    extension = os.path.splitext(name)[1].lower()
+    if "upload" in library.failures:
+        library.failures.discard("upload")
+        return _reply(None, 500, "上传失败，请稍后再试")
+    if not data or extension not in (".pdf", ".ppt", ".pptx") or "/" in name or "\\" in name:
+        return _reply(None, *BAD_PARAMS)
+    deck_id = library._id()
+    deck = {"id": deck_id, "folder_id": 0, "file_name": name, "state": 0, "pptStatus": "0",
+            "file_path": "", "html5_converted": "", "netease_file_id": "", "goodsInfo": {},
+            "convert_failed_reason": "", "images_converted": {"path": "", "page": 0, "name": ""}}
+    library.decks.insert(0, deck)
+    library.conversions[deck_id] = None
+    fail = "conversion" in library.failures
+    library.failures.discard("conversion")
+    tasks = request.app[COURSEWARE].setdefault("tasks", set())
+    task = asyncio.ensure_future(_convert(library, deck_id, name, data, fail))
+    tasks.add(task)
+    task.add_done_callback(tasks.discard)
+    return _reply({"files": [deck]})
+
+
+async def video_token(request, library, params):
+    key = params.get("fileName", "")
+    if "token" in library.failures:
+        library.failures.discard("token")
+        return _reply(None, 500, "获取上传凭证失败")
+    if not key or "/" in key:
+        return _reply(None, *BAD_PARAMS)
+    origin = "%s://%s" % (request.scheme, request.host)
+    return _reply({"token": "dev-" + secrets.token_hex(16), "baseUrl": origin + "/qiniu-objects/"})
+
+
+async def register_video(request, library, params):
+    name, key = params.get("videoName", ""), params.get("key", "")
+    if "registration" in library.failures:
+        library.failures.discard("registration")
+        return _reply(None, 500, "视频登记失败")
+    if not name or not key:
+        return _reply(None, *BAD_PARAMS)
+    if any(v["video_key"] == key for v in library.videos):
+        return _reply(None, *NAME_REPEATS)
+    video_id = library._id()
+    library.files["video%d.jpg" % video_id] = picture(video_id, 160, 120)
+    video = {"id": video_id, "folder_id": 0, "video_name": name,
+             "video_url": "/qiniu-objects/" + key, "remote_file_url": "/qiniu-objects/" + key,
+             "persistent_code": 0, "video_key": key, "video_pic": "%svideo%d.jpg" % (FILES, video_id)}
+    library.videos.append(video)
+    return _reply({"id": video_id, "videoName": name, "remoteFileUrl": video["remote_file_url"],
+                   "videoKey": key, "videoPic": video["video_pic"], "persistentCode": 0})
+
+
+async def control_fail(request):
+    what = (await request.json()).get("what")
+    if what not in ("conversion", "upload", "token", "registration"):
+        return web.json_response({"error": "unknown"}, status=400)
+    _library(request).failures.add(what)
+    return web.json_response({"ok": True})
 
 
 async def find_book(request, library, params):
@@ -314,7 +465,8 @@ async def file(request):
     body = request.app[COURSEWARE]["library"].files.get(request.match_info["name"])
     if body is None:
         return web.Response(status=404, text="not found")
-    kind = "application/pdf" if request.match_info["name"].endswith(".pdf") else "image/jpeg"
+    name = request.match_info["name"]
+    kind = {"pdf": "application/pdf", "png": "image/png"}.get(name.rsplit(".", 1)[-1], "image/jpeg")
     return web.Response(body=body, content_type=kind)
 
 
@@ -353,5 +505,10 @@ def add_routes(app, settings, checked):
     route("GET", ctx + "/edu_videos", get_videos)
     route("PUT", ctx + "/edu_videos/{ids:[0-9,]*}", _change(VIDEO, ",", "video_name"))
     route("DELETE", ctx + "/education_videos/" + num, _delete(VIDEO))
-    app.router.add_get(FILES + "{name:[a-z0-9_/]+\\.(?:pdf|jpg)}", file)
+    route("GET", ctx + "/course-resource/d25/education_video/upload_token", video_token)
+    route("POST", ctx + "/course-resource/d25/education_video/upload_token", video_token)
+    route("POST", ctx + "/education_videos", register_video)
+    app.router.add_post("/courseware/external/files", upload_deck)
+    app.router.add_get(FILES + "{name:[a-z0-9_/]+\\.(?:pdf|jpg|png)}", file)
     app.router.add_get("/_control/courseware/state", control_state)
+    app.router.add_post("/_control/courseware/fail", control_fail)

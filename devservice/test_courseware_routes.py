@@ -2,11 +2,13 @@
 their PDF and pictures, error books and videos; paging, renames, moves and
 deletions that last for the run, and the refusals the client shows."""
 
+import asyncio
 import os
 import re
 import sys
 import unittest
 
+import aiohttp
 from aiohttp import web
 from aiohttp.test_utils import AioHTTPTestCase
 
@@ -100,6 +102,70 @@ class RoutesTest(AioHTTPTestCase):
         self.assertEqual((await self.call("PUT", "/api/ppt_coursewares/1_2", "folder_id=0"))["code"], 404)
         async with self.client.get("/courseware/files/../server.py") as response:
             self.assertEqual(response.status, 404)
+
+
+class UploadTest(RoutesTest):
+    async def upload(self, name, data):
+        form = aiohttp.FormData(quote_fields=False)
+        form.add_field("upload_files", data, filename=name, content_type="application/octet-stream")
+        async with self.client.post("/courseware/external/files", data=form, headers=HEADERS) as response:
+            return await response.json()
+
+    async def poll_until_done(self, deck_id):
+        states = []
+        for _ in range(200):
+            deck = (await self.call("GET", "/courseware/external/files/%d" % deck_id))["data"]["files"][0]
+            if not states or states[-1] != deck["state"]:
+                states.append(deck["state"])
+            if deck["state"] in (2, 3):
+                return states, deck
+            await asyncio.sleep(0.05)
+        return states, None
+
+    async def test_a_pdf_converts_across_polls_and_its_pages_are_served(self):
+        uploaded = await self.upload("讲义.pdf", courseware_routes.make_pdf(2))
+        deck = uploaded["data"]["files"][0]
+        self.assertEqual((deck["file_name"], deck["state"]), ("讲义.pdf", 0))
+        states, done = await self.poll_until_done(deck["id"])
+        self.assertEqual(states, [1, 2])
+        self.assertEqual(done["images_converted"]["page"], 2)
+        async with self.client.get(done["images_converted"]["path"] + "/2.png") as response:
+            self.assertEqual((await response.read())[:4], b"\x89PNG")
+        listed = await self.call("GET", "/api/ppt_coursewares", "folder_id=0&offset=0&limit=1")
+        self.assertEqual(listed["data"]["rows"][0]["id"], deck["id"])
+
+    async def test_broken_or_failed_conversions_end_in_state_3_with_a_reason(self):
+        broken = (await self.upload("坏.pdf", b"%PDF-1.4 nothing"))["data"]["files"][0]
+        async with self.client.post("/_control/courseware/fail", json={"what": "conversion"}):
+            pass
+        failed = (await self.upload("好.pdf", courseware_routes.make_pdf(1)))["data"]["files"][0]
+        for deck in (broken, failed):
+            states, done = await self.poll_until_done(deck["id"])
+            self.assertEqual(states[-1], 3)
+            self.assertTrue(done["convert_failed_reason"])
+
+    async def test_refused_uploads(self):
+        cases = [("empty.pdf", b""), ("lesson.key", b"x"), ("pdf", b"x")]
+        for name, data in cases:
+            self.assertEqual((await self.upload(name, data))["code"], 400, name)
+        async with self.client.post("/_control/courseware/fail", json={"what": "upload"}):
+            pass
+        self.assertEqual((await self.upload("ok.pdf", b"x"))["code"], 500)
+
+    async def test_a_video_gets_a_token_and_is_registered_once(self):
+        token = await self.call("POST", "/api/course-resource/d25/education_video/upload_token",
+                                body="fileName=7edu_pc_abc_1")
+        self.assertTrue(token["data"]["token"])
+        body = "videoName=%E8%AF%BE.mp4&key=7edu_pc_abc_1"
+        registered = await self.call("POST", "/api/education_videos", body=body)
+        self.assertEqual(registered["data"]["videoName"], "课.mp4")
+        self.assertEqual((await self.call("POST", "/api/education_videos", body=body))["code"], 3463)
+        for what in ("token", "registration"):
+            async with self.client.post("/_control/courseware/fail", json={"what": what}):
+                pass
+        self.assertEqual((await self.call("POST", "/api/course-resource/d25/education_video/upload_token",
+                                          body="fileName=k"))["code"], 500)
+        self.assertEqual((await self.call("POST", "/api/education_videos", body=body))["code"], 500)
 
 
 if __name__ == "__main__":

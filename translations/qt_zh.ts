@@ -4,6 +4,30 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>COURSEWARE_MAIN_BTN_COURSEWARE</source>
+        <translation>教学课件</translation>
+    </message>
+    <message>
+        <source>COURSEWARE_MAIN_BTN_ERRORBOOK</source>
+        <translation>错题课件</translation>
+    </message>
+    <message>
+        <source>COURSEWARE_PPT_FILE_SIZE</source>
+        <translation>课件大小不能超过%dM</translation>
+    </message>
+    <message>
+        <source>COURSEWARE_ITEM_MSGTOAST_0</source>
+        <translation>视频大小需在1字节到500M之间</translation>
+    </message>
+    <message>
+        <source>COURSEWARE_ITEM_MSGTOAST_1</source>
+        <translation>该视频正在上传中</translation>
+    </message>
+    <message>
+        <source>COURSEWARE_PRE_LB_TOPIC</source>
+        <translation>错题课件预览</translation>
+    </message>
+    <message>
         <source>COURSEWARE_MAIN_FORM_LOADING</source>
         <translation>加载中…</translation>
     </message>

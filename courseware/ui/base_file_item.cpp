@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "foundation/records/download_thamnails_info.h"
 #include "courseware/ui/file_item_ports.h"
 #include "courseware/ui/base_file_item_ui.h"
 #include "foundation/file_util.h"
 #include "foundation/queued_on_gui.h"
+#include "foundation/records/download_thamnails_info.h"
 #include "foundation/string_util.h"
 #include "foundation/widgets/text_measure.h"
 

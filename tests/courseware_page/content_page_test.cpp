@@ -1,0 +1,387 @@
+#include "courseware/ui/my_courseware_content_widget.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <memory>
+
+#include "courseware/ui/base_file_item.h"
+#include "courseware/ui/courseware_file_menu.h"
+#include "courseware/ui/folder_item.h"
+#include "courseware_page_fixture.h"
+#include "foundation/literal_text.h"
+#include "shell/main_window/main_window_pages.h"
+#include "shell/navigation/stack_widget_manager.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_delay_timer.h"
+#include "ui_kit/common_blank_page.h"
+#include "ui_kit/confirmation_pop_up_form.h"
+
+namespace {
+
+class ContentPageTest : public CoursewarePageTest {
+protected:
+  void SetUp() override {
+    CoursewarePageTest::SetUp();
+    StackWidgetManager::GetInstance()->Clear();
+    page = std::make_unique<MyCoursewareContentWidget>(3);
+    page->resize(800, 540);
+  }
+  void TearDown() override {
+    page.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CoursewarePageTest::TearDown();
+  }
+  // The root's first pages: folders, then decks.
+  void ShowRoot(int folders, int decks, int state = 2) {
+    page->LoadFoldersOnce(0);
+    AnswerLast(Folders(1, folders));
+    page->LoadFiles(0, 1);
+    AnswerLast(Decks(101, 100 + decks, state));
+  }
+  BaseFileItem* File(int index) const { return page->FileTiles().at(index).second; }
+  void Hover(QWidget* tile) { Send(tile, QEvent::Enter); }
+  std::vector<int64_t> SelectedIds() const {
+    std::vector<int64_t> ids;
+    for (const auto& entry : page->FileTiles()) {
+      for (BaseFileItem* selected : page->SelectedFiles()) {
+        if (selected == entry.second) {
+          ids.push_back(entry.first);
+        }
+      }
+    }
+    return ids;
+  }
+
+  std::unique_ptr<MyCoursewareContentWidget> page;
+};
+
+TEST_F(ContentPageTest, PagesKeepTheirSizesAndTheEndOfTheGridAsksForMore) {
+  ShowRoot(30, 30);
+  EXPECT_EQ(page->FolderTiles().size(), 14u);
+  EXPECT_EQ(page->FolderPagingId(), 14);
+  ASSERT_EQ(page->FileTiles().size(), 24u);
+  EXPECT_EQ(page->FilePagingId(), 124);
+  EXPECT_TRUE(page->EmptyPage()->isHidden());
+
+  // The end of the grid continues after the last tile; the model had kept 30.
+  QScrollBar* bar = page->FileArea()->verticalScrollBar();
+  bar->setRange(0, 500);
+  bar->setValue(200);
+  const size_t before = Sent();
+  bar->setValue(500);
+  ASSERT_EQ(Sent(), before + 1);
+  EXPECT_EQ(LastParam("offset"), "30");
+  AnswerLast(Decks(131, 160));
+  ASSERT_EQ(page->FileTiles().size(), 48u);
+  EXPECT_EQ(page->FileTiles().back().first, 148);
+  EXPECT_TRUE(page->EmptyPage()->isHidden());
+}
+
+TEST_F(ContentPageTest, EmptyRootShowsBothEmptyStates) {
+  ShowRoot(0, 0);
+  EXPECT_FALSE(page->EmptyPage()->isHidden());
+  EXPECT_FALSE(page->EmptyFolderText()->isHidden());
+}
+
+TEST_F(ContentPageTest, ResultsOfOtherViewsAndFoldersAreFilteredByMode) {
+  ShowRoot(3, 3);
+  const struct {
+    int folder;
+    int increase;
+    int tag;
+    size_t files_after;
+  } cases[] = {
+      {0, 0, 1, 3},  // a continuation for the move dialog
+      {7, 1, 2, 3},  // another folder
+      {0, 1, 1, 5},  // a refresh from another view replaces the tiles
+  };
+  for (const auto& c : cases) {
+    Manager().GetFiles(3, c.tag, c.folder, c.increase, -1, 24);
+    AnswerLast(Decks(201, 205));
+    EXPECT_EQ(page->FileTiles().size(), c.files_after) << c.folder << c.increase << c.tag;
+  }
+}
+
+TEST_F(ContentPageTest, SelectionByMouseAndModifiers) {
+  ShowRoot(2, 6);
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> presses;
+    std::vector<int64_t> selected;
+  } cases[] = {
+      {"plain", {{2, Qt::NoModifier}}, {103}},
+      {"plain moves", {{2, Qt::NoModifier}, {4, Qt::NoModifier}}, {105}},
+      {"ctrl adds", {{1, Qt::NoModifier}, {3, Qt::ControlModifier}}, {102, 104}},
+      {"ctrl toggles off", {{1, Qt::ControlModifier}, {1, Qt::ControlModifier}}, {}},
+      {"shift range", {{1, Qt::NoModifier}, {4, Qt::ShiftModifier}}, {102, 103, 104, 105}},
+      {"shift backwards", {{4, Qt::NoModifier}, {2, Qt::ShiftModifier}}, {103, 104, 105}},
+      {"shift keeps anchor",
+       {{1, Qt::NoModifier}, {3, Qt::ShiftModifier}, {5, Qt::ShiftModifier}},
+       {102, 103, 104, 105, 106}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& entry : page->FileTiles()) {
+      Send(entry.second, QEvent::Leave);
+    }
+    Press(page.get(), Qt::LeftButton);  // empty space clears
+    for (const auto& press : c.presses) {
+      Hover(File(press.first));
+      Press(page.get(), Qt::LeftButton, press.second);
+    }
+    EXPECT_EQ(SelectedIds(), c.selected) << c.name;
+    for (const auto& entry : page->FileTiles()) {
+      const bool selected =
+          std::find(c.selected.begin(), c.selected.end(), entry.first) != c.selected.end();
+      EXPECT_EQ(entry.second->IsHighlighted(), selected) << c.name << " " << entry.first;
+    }
+  }
+}
+
+TEST_F(ContentPageTest, ShiftWithoutAnchorStartsAtTheFirstTile) {
+  ShowRoot(0, 5);
+  Hover(File(2));
+  Press(page.get(), Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(SelectedIds(), (std::vector<int64_t>{101, 102, 103}));
+}
+
+TEST_F(ContentPageTest, RightPressInsideASelectionKeepsIt) {
+  ShowRoot(1, 4);
+  Hover(File(0));
+  Press(page.get(), Qt::LeftButton);
+  Hover(File(2));
+  Press(page.get(), Qt::LeftButton, Qt::ControlModifier);
+  Press(page.get(), Qt::RightButton);
+  EXPECT_EQ(SelectedIds(), (std::vector<int64_t>{101, 103}));
+  EXPECT_TRUE(page->TileMenu()->isVisible() || !page->isVisible());
+  Hover(File(3));
+  Press(page.get(), Qt::RightButton);
+  EXPECT_EQ(SelectedIds(), (std::vector<int64_t>{104}));
+}
+
+TEST_F(ContentPageTest, MenuStaysInsideThePage) {
+  const struct {
+    int x, y;
+    QPoint at;
+  } cases[] = {{700, 500, {596, 380}}, {100, 100, {100, 100}}, {691, 415, {691, 415}},
+               {692, 416, {588, 296}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(MyCoursewareContentWidget::MenuPosition(c.x, c.y, QSize(104, 120)), c.at)
+        << c.x << "," << c.y;
+  }
+}
+
+TEST_F(ContentPageTest, FolderClickOpensItWritesHistoryAndBackspaceReturns) {
+  StackWidgetManager* history = StackWidgetManager::GetInstance();
+  const PageHistoryEntry marker{kPageCourseware, -1, 99, 3};
+  ShowRoot(3, 2);
+  history->PushPage(marker);
+  Hover(page->FolderTiles().at(1).second);
+  Press(page.get(), Qt::LeftButton);
+  EXPECT_EQ(page->GetCurrentFolderId(), 2);
+  EXPECT_TRUE(page->AddFolderButton()->isHidden());
+  EXPECT_EQ(page->DirectoryName()->text(), "folder 2");
+  EXPECT_EQ(page->DirectoryTip()->text(),
+            GetLiteralText("current_station") + GetLiteralText("all_files") + "/");
+  EXPECT_EQ(history->GoBackward(), marker);
+  EXPECT_EQ(history->GoForward(), (PageHistoryEntry{kPageCourseware, -1, 2, 3}));
+  // Inside a folder the model answers folders at once (none), so the page is free again.
+  EXPECT_FALSE(page->IsBusy());
+  AnswerLast(Decks(301, 302));
+  EXPECT_EQ(page->FileTiles().size(), 2u);
+
+  QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  for (const bool inside : {true, false}) {
+    history->Clear();
+    history->PushPage(marker);
+    QCoreApplication::sendEvent(page.get(), &backspace);
+    EXPECT_EQ(page->GetCurrentFolderId(), 0);
+    EXPECT_FALSE(page->AddFolderButton()->isHidden());
+    // Only a step out of a folder writes the root's entry.
+    EXPECT_EQ(history->GoBackward().IsNone(), !inside) << inside;
+  }
+}
+
+// Before the mend a folder list that never came left the page unable to open folders.
+TEST_F(ContentPageTest, AFolderListThatNeverComesFreesThePageAfterItsTimeOut) {
+  auto timer = std::make_unique<TestDelayTimer>();
+  TestDelayTimer* clock = timer.get();
+  page->SetBusyTimer(std::move(timer));
+  // The root's folder list goes to the service and is never answered.
+  Manager().GetFolders(3, 0, 0, 1, -1, 1);
+  page->OpenFolder(0);
+  EXPECT_TRUE(page->IsBusy());
+  clock->Advance(MyCoursewareContentWidget::kBusyTimeoutMs - 1);
+  EXPECT_TRUE(page->IsBusy());
+  clock->Advance(1);
+  EXPECT_FALSE(page->IsBusy());
+}
+
+TEST_F(ContentPageTest, FolderBarExpandsAndAsksForMoreOnlyWithExactlyFourteen) {
+  for (const int shown : {13, 14}) {
+    page = std::make_unique<MyCoursewareContentWidget>(3);
+    page->LoadFoldersOnce(0);
+    AnswerLast(Folders(1, shown));
+    const size_t before = Sent();
+    page->FolderExtendButton()->click();
+    EXPECT_EQ(Sent() - before, shown == 14 ? 1u : 0u) << shown;
+    EXPECT_EQ(page->FolderPageSize(), 21);
+    page->FolderExtendButton()->click();
+    EXPECT_EQ(page->FolderPageSize(), 14);
+    AnswerRest();
+  }
+}
+
+TEST_F(ContentPageTest, DeletedAndMovedFilesLeaveAndTheTargetReloads) {
+  ShowRoot(2, 4);
+  Manager().DeleteFile(3, 0, 102);
+  AnswerLast(Json::Value(Json::arrayValue));
+  EXPECT_EQ(page->FileTiles().size(), 3u);
+  Manager().MoveFilesToFolder(3, 0, 1, {101, 103});
+  AnswerLast(Json::Value(Json::arrayValue));
+  EXPECT_EQ(page->FileTiles().size(), 1u);
+  EXPECT_EQ(page->FilePagingId(), 104);
+}
+
+TEST_F(ContentPageTest, RenamesKeepTheExtensionOfDecksAndVideos) {
+  const struct {
+    int kind;
+    std::u16string current, typed, sent;
+  } cases[] = {{3, u"lesson.pptx", u"intro", u"intro.pptx"},
+               {3, u"lesson", u"intro", u"intro"},
+               {2, u"clip.mp4", u"a", u"a.mp4"},
+               {1, u"book.png", u"b", u"b"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(MyCoursewareContentWidget::RenamedFileName(c.kind, c.current, c.typed), c.sent);
+  }
+}
+
+TEST_F(ContentPageTest, UploadBoundsAndKinds) {
+  const struct {
+    int kind;
+    int64_t size;
+    bool allowed;
+  } sizes[] = {{3, 0, false},         {3, 1, true},          {3, 104857599, true},
+               {3, 104857600, false}, {3, -1, false},        {2, 524287999, true},
+               {2, 524288000, false}, {2, 0, false}};
+  for (const auto& c : sizes) {
+    EXPECT_EQ(MyCoursewareContentWidget::SizeAllowed(c.kind, c.size), c.allowed)
+        << c.kind << " " << c.size;
+  }
+  const struct {
+    std::u16string extension;
+    int kind;
+  } kinds[] = {{u".ppt", 1}, {u".PPTX", 2}, {u".pdf", 3}, {u".key", 0}, {u"", 0}};
+  for (const auto& c : kinds) {
+    EXPECT_EQ(MyCoursewareContentWidget::KindByExtension(c.extension), c.kind);
+  }
+  EXPECT_EQ(MyCoursewareContentWidget::VideoUploadName(u"/v/Holiday lesson recording.mp4"),
+            u"Holiday le.mp4");
+  EXPECT_EQ(MyCoursewareContentWidget::VideoUploadName(u"/v/a.mp4.mp4"), u"a.mp4");
+
+  std::u16string path, name;
+  int kind = 0;
+  const QString deck = WriteTestFile("Lesson.PPTX", "deck");
+  EXPECT_TRUE(MyCoursewareContentWidget::CheckLocalFile(deck.toStdU16String(), &path, &name, &kind));
+  EXPECT_EQ(name, u"Lesson.PPTX");
+  EXPECT_EQ(kind, 2);
+  for (const QString& refused : {WriteTestFile("lesson.key", "k"), WriteTestFile("empty.pdf", ""),
+                                 QString("/nowhere/gone.pdf")}) {
+    EXPECT_FALSE(
+        MyCoursewareContentWidget::CheckLocalFile(refused.toStdU16String(), &path, &name, &kind))
+        << refused.toStdString();
+  }
+}
+
+TEST_F(ContentPageTest, PollAsksForConvertingDecksOnly) {
+  ShowRoot(0, 2, 1);
+  size_t before = Sent();
+  page->PollPPTStates();
+  ASSERT_EQ(Sent(), before + 1);
+  EXPECT_NE(LastPath().find("101,102"), std::string::npos) << LastPath();
+  Json::Value files(Json::arrayValue);
+  files.append(Decks(101, 101, 2)[0]);
+  Json::Value data(Json::objectValue);
+  data["files"] = files;
+  recorder.AnswerLast(RequestRecorder::Success(data));
+  AnswerRest();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(File(0)->GetPPTInfo().state, 2);
+  EXPECT_EQ(File(1)->GetPPTInfo().state, 1);
+
+  page = std::make_unique<MyCoursewareContentWidget>(3);
+  ShowRoot(0, 2, 2);
+  before = Sent();
+  page->PollPPTStates();
+  EXPECT_EQ(Sent(), before);
+}
+
+TEST_F(ContentPageTest, AClickOnAFailedDeckShowsWhyAndAnotherDeckHidesIt) {
+  page->show();
+  Json::Value decks = Decks(101, 102, 2);
+  Json::Value failed = Decks(103, 103, 3)[0];
+  failed["convert_failed_reason"] = "文件已损坏";
+  decks.append(failed);
+  page->LoadFiles(0, 1);
+  AnswerLast(decks);
+  const struct {
+    int tile;
+    bool shown;
+    QString text;
+  } clicks[] = {{2, true, "文件已损坏"}, {0, false, ""}};
+  for (const auto& click : clicks) {
+    Hover(File(click.tile));
+    Press(page.get(), Qt::LeftButton);
+    EXPECT_EQ(page->MessageStrip()->isVisible(), click.shown) << click.tile;
+    if (click.shown) {
+      EXPECT_EQ(page->MessageLabel()->text(), click.text);
+    }
+  }
+}
+
+// Before the mend only the anchor was checked, so a bought deck selected with
+// others was deleted with them.
+TEST_F(ContentPageTest, DeleteAsksThenRefusesWhenAnySelectedDeckWasBought) {
+  const struct {
+    int second;
+    size_t deletions;
+  } cases[] = {{1, 0}, {2, 2}};
+  for (const auto& c : cases) {
+    page = std::make_unique<MyCoursewareContentWidget>(3);
+    Json::Value decks = Decks(101, 103);
+    decks[1]["pptStatus"] = "0";  // 102 was bought
+    page->LoadFiles(0, 1);
+    AnswerLast(decks);
+    for (const int tile : {c.second, 0}) {  // the anchor is the last, never bought
+      Hover(File(tile));
+      Press(page.get(), Qt::LeftButton, Qt::ControlModifier);
+    }
+    ASSERT_EQ(page->SelectedFiles().size(), 2u);
+    const size_t before = Sent();
+    page->OnMenuAction(0);
+    ConfirmationPopUpForm* ask = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* pop_up = qobject_cast<ConfirmationPopUpForm*>(window)) {
+        ask = pop_up->isVisible() ? pop_up : ask;
+      }
+    }
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(Sent(), before);
+    ask->RightButton()->click();
+    EXPECT_EQ(Sent() - before, c.deletions) << c.second;
+    for (size_t i = before; i < Sent(); ++i) {
+      EXPECT_EQ(SentAt(i).method, ApiRequest::Method::kDelete);
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->inherits("ConfirmationPopUpForm") || window->inherits("MsgBox")) {
+        window->close();
+      }
+    }
+    AnswerRest();
+  }
+}
+
+}  // namespace
