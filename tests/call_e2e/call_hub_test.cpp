@@ -1,5 +1,6 @@
 #include <QPushButton>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -166,6 +167,8 @@ protected:
     for (const Json::Value& member : members) {
       accounts.push_back(member.isObject() ? member["account"].asString() : member.asString());
     }
+    // Who joined first is the hub's timing, not part of what is checked.
+    std::sort(accounts.begin(), accounts.end());
     return accounts;
   }
   static std::vector<std::string> InChannel(const std::string& channel) {
@@ -279,11 +282,11 @@ TEST_F(AgoraCallTest, AnAcceptedCallJoinsItsChannelsAndAHangUpLeavesThem) {
   StudentCalls("agora");
   const std::string channel = manager_.GetCallInfo().channelName;
   ASSERT_TRUE(Accept());
-  const std::vector<std::string> teacher{kTeacher};
-  // The simulated student follows its connected call into the channel, as its client would.
+  // The simulated student follows its connected call into the channel and the media
+  // room, as its client would.
   const std::vector<std::string> both{kStudent, kTeacher};
   EXPECT_TRUE(WaitUntil([&] { return InChannel(channel) == both; }));
-  EXPECT_TRUE(WaitUntil([&] { return InRoom(channel) == teacher; }));
+  EXPECT_TRUE(WaitUntil([&] { return InRoom(channel) == both; }));
   const ChannelFactory& factory = ChannelFactory::GetInstance();
   ASSERT_TRUE(factory.GetDataChannel() && factory.GetChatChannel());
   EXPECT_EQ(factory.GetDataChannel()->GetChannelType(), kChannelAgora);
