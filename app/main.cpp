@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "call/call_start_up.h"
+#include "class_course/class_course_start_up.h"
 #include "courseware/courseware_start_up.h"
 #include "diagnostics/ui/diagnostics_ui_start_up.h"
 #include "foundation/app_config_file.h"
@@ -69,6 +70,7 @@ int main(int argc, char* argv[]) {
   StartLessonBoards();
   StartLessonWindows();
   StartCourseware(plan);
+  StartClassCourse();
   // Neither side may use the other: the lesson's deck conversion is wired here.
   GetLessonWindowPorts().convert_local_deck = &ConvertLocalDeck;
 

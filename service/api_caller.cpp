@@ -245,14 +245,22 @@ int ApiCaller::AsyncPost(const std::string& path, ApiParams& params,
 int ApiCaller::AsyncPostRepeated(const std::string& path, ApiParams& params, const std::string& key,
                                  const std::vector<std::string>& values,
                                  const ApiResultCallback& callback) {
+  return AsyncPostRepeated(path, params, RepeatedParams{{key, values}}, callback);
+}
+
+int ApiCaller::AsyncPostRepeated(const std::string& path, ApiParams& params,
+                                 const RepeatedParams& repeated,
+                                 const ApiResultCallback& callback) {
   std::string body = JoinPairs(params, true);
-  std::string joined;
-  for (size_t i = 0; i < values.size(); ++i) {
-    body += (body.empty() ? "" : "&") + PercentEncode(key) + "=" + PercentEncode(values[i]);
-    joined += (i == 0 ? "" : "&" + key + "=") + values[i];
-  }
   ApiParams signed_params = params;
-  signed_params[key] = joined;
+  for (const auto& [key, values] : repeated) {
+    std::string joined;
+    for (size_t i = 0; i < values.size(); ++i) {
+      body += (body.empty() ? "" : "&") + PercentEncode(key) + "=" + PercentEncode(values[i]);
+      joined += (i == 0 ? "" : "&" + key + "=") + values[i];
+    }
+    signed_params[key] = joined;
+  }
   std::string url = BuildPostUrl(path, signed_params);
   curl_slist* headers = CommonHeaders(signed_params, true, true);
   int64_t id = CHttpClient::GetInstance().AddPostRequest(

@@ -28,11 +28,15 @@ void SendThroughService(const ApiRequest& request, const ApiResultCallback& call
       caller.AsyncDelete(request.path, params, callback, request.urlEncode, request.formHeader);
       break;
     case ApiRequest::Method::kPost:
-      if (request.repeatedKey.empty()) {
+      if (request.repeatedKey.empty() && request.moreRepeated.empty()) {
         caller.AsyncPost(request.path, params, callback, request.urlEncode);
       } else {
-        caller.AsyncPostRepeated(request.path, params, request.repeatedKey, request.repeatedValues,
-                                 callback);
+        RepeatedParams repeated;
+        if (!request.repeatedKey.empty()) {
+          repeated.emplace_back(request.repeatedKey, request.repeatedValues);
+        }
+        repeated.insert(repeated.end(), request.moreRepeated.begin(), request.moreRepeated.end());
+        caller.AsyncPostRepeated(request.path, params, repeated, callback);
       }
       break;
   }

@@ -21,6 +21,8 @@ struct ApiRequest {
   // POST only: a key sent once per value after the parameters.
   std::string repeatedKey;
   std::vector<std::string> repeatedValues;
+  // POST only: further keys sent the same way, after repeatedKey's.
+  RepeatedParams moreRepeated;
 };
 
 using ApiRequestSender =
