@@ -4,6 +4,18 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>CLASS_COURSE_LIST_BTN_CREATE_COURSE</source>
+        <translation>创建班课</translation>
+    </message>
+    <message>
+        <source>CLASS_COURSE_LIST_BLANK_LB_NOTE_</source>
+        <translation>还没有班课哦</translation>
+    </message>
+    <message>
+        <source>CLASS_COURSE_LIST_BLANK_BTN_NOTE_</source>
+        <translation>创建班课</translation>
+    </message>
+    <message>
         <source>COURSEWARE_MAIN_FORM_LOADING</source>
         <translation>加载中…</translation>
     </message>

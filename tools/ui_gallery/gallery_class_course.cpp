@@ -1,0 +1,85 @@
+#include <QDateTime>
+
+#include "class_course/class_course_manager.h"
+#include "class_course/ui/class_course_list_form_ex.h"
+#include "class_course/ui/class_course_qrcode_box.h"
+#include "class_course/ui/end_course_item.h"
+#include "class_course/ui/going_course_item.h"
+#include "class_course/ui/waiting_course_item.h"
+#include "gallery.h"
+
+namespace {
+
+ClassCourseDetailInfo GalleryCourse(const char* id, const char* title, double discount,
+                                    const std::string& phase) {
+  ClassCourseDetailInfo course;
+  course.courseId = id;
+  course.title = QString::fromUtf8(title).toStdU16String();
+  course.grade = u"初二";
+  course.bookVersion = u"人教版";
+  course.price = 50;
+  course.discount = discount;
+  course.groupCountDesc = u"二人拼团";
+  course.phase = phase;
+  course.enrollCount = 3;
+  course.startTime = QDateTime(QDate(2027, 3, 2), QTime(19, 0)).toSecsSinceEpoch();
+  course.endTime = QDateTime(QDate(2027, 4, 27), QTime(20, 0)).toSecsSinceEpoch();
+  course.currentItem.id = "l1";
+  course.currentItem.phase = "in_use";
+  course.currentItem.title = u"一次函数的图像与性质";
+  return course;
+}
+
+// The three kinds of card, each with a group price.
+QWidget* MakeCourseCards() {
+  auto* page = new QWidget;
+  page->setObjectName("wid_main_background");
+  auto* going = new GoingCourseItem(page);
+  going->SetCourseInfo(GalleryCourse("1", "初二数学·一次函数精讲", 0.8, "ongoing"));
+  auto* waiting = new WaitingCourseItem(page);
+  waiting->SetCourseInfo(GalleryCourse("2", "初一英语·语法入门", 1.0, "waiting"));
+  waiting->move(BaseCourseItem::kWidth, 0);
+  auto* ended = new EndCourseItem(page);
+  ended->SetCourseInfo(GalleryCourse("3", "初三化学·酸碱盐", 0.85, "cancel"));
+  ended->move(0, BaseCourseItem::kHeight);
+  page->resize(2 * BaseCourseItem::kWidth, 2 * BaseCourseItem::kHeight);
+  return page;
+}
+
+// The ongoing tab with two pages' worth of cards.
+QWidget* MakeClassCourseList() {
+  auto* list = new ClassCourseListFormEx;
+  ClassCourseDetailInfoVec courses;
+  for (const char* title : {"初二数学·一次函数精讲", "初三物理·电学专题", "初二数学·几何证明"}) {
+    courses.push_back(GalleryCourse("1", title, 0.8, "ongoing"));
+  }
+  list->SlotGetClassCourseListEnd(1, 0, u"", courses);
+  list->resize(850, 610);
+  return list;
+}
+
+// No course yet in the ended tab: the blank page and its create button.
+QWidget* MakeClassCourseListEmpty() {
+  auto* list = new ClassCourseListFormEx;
+  list->resize(850, 610);
+  list->TabButton(2)->setChecked(true);
+  list->SlotGetEndClassCourseList();
+  list->SlotGetClassCourseListEnd(2, 0, u"", {});
+  return list;
+}
+
+// The box under an invite button, with a course's share address drawn.
+QWidget* MakeClassCourseQrcode() {
+  auto* box = new ClassCourseQrcodeBox;
+  box->ShowQrcode("1", true);
+  emit ClassCourseManager::GetInstance()->SignalGetClassCourseQRCodeEnd(
+      0, u"", "1", "https://share.vexa.test/class/9001");
+  return box;
+}
+
+const bool kRegistered = RegisterGalleryPage("class_course_cards", &MakeCourseCards) &&
+                         RegisterGalleryPage("class_course_list", &MakeClassCourseList) &&
+                         RegisterGalleryPage("class_course_list_empty", &MakeClassCourseListEmpty) &&
+                         RegisterGalleryPage("class_course_qrcode", &MakeClassCourseQrcode);
+
+}  // namespace
