@@ -1,6 +1,9 @@
 #include <QDateTime>
+#include <QLineEdit>
 
 #include "class_course/class_course_manager.h"
+#include "class_course/ui/class_course_create_item.h"
+#include "class_course/ui/class_course_create_seconde.h"
 #include "class_course/ui/class_course_list_form_ex.h"
 #include "class_course/ui/class_course_qrcode_box.h"
 #include "class_course/ui/end_course_item.h"
@@ -77,9 +80,30 @@ QWidget* MakeClassCourseQrcode() {
   return box;
 }
 
+// Step 2 of the wizard with four lessons, one titled by the teacher.
+QWidget* MakeClassCourseCreateStepTwo() {
+  CreateClassCourseInfo pending;
+  const int64_t first = QDateTime(QDate(2027, 3, 1), QTime(19, 0)).toSecsSinceEpoch();
+  for (int i = 0; i < 4; ++i) {
+    ClassCourseItemInfo lesson;
+    lesson.startTime = first + (i / 2 * 7 + i % 2 * 2) * 86400;
+    lesson.endTime = lesson.startTime + 3600;
+    lesson.defaultTitle = u"初二数学·一次函数精讲-" + std::u16string(1, u'1' + i);
+    pending.lessons.push_back(lesson);
+  }
+  ClassCourseManager::GetInstance()->SetCreateCourseInfo(pending);
+  auto* page = new ClassCourseCreateSeconde;
+  page->LoadFromManager();
+  page->Items()[0]->NameEdit()->setText(QString::fromUtf8("一次函数的概念"));
+  page->resize(850, 610);
+  return page;
+}
+
 const bool kRegistered = RegisterGalleryPage("class_course_cards", &MakeCourseCards) &&
                          RegisterGalleryPage("class_course_list", &MakeClassCourseList) &&
                          RegisterGalleryPage("class_course_list_empty", &MakeClassCourseListEmpty) &&
-                         RegisterGalleryPage("class_course_qrcode", &MakeClassCourseQrcode);
+                         RegisterGalleryPage("class_course_qrcode", &MakeClassCourseQrcode) &&
+                         RegisterGalleryPage("class_course_create_step_two",
+                                             &MakeClassCourseCreateStepTwo);
 
 }  // namespace
