@@ -5,6 +5,7 @@
 #include "class_course/ui/class_course_create_item.h"
 #include "class_course/ui/class_course_create_seconde.h"
 #include "class_course/ui/class_course_list_form_ex.h"
+#include "class_course/ui/create_class_course_widget.h"
 #include "class_course/ui/class_course_qrcode_box.h"
 #include "class_course/ui/end_course_item.h"
 #include "class_course/ui/going_course_item.h"
@@ -99,10 +100,31 @@ QWidget* MakeClassCourseCreateStepTwo() {
   return page;
 }
 
+// Step 1 of the wizard with the service's conditions, a name and a lesson count.
+QWidget* MakeClassCourseCreateStepOne() {
+  auto* page = new CreateClassCourseWidget;
+  CourseCondition condition;
+  condition.valid = true;
+  condition.authorization = true;
+  condition.priceList = {30, 50, 80};
+  condition.minStuNum = {1, 2, 3, 6};
+  condition.maxStuNum = {10, 20, 30};
+  condition.maxEverydayItem = 3;
+  condition.techRatio = 1.2;
+  page->SlotGetSeriesCondition(0, u"", condition);
+  page->SlotGetGrade(0, u"", {{"8", u"初二"}});
+  page->NameEdit()->setText(QString::fromUtf8("初二数学·一次函数精讲"));
+  page->CountEdit()->setText("12");
+  page->SlotCoursePriceChanged(0);
+  return page;
+}
+
 const bool kRegistered = RegisterGalleryPage("class_course_cards", &MakeCourseCards) &&
                          RegisterGalleryPage("class_course_list", &MakeClassCourseList) &&
                          RegisterGalleryPage("class_course_list_empty", &MakeClassCourseListEmpty) &&
                          RegisterGalleryPage("class_course_qrcode", &MakeClassCourseQrcode) &&
+                         RegisterGalleryPage("class_course_create_step_one",
+                                             &MakeClassCourseCreateStepOne) &&
                          RegisterGalleryPage("class_course_create_step_two",
                                              &MakeClassCourseCreateStepTwo);
 
