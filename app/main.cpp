@@ -6,6 +6,7 @@
 
 #include "bill/bill_start_up.h"
 #include "call/call_start_up.h"
+#include "class_course/class_course_start_up.h"
 #include "courseware/courseware_start_up.h"
 #include "diagnostics/ui/diagnostics_ui_start_up.h"
 #include "foundation/app_config_file.h"
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
   StartLessonBoards();
   StartLessonWindows();
   StartCourseware(plan);
+  StartClassCourse();
   StartMyStudent();
   StartBill();
   StartSettings();

@@ -34,6 +34,7 @@ import bill_routes  # noqa: E402
 import call_routes  # noqa: E402
 import captcha  # noqa: E402
 import certs  # noqa: E402
+import class_course_routes  # noqa: E402
 import client_logs  # noqa: E402
 import courseware_routes  # noqa: E402
 import file_upload_token  # noqa: E402
@@ -203,7 +204,7 @@ async def server_ts(request, body):
 
 async def item_type(request, body):
     kind = request.match_info["kind"]
-    if kind not in ("1", "3"):
+    if kind not in ("1", "3", "53"):
         return reply(None, code=404, msg="unknown item type")
     return reply(load_json("items_%s.json" % kind))
 
@@ -287,6 +288,7 @@ async def control_reset(request):
     bill_routes.reset(request.app)
     student_routes.reset(request.app)
     settings_routes.reset(request.app)
+    class_course_routes.reset(request.app)
     request.app[call_routes.CALLS].reset()
     return web.json_response({"ok": True})
 
@@ -331,6 +333,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     courseware_routes.add_routes(app, settings, checked)
     bill_routes.add_routes(app, settings, checked, lambda: time.time() + time_offset)
     settings_routes.add_routes(app, settings, checked)
+    class_course_routes.add_routes(app, settings, checked)
     updates.add_routes(app, settings)
     hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),
                           student_reply_ms / 1000.0, settings.get("zego_app"), data_dir)

@@ -83,20 +83,27 @@ std::string JoinPairs(const ApiParams& params, bool encode) {
   return body;
 }
 
-// The one value the service reads back for a key sent once per value.
-std::string JoinedRepeated(const std::string& key, const std::vector<std::string>& values) {
-  std::string joined;
-  for (size_t i = 0; i < values.size(); ++i) {
-    joined += (i == 0 ? "" : "&" + key + "=") + values[i];
+// Each repeated key's values joined by "&key=": the one value the service reads
+// back, which the signature covers.
+ApiParams WithJoinedRepeated(const ApiParams& params, const RepeatedParams& repeated) {
+  ApiParams joined_params = params;
+  for (const auto& [key, values] : repeated) {
+    std::string joined;
+    for (size_t i = 0; i < values.size(); ++i) {
+      joined += (i == 0 ? "" : "&" + key + "=") + values[i];
+    }
+    joined_params[key] = joined;
   }
-  return joined;
+  return joined_params;
 }
 
-std::string RepeatedPairs(bool first, const std::string& key,
-                          const std::vector<std::string>& values) {
+// Every value of every repeated key as a pair of its own, encoded.
+std::string RepeatedPairs(bool first, const RepeatedParams& repeated) {
   std::string pairs;
-  for (const std::string& value : values) {
-    pairs += (first && pairs.empty() ? "" : "&") + PercentEncode(key) + "=" + PercentEncode(value);
+  for (const auto& [key, values] : repeated) {
+    for (const std::string& value : values) {
+      pairs += (first && pairs.empty() ? "" : "&") + PercentEncode(key) + "=" + PercentEncode(value);
+    }
   }
   return pairs;
 }
@@ -260,18 +267,19 @@ int ApiCaller::AsyncPost(const std::string& path, ApiParams& params,
   return static_cast<int>(id & 0xffffffff);
 }
 
-int ApiCaller::AsyncGetRepeated(const std::string& path, ApiParams& params, const std::string& key,
-                                const std::vector<std::string>& values,
+int ApiCaller::AsyncGetRepeated(const std::string& path, ApiParams& params,
+                                const RepeatedParams& repeated,
                                 const ApiResultCallback& callback) {
-  ApiParams signed_params = params;
-  signed_params[key] = JoinedRepeated(key, values);
+  ApiParams signed_params = WithJoinedRepeated(params, repeated);
   apiPath = path;
   Sign(path, signed_params);
   ApiParams query = signed_params;
-  query.erase(key);
+  for (const auto& entry : repeated) {
+    query.erase(entry.first);
+  }
   values_encoded_ = false;
   const std::string url =
-      BaseUrl(path) + "?" + JoinPairs(query, true) + RepeatedPairs(false, key, values);
+      BaseUrl(path) + "?" + JoinPairs(query, true) + RepeatedPairs(false, repeated);
   curl_slist* headers = CommonHeaders(signed_params, true, false);
   CHttpClient::GetInstance().AddGetRequest(url, headers,
                                            MakeCompletion(Completion::kGet, url, callback));
@@ -281,9 +289,14 @@ int ApiCaller::AsyncGetRepeated(const std::string& path, ApiParams& params, cons
 int ApiCaller::AsyncPostRepeated(const std::string& path, ApiParams& params, const std::string& key,
                                  const std::vector<std::string>& values,
                                  const ApiResultCallback& callback) {
-  std::string body = JoinPairs(params, true) + RepeatedPairs(params.empty(), key, values);
-  ApiParams signed_params = params;
-  signed_params[key] = JoinedRepeated(key, values);
+  return AsyncPostRepeated(path, params, RepeatedParams{{key, values}}, callback);
+}
+
+int ApiCaller::AsyncPostRepeated(const std::string& path, ApiParams& params,
+                                 const RepeatedParams& repeated,
+                                 const ApiResultCallback& callback) {
+  std::string body = JoinPairs(params, true) + RepeatedPairs(params.empty(), repeated);
+  ApiParams signed_params = WithJoinedRepeated(params, repeated);
   std::string url = BuildPostUrl(path, signed_params);
   curl_slist* headers = CommonHeaders(signed_params, true, true);
   int64_t id = CHttpClient::GetInstance().AddPostRequest(

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <curl/curl.h>
@@ -15,6 +16,8 @@
 struct CHttpRequest;
 
 using ApiParams = std::map<std::string, std::string>;
+// Keys that go once per value, each with its values in order.
+using RepeatedParams = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
 // Builds one signed service API request and queues it on the HTTP client; the
 // result arrives later on the UI-helper thread. Made on the stack per call.
@@ -34,9 +37,12 @@ public:
   // covers the values joined by "&key=", the one value the service reads back.
   int AsyncPostRepeated(const std::string& path, ApiParams& params, const std::string& key,
                         const std::vector<std::string>& values, const ApiResultCallback& callback);
-  // A GET that sends key once per value in the query, signed as AsyncPostRepeated.
-  int AsyncGetRepeated(const std::string& path, ApiParams& params, const std::string& key,
-                       const std::vector<std::string>& values, const ApiResultCallback& callback);
+  int AsyncPostRepeated(const std::string& path, ApiParams& params, const RepeatedParams& repeated,
+                        const ApiResultCallback& callback);
+  // A GET that sends each repeated key once per value in the query, signed as
+  // AsyncPostRepeated.
+  int AsyncGetRepeated(const std::string& path, ApiParams& params, const RepeatedParams& repeated,
+                       const ApiResultCallback& callback);
   int AsyncPostSigned(const std::string& path, ApiParams& params, const ApiResultCallback& callback,
                       std::string secretKey);
 

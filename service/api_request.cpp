@@ -14,16 +14,28 @@ ApiRequestSender& Sender() {
   return sender;
 }
 
+bool HasRepeated(const ApiRequest& request) {
+  return !request.repeatedKey.empty() || !request.moreRepeated.empty();
+}
+
+RepeatedParams AllRepeated(const ApiRequest& request) {
+  RepeatedParams repeated;
+  if (!request.repeatedKey.empty()) {
+    repeated.emplace_back(request.repeatedKey, request.repeatedValues);
+  }
+  repeated.insert(repeated.end(), request.moreRepeated.begin(), request.moreRepeated.end());
+  return repeated;
+}
+
 void SendThroughService(const ApiRequest& request, const ApiResultCallback& callback) {
   ApiParams params = request.params;
   ApiCaller caller;
   switch (request.method) {
     case ApiRequest::Method::kGet:
-      if (request.repeatedKey.empty()) {
+      if (!HasRepeated(request)) {
         caller.AsyncGet(request.path, params, callback, request.urlEncode);
       } else {
-        caller.AsyncGetRepeated(request.path, params, request.repeatedKey,
-                                request.repeatedValues, callback);
+        caller.AsyncGetRepeated(request.path, params, AllRepeated(request), callback);
       }
       break;
     case ApiRequest::Method::kPut:
@@ -33,11 +45,10 @@ void SendThroughService(const ApiRequest& request, const ApiResultCallback& call
       caller.AsyncDelete(request.path, params, callback, request.urlEncode, request.formHeader);
       break;
     case ApiRequest::Method::kPost:
-      if (request.repeatedKey.empty()) {
+      if (!HasRepeated(request)) {
         caller.AsyncPost(request.path, params, callback, request.urlEncode);
       } else {
-        caller.AsyncPostRepeated(request.path, params, request.repeatedKey, request.repeatedValues,
-                                 callback);
+        caller.AsyncPostRepeated(request.path, params, AllRepeated(request), callback);
       }
       break;
   }

@@ -21,6 +21,8 @@ struct ApiRequest {
   // POST and GET: a key sent once per value after the parameters.
   std::string repeatedKey;
   std::vector<std::string> repeatedValues;
+  // Further keys sent the same way, after repeatedKey's.
+  RepeatedParams moreRepeated;
 };
 
 using ApiRequestSender =

@@ -1483,6 +1483,18 @@
         <source>COURSEWARE_PRE_LB_TOPIC</source>
         <translation>错题课件预览</translation>
     </message>
+    <message>
+        <source>CLASS_COURSE_LIST_BTN_CREATE_COURSE</source>
+        <translation>创建班课</translation>
+    </message>
+    <message>
+        <source>CLASS_COURSE_LIST_BLANK_LB_NOTE_</source>
+        <translation>还没有班课哦</translation>
+    </message>
+    <message>
+        <source>CLASS_COURSE_LIST_BLANK_BTN_NOTE_</source>
+        <translation>创建班课</translation>
+    </message>
 </context>
 <context>
     <name>SendingFormUI</name>

@@ -1,0 +1,134 @@
+#include "class_course/class_course_manager.h"
+
+#include "class_course/api/api_class_course.h"
+#include "foundation/queued_on_gui.h"
+#include "service/api_caller.h"
+
+ClassCourseManager* ClassCourseManager::GetInstance() {
+  static ClassCourseManager manager;
+  return &manager;
+}
+
+ClassCourseManager::ClassCourseManager()
+    : aboutClassUrl(ApiCaller::GetWebUrl("/accessory/about-class/")),
+      paymentRulesUrl(ApiCaller::GetWebUrl("/accessory/payment-rules/")) {}
+
+void ClassCourseManager::GetClassCourseList(int status, int page, int pageSize) {
+  ApiClassCourse::ApiGetTeacherSeries(
+      std::to_string(status), page, pageSize,
+      ToWeakCallback([this, status](int code, const std::u16string& msg,
+                                    const ClassCourseDetailInfoVec& courses) {
+        emit SignalGetClassCourseListEnd(status, code, msg, courses);
+      }));
+}
+
+void ClassCourseManager::GetClassCourseDetailInfo(const std::string& courseId) {
+  ApiClassCourse::ApiGetSeriesCourseInfo(
+      courseId, ToWeakCallback([this](int code, const std::u16string& msg,
+                                      const ClassCourseDetailInfo& course) {
+        emit SignalGetClassCourseDetailInfoEnd(code, msg, course);
+      }));
+}
+
+void ClassCourseManager::GetClassCourseQRCode(const std::string& courseId) {
+  ApiClassCourse::ApiGetShareQrCode(
+      courseId,
+      ToWeakCallback([this, courseId](int code, const std::u16string& msg, const std::string& url) {
+        emit SignalGetClassCourseQRCodeEnd(code, msg, courseId, url);
+      }));
+}
+
+void ClassCourseManager::GetCurrentIntentStudentList(const std::string& courseId, int page,
+                                                     int pageSize) {
+  ApiClassCourse::ApiGetClassStudentList(
+      courseId, page, pageSize,
+      ToWeakCallback([this](int code, const std::u16string& msg,
+                            const ClassCourseIntentStudentInfoVec& students) {
+        emit SignalGetCurrentIntentStudentListEnd(code, msg, students);
+      }));
+}
+
+void ClassCourseManager::GetAppraise(const std::string& itemId, int page, int pageSize,
+                                     int score) {
+  ApiClassCourse::ApiGetItemAppraise(
+      itemId, page, pageSize, score,
+      ToWeakCallback([this](int code, const std::u16string& msg, const BaseEvaluationInfo& info) {
+        emit SignalGetAppraiseEnd(code, msg, info);
+      }));
+}
+
+void ClassCourseManager::GetIncomeDetail(const std::string& courseId) {
+  ApiClassCourse::ApiGetSerieIncomeDetails(
+      courseId,
+      ToWeakCallback([this](int code, const std::u16string& msg, const IncomeDetailInfo& income) {
+        emit SignalGetIncomeDetailEnd(code, msg, income);
+      }));
+}
+
+void ClassCourseManager::CancelClass(const std::string& courseId) {
+  ApiClassCourse::ApiDeleteCoursePlan(
+      courseId, ToWeakCallback([this, courseId](int code, const std::u16string& msg) {
+        emit SignalCancelClassEnd(code, msg, courseId);
+      }));
+}
+
+void ClassCourseManager::DeleteCourseSeries(const std::string& courseId) {
+  ApiClassCourse::ApiDeleteSeries(
+      courseId, ToWeakCallback([this, courseId](int code, const std::u16string& msg) {
+        emit SignalDeleteCourseEnd(code, msg, courseId);
+      }));
+}
+
+void ClassCourseManager::EndCourse(const std::string& lessonId) {
+  ApiClassCourse::ApiEndClassRoomCourse(
+      lessonId, ToWeakCallback([this, lessonId](int code, const std::u16string& msg) {
+        emit SignalEndCourseResult(code, msg, lessonId);
+      }));
+}
+
+void ClassCourseManager::GetGradeList() {
+  ApiClassCourse::ApiGetGradeList(ToWeakCallback(
+      [this](int code, const std::u16string& msg, const std::vector<Grade>& grades) {
+        emit SignalGetGradeListEnd(code, msg, grades);
+      }));
+}
+
+void ClassCourseManager::GetGroupDiscount() {
+  ApiClassCourse::ApiGetGroupDiscountList(
+      ToWeakCallback([this](int code, const std::u16string& msg,
+                            const std::map<std::string, std::u16string>& discounts) {
+        emit SignalGetGroupDiscoutEnd(code, msg, discounts);
+      }));
+}
+
+void ClassCourseManager::GetSeriesCondition() {
+  // The wizard reads the state on the GUI thread, so the store happens there.
+  auto stored = ToWeakCallback(
+      [this](int code, const std::u16string& msg, const CourseCondition& condition) {
+        createState.condition = condition;
+        emit SignalGetSeriesCondition(code, msg, createState.condition);
+      });
+  ApiClassCourse::ApiGetSeriesCondition(
+      [stored](int code, const std::u16string& msg, const CourseCondition& condition) {
+        PostToGui([stored, code, msg, condition] { stored(code, msg, condition); });
+      });
+}
+
+void ClassCourseManager::CreateClassCourse() {
+  ApiClassCourse::ApiCreateSeriesCourse(
+      createState.pending,
+      ToWeakCallback(
+          [this](int code, const std::u16string& msg, const CreateCourseSuccessInfo& info) {
+            emit SignalCreateClassCourse(code, msg, info);
+          }));
+}
+
+void ClassCourseManager::SetCreateCourseInfo(const CreateClassCourseInfo& info) {
+  createState.pending = info;
+}
+
+const CreateCourseState& ClassCourseManager::GetCreateCourseInfo() const { return createState; }
+
+std::string ClassCourseManager::GetAboutClassUrl() const { return aboutClassUrl; }
+
+std::string ClassCourseManager::GetPaymentRulesUrl() const { return paymentRulesUrl; }

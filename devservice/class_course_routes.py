@@ -1,0 +1,319 @@
+"""Class courses of the development service: the teacher's series courses in the
+three tabs (0 not started, 1 ongoing, 2 ended, a cancelled one among them), each
+with lessons, signed-up students, appraisals, income and a share address; the
+creation conditions, the group-buy size and the creation and deletion of courses.
+Changes last for the run (until /_control/reset).
+
+Test controls:
+  GET /_control/class_course/state  every course with its status and phase.
+"""
+
+import itertools
+import json
+import time
+
+from aiohttp import web
+
+import login_routes
+from signing import decode_pairs
+
+CLASS_COURSE = web.AppKey("class_course", dict) if hasattr(web, "AppKey") else "class_course"
+NOT_STARTED, ONGOING, ENDED = 0, 1, 2
+NOT_SIGNED_IN = (300, "账号未登录，请重新登录")
+BAD_PARAMS = (400, "参数错误")
+NOT_FOUND = (404, "班课不存在")
+NOT_CANCELLED = (3501, "只能删除已取消的班课")
+DAY = 86400
+GROUP_COUNT = 2
+# The class room that the ongoing course's current lesson is held in.
+DEMO_ROOM = "room_demo_1"
+CONDITION = {
+    "authorization": True, "message": "", "maxEverydayItem": 3, "defaultGrade": "7",
+    "minPrice": 10, "techRatio": "1.2", "priceList": [30, 50, 80, 100],
+    "minStuNum": [1, 2, 3, 4, 5, 6], "maxStuNum": [10, 20, 30], "stuNumRatio": "0.3",
+    "discount": True,
+}
+STUDENTS = [("s_lin_xiaoyu", "林小雨", "北京"), ("s_zhao_ming", "赵明", "上海"),
+            ("s_chen_jing", "陈静", "广东")]
+
+
+def _reply(data=None, code=0, msg=""):
+    return web.json_response({"code": code, "msg": msg, "data": data},
+                             dumps=lambda o: json.dumps(o, ensure_ascii=False))
+
+
+def _params(request, body):
+    pairs = decode_pairs(request.rel_url.raw_query_string) + decode_pairs(body)
+    params = {}
+    for key, value in pairs:
+        params.setdefault(key.decode("utf-8", "replace"), []).append(
+            value.decode("utf-8", "replace"))
+    return params
+
+
+def _one(params, name):
+    values = params.get(name, [])
+    return values[0] if len(values) == 1 else None
+
+
+def _int(params, name):
+    try:
+        return int(_one(params, name))
+    except (TypeError, ValueError):
+        return None
+
+
+class Courses:
+    """The courses' state, apart from the transport."""
+
+    def __init__(self, clock=time.time):
+        self.clock = clock
+        self.reset()
+
+    def reset(self):
+        self.ids = itertools.count(9001)
+        self.lesson_ids = itertools.count(1)
+        self.courses = []
+        now = int(self.clock())
+        midnight = now - now % DAY
+        live = self.add(ONGOING, "初二数学·一次函数精讲", 50, 80, midnight - 7 * DAY, 8, "ongoing")
+        # Its lesson of today is on now, in the demo class room.
+        self.current_lesson(live).update(startTime=now - 1800, endTime=now + 1800, phase="in_use")
+        self.add(ONGOING, "初三物理·电学专题", 80, 100, midnight - 3 * DAY, 6, "ongoing")
+        self.add(NOT_STARTED, "初一英语·语法入门", 30, 90, midnight + 3 * DAY, 10, "waiting")
+        self.add(ENDED, "初二数学·几何证明", 50, 100, midnight - 40 * DAY, 5, "end")
+        self.add(ENDED, "初三化学·酸碱盐", 50, 85, midnight - 20 * DAY, 4, "cancel")
+
+    def add(self, status, title, price, discount, first_day, count, phase, times=None,
+            titles=None, grade="初二", book="人教版", description="", students=(2, 20)):
+        course_id = str(next(self.ids))
+        times = times or [(first_day + i * 2 * DAY + 19 * 3600, first_day + i * 2 * DAY + 20 * 3600)
+                          for i in range(count)]
+        titles = titles or ["%s-%d" % (title, i + 1) for i in range(count)]
+        now = self.clock()
+        lessons = []
+        for (start, end), lesson_title in zip(times, titles):
+            lesson_phase = "end" if end < now else ("in_use" if start <= now < end else "waiting")
+            lessons.append({"id": "L%d" % next(self.lesson_ids), "startTime": start,
+                            "endTime": end, "title": lesson_title, "phase": lesson_phase})
+        course = {"course_id": course_id, "status": status, "title": title, "price": price,
+                  "discount": discount, "grade": grade, "bookVersion": book, "phase": phase,
+                  "description": description or "本课程帮助学生系统掌握%s的重点与难点。" % title,
+                  "minStu": students[0], "maxStu": students[1], "lessons": lessons,
+                  "enrolled": STUDENTS[:2] if status != NOT_STARTED else STUDENTS[:1]}
+        self.courses.append(course)
+        return course
+
+    def find(self, course_id):
+        return next((c for c in self.courses if c["course_id"] == course_id), None)
+
+    def current_lesson(self, course):
+        now = self.clock()
+        upcoming = [lesson for lesson in course["lessons"] if lesson["endTime"] >= now]
+        return upcoming[0] if upcoming else (course["lessons"] or [{}])[-1]
+
+    def entry(self, course):
+        finished = sum(1 for lesson in course["lessons"] if lesson["phase"] == "end")
+        item = dict(self.current_lesson(course), ext={"finishNum": finished})
+        if course["status"] == ONGOING and item.get("phase") == "waiting":
+            item["phase"] = "out_use" if finished else "waiting"
+        lessons = course["lessons"]
+        return {
+            "course_id": int(course["course_id"]), "title": course["title"],
+            "startTime": lessons[0]["startTime"] if lessons else 0,
+            "endTime": lessons[-1]["endTime"] if lessons else 0,
+            "price": course["price"], "grade": course["grade"],
+            "bookVerson": course["bookVersion"], "description": course["description"],
+            "subject": "数学", "intent_count": len(course["enrolled"]),
+            "canEnter": course["status"] == ONGOING, "cntOfItem": len(lessons),
+            "totalIncome": course["price"] * len(course["enrolled"]) * len(lessons),
+            "minStu": course["minStu"], "password": False, "phase": course["phase"],
+            "serverTime": int(self.clock()), "item": item, "ifNew": False, "course_type": "series",
+            "discount": course["discount"], "groupCount": GROUP_COUNT,
+            "groupCountDesc": "二人拼团",
+        }
+
+    def detail(self, course):
+        entry = self.entry(course)
+        current = self.current_lesson(course)
+        entry.update({
+            "roomId": DEMO_ROOM if course["status"] == ONGOING else "",
+            "enrollMent": len(course["enrolled"]), "cancel": course["status"] == NOT_STARTED,
+            "totalIncome": entry["totalIncome"], "maxStu": course["maxStu"],
+            "bookVersion": course["bookVersion"], "lessonId": current.get("id", ""),
+            "teamId": "team_%s" % course["course_id"], "itemInClass": current,
+            "item": current, "itemList": course["lessons"],
+            "timeDesc": {"title": course.get("timeDesc", "每周一、三、五 19:00-20:00")},
+        })
+        return entry
+
+    def create(self, params):
+        """The new course, or the refusal (code, msg)."""
+        title = _one(params, "title")
+        count = _int(params, "cntOfItem")
+        titles = params.get("listTitle", [])
+        try:
+            times = [int(t) for t in params.get("listTime", [])]
+            price = float(_one(params, "price"))
+        except (TypeError, ValueError):
+            return None, BAD_PARAMS
+        if (not title or not count or count != len(titles) or len(times) != 2 * count
+                or price <= 0 or any(times[i] >= times[i + 1] for i in range(0, len(times), 2))):
+            return None, BAD_PARAMS
+        pairs = list(zip(times[::2], times[1::2]))
+        course = self.add(NOT_STARTED, title, price, _int(params, "discountId") or 100, 0, count,
+                          "waiting", times=pairs, titles=titles,
+                          grade=_one(params, "gradeId") or "", book=_one(params, "bookVersion") or "",
+                          description=_one(params, "description") or "",
+                          students=(_int(params, "minStuNum") or 2, _int(params, "maxStuNum") or 20))
+        course["enrolled"] = []
+        course["timeDesc"] = _one(params, "timeDesc") or ""
+        return course, None
+
+
+def _courses(request):
+    return request.app[CLASS_COURSE]["courses"]
+
+
+def _signed(handler):
+    async def wrapper(request, body):
+        if not login_routes.signed_in(request, request.app[CLASS_COURSE]["settings"]):
+            return _reply(None, *NOT_SIGNED_IN)
+        return await handler(request, _courses(request), _params(request, body))
+    return wrapper
+
+
+def _course_or_none(request, courses):
+    return courses.find(request.match_info["id"])
+
+
+async def teacher_series(request, courses, params):
+    status, page, size = (_int(params, "status"), _int(params, "page"), _int(params, "pageSize"))
+    if status is None or str(status) != request.match_info["status"] or not page or not size \
+            or page < 1 or size < 1:
+        return _reply(None, *BAD_PARAMS)
+    rows = [courses.entry(c) for c in courses.courses if c["status"] == status]
+    return _reply(rows[(page - 1) * size:page * size])
+
+
+async def course_info(request, courses, params):
+    course = _course_or_none(request, courses)
+    return _reply(courses.detail(course)) if course else _reply(None, *NOT_FOUND)
+
+
+async def share(request, courses, params):
+    course = _course_or_none(request, courses)
+    if not course:
+        return _reply(None, *NOT_FOUND)
+    return _reply({"course_url": "https://share.vexa.test/class/%s" % course["course_id"]})
+
+
+async def students(request, courses, params):
+    course = _course_or_none(request, courses)
+    if not course:
+        return _reply(None, *NOT_FOUND)
+    return _reply([{"studentId": str(2001 + i), "accid": accid, "name": name, "province": province,
+                    "portraitUrl": "", "gmtCreate": int(courses.clock()) - DAY, "ifFriend": i == 0,
+                    "studentNum": i + 1}
+                   for i, (accid, name, province) in enumerate(course["enrolled"])])
+
+
+async def appraise(request, courses, params):
+    return _reply({"all": 2, "perfect": 1, "good": 1, "bad": 0, "title": "一次函数的图像",
+                   "averageScore": 4.5, "goodRate": "100%",
+                   "courseAppraiseList": [
+                       {"gmtAppraise": int(courses.clock()) - DAY, "score": 5,
+                        "message": "讲得很清楚", "parentName": "林小雨家长", "parentPortrait": ""},
+                       {"gmtAppraise": int(courses.clock()) - DAY, "score": 4,
+                        "message": "孩子很喜欢", "parentName": "赵明家长", "parentPortrait": ""}]})
+
+
+async def income(request, courses, params):
+    course = _course_or_none(request, courses)
+    if not course:
+        return _reply(None, *NOT_FOUND)
+    enrolled = len(course["enrolled"])
+    items = [{"title": lesson["title"], "price": int(course["price"] * 100 * enrolled),
+              "startTime": lesson["startTime"], "endTime": lesson["endTime"], "id": lesson["id"],
+              "courseId": course["course_id"]} for lesson in course["lessons"]]
+    total = course["price"] * enrolled * len(items)
+    return _reply({"totalPrice": total, "dealPrice": round(total * 0.2, 2), "enrollNum": enrolled,
+                   "courseItems": items})
+
+
+async def cancel(request, courses, params):
+    course = _course_or_none(request, courses)
+    if not course:
+        return _reply(None, *NOT_FOUND)
+    course["status"], course["phase"] = ENDED, "cancel"
+    return _reply(None)
+
+
+async def delete_series(request, courses, params):
+    course = _course_or_none(request, courses)
+    if not course:
+        return _reply(None, *NOT_FOUND)
+    if course["phase"] != "cancel":
+        return _reply(None, *NOT_CANCELLED)
+    courses.courses.remove(course)
+    return _reply(None)
+
+
+async def end_lesson(request, courses, params):
+    for course in courses.courses:
+        for lesson in course["lessons"]:
+            if lesson["id"] == request.match_info["id"]:
+                lesson["phase"] = "end"
+                return _reply(None)
+    return _reply(None, *NOT_FOUND)
+
+
+async def condition(request, courses, params):
+    now = int(courses.clock())
+    return _reply(dict(CONDITION, minStartTime=now, maxStartTime=now + 60 * DAY))
+
+
+async def create(request, courses, params):
+    course, refusal = courses.create(params)
+    if refusal:
+        return _reply(None, *refusal)
+    return _reply({"course_id": int(course["course_id"]), "title": course["title"],
+                   "coursePhase": course["phase"]})
+
+
+async def group_config(request, courses, params):
+    return _reply({"groupCount": GROUP_COUNT})
+
+
+async def control_state(request):
+    return web.json_response(
+        [{"course_id": c["course_id"], "status": c["status"], "phase": c["phase"],
+          "title": c["title"], "lessons": c["lessons"]} for c in _courses(request).courses],
+        dumps=lambda o: json.dumps(o, ensure_ascii=False))
+
+
+def reset(app):
+    app[CLASS_COURSE]["courses"].reset()
+
+
+def add_routes(app, settings, checked, clock=time.time):
+    app[CLASS_COURSE] = {"settings": settings, "courses": Courses(clock)}
+    ctx = settings["context"]
+    one = "{id:[^/]{1,64}}"
+
+    def route(method, path, handler):
+        app.router.add_route(method, ctx + path, checked(_signed(handler)))
+
+    route("GET", "/course-plan/teacher-series/{status:[0-9]{1,2}}", teacher_series)
+    route("GET", "/series-course/course-info/" + one, course_info)
+    route("GET", "/share-class/get-share/" + one + "/{tail}", share)
+    route("GET", "/series-course/getClassStudentList/" + one, students)
+    route("GET", "/series-course-appraise/student/get-item-appraise/" + one, appraise)
+    route("GET", "/class-course/getSerieIncomeDetails/" + one, income)
+    route("POST", "/course-plan/delete/" + one, cancel)
+    route("POST", "/course-plan/deleteSeries/" + one, delete_series)
+    route("POST", "/class-room-course/teacher/end/" + one, end_lesson)
+    route("GET", "/series-course/create-condition", condition)
+    route("POST", "/series-course/create", create)
+    route("GET", "/bargain-group/getGroupConfig/{kind:[0-9]+}", group_config)
+    app.router.add_get("/_control/class_course/state", control_state)

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "class_course/class_course_manager.h"
+#include "class_course/ui/course_start_time_item.h"
+#include "class_course/ui/create_class_course_widget.h"
+#include "foundation/literal_text.h"
+#include "foundation/string_util.h"
+#include "tests/support/request_recorder.h"
+#include "tests/support/wait_until.h"
+#include "ui_kit/u_combo_box.h"
+
+namespace {
+
+void Type(QLineEdit* edit, const QString& text) {
+  edit->setText(text);
+  emit edit->textEdited(text);
+}
+
+void Pick(UComboBox* list, int value) {
+  const int index = list->findData(value);
+  ASSERT_GE(index, 0) << value;
+  list->setCurrentIndex(index);
+}
+
+class CreateStepOne : public ::testing::Test {
+protected:
+  // Reset, then the service's three answers.
+  void Open(double tech_ratio = 1.2) {
+    page.Reset();
+    ASSERT_EQ(recorder.Count(), 3u);
+    CourseCondition condition;
+    condition.valid = true;
+    condition.authorization = true;
+    condition.priceList = {25, 50};
+    condition.minStuNum = {1, 2, 3, 6, 9};
+    condition.maxStuNum = {10, 20, 30};
+    condition.maxEverydayItem = 3;
+    condition.techRatio = tech_ratio;
+    condition.discount = true;
+    condition.defaultGrade = "8";
+    condition.minStartTime = QDateTime(QDate(2027, 3, 1), QTime(0, 0)).toSecsSinceEpoch();
+    condition.maxStartTime = condition.minStartTime + 60 * 86400;
+    page.SlotGetSeriesCondition(0, u"", condition);
+    page.SlotGetGrade(0, u"", {{"7", u"初一"}, {"8", u"初二"}});
+    page.SlotGetGroupDiscountEnd(0, u"", {{"0", u"免费"}, {"80", u"八折"}, {"100", u"原价"}});
+  }
+
+  RequestRecorder recorder;
+  CreateClassCourseWidget page;
+};
+
+TEST_F(CreateStepOne, FieldsAreCorrectedInPlace) {
+  Open();
+  EXPECT_EQ(page.MinimumList()->currentData().toInt(), 2);
+  EXPECT_EQ(page.MaximumList()->currentData().toInt(), 20);
+  EXPECT_EQ(page.MinimumList()->count(), 5);
+  EXPECT_EQ(page.GradeList()->currentData().toString(), "8");
+  // Only discounts strictly between 0 and 100 are offered.
+  ASSERT_EQ(page.DiscountList()->count(), 1);
+  EXPECT_EQ(page.DiscountList()->currentData().toString(), "80");
+  EXPECT_EQ(page.Rows().size(), 1u);
+
+  Type(page.NameEdit(), QString::fromUtf8("函数&提高"));
+  EXPECT_EQ(page.NameEdit()->text(), QString::fromUtf8("函数"));
+  EXPECT_EQ(page.NameTips()->text(), GetLiteralText("error_sign"));
+  struct Case {
+    const char* typed;
+    const char* kept;
+  };
+  for (const Case& c : {Case{"45", "30"}, Case{"0", ""}, Case{"12", "12"}}) {
+    Type(page.CountEdit(), c.typed);
+    EXPECT_EQ(page.CountEdit()->text(), c.kept) << c.typed;
+  }
+  // 12 lessons at 25 with a mark-up of 1.2.
+  EXPECT_EQ(page.IncomeLabel()->text(),
+            QString::fromStdU16String(FormatWString(GetLiteralTextW("tea_actual_income_person"), 300.0)));
+  EXPECT_EQ(page.TotalLabel()->text(),
+            QString::fromStdU16String(FormatWString(GetLiteralTextW("total_price_course_person"), 360.0)));
+  page.IntroductionEdit()->setPlainText(QString(310, QChar('a')));
+  EXPECT_EQ(page.IntroductionEdit()->toPlainText().size(), 300);
+  // The minimum stays within the ratio of the maximum.
+  Pick(page.MinimumList(), 9);
+  EXPECT_EQ(page.MaximumList()->currentData().toInt(), 30);
+  Pick(page.MaximumList(), 10);
+  EXPECT_EQ(page.MinimumList()->currentData().toInt(), 3);
+  // Whole week checks every day; unchecking one day unchecks whole week.
+  page.WeekdayBox(7)->click();
+  EXPECT_TRUE(page.WeekdayBox(5)->isChecked());
+  page.WeekdayBox(5)->click();
+  EXPECT_FALSE(page.WeekdayBox(7)->isChecked());
+  page.WeekdayBox(5)->click();
+  EXPECT_FALSE(page.WeekdayBox(7)->isChecked());
+}
+
+TEST_F(CreateStepOne, NextBuildsThePendingCourseWithItsLessons) {
+  Open();
+  Type(page.NameEdit(), QString::fromUtf8("函数"));
+  Type(page.CountEdit(), "5");
+  Type(page.BookEdit(), QString::fromUtf8("人教版"));
+  page.IntroductionEdit()->setPlainText(QString::fromUtf8("简介"));
+  Pick(page.PerDayList(), 2);
+  ASSERT_EQ(page.Rows().size(), 2u);
+  Pick(page.Rows()[0]->StartHourList(), 10);
+  Pick(page.Rows()[0]->StartMinuteList(), 0);
+  Pick(page.Rows()[0]->EndHourList(), 11);
+  Pick(page.Rows()[0]->EndMinuteList(), 0);
+  // The second row is offered only what follows the first.
+  EXPECT_EQ(page.Rows()[1]->StartHourList()->itemData(0).toInt(), 11);
+  Pick(page.Rows()[1]->StartHourList(), 14);
+  Pick(page.Rows()[1]->StartMinuteList(), 0);
+  Pick(page.Rows()[1]->EndHourList(), 15);
+  Pick(page.Rows()[1]->EndMinuteList(), 0);
+  page.WeekdayBox(1)->click();
+  page.WeekdayBox(3)->click();
+  EXPECT_FALSE(page.NextButton()->isEnabled());
+  const QDate monday(2027, 3, 1);
+  page.Calendar()->setSelectedDate(monday);
+  page.SlotClickedCalendarWidget(monday);
+  ASSERT_TRUE(page.NextButton()->isEnabled());
+
+  std::vector<bool> steps;
+  auto connection = QObject::connect(ClassCourseManager::GetInstance(),
+                                     &ClassCourseManager::SignalCreateClassCourseStepChanged,
+                                     [&steps](bool next) { steps.push_back(next); });
+  page.NextButton()->click();
+  QObject::disconnect(connection);
+  EXPECT_EQ(steps, std::vector<bool>{true});
+  const CreateClassCourseInfo& pending = ClassCourseManager::GetInstance()->GetCreateCourseInfo().pending;
+  ASSERT_EQ(pending.lessons.size(), 5u);
+  EXPECT_EQ(pending.weekdays, (std::vector<int>{1, 3}));
+  EXPECT_EQ(pending.price, "25");
+  EXPECT_EQ(pending.discountId, "80");
+  EXPECT_EQ(pending.gradeId, "8");
+  EXPECT_EQ(pending.startTime, QDateTime(monday, QTime(0, 0)).toSecsSinceEpoch());
+  EXPECT_EQ(pending.endTime, QDateTime(QDate(2027, 3, 8), QTime(0, 0)).toSecsSinceEpoch());
+  EXPECT_EQ(pending.lessons[4].defaultTitle, u"函数-5");
+  EXPECT_EQ(QDateTime::fromSecsSinceEpoch(pending.lessons[1].startTime).time(), QTime(14, 0));
+}
+
+TEST_F(CreateStepOne, RefusedOrUnusableConditionsFillNothing) {
+  page.Reset();
+  CourseCondition condition;
+  condition.valid = true;
+  condition.authorization = true;
+  condition.priceList = {25};
+  condition.maxEverydayItem = 3;
+  condition.stuNumRatio = 0;
+  condition.maxStuNum = {10};
+  page.SlotGetSeriesCondition(0, u"", condition);
+  EXPECT_EQ(page.PriceList()->count(), 0);
+  EXPECT_TRUE(page.Rows().empty());
+  condition.stuNumRatio = 0.3;
+  condition.authorization = false;
+  page.SlotGetSeriesCondition(0, u"", condition);
+  EXPECT_EQ(page.PerDayList()->count(), 0);
+  EXPECT_FALSE(page.NextButton()->isEnabled());
+}
+
+}  // namespace
