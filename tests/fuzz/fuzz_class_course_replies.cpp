@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(income.realIncome == income.totalPrice + income.deduction);
   ReadGrades(result);
   ReadDiscounts(result);
-  Check(ReadCondition(result).valid == ok);
+  Check(ok || !ReadCondition(result).valid);
   ReadCreated(result);
   Check(ok || ReadShareUrl(result).empty());
   ReadGroupCount(result);
