@@ -158,8 +158,10 @@ TEST_F(AgoraHubTest, ALoginElsewhereEndsTheEarlierOne) {
   AGLoginManager::GetInstance().Login(kAppId, kTeacher, Token(), 0, "");
   EXPECT_TRUE(recorder_.WaitForEvent("login:0", before));
   EXPECT_TRUE(recorder_.WaitForEvent("logout:103", before));
-  EXPECT_TRUE(AGLoginManager::GetInstance().IsOnline());
-  EXPECT_FALSE(elsewhere.IsOnline());
+  // The events do not say which side they are of, and the two sides' frames reach the
+  // callback thread in either order: the sides' own states settle it.
+  EXPECT_TRUE(WaitUntil([] { return AGLoginManager::GetInstance().IsOnline(); }));
+  EXPECT_TRUE(WaitUntil([&elsewhere] { return !elsewhere.IsOnline(); }));
   AgoraSignalTestDriver::Destroy(elsewhere.Sdk());
 }
 
