@@ -104,6 +104,23 @@ def arrow(down):
     return pixel
 
 
+def near_segment(x, y, ax, ay, bx, by, width):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(x - (ax + t * dx), y - (ay + t * dy)) <= width / 2
+
+
+def chevron(left):
+    """A month arrow of the calendar: an open angle, 16 x 16."""
+    def pixel(x, y):
+        if not left:
+            x = 16 - x
+        if near_segment(x, y, 10, 3, 5, 8, 1.8) or near_segment(x, y, 5, 8, 10, 13, 1.8):
+            return (0x66, 0x66, 0x66, 1.0)
+        return CLEAR
+    return pixel
+
+
 def main():
     head = "res/images/image_head/"
     common = "res/images/image_common/"
@@ -118,6 +135,8 @@ def main():
     write_png(common + "blank_page.png", 200, 185, blank_page)
     write_png(common + "combo_arrow_down.png", 10, 6, arrow(True))
     write_png(common + "combo_arrow_up.png", 10, 6, arrow(False))
+    write_png(common + "arrow_left.png", 16, 16, chevron(True))
+    write_png(common + "arrow_right.png", 16, 16, chevron(False))
 
 
 if __name__ == "__main__":

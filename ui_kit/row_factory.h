@@ -13,4 +13,12 @@ public:
   // null for an entry that shows nothing. The list shows, places and later
   // deletes the row; it may ask again for an entry whose row it dropped.
   virtual QWidget* MakeRow(RowListEntry& entry, QWidget* parent) = 0;
+
+  // Rows of one kind (0 or more) can show any entry of that kind: the list
+  // keeps such rows when they leave the view and hands them back to RefillRow
+  // instead of making new ones, since making and styling rows is what
+  // scrolling costs. -1 (the default) is a row that is never kept.
+  virtual int RowKind(const RowListEntry& /*entry*/) const { return -1; }
+  // Shows entry in a kept row of its kind; false makes a new row instead.
+  virtual bool RefillRow(RowListEntry& /*entry*/, QWidget* /*row*/) { return false; }
 };

@@ -14,6 +14,10 @@ void Refresh(QWidget* widget) {
 }  // namespace
 
 void SetObjectNameAndRefresh(QWidget* widget, const QString& object_name) {
+  // Restyling is dear, and rows refilled while scrolling mostly keep their look.
+  if (widget->objectName() == object_name) {
+    return;
+  }
   widget->setObjectName(object_name);
   Refresh(widget);
 }

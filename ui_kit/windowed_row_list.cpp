@@ -13,6 +13,8 @@ constexpr int kFirstRowEstimate = 60;
 constexpr int kMinViewHeight = 100;
 // Rows made or corrected in one pass may pull further rows into the view.
 constexpr int kMaxLayoutRounds = 4;
+// Rows kept per kind: more than one scroll step replaces.
+constexpr size_t kMaxSpareRows = 40;
 
 }  // namespace
 
@@ -78,6 +80,10 @@ void WindowedRowList::Clear() {
   for (RowListEntry* entry : live_entries_) {
     delete entry->row_.data();
   }
+  for (auto& kind : spare_rows_) {
+    qDeleteAll(kind.second);
+  }
+  spare_rows_.clear();
   live_entries_.clear();
   keys_.clear();
   entries_.clear();
@@ -97,10 +103,11 @@ QWidget* WindowedRowList::EnsureRow(RowListEntry* entry) {
   return entry->Row();
 }
 
-void WindowedRowList::SetHeader(QWidget* header) {
+void WindowedRowList::SetHeader(QWidget* header, bool indented) {
   header_ = header;
+  header_indented_ = indented;
   header->setParent(contents_);
-  header->move(left_margin_, 0);
+  header->move(indented ? left_margin_ : 0, 0);
   header->show();
   MarkDirty(0);
   LayOut();
@@ -109,7 +116,7 @@ void WindowedRowList::SetHeader(QWidget* header) {
 void WindowedRowList::SetLineSpacing(int left_margin, int spacing) {
   left_margin_ = left_margin;
   spacing_ = spacing;
-  if (header_) {
+  if (header_ && header_indented_) {
     header_->move(left_margin_, 0);
   }
   MarkDirty(0);
@@ -148,7 +155,10 @@ void WindowedRowList::FollowRowHeight(const QObject* row) {
 
 bool WindowedRowList::MakeRow(RowListEntry* entry) {
   making_row_ = true;
-  QWidget* row = factory_->MakeRow(*entry, contents_);
+  QWidget* row = ReuseRow(entry);
+  if (!row) {
+    row = factory_->MakeRow(*entry, contents_);
+  }
   if (!row) {
     making_row_ = false;
     const bool changed = entry->height_ != 0;
@@ -180,9 +190,37 @@ void WindowedRowList::DropRow(RowListEntry* entry) {
   if (!entry->row_) {
     return;
   }
-  delete entry->row_.data();
+  const int kind = factory_->RowKind(*entry);
+  std::vector<QPointer<QWidget>>* spares = kind >= 0 ? &spare_rows_[kind] : nullptr;
+  if (spares && spares->size() < kMaxSpareRows) {
+    entry->row_->hide();
+    spares->push_back(entry->row_);
+    entry->row_ = nullptr;
+  } else {
+    delete entry->row_.data();
+  }
   live_entries_.erase(std::remove(live_entries_.begin(), live_entries_.end(), entry),
                       live_entries_.end());
+}
+
+QWidget* WindowedRowList::ReuseRow(RowListEntry* entry) {
+  const int kind = factory_->RowKind(*entry);
+  const auto spares = spare_rows_.find(kind);
+  if (kind < 0 || spares == spare_rows_.end()) {
+    return nullptr;
+  }
+  while (!spares->second.empty()) {
+    QPointer<QWidget> row = spares->second.back();
+    spares->second.pop_back();
+    if (!row) {
+      continue;
+    }
+    if (factory_->RefillRow(*entry, row)) {
+      return row;
+    }
+    delete row.data();
+  }
+  return nullptr;
 }
 
 void WindowedRowList::LayOut(bool keep_view) {

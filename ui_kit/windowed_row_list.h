@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QScrollArea>
 #include <cstdint>
 #include <memory>
@@ -45,8 +46,9 @@ public:
   // at once); a later lay-out drops it again when it is far from the view.
   QWidget* EnsureRow(RowListEntry* entry);
 
-  // A widget above the first line (a button, a title); the list owns it.
-  void SetHeader(QWidget* header);
+  // A widget above the first line (a button, a title); the list owns it. An
+  // indented header takes the lines' left margin; another starts at the edge.
+  void SetHeader(QWidget* header, bool indented = true);
   // Left margin of every line and the gap between lines.
   void SetLineSpacing(int left_margin, int spacing);
   // A view that is at the bottom stays at the bottom while lines change.
@@ -73,6 +75,8 @@ private:
   // Makes the row of an entry; returns true when its height changed.
   bool MakeRow(RowListEntry* entry);
   void DropRow(RowListEntry* entry);
+  // A kept row of the entry's kind refilled with it, or null.
+  QWidget* ReuseRow(RowListEntry* entry);
   void FollowRowHeight(const QObject* row);
   ViewAnchor CaptureAnchor() const;
   void ResizeKeepingView(const ViewAnchor& anchor);
@@ -92,9 +96,12 @@ private:
   RowFactory* factory_;
   QWidget* contents_ = nullptr;
   QWidget* header_ = nullptr;
+  bool header_indented_ = true;
   std::vector<std::unique_ptr<RowListEntry>> entries_;
   std::unordered_map<std::string, RowListEntry*> keys_;
   std::vector<RowListEntry*> live_entries_;
+  // Hidden rows that left the view, by kind, waiting to show another entry.
+  std::unordered_map<int, std::vector<QPointer<QWidget>>> spare_rows_;
   bool stick_to_bottom_ = false;
   bool at_bottom_ = true;
   bool holding_view_ = false;

@@ -62,7 +62,8 @@ BillMainFormEx::BillMainFormEx(QWidget* parent) : QWidget(parent), clock_(&BillP
   list_->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
   list_->verticalScrollBar()->setObjectName("main_bar");
   list_->SetLineSpacing(26, 0);
-  list_->SetHeader(BuildHeader());
+  // The balances and the filter span the page; only the bill lines are indented.
+  list_->SetHeader(BuildHeader(), false);
   column->addWidget(list_);
 
   auto blank = std::make_unique<BillListEntry>(BillListEntry::Kind::kBlank);
@@ -428,6 +429,16 @@ void BillMainFormEx::SetHistoryIncome(double total, const std::map<int64_t, doub
       bar->SetIncome(entry->income);
     }
   }
+}
+
+int BillMainFormEx::RowKind(const RowListEntry& base) const {
+  // Bills are nearly every line of a long list; the rest are made anew.
+  return static_cast<const BillListEntry&>(base).GetKind() == BillListEntry::Kind::kBill ? 0 : -1;
+}
+
+bool BillMainFormEx::RefillRow(RowListEntry& base, QWidget* row) {
+  static_cast<BillItemFormEx*>(row)->SetBillItemInfo(static_cast<BillListEntry&>(base).bill);
+  return true;
 }
 
 QWidget* BillMainFormEx::MakeRow(RowListEntry& base, QWidget* parent) {

@@ -42,6 +42,8 @@ public:
   void SetNowSeconds(std::function<int64_t()> now_seconds);
 
   QWidget* MakeRow(RowListEntry& entry, QWidget* parent) override;
+  int RowKind(const RowListEntry& entry) const override;
+  bool RefillRow(RowListEntry& entry, QWidget* row) override;
 
   BillBanner* Banner() const { return banner_; }
   BasicBillInfoFormEx* BasicPanel() const { return basic_bill_info_; }

@@ -14,8 +14,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTextCharFormat>
+#include <QToolButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "class_course/class_course_manager.h"
@@ -24,6 +28,8 @@
 #include "class_course/ui/course_start_time_item.h"
 #include "foundation/literal_text.h"
 #include "foundation/string_util.h"
+#include "foundation/widgets/shadow_templates.h"
+#include "foundation/widgets/widget_effects.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/u_combo_box.h"
 
@@ -81,9 +87,9 @@ void CreateClassCourseWidget::BuildForm() {
   scroll->setWidget(content);
   page->addWidget(scroll);
 
-  auto group = [form](std::initializer_list<QWidget*> widgets) {
+  auto group = [form](std::initializer_list<QWidget*> widgets, int spacing = 3) {
     auto* box = new QVBoxLayout;
-    box->setSpacing(3);
+    box->setSpacing(spacing);
     for (QWidget* widget : widgets) {
       box->addWidget(widget);
     }
@@ -167,6 +173,7 @@ void CreateClassCourseWidget::BuildForm() {
   auto* days = new QWidget;
   auto* grid = new QGridLayout(days);
   grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(18);
   weekdayGroup_ = new QButtonGroup(this);
   weekdayGroup_->setExclusive(false);
   const int order[] = {1, 2, 3, 4, 5, 6, 0, kWholeWeek};
@@ -176,7 +183,7 @@ void CreateClassCourseWidget::BuildForm() {
     weekdayGroup_->addButton(box, order[i]);
     grid->addWidget(box, i / 4, i % 4);
   }
-  group({FormTitle("请选择每周上课时间"), days});
+  group({FormTitle("请选择每周上课时间"), days}, 10);
 
   rows_ = new QVBoxLayout;
   form->addWidget(FormTitle("请选择每天上课时间"));
@@ -198,7 +205,48 @@ void CreateClassCourseWidget::BuildForm() {
   calendar_->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
   calendar_->setFixedSize(335, 276);
   calendar_->move(295, 135);
+  DressCalendar();
+  calendar_->raise();
   calendar_->hide();
+  // Scrolling or pressing elsewhere closes the calendar, as it would a menu.
+  content->installEventFilter(this);
+  scroll->verticalScrollBar()->installEventFilter(this);
+}
+
+void CreateClassCourseWidget::DressCalendar() {
+  QTextCharFormat weekend = calendar_->weekdayTextFormat(Qt::Monday);
+  weekend.setForeground(QColor(0xFF, 0x69, 0x00));
+  calendar_->setWeekdayTextFormat(Qt::Saturday, weekend);
+  calendar_->setWeekdayTextFormat(Qt::Sunday, weekend);
+  ApplyShadowEffect(GetBlueShadowEffect(0.5), calendar_);
+  const std::pair<const char*, const char*> arrows[] = {
+      {"qt_calendar_prevmonth", "res/images/image_common/arrow_left.png"},
+      {"qt_calendar_nextmonth", "res/images/image_common/arrow_right.png"}};
+  for (const auto& arrow : arrows) {
+    if (auto* button = calendar_->findChild<QToolButton*>(arrow.first)) {
+      button->setIcon(QIcon(arrow.second));
+      button->setCursor(Qt::PointingHandCursor);
+    }
+  }
+}
+
+bool CreateClassCourseWidget::eventFilter(QObject* watched, QEvent* event) {
+  const bool wheel = event->type() == QEvent::Wheel;
+  const bool press = event->type() == QEvent::MouseButtonPress;
+  if (wheel || (press && qobject_cast<QScrollBar*>(watched))) {
+    calendar_->hide();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void CreateClassCourseWidget::mousePressEvent(QMouseEvent* event) {
+  calendar_->hide();
+  QWidget::mousePressEvent(event);
+}
+
+void CreateClassCourseWidget::wheelEvent(QWheelEvent* event) {
+  calendar_->hide();
+  QWidget::wheelEvent(event);
 }
 
 void CreateClassCourseWidget::Connect() {

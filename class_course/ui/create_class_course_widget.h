@@ -71,8 +71,14 @@ public:
   void SlotGetGroupDiscountEnd(int code, std::u16string msg,
                                const std::map<std::string, std::u16string>& map_discounts);
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
 private:
   void BuildForm();
+  void DressCalendar();
   void Connect();
   void UpdateNextButton();
   void OnRowChanged(int index);

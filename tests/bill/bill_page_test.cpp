@@ -11,6 +11,7 @@
 #include "bill/ui/bill_item_form_ex.h"
 #include "bill/ui/bill_list_entry.h"
 #include "bill/ui/bill_main_form_ex.h"
+#include "bill/ui/bill_texts.h"
 #include "bill/ui/month_bar.h"
 #include "foundation/literal_text.h"
 #include "shell/startup/meta_type_list.h"
@@ -232,6 +233,34 @@ TEST_F(BillPage, ThousandsOfBillsMakeRowsOnlyNearTheView) {
   page.List()->LayOut();
   EXPECT_EQ(page.Offset(), 3000);
   EXPECT_LT(page.List()->LiveEntries().size(), 100u);
+  // Rows are refilled as they scroll by: each shows its own bill.
+  QScrollBar* bar = page.List()->verticalScrollBar();
+  while (bar->value() < bar->maximum()) {
+    bar->setValue(bar->value() + bar->pageStep());
+    for (const RowListEntry* live : page.List()->LiveEntries()) {
+      const auto* entry = static_cast<const BillListEntry*>(live);
+      if (entry->GetKind() == Kind::kBill) {
+        ASSERT_EQ(static_cast<BillItemFormEx*>(entry->Row())->TimeLabel()->text(),
+                  BillTexts::LocalMinuteText(entry->bill.execTime));
+        ASSERT_TRUE(entry->Row()->isVisible());
+      }
+    }
+  }
+}
+
+TEST_F(BillPage, BalancesFilterAndRowsFitThePageAreaOfTheDefaultWindow) {
+  page.resize(826, 700);
+  page.Reload();
+  AnswerBills(0, BillsReply(BillRows(kNow, 30)));
+  page.List()->LayOut();
+  const int width = page.List()->viewport()->width();
+  for (QWidget* child : page.List()->widget()->findChildren<QWidget*>()) {
+    if (child->isVisible()) {
+      const QRect seen(child->mapTo(page.List()->viewport(), QPoint()), child->size());
+      EXPECT_LE(seen.right(), width) << child->metaObject()->className() << " "
+                                     << child->objectName().toStdString();
+    }
+  }
 }
 
 TEST(BillPageSlot, ActivationReloadsAndLeavingStopsTheBanner) {

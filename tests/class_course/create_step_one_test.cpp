@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextCharFormat>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include "class_course/class_course_manager.h"
 #include "class_course/ui/course_start_time_item.h"
@@ -164,3 +171,45 @@ TEST_F(CreateStepOne, RefusedOrUnusableConditionsFillNothing) {
 }
 
 }  // namespace
+
+TEST_F(CreateStepOne, TheCalendarMarksWeekendsAndClosesOnAnyPressOrWheelAround) {
+  QCalendarWidget* calendar = page.Calendar();
+  EXPECT_EQ(calendar->weekdayTextFormat(Qt::Sunday).foreground().color(), QColor("#FF6900"));
+  EXPECT_EQ(calendar->weekdayTextFormat(Qt::Saturday).foreground().color(), QColor("#FF6900"));
+  EXPECT_NE(calendar->weekdayTextFormat(Qt::Friday).foreground().color(), QColor("#FF6900"));
+  for (const char* arrow : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
+    EXPECT_FALSE(calendar->findChild<QToolButton*>(arrow)->icon().isNull()) << arrow;
+  }
+  auto* scroll = page.findChild<QScrollArea*>();
+  struct Case {
+    const char* name;
+    QWidget* target;
+    QEvent::Type type;
+  };
+  const Case cases[] = {
+      {"press on the page", &page, QEvent::MouseButtonPress},
+      {"wheel on the page", &page, QEvent::Wheel},
+      {"wheel over the form", scroll->widget(), QEvent::Wheel},
+      {"wheel on the scroll bar", scroll->verticalScrollBar(), QEvent::Wheel},
+      {"press on the scroll bar", scroll->verticalScrollBar(), QEvent::MouseButtonPress},
+  };
+  page.show();
+  for (const Case& c : cases) {
+    page.SlotBtnCalendarClicked();
+    ASSERT_TRUE(calendar->isVisible()) << c.name;
+    if (c.type == QEvent::Wheel) {
+      QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(c.target, &wheel);
+    } else {
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(c.target, &press);
+    }
+    EXPECT_FALSE(calendar->isVisible()) << c.name;
+  }
+  // A date picked keeps the calendar open.
+  page.SlotBtnCalendarClicked();
+  page.SlotClickedCalendarWidget(calendar->minimumDate());
+  EXPECT_TRUE(calendar->isVisible());
+}

@@ -212,3 +212,57 @@ TEST_F(WindowedRowListTest, ARowMadeFarAwayOnDemandIsDroppedAtTheNextLayOut) {
 }
 
 }  // namespace
+
+// Rows 30 high are of one kind and show their entry's key as their name; a
+// refill can be refused.
+class RefillFactory : public LineFactory {
+public:
+  QWidget* MakeRow(RowListEntry& entry, QWidget* parent) override {
+    QWidget* row = LineFactory::MakeRow(entry, parent);
+    row->setObjectName(QString::fromStdString(entry.Key()));
+    return row;
+  }
+  int RowKind(const RowListEntry& entry) const override {
+    return static_cast<const Line&>(entry).row_height == 30 ? 0 : -1;
+  }
+  bool RefillRow(RowListEntry& entry, QWidget* row) override {
+    ++refilled;
+    row->setObjectName(QString::fromStdString(entry.Key()));
+    return accept;
+  }
+
+  int refilled = 0;
+  bool accept = true;
+};
+
+TEST(WindowedRowListRefill, RowsOfAKindAreRefilledWhileScrollingAndShowTheirOwnEntry) {
+  for (const bool accept : {true, false}) {
+    RefillFactory factory;
+    factory.accept = accept;
+    WindowedRowList list(&factory);
+    list.resize(300, kView);
+    list.show();
+    for (int i = 0; i < 3000; ++i) {
+      list.Append(std::make_unique<Line>("k" + std::to_string(i), i % 10 == 0 ? 45 : 30));
+    }
+    list.LayOut();
+    size_t most_live = 0;
+    while (list.verticalScrollBar()->value() < list.verticalScrollBar()->maximum()) {
+      list.verticalScrollBar()->setValue(list.verticalScrollBar()->value() + kView);
+      most_live = std::max(most_live, list.LiveEntries().size());
+      for (const RowListEntry* entry : list.LiveEntries()) {
+        ASSERT_TRUE(entry->Row()->isVisible()) << entry->Key();
+        ASSERT_EQ(entry->Row()->objectName().toStdString(), entry->Key());
+      }
+    }
+    EXPECT_GT(factory.refilled, 2000) << accept;
+    // Only the other kind and the first screens are made anew, unless refills fail.
+    if (accept) {
+      EXPECT_LT(factory.made, 300 + 3 * static_cast<int>(most_live));
+    } else {
+      EXPECT_GT(factory.made, 2700);
+    }
+    list.Clear();
+    EXPECT_TRUE(list.widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+  }
+}
