@@ -1,9 +1,7 @@
 #include "bill/ui/bill_item_form_ex.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "bill/ui/bill_texts.h"
 #include "bill/ui/bill_windows.h"
@@ -48,32 +46,36 @@ BillItemFormEx::BillItemFormEx(QWidget* parent)
   btn_details_->setCursor(Qt::PointingHandCursor);
   btn_details_->hide();
   lb_name_->setMaximumWidth(kNameWidth);
-  lb_name_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   lb_status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setSpacing(0);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* row = new QHBoxLayout();
-  row->setContentsMargins(22, 0, 32, 0);
-  auto* name_row = new QHBoxLayout();
-  name_row->setSpacing(0);
-  name_row->setContentsMargins(0, 0, 0, 0);
-  name_row->addWidget(lb_name_);
-  row->addWidget(lb_time_, 7);
-  row->addWidget(lb_money_, 5);
-  row->addLayout(name_row, 8);
-  row->addWidget(lb_status_, 4);
-  row->addWidget(btn_details_, 2);
-  row->addWidget(lb_null_, 2);
-  outer->addStretch(1);
-  outer->addLayout(row);
-  outer->addStretch(1);
   connect(btn_details_, &QPushButton::clicked, this, &BillItemFormEx::SlotShowDetailBill);
 }
 
 bool BillItemFormEx::HasBillWindow(const std::string& course_type) {
   return course_type == kClassCourse || course_type == kOnlineCourse;
+}
+
+void BillItemFormEx::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceColumns();
+}
+
+void BillItemFormEx::PlaceColumns() {
+  // Columns in the header's proportions, placed by hand: a layout would measure
+  // every label's text again each time a row is refilled while scrolling.
+  constexpr int kLeft = 22;
+  constexpr int kRight = 32;
+  constexpr int kSpacing = 6;
+  constexpr int kStretches[] = {7, 5, 8, 4, 2};
+  QWidget* const columns[] = {lb_time_, lb_money_, lb_name_, lb_status_, btn_details_};
+  const int room = width() - kLeft - kRight - kSpacing * 4;
+  int x = kLeft;
+  for (int i = 0; i < 5; ++i) {
+    const int column = room * kStretches[i] / 26;
+    const int tall = i == 4 ? btn_details_->sizeHint().height() : height();
+    columns[i]->setGeometry(x, (height() - tall) / 2, column, tall);
+    x += column + kSpacing;
+  }
+  lb_null_->setGeometry(btn_details_->geometry());
 }
 
 void BillItemFormEx::SetBillItemInfo(const BillDetailInfo& bill) {

@@ -32,7 +32,12 @@ public:
 public slots:
   void SlotShowDetailBill();
 
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
 private:
+  void PlaceColumns();
+
   BillDetailInfo bill_;
   QLabel* lb_time_;
   QLabel* lb_money_;
