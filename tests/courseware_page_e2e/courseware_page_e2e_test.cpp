@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QTest>
+
+#include <algorithm>
 
 #include "courseware/ui/base_file_item.h"
 #include "courseware/ui/courseware_main_form_ex.h"
@@ -75,3 +78,58 @@ TEST(CoursewarePageE2eTest, ListCreateUploadAndSeeItConverted) {
 }
 
 }  // namespace
+
+// A deck renamed, moved into a new folder and deleted there, each step seen on
+// the page after the service's answer.
+TEST(CoursewarePageE2eTest, RenameMoveAndDeleteADeck) {
+  RegisterMetaTypes();
+  const Json::Value settings = DevServiceProcess::Settings();
+  ApiSettings::SetToken(settings["demo_token"].asString());
+  ApiSettings::SetAuth(settings["demo_auth"].asString());
+  long status = 0;
+  Control().Post("/_control/reset", "{}", &status);
+  ASSERT_EQ(status, 200);
+
+  CoursewareMainFormEx form;
+  form.resize(1000, 700);
+  form.show();
+  form.ShowPPTTab();
+  MyCoursewareContentWidget* page = form.PPTPage();
+  ASSERT_TRUE(WaitUntil([&] { return !page->FolderTiles().empty() && !page->FileTiles().empty(); }));
+  const auto deck = std::find_if(page->FileTiles().begin(), page->FileTiles().end(),
+                                 [](const auto& tile) { return tile.second->CanDownload(); });
+  ASSERT_NE(deck, page->FileTiles().end());
+  const int64_t id = deck->first;
+  const int root = page->GetCurrentFolderId();
+  auto tile_of = [page](int64_t wanted) -> BaseFileItem* {
+    for (const auto& tile : page->FileTiles()) {
+      if (tile.first == wanted) {
+        return tile.second;
+      }
+    }
+    return nullptr;
+  };
+
+  page->RenameFile(root, id, u"期中复习.pdf");
+  ASSERT_TRUE(WaitUntil([&] {
+    return tile_of(id) != nullptr && tile_of(id)->GetPPTInfo().file_name == u"期中复习.pdf";
+  }));
+
+  const size_t folders = page->FolderTiles().size();
+  page->NewFolder(u"期中");
+  ASSERT_TRUE(WaitUntil([&] { return page->FolderTiles().size() == folders + 1; }));
+  const int64_t folder = page->FolderTiles().front().second->GetDirInfo().id;
+  page->MoveFilesToFolder(root, folder, {id});
+  ASSERT_TRUE(WaitUntil([&] { return tile_of(id) == nullptr; }));
+
+  page->OpenFolder(static_cast<int>(folder));
+  ASSERT_TRUE(WaitUntil([&] { return tile_of(id) != nullptr; }));
+  EXPECT_EQ(page->FileTiles().size(), 1u);
+  // The page selects the tile the pointer is over when the page is pressed.
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(tile_of(id), &enter);
+  QTest::mousePress(page, Qt::LeftButton);
+  ASSERT_EQ(page->SelectedFiles().size(), 1u);
+  page->DeleteSelectedFiles();
+  ASSERT_TRUE(WaitUntil([&] { return page->FileTiles().empty(); }));
+}
