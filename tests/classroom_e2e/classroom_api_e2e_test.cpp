@@ -4,7 +4,6 @@
 
 #include "classroom/api/classroom_api.h"
 #include "e2e_environment.h"
-#include "service/api_settings.h"
 
 namespace {
 
@@ -37,14 +36,7 @@ Json::Value RoomState() { return Control().GetJson("/_control/classroom/state");
 
 class ClassroomE2eTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
-  }
+  void SetUp() override { ASSERT_TRUE(UseDemoSessionOnResetData()); }
 
   ClassroomInfo Enter(int expected_code) {
     Awaited<Answer<ClassroomInfo>> entered;
