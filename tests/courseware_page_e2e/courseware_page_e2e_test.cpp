@@ -83,12 +83,7 @@ TEST(CoursewarePageE2eTest, ListCreateUploadAndSeeItConverted) {
 // the page after the service's answer.
 TEST(CoursewarePageE2eTest, RenameMoveAndDeleteADeck) {
   RegisterMetaTypes();
-  const Json::Value settings = DevServiceProcess::Settings();
-  ApiSettings::SetToken(settings["demo_token"].asString());
-  ApiSettings::SetAuth(settings["demo_auth"].asString());
-  long status = 0;
-  Control().Post("/_control/reset", "{}", &status);
-  ASSERT_EQ(status, 200);
+  ASSERT_TRUE(UseDemoSessionOnResetData());
 
   CoursewareMainFormEx form;
   form.resize(1000, 700);
