@@ -68,9 +68,9 @@ void ClassroomChannelManager::SetJoinInfo(const ClassroomJoinParams& params,
     join_info_ = ToJoinInfo(params);
     chat_join_started_ = false;
   }
-  ports_.reset_engine();
-  // An earlier class's channels are left, not only dropped.
+  // An earlier class's channels are left, not only dropped, while their engine is there.
   DestroyChannels();
+  ports_.reset_engine();
   ports_.create_channels(*ports_.factory);
 }
 

@@ -128,7 +128,7 @@ TEST_F(ClassroomChannelManagerTest, ANewClassLeavesTheEarlierChannelsAndDropsThe
 
   Start("class-2");
   EXPECT_EQ(log_.calls,
-            (std::vector<std::string>{"engine group", "data leave", "chat leave", "socket leave",
+            (std::vector<std::string>{"data leave", "chat leave", "socket leave", "engine group",
                                       "data join class-2", "socket join class-2"}));
   first_chat->joined_with(200, "class-1", 3, "");
   first_data->joined_with("class-1", -1);
