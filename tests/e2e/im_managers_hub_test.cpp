@@ -5,9 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "e2e_environment.h"
 #include "im/service/callback/vchat_callback.h"
+#include "platform/nim/nim_json.h"
 #include "platform/nim/nim_vchat.h"
 #include "im/service/manager/chatroom_manager.h"
 #include "im/service/manager/login_manager.h"
@@ -72,8 +74,8 @@ TEST_F(ImManagersHubTest, AStudentsReplyReachesTheReceivedMessageObserverExactly
   Awaited<nim::IMMessage> replies;
   ObserverRemover remove_acks =
       sessions->RegSendMsgAckCb([acks](const nim::SendMessageArc& arc) { acks.Set(arc); });
-  ObserverRemover remove_replies = sessions->RegReceiveMsgCb(
-      [replies](const nim::IMMessage& message) { replies.Set(message); });
+  ObserverRemover remove_replies =
+      sessions->RegReceiveMsgCb([replies](const nim::IMMessage& message) { replies.Set(message); });
 
   SendText("e2e-managers-1", "第一题");
   const std::optional<nim::SendMessageArc> ack = acks.Wait();
@@ -170,7 +172,7 @@ TEST_F(ImManagersHubTest, TheTeacherAndAStudentTalkInAChatRoom) {
   Awaited<std::string> heard;
   ObserverRemover remove_enter =
       rooms->RegEnterCb([heard](int64_t, int, int code, const nim_chatroom::ChatRoomInfo& info,
-                                 const nim_chatroom::ChatRoomMemberInfo&) {
+                                const nim_chatroom::ChatRoomMemberInfo&) {
         heard.Set("enter " + std::to_string(code) + " " + info.creator_id_);
       });
   ObserverRemover remove_msg =
@@ -201,6 +203,15 @@ TEST_F(ImManagersHubTest, TheTeacherAndAStudentTalkInAChatRoom) {
            frame["msg"]["msg_attach"].asString() == "同学们好" &&
            frame["msg"]["from_id"].asString() == kTeacher;
   }));
+  Awaited<std::string> history;
+  nim_chatroom::ChatRoom::Forward(
+      "nim_chatroom_get_msg_history_online_async", room_id, R"({"limit": 1})",
+      [history](int64_t, int code, const std::string& json) {
+        history.Set(std::to_string(code) + " " +
+                    nim::ReadJsonObject(json)["msgs"][0]["msg_attach"].asString());
+      },
+      "");
+  EXPECT_EQ(history.Wait(), std::string("200 同学们好"));
   Awaited<int> kicked;
   rooms->KickMember(room_id, kStudent, "", [kicked](int64_t, int code) { kicked.Set(code); });
   EXPECT_EQ(kicked.Wait(), 200);
@@ -208,7 +219,28 @@ TEST_F(ImManagersHubTest, TheTeacherAndAStudentTalkInAChatRoom) {
   EXPECT_EQ(heard.Values(),
             (std::vector<std::string>{"enter 200 t_wang_demos", "note 301 t_wang_demos",
                                       "note 301 s_lin_xiaoyu", "text s_lin_xiaoyu 老师好",
-                                      "note 303 s_lin_xiaoyu"}));
+                                      "note 313 s_lin_xiaoyu"}));
+  // The room's other operations reach the hub, and their answers pass the SDK's frame checks.
+  // (The student is out by now: a temporary mute finds nobody.)
+  const std::tuple<const char*, const char*, int> operations[] = {
+      {"nim_chatroom_set_member_attribute_async", R"({"account": "s_lin_xiaoyu", "attribute": -2})",
+       200},
+      {"nim_chatroom_temp_mute_member_async", R"({"account": "s_lin_xiaoyu", "duration": 60})",
+       404},
+      {"nim_chatroom_update_my_role_async", R"({"nick": "王老师"})", 200},
+      {"nim_chatroom_update_room_info_async", R"({"info": {"announcement": "请准时上课"}})", 200},
+      {"nim_chatroom_queue_offer_async", R"({"key": "hand", "value": "s_lin_xiaoyu"})", 200},
+      {"nim_chatroom_queue_list_async", "{}", 200},
+      {"nim_chatroom_queue_poll_async", "{}", 200},
+      {"nim_chatroom_queue_drop_async", "{}", 200},
+  };
+  for (const auto& [name, params, code] : operations) {
+    Awaited<int> answered;
+    nim_chatroom::ChatRoom::Forward(
+        name, room_id, params,
+        [answered](int64_t, int answer, const std::string&) { answered.Set(answer); }, "");
+    EXPECT_EQ(answered.Wait(), code) << name;
+  }
   rooms->Exit(room_id);
   remove_enter();
   remove_msg();
