@@ -166,7 +166,8 @@ void FriendApplyListFormEx::ClearRows() {
 
 void FriendApplyListFormEx::AddRows(const NewFriendsInfoVec& list) {
   for (const NewFriendsInfo& info : list) {
-    auto* row = new FriendApplyItemFormEx();
+    // Made inside the list, never as a window of its own for a moment.
+    auto* row = new FriendApplyItemFormEx(wid_friends_);
     row->setFocusProxy(this);
     row->SetInfo(info);
     if (before_week_->isHidden() && IsOlderThanAWeek(server_time_, info.gmtModify)) {
