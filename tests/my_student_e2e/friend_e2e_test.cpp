@@ -92,6 +92,7 @@ TEST_F(FriendE2eTest, ANewApplicationArrivesAndAcceptingItLowersTheCount) {
   const Json::Value applied =
       Control().PostJson("/_control/friends/apply", R"({"accid":"s_zhao_ming","remark":"老师好"})");
   ASSERT_EQ(applied["userId"].asString(), "2002");
+  EXPECT_EQ(applied["code"].asInt(), 200) << "the teacher's notice is relayed";
   EXPECT_EQ(WaitingCount(), before + 1);
 
   auto* list = new FriendApplyListFormEx(nullptr, [](const FriendApplyListFormEx::TimeCallback& done) {
