@@ -100,12 +100,15 @@ TEST_F(FriendE2eTest, ANewApplicationArrivesAndAcceptingItLowersTheCount) {
   });
   list->setAttribute(Qt::WA_DeleteOnClose);
   QPointer<FriendApplyListFormEx> alive(list);
+  // A failed step leaves no list behind to answer later tests' replies.
+  struct DeleteLeftover {
+    QPointer<FriendApplyListFormEx>& list;
+    ~DeleteLeftover() {
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      delete list.data();
+    }
+  } const leftover{alive};
   SignalWaiter refresh(list, &FriendApplyListFormEx::SignalRefreshUnread);
-  std::u16string list_reply = u"none";
-  QObject::connect(FriendManager::GetInstance(), &FriendManager::SignalGetFriendsListEnd, list,
-                   [&list_reply](int code, std::u16string msg, const NewFriendsInfoVec& rows) {
-                     list_reply = QString("%1 %2 ").arg(code).arg(rows.size()).toStdU16String() + msg;
-                   });
   // Not shown: a drop-down closes when the window system moves the activation.
   list->Load(1, 10);
   FriendApplyItemFormEx* row = nullptr;
@@ -114,12 +117,12 @@ TEST_F(FriendE2eTest, ANewApplicationArrivesAndAcceptingItLowersTheCount) {
       row = candidate->Info().userId == "2002" ? candidate : row;
     }
     return row != nullptr;
-  })) << QString::fromStdU16String(list_reply).toStdString() << alive.isNull();
+  }));
   EXPECT_EQ(row->Info().name, u"赵明");
   EXPECT_FALSE(row->AcceptButton()->isHidden());
   ASSERT_FALSE(alive.isNull());
   row->AcceptButton()->click();
-  ASSERT_TRUE(refresh.Wait()) << FriendState().toStyledString() << alive.isNull();
+  ASSERT_TRUE(refresh.Wait()) << FriendState().toStyledString();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
   EXPECT_EQ(WaitingCount(), before);
