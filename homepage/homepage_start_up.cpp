@@ -1,0 +1,3 @@
+#include "homepage/homepage_start_up.h"
+
+void StartHomepage() {}
