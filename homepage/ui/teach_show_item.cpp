@@ -9,6 +9,7 @@
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
 #include "homepage/homepage_manager.h"
+#include "homepage/show_video_fetch.h"
 #include "my_student/student_picture_fetch.h"
 #include "ui_kit/image_view_launcher.h"
 #include "ui_kit/style_refresh.h"
@@ -24,6 +25,7 @@ TeachShowItem::TeachShowItem(QWidget* parent) : QWidget(parent) {
   connect(HomepageManager::GetInstance(), &HomepageManager::SignalGetVideoPicEnd, this,
           &TeachShowItem::SlotGetVideoPicEnd);
   connect(this, &TeachShowItem::SignalGetPicEnd, this, &TeachShowItem::SlotGetPicEnd);
+  connect(this, &TeachShowItem::SignalGetVideoEnd, this, &TeachShowItem::SlotGetVideoEnd);
   connect(button_, &QPushButton::clicked, this, &TeachShowItem::SlotShow);
 }
 
@@ -73,11 +75,21 @@ void TeachShowItem::SlotGetPicEnd(std::u16string path) {
 
 void TeachShowItem::SlotShow() {
   if (kind_ == kVideo) {
-    VideoPlayItem item;
-    item.url = url_;
-    item.name = GetLiteralTextW("vedio_teach");
-    ShowVideoPlayer(item, true);
+    if (fetching_video_) {
+      return;
+    }
+    fetching_video_ = true;
+    FetchShowVideo(url_, UTF16ToUTF8(GetFilesDir()),
+                   ToWeakCallback([this](const std::string& path) { emit SignalGetVideoEnd(path); }));
   } else if (kind_ == kPicture) {
     ImageViewLauncher::GetInstance().ShowImage(local_path_);
   }
+}
+
+void TeachShowItem::SlotGetVideoEnd(std::string path) {
+  fetching_video_ = false;
+  VideoPlayItem item;
+  item.url = path.empty() ? url_ : path;
+  item.name = GetLiteralTextW("vedio_teach");
+  ShowVideoPlayer(item, true);
 }

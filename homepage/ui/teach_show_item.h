@@ -9,7 +9,8 @@ class QLabel;
 class QPushButton;
 
 // One thumbnail of the show strip: a teaching video (its first frame, asked of
-// the service) or a result picture. A click plays the video or shows the picture.
+// the service) or a result picture. A click plays the video, fetched first into
+// the files folder through the program's own transfer, or shows the picture.
 class TeachShowItem : public QWidget, public nbase::SupportWeakCallback {
   Q_OBJECT
 
@@ -28,16 +29,20 @@ public:
   const std::string& Url() const { return url_; }
   const std::u16string& LocalPath() const { return local_path_; }
   int FrameRetries() const { return frame_retries_; }
+  bool IsFetchingVideo() const { return fetching_video_; }
   QLabel* PictureLabel() const { return picture_; }
   QPushButton* Button() const { return button_; }
 
 signals:
   void SignalGetPicEnd(std::u16string path);
+  void SignalGetVideoEnd(std::string path);
 
 public slots:
   void SlotGetPicEnd(std::u16string path);
   void SlotShow();
   void SlotGetVideoPicEnd(std::string video_url, std::string picture_url);
+  // Plays the fetched file; after a failed fetch the player gets the address.
+  void SlotGetVideoEnd(std::string path);
 
 private:
   void DownloadPicture(const std::string& url);
@@ -46,6 +51,7 @@ private:
   std::string url_;
   std::u16string local_path_;
   int frame_retries_ = 0;
+  bool fetching_video_ = false;
   QLabel* picture_ = nullptr;
   QPushButton* button_ = nullptr;
 };

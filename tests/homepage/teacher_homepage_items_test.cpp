@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "homepage/homepage_manager.h"
+#include "homepage/show_video_fetch.h"
 #include "homepage/ui/stu_evaluation_item.h"
 #include "homepage/ui/success_case_item.h"
 #include "homepage/ui/teach_show_item.h"
@@ -14,6 +15,9 @@
 #include "tests/support/request_recorder.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/custom_star_form_ex.h"
+#include "ui_kit/video_list_form_ex.h"
+#include "ui_kit/video_player_form_ex.h"
+#include "ui_kit/window_registry.h"
 
 namespace {
 
@@ -150,6 +154,48 @@ TEST(TeachShowItem, CompletedDownloadOfADeletedItemIsDropped) {
   pictures.Answer(0, "/nowhere.png");
   QCoreApplication::processEvents();
   SUCCEED();
+}
+
+TEST(TeachShowItem, VideoIsFetchedOnceUnderItsHashThenPlayedFromTheFile) {
+  RequestRecorder recorder;
+  std::vector<std::pair<std::string, ShowVideoDone>> fetches;
+  SetShowVideoFetcher([&](const std::string& url, const std::string&, const std::string& name,
+                          ShowVideoDone done) {
+    EXPECT_EQ(url, "https://cdn.test/show/../intro.mp4");
+    fetches.emplace_back(name, std::move(done));
+  });
+  TeachShowItem item;
+  item.SetInfo(TeachShowItem::kVideo, "https://cdn.test/show/../intro.mp4");
+  item.Button()->click();
+  item.Button()->click();  // still fetching: nothing more
+  ASSERT_EQ(fetches.size(), 1u);
+  EXPECT_EQ(fetches[0].first, Md5Hex("https://cdn.test/show/../intro.mp4") + ".mp4");
+  const std::u16string window = VideoPlayerFormEx::kWindowName;
+  const auto player = [&window] {
+    return qobject_cast<VideoPlayerFormEx*>(WindowRegistry::GetInstance().GetWindow(window, window));
+  };
+  const struct {
+    const char* name;
+    std::string fetched;
+    std::string played;
+  } cases[] = {
+      {"fetched", "/data/files/video.mp4", "/data/files/video.mp4"},
+      {"failed: the address", "", "https://cdn.test/show/../intro.mp4"},
+  };
+  for (const auto& c : cases) {
+    if (fetches.empty()) {
+      item.Button()->click();
+    }
+    ASSERT_EQ(fetches.size(), 1u) << c.name;
+    fetches.back().second(c.fetched);
+    fetches.clear();
+    EXPECT_FALSE(item.IsFetchingVideo()) << c.name;
+    ASSERT_NE(player(), nullptr) << c.name;
+    EXPECT_EQ(player()->Playlist()->CurrentItem().url, c.played) << c.name;
+    player()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  SetShowVideoFetcher({});
 }
 
 }  // namespace
