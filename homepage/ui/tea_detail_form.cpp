@@ -232,7 +232,7 @@ QWidget* TeaDetailForm::BuildProfilePage() {
   fr_show_->setFrameShape(QFrame::StyledPanel);
   fr_show_->setFixedHeight(106);
   auto* strip = new QHBoxLayout(fr_show_);
-  strip->setContentsMargins(4, 0, 4, 0);
+  strip->setContentsMargins(4, 1, 4, 1);
   btn_left_ = MakeButton("btn_homepage_show_last", fr_show_, QSize(24, 0));
   list_show_ = new QListWidget(fr_show_);
   list_show_->setFrameShape(QFrame::NoFrame);
@@ -242,10 +242,10 @@ QWidget* TeaDetailForm::BuildProfilePage() {
   list_show_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   list_show_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_show_->setFlow(QListView::LeftToRight);
-  list_show_->setSpacing(8);
-  // The strip is as tall as a show; a grid cell keeps the gap without the
-  // spacing's margin above and below.
-  list_show_->setGridSize(QSize(TeachShowItem::kWidth + 8, fr_show_->height()));
+  // The strip is as tall as a show: the 8-pixel gap comes from the grid cell,
+  // since spacing would also add a margin above and below.
+  list_show_->setFixedHeight(TeachShowItem::kHeight);
+  list_show_->setGridSize(QSize(TeachShowItem::kWidth + 8, TeachShowItem::kHeight));
   btn_right_ = MakeButton("btn_homepage_show_next", fr_show_, QSize(24, 0));
   strip->addWidget(btn_left_);
   strip->addWidget(list_show_, 1);
