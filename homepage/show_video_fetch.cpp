@@ -21,6 +21,10 @@ ShowVideoFetcher& ShowVideoFetcherSlot() {
 
 }  // namespace
 
+bool IsShowVideoAddress(const std::string& url) {
+  return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+}
+
 void FetchShowVideo(const std::string& url, const std::string& folder, ShowVideoDone done) {
   ShowVideoFetcher fetcher;
   {
@@ -37,8 +41,7 @@ void FetchShowVideo(const std::string& url, const std::string& folder, ShowVideo
   if (!FilePathExists(folder_path, true)) {
     CreateDirectoryRecursive(folder_path);
   }
-  const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-  if (!web) {
+  if (!IsShowVideoAddress(url)) {
     done(std::string());
     return;
   }

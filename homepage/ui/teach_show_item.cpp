@@ -89,7 +89,9 @@ void TeachShowItem::SlotShow() {
 void TeachShowItem::SlotGetVideoEnd(std::string path) {
   fetching_video_ = false;
   VideoPlayItem item;
-  item.url = path.empty() ? url_ : path;
+  // After a failed fetch the player may still stream a web address; any other
+  // (a local file named by the service) is not opened, and the player says so.
+  item.url = !path.empty() ? path : IsShowVideoAddress(url_) ? url_ : std::string();
   item.name = GetLiteralTextW("vedio_teach");
   ShowVideoPlayer(item, true);
 }

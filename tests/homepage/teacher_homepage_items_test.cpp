@@ -156,6 +156,21 @@ TEST(TeachShowItem, CompletedDownloadOfADeletedItemIsDropped) {
   SUCCEED();
 }
 
+TEST(TeachShowItem, AVideoAddressThatIsNoWebAddressIsNeverPlayed) {
+  RequestRecorder recorder;
+  TeachShowItem item;
+  item.SetInfo(TeachShowItem::kVideo, "file:///etc/passwd");
+  item.Button()->click();
+  const std::u16string window = VideoPlayerFormEx::kWindowName;
+  auto* player =
+      qobject_cast<VideoPlayerFormEx*>(WindowRegistry::GetInstance().GetWindow(window, window));
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->Playlist()->CurrentItem().url, "");
+  player->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  TakeMsgBoxTexts();
+}
+
 TEST(TeachShowItem, VideoIsFetchedOnceUnderItsHashThenPlayedFromTheFile) {
   RequestRecorder recorder;
   std::vector<std::pair<std::string, ShowVideoDone>> fetches;
