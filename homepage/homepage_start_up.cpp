@@ -15,15 +15,15 @@ void StartTeacherHomepage() {
   slot.activate = [](QWidget* page, int sub, void* data) {
     static_cast<HomepageEntrance*>(page)->SwitchPage(sub, data, true);
   };
-  GetMainWindowServices().request_teacher_detail =
-      [](const std::string& user_id, MainWindowServices::TeacherDetailDone done) {
-        ApiGetScholarDetail(user_id, [done](int code, const std::u16string& /*msg*/,
-                                            const TeacherBasicInfo& info) {
+  GetMainWindowServices().request_teacher_detail = [](const std::string& user_id,
+                                                      MainWindowServices::TeacherDetailDone done) {
+    ApiGetScholarDetail(
+        user_id, [done](int code, const std::u16string& /*msg*/, const TeacherBasicInfo& info) {
           if (done) {
             done(code, info.studentNum, info.priceOnline, info.totalTeach);
           }
         });
-      };
+  };
 }
 
 }  // namespace

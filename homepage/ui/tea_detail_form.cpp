@@ -78,7 +78,8 @@ QFrame* DetailFillFrame(QWidget* parent) {
 }
 
 QPushButton* DetailTabButton(const char* text, QWidget* parent) {
-  QPushButton* button = MakeButton("btn_class_tab", parent, QSize(100, 40), QString::fromUtf8(text));
+  QPushButton* button =
+      MakeButton("btn_class_tab", parent, QSize(100, 40), QString::fromUtf8(text));
   button->setCheckable(true);
   return button;
 }
@@ -147,8 +148,8 @@ QFrame* TeaDetailForm::BuildHeader() {
   name_row->addWidget(lb_gender_icon_);
   name_row->addStretch();
   column->addLayout(name_row);
-  btn_modify_head_ = MakeButton("btn_confirmation_cancel", left, QSize(90, 28),
-                                QString::fromUtf8("修改头像"));
+  btn_modify_head_ =
+      MakeButton("btn_confirmation_cancel", left, QSize(90, 28), QString::fromUtf8("修改头像"));
   btn_modify_head_->hide();
   column->addWidget(btn_modify_head_, 0, Qt::AlignHCenter);
   row->addWidget(left);
@@ -171,8 +172,8 @@ QFrame* TeaDetailForm::BuildHeader() {
   lb_score_ = MakeLabel("lb_text_418", header, QSize(22, 20));
   star_row->addWidget(lb_score_);
   badges->addLayout(star_row);
-  btn_edit_ = MakeButton("btn_confirmation_cancel", header, QSize(90, 28),
-                         QString::fromUtf8("编辑资料"));
+  btn_edit_ =
+      MakeButton("btn_confirmation_cancel", header, QSize(90, 28), QString::fromUtf8("编辑资料"));
   btn_edit_->hide();
   badges->addWidget(btn_edit_);
   right->addLayout(badges);
@@ -375,11 +376,12 @@ void TeaDetailForm::SlotGetTeaDetailInfoEnd(int code, std::u16string msg,
 void TeaDetailForm::ShowTeacherInfo(const TeacherBasicInfo& info) {
   info_ = info;
   head_->LoadHeadImageWithCallback(GetHeadsDir(), info.portraitUrl, {});
-  ValueLabel("lb_price")->setText(QString::number(info.priceOnline, 'f', 1) +
-                                  GetLiteralText("yuan_minute"));
+  ValueLabel("lb_price")
+      ->setText(QString::number(info.priceOnline, 'f', 1) + GetLiteralText("yuan_minute"));
   ValueLabel("lb_stu_num")->setText(DetailNumber(info.studentNum, GetLiteralText("people")));
-  ValueLabel("lb_subject")->setText(QString::fromStdU16String(GradeToSchoolStage(info.preferGrade)) +
-                                    "/" + QString::fromStdU16String(info.preferSubject));
+  ValueLabel("lb_subject")
+      ->setText(QString::fromStdU16String(GradeToSchoolStage(info.preferGrade)) + "/" +
+                QString::fromStdU16String(info.preferSubject));
   ValueLabel("lb_teach_age")->setText(DetailNumber(info.teachAge, GetLiteralText("year")));
   ValueLabel("lb_teach_time")->setText(DetailNumber(info.totalTeach, GetLiteralText("minute")));
   tx_profile_->setPlainText(QString::fromStdU16String(info.description));
@@ -513,7 +515,8 @@ void TeaDetailForm::SlotBtnEditClicked() {
 }
 
 bool TeaDetailForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && (watched == wid_success_case_ || watched == wid_evaluation_)) {
+  if (event->type() == QEvent::Resize &&
+      (watched == wid_success_case_ || watched == wid_evaluation_)) {
     QLabel* notice = watched == wid_success_case_ ? lb_no_case_ : lb_no_appraise_;
     const QSize page = static_cast<QWidget*>(watched)->size();
     notice->move((page.width() - notice->width()) / 2, (page.height() - notice->height()) / 2);

@@ -42,10 +42,9 @@ void TeachShowItem::SetInfo(int kind, const std::string& url) {
 }
 
 void TeachShowItem::DownloadPicture(const std::string& url) {
-  FetchStudentPicture(url, UTF16ToUTF8(GetFilesDir()),
-                      ToWeakCallback([this](const std::string& path) {
-                        emit SignalGetPicEnd(UTF8ToUTF16(path));
-                      }));
+  FetchStudentPicture(
+      url, UTF16ToUTF8(GetFilesDir()),
+      ToWeakCallback([this](const std::string& path) { emit SignalGetPicEnd(UTF8ToUTF16(path)); }));
 }
 
 void TeachShowItem::SlotGetVideoPicEnd(std::string video_url, std::string picture_url) {
@@ -79,8 +78,9 @@ void TeachShowItem::SlotShow() {
       return;
     }
     fetching_video_ = true;
-    FetchShowVideo(url_, UTF16ToUTF8(GetFilesDir()),
-                   ToWeakCallback([this](const std::string& path) { emit SignalGetVideoEnd(path); }));
+    FetchShowVideo(
+        url_, UTF16ToUTF8(GetFilesDir()),
+        ToWeakCallback([this](const std::string& path) { emit SignalGetVideoEnd(path); }));
   } else if (kind_ == kPicture) {
     ImageViewLauncher::GetInstance().ShowImage(local_path_);
   }

@@ -107,7 +107,8 @@ TEST_F(TeaDetailFormTest, ReloadAsksForTheSignedInTeacherAndFillsTheHeader) {
   EXPECT_EQ(form_.Stars()->GetValue(), 90);
   EXPECT_EQ(form_.CaseList()->count(), 2);
   ASSERT_EQ(form_.ShowList()->count(), 2);
-  const auto* first = qobject_cast<TeachShowItem*>(form_.ShowList()->itemWidget(form_.ShowList()->item(0)));
+  const auto* first =
+      qobject_cast<TeachShowItem*>(form_.ShowList()->itemWidget(form_.ShowList()->item(0)));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Kind(), TeachShowItem::kVideo);
   EXPECT_TRUE(form_.ShowFrame()->isVisibleTo(&form_));

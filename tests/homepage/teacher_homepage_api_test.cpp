@@ -65,10 +65,9 @@ TEST(TeacherHomepageApi, IdThatIsNoNumberIsRefusedWithoutARequest) {
   ApiGetScholarDetail("../1", [&](int code, const std::u16string&, const TeacherBasicInfo&) {
     detail_code = code;
   });
-  ApiGetAppraiseList("1 OR 1", 1, 10, 0,
-                     [&](int code, const std::u16string&, const BaseEvaluationInfo&) {
-                       appraise_code = code;
-                     });
+  ApiGetAppraiseList(
+      "1 OR 1", 1, 10, 0,
+      [&](int code, const std::u16string&, const BaseEvaluationInfo&) { appraise_code = code; });
   EXPECT_EQ(recorder.Count(), 0u);
   EXPECT_EQ(detail_code, -1);
   EXPECT_EQ(appraise_code, -1);
@@ -115,7 +114,8 @@ TEST(TeacherHomepageReplies, DetailEdgeCases) {
   } rows[] = {
       {"no lists", R"({})", u"", u"", 0, 0},
       {"empty arrays", R"({"preferGrades": [], "preferSubjects": []})", u"", u"", 0, 0},
-      {"not arrays", R"({"preferGrades": "初二", "preferSubjects": {"a": "数学"}})", u"", u"", 0, 0},
+      {"not arrays", R"({"preferGrades": "初二", "preferSubjects": {"a": "数学"}})", u"", u"", 0,
+       0},
       {"first of many", R"({"preferGrades": ["高一", "高二"], "preferSubjects": ["物理", "化学"]})",
        u"高一", u"物理", 0, 0},
       {"experience no object", R"({"teachingExperience": [1, 2]})", u"", u"", 0, 0},
@@ -177,12 +177,12 @@ TEST(HomepageManager, FailureStillReachesTheReceiversWithAnEmptyRecord) {
   int code = 0;
   TeacherBasicInfo seen;
   seen.name = u"x";
-  const auto connection = QObject::connect(
-      manager, &HomepageManager::SignalGetTeacherDetailInfoResult,
-      [&](int c, std::u16string, const TeacherBasicInfo& info) {
-        code = c;
-        seen = info;
-      });
+  const auto connection =
+      QObject::connect(manager, &HomepageManager::SignalGetTeacherDetailInfoResult,
+                       [&](int c, std::u16string, const TeacherBasicInfo& info) {
+                         code = c;
+                         seen = info;
+                       });
   manager->GetTeacherDetailInfo("1001");
   recorder.Answer(0, RequestRecorder::Failure(40001, HomepageJson(R"({"name": "王"})")));
   QObject::disconnect(connection);
@@ -216,8 +216,8 @@ TEST(HomepageManager, PageAnsweredBeforeARefreshButQueuedIsDroppedToo) {
   RequestRecorder recorder;
   HomepageManager* manager = HomepageManager::GetInstance();
   int emitted = 0;
-  const auto connection = QObject::connect(manager, &HomepageManager::SignalGetAppraiseListResult,
-                                           [&] { ++emitted; });
+  const auto connection =
+      QObject::connect(manager, &HomepageManager::SignalGetAppraiseListResult, [&] { ++emitted; });
   manager->GetAppraiseList("1001", 2, 0, 10);
   recorder.Answer(0, HomepageReply(R"({"appraiseList": [{}]})"));
   manager->GetAppraiseList("1001", 1, 0, 10);  // the refresh, before the GUI thread ran

@@ -174,11 +174,11 @@ TEST(TeachShowItem, AVideoAddressThatIsNoWebAddressIsNeverPlayed) {
 TEST(TeachShowItem, VideoIsFetchedOnceUnderItsHashThenPlayedFromTheFile) {
   RequestRecorder recorder;
   std::vector<std::pair<std::string, ShowVideoDone>> fetches;
-  SetShowVideoFetcher([&](const std::string& url, const std::string&, const std::string& name,
-                          ShowVideoDone done) {
-    EXPECT_EQ(url, "https://cdn.test/show/../intro.mp4");
-    fetches.emplace_back(name, std::move(done));
-  });
+  SetShowVideoFetcher(
+      [&](const std::string& url, const std::string&, const std::string& name, ShowVideoDone done) {
+        EXPECT_EQ(url, "https://cdn.test/show/../intro.mp4");
+        fetches.emplace_back(name, std::move(done));
+      });
   TeachShowItem item;
   item.SetInfo(TeachShowItem::kVideo, "https://cdn.test/show/../intro.mp4");
   item.Button()->click();
@@ -187,7 +187,8 @@ TEST(TeachShowItem, VideoIsFetchedOnceUnderItsHashThenPlayedFromTheFile) {
   EXPECT_EQ(fetches[0].first, Md5Hex("https://cdn.test/show/../intro.mp4") + ".mp4");
   const std::u16string window = VideoPlayerFormEx::kWindowName;
   const auto player = [&window] {
-    return qobject_cast<VideoPlayerFormEx*>(WindowRegistry::GetInstance().GetWindow(window, window));
+    return qobject_cast<VideoPlayerFormEx*>(
+        WindowRegistry::GetInstance().GetWindow(window, window));
   };
   const struct {
     const char* name;

@@ -118,7 +118,8 @@ TEST_F(HomepageE2eTest, AVideoShowPlaysInThePlayer) {
   VideoPlayerFormEx* player = nullptr;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        player = qobject_cast<VideoPlayerFormEx*>(WindowRegistry::GetInstance().GetWindow(name, name));
+        player =
+            qobject_cast<VideoPlayerFormEx*>(WindowRegistry::GetInstance().GetWindow(name, name));
         return player != nullptr;
       },
       kPlayDeadline));

@@ -41,18 +41,19 @@ TeacherBasicInfo GalleryTeacher() {
                              "https://cdn.example/result/3.png"};
   info.successCases = {
       {u"初二数学从72分到108分", u"2024年1月",
-       u"学生基础薄弱，几何证明无从下手。\n每周两次一对一辅导，先补全等三角形，再练辅助线。\n期末考试提高36分。"},
+       u"学生基础薄弱，几何证明无从下手。\n每周两次一对一辅导，先补全等三角形，再练辅助线。\n期末考"
+       u"试提高36分。"},
       {u"数学竞赛省二等奖", u"2022年11月", u"指导学生参加全国初中数学联赛，获省二等奖。"}};
   return info;
 }
 
 BaseEvaluationInfo GalleryAppraisals() {
   const char16_t* const parents[] = {u"林小雨妈妈", u"陈浩然爸爸", u"张可馨妈妈"};
-  const char16_t* const messages[] = {
-      u"王老师讲题很有耐心，孩子说终于听懂了几何证明。",
-      u"上课节奏好，作业批改及时，孩子期中考试进步了20分！老师会根据孩子的错题调整讲解，很有针对性，"
-      u"每次课后都有总结，家长能看到学习情况。",
-      u"孩子原来怕数学，现在愿意主动做题了。"};
+  const char16_t* const messages[] = {u"王老师讲题很有耐心，孩子说终于听懂了几何证明。",
+                                      u"上课节奏好，作业批改及时，孩子期中考试进步了20分！老师会根"
+                                      u"据孩子的错题调整讲解，很有针对性，"
+                                      u"每次课后都有总结，家长能看到学习情况。",
+                                      u"孩子原来怕数学，现在愿意主动做题了。"};
   const double scores[] = {5, 4.5, 4};
   BaseEvaluationInfo info;
   for (int i = 0; i < 3; ++i) {
