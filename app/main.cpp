@@ -11,6 +11,7 @@
 #include "diagnostics/ui/diagnostics_ui_start_up.h"
 #include "foundation/app_config_file.h"
 #include "foundation/log_line.h"
+#include "homepage/homepage_start_up.h"
 #include "im/model/im_model_start_up.h"
 #include "im/ui/im_ui_start_up.h"
 #include "lesson/board/lesson_board_start_up.h"
@@ -75,6 +76,7 @@ int main(int argc, char* argv[]) {
   StartCourseware(plan);
   StartClassCourse();
   StartMyStudent();
+  StartHomepage();
   StartBill();
   StartSettings();
   // Neither side may use the other: the lesson's deck conversion is wired here.

@@ -12,6 +12,9 @@ poll of its record, then 2 (or 3 with a reason: a broken file, no LibreOffice) o
 conversion has ended. A video gets an upload token for the cloud store and is
 registered with the key it was stored under.
 
+File, picture and video addresses are answered absolute, on the origin the request
+reached (the library keeps them relative, as it outlives one run's port).
+
 Test controls:
   GET /_control/courseware/state  every folder, deck, error book and video.
   POST /_control/courseware/fail {"what": "conversion" | "upload" | "token" | "registration"}
@@ -43,6 +46,9 @@ NOT_SIGNED_IN = (300, "账号未登录，请重新登录")
 BAD_PARAMS = (400, "参数错误")
 NOT_FOUND = (404, "文件不存在")
 FILES = "/courseware/files/"
+# Addresses kept relative in the library (it outlives the port of one run) and
+# answered with the origin the client reached.
+SERVED_PREFIXES = (FILES, "/media/", "/qiniu-objects/")
 COLOURS = [(200, 40, 40), (40, 160, 60), (40, 80, 200), (220, 180, 30)]
 MAX_ID = 2 ** 63 - 1
 
@@ -171,6 +177,30 @@ def _reply(data=None, code=0, msg=""):
                              dumps=lambda o: json.dumps(o, ensure_ascii=False))
 
 
+# The members that hold such addresses (names the teacher types never do).
+ADDRESS_MEMBERS = {"file_path", "path", "error_url", "pages", "video_url", "remote_file_url",
+                   "video_pic", "remoteFileUrl", "videoPic", "errorAllUrl"}
+
+
+def absolute(value, origin, member=None):
+    """The value with every served address made absolute on origin."""
+    if isinstance(value, str):
+        served = member in ADDRESS_MEMBERS and value.startswith(SERVED_PREFIXES)
+        return origin + value if served else value
+    if isinstance(value, list):
+        return [absolute(item, origin, member) for item in value]
+    if isinstance(value, dict):
+        return {key: absolute(item, origin, key) for key, item in value.items()}
+    return value
+
+
+def _served(request, response):
+    """A reply of _reply with its addresses on the request's origin."""
+    reply = json.loads(response.text)
+    origin = "%s://%s" % (request.scheme, request.host)
+    return _reply(absolute(reply["data"], origin), reply["code"], reply["msg"])
+
+
 def _params(request, body):
     """Query and form pairs together, the form's last."""
     # The client's value encoding writes a blank as "+".
@@ -202,7 +232,7 @@ def _signed(handler):
     async def wrapper(request, body):
         if not login_routes.signed_in(request, request.app[COURSEWARE]["settings"]):
             return _reply(None, *NOT_SIGNED_IN)
-        return await handler(request, _library(request), _params(request, body))
+        return _served(request, await handler(request, _library(request), _params(request, body)))
     return wrapper
 
 
@@ -412,7 +442,7 @@ async def upload_deck(request):
     task = asyncio.ensure_future(_convert(library, deck_id, name, data, fail))
     tasks.add(task)
     task.add_done_callback(tasks.discard)
-    return _reply({"files": [deck]})
+    return _served(request, _reply({"files": [deck]}))
 
 
 async def video_token(request, library, params):
@@ -472,10 +502,10 @@ async def file(request):
 
 async def control_state(request):
     library = _library(request)
-    return web.json_response({"folders": {str(k): v for k, v in library.folders.items()},
-                              "decks": library.decks, "error_books": library.books,
-                              "videos": library.videos},
-                             dumps=lambda o: json.dumps(o, ensure_ascii=False))
+    origin = "%s://%s" % (request.scheme, request.host)
+    state = {"folders": {str(k): v for k, v in library.folders.items()},
+             "decks": library.decks, "error_books": library.books, "videos": library.videos}
+    return web.json_response(absolute(state, origin), dumps=lambda o: json.dumps(o, ensure_ascii=False))
 
 
 def reset(app):

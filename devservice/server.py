@@ -51,6 +51,7 @@ import media_routes  # noqa: E402
 import peer_info  # noqa: E402
 import portraits  # noqa: E402
 import student_routes  # noqa: E402
+import teacher_homepage_routes  # noqa: E402
 import settings_routes  # noqa: E402
 import transfers  # noqa: E402
 import updates  # noqa: E402
@@ -353,6 +354,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     media_routes.add_routes(app)
     student_routes.add_routes(app, settings, checked, load_json("im.json"))
     friend_routes.add_routes(app, settings, checked, hub_routes.service_announcer(app, load_json("im.json")))
+    teacher_homepage_routes.add_routes(app, settings, checked)
     app.router.add_post("/_control/misbehave", control_misbehave)
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)

@@ -45,6 +45,12 @@ class RoutesTest(AioHTTPTestCase):
         courseware_routes.add_routes(app, SETTINGS, unchecked)
         return app
 
+    def served(self, address):
+        """The path of an address the service gave: absolute, on the origin asked."""
+        origin = "http://127.0.0.1:%d" % self.server.port
+        self.assertTrue(address.startswith(origin + "/"), address)
+        return address[len(origin):]
+
     async def call(self, method, path, query="", body=""):
         async with self.client.request(method, path + ("?" + query if query else ""), data=body,
                                        headers=HEADERS) as response:
@@ -59,7 +65,7 @@ class RoutesTest(AioHTTPTestCase):
         deck = page["data"]["rows"][0]
         pictures = deck["images_converted"]
         for path in (deck["file_path"], pictures["path"] + "/1.jpg", pictures["path"] + "/thumb_2.jpg"):
-            async with self.client.get(path) as response:
+            async with self.client.get(self.served(path)) as response:
                 self.assertEqual(response.status, 200, path)
                 self.assertIn((await response.read())[:4], (b"%PDF", b"\xff\xd8\xff\xe0"))
         records = await self.call("GET", "/courseware/external/files/%d,1" % deck["id"])
@@ -104,6 +110,19 @@ class RoutesTest(AioHTTPTestCase):
             self.assertEqual(response.status, 404)
 
 
+class AbsoluteTest(unittest.TestCase):
+    def test_only_served_addresses_gain_the_origin(self):
+        reply = {"rows": [{"video_url": "/media/lesson_clip.mp4", "video_pic": "/courseware/files/video1.jpg",
+                           "remote_file_url": "/qiniu-objects/k", "folder_name": "/media/typed",
+                           "pages": ["/courseware/files/b/1.jpg"], "page": 3}]}
+        out = courseware_routes.absolute(reply, "https://localhost:9")["rows"][0]
+        self.assertEqual(out["video_url"], "https://localhost:9/media/lesson_clip.mp4")
+        self.assertEqual(out["video_pic"], "https://localhost:9/courseware/files/video1.jpg")
+        self.assertEqual(out["remote_file_url"], "https://localhost:9/qiniu-objects/k")
+        self.assertEqual(out["pages"], ["https://localhost:9/courseware/files/b/1.jpg"])
+        self.assertEqual((out["folder_name"], out["page"]), ("/media/typed", 3))
+
+
 class UploadTest(RoutesTest):
     async def upload(self, name, data):
         form = aiohttp.FormData(quote_fields=False)
@@ -129,7 +148,7 @@ class UploadTest(RoutesTest):
         states, done = await self.poll_until_done(deck["id"])
         self.assertEqual(states, [1, 2])
         self.assertEqual(done["images_converted"]["page"], 2)
-        async with self.client.get(done["images_converted"]["path"] + "/2.png") as response:
+        async with self.client.get(self.served(done["images_converted"]["path"] + "/2.png")) as response:
             self.assertEqual((await response.read())[:4], b"\x89PNG")
         listed = await self.call("GET", "/api/ppt_coursewares", "folder_id=0&offset=0&limit=1")
         self.assertEqual(listed["data"]["rows"][0]["id"], deck["id"])

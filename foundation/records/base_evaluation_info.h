@@ -15,6 +15,8 @@ struct BaseEvaluationInfo {
   int bad = 0;
   int totalParent = 0;
   std::vector<EvaluationInfo> courseAppraiseList;
+  // The teacher's appraisals, a page at a time.
+  std::vector<AppraiseItemInfo> appraiseList;
   std::u16string title;
   int64_t endTime = 0;
   int64_t startTime = 0;

@@ -11,3 +11,6 @@ struct EvaluationInfo {
   std::u16string parentName;
   std::string parentPortrait;
 };
+
+// One parent's appraisal on the teacher's home page: the same fields.
+using AppraiseItemInfo = EvaluationInfo;

@@ -21,8 +21,8 @@ namespace {
 
 const bool kFreshHome = UseFreshDataHome();
 
-// Demo decks and videos as the library lists them, with the service's file
-// addresses made absolute as the real service sends them.
+// Demo decks and videos as the library lists them, with the absolute file
+// addresses the service sends.
 class TilesE2eTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -46,14 +46,13 @@ protected:
   }
   void TearDown() override { SetFileItemPorts(FileItemPorts::Real()); }
 
-  static std::string Absolute(const std::string& path) { return Service().origin() + path; }
   H5DocItemInfo FirstDeck() const {
     const Json::Value& row = state["decks"][0];
     H5DocItemInfo deck;
     deck.id = row["id"].asInt();
     deck.file_name = UTF8ToUTF16(row["file_name"].asString());
-    deck.file_path = Absolute(row["file_path"].asString());
-    deck.url_prefix = Absolute(row["images_converted"]["path"].asString());
+    deck.file_path = row["file_path"].asString();
+    deck.url_prefix = row["images_converted"]["path"].asString();
     deck.page_name = row["images_converted"]["name"].asString();
     deck.page_num = row["images_converted"]["page"].asInt();
     deck.state = 2;
@@ -67,6 +66,7 @@ protected:
 
 TEST_F(TilesE2eTest, ConvertedDeckShowsItsFirstPageAndDownloads) {
   PPTFileItem tile(115, 115, nullptr);
+  ASSERT_EQ(FirstDeck().url_prefix.rfind(Service().origin() + "/", 0), 0u) << FirstDeck().url_prefix;
   tile.SetPPTInfo(FirstDeck());
   tile.ShowInfo();
   ASSERT_TRUE(WaitUntil([&] { return tile.PictureLabel()->pixmap() != nullptr; }))
@@ -88,7 +88,7 @@ TEST_F(TilesE2eTest, VideoShowsItsCover) {
   CourseVideoItemInfo video;
   video.id = row["id"].asInt();
   video.video_name = UTF8ToUTF16(row["video_name"].asString());
-  video.video_pic = Absolute(row["video_pic"].asString());
+  video.video_pic = row["video_pic"].asString();
   tile.SetVideoInfo(video);
   tile.ShowInfo();
   EXPECT_TRUE(WaitUntil([&] { return tile.PictureLabel()->pixmap() != nullptr; }));
