@@ -1,10 +1,29 @@
 #include "homepage/homepage_start_up.h"
 
+#include <QPointer>
+
+#include "homepage/ui/apply_trial_course_form_ex.h"
 #include "homepage/ui/case_window_form_ex.h"
+#include "shell/main_window/main_window.h"
+#include "shell/main_window/main_window_services.h"
+#include "ui_kit/main_window_access.h"
 
 namespace {
 
 CaseWindowFormEx* AsCaseWindow(QWidget* page) { return static_cast<CaseWindowFormEx*>(page); }
+
+// One panel per main window: made on the first request, reused after.
+ApplyTrialCourseFormEx* TrialPanelOf(QWidget* main_window) {
+  static QPointer<ApplyTrialCourseFormEx> panel;
+  if (panel == nullptr || panel->parentWidget() != main_window) {
+    panel = new ApplyTrialCourseFormEx(256, 320, main_window);
+    panel->move(372, 185);
+    panel->setObjectName("wid_class_trial_course_bk");
+    panel->SetResultCallback([](bool shown) { MainWindowSetBlack(shown); });
+    panel->hide();
+  }
+  return panel;
+}
 
 }  // namespace
 
@@ -19,4 +38,13 @@ MainWindowPage HomePageSlot() {
   return slot;
 }
 
-void StartHomepage() { GetMainWindowPages()[kPageHome] = HomePageSlot(); }
+void OpenTrialCoursePanel() {
+  if (MainWindow* window = GetMainWindow()) {
+    TrialPanelOf(window)->CheckApplyStatus();
+  }
+}
+
+void StartHomepage() {
+  GetMainWindowPages()[kPageHome] = HomePageSlot();
+  GetMainWindowServices().apply_trial_course.Set(&OpenTrialCoursePanel);
+}
