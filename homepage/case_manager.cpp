@@ -129,14 +129,16 @@ void CaseManager::OnNextPage(int code, const std::u16string& message,
 
 void CaseManager::StartNewDemandPolling() {
   poll_flag_.Cancel();
-  PostRepeatedTask(kThreadHeartbeat, poll_flag_.ToWeakCallback(StdClosure([this] {
-    ApiGetDemandList(
-        1, kPageSize,
-        ToWeakCallback([this](int code, std::u16string message, StudentCaseInfoMap demands) {
-          OnPoll(code, message, demands);
-        }));
-  })),
+  PostRepeatedTask(kThreadHeartbeat, poll_flag_.ToWeakCallback(StdClosure([this] { PollOnce(); })),
                    kPollPeriodUs);
+}
+
+void CaseManager::PollOnce() {
+  ApiGetDemandList(
+      1, kPageSize,
+      ToWeakCallback([this](int code, std::u16string message, StudentCaseInfoMap demands) {
+        OnPoll(code, message, demands);
+      }));
 }
 
 void CaseManager::OnPoll(int code, const std::u16string& message,

@@ -44,6 +44,8 @@ public:
   void GetNextPage(int page);
   void StartNewDemandPolling();
   void StopNewDemandPolling();
+  // One look for new demands, as each beat of the poll takes.
+  void PollOnce();
 
   // Local name of a banner picture: never the outside name, only its hash and
   // an extension of letters and digits.
