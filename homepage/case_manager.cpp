@@ -179,10 +179,18 @@ void CaseManager::SlotGetBannerUrl(int code, std::u16string message,
     ShowTimedMsgBox(message, u"提示", 3);
     return;
   }
-  const int first = static_cast<int>(banners_.size());
+  // A later answer (a new main window's page) replaces the banners; pictures
+  // still on their way for the old ones are dropped.
+  banner_list_ = banner_generation_.Next();
+  banners_.clear();
+  download_queue_.clear();
+  {
+    std::lock_guard<std::mutex> hold(sets_lock_);
+    arrived_paths_.clear();
+  }
   for (size_t i = 0; i < images.size(); ++i) {
     BannerInfo banner;
-    banner.index = first + static_cast<int>(i);
+    banner.index = static_cast<int>(i);
     banner.imageUrl = images[i];
     banner.link = i < links.size() ? links[i] : std::string();
     banners_.push_back(banner);
@@ -202,29 +210,34 @@ void CaseManager::DownloadNextBannerPicture() {
   download_queue_.pop_front();
   current_download_ = banner.index;
   download_timer_->Start(kDownloadTimeOutMs);
-  fetch_picture_(banner.imageUrl, PictureFolder(), PictureFileName(banner.imageUrl),
-                 ToWeakCallback([this, index = banner.index](const std::string& path) {
-                   const std::u16string local = UTF8ToUTF16(path);
-                   if (path.empty() || !FilePathExists(local, false)) {
-                     emit SignalDownloadPictureFailed(index);
-                     return;
-                   }
-                   {
-                     std::lock_guard<std::mutex> hold(sets_lock_);
-                     arrived_paths_[index] = local;
-                   }
-                   emit SignalDownloadPicturesuccess(index);
-                 }));
+  fetch_picture_(
+      banner.imageUrl, PictureFolder(), PictureFileName(banner.imageUrl),
+      ToWeakCallback([this, index = banner.index, list = banner_list_](const std::string& path) {
+        if (!banner_generation_.IsCurrent(list)) {
+          return;
+        }
+        const std::u16string local = UTF8ToUTF16(path);
+        if (path.empty() || !FilePathExists(local, false)) {
+          emit SignalDownloadPictureFailed(index);
+          return;
+        }
+        {
+          std::lock_guard<std::mutex> hold(sets_lock_);
+          arrived_paths_[index] = local;
+        }
+        emit SignalDownloadPicturesuccess(index);
+      }));
 }
 
 void CaseManager::SlotDwnloadPictureSuccess(int index) {
-  if (index < 0 || index >= static_cast<int>(banners_.size())) {
-    return;
-  }
   {
     std::lock_guard<std::mutex> hold(sets_lock_);
-    banners_[index].localPath = arrived_paths_[index];
-    arrived_paths_.erase(index);
+    const auto arrived = arrived_paths_.find(index);
+    if (arrived == arrived_paths_.end() || index >= static_cast<int>(banners_.size())) {
+      return;
+    }
+    banners_[index].localPath = arrived->second;
+    arrived_paths_.erase(arrived);
   }
   emit SignalGetBannnerInfo(banners_[index]);
   AdvanceAfter(index);

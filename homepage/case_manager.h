@@ -92,6 +92,8 @@ private:
   // A next page asked for before a refresh must not join the refreshed list.
   RequestGeneration first_page_generation_;
   RequestGeneration next_page_generation_;
+  RequestGeneration banner_generation_;
+  RequestGeneration::Ticket banner_list_ = 0;
   std::vector<BannerInfo> banners_;
   std::deque<BannerInfo> download_queue_;
   // The banner whose picture is being fetched, -1 when none.

@@ -324,6 +324,26 @@ TEST_F(BannerQueueTest, PicturesComeOneAfterAnotherAndFailuresAdvance) {
   EXPECT_FALSE(timer_->IsActive());
 }
 
+TEST_F(BannerQueueTest, ALaterAnswerReplacesTheBannersAndDropsOldPictures) {
+  QSignalSpy infos(&manager_, &CaseManager::SignalGetBannnerInfo);
+  manager_.LoadBanners();
+  answer_(0, u"ok", {"https://a.test/old.png"}, {"https://h.test/old"});
+  manager_.LoadBanners();
+  answer_(0, u"ok", {"https://a.test/new.png", "https://a.test/next.png"}, {});
+  PumpHomepage();
+  ASSERT_EQ(manager_.Banners().size(), 2u);
+  EXPECT_EQ(manager_.Banners()[0].imageUrl, "https://a.test/new.png");
+  EXPECT_EQ(manager_.Banners()[0].index, 0);
+  ASSERT_EQ(fetched_.size(), 2u);
+  done_[0]("/proc/self/status");  // the old list's picture
+  PumpHomepage();
+  EXPECT_EQ(infos.count(), 0);
+  done_[1]("/proc/self/stat");
+  PumpHomepage();
+  ASSERT_EQ(infos.count(), 1);
+  EXPECT_EQ(infos.at(0).at(0).value<BannerInfo>().imageUrl, "https://a.test/new.png");
+}
+
 TEST_F(BannerQueueTest, NoPicturesStillAnnouncesTheCountAndAFailureNothing) {
   QSignalSpy counts(&manager_, &CaseManager::SignalGetBannerCount);
   manager_.LoadBanners();
@@ -333,6 +353,13 @@ TEST_F(BannerQueueTest, NoPicturesStillAnnouncesTheCountAndAFailureNothing) {
   EXPECT_EQ(counts.at(0).at(0).toInt(), 0);
   EXPECT_TRUE(fetched_.empty());
   EXPECT_FALSE(timer_->IsActive());
+
+  QSignalSpy boxes_free(&manager_, &CaseManager::SignalGetBannerCount);
+  manager_.LoadBanners();
+  answer_(500, u"活动服务暂不可用", {"https://a.test/x.png"}, {});
+  PumpHomepage();
+  EXPECT_EQ(boxes_free.count(), 0);
+  EXPECT_TRUE(fetched_.empty());
 }
 
 }  // namespace
