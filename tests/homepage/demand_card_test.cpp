@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "homepage/ui/case_item_form_ex.h"
 #include "homepage/ui/round_process_bar.h"
 #include "tests/support/request_recorder.h"
+#include "ui_kit/case_tooltip_form_ex.h"
 
 namespace {
 
@@ -274,6 +276,30 @@ TEST(DemandCard, NewMarkGoesOnceTheMouseEnters) {
   QEvent enter(QEvent::Enter);
   QCoreApplication::sendEvent(&card, &enter);
   EXPECT_TRUE(card.NewMark()->isHidden());
+}
+
+TEST(DemandCard, OnlyACutCommentShowsItsTooltip) {
+  struct Case {
+    std::u16string comment;
+    bool shown;
+  };
+  const Case cases[] = {{std::u16string(60, u'长'), true}, {u"短", false}, {u"", false}};
+  for (const Case& c : cases) {
+    StudentCaseInfo demand = CardDemand();
+    demand.comment = c.comment;
+    CaseItemFormEx card;
+    card.SetCaseInfo(demand);
+    card.SlotShowToolTip();
+    CaseTooltipFormEx* tooltip = CaseTooltipFormEx::GetExisting();
+    EXPECT_EQ(tooltip != nullptr && tooltip->isVisible(), c.shown) << c.comment.size();
+    if (c.shown) {
+      EXPECT_EQ(tooltip->pos(), QCursor::pos() + QPoint(10, 10));
+      EXPECT_TRUE(card.testAttribute(Qt::WA_MouseTracking));
+    }
+    card.SlotHideToolTip();
+    EXPECT_FALSE(tooltip != nullptr && tooltip->isVisible());
+    EXPECT_FALSE(card.testAttribute(Qt::WA_MouseTracking));
+  }
 }
 
 TEST(EmptyDemandPage, OneLineLeavesTheLowerEmpty) {
