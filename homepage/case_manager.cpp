@@ -1,9 +1,11 @@
 #include "homepage/case_manager.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <cctype>
 
 #include "foundation/file_util.h"
+#include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "foundation/user_folders.h"
@@ -188,7 +190,14 @@ void CaseManager::SlotGetBannerUrl(int code, std::u16string message,
     std::lock_guard<std::mutex> hold(sets_lock_);
     arrived_paths_.clear();
   }
-  for (size_t i = 0; i < images.size(); ++i) {
+  // Each advert becomes a banner page and a dot: a reply of thousands must not.
+  const size_t count = std::min(images.size(), static_cast<size_t>(kMaxBanners));
+  if (count < images.size()) {
+    LOG_LINE(LV_WAR, u"banner adverts: {0} in the reply, the first {1} taken")
+        .AppendInt64(static_cast<int64_t>(images.size()))
+        .AppendInt64(kMaxBanners);
+  }
+  for (size_t i = 0; i < count; ++i) {
     BannerInfo banner;
     banner.index = static_cast<int>(i);
     banner.imageUrl = images[i];
@@ -197,7 +206,7 @@ void CaseManager::SlotGetBannerUrl(int code, std::u16string message,
     download_queue_.push_back(banner);
   }
   DownloadNextBannerPicture();
-  emit SignalGetBannerCount(static_cast<int>(images.size()));
+  emit SignalGetBannerCount(static_cast<int>(count));
 }
 
 void CaseManager::DownloadNextBannerPicture() {

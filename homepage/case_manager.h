@@ -26,6 +26,7 @@ public:
   static constexpr int kPageSize = 20;
   static constexpr int64_t kPollPeriodUs = 60000000;
   static constexpr int kDownloadTimeOutMs = 5000;
+  static constexpr int kMaxBanners = 20;
 
   // Fetches one picture into folder under name; done gets the local path, or
   // an empty one when the download failed or the file is no picture.

@@ -324,6 +324,16 @@ TEST_F(BannerQueueTest, PicturesComeOneAfterAnotherAndFailuresAdvance) {
   EXPECT_FALSE(timer_->IsActive());
 }
 
+TEST_F(BannerQueueTest, AHugeAdvertListIsCutToTheBound) {
+  QSignalSpy counts(&manager_, &CaseManager::SignalGetBannerCount);
+  manager_.LoadBanners();
+  answer_(0, u"ok", std::vector<std::string>(5000, "https://a.test/x.png"), {});
+  PumpHomepage();
+  ASSERT_EQ(counts.count(), 1);
+  EXPECT_EQ(counts.at(0).at(0).toInt(), CaseManager::kMaxBanners);
+  EXPECT_EQ(manager_.Banners().size(), static_cast<size_t>(CaseManager::kMaxBanners));
+}
+
 TEST_F(BannerQueueTest, ALaterAnswerReplacesTheBannersAndDropsOldPictures) {
   QSignalSpy infos(&manager_, &CaseManager::SignalGetBannnerInfo);
   manager_.LoadBanners();
