@@ -163,6 +163,12 @@ void CaseManager::OnPoll(int code, const std::u16string& message,
 
 void CaseManager::StopNewDemandPolling() { poll_flag_.Cancel(); }
 
+void CaseManager::CancelDemandRequests() {
+  poll_flag_.Cancel();
+  first_page_generation_.Drop();
+  next_page_generation_.Drop();
+}
+
 void CaseManager::LoadBanners() {
   if (!request_banners_) {
     return;

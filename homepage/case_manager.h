@@ -45,6 +45,8 @@ public:
   void GetNextPage(int page);
   void StartNewDemandPolling();
   void StopNewDemandPolling();
+  // Stops the poll and drops the answers of list requests still on their way.
+  void CancelDemandRequests();
   // One look for new demands, as each beat of the poll takes.
   void PollOnce();
 

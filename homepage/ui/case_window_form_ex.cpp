@@ -178,7 +178,12 @@ void CaseWindowFormEx::SlotRefreshWindow() {
 
 void CaseWindowFormEx::StopUpdateTicker() { ticker_flag_.Cancel(); }
 
-void CaseWindowFormEx::CancelPendingRequests() { manager_->StopNewDemandPolling(); }
+void CaseWindowFormEx::CancelPendingRequests() {
+  // A first page answered after the page was left would start the poll and the
+  // ticker again behind another page.
+  manager_->CancelDemandRequests();
+  ShowLoading(false);
+}
 
 void CaseWindowFormEx::ShowRefreshBar(bool shown) {
   bar_row_->setContentsMargins(0, shown ? 18 : 0, 0, shown ? 18 : 0);

@@ -162,6 +162,21 @@ TEST_F(CaseWindowTest, TheTickerCountsCardsDownUntilThePageIsLeft) {
   EXPECT_EQ(recorder_.Count(), before) << "no poll after leaving";
 }
 
+TEST_F(CaseWindowTest, AnswersAfterLeavingThePageStartNothing) {
+  page_->Reload();
+  page_->StopUpdateTicker();
+  page_->CancelPendingRequests();
+  recorder_.AnswerLast(DemandReply({1, 2}));
+  EXPECT_TRUE(page_->Cards().empty());
+  const size_t before = recorder_.Count();
+  AdvanceHomepageClock(CaseManager::kPollPeriodUs, CaseManager::kPollPeriodUs);
+  EXPECT_EQ(recorder_.Count(), before) << "no poll started behind another page";
+
+  page_->Reload();
+  recorder_.AnswerLast(DemandReply({1, 2}));
+  EXPECT_EQ(page_->Cards().size(), 2u) << "showing the page again loads as before";
+}
+
 TEST_F(CaseWindowTest, ThePollStartsWithEachFirstPage) {
   recorder_.AnswerLast(DemandReply({1}));
   QSignalSpy counts(&manager_, &CaseManager::SingalGetNewDemandListEnd);
