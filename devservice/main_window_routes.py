@@ -1,6 +1,6 @@
 """What the client's main window asks for when it opens: the start-app report and the
-pop-up and banner adverts with their pictures. The test control chooses how the adverts
-answer and lists the main window's requests in the order they came."""
+pop-up adverts with their pictures (the home page serves its banner adverts). The test
+control chooses how the adverts answer and lists the main window's requests in the order they came."""
 
 import json
 import os
@@ -36,7 +36,6 @@ def _png(width, height, colour):
 PICTURES = {
     "poster_1.png": _png(300, 400, (47, 127, 208)),
     "poster_2.png": _png(300, 400, (230, 126, 34)),
-    "banner_1.png": _png(600, 160, (39, 174, 96)),
     "broken.png": b"not a picture",
 }
 
@@ -84,13 +83,6 @@ async def pop_adverts(request, body):
     return _reply([{"list": adverts}] if adverts else [])
 
 
-async def banner_adverts(request, body):
-    _note(request, "banner adverts")
-    if _state(request)["advert_mode"] == "fail":
-        return _reply(None, code=500, msg="活动服务暂不可用")
-    return _reply(_adverts(request, ["banner_1.png"]))
-
-
 async def picture(request):
     data = PICTURES.get(request.match_info["name"])
     if data is None:
@@ -112,7 +104,6 @@ def add_routes(app, settings, checked):
     ctx = settings["context"]
     app.router.add_post(ctx + "/app/start-app", checked(start_app))
     app.router.add_get("/vexa-activity/external/adverts/pop/", checked(pop_adverts))
-    app.router.add_get("/vexa-activity/external/adverts/banner/", checked(banner_adverts))
     app.router.add_get("/adverts/pictures/{name}", picture)
     app.router.add_post("/_control/adverts",
                         mode_control(MAIN_WINDOW, ADVERT_MODES, "advert_mode"))

@@ -41,6 +41,7 @@ import courseware_routes  # noqa: E402
 import file_upload_token  # noqa: E402
 import friend_routes  # noqa: E402
 import h5_presentation  # noqa: E402
+import homepage_routes  # noqa: E402
 import hub_routes  # noqa: E402
 import kept_data  # noqa: E402
 import lesson_services  # noqa: E402
@@ -286,6 +287,7 @@ async def control_reset(request):
     captcha.reset(request.app)
     h5_presentation.reset(request.app)
     main_window_routes.reset(request.app)
+    homepage_routes.reset(request.app)
     lesson_services.reset(request.app)
     courseware_routes.reset(request.app)
     bill_routes.reset(request.app)
@@ -349,6 +351,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     h5_presentation.add_routes(app)
     peer_info.add_routes(app, settings, checked, load_json("im.json"))
     main_window_routes.add_routes(app, settings, checked)
+    homepage_routes.add_routes(app, settings, checked, lambda: time.time() + time_offset)
     portraits.add_routes(app)
     call_routes.add_routes(app, settings, checked, load_json("im.json"))
     media_routes.add_routes(app)

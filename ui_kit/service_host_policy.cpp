@@ -37,3 +37,8 @@ bool IsConfiguredServiceOrigin(const QUrl& url) {
   }
   return false;
 }
+
+bool IsOpenableServiceLink(const std::string& link) {
+  const QUrl url(QString::fromStdString(link), QUrl::StrictMode);
+  return url.isValid() && url.scheme() == QLatin1String("https") && IsConfiguredServiceOrigin(url);
+}

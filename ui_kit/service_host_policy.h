@@ -9,3 +9,6 @@
 bool IsConfiguredServiceOrigin(const QUrl& url);
 // Whether the page comes from the one configured host of that name.
 bool IsOriginOfHost(const QUrl& url, const std::string& host_name);
+// Whether an outside link may open in the web window: https on one of the
+// configured service hosts.
+bool IsOpenableServiceLink(const std::string& link);

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QUrl>
 #include <cstdlib>
 
 #include "bill/bill_manager.h"
@@ -53,8 +52,7 @@ BillBanner::BillBanner(QWidget* parent)
 
   connect(btn_close_, &QPushButton::clicked, this, &BillBanner::SlotClose);
   connect(first_out_, &QPropertyAnimation::finished, this, &BillBanner::SlotAniFirstOneFinished);
-  connect(first_leave_, &QPropertyAnimation::finished, this,
-          &BillBanner::SlotAniFirstTwoFinished);
+  connect(first_leave_, &QPropertyAnimation::finished, this, &BillBanner::SlotAniFirstTwoFinished);
   connect(second_enter_, &QPropertyAnimation::finished, this,
           &BillBanner::SlotAniSecondOneFinished);
   connect(this, &BillBanner::SignalAniFinished, this, &BillBanner::SlotAniFinished);
@@ -146,8 +144,8 @@ void BillBanner::AddItem(const BillBannerInfo& banner, int index, QWidget* strip
   auto* button = new BannerButton(item);
   connect(button, &QPushButton::clicked, this, &BillBanner::SlotBannerClicked);
   QString text;
-  const int width = MeasureTextWidth(IntToStringW(index + 1) + u"、" + banner.content, text, 0,
-                                     14, false);
+  const int width =
+      MeasureTextWidth(IntToStringW(index + 1) + u"、" + banner.content, text, 0, 14, false);
   button->setText(text);
   button->setFixedWidth(width);
   button->SetLink(banner.link);
@@ -199,10 +197,7 @@ void BillBanner::SlotClose() {
   hide();
 }
 
-bool BillBanner::IsOpenableLink(const std::string& link) {
-  const QUrl url(QString::fromStdString(link), QUrl::StrictMode);
-  return url.isValid() && url.scheme() == "https" && IsConfiguredServiceOrigin(url);
-}
+bool BillBanner::IsOpenableLink(const std::string& link) { return IsOpenableServiceLink(link); }
 
 void BillBanner::SlotBannerClicked() {
   auto* button = qobject_cast<BannerButton*>(sender());

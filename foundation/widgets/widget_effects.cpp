@@ -51,6 +51,10 @@ void PaintRoundedBackground(QWidget* widget, int radius_x, int radius_y) {
     painter.drawRoundedRect(widget->rect().adjusted(0, 0, -1, -1), radius_x, radius_y,
                             Qt::AbsoluteSize);
   }
+  PaintStyleSheetBackground(widget);
+}
+
+void PaintStyleSheetBackground(QWidget* widget) {
   // Style sheets set on a plain widget only show through this primitive.
   QStyleOption option;
   option.initFrom(widget);

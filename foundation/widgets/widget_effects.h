@@ -13,6 +13,9 @@ void FitSizeInBox(int& width, int& height, int max_width, int max_height);
 // style-sheet primitive over it.
 void PaintRoundedBackground(QWidget* widget, int radius_x, int radius_y);
 
+// For a paint handler: lets the style sheet paint a plain widget's background.
+void PaintStyleSheetBackground(QWidget* widget);
+
 // Gives the widget a drop shadow, reusing its drop-shadow effect if it has one.
 void SetDropShadow(int x_offset, int y_offset, int blur_radius, const QColor& color,
                    QWidget* widget);

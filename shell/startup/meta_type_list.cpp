@@ -47,6 +47,7 @@
 #include "foundation/records/peer_call_basic_info.h"
 #include "foundation/records/search_student_info.h"
 #include "foundation/records/start_course_info.h"
+#include "foundation/records/student_case_info.h"
 #include "foundation/records/teacher_basic_info.h"
 #include "foundation/records/update_info.h"
 #include "foundation/records/upload_image.h"
@@ -145,6 +146,7 @@ const Entry kEntries[] = {
     {"CreateCourseSuccessInfo", &Value<CreateCourseSuccessInfo>},
     {"BannerInfo", &Value<BannerInfo>},
     {"BannerInfo&", &Value<BannerInfo>},
+    {"StudentCaseInfoMap", &Value<StudentCaseInfoMap>},
     {"nim::QueryMsglogResult", &Value<nim::QueryMsglogResult>},
     {"std::vector<__int64>", &Value<std::vector<int64_t>>},
     {"std::vector<int64_t>", &Value<std::vector<int64_t>>},

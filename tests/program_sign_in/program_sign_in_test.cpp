@@ -377,6 +377,24 @@ TEST_F(ProgramSignInTest, TeacherSignsInThroughTheLoginWindowAndTheProgramEndsWi
   ASSERT_TRUE(Prepare());
   ProgramProcess program(data_.path(), "app_config.json", data_.filePath("program.log"));
   ASSERT_TRUE(StartAndSignIn(program));
+  // Page 0 comes first after sign-in: it asks for the demands and its banner adverts.
+  EXPECT_TRUE(WaitUntil(
+      [this] {
+        const QJsonArray requests =
+            QJsonDocument::fromJson(
+                QByteArray::fromStdString(control_.Get("/_control/home/requests")))
+                .array();
+        bool demands = false;
+        bool banners = false;
+        for (const QJsonValue& request : requests) {
+          const QString path = request.toObject()["path"].toString();
+          demands = demands || path.endsWith("/v3/demand/list");
+          banners = banners || path.endsWith("/adverts/banner/");
+        }
+        return demands && banners;
+      },
+      kSignInDeadline))
+      << "the home page's requests";
 
   ASSERT_TRUE(program.End(SIGTERM));
   EXPECT_TRUE(WIFSIGNALED(program.status()) && WTERMSIG(program.status()) == SIGTERM)
