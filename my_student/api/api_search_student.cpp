@@ -67,8 +67,8 @@ void ApiSearchStudent(const std::string& query, int page, int page_size,
   ApiRequest request;
   request.path = "/v3/relation/search-s";
   // The transport percent-encodes each value; the signature covers them as typed.
-  request.params = {{"query", query}, {"page", IntToString(page)},
-                    {"pageSize", IntToString(page_size)}};
+  request.params = {
+      {"query", query}, {"page", IntToString(page)}, {"pageSize", IntToString(page_size)}};
   SendApiRequest(request, [callback](const ApiResult& result) {
     auto students = ApiSearchStudentReplies::ReadSearchStudents(result);
     if (callback) {
