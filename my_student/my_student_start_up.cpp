@@ -5,7 +5,9 @@
 #include "my_student/my_student_manager.h"
 #include "my_student/ui/main_stu_homepage_form.h"
 #include "my_student/ui/pop_trail_form_ex.h"
+#include "my_student/ui/search_student_form.h"
 #include "shell/main_window/main_window.h"
+#include "shell/main_window/main_window_pages.h"
 #include "shell/main_window/main_window_services.h"
 
 namespace {
@@ -46,6 +48,16 @@ void ShowTrialGuide(const MyStudentInfo& student) {
   }
 }
 
+// Page 8: the students the top bar's search finds.
+MainWindowPage SearchPageSlot() {
+  MainWindowPage slot;
+  slot.create = [](QWidget* parent) -> QWidget* { return new SearchStudentForm(parent); };
+  slot.search = [](QWidget* page, const QString& text) {
+    static_cast<SearchStudentForm*>(page)->StartSearch(text);
+  };
+  return slot;
+}
+
 }  // namespace
 
 void StartMyStudent() {
@@ -53,4 +65,5 @@ void StartMyStudent() {
   MainWindowServices& services = GetMainWindowServices();
   services.show_student_homepage.Set(&ShowStudentHomepage);
   services.show_trial_guide.Set(&ShowTrialGuide);
+  GetMainWindowPages()[kPageSearch] = SearchPageSlot();
 }

@@ -1495,6 +1495,22 @@
         <source>CLASS_COURSE_LIST_BLANK_BTN_NOTE_</source>
         <translation>创建班课</translation>
     </message>
+    <message>
+        <source>SEARCH_TEACHER_LB_LEFT</source>
+        <translation>搜索“</translation>
+    </message>
+    <message>
+        <source>SEARCH_EMPTY_LB_LOWER</source>
+        <translation>换个关键词再试试吧</translation>
+    </message>
+    <message>
+        <source>COMMON_SEND_MESSAGE</source>
+        <translation>发消息</translation>
+    </message>
+    <message>
+        <source>COMMON_ONLINE_TUTORING</source>
+        <translation>在线辅导</translation>
+    </message>
 </context>
 <context>
     <name>SendingFormUI</name>
