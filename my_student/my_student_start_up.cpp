@@ -2,13 +2,17 @@
 
 #include <QPointer>
 
+#include "my_student/friend_accounts.h"
+#include "my_student/friend_manager.h"
 #include "my_student/my_student_manager.h"
+#include "my_student/ui/add_friend_form.h"
 #include "my_student/ui/main_stu_homepage_form.h"
 #include "my_student/ui/pop_trail_form_ex.h"
 #include "my_student/ui/search_student_form.h"
 #include "shell/main_window/main_window.h"
 #include "shell/main_window/main_window_pages.h"
 #include "shell/main_window/main_window_services.h"
+#include "shell/startup/student_hooks.h"
 
 namespace {
 
@@ -62,6 +66,10 @@ MainWindowPage SearchPageSlot() {
 
 void StartMyStudent() {
   MyStudentManager::GetInstance();
+  FriendManager::GetInstance();
+  GetStudentHooks().show_add_friend.Set(
+      [](const std::string& student_id) { ShowAddFriendForm(student_id); });
+  GetStudentHooks().list_friend_accounts.Set(&ListFriendAccounts);
   MainWindowServices& services = GetMainWindowServices();
   services.show_student_homepage.Set(&ShowStudentHomepage);
   services.show_trial_guide.Set(&ShowTrialGuide);

@@ -11,6 +11,7 @@
 #include "foundation/widgets/shadow_templates.h"
 #include "foundation/widgets/widget_effects.h"
 #include "my_student/my_student_manager.h"
+#include "my_student/ui/remark_name_form_ex.h"
 #include "my_student/ui/stu_item_detail_form_ex.h"
 #include "my_student/ui/styled_background.h"
 #include "ui_kit/dialog_look.h"
@@ -34,6 +35,10 @@ MainStuHomepageForm::MainStuHomepageForm(QWidget* parent) : QWidget(parent) {
   qRegisterMetaType<std::u16string>("std::u16string");
   qRegisterMetaType<MyStudentInfo>("MyStudentInfo");
   setFixedSize(kWidth, kHeight);
+  remark_opener_ = [](const std::string& student_id, const std::u16string& name,
+                      const std::u16string& remark, RemarkDone done) {
+    ShowRemarkNameForm(student_id, name, remark, std::move(done));
+  };
   QFrame* frame = dialog_look::AddShadowFrame(this, QMargins(6, 6, 6, 6));
   auto* column = new QVBoxLayout(frame);
   column->setSpacing(0);

@@ -34,6 +34,7 @@ public:
   ~MainStuHomepageForm() override;
 
   void ShowStudent(int64_t student_id, const std::string& accid);
+  // The remark-name window by default; tests replace it.
   void SetRemarkOpener(RemarkOpener opener) { remark_opener_ = std::move(opener); }
   void OpenRemarkNameForm();
 

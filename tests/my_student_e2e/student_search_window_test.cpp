@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "my_student/my_student_start_up.h"
 #include "my_student/ui/main_stu_homepage_form.h"
 #include "my_student/ui/pop_trail_form_ex.h"
+#include "my_student/ui/remark_name_form_ex.h"
 #include "my_student/ui/search_stu_item.h"
 #include "my_student/ui/search_student_form.h"
 #include "my_student/ui/stu_item_detail_form_ex.h"
@@ -42,7 +44,7 @@ protected:
   std::string api_host_ = AppConfig::GetApiHost();
 };
 
-TEST_F(StudentSearchWindowTest, TheTopBarSearchShowsCardsWhoseDetailsOfferTheTrial) {
+TEST_F(StudentSearchWindowTest, TheTopBarSearchShowsCardsWhoseDetailsRenameAndOfferTheTrial) {
   MainWindowFixture fixture;
   StartMyStudent();
   // The window's own start-up requests need a signed-in teacher: they fail on
@@ -65,6 +67,21 @@ TEST_F(StudentSearchWindowTest, TheTopBarSearchShowsCardsWhoseDetailsOfferTheTri
   EXPECT_TRUE(homepage->isVisible());
   ASSERT_TRUE(WaitUntil([homepage] { return homepage->Student().parentName == u"林小雨"; }));
   EXPECT_EQ(homepage->Student().accid, "s_lin_xiaoyu");
+
+  // A remark name from the pop-up is stored and shown, and comes back with her details.
+  homepage->DetailForm()->RemarkButton()->click();
+  RemarkNameFormEx* remark = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    remark = remark != nullptr ? remark : qobject_cast<RemarkNameFormEx*>(top);
+  }
+  ASSERT_NE(remark, nullptr);
+  remark->NameEdit()->setText(QString::fromUtf8("小雨"));
+  remark->OkButton()->click();
+  ASSERT_TRUE(WaitUntil([homepage] {
+    return homepage->DetailForm()->RemarkLabel()->text() == QString::fromUtf8("小雨");
+  }));
+  homepage->ShowStudent(2001, "s_lin_xiaoyu");
+  ASSERT_TRUE(WaitUntil([homepage] { return homepage->Student().remarkName == u"小雨"; }));
 
   homepage->DetailForm()->TrialButton()->click();
   PopTrailFormEx* notice = window->findChild<PopTrailFormEx*>();
