@@ -166,9 +166,9 @@ void SearchStuItem::SetInfo(const SearchStudentInfo& student) {
   head_->LoadHeadImageWithCallback(GetHeadsDir(), student.portrait_url, nullptr);
   lb_gender_->hide();
   ShowStatus(student.parent_status);
-  lb_price_->setText(std::fabs(student.price) < 1e-6
-                         ? GetLiteralText("unset_price")
-                         : QString::asprintf("%.2f", student.price) + QObject::tr("COMMON_PRICE_UNIT"));
+  lb_price_->setText(std::fabs(student.price) < 1e-6 ? GetLiteralText("unset_price")
+                                                     : QString::asprintf("%.2f", student.price) +
+                                                           QObject::tr("COMMON_PRICE_UNIT"));
 }
 
 // 0 and 2 online, 1 in a lesson, 3 offline; another state leaves the label.

@@ -147,7 +147,7 @@ void SearchStudentForm::SlotSetInfo(qulonglong ticket, std::vector<SearchStudent
 
 void SearchStudentForm::ShowEmptyState(bool empty) {
   lb_right_->setText(empty ? GetLiteralText("find_no_stu_with_condition")
-                          : GetLiteralText("find_all_stu"));
+                           : GetLiteralText("find_all_stu"));
   empty_state_->setVisible(empty);
   scroll_area_->setVisible(!empty);
 }

@@ -172,9 +172,8 @@ TEST(SearchCard, ShowsTheRemarkNameStateDurationAndPrice) {
          s.price = 12.5;
        },
        "<b>小雨</b>", "lb_busy", GetLiteralText("state_classing"), "长期辅导", "12.50" + unit},
-      {"state 2 online, offline is 3",
-       [](SearchStudentInfo& s) { s.parent_status = 3; }, "林小雨", "lb_offline",
-       GetLiteralText("state_offline"), "--", GetLiteralText("unset_price")},
+      {"state 2 online, offline is 3", [](SearchStudentInfo& s) { s.parent_status = 3; }, "林小雨",
+       "lb_offline", GetLiteralText("state_offline"), "--", GetLiteralText("unset_price")},
       {"unknown state keeps online, first line only",
        [](SearchStudentInfo& s) {
          s.parent_status = 7;

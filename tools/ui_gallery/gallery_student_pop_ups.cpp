@@ -28,10 +28,8 @@ void AnswerPopUpRequests() {
     }
     callback(result);
   });
-  SetStudentPictureFetcher(
-      [](const std::string&, const std::string&, const std::string&, StudentPictureDone done) {
-        done("");
-      });
+  SetStudentPictureFetcher([](const std::string&, const std::string&, const std::string&,
+                              StudentPictureDone done) { done(""); });
 }
 
 void StopAnsweringPopUps() {
