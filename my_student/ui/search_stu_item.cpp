@@ -76,6 +76,8 @@ SearchStuItem::SearchStuItem(QWidget* parent) : QWidget(parent) {
   main_layout->addLayout(BuildThirdColumn());
   connect(btn_start_rts_, &QPushButton::clicked, this, &SearchStuItem::SlotStartRts);
   connect(btn_send_msg_, &QPushButton::clicked, this, &SearchStuItem::SlotTransToChatForm);
+  // The portrait takes its own clicks; they open the details as the card does.
+  connect(head_, &CustomHeadFormEx::SignalHeadIsClicked, this, &SearchStuItem::OpenHomepage);
 }
 
 SearchStuItem::~SearchStuItem() = default;
@@ -218,8 +220,10 @@ void SearchStuItem::SlotStartRts() {
 }
 
 // The buttons take their own presses; a press anywhere else lands here.
+void SearchStuItem::OpenHomepage() { homepage_opener_(student_.parent_id, student_.accid); }
+
 void SearchStuItem::mousePressEvent(QMouseEvent* event) {
-  homepage_opener_(student_.parent_id, student_.accid);
+  OpenHomepage();
   QWidget::mousePressEvent(event);
 }
 

@@ -46,6 +46,7 @@ public:
   QLabel* PriceLabel() const { return lb_price_; }
   QPushButton* MessageButton() const { return btn_send_msg_; }
   QPushButton* CallButton() const { return btn_start_rts_; }
+  CustomHeadFormEx* Head() const { return head_; }
 
 public slots:
   void SlotStartRts();
@@ -62,6 +63,7 @@ private:
   QLayout* BuildSecondColumn();
   QLayout* BuildThirdColumn();
   void ShowStatus(int status);
+  void OpenHomepage();
 
   SearchStudentInfo student_;
   std::function<void(bool entered)> hover_callback_;

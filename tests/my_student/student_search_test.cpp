@@ -12,6 +12,7 @@
 #include "im/model/base_session_info.h"
 #include "my_student/my_student_start_up.h"
 #include "my_student/ui/search_empty_widget.h"
+#include "ui_kit/custom_head_form_ex.h"
 #include "my_student/ui/search_stu_item.h"
 #include "my_student/ui/search_student_form.h"
 #include "shell/main_window/main_window_pages.h"
@@ -233,6 +234,8 @@ TEST(SearchCard, ButtonsChatAndCallAndAPressElsewhereOpensTheDetails) {
   EXPECT_TRUE(opened.empty());
   press(card.ProvinceLabel());
   EXPECT_EQ(opened, (std::vector<std::pair<int64_t, std::string>>{{2001, "s_lin_xiaoyu"}}));
+  card.Head()->findChild<QPushButton*>()->click();
+  EXPECT_EQ(opened.size(), 2u) << "the portrait opens the details too";
 }
 
 }  // namespace
