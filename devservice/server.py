@@ -53,6 +53,7 @@ import peer_info  # noqa: E402
 import portraits  # noqa: E402
 import student_routes  # noqa: E402
 import teacher_homepage_routes  # noqa: E402
+import student_search_routes  # noqa: E402
 import settings_routes  # noqa: E402
 import transfers  # noqa: E402
 import updates  # noqa: E402
@@ -292,6 +293,7 @@ async def control_reset(request):
     courseware_routes.reset(request.app)
     bill_routes.reset(request.app)
     student_routes.reset(request.app)
+    student_search_routes.reset(request.app)
     friend_routes.reset(request.app)
     settings_routes.reset(request.app)
     class_course_routes.reset(request.app)
@@ -356,6 +358,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     call_routes.add_routes(app, settings, checked, load_json("im.json"))
     media_routes.add_routes(app)
     student_routes.add_routes(app, settings, checked, load_json("im.json"))
+    student_search_routes.add_routes(app, settings, checked)
     friend_routes.add_routes(app, settings, checked, hub_routes.service_announcer(app, load_json("im.json")))
     teacher_homepage_routes.add_routes(app, settings, checked)
     app.router.add_post("/_control/misbehave", control_misbehave)

@@ -40,6 +40,13 @@ LESSON_TITLES = ["一次函数", "勾股定理", "二次根式", "全等三角�
 COMMENTS = ["", "讲得很清楚，孩子听懂了", "节奏有点快", "老师很耐心", "下次多讲些例题"]
 COLOURS = [(200, 60, 60), (60, 150, 80), (60, 90, 200), (210, 170, 40), (140, 70, 170)]
 EXTRA_NAMES = "张王李赵刘陈杨黄周吴"
+TRIAL_TOTAL_MINUTES = 30
+
+
+def trial_minutes(uid):
+    """The free trial minutes the teacher still has with the student: every
+    other demo student has all of them left, the rest none."""
+    return TRIAL_TOTAL_MINUTES if uid % 2 else 0
 
 
 def picture(seed):
@@ -211,7 +218,7 @@ async def student_courses(request, roster, pairs, student):
 
 @_student
 async def trial_remain(request, roster, pairs, student):
-    return _reply({"remainTime": 30 if int(student["parent_id"]) % 2 else 0})
+    return _reply({"remainTime": trial_minutes(int(student["parent_id"]))})
 
 
 async def course_resources(request, roster, pairs):

@@ -1,5 +1,6 @@
 #include "my_student/my_student_manager.h"
 
+#include "foundation/string_util.h"
 #include "my_student/api/api_my_student.h"
 #include "my_student/ui/remind_errorbook_card_form.h"
 #include "my_student/ui/show_errorbook_card_form.h"
@@ -17,9 +18,11 @@ MyStudentManager* MyStudentManager::GetInstance() {
 
 void MyStudentManager::GetStudentDetailInfo(int64_t student_id) {
   ApiMyStudent::ApiGetStuDetail(
-      student_id, ToWeakCallback([this](int code, const std::u16string& msg,
-                                        const MyStudentInfo& student) {
+      student_id, ToWeakCallback([this, student_id](int code, const std::u16string& msg,
+                                                    const MyStudentInfo& student) {
+        // A failure names the student too, so a receiver can tell whose it is.
         MyStudentInfo copy = student;
+        copy.parentId = Int64ToString(student_id);
         emit SignalGetStudentDetailInfoResult(code, msg, copy);
       }));
 }

@@ -20,7 +20,8 @@ public:
 
   static MyStudentManager* GetInstance();
 
-  // One emission of SignalGetStudentDetailInfoResult per call, failures too.
+  // One emission of SignalGetStudentDetailInfoResult per call, failures too;
+  // the record's parentId is always the asked id.
   void GetStudentDetailInfo(int64_t student_id);
   // The card for the code; the caller owns it.
   static QWidget* CreateStudentCard(StuCardInfo card);

@@ -1504,6 +1504,22 @@
         <translation>创建班课</translation>
     </message>
     <message>
+        <source>SEARCH_TEACHER_LB_LEFT</source>
+        <translation>搜索“</translation>
+    </message>
+    <message>
+        <source>SEARCH_EMPTY_LB_LOWER</source>
+        <translation>换个关键词再试试吧</translation>
+    </message>
+    <message>
+        <source>COMMON_SEND_MESSAGE</source>
+        <translation>发消息</translation>
+    </message>
+    <message>
+        <source>COMMON_ONLINE_TUTORING</source>
+        <translation>在线辅导</translation>
+    </message>
+    <message>
         <source>ADD_FRIEND_BTN_COMMIT</source>
         <translation>提交</translation>
     </message>
@@ -1633,6 +1649,52 @@
     <message>
         <source>发送</source>
         <translation>发送</translation>
+    </message>
+</context>
+<context>
+    <name>PopTrailForm</name>
+    <message>
+        <source>试听课须知</source>
+        <translation>试听课须知</translation>
+    </message>
+    <message>
+        <source>该学生还有</source>
+        <translation>该学生还有</translation>
+    </message>
+    <message>
+        <source>分钟的免费试</source>
+        <translation>分钟的免费试</translation>
+    </message>
+    <message>
+        <source>听时间，在学生充值以前，老</source>
+        <translation>听时间，在学生充值以前，老</translation>
+    </message>
+    <message>
+        <source>师可以根据实际情况，向学生</source>
+        <translation>师可以根据实际情况，向学生</translation>
+    </message>
+    <message>
+        <source>发起免费试听课，从而更好地</source>
+        <translation>发起免费试听课，从而更好地</translation>
+    </message>
+    <message>
+        <source>获取学生的信任哦~</source>
+        <translation>获取学生的信任哦~</translation>
+    </message>
+    <message>
+        <source>再聊聊</source>
+        <translation>再聊聊</translation>
+    </message>
+    <message>
+        <source>发起试听课</source>
+        <translation>发起试听课</translation>
+    </message>
+</context>
+<context>
+    <name>MainStuHomepageFormUi</name>
+    <message>
+        <source>学生详情</source>
+        <translation>学生详情</translation>
     </message>
 </context>
 </TS>

@@ -23,6 +23,12 @@ ImControllerHooks ControllerHooks() {
   hooks.start_call = [](const One2OneCallInfo& call) {
     VexaInviteManager::GetInstance()->StartCalling(call);
   };
+  hooks.show_trial_guide = [](const MyStudentInfo& student) {
+    GetMainWindowServices().show_trial_guide.Run(student);
+  };
+  hooks.show_student_homepage = [](int64_t user_id, const std::string& accid) {
+    GetMainWindowServices().show_student_homepage.Run(user_id, accid);
+  };
   return hooks;
 }
 

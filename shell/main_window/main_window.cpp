@@ -389,6 +389,14 @@ void MainWindow::SearchStudents(const QString& text) {
   }
 }
 
+void MainWindow::ShowStudentHomepage(int64_t student_id, const std::string& accid) {
+  GetMainWindowServices().show_student_homepage.Run(student_id, accid);
+}
+
+void MainWindow::SlotShowPopTrailGuide(const MyStudentInfo& student) {
+  GetMainWindowServices().show_trial_guide.Run(student);
+}
+
 void MainWindow::SlotShowMinMainWindow() { showMinimized(); }
 
 // Tray entries: pages 5, 6, 7 and 4 as a click on their left-bar button.

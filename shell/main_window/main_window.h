@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/records/my_student_info.h"
 #include "platform/nbase/weak_callback.h"
 #include "service/api_result.h"
 #include "ui_kit/base_window.h"
@@ -55,6 +56,8 @@ public:
   void SetMyStudentUnread(int count);
   void ShowClassCourseDetail(const std::string& class_course_id);
   void SearchStudents(const QString& text);
+  // The student's details pop-up; the chat and the search open it.
+  void ShowStudentHomepage(int64_t student_id, const std::string& accid);
 
   // Account observers; any thread.
   void OnApiResult(const ApiResult& result);
@@ -97,6 +100,8 @@ public slots:
   // A click on the tray icon brings the window back, minimised or hidden.
   void SlotTrayActivated(int reason);
   void SlotTurnToErrorBookPage();
+  // A new free-trial notice for the student, centred over the window.
+  void SlotShowPopTrailGuide(const MyStudentInfo& student);
   void SlotGetAppCPM(int code, std::u16string message, std::vector<std::string> pictures,
                      std::vector<std::string> links);
   void SlotGoBackward();

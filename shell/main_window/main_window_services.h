@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/observer_list.h"
+#include "foundation/records/my_student_info.h"
 #include "shell/startup/start_up_hook.h"
 
 // A vendor client's log-in result or log-out: code, message and vendor
@@ -43,6 +44,10 @@ struct MainWindowServices {
   // The total unread IM message count for the left bar's badge (GUI thread).
   std::function<ObserverRemover(std::function<void(int count)> observer)> register_unread_count;
   StartUpHook<> apply_trial_course{"trial course"};
+  // The student's details pop-up (user id, IM account) and the free-trial
+  // notice for a student, both over the window.
+  StartUpHook<int64_t, const std::string&> show_student_homepage{"student homepage"};
+  StartUpHook<const MyStudentInfo&> show_trial_guide{"trial guide"};
 };
 
 MainWindowServices& GetMainWindowServices();

@@ -1,3 +1,5 @@
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "foundation/json_parse.h"
 #include "im/service/manager/login_manager.h"
 #include "login/third_party_login_types.h"
+#include "my_student/ui/pop_trail_form_ex.h"
 #include "my_student/ui/stu_item_detail_form_ex.h"
 #include "platform/agora_rtc/i_rtc_engine.h"
 #include "platform/agora_signal/i_agora_api.h"
@@ -22,6 +25,8 @@
 #include "rtc/agora/agora_device_manager.h"
 #include "rtc/channel/channel_factory.h"
 #include "rtc/channel/channel_type.h"
+#include "service/api_settings.h"
+#include "service/current_user_info.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/im_service/im_sdk_test_start.h"
 
@@ -333,6 +338,43 @@ TEST_F(AgoraCallTest, TheStudentPanelsCallButtonRingsTheDemoStudent) {
     return open.size() == 1 && open[0][2].asString() == kStudent;
   }));
   EXPECT_EQ(LastCall()["launchFrom"].asString(), "pc_stu_item");
+}
+
+TEST_F(AgoraCallTest, TheTrialNoticeRingsTheDemoStudentAsATrial) {
+  Post(std::string("/_control/hub/students/") + kStudent + "/sig_answer", R"({"answer":"ignore"})");
+  // The trial minutes are asked for in the demo session of a signed-in teacher.
+  const Json::Value settings = DevServiceProcess::Settings();
+  ApiSettings::SetToken(settings["demo_token"].asString());
+  ApiSettings::SetAuth(settings["demo_auth"].asString());
+  CurrentUserInfo::GetInstance().SetUserId("501");
+  QPointer<PopTrailFormEx> notice = new PopTrailFormEx;
+  notice->SetCallStarter([this](const One2OneCallInfo& call) { manager_.StartCalling(call); });
+  MyStudentInfo student;
+  student.parentId = std::to_string(kStudentUid);
+  student.parentName = u"林小雨";
+  student.accid = kStudent;
+  notice->ShowTrailGuide(student, -1, -1);
+  ASSERT_TRUE(WaitUntil([&] { return notice->StartButton()->isEnabled(); }));
+  EXPECT_EQ(notice->MinutesLabel()->text(), "30");
+  notice->StartButton()->click();
+  ASSERT_TRUE(WaitUntil([] { return GetCallWindow() != nullptr; }));
+  std::string channel;
+  ASSERT_TRUE(WaitUntil([&] {
+    channel = LastCall()["channel"].asString();
+    const std::vector<Json::Value> open = OpenInvitations(channel);
+    return open.size() == 1 && open[0][2].asString() == kStudent;
+  }));
+  EXPECT_EQ(LastCall()["launchFrom"].asString(), "pc_trial_course");
+  // What the simulated student was rung with.
+  Json::Value invitation;
+  const Json::Value frames = Parse(Control().Get("/_control/hub/sig/state"))["students"][kStudent];
+  for (const Json::Value& frame : frames) {
+    if (frame["type"].asString() == "sig_invite_received" && frame["channel"].asString() == channel) {
+      invitation = Parse(frame["extra"].asString());
+    }
+  }
+  EXPECT_TRUE(invitation["isTrialCourse"].asBool()) << invitation.toStyledString();
+  EXPECT_EQ(invitation["trialCourseRemainTime"].asInt(), 30);
 }
 
 TEST_F(AgoraCallTest, AStartReplyWithABadSignatureEndsTheCall) {

@@ -1,11 +1,13 @@
 // Every student reply is read from whatever the service sends: the readers
-// never throw or crash, lists stay within their bound, and the detail record
-// names the student that was asked for.
+// never throw or crash, lists stay within their bound, the detail record
+// names the student that was asked for and a found student's tiny balance is 0.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "my_student/api/api_search_student.h"
 #include "my_student/api/my_student_replies.h"
 #include "service/api_result.h"
 
@@ -37,5 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(ReadCourseResources(result).size() <= kMaxRows);
   Check(ReadStuErrorBook(result).size() <= kMaxRows);
   ReadTrialCourseRemain(result);
+  const auto found = ApiSearchStudentReplies::ReadSearchStudents(result);
+  Check(found.size() <= ApiSearchStudentReplies::kMaxFound);
+  for (const SearchStudentInfo& student : found) {
+    Check(student.relBalance == 0.0 || !(std::fabs(student.relBalance) <= 1e-6));
+  }
   return 0;
 }

@@ -62,7 +62,7 @@ TEST(StudentCards, TextsArePlainUtf8AndTheButtonOnlyWhenAsked) {
   EXPECT_EQ(card.Button()->size(), QSize(78, 20));
 }
 
-TEST(StudentService, EveryDetailRequestEmitsOnceFailuresToo) {
+TEST(StudentService, EveryDetailRequestEmitsOnceFailuresTooNamingTheAskedStudent) {
   RequestRecorder recorder;
   MyStudentManager* manager = MyStudentManager::GetInstance();
   std::vector<std::pair<int, std::string>> seen;
@@ -79,7 +79,7 @@ TEST(StudentService, EveryDetailRequestEmitsOnceFailuresToo) {
   recorder.Answer(1, RequestRecorder::Success(data));
   recorder.Answer(0, RequestRecorder::Failure(-1));
   QObject::disconnect(connection);
-  EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{{0, "43"}, {-1, ""}}));
+  EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{{0, "43"}, {-1, "42"}}));
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "e2e_environment.h"
 #include "foundation/records/one2one_call_info.h"
 #include "im/model/base_session_info.h"
+#include "foundation/json_parse.h"
 #include "my_student/ui/error_book_image_item.h"
+#include "my_student/ui/main_stu_homepage_form.h"
 #include "my_student/ui/my_stu_eva_form_ex.h"
+#include "my_student/ui/search_empty_widget.h"
+#include "my_student/ui/search_stu_item.h"
+#include "my_student/ui/search_student_form.h"
 #include "my_student/ui/stu_item_detail_form_ex.h"
 #include "my_student/ui/view_note_form_ex.h"
 #include "platform/nim/nim_http.h"
@@ -75,6 +81,40 @@ TEST_F(StudentE2eTest, ALessonsNotesArriveThroughTheRepeatedResourceTypes) {
   EXPECT_EQ(viewer->CurrentIndex(), 1);
   viewer->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(StudentE2eTest, ASearchFindsTheStudentWhoseCardOpensHerDetails) {
+  SearchStudentForm page;
+  page.resize(900, 600);
+  page.show();
+  page.StartSearch(QString::fromUtf8("林"));
+  ASSERT_TRUE(WaitUntil([&] { return !page.IsBusy(); }));
+  ASSERT_EQ(page.Cards().size(), 1u);
+  SearchStuItem* card = page.Cards()[0];
+  EXPECT_EQ(card->Student().parent_name, u"林小雨");
+  MainStuHomepageForm homepage;
+  card->SetHomepageOpener(
+      [&homepage](int64_t id, const std::string& accid) { homepage.ShowStudent(id, accid); });
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(card->ProvinceLabel(), &press);
+  ASSERT_TRUE(WaitUntil([&] { return homepage.Student().parentName == u"林小雨"; }));
+  EXPECT_EQ(homepage.Student().parentId, "2001");
+  EXPECT_EQ(homepage.Student().accid, "s_lin_xiaoyu");
+  EXPECT_EQ(homepage.DetailForm()->Student().province, u"浙江");
+}
+
+TEST_F(StudentE2eTest, ReservedCharactersReachTheSearchAsTypedAndFindNobody) {
+  const std::string typed = "a&b=c+d%\xF0\x9F\x98\x80";
+  SearchStudentForm page;
+  page.StartSearch(QString::fromStdString(typed));
+  ASSERT_TRUE(WaitUntil([&] { return !page.IsBusy(); }));
+  EXPECT_TRUE(page.Cards().empty());
+  EXPECT_FALSE(page.EmptyState()->isHidden());
+  Json::Value searches;
+  ASSERT_TRUE(ParseJson(Control().Get("/_control/students/searches"), &searches));
+  ASSERT_EQ(searches["searches"].size(), 1u);
+  EXPECT_EQ(searches["searches"][0].asString(), typed);
 }
 
 }  // namespace
