@@ -4,6 +4,98 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>MAIN_CLASSROOM_WINDOW_TITLE</source>
+        <translation>班课</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_LEAVE_ROOM_MSGTOAST</source>
+        <translation>已在班课教室中，请先离开当前教室</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_JION_ROOM_FAIL_MSGBOX</source>
+        <translation>进入教室失败（错误码 %d），请稍后重试</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_JION_ROOM_FAIL_MSGBOX_2</source>
+        <translation>进入聊天室失败，请稍后重试</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_BLACK_NAME_LSIT_MSGBOX</source>
+        <translation>您已被移出该教室，无法进入</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_CHATROOM_NOT_EXIST_MSGBOX</source>
+        <translation>教室的聊天室不存在</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_CONNECT_CHATROOM_FIAL_MSGBOX</source>
+        <translation>连接聊天室失败，请检查网络后重新进入</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_AUTHORISE_FAIL_MSGBOX</source>
+        <translation>聊天室认证失败，请重新进入教室</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_JOIN_CHATROOM_MSGBOX</source>
+        <translation>进入聊天室失败</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_CHATROOM_FAIL_MSGBOX</source>
+        <translation>聊天室出错，请重新进入教室</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_CHATROOM_EMPTY_MSGBOX</source>
+        <translation>聊天室编号为空，无法进入教室</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_START_COURSE_CHAT_TIP</source>
+        <translation>老师已开始上课</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_END_COURSE_CHAT_TIP</source>
+        <translation>老师已结束上课</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_LEAVEING_ROOM_NOT_CLOSE</source>
+        <translation>正在离开教室，请勿关闭程序…</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_LEAVE_ROOM_COURSE_END_MSGBOX</source>
+        <translation>离开教室将结束本次课程，确定离开吗？</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_WELCOME_PEOPLE_JION_ROOM</source>
+        <translation>欢迎 %s 进入教室</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_PEOPLE_LEAVE_ROOM</source>
+        <translation>%s 离开了教室</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_PEOPLE_BE_LEAVED_ROOM</source>
+        <translation>%s 被移出了教室</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_YOU_BE_LEAVED_ROOM</source>
+        <translation>您已被移出教室</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_ADMIN_END_COURSE_MSGBOX</source>
+        <translation>教室已被关闭</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_ADMIN_KICK_OUT_MSGBOX</source>
+        <translation>您已被管理员移出教室</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_NOT_CONNECT_REJION_ROOM_MSGBOX</source>
+        <translation>与聊天室的连接已断开，请重新进入教室</translation>
+    </message>
+    <message>
+        <source>COMMON_YOU</source>
+        <translation>您</translation>
+    </message>
+    <message>
         <source>COURSEWARE_MAIN_FORM_LOADING</source>
         <translation>加载中…</translation>
     </message>
