@@ -25,8 +25,9 @@ NOT_FOUND = (404, "班课不存在")
 NOT_CANCELLED = (3501, "只能删除已取消的班课")
 DAY = 86400
 GROUP_COUNT = 2
-# The class room that the ongoing course's current lesson is held in.
-DEMO_ROOM = "room_demo_1"
+# The class room of the first ongoing course, whose current lesson is on now;
+# every ongoing course has a room of its own, numbered from here.
+DEMO_ROOM = "31001"
 CONDITION = {
     "authorization": True, "message": "", "maxEverydayItem": 3, "defaultGrade": "7",
     "minPrice": 10, "techRatio": "1.2", "priceList": [30, 50, 80, 100],
@@ -72,7 +73,8 @@ class Courses:
 
     def reset(self):
         self.ids = itertools.count(9001)
-        self.lesson_ids = itertools.count(1)
+        self.lesson_ids = itertools.count(5001)
+        self.room_ids = itertools.count(int(DEMO_ROOM))
         self.courses = []
         now = int(self.clock())
         midnight = now - now % DAY
@@ -94,15 +96,19 @@ class Courses:
         lessons = []
         for (start, end), lesson_title in zip(times, titles):
             lesson_phase = "end" if end < now else ("in_use" if start <= now < end else "waiting")
-            lessons.append({"id": "L%d" % next(self.lesson_ids), "startTime": start,
+            lessons.append({"id": str(next(self.lesson_ids)), "startTime": start,
                             "endTime": end, "title": lesson_title, "phase": lesson_phase})
         course = {"course_id": course_id, "status": status, "title": title, "price": price,
                   "discount": discount, "grade": grade, "bookVersion": book, "phase": phase,
                   "description": description or "本课程帮助学生系统掌握%s的重点与难点。" % title,
                   "minStu": students[0], "maxStu": students[1], "lessons": lessons,
-                  "enrolled": STUDENTS[:2] if status != NOT_STARTED else STUDENTS[:1]}
+                  "enrolled": STUDENTS[:2] if status != NOT_STARTED else STUDENTS[:1],
+                  "room_id": str(next(self.room_ids)) if status == ONGOING else ""}
         self.courses.append(course)
         return course
+
+    def find_room(self, room_id):
+        return next((c for c in self.courses if room_id and c["room_id"] == room_id), None)
 
     def find(self, course_id):
         return next((c for c in self.courses if c["course_id"] == course_id), None)
@@ -137,7 +143,7 @@ class Courses:
         entry = self.entry(course)
         current = self.current_lesson(course)
         entry.update({
-            "roomId": DEMO_ROOM if course["status"] == ONGOING else "",
+            "roomId": course["room_id"],
             "enrollMent": len(course["enrolled"]), "cancel": course["status"] == NOT_STARTED,
             "totalIncome": entry["totalIncome"], "maxStu": course["maxStu"],
             "bookVersion": course["bookVersion"], "lessonId": current.get("id", ""),

@@ -35,6 +35,7 @@ import call_routes  # noqa: E402
 import captcha  # noqa: E402
 import certs  # noqa: E402
 import class_course_routes  # noqa: E402
+import classroom_routes  # noqa: E402
 import client_logs  # noqa: E402
 import courseware_routes  # noqa: E402
 import file_upload_token  # noqa: E402
@@ -289,6 +290,7 @@ async def control_reset(request):
     student_routes.reset(request.app)
     settings_routes.reset(request.app)
     class_course_routes.reset(request.app)
+    classroom_routes.reset(request.app)
     request.app[call_routes.CALLS].reset()
     return web.json_response({"ok": True})
 
@@ -334,6 +336,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     bill_routes.add_routes(app, settings, checked, lambda: time.time() + time_offset)
     settings_routes.add_routes(app, settings, checked)
     class_course_routes.add_routes(app, settings, checked)
+    classroom_routes.add_routes(app, settings, checked)
     updates.add_routes(app, settings)
     hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),
                           student_reply_ms / 1000.0, settings.get("zego_app"), data_dir)

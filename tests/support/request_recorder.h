@@ -69,6 +69,14 @@ public:
     result.data = data;
     return result;
   }
+  // The data member of a reply whose data is the JSON text data_text.
+  static Json::Value DataOf(const std::string& data_text) {
+    ApiResult result;
+    EXPECT_TRUE(ParseApiResult("{\"code\":0,\"msg\":\"\",\"data\":" + data_text + "}", result))
+        << data_text;
+    return result.data;
+  }
+  static ApiResult SuccessOf(const std::string& data_text) { return Success(DataOf(data_text)); }
   // An upload token for the test store, or its refusal.
   static ApiResult Token(bool ok) {
     Json::Value data(Json::objectValue);
