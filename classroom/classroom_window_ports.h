@@ -11,6 +11,7 @@
 #include "call/call_hooks.h"
 #include "foundation/client_log_event.h"
 #include "foundation/records/class_member_info.h"
+#include "foundation/records/common_command_info.h"
 #include "foundation/records/start_course_info.h"
 #include "platform/nim/nim_chatroom_def.h"
 
@@ -97,6 +98,7 @@ struct ClassroomWindowPorts {
   std::function<void(const std::string& text)> handleDataChannelMessage;
   std::function<void(const std::string& url, const std::string& item_id)> syncServerData;
   std::function<void()> finishSync;
+  std::function<CommonCommandInfoVec(const std::string& text)> parseCommands;
 
   // Channels and devices.
   std::function<void(const std::string& channel)> requestChannelKey;
@@ -121,6 +123,8 @@ struct ClassroomWindowPorts {
   std::function<void(const std::vector<ClassMemberInfo>& members)> addMembers;
   std::function<bool(const std::string& accid)> isMember;
   std::function<ClassMemberInfo(const std::string& accid)> getMember;
+  // The user id of the member who sent a data-channel text; empty for none.
+  std::function<std::string(const std::string& account, uint32_t uid)> senderUserId;
   std::function<void(const std::string& accid)> memberLeave;
   std::function<void(const std::string& accid)> kickMember;
   std::function<void(const std::string& user_id, int status)> setVideoStatus;

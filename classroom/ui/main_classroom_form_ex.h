@@ -6,13 +6,13 @@
 #include <functional>
 #include <list>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "classroom/chatroom_entry_steps.h"
 #include "classroom/classroom_link_watch.h"
 #include "classroom/classroom_window_ports.h"
+#include "classroom/member_entry_reports.h"
 #include "classroom/wb_data_recorder.h"
 #include "foundation/records/class_member_info.h"
 #include "foundation/records/classroom_info.h"
@@ -20,9 +20,9 @@
 #include "foundation/records/start_course_info.h"
 #include "platform/nbase/weak_callback.h"
 #include "ui_kit/base_window.h"
+#include "ui_kit/delay_timer.h"
 
 class ClassroomPanels;
-class DelayTimer;
 class QVBoxLayout;
 
 // The teacher's group-class window: enters the class's chat room and channels,
@@ -119,7 +119,8 @@ public slots:
   void SlotKickOutMember(std::string accid);
   void SlotCommandEndCourse();
   void SlotCommandStuAskForData();
-  void SlotCommandCamaraStaus(CommonCommandInfoVec records);
+  // Camera states a member's client reported about itself.
+  void SlotCommandCamaraStaus(CommonCommandInfoVec records, std::string sender_user_id);
   void SlotShowInviteTip();
 
   // Heartbeat, status and link watch.
@@ -184,8 +185,7 @@ private:
   bool class_started_ = false;
   bool room_entered_ = false;
   std::string creator_id_;
-  // Accounts whose next member-query result is reported to the service.
-  std::set<std::string> report_next_accounts_;
+  MemberEntryReports entry_reports_;
   bool meeting_init_done_ = false;
   // Shared with the tasks, which never touch the window itself.
   std::shared_ptr<std::atomic<bool>> data_requested_;

@@ -4,8 +4,8 @@
 #include <json/reader.h>
 #include <json/value.h>
 #include <json/writer.h>
-#include <map>
 
+#include "classroom/classroom_camera_reports.h"
 #include "classroom/ui/classroom_panels.h"
 #include "classroom/ui/main_classroom_form_ex.h"
 #include "foundation/class_online_log_line.h"
@@ -87,9 +87,7 @@ void MainClassroomFormEx::OnGetMembersCallback(
     }
     *data_requested_ = true;
     list.push_back(record);
-    // Only the account whose entry asked for it is reported, however the
-    // query results and entries cross.
-    if (report_next_accounts_.erase(record.accountId) > 0) {
+    if (entry_reports_.Take(record.accountId)) {
       welcome = true;
       CLASSROOM_PORT(ports_, studentEnterRoom, record.accountId, record.userId, room_number_,
                      QString::fromStdU16String(record.nickName).toStdString(), record.enterTime);
@@ -128,7 +126,7 @@ void MainClassroomFormEx::SlotReceiveMsgTypeNotification(int id, std::string acc
         break;
       }
       CLASSROOM_PORT(ports_, sendLessonInfo, accid, room_info_.lessonId, room_id);
-      report_next_accounts_.insert(accid);
+      entry_reports_.Expect(accid);
       CLASSROOM_PORT(
           ports_, getMemberOnline, room_id, accid,
           ToWeakCallback([this](int64_t room, int code,
@@ -247,14 +245,9 @@ void MainClassroomFormEx::SlotCommandEndCourse() {
 
 void MainClassroomFormEx::SlotCommandStuAskForData() { *data_requested_ = true; }
 
-void MainClassroomFormEx::SlotCommandCamaraStaus(CommonCommandInfoVec records) {
-  std::map<int64_t, int> states;
-  for (const CommonCommandInfo& record : records) {
-    if (record.type == CLASS_CAMERA_SWITCH) {
-      states[record.l1] = record.i1;
-    }
-  }
-  for (const auto& [user, state] : states) {
+void MainClassroomFormEx::SlotCommandCamaraStaus(CommonCommandInfoVec records,
+                                                 std::string sender_user_id) {
+  for (const auto& [user, state] : ClassroomCameraReports::Collect(records, sender_user_id)) {
     CLASSROOM_PORT(ports_, setVideoStatus, std::to_string(user),
                    state != 0 ? kVideoOn : kVideoCameraOff);
   }

@@ -370,7 +370,7 @@ TEST_F(ClassroomWindowTest, CommandsActOnlyFromMembersOfThisRoom) {
   }
 }
 
-TEST_F(ClassroomWindowTest, CameraStatesTakeTheLastReportPerUser) {
+TEST_F(ClassroomWindowTest, CameraStatesCountOnlyTheSendersOwnLastReport) {
   CommonCommandInfoVec records(4);
   int64_t users[] = {5, 5, 7, 9};
   int states[] = {1, 0, 3, 1};
@@ -380,7 +380,9 @@ TEST_F(ClassroomWindowTest, CameraStatesTakeTheLastReportPerUser) {
     records[i].l1 = users[i];
     records[i].i1 = states[i];
   }
-  window_->SlotCommandCamaraStaus(records);
+  window_->SlotCommandCamaraStaus(records, "5");
+  window_->SlotCommandCamaraStaus(records, "7");
+  window_->SlotCommandCamaraStaus(records, "");
   EXPECT_EQ(fake_.Calls("video"), (Lines{"video 5 2", "video 7 1"}));
 }
 
