@@ -28,6 +28,15 @@ TEMPLATES = [
     {"type": "chatroom_members_by_ids", "room_id": 7, "ids": [TEACHER]},
     {"type": "chatroom_kick", "room_id": 7, "id": WU},
     {"type": "chatroom_info", "room_id": 7},
+    {"type": "chatroom_history", "room_id": 7, "start": 0, "limit": 10, "reverse": False},
+    {"type": "chatroom_set_member_attribute", "room_id": 7, "account": WU, "attribute": -2, "opt": True},
+    {"type": "chatroom_temp_mute", "room_id": 7, "account": WU, "duration": 60, "notify": True},
+    {"type": "chatroom_update_my_role", "room_id": 7, "nick": "n", "ext": "{}", "notify": True},
+    {"type": "chatroom_update_room_info", "room_id": 7, "info": {"name": "x"}, "notify": True},
+    {"type": "chatroom_queue_offer", "room_id": 7, "key": "k", "value": "v"},
+    {"type": "chatroom_queue_poll", "room_id": 7, "key": ""},
+    {"type": "chatroom_queue_list", "room_id": 7},
+    {"type": "chatroom_queue_drop", "room_id": 7},
 ]
 
 
@@ -162,7 +171,7 @@ class ChatRoomTest(HubTestCase):
                                        notify_ext="bye")
         self.assertEqual(kicked["code"], 200)
         self.assertEqual((await wu.wait("chatroom_exit_notify"))["reason"], 2)
-        self.assertEqual((await self.notes(teacher))[-1], (303, [WU]))
+        self.assertEqual((await self.notes(teacher))[-1], (313, [WU]))
         outsider = await wu.request("chatroom_send_msg", "chatroom_send_msg_ack", room_id=5,
                                     msg={"msg_type": 0, "msg_attach": "still here?", "client_msg_id": "c2"})
         self.assertEqual(outsider["code"], 403)
@@ -179,6 +188,106 @@ class ChatRoomTest(HubTestCase):
         kept = (await self.control("chatroom/state"))["students"][LIN]
         self.assertEqual(kept[-1]["msg"]["msg_attach"], "hi")
 
+    async def test_history_newest_first_or_from_a_time_oldest_first(self):
+        teacher, wu = await self.login(TEACHER), await self.login(WU)
+        await self.enter(teacher, 31)
+        await self.enter(wu, 31)
+        for n in range(4):
+            self.hub_state["hub"].clock = lambda n=n: 1000 + 100 * n
+            await wu.request("chatroom_send_msg", "chatroom_send_msg_ack", room_id=31,
+                             msg={"msg_type": 0, "msg_attach": "line %d" % n, "client_msg_id": "h%d" % n})
+        cases = [({}, ["line 3", "line 2", "line 1", "line 0"]),
+                 ({"limit": 2}, ["line 3", "line 2"]),
+                 ({"start": 1100}, ["line 1", "line 0"]),
+                 ({"start": 1100, "reverse": True, "limit": 2}, ["line 1", "line 2"])]
+        for fields, expected in cases:
+            with self.subTest(fields=fields):
+                got = await teacher.request("chatroom_history", "chatroom_history_result", room_id=31, **fields)
+                self.assertEqual([m["msg_attach"] for m in got["msgs"]], expected)
+        self.hub_state["hub"].clock = lambda: 5000
+        outsider = await (await self.login(HE)).request("chatroom_history", "chatroom_history_result", room_id=31)
+        self.assertEqual((outsider["code"], outsider["msgs"]), (403, []))
+
+    async def test_roles_mutes_and_the_black_list(self):
+        teacher, wu, he = await self.login(TEACHER), await self.login(WU), await self.login(HE)
+        for client in (teacher, wu, he):
+            await self.enter(client, 41)
+
+        async def attribute(client, account, value, opt=True):
+            return (await client.request("chatroom_set_member_attribute", "chatroom_set_member_attribute_result",
+                                         room_id=41, account=account, attribute=value, opt=opt))["code"]
+
+        async def say(client, text):
+            return (await client.request("chatroom_send_msg", "chatroom_send_msg_ack", room_id=41,
+                                         msg={"msg_type": 0, "msg_attach": text, "client_msg_id": "m" + text}))["code"]
+
+        self.assertEqual(await attribute(wu, HE, -2), 403)  # a plain member manages nobody
+        self.assertEqual(await attribute(teacher, WU, 1), 200)
+        self.assertEqual(await attribute(wu, HE, 1), 403)  # only the creator names managers
+        self.assertEqual(await attribute(wu, TEACHER, -2), 403)  # nobody touches the creator
+        self.assertEqual(await attribute(wu, HE, -2), 200)
+        self.assertEqual(await say(he, "muted"), 13004)
+        self.assertEqual(await attribute(wu, HE, -2, opt=False), 200)
+        self.assertEqual(await say(he, "free"), 200)
+
+        self.hub_state["hub"].clock = lambda: 10_000
+        muted = await wu.request("chatroom_temp_mute", "chatroom_temp_mute_result", room_id=41, account=HE,
+                                 duration=60)
+        self.assertEqual((muted["code"], muted["member"]["temp_mute_duration"]), (200, 60))
+        self.assertEqual(await say(he, "early"), 13004)
+        self.hub_state["hub"].clock = lambda: 70_000
+        self.assertEqual(await say(he, "later"), 200)
+
+        self.assertEqual(await attribute(teacher, HE, -1), 200)
+        self.assertEqual((await he.wait("chatroom_exit_notify"))["reason"], 2)
+        again = await self.enter(he, 41)
+        self.assertEqual(again["code"], 13003)
+        notes = [n for n, _ in await self.notes(teacher)]
+        self.assertEqual(notes[3:], [307, 305, 306, 314, 303, 313])
+
+    async def test_own_role_and_room_info(self):
+        teacher, wu = await self.login(TEACHER), await self.login(WU)
+        await self.enter(teacher, 51)
+        await self.enter(wu, 51)
+        role = await wu.request("chatroom_update_my_role", "chatroom_update_my_role_result", room_id=51,
+                                nick="吴同学", ext='{"userId":"2002"}', notify=True)
+        self.assertEqual((role["code"], role["member"]["nick"], role["member"]["ext"]),
+                         (200, "吴同学", '{"userId":"2002"}'))
+        refused = await wu.request("chatroom_update_room_info", "chatroom_update_room_info_result", room_id=51,
+                                   info={"name": "mine"})
+        self.assertEqual(refused["code"], 403)
+        info = await teacher.request("chatroom_update_room_info", "chatroom_update_room_info_result", room_id=51,
+                                     info={"name": "三年级数学", "announcement": "请准时上课"})
+        self.assertEqual((info["info"]["name"], info["info"]["announcement"]), ("三年级数学", "请准时上课"))
+        self.assertEqual((await wu.request("chatroom_info", "chatroom_info_result", room_id=51))["info"]["name"],
+                         "三年级数学")
+        self.assertEqual([n for n, _ in await self.notes(wu)][-2:], [316, 312])
+
+    async def test_queue_offer_poll_list_and_drop(self):
+        teacher, wu = await self.login(TEACHER), await self.login(WU)
+        await self.enter(teacher, 61)
+        await self.enter(wu, 61)
+        for key, value in (("hand-1", "s1"), ("hand-2", "s2"), ("hand-1", "s1b")):
+            offered = await wu.request("chatroom_queue_offer", "chatroom_queue_offer_result", room_id=61, key=key,
+                                       value=value)
+            self.assertEqual(offered["code"], 200)
+        listed = await wu.request("chatroom_queue_list", "chatroom_queue_list_result", room_id=61)
+        self.assertEqual(listed["items"], [{"key": "hand-1", "value": "s1b"}, {"key": "hand-2", "value": "s2"}])
+        polled = await teacher.request("chatroom_queue_poll", "chatroom_queue_poll_result", room_id=61, key="hand-2")
+        self.assertEqual((polled["code"], polled["value"]), (200, "s2"))
+        missing = await teacher.request("chatroom_queue_poll", "chatroom_queue_poll_result", room_id=61, key="hand-2")
+        self.assertEqual(missing["code"], 404)
+        self.assertEqual((await wu.request("chatroom_queue_drop", "chatroom_queue_drop_result", room_id=61))["code"],
+                         403)
+        self.assertEqual((await teacher.request("chatroom_queue_drop", "chatroom_queue_drop_result",
+                                                room_id=61))["code"], 200)
+        first = await teacher.request("chatroom_queue_poll", "chatroom_queue_poll_result", room_id=61)
+        self.assertEqual(first["code"], 404)
+        await teacher.fence()
+        changes = [f["notification"]["queueChange"]["event"] for f in teacher.frames
+                   if f["type"] == "chatroom_notify" and f["notification"]["id"] == 317]
+        self.assertEqual(changes, ["OFFER", "OFFER", "OFFER", "POLL", "DROP"])
+
     async def test_bad_fields_are_refused(self):
         teacher = await self.login(TEACHER)
         cases = [
@@ -189,6 +298,15 @@ class ChatRoomTest(HubTestCase):
             ("chatroom_members", {"room_id": 1, "limit": 1000}, "bad_field"),
             ("chatroom_send_msg", {"room_id": 1, "msg": {"msg_type": 5, "client_msg_id": "c"}}, "bad_field"),
             ("room_create", {"channel": "r", "custom_info": "x" * 2000}, "bad_field"),
+            ("chatroom_set_member_attribute", {"room_id": 1, "account": WU, "attribute": 3}, "bad_field"),
+            ("chatroom_set_member_attribute", {"room_id": 1, "account": WU, "attribute": True}, "bad_field"),
+            ("chatroom_temp_mute", {"room_id": 1, "account": WU, "duration": -5}, "bad_field"),
+            ("chatroom_temp_mute", {"room_id": 1, "account": WU, "duration": 10 ** 9}, "bad_field"),
+            ("chatroom_update_my_role", {"room_id": 1, "nick": ""}, "bad_field"),
+            ("chatroom_update_room_info", {"room_id": 1, "info": "name"}, "bad_field"),
+            ("chatroom_queue_offer", {"room_id": 1, "key": "", "value": "v"}, "bad_field"),
+            ("chatroom_queue_offer", {"room_id": 1, "key": "k", "value": "v" * 5000}, "bad_field"),
+            ("chatroom_history", {"room_id": 1, "limit": 0}, "bad_field"),
         ]
         for type_, fields, reason in cases:
             with self.subTest(type_=type_, fields=fields):

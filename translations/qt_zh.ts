@@ -356,6 +356,14 @@
         <translation>感谢您的反馈，我们会尽快处理！</translation>
     </message>
     <message>
+        <source>CLASSROOM_JOIN_VCHAT_FAIL</source>
+        <translation>加入课堂音视频失败，请检查网络后重新进入教室</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_JOIN_DATA_FAIL</source>
+        <translation>连接课堂数据通道失败，请检查网络后重新进入教室</translation>
+    </message>
+    <message>
         <source>UPDATE_FORM_CLOSE_MSG</source>
         <translation>更新失败，请稍后再试</translation>
     </message>

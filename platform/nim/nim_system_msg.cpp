@@ -1,5 +1,6 @@
 #include "platform/nim/nim_system_msg.h"
 
+#include "platform/nim/nim_json.h"
 #include "platform/nim/nim_sdk_call.h"
 
 namespace nim {
@@ -18,6 +19,13 @@ void SystemMsg::RegSendCustomSysmsgCb(const SendCustomSysmsgCallback& callback,
                     ReadInto(callback, [](int code, const Json::Value& json) {
                       return std::make_tuple(SendMessageArc::FromJson(code, json));
                     }));
+}
+
+void SystemMsg::SendCustomNotificationMsg(const std::string& json_msg,
+                                          const std::string& json_extension) {
+  Json::Value params(Json::objectValue);
+  params["sysmsg"] = ReadJsonObject(json_msg);
+  SdkCall::Operation("nim_sysmsg_send_custom_notification", params, json_extension, nullptr);
 }
 
 }  // namespace nim

@@ -18,6 +18,10 @@ public:
                           const std::string& json_extension = "");
   static void RegSendCustomSysmsgCb(const SendCustomSysmsgCallback& callback,
                                     const std::string& json_extension = "");
+  // A custom notification (a system message as JSON text); its acknowledgement
+  // goes to the RegSendCustomSysmsgCb registration.
+  static void SendCustomNotificationMsg(const std::string& json_msg,
+                                        const std::string& json_extension = "");
 };
 
 }  // namespace nim

@@ -8,6 +8,7 @@
 
 #include "e2e_environment.h"
 #include "im/service/callback/vchat_callback.h"
+#include "platform/nim/nim_json.h"
 #include "platform/nim/nim_vchat.h"
 #include "im/service/manager/chatroom_manager.h"
 #include "im/service/manager/login_manager.h"
@@ -201,6 +202,14 @@ TEST_F(ImManagersHubTest, TheTeacherAndAStudentTalkInAChatRoom) {
            frame["msg"]["msg_attach"].asString() == "同学们好" &&
            frame["msg"]["from_id"].asString() == kTeacher;
   }));
+  Awaited<std::string> history;
+  nim_chatroom::ChatRoom::Forward(
+      "nim_chatroom_get_msg_history_online_async", room_id, R"({"limit": 1})",
+      [history](int64_t, int code, const std::string& json) {
+        history.Set(std::to_string(code) + " " + nim::ReadJsonObject(json)["msgs"][0]["msg_attach"].asString());
+      },
+      "");
+  EXPECT_EQ(history.Wait(), std::string("200 同学们好"));
   Awaited<int> kicked;
   rooms->KickMember(room_id, kStudent, "", [kicked](int64_t, int code) { kicked.Set(code); });
   EXPECT_EQ(kicked.Wait(), 200);
@@ -208,7 +217,7 @@ TEST_F(ImManagersHubTest, TheTeacherAndAStudentTalkInAChatRoom) {
   EXPECT_EQ(heard.Values(),
             (std::vector<std::string>{"enter 200 t_wang_demos", "note 301 t_wang_demos",
                                       "note 301 s_lin_xiaoyu", "text s_lin_xiaoyu 老师好",
-                                      "note 303 s_lin_xiaoyu"}));
+                                      "note 313 s_lin_xiaoyu"}));
   rooms->Exit(room_id);
   remove_enter();
   remove_msg();

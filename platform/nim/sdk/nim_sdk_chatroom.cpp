@@ -39,12 +39,6 @@ void Forward(const char* type, const char* params_json, nim_json_cb cb, const vo
   }
 }
 
-void NotServed(const char* params_json, nim_json_cb cb, const void* user_data) {
-  if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
-    sdk->Call(&NimSdk::NotServed, params_json, cb, user_data);
-  }
-}
-
 }  // namespace
 
 #define NIM_CHATROOM_RUN(name, task)                                                       \
@@ -54,10 +48,6 @@ void NotServed(const char* params_json, nim_json_cb cb, const void* user_data) {
 #define NIM_CHATROOM_FORWARD(name, type)                                                   \
   void name(const char* params_json, const char*, nim_json_cb cb, const void* user_data) { \
     Forward(type, params_json, cb, user_data);                                             \
-  }
-#define NIM_CHATROOM_NOT_SERVED(name)                                                      \
-  void name(const char* params_json, const char*, nim_json_cb cb, const void* user_data) { \
-    NotServed(params_json, cb, user_data);                                                 \
   }
 #define NIM_CHATROOM_REGISTER(name, event)                        \
   void name(const char*, nim_json_cb cb, const void* user_data) { \
@@ -78,15 +68,15 @@ NIM_CHATROOM_FORWARD(nim_chatroom_get_members_online_async, "chatroom_members")
 NIM_CHATROOM_FORWARD(nim_chatroom_get_members_by_ids_online_async, "chatroom_members_by_ids")
 NIM_CHATROOM_FORWARD(nim_chatroom_kick_member_async, "chatroom_kick")
 NIM_CHATROOM_FORWARD(nim_chatroom_get_info_async, "chatroom_info")
-NIM_CHATROOM_NOT_SERVED(nim_chatroom_get_msg_history_online_async)
-NIM_CHATROOM_NOT_SERVED(nim_chatroom_set_member_attribute_async)
-NIM_CHATROOM_NOT_SERVED(nim_chatroom_temp_mute_member_async)
-NIM_CHATROOM_NOT_SERVED(nim_chatroom_update_my_role_async)
-NIM_CHATROOM_NOT_SERVED(nim_chatroom_update_room_info_async)
-NIM_CHATROOM_NOT_SERVED(nim_chatroom_queue_offer_async)
-NIM_CHATROOM_NOT_SERVED(nim_chatroom_queue_poll_async)
-NIM_CHATROOM_NOT_SERVED(nim_chatroom_queue_list_async)
-NIM_CHATROOM_NOT_SERVED(nim_chatroom_queue_drop_async)
+NIM_CHATROOM_FORWARD(nim_chatroom_get_msg_history_online_async, "chatroom_history")
+NIM_CHATROOM_FORWARD(nim_chatroom_set_member_attribute_async, "chatroom_set_member_attribute")
+NIM_CHATROOM_FORWARD(nim_chatroom_temp_mute_member_async, "chatroom_temp_mute")
+NIM_CHATROOM_FORWARD(nim_chatroom_update_my_role_async, "chatroom_update_my_role")
+NIM_CHATROOM_FORWARD(nim_chatroom_update_room_info_async, "chatroom_update_room_info")
+NIM_CHATROOM_FORWARD(nim_chatroom_queue_offer_async, "chatroom_queue_offer")
+NIM_CHATROOM_FORWARD(nim_chatroom_queue_poll_async, "chatroom_queue_poll")
+NIM_CHATROOM_FORWARD(nim_chatroom_queue_list_async, "chatroom_queue_list")
+NIM_CHATROOM_FORWARD(nim_chatroom_queue_drop_async, "chatroom_queue_drop")
 NIM_CHATROOM_REGISTER(nim_chatroom_reg_receive_msg_cb, kReceiveMsg)
 NIM_CHATROOM_REGISTER(nim_chatroom_reg_send_msg_ack_cb, kSendAck)
 NIM_CHATROOM_REGISTER(nim_chatroom_reg_enter_cb, kEnter)

@@ -4,7 +4,7 @@
 // integers.
 //
 //   nim_plugin_chatroom_request_enter_async {"room_id"} -> {"room_id", "enter_data"}
-//   nim_chatroom_enter        {"room_id", "enter_data", "enter_info": {"nick"} (opt.)}: the
+//   nim_chatroom_enter        {"room_id", "enter_data", "enter_info": {"nick", "ext"} (opt.)}: the
 //                             enter registration gets {"room_id", "step" 1, 3 and 5,
 //                             "error_code", "info", "member"}; cb is not used
 //   nim_chatroom_exit         {"room_id"}: the exit registration gets {"room_id",
@@ -16,8 +16,10 @@
 //   nim_chatroom_kick_member_async {"room_id", "id", "notify_ext"} -> {"room_id", "id"}
 //   nim_chatroom_get_info_async {"room_id"} -> {"room_id", "info"}
 //   nim_chatroom_get_login_state {"room_id"} -> {"room_id", "state" 1 entered | 0}
-//   the message history, member attributes, mutes, roles, room updates and queues: code 414
-//   (the hub keeps none of them).
+//   the message history, member attributes, temporary mutes, the own role, room updates and
+//   the queue go to the hub with their parameters as they stand and answer with its fields
+//   (HUB_PROTOCOL.md: chatroom_history, chatroom_set_member_attribute, chatroom_temp_mute,
+//   chatroom_update_my_role, chatroom_update_room_info, chatroom_queue_offer/poll/list/drop).
 // Received messages {"room_id", "msg"} and notifications {"room_id", "notification"} come as
 // the hub delivers them; the link-condition registration gets {"room_id", "condition" 1} for
 // each entered room when the hub connection is lost.

@@ -61,8 +61,10 @@ void SdkChatroom::Enter(const Json::Value& params) {
   fields["room_id"] = static_cast<Json::Int64>(room_id);
   fields["enter_data"] = params["enter_data"];
   const Json::Value& info = params["enter_info"];
-  if (info.isObject() && info["nick"].isString()) {
-    fields["nick"] = info["nick"];
+  for (const char* key : {"nick", "ext"}) {
+    if (info.isObject() && info[key].isString()) {
+      fields[key] = info[key];
+    }
   }
   sdk_->Request("chatroom_enter", fields, params, NimSdk::Callback{});
 }
