@@ -86,6 +86,8 @@ struct ClassroomWindowPorts {
   std::function<void(int64_t room_id, const std::string& lesson_id, int64_t msg_time, bool present)>
       sendClassHeartbeat;
   std::function<void(int64_t room_id, bool on)> sendCameraCommand;
+  // A chat line of the teacher to the class (UTF-8).
+  std::function<void(int64_t room_id, const std::string& text)> sendChatroomText;
   // A received command for this window: false when it is not one or names another room.
   std::function<bool(const std::string& text, int64_t room_id, int* speaking, int* hand,
                      bool* state_query)>

@@ -4,6 +4,26 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>CLASSROOM_MEMBER_LIST_TITLE</source>
+        <translation>学生列表</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_SEND_CHAT</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_START_COURSE</source>
+        <translation>开始上课</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_END_COURSE</source>
+        <translation>结束上课</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_HAND_RAISED_MARK</source>
+        <translation>（举手）</translation>
+    </message>
+    <message>
         <source>MAIN_CLASSROOM_WINDOW_TITLE</source>
         <translation>班课</translation>
     </message>

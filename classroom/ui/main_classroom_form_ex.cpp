@@ -74,12 +74,7 @@ MainClassroomFormEx::MainClassroomFormEx(ClassroomWindowPorts ports, PanelsFacto
   g_classroom_closing = false;
 }
 
-MainClassroomFormEx::~MainClassroomFormEx() {
-  StopTasks();
-  if (panels_ && !panels_->Widget()) {
-    panels_ = nullptr;
-  }
-}
+MainClassroomFormEx::~MainClassroomFormEx() { StopTasks(); }
 
 void MainClassroomFormEx::SetUp(ClassroomWindowPorts ports, PanelsFactory panels) {
   WindowSetUp().ports = std::move(ports);

@@ -65,6 +65,8 @@ public:
   void RequestEnter(const std::string& room_number, const ClassroomInfo& info);
   void DelayClose();
   void CloseOnAppExit();
+  // A chat line of the teacher to the class.
+  void SendChatLine(const std::u16string& text);
   void OpenTeacherCamera();
   void CloseTeacherCamera();
 

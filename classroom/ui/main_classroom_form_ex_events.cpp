@@ -259,6 +259,11 @@ void MainClassroomFormEx::SlotShowInviteTip() {
   }
 }
 
+void MainClassroomFormEx::SendChatLine(const std::u16string& text) {
+  CLASSROOM_PORT(ports_, sendChatroomText, static_cast<int64_t>(room_info_.neteaseRoomId),
+                 QString::fromStdU16String(text).toStdString());
+}
+
 void MainClassroomFormEx::OpenTeacherCamera() {
   CLASSROOM_PORT(ports_, startCamera, panels_ ? panels_->GetVideoWinId() : 0);
   CLASSROOM_PORT(ports_, sendCameraCommand, static_cast<int64_t>(room_info_.neteaseRoomId), true);
