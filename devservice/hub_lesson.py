@@ -46,6 +46,12 @@ NEW_PICTURE = re.compile(r"(?:^|(?<=;))6:([^;]*);")
 PEER_LEFT, RECONNECTED = 2, 3
 
 
+def fetched_note(url, data):
+    """What a student noted of a file it fetched: its address, status, size and digest."""
+    return {"url": url, "status": 404 if data is None else 200, "size": 0 if data is None else len(data),
+            "sha256": "" if data is None else hashlib.sha256(data).hexdigest()}
+
+
 def link_message(code):
     return json.dumps({"code": code, "msg": str(int(time.time()))})
 
@@ -184,11 +190,8 @@ class Lessons:
         return answer_text(text, self.version, accid in self.withholding)
 
     def fetch_picture(self, accid, url):
-        data = self.fetch(url)
         pictures = self.pictures.setdefault(accid, [])
-        pictures.append({"url": url, "status": 404 if data is None else 200,
-                         "size": 0 if data is None else len(data),
-                         "sha256": "" if data is None else hashlib.sha256(data).hexdigest()})
+        pictures.append(fetched_note(url, self.fetch(url)))
         del pictures[:-KEPT_TEXTS]
 
     def from_client(self, frame):

@@ -9,6 +9,7 @@ import hub_frames as frames
 from client_frame_heads import ClientFrameHeads
 from control_body import json_object
 import hub_chatroom
+import hub_classroom_students
 import hub_lesson
 import lesson_channel
 import lesson_records
@@ -48,7 +49,8 @@ HUB = web.AppKey("hub", dict) if hasattr(web, "AppKey") else "hub"
 
 def directory(data):
     """Every account the hub knows, from the demo data."""
-    accounts = [data["teacher"], data["admin"]] + data.get("other_teachers", []) + data["students"]
+    accounts = ([data["teacher"], data["admin"]] + data.get("other_teachers", []) + data["students"]
+                + data.get("class_students", []))
     return {"accounts": [{"accid": a["accid"], "name": a["name"]} for a in accounts], "teams": data["teams"]}
 
 
@@ -295,9 +297,15 @@ async def control_forget(request):
 
 
 async def control_drop(request):
-    """Drops the account's IM connections without a word, as a lost network does."""
-    state, account = await _control_account(request)
-    dropped = [p for p in state["sockets"] if p.account == account and p.family == IM_FAMILY]
+    """Drops the account's connections of one family (IM unless named) without a word, as a
+    lost network does: "sig" cuts the teacher's signalling link."""
+    state = _state(request)
+    body = await json_object(request)
+    account = _known(state["tokens"].accounts, body.get("account"))
+    family = body.get("family", IM_FAMILY)
+    if family != IM_FAMILY and family not in state["hub"].families:
+        raise web.HTTPBadRequest(text="family: im or one of " + ", ".join(sorted(state["hub"].families)))
+    dropped = [p for p in state["sockets"] if p.account == account and p.family == family]
     for party in dropped:
         party.drop()
     return web.json_response({"account": account, "dropped": len(dropped)})
@@ -354,6 +362,10 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     if lesson_channel.LESSONS in app:
         app[lesson_channel.LESSONS].version = lambda: app[HUB]["lessons"].version
     app[HUB].update(chatroom=hub_chatroom.add_routes(app, hub, students))
+    classes = hub_classroom_students.add_routes(app, hub, students, app[HUB]["chatroom"], data)
+    # The lesson data the teacher uploads is in the cloud store.
+    classes.fetch = lambda url: transfers.stored_object(app, url)
+    app[HUB].update(classroom_students=classes)
 
     async def start_students(app):
         students.start()

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "courseware/transform_ppt.h"
+#include "demo_teacher_uploads.h"
 #include "e2e_environment.h"
 #include "foundation/file_util.h"
 #include "foundation/task_thread_ids.h"
-#include "platform/qiniu/qiniu_http.h"
-#include "service/api_settings.h"
 #include "tests/courseware_files/test_pdf.h"
 #include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
@@ -24,14 +23,8 @@ const bool kThreads =
     StartTaskThreadsForRun(TaskThreadBit(kThreadApi) | TaskThreadBit(kThreadUiHelper));
 
 TEST(DeckUploadE2eTest, PdfPagesReachTheCloudStoreInPageOrder) {
-  const Json::Value settings = DevServiceProcess::Settings();
-  ApiSettings::SetToken(settings["demo_token"].asString());
-  ApiSettings::SetAuth(settings["demo_auth"].asString());
-  QINIU_UP_HOST = Service().origin() + "/qiniu";
-  QINIU_CA_FILE = Service().caFile();
+  ASSERT_TRUE(UseDemoTeacherWithCloudStore());
   long status = 0;
-  Control().Post("/_control/reset", "{}", &status);
-  ASSERT_EQ(status, 200);
 
   QTemporaryDir dir;
   const QString pdf = WriteTestPdf(dir.filePath("lesson.pdf"), 3);

@@ -59,3 +59,12 @@ const bool kRegistered = RegisterTestSetUp(
 
 DevServiceProcess& Service() { return *g_service; }
 DevServiceControl& Control() { return *g_control; }
+
+bool UseDemoSessionOnResetData() {
+  const Json::Value settings = DevServiceProcess::Settings();
+  ApiSettings::SetToken(settings["demo_token"].asString());
+  ApiSettings::SetAuth(settings["demo_auth"].asString());
+  long status = 0;
+  Control().Post("/_control/reset", "{}", &status);
+  return status == 200;
+}

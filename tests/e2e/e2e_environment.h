@@ -16,6 +16,9 @@
 // process, and the client of the service's control paths.
 DevServiceProcess& Service();
 DevServiceControl& Control();
+// Requests go out in the service's fixed demo session, against freshly reset
+// demo data; false when the reset failed.
+bool UseDemoSessionOnResetData();
 
 // Values handed over from another thread, awaited with a deadline. Copies share one
 // state, and callbacks hold a copy: a result that comes after its test stopped waiting

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "demo_teacher_uploads.h"
 #include "e2e_environment.h"
 #include "foundation/json_parse.h"
 #include "foundation/string_util.h"
@@ -17,7 +18,6 @@
 #include "lesson/core/lesson_window_functions.h"
 #include "lesson/core/ui/evaluate_dialog.h"
 #include "lesson/core/upload_note_manager.h"
-#include "platform/qiniu/qiniu_http.h"
 #include "service/api_request.h"
 #include "service/api_settings.h"
 #include "shell/main_window/main_window.h"
@@ -32,14 +32,7 @@ class LessonServicesE2eTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    QINIU_UP_HOST = Service().origin() + "/qiniu";
-    QINIU_CA_FILE = Service().caFile();
-    long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
+    ASSERT_TRUE(UseDemoTeacherWithCloudStore());
   }
 
   std::u16string Picture(const char* name) {

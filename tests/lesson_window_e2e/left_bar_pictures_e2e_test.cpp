@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "demo_teacher_uploads.h"
 #include "e2e_environment.h"
 #include "signalling_teacher.h"
 #include "foundation/observer_list.h"
@@ -18,11 +19,9 @@
 #include "lesson/core/lesson_core_start_up.h"
 #include "lesson/window/ui/class_online_left_bar_form_ex.h"
 #include "platform/agora_signal/i_agora_api.h"
-#include "platform/qiniu/qiniu_http.h"
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/channel/channel_factory.h"
 #include "rtc/channel/channel_type.h"
-#include "service/api_settings.h"
 #include "shell/main_window/main_window_services.h"
 #include "shell/startup/meta_type_list.h"
 #include "tests/lesson_window/pick_in_file_dialog.h"
@@ -44,14 +43,8 @@ std::string FileDigest(const QString& path) {
 class LeftBarPicturesE2eTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    QINIU_UP_HOST = Service().origin() + "/qiniu";
-    QINIU_CA_FILE = Service().caFile();
+    ASSERT_TRUE(UseDemoTeacherWithCloudStore());
     long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
     Control().Post("/_control/hub/reply_delay", R"({"ms":0})", &status);
     RegisterMetaTypes();
     StartLessonCore();

@@ -1,7 +1,9 @@
 #include "classroom/classroom_window_ports.h"
 #include "classroom/ui/main_classroom_form_ex.h"
 #include "classroom/ui/plain_classroom_panels.h"
+#include "classroom/ui/video_ceiling_tip.h"
 #include "gallery.h"
+#include "ui_kit/confirmation_pop_up_form.h"
 
 namespace {
 
@@ -26,5 +28,15 @@ QWidget* MakeClassroomWindow() {
 }
 
 const bool kClassroomWindow = RegisterGalleryPage("classroom_window", &MakeClassroomWindow);
+
+
+QWidget* MakeClassroomVideoCeilingTip() {
+  ConfirmationPopUpForm* tip = MakeVideoCeilingTip();
+  tip->setAttribute(Qt::WA_DeleteOnClose, false);
+  return tip;
+}
+
+const bool kVideoCeiling =
+    RegisterGalleryPage("classroom_video_ceiling_tip", &MakeClassroomVideoCeilingTip);
 
 }  // namespace

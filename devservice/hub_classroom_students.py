@@ -1,0 +1,261 @@
+"""Simulated students of a group class (HUB_PROTOCOL.md, "Class-room students").
+
+The class students of data/im.json ("class_students") are hub accounts that no client uses. On
+request of the test control they come online, enter a class's IM chat room with their joining
+text (the member's "ext": user id, nick name, Agora uid ...) and join the class's signalling
+channel, and then act as a student's client does: raise and lower a hand and tell the teacher
+they speak (class-room commands in the chat room), report their camera (lesson command 56) and
+ask for the lesson's data (52) on the channel, and leave. They answer the teacher's state query
+(2) with their speak state (3) as a notification to the teacher, keep every class-room command
+and channel text a client sends them, and fetch the data address of a lesson command 37 (the
+teacher's upload), noting what came with its digest."""
+
+import json
+import re
+
+from aiohttp import web
+
+from control_body import json_object
+from hub import Party
+from hub_chatroom import NOTE_EXIT, ChatMember
+from hub_frames import Fields, FrameError, dumps, make_frame
+from hub_lesson import fetched_note
+from hub_students import STUDENT_CLIENT_TYPE
+
+SIG = "sig"
+CONTROL = "/_control/hub/classroom/"
+KEPT = 200
+CLASSROOM_TYPE = 10
+CMD_STATE_QUERY, CMD_SPEAK_STATE, CMD_HAND_UP, CMD_HAND_DOWN, CMD_SPEAKING_ON = 2, 3, 10, 13, 17
+ROOM_COMMANDS = {"hand_up": CMD_HAND_UP, "hand_down": CMD_HAND_DOWN, "speak": CMD_SPEAKING_ON}
+DATA_UPLOADED = re.compile(r"(?:^|(?<=;))37:(https?://[^;]*);")
+PROVINCES = ("浙江", "江苏", "上海", "北京", "广东", "四川", "湖北", "山东", "福建", "安徽")
+
+
+def classroom_command(text):
+    """The data of a class-room command text, or None."""
+    try:
+        value = json.loads(text)
+    except ValueError:
+        return None
+    if not isinstance(value, dict) or value.get("type") != CLASSROOM_TYPE or not isinstance(value.get("data"), dict):
+        return None
+    return value["data"]
+
+
+def write_command(room_id, command, accid, **members):
+    data = {"room_id": str(room_id), "command": command, "uid": accid}
+    data.update(members)
+    return json.dumps({"type": CLASSROOM_TYPE, "data": data}, ensure_ascii=False, separators=(",", ":"))
+
+
+class ClassStudent(Party):
+    """A class student's IM connection."""
+
+    client_type = STUDENT_CLIENT_TYPE
+
+    def __init__(self, classes, index, info):
+        self.classes = classes
+        self.accid = info["accid"]
+        self.name = info["name"]
+        self.user_id = str(info["user_id"])
+        self.index = index
+        self.sig = ClassStudentSig(classes, self)
+        self.rooms = set()
+        self.channels = set()
+        self.commands = []
+        self.texts = []
+        self.fetched = []
+        self.kicked = []
+
+    def joining_text(self):
+        return json.dumps({
+            "userId": self.user_id, "nickName": self.name, "province": PROVINCES[self.index % len(PROVINCES)],
+            "portraitUrl": "", "terminal": "pc", "gender": self.index % 2, "agora_uid": int(self.user_id),
+            "exchangeVersion": self.classes.version, "identifier": 0}, ensure_ascii=False)
+
+    def keep(self, kept, entry):
+        kept.append(entry)
+        del kept[:-KEPT]
+
+    def deliver(self, frame):
+        if frame["type"] == "chatroom_msg" and frame["msg"]["msg_type"] == 100:
+            self.heard_command(frame["msg"]["msg_attach"], frame["msg"]["from_id"], "room")
+        elif frame["type"] == "sysmsg" and frame["sysmsg"]["msg_type"] == 100:
+            self.heard_command(frame["sysmsg"]["attach"], frame["sysmsg"]["from_account"], "member")
+        elif frame["type"] == "chatroom_exit_notify":
+            self.rooms.discard(frame["room_id"])
+            self.keep(self.kicked, frame["room_id"])
+
+    def heard_command(self, text, sender, transport):
+        data = classroom_command(text)
+        if data is None or sender in self.classes.accounts:
+            return
+        self.keep(self.commands, {"from": sender, "transport": transport, "data": data})
+        if data.get("command") == CMD_STATE_QUERY:
+            reply = write_command(data.get("room_id", ""), CMD_SPEAK_STATE, self.accid, is_speak=False,
+                                  is_handup=False)
+            self.classes.later(lambda: self.notify(sender, reply))
+
+    def notify(self, to, text):
+        """A custom notification to one account, as the student's client sends it."""
+        self.classes.hub.receive(self, dumps(make_frame("send_sysmsg", sysmsg={
+            "msg_type": 100, "to_account": to, "attach": text, "msg": "",
+            "client_msg_id": "%s-%d" % (self.accid, self.classes.next_id())})))
+
+    def heard_text(self, frame):
+        if frame["from_id"] in self.classes.accounts:
+            return
+        self.keep(self.texts, frame["msg"])
+        for url in DATA_UPLOADED.findall(frame["msg"]):
+            self.keep(self.fetched, fetched_note(url, self.classes.fetch(url)))
+
+    def state(self):
+        return {"accid": self.accid, "user_id": self.user_id, "online": self.classes.online(self),
+                "rooms": sorted(self.rooms), "channels": sorted(self.channels), "commands": self.commands,
+                "texts": self.texts, "fetched": self.fetched, "kicked": self.kicked}
+
+
+class ClassStudentSig(Party):
+    """A class student's signalling connection."""
+
+    family = SIG
+    client_type = STUDENT_CLIENT_TYPE
+
+    def __init__(self, classes, student):
+        self.classes = classes
+        self.student = student
+
+    def deliver(self, frame):
+        if frame["type"] == "sig_channel_msg":
+            self.student.heard_text(frame)
+
+
+class ClassStudents:
+    def __init__(self, hub, students, chatrooms, data):
+        self.hub = hub
+        self.students = students
+        self.chatrooms = chatrooms
+        self.roster = {info["accid"]: ClassStudent(self, i, info) for i, info in enumerate(data.get("class_students", []))}
+        self.accounts = set(self.roster)
+        self.version = 13
+        self.ids = 0
+        # The stored file an address names, or None: the service's stores set it.
+        self.fetch = lambda url: None
+
+    def next_id(self):
+        self.ids += 1
+        return self.ids
+
+    def later(self, action):
+        self.students.schedule(self.students.reply_delay, action)
+
+    def online(self, student):
+        return student in self.hub.online(student.accid)
+
+    def enter(self, student, room_id, channel):
+        """The student comes online, enters the chat room and joins the channel; the codes."""
+        if not self.online(student):
+            self.hub.enter(student, student.accid)
+        member = ChatMember(student.accid, student.name, student, self.hub.clock(), student.joining_text())
+        code, room = self.chatrooms.enter(room_id, member)
+        if code == 200:
+            student.rooms.add(room_id)
+            self.chatrooms.announce(room, member)
+        joined = None
+        if channel is not None:
+            if student.sig not in self.hub.online_in(SIG, student.accid):
+                self.hub.enter(student.sig, student.accid)
+            self.hub.receive(student.sig, dumps(make_frame("sig_channel_join", channel=channel)))
+            joined = 200 if channel in self.hub.families[SIG].channels and any(
+                p is student.sig for p in self.hub.families[SIG].channels[channel]) else 403
+            if joined == 200:
+                student.channels.add(channel)
+        return {"chatroom": code, "channel": joined}
+
+    def leave(self, student):
+        for room_id in list(student.rooms):
+            room = self.chatrooms.rooms.get(room_id)
+            member = room.member(student.accid) if room is not None else None
+            if member is not None and member.party is student:
+                self.chatrooms.remove(room, member, NOTE_EXIT, member)
+        for channel in list(student.channels):
+            self.hub.receive(student.sig, dumps(make_frame("sig_channel_leave", channel=channel)))
+        left = {"rooms": sorted(student.rooms), "channels": sorted(student.channels)}
+        student.rooms.clear()
+        student.channels.clear()
+        return left
+
+    def say(self, student, room_id, text):
+        room = self.chatrooms.rooms.get(room_id)
+        member = room.member(student.accid) if room is not None else None
+        if member is None or member.party is not student:
+            return 404
+        self.chatrooms.say(room, member, 100, text, "%s-%d" % (student.accid, self.next_id()), STUDENT_CLIENT_TYPE)
+        return 200
+
+    def send_channel(self, student, text):
+        for channel in sorted(student.channels):
+            self.hub.receive(student.sig, dumps(make_frame("sig_channel_msg", channel=channel, msg=text)))
+        return len(student.channels)
+
+    def act(self, student, room_id, action, body):
+        """What the student's client does; the answer's fields, or None for an unknown action."""
+        if action in ROOM_COMMANDS:
+            return {"code": self.say(student, room_id, write_command(room_id, ROOM_COMMANDS[action], student.accid))}
+        if action == "camera":
+            on = body.get("on", True)
+            if not isinstance(on, bool):
+                return None
+            return {"channels": self.send_channel(student, "56:%s,%d;" % (student.user_id, 1 if on else 0))}
+        if action == "ask_data":
+            return {"channels": self.send_channel(student, "52:;")}
+        if action == "leave":
+            return self.leave(student)
+        return None
+
+
+def add_routes(app, hub, students, chatrooms, data):
+    classes = ClassStudents(hub, students, chatrooms, data)
+
+    def student_of(request):
+        student = classes.roster.get(request.match_info["accid"])
+        if student is None:
+            raise web.HTTPNotFound(text="no such class student")
+        return student
+
+    async def fields_of(request):
+        try:
+            fields = Fields(await json_object(request))
+            room_id = fields.int("room_id", allowed=range(1, 2 ** 63))
+            return fields, room_id
+        except FrameError as error:
+            raise web.HTTPBadRequest(text=error.reason + " " + error.detail)
+
+    async def enter(request):
+        fields, room_id = await fields_of(request)
+        try:
+            count = fields.int("count", len(classes.roster), allowed=range(1, len(classes.roster) + 1))
+            channel = fields.id("channel") if fields.has("channel") else None
+        except FrameError as error:
+            raise web.HTTPBadRequest(text=error.reason + " " + error.detail)
+        entered = {}
+        for student in list(classes.roster.values())[:count]:
+            entered[student.accid] = classes.enter(student, room_id, channel)
+        return web.json_response({"room_id": room_id, "entered": entered})
+
+    async def act(request):
+        student = student_of(request)
+        fields, room_id = await fields_of(request)
+        answer = classes.act(student, room_id, fields.source.get("action"), fields.source)
+        if answer is None:
+            raise web.HTTPBadRequest(text="action: hand_up, hand_down, speak, camera (\"on\"), ask_data or leave")
+        return web.json_response(dict(answer, accid=student.accid))
+
+    async def state(request):
+        return web.json_response({"students": [s.state() for s in classes.roster.values()]})
+
+    app.router.add_post(CONTROL + "enter", enter)
+    app.router.add_post(CONTROL + "students/{accid}/act", act)
+    app.router.add_get(CONTROL + "state", state)
+    return classes
