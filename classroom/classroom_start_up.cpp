@@ -10,6 +10,7 @@
 #include "classroom/classroom_member_manager.h"
 #include "classroom/ui/main_classroom_form_ex.h"
 #include "classroom/ui/plain_classroom_panels.h"
+#include "classroom/ui/video_ceiling_tip.h"
 #include "diagnostics/log/log_facade.h"
 #include "diagnostics/log/log_process_client_controller.h"
 #include "foundation/app_config.h"
@@ -317,6 +318,7 @@ ClassroomMemberPorts MemberModelPorts() {
       emit window->SignalShowInviteTip();
     }
   };
+  ports.showVideoCeilingTip = &ShowVideoCeilingTip;
   ports.kickMember = [](int64_t room_id, const std::string& account,
                         ClassroomMemberPorts::KickDone done) {
     nim_comp::ChatroomManager::GetInstance()->KickMember(room_id, account, std::string(),

@@ -49,7 +49,7 @@ struct ClassroomWindowPorts {
   std::function<ClassroomTeacher()> teacher;
 
   // The class-room service.
-  std::function<void(const std::string& course_id, StartDone done)> startCourse;
+  std::function<void(const std::string& room_number, StartDone done)> startCourse;
   std::function<void(const std::string& room_number, const std::string& course_id,
                      HeartbeatDone done)>
       heartBeat;

@@ -387,7 +387,7 @@ void MainClassroomFormEx::SlotStartCourse() {
 
 void MainClassroomFormEx::RequestStartCourse() {
   CLASSROOM_PORT(
-      ports_, startCourse, room_info_.course.id,
+      ports_, startCourse, room_number_,
       ToWeakCallback([this](int code, const std::u16string& message, const StartCourseInfo& info) {
         emit SignalApiStartCourse(code, message, info);
       }));

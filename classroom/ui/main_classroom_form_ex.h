@@ -75,6 +75,7 @@ public:
 
   const ClassroomInfo& RoomInfo() const { return room_info_; }
   bool IsClassStarted() const { return class_started_; }
+  bool ChannelsJoined() const { return channels_joined_; }
   bool IsLeaving() const { return leaving_; }
   int HeartbeatFailures() const { return heartbeat_failures_; }
   const ClassroomLinkWatch& LinkWatch() const { return *link_watch_; }

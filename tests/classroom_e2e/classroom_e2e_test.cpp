@@ -30,7 +30,7 @@ const bool kMetaTypes =
 constexpr char kCourse[] = "9001";
 constexpr char kRoom[] = "31001";
 
-class ClassroomE2eTest : public ::testing::Test {
+class ClassroomDataE2eTest : public ::testing::Test {
 protected:
   void SetUp() override {
     const Json::Value settings = DevServiceProcess::Settings();
@@ -64,7 +64,7 @@ protected:
   }
 };
 
-TEST_F(ClassroomE2eTest, AStartedClassesDataIsUploadedAndRegisteredWhenItEnds) {
+TEST_F(ClassroomDataE2eTest, AStartedClassesDataIsUploadedAndRegisteredWhenItEnds) {
   Awaited<ClassroomInfo> entered;
   ClassroomApi::EnterRoom(kRoom, kCourse,
                           [entered](int code, const std::u16string&, const ClassroomInfo& info) {

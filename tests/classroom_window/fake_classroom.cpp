@@ -47,8 +47,8 @@ ClassroomWindowPorts FakeClassroomPorts::Ports() {
     teacher.agoraUid = 4294967295u;
     return teacher;
   };
-  p.startCourse = [this, add](const std::string& course_id, ClassroomWindowPorts::StartDone done) {
-    add("start " + course_id);
+  p.startCourse = [this, add](const std::string& room, ClassroomWindowPorts::StartDone done) {
+    add("start " + room);
     start_done = std::move(done);
   };
   p.heartBeat = [this, add](const std::string& room, const std::string& course,

@@ -138,7 +138,7 @@ TEST_F(ClassroomWindowTest, RefusedEntryShowsTheTextWithItsCodeAndLeaves) {
 TEST_F(ClassroomWindowTest, StartWritesTheRecordsThenSendsCommandsInOrder) {
   Enter();
   Start(123);
-  EXPECT_EQ(fake_.Calls("start 5"), Lines{"start 55"});
+  EXPECT_EQ(fake_.Calls("start r"), Lines{"start r1"});
   Lines sent;
   for (const std::string& line : fake_.Calls()) {
     if ((line.rfind("lesson ", 0) == 0 && line.rfind("lesson log", 0) != 0) ||
