@@ -17,6 +17,7 @@
 #include "lesson/core/lesson_core_start_up.h"
 #include "login/login_account_info.h"
 #include "platform/agora_rtc/i_rtc_engine.h"
+#include "platform/qiniu/qiniu_http.h"
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/agora/ag_vchat_manager.h"
 #include "service/api_result.h"
@@ -39,6 +40,8 @@ protected:
     const Json::Value settings = DevServiceProcess::Settings();
     ApiSettings::SetToken(settings["demo_token"].asString());
     ApiSettings::SetAuth(settings["demo_auth"].asString());
+    QINIU_UP_HOST = Service().origin() + "/qiniu";
+    QINIU_CA_FILE = Service().caFile();
     StartLessonCore();
     AppConfig::SetHost("API_WEB_SOCKET", "wss://localhost:" + std::to_string(Service().port()));
     ImHubLoginTest::SetUp();
@@ -61,12 +64,7 @@ protected:
     // The hub's class students outlive a reset: they leave the room again.
     for (const Json::Value& student : ClassStudents()) {
       for (const Json::Value& room : student["rooms"]) {
-        Json::Value act;
-        act["room_id"] = room;
-        act["action"] = "leave";
-        Control().PostJson(
-            "/_control/hub/classroom/students/" + student["accid"].asString() + "/act",
-            ToCompactJson(act));
+        Act(student["accid"].asString(), room.asInt64(), "leave");
       }
     }
     if (window_) {
@@ -104,6 +102,24 @@ protected:
     return window_->ChannelsJoined() ? room_id : 0;
   }
 
+  // The first count class students enter the chat room; what the hub answered.
+  static Json::Value EnterStudents(int64_t room_id, int count) {
+    Json::Value enter;
+    enter["room_id"] = Json::Int64(room_id);
+    enter["count"] = count;
+    enter["channel"] = std::string("class_") + kRoadRoom;
+    return Control().PostJson("/_control/hub/classroom/enter", ToCompactJson(enter));
+  }
+
+  // A class student acts in the room.
+  static Json::Value Act(const std::string& student, int64_t room_id, const char* action) {
+    Json::Value act;
+    act["room_id"] = Json::Int64(room_id);
+    act["action"] = action;
+    return Control().PostJson("/_control/hub/classroom/students/" + student + "/act",
+                              ToCompactJson(act));
+  }
+
   static Json::Value ClassStudents() {
     return Control().GetJson("/_control/hub/classroom/state")["students"];
   }
@@ -116,11 +132,7 @@ protected:
 TEST_F(ClassroomRoadE2eTest, StudentsEnterTheRoomAndARaisedHandReachesTheList) {
   const int64_t room_id = EnterRoom();
   ASSERT_GT(room_id, 0);
-  Json::Value enter;
-  enter["room_id"] = Json::Int64(room_id);
-  enter["count"] = 3;
-  const Json::Value entered =
-      Control().PostJson("/_control/hub/classroom/enter", ToCompactJson(enter));
+  const Json::Value entered = EnterStudents(room_id, 3);
   ASSERT_EQ(entered["entered"].size(), 3u) << ToCompactJson(entered);
   ClassroomMemberManager* members = ClassroomMemberManager::GetInstance();
   ASSERT_TRUE(WaitUntil([members] { return members->GetMembers().size() == 3; }))
@@ -130,10 +142,7 @@ TEST_F(ClassroomRoadE2eTest, StudentsEnterTheRoomAndARaisedHandReachesTheList) {
       << ::testing::PrintToString(panels_.Calls("notice"));
 
   const std::string student = members->GetMembers().begin()->first;
-  Json::Value act;
-  act["room_id"] = Json::Int64(room_id);
-  act["action"] = "hand_up";
-  Control().PostJson("/_control/hub/classroom/students/" + student + "/act", ToCompactJson(act));
+  Act(student, room_id, "hand_up");
   EXPECT_TRUE(WaitUntil([&] { return !panels_.Calls("speak " + student + " 0 1").empty(); }))
       << ::testing::PrintToString(panels_.calls);
 }
@@ -141,10 +150,7 @@ TEST_F(ClassroomRoadE2eTest, StudentsEnterTheRoomAndARaisedHandReachesTheList) {
 TEST_F(ClassroomRoadE2eTest, TheStartedClassIsAnnouncedToTheStudents) {
   const int64_t room_id = EnterRoom();
   ASSERT_GT(room_id, 0);
-  Json::Value enter;
-  enter["room_id"] = Json::Int64(room_id);
-  enter["count"] = 3;
-  Control().PostJson("/_control/hub/classroom/enter", ToCompactJson(enter));
+  EnterStudents(room_id, 3);
   ClassroomMemberManager* members = ClassroomMemberManager::GetInstance();
   ASSERT_TRUE(WaitUntil([members] { return members->GetMembers().size() == 3; }));
   auto started_everywhere = [] {
