@@ -9,13 +9,12 @@
 #include "classroom/api/classroom_api.h"
 #include "classroom/classroom_manager.h"
 #include "classroom/wb_data_recorder.h"
+#include "demo_teacher_uploads.h"
 #include "e2e_environment.h"
 #include "foundation/file_util.h"
 #include "foundation/json_parse.h"
 #include "foundation/user_folders.h"
-#include "platform/qiniu/qiniu_http.h"
 #include "service/api_result.h"
-#include "service/api_settings.h"
 #include "shell/startup/meta_type_list.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_set_up.h"
@@ -33,14 +32,7 @@ constexpr char kRoom[] = "31001";
 class ClassroomDataE2eTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    QINIU_UP_HOST = Service().origin() + "/qiniu";
-    QINIU_CA_FILE = Service().caFile();
-    long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
+    ASSERT_TRUE(UseDemoTeacherWithCloudStore());
     QDir(Folder()).removeRecursively();
     QDir().mkpath(Folder());
   }

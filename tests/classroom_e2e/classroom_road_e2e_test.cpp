@@ -12,16 +12,15 @@
 #include "classroom/ui/main_classroom_form_ex.h"
 #include "e2e_environment.h"
 #include "fake_classroom.h"
+#include "demo_teacher_uploads.h"
 #include "foundation/app_config.h"
 #include "im_hub_login.h"
 #include "lesson/core/lesson_core_start_up.h"
 #include "login/login_account_info.h"
 #include "platform/agora_rtc/i_rtc_engine.h"
-#include "platform/qiniu/qiniu_http.h"
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/agora/ag_vchat_manager.h"
 #include "service/api_result.h"
-#include "service/api_settings.h"
 #include "signalling_teacher.h"
 
 namespace {
@@ -34,14 +33,7 @@ constexpr char kRoadRoom[] = "31001";
 class ClassroomRoadE2eTest : public ImHubLoginTest {
 protected:
   void SetUp() override {
-    long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    QINIU_UP_HOST = Service().origin() + "/qiniu";
-    QINIU_CA_FILE = Service().caFile();
+    ASSERT_TRUE(UseDemoTeacherWithCloudStore());
     StartLessonCore();
     AppConfig::SetHost("API_WEB_SOCKET", "wss://localhost:" + std::to_string(Service().port()));
     ImHubLoginTest::SetUp();
