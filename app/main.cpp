@@ -7,6 +7,7 @@
 #include "bill/bill_start_up.h"
 #include "call/call_start_up.h"
 #include "class_course/class_course_start_up.h"
+#include "classroom/classroom_start_up.h"
 #include "courseware/courseware_start_up.h"
 #include "diagnostics/ui/diagnostics_ui_start_up.h"
 #include "foundation/app_config_file.h"
@@ -74,6 +75,7 @@ int main(int argc, char* argv[]) {
   StartLessonBoards();
   StartLessonWindows();
   StartCourseware(plan);
+  StartClassroom();
   StartClassCourse();
   StartMyStudent();
   StartHomepage();

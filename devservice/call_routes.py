@@ -22,6 +22,7 @@ import secrets
 
 from aiohttp import web
 
+import classroom_routes
 import hub_routes
 from control_body import json_object
 from hub_students import FIRST_STUDENT_UID
@@ -145,7 +146,8 @@ async def action_im(request, body):
 
 async def channel_token(request, body):
     channel = request.match_info["channel"]
-    known = any(c["channel"] == channel for c in _calls(request).calls.values())
+    known = any(c["channel"] == channel for c in _calls(request).calls.values()) \
+        or classroom_routes.is_class_channel(request.app, channel)
     if not CHANNEL.match(channel) or not known:
         return _reply(None, *UNKNOWN_CALL)
     return _reply({"channelKey": secrets.token_urlsafe(16), "recordingKey": "rec-" + channel})

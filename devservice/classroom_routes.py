@@ -17,6 +17,7 @@ Test controls:
 """
 
 import json
+import re
 import time
 
 from aiohttp import web
@@ -64,6 +65,12 @@ def _params(request, body):
 
 def _decimal(text):
     return isinstance(text, str) and text.isascii() and text.isdigit() and len(text) <= 18
+
+
+def is_class_channel(app, channel):
+    """Whether the channel is a demo class room's ("class_" and the room number)."""
+    match = re.fullmatch(r"class_([0-9]{1,18})", channel)
+    return bool(match) and CLASSROOM in app and app[CLASSROOM]["rooms"].room(match.group(1)) is not None
 
 
 def chat_room_id(room_number):

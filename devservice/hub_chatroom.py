@@ -247,7 +247,8 @@ class ChatRooms:
     def _members(self, party, frame):
         fields = Fields(frame)
         offset = fields.int("offset", 0)
-        limit = fields.int("limit", MAX_LIMIT, allowed=range(1, MAX_LIMIT + 1))
+        # 0 asks for every member, as the class-room window's first query does.
+        limit = fields.int("limit", MAX_LIMIT, allowed=range(0, MAX_LIMIT + 1)) or MAX_LIMIT
         self._answer_members(party, frame, lambda room: room.members[offset:offset + limit])
 
     def _members_by_ids(self, party, frame):

@@ -97,6 +97,11 @@ class RoutesTest(AioHTTPTestCase):
                                   "courseId=" + course["id"])
         self.assertEqual(refused["code"], classroom_routes.NOT_ENTERED[0])
 
+    async def test_only_demo_rooms_have_class_channels(self):
+        for channel, known in (("class_" + ROOM, True), ("class_31999", False), ("class_x", False),
+                               ("call-1", False)):
+            self.assertEqual(classroom_routes.is_class_channel(self.app, channel), known, channel)
+
     async def test_rooms_are_numbers_of_ongoing_courses_only(self):
         courses = self.app[class_course_routes.CLASS_COURSE]["courses"].courses
         rooms = [c["room_id"] for c in courses if c["status"] == class_course_routes.ONGOING]

@@ -135,9 +135,10 @@ class ChatRoomTest(HubTestCase):
         got = (await teacher.wait("chatroom_msg"))["msg"]
         self.assertEqual((got["from_id"], got["msg_attach"], got["room_id"]), (WU, "hello", 9001))
 
-        members = await wu.request("chatroom_members", "chatroom_members_result", room_id=9001, offset=0,
-                                   limit=10)
-        self.assertEqual([m["account_id"] for m in members["members"]], [TEACHER, WU])
+        for limit in (10, 0):
+            members = await wu.request("chatroom_members", "chatroom_members_result", room_id=9001, offset=0,
+                                       limit=limit)
+            self.assertEqual([m["account_id"] for m in members["members"]], [TEACHER, WU], limit)
 
         left = await wu.request("chatroom_exit", "chatroom_exit_result", room_id=9001)
         self.assertEqual(left["code"], 200)

@@ -16,6 +16,18 @@ public:
   explicit StartUpHook(const char* name) : name_(name) {}
 
   void Set(Function function) { function_ = std::move(function); }
+  // Runs the function after the one set before, for hooks that several
+  // subsystems join.
+  void Add(Function function) {
+    if (!function_) {
+      function_ = std::move(function);
+      return;
+    }
+    function_ = [first = std::move(function_), second = std::move(function)](Args... args) {
+      first(args...);
+      second(args...);
+    };
+  }
   bool IsSet() const { return static_cast<bool>(function_); }
   const char* Name() const { return name_; }
 

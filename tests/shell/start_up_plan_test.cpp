@@ -119,4 +119,15 @@ TEST_F(StartUpPlanTest, UnfilledStepIsSkippedWithALogLineAndTheRestRun) {
   EXPECT_FALSE(Logged("Agora not filled"));
 }
 
+TEST_F(StartUpPlanTest, JoinedHookRunsEachAdditionAfterWhatWasThere) {
+  StartUpHook<> hook("open lessons");
+  hook.Add(Record("class room"));
+  EXPECT_TRUE(hook.Run());
+  hook.Set(Record("lesson"));
+  hook.Add(Record("class room"));
+  hook.Add(Record("third"));
+  EXPECT_TRUE(hook.Run());
+  EXPECT_EQ(calls_, (std::vector<std::string>{"class room", "lesson", "class room", "third"}));
+}
+
 }  // namespace
