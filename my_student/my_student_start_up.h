@@ -1,6 +1,12 @@
 #pragma once
 
+#include "shell/main_window/main_window_pages.h"
+
+// The student page's slot: the student list and the error notes, with the
+// main window's turn to the library's error books and the trial guide.
+MainWindowPage MyStudentPageSlot();
+
 // Makes the student service on the GUI thread, where its signals' receivers
-// live. Once, at start-up, before the main window opens. The students' page
-// slot is filled by the student list.
+// live, fills the students' page slot and the hint panel's name form. Once, at
+// start-up, before the main window opens.
 void StartMyStudent();
