@@ -206,6 +206,10 @@ void ErrorNoteFormEx::AddNotes(const ErrorSubjectItemVector& items, bool first_p
     }
     tile->SetNewMarkVisible(recent.IsRecent(item.createTime));
   }
+  // The first note was ticked before the rest of its day was in the list.
+  for (ErrorBookItemTimeFormEx* header : headers_) {
+    SyncHeader(header->GetDateText());
+  }
 }
 
 ErrorBookItemFormEx* ErrorNoteFormEx::AddTile(const ErrorSubjectItem& item, const QString& label) {
