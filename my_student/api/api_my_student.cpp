@@ -3,6 +3,7 @@
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
 #include "my_student/api/my_student_replies.h"
+#include "my_student/api/student_request.h"
 #include "service/api_request.h"
 #include "service/api_result.h"
 #include "service/current_user_info.h"
@@ -12,23 +13,13 @@ namespace {
 using Method = ApiRequest::Method;
 using namespace MyStudentReplies;
 
-ApiRequest StudentRequest(Method method, const std::string& path, ApiParams params = {}) {
-  ApiRequest request;
-  request.method = method;
-  request.path = path;
-  request.params = std::move(params);
-  return request;
-}
-
-std::u16string MsgOf(const ApiResult& result) { return UTF8ToUTF16(result.GetMsg()); }
-
 // Hands the callback the code, the message and what read takes from the reply.
 template <typename Callback, typename Reader>
 void StudentSend(const ApiRequest& request, Callback callback, Reader read) {
   SendApiRequest(request, [callback, read](const ApiResult& result) {
     auto records = read(result);
     if (callback) {
-      callback(result.code, MsgOf(result), std::move(records));
+      callback(result.code, StudentReplyMsg(result), std::move(records));
     }
   });
 }
@@ -36,7 +27,7 @@ void StudentSend(const ApiRequest& request, Callback callback, Reader read) {
 void StudentSendPlain(const ApiRequest& request, ApiMyStudent::PlainCallback callback) {
   SendApiRequest(request, [callback](const ApiResult& result) {
     if (callback) {
-      callback(result.code, MsgOf(result));
+      callback(result.code, StudentReplyMsg(result));
     }
   });
 }
@@ -68,7 +59,7 @@ bool IsDecimalId(const std::string& id) {
 }
 
 void ApiMyStudent::ApiGetMyStudents(int page, int pagesize, StudentsCallback callback) {
-  StudentSend(StudentRequest(Method::kGet, "/v3/relation/s",
+  StudentSend(MakeStudentRequest(Method::kGet, "/v3/relation/s",
                              {{"page", IntToString(page)}, {"pagesize", IntToString(pagesize)}}),
               callback, &ReadMyStudents);
 }
@@ -77,14 +68,14 @@ void ApiMyStudent::ApiDeleteStudent(const std::string& student_id, PlainCallback
   if (RefusedId(student_id, callback)) {
     return;
   }
-  StudentSendPlain(StudentRequest(Method::kDelete, "/v3/relation/del/" + student_id), callback);
+  StudentSendPlain(MakeStudentRequest(Method::kDelete, "/v3/relation/del/" + student_id), callback);
 }
 
 void ApiMyStudent::ApiPostReadStuCardInfo(const std::string& student_id) {
   if (!IsDecimalId(student_id)) {
     return;
   }
-  SendApiRequest(StudentRequest(Method::kPost, "/v3/relation/read_card_info/" + student_id),
+  SendApiRequest(MakeStudentRequest(Method::kPost, "/v3/relation/read_card_info/" + student_id),
                  [student_id](const ApiResult& result) {
                    LOG_LINE(LV_INF, u"ApiMyStudent::ApiPostReadStuCardInfo code:{0},id:{1}")
                        .AppendInt64(result.code)
@@ -96,12 +87,12 @@ void ApiMyStudent::ApiGetStuInfo(const std::string& student_id, StudentCallback 
   if (RefusedId(student_id, callback, MyStudentInfo())) {
     return;
   }
-  StudentSend(StudentRequest(Method::kGet, "/v3/scholar/stu-info/" + student_id), callback,
+  StudentSend(MakeStudentRequest(Method::kGet, "/v3/scholar/stu-info/" + student_id), callback,
               &ReadStuInfo);
 }
 
 void ApiMyStudent::ApiGetStuDetail(int64_t student_id, StudentCallback callback) {
-  StudentSend(StudentRequest(Method::kGet, "/v3/scholar/stu-info/detail/" +
+  StudentSend(MakeStudentRequest(Method::kGet, "/v3/scholar/stu-info/detail/" +
                                                Int64ToString(student_id)),
               callback, [student_id](const ApiResult& result) {
                 LOG_LINE(LV_INF, u"ApiMyStudent::ApiGetStuDetail code:{0},id:{1}")
@@ -116,7 +107,7 @@ void ApiMyStudent::AsyncGetStuCourse(const std::string& student_id, int page, in
   if (RefusedId(student_id, callback, std::vector<EvaluateInfo>())) {
     return;
   }
-  StudentSend(StudentRequest(Method::kGet, "/v3/online-course/stu-courses/" + student_id,
+  StudentSend(MakeStudentRequest(Method::kGet, "/v3/online-course/stu-courses/" + student_id,
                              {{"page", IntToString(page)}, {"size", IntToString(size)}}),
               callback, [](const ApiResult& result) {
                 auto courses = ReadStuCourses(result);
@@ -135,10 +126,10 @@ void ApiMyStudent::ApiGetTrialCourseRemain(const std::string& student_id,
     return;
   }
   SendApiRequest(
-      StudentRequest(Method::kGet, "/v3/coupon/trial_course/" + teacher_id + "/" + student_id + "/1"),
+      MakeStudentRequest(Method::kGet, "/v3/coupon/trial_course/" + teacher_id + "/" + student_id + "/1"),
       [callback, student_id](const ApiResult& result) {
         if (callback) {
-          callback(result.code, MsgOf(result), student_id, ReadTrialCourseRemain(result));
+          callback(result.code, StudentReplyMsg(result), student_id, ReadTrialCourseRemain(result));
         }
       });
 }
@@ -150,7 +141,7 @@ void ApiMyStudent::ApiGetCourseResources(const std::string& course_id,
   if (RefusedId(course_id, callback, std::vector<std::string>())) {
     return;
   }
-  ApiRequest request = StudentRequest(Method::kGet, "/course-resource/d25/res/" + course_id,
+  ApiRequest request = MakeStudentRequest(Method::kGet, "/course-resource/d25/res/" + course_id,
                                       {{"courseType", course_type}});
   request.repeatedKey = "resTypes";
   request.repeatedValues = res_types;
@@ -162,7 +153,7 @@ void ApiMyStudent::ApiGetStuErrorBook(int page, int page_size, const std::string
   if (RefusedId(parent_id, callback, ErrorSubjectItemVector())) {
     return;
   }
-  StudentSend(StudentRequest(Method::kGet, "/errorBook/find-stu-error",
+  StudentSend(MakeStudentRequest(Method::kGet, "/errorBook/find-stu-error",
                              {{"parentId", parent_id},
                               {"page", IntToString(page)},
                               {"pageSize", IntToString(page_size)}}),
@@ -179,7 +170,7 @@ void ApiMyStudent::ApiInsertErrorBook(const std::string& parent_id,
   if (RefusedId(parent_id, callback)) {
     return;
   }
-  ApiRequest request = StudentRequest(Method::kPost, "/errorBook/insert",
+  ApiRequest request = MakeStudentRequest(Method::kPost, "/errorBook/insert",
                                       {{"parentId", parent_id}, {"errorBook", error_book}});
   request.repeatedKey = "ids";
   for (const int64_t id : ids) {
@@ -192,5 +183,5 @@ void ApiMyStudent::ApiDeleteErrorBook(const std::string& id, PlainCallback callb
   if (RefusedId(id, callback)) {
     return;
   }
-  StudentSendPlain(StudentRequest(Method::kPost, "/errorBook/del/" + id), callback);
+  StudentSendPlain(MakeStudentRequest(Method::kPost, "/errorBook/del/" + id), callback);
 }

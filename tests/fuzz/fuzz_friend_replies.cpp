@@ -1,0 +1,29 @@
+// The friend replies are read from whatever the service sends: the readers
+// never throw or crash, a page stays within its bound and the count is never
+// negative.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "my_student/api/friend_replies.h"
+#include "service/api_result.h"
+
+namespace {
+
+void FriendCheck(bool holds) {
+  if (!holds) {
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  ApiResult result;
+  ParseApiResult(text, result);
+  FriendCheck(FriendReplies::ReadFriendApplyList(result).size() <= FriendReplies::kMaxApplications);
+  FriendCheck(FriendReplies::ReadFriendApplyCount(result) >= 0);
+  return 0;
+}
