@@ -15,6 +15,7 @@
 #include "im/service/manager/msg_filter_manager.h"
 #include "my_student/api/api_my_student.h"
 #include "my_student/friend_apply_notice.h"
+#include "my_student/friend_manager.h"
 #include "my_student/ui/my_stu_empty_form_ex.h"
 #include "my_student/ui/my_student_item_form_ex.h"
 #include "my_student/ui/stu_item_detail_form_ex.h"
@@ -64,12 +65,15 @@ MyStudentMainFormEx::MyStudentMainFormEx(QWidget* parent) : QWidget(parent) {
       main_window->SetMyStudentUnread(count);
     }
   };
+  connect(FriendManager::GetInstance(), &FriendManager::SignalGetUnreadEnd, this,
+          &MyStudentMainFormEx::SlotSetUnreadEnd);
   filter_removal_ = MsgFilterManager::GetInstance()->RegFilterMsgHandler(
       ToWeakCallback([this](const nim::IMMessage& message) {
         if (IsNewApplyMessage(message)) {
           emit SignalRcvNewApply();
         }
       }));
+  FriendManager::GetInstance()->GetUnreadCount();
 }
 
 MyStudentMainFormEx::~MyStudentMainFormEx() {
@@ -313,7 +317,7 @@ void MyStudentMainFormEx::SlotSetUnreadEnd(int code, std::u16string /*msg*/, int
   unread_badge_(unread);
 }
 
-void MyStudentMainFormEx::SlotOnRcvNewApply() {}
+void MyStudentMainFormEx::SlotOnRcvNewApply() { FriendManager::GetInstance()->GetUnreadCount(); }
 
 void MyStudentMainFormEx::ShowMainLoading(bool show) {
   if (MainWindow* main_window = GetMainWindow()) {

@@ -420,10 +420,11 @@ TEST_F(StudentFrame, SwitchPageNeedsAKnownSubPageAndARecord) {
                      {"list without refresh", 0, &student, false, 0, 0},
                      {"error notes of a student", 1, &student, true, 1, 1},
                      {"list with refresh", 0, nullptr, true, 0, 2}};
+  const size_t base = recorder_.Count();
   for (const Case& c : cases) {
     frame_->SwitchPage(c.sub, c.record, c.refresh);
     EXPECT_EQ(frame_->CurrentSubPage(), c.shown) << c.name;
-    EXPECT_EQ(recorder_.Count(), c.requests) << c.name;
+    EXPECT_EQ(recorder_.Count(), base + c.requests) << c.name;
   }
   EXPECT_EQ(NotesOf(), "2003");
 }

@@ -318,6 +318,18 @@ TEST_F(StudentListPage, NewApplicationNoticeFilter) {
   }
 }
 
+TEST_F(StudentListPage, CountIsAskedAtStartAndForEachNewApplication) {
+  ASSERT_EQ(Requests("/relation/appending/cnt").size(), 1u);
+  emit page_.SignalRcvNewApply();
+  ASSERT_EQ(Requests("/relation/appending/cnt").size(), 2u);
+  Json::Value count;
+  count["stuApplying"] = 4;
+  recorder_.AnswerLast(RequestRecorder::Success(count));
+  QApplication::processEvents();
+  EXPECT_EQ(page_.CountButton()->text(), "4");
+  EXPECT_EQ(badge_, std::vector<int>{4});
+}
+
 TEST_F(StudentListPage, UnreadCountOnTheButtonAndTheBadge) {
   struct Case {
     int code;
