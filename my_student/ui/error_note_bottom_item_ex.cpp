@@ -33,7 +33,7 @@ ErrorNoteBottomItemEx::ErrorNoteBottomItemEx(QWidget* parent) : QWidget(parent) 
   button_row->addWidget(btn_start_call_);
   button_row->addStretch(1);
   column->addLayout(button_row);
-  setFixedHeight(86);
+  setFixedHeight(kHeight);
   connect(btn_create_, &QPushButton::clicked, this, &ErrorNoteBottomItemEx::SignalCreateErrorNote);
   connect(btn_start_call_, &QPushButton::clicked, this,
           &ErrorNoteBottomItemEx::SignalStartCallErrorNote);

@@ -10,6 +10,9 @@ class ErrorNoteBottomItemEx : public QWidget {
   Q_OBJECT
 
 public:
+  // The hint line above the two 56-pixel buttons and their margins.
+  static constexpr int kHeight = 110;
+
   explicit ErrorNoteBottomItemEx(QWidget* parent = nullptr);
 
   void SetButtonsEnabled(bool enabled);

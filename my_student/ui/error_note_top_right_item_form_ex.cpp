@@ -18,7 +18,8 @@ ErrorNoteTopRightItemFormEx::ErrorNoteTopRightItemFormEx(QWidget* parent) : QWid
   column->setSpacing(23);
   column->setContentsMargins(19, 25, 21, 23);
   lb_img_ = new QLabel(this);
-  lb_img_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  // The picture follows the label, never the other way round.
+  lb_img_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   lb_img_->setAlignment(Qt::AlignCenter);
   column->addWidget(lb_img_, 1);
   auto* row = new QHBoxLayout();
@@ -48,7 +49,10 @@ ErrorNoteTopRightItemFormEx::ErrorNoteTopRightItemFormEx(QWidget* parent) : QWid
           &ErrorNoteTopRightItemFormEx::SlotSetItemStatus);
 }
 
-void ErrorNoteTopRightItemFormEx::ClearImage() { lb_img_->clear(); }
+void ErrorNoteTopRightItemFormEx::ClearImage() {
+  picture_path_.clear();
+  lb_img_->clear();
+}
 
 void ErrorNoteTopRightItemFormEx::SlotShowImg(qint64 index, QString title, std::u16string path,
                                               bool checked) {
@@ -56,9 +60,24 @@ void ErrorNoteTopRightItemFormEx::SlotShowImg(qint64 index, QString title, std::
     return;
   }
   lb_title_->setText(title);
-  const QImage image = LoadImageFitted(path, lb_img_->width() - 4, lb_img_->height() - 4);
-  lb_img_->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+  picture_path_ = path;
+  ShowPicture();
   SlotSetSelectedStyle(checked);
+}
+
+void ErrorNoteTopRightItemFormEx::ShowPicture() {
+  if (picture_path_.empty()) {
+    lb_img_->clear();
+    return;
+  }
+  const QImage image = LoadImageFitted(picture_path_, lb_img_->width() - 4, lb_img_->height() - 4);
+  lb_img_->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+}
+
+void ErrorNoteTopRightItemFormEx::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The picture fills the label at the size the panel has now.
+  ShowPicture();
 }
 
 void ErrorNoteTopRightItemFormEx::SlotSetSelectedStyle(bool checked) {

@@ -34,11 +34,15 @@ signals:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private slots:
   void SlotSetItemStatus(bool checked);
 
 private:
+  void ShowPicture();
+
+  std::u16string picture_path_;
   QLabel* lb_img_ = nullptr;
   QLabel* lb_title_ = nullptr;
   QRadioButton* rbtn_select_ = nullptr;
