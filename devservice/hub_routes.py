@@ -321,6 +321,16 @@ async def control_reply_delay(request):
     return web.json_response({"ms": delay_ms})
 
 
+def service_announcer(app, data):
+    """announce(text): the administrator's IM message to the teacher with text as its body and
+    attachment; returns the relay code."""
+    def announce(text):
+        sender = phone_page.ServiceSender(data["admin"]["accid"])
+        return phone_page.send_service_message(app[HUB]["hub"], sender, data["teacher"]["accid"], text, text,
+                                               prefix="notice")
+    return announce
+
+
 def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     """zego_app: the configured ZEGO (app_id, app_sign) the "zego" family admits;
     data_dir: where the hub keeps its sessions and mailboxes across restarts."""

@@ -29,6 +29,16 @@ class ServiceSender(Party):
         pass
 
 
+def send_service_message(hub, sender, to, attach, body="", prefix="service"):
+    """Relays the administrator's custom IM message to one account; returns the relay code."""
+    msg = {"to_accid": to, "to_type": P2P, "from_id": sender.account, "from_client_type": sender.client_type,
+           "from_nick": hub.names[sender.account], "client_msg_id": prefix + "-" + secrets.token_hex(8),
+           "msg_type": CUSTOM_MSG, "msg_body": body, "msg_attach": attach,
+           "time": hub.clock(), "msg_id_server": next(hub.server_ids)}
+    code, _ = hub.relay_msg(sender, msg)
+    return code
+
+
 def phone_attachment(im_id, urls):
     return json.dumps({"type": "1", "imId": str(im_id), "urlList": list(urls)})
 
@@ -67,11 +77,7 @@ def add_routes(app, hub, admin, teacher, store, next_page=None):
         page = next_page(int(im_id))
         name = "phone_pic_page%d_leaf%d_%s.%s" % (page, page, secrets.token_hex(4), kind)
         url = store.put("https://" + request.host, name, data)
-        msg = {"to_accid": teacher, "to_type": P2P, "from_id": admin, "from_client_type": sender.client_type,
-               "from_nick": hub.names[admin], "client_msg_id": "phone-" + secrets.token_hex(8),
-               "msg_type": CUSTOM_MSG, "msg_body": "", "msg_attach": phone_attachment(im_id, [url]),
-               "time": hub.clock(), "msg_id_server": next(hub.server_ids)}
-        code, _ = hub.relay_msg(sender, msg)
+        code = send_service_message(hub, sender, teacher, phone_attachment(im_id, [url]), prefix="phone")
         return web.json_response({"code": code, "url": url})
 
     app.router.add_post(PATH, upload)

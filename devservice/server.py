@@ -38,6 +38,7 @@ import class_course_routes  # noqa: E402
 import client_logs  # noqa: E402
 import courseware_routes  # noqa: E402
 import file_upload_token  # noqa: E402
+import friend_routes  # noqa: E402
 import h5_presentation  # noqa: E402
 import hub_routes  # noqa: E402
 import kept_data  # noqa: E402
@@ -287,6 +288,7 @@ async def control_reset(request):
     courseware_routes.reset(request.app)
     bill_routes.reset(request.app)
     student_routes.reset(request.app)
+    friend_routes.reset(request.app)
     settings_routes.reset(request.app)
     class_course_routes.reset(request.app)
     request.app[call_routes.CALLS].reset()
@@ -347,6 +349,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     call_routes.add_routes(app, settings, checked, load_json("im.json"))
     media_routes.add_routes(app)
     student_routes.add_routes(app, settings, checked, load_json("im.json"))
+    friend_routes.add_routes(app, settings, checked, hub_routes.service_announcer(app, load_json("im.json")))
     app.router.add_post("/_control/misbehave", control_misbehave)
     app.router.add_post("/_control/reset", control_reset)
     app.router.add_get("/_control/events", control_events)

@@ -65,6 +65,7 @@ class Roster:
     def reset(self):
         self.count = len(self.im_students)
         self.read_cards, self.deleted, self.inserted = set(), set(), []
+        self.remarks = {}
 
     def uid(self, index):
         return call_routes.FIRST_STUDENT_UID + index
@@ -75,7 +76,7 @@ class Roster:
             return None
         im = self.im_students[index] if index < len(self.im_students) else None
         name = im["name"] if im else EXTRA_NAMES[index % 10] + "同学" + str(index + 1)
-        return {"parent_id": str(uid), "parent_name": name, "student_remark_name": "",
+        return {"parent_id": str(uid), "parent_name": name, "student_remark_name": self.remarks.get(uid, ""),
                 "accid": im["accid"] if im else "", "portrait_url": "",
                 "parent_status": 0 if im and self.online(im) else 3,
                 "grade": GRADES[index % len(GRADES)], "gender": index % 2,

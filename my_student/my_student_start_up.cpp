@@ -1,10 +1,14 @@
 #include "my_student/my_student_start_up.h"
 
+#include "my_student/friend_accounts.h"
+#include "my_student/friend_manager.h"
 #include "my_student/my_student_manager.h"
 #include "my_student/student_page_hooks.h"
+#include "my_student/ui/add_friend_form.h"
 #include "my_student/ui/msg_tip_form_ex.h"
 #include "my_student/ui/my_student_entrance.h"
 #include "shell/main_window/main_window.h"
+#include "shell/startup/student_hooks.h"
 
 namespace {
 
@@ -43,6 +47,10 @@ MainWindowPage MyStudentPageSlot() {
 
 void StartMyStudent() {
   MyStudentManager::GetInstance();
+  FriendManager::GetInstance();
+  GetStudentHooks().show_add_friend.Set(
+      [](const std::string& student_id) { ShowAddFriendForm(student_id); });
+  GetStudentHooks().list_friend_accounts.Set(&ListFriendAccounts);
   HintTipForm::SetMaker([] { return new MsgTipFormEx(); });
   GetMainWindowPages()[kPageMyStudent] = MyStudentPageSlot();
 }

@@ -6,7 +6,7 @@
 // main window's turn to the library's error books and the trial guide.
 MainWindowPage MyStudentPageSlot();
 
-// Makes the student service on the GUI thread, where its signals' receivers
-// live, fills the students' page slot and the hint panel's name form. Once, at
-// start-up, before the main window opens.
+// Makes the student and friend services on the GUI thread, where their
+// signals' receivers live, fills the students' hooks, page slot and the hint
+// panel's name form. Once, at start-up, before the main window opens.
 void StartMyStudent();

@@ -1567,6 +1567,54 @@
         <source>MSG_TIP_SHOWMSGBOX_MSG</source>
         <translation>请输入错题课件名</translation>
     </message>
+    <message>
+        <source>ADD_FRIEND_BTN_COMMIT</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>COMMON_REMARK</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>FRIEND_APPLY_ITEM_BTN_ACCEPT</source>
+        <translation>接受</translation>
+    </message>
+    <message>
+        <source>FRIEND_APPLY_ITEM_LB_ACCEPTED</source>
+        <translation>已添加</translation>
+    </message>
+    <message>
+        <source>FRIEND_APPLY_ITEM_LB_REJECT</source>
+        <translation>已忽略</translation>
+    </message>
+    <message>
+        <source>FRIEND_APPLY_LIST_LB_TIPS</source>
+        <translation>暂无新的好友申请</translation>
+    </message>
+    <message>
+        <source>FRIEND_APPLY_LIST_MSGTOAST_0</source>
+        <translation>已添加为好友</translation>
+    </message>
+    <message>
+        <source>FRIEND_APPLY_LIST_MSGTOAST_1</source>
+        <translation>已忽略该好友申请</translation>
+    </message>
+    <message>
+        <source>REMARK_NAME_LB_TITLE</source>
+        <translation>修改备注</translation>
+    </message>
+    <message>
+        <source>REMARK_NAME_LB_WHOES</source>
+        <translation>学生</translation>
+    </message>
+    <message>
+        <source>REMARK_NAME_LB_WHOES_RIGHT</source>
+        <translation>的备注名：</translation>
+    </message>
+    <message>
+        <source>REMARK_NAME_LE_NAME_TIPS</source>
+        <translation>请输入备注名，最多6个字</translation>
+    </message>
 </context>
 <context>
     <name>SendingFormUI</name>

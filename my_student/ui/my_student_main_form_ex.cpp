@@ -16,8 +16,10 @@
 #include "my_student/api/api_my_student.h"
 #include "my_student/friend_apply_notice.h"
 #include "my_student/friend_manager.h"
+#include "my_student/ui/friend_apply_list_form_ex.h"
 #include "my_student/ui/my_stu_empty_form_ex.h"
 #include "my_student/ui/my_student_item_form_ex.h"
+#include "my_student/ui/remark_name_form_ex.h"
 #include "my_student/ui/stu_item_detail_form_ex.h"
 #include "my_student/ui/student_list_entry.h"
 #include "shell/main_window/main_window.h"
@@ -60,6 +62,14 @@ MyStudentMainFormEx::MyStudentMainFormEx(QWidget* parent) : QWidget(parent) {
           &MyStudentMainFormEx::SlotOnRcvNewApply);
   connect(this, &MyStudentMainFormEx::SignalDeleteStudentEnd, this,
           &MyStudentMainFormEx::SlotDeleteStudentEnd);
+  connect(btn_apply_, &QPushButton::clicked, this, &MyStudentMainFormEx::SlotShowNewFriends);
+  connect(btn_count_, &QPushButton::clicked, this, &MyStudentMainFormEx::SlotShowNewFriends);
+  // The panel's remark button and the row's menu open the same window.
+  detail_form_->SetRemarkNameCallback(ToWeakCallback([this] {
+    if (selected_entry_ != nullptr) {
+      OpenRemarkName(selected_entry_->student);
+    }
+  }));
   unread_badge_ = [](int count) {
     if (MainWindow* main_window = GetMainWindow()) {
       main_window->SetMyStudentUnread(count);
@@ -91,6 +101,7 @@ void MyStudentMainFormEx::FillPorts() {
   };
   ports_.start_chat = DefaultStudentChatStarter();
   ports_.delete_student = [this](const MyStudentInfo& student) { ConfirmDelete(student); };
+  ports_.remark_name = [this](const MyStudentInfo& student) { OpenRemarkName(student); };
 }
 
 QWidget* MyStudentMainFormEx::BuildLeftPanel() {
@@ -307,6 +318,43 @@ void MyStudentMainFormEx::SlotDeleteStudentEnd(int code, std::u16string message)
     return;
   }
   ReloadStudentList();
+}
+
+void MyStudentMainFormEx::OpenRemarkName(const MyStudentInfo& student) {
+  ShowRemarkNameForm(student.parentId, student.parentName, student.remarkName,
+                     ToWeakCallback([this](const std::string& id, const std::u16string& name) {
+                       SetRemarkName(id, name);
+                     }));
+}
+
+void MyStudentMainFormEx::SetRemarkName(const std::string& student_id,
+                                        const std::u16string& remark_name) {
+  auto* entry = static_cast<StudentListEntry*>(list_->Find(student_id));
+  if (entry != nullptr) {
+    entry->student.remarkName = remark_name;
+    if (MyStudentItemFormEx* row = RowOf(student_id)) {
+      row->SetStudentInfo(entry->student);
+    }
+  }
+  detail_form_->SlotSetRemarkName(student_id, remark_name);
+}
+
+void MyStudentMainFormEx::SlotShowNewFriends() {
+  auto* drop_down = new FriendApplyListFormEx(this);
+  drop_down->setAttribute(Qt::WA_DeleteOnClose);
+  drop_down->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  connect(drop_down, &FriendApplyListFormEx::SignalRefreshUnread, this,
+          &MyStudentMainFormEx::SlotRefreshUnRead);
+  const QPoint below = btn_apply_->mapToGlobal(QPoint(0, 0));
+  drop_down->move(below.x() + btn_apply_->width() / 2 - drop_down->width() / 2,
+                  below.y() + btn_apply_->height());
+  drop_down->Load(1, kPageSize);
+  drop_down->show();
+}
+
+void MyStudentMainFormEx::SlotRefreshUnRead() {
+  ReloadStudentList();
+  FriendManager::GetInstance()->GetUnreadCount();
 }
 
 void MyStudentMainFormEx::SlotSetUnreadEnd(int code, std::u16string /*msg*/, int unread) {

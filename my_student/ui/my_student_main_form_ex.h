@@ -78,6 +78,7 @@ signals:
 
 public slots:
   void SlotSetUnreadEnd(int code, std::u16string msg, int unread);
+  void SlotShowNewFriends();
 
 private slots:
   void SlotAddStuItem(qulonglong generation, std::vector<MyStudentInfo> students);
@@ -86,6 +87,7 @@ private slots:
   void SlotSetSelectedStudentItem();
   void SlotOnRcvNewApply();
   void SlotDeleteStudentEnd(int code, std::u16string message);
+  void SlotRefreshUnRead();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,6 +98,9 @@ private:
   void AddStudents(const std::vector<MyStudentInfo>& students);
   void Select(StudentListEntry* entry);
   void ConfirmDelete(const MyStudentInfo& student);
+  void OpenRemarkName(const MyStudentInfo& student);
+  // The teacher's new remark name, on the line, its row and the panel.
+  void SetRemarkName(const std::string& student_id, const std::u16string& remark_name);
   void ShowMainLoading(bool show);
 
   StudentListEntry* selected_entry_ = nullptr;

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "im/ui/message_centre/message_main_form_ui.h"
 #include "im/ui/session/session_list_form.h"
 #include "im/ui/team/add_members_form_ex.h"
+#include "im/ui/team/member_item_form.h"
 #include "im/ui/team/member_list_form.h"
 #include "tests/support/program_style_sheets.h"
 #include "ui_kit/common_blank_page.h"
@@ -116,6 +120,12 @@ protected:
       click_ = observer;
       return [this] { click_ = nullptr; };
     };
+    services.list_friends = [this](std::function<void(const std::vector<std::string>&)> answer) {
+      if (friends_) {
+        answer(*friends_);
+      }
+      return friends_.has_value();
+    };
     form_ = std::make_unique<MessageMainForm>(nullptr, services);
     form_->resize(1000, 616);
     form_->LoadData();
@@ -159,6 +169,7 @@ protected:
   std::map<std::string, BaseSessionInfo> sessions_;
   std::vector<std::unique_ptr<RichTextBubbleInfo>> kept_;
   std::function<void(std::string)> click_;
+  std::optional<std::vector<std::string>> friends_;
   Calls calls_;
 };
 
@@ -362,6 +373,37 @@ TEST_F(MessageCentreTest, TheMemberPopUpOfATeamIsMadeOnceAndPlacedAtTheFormsRigh
   form_->Ui().btn_team_member->click();
   EXPECT_EQ(form_->FindMemberList("1001"), members);
   EXPECT_TRUE(form_->GetAddMembersForm()->isHidden());
+}
+
+// Opens the team's member pop-up with the members and releases its add bar.
+std::vector<std::string> OfferedCandidates(MessageMainForm& form,
+                                           const std::vector<std::string>& members) {
+  form.Ui().btn_team_member->click();
+  MemberListForm* list = form.FindMemberList("1001");
+  Views()->NotifyTeamMembers("1001", members);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(list->AddMemberBar(), &release);
+  std::vector<std::string> offered;
+  QListWidget* candidates = form.GetAddMembersForm()->Candidates();
+  for (int i = 0; i < candidates->count(); ++i) {
+    offered.push_back(
+        static_cast<MemberItemForm*>(candidates->itemWidget(candidates->item(i)))->GetAccid());
+  }
+  return offered;
+}
+
+TEST_F(MessageCentreTest, AddingMembersOffersTheFriendsWhoAreNotMembersYet) {
+  Batch({Session("1001", 1, 200, u"数学班", 2)});
+  click_("1001");
+  using Accounts = std::vector<std::string>;
+  EXPECT_EQ(OfferedCandidates(*form_, {"stu_a", "stu_b"}), (Accounts{"stu_a", "stu_b"}))
+      << "nothing lists friends: the members, as before";
+  friends_ = Accounts{"stu_b", "stu_c", "stu_d", "stu_c"};
+  EXPECT_EQ(OfferedCandidates(*form_, {"stu_a", "stu_b"}), (Accounts{"stu_c", "stu_d"}));
+  EXPECT_FALSE(form_->GetAddMembersForm()->isHidden());
+  friends_ = Accounts{"stu_a"};
+  EXPECT_EQ(OfferedCandidates(*form_, {"stu_a"}), Accounts{});
 }
 
 TEST_F(MessageCentreTest, ShowingAndHidingTheWindowTogglesTheModulesActiveFlag) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QThread>
 #include <functional>
 
 #include <json/reader.h>
@@ -9,6 +10,7 @@
 #include "my_student/api/api_friend.h"
 #include "my_student/api/api_remark_name.h"
 #include "my_student/api/friend_replies.h"
+#include "my_student/friend_accounts.h"
 #include "my_student/friend_manager.h"
 #include "service/api_caller.h"
 #include "tests/support/request_recorder.h"
@@ -171,6 +173,52 @@ TEST(FriendManager, EachOperationEmitsItsSignalWithTheReply) {
   EXPECT_TRUE(WaitUntil([&] { return count == 5; }));
   EXPECT_EQ(count_msg, u"ok");
   QObject::disconnect(connection);
+}
+
+Json::Value FriendStudents(int count, int first) {
+  Json::Value rows(Json::arrayValue);
+  for (int i = 0; i < count; ++i) {
+    Json::Value row;
+    row["parent_id"] = std::to_string(first + i);
+    row["accid"] = i == 1 ? "" : "s_" + std::to_string(first + i);
+    rows.append(row);
+  }
+  return rows;
+}
+
+TEST(FriendAccounts, PagesUntilAShortPageAndAnswersOnTheGuiThread) {
+  RequestRecorder recorder;
+  std::vector<std::string> accounts;
+  int answers = 0;
+  ListFriendAccounts([&](const std::vector<std::string>& list) {
+    EXPECT_EQ(QThread::currentThread(), qApp->thread());
+    accounts = list;
+    ++answers;
+  });
+  recorder.AnswerLast(RequestRecorder::Success(FriendStudents(FriendAccounts::kPageSize, 2001)));
+  ASSERT_EQ(recorder.Count(), 2u);
+  EXPECT_EQ(recorder.Last().request.params.at("page"), "2");
+  recorder.AnswerLast(RequestRecorder::Success(FriendStudents(2, 3001)));
+  ASSERT_TRUE(WaitUntil([&] { return answers == 1; }));
+  // One student on each page has no IM account.
+  EXPECT_EQ(accounts.size(), static_cast<size_t>(FriendAccounts::kPageSize));
+  EXPECT_EQ(accounts.front(), "s_2001");
+  EXPECT_EQ(accounts.back(), "s_3001");
+  EXPECT_EQ(recorder.Count(), 2u);
+}
+
+TEST(FriendAccounts, AFailedPageEndsTheListWithWhatWasRead) {
+  RequestRecorder recorder;
+  std::vector<std::string> accounts{"stale"};
+  bool answered = false;
+  ListFriendAccounts([&](const std::vector<std::string>& list) {
+    accounts = list;
+    answered = true;
+  });
+  recorder.AnswerLast(RequestRecorder::Failure(-1));
+  ASSERT_TRUE(WaitUntil([&] { return answered; }));
+  EXPECT_TRUE(accounts.empty());
+  EXPECT_EQ(recorder.Count(), 1u);
 }
 
 // The pop-ups on screen, oldest first, with their headlines; they are closed.

@@ -5,12 +5,15 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QLineEdit>
 #include <QWheelEvent>
 
 #include "foundation/literal_text.h"
 #include "my_student/ui/my_stu_empty_form_ex.h"
 #include "my_student/ui/my_student_item_form_ex.h"
+#include "my_student/ui/friend_apply_list_form_ex.h"
 #include "my_student/ui/my_student_main_form_ex.h"
+#include "my_student/ui/remark_name_form_ex.h"
 #include "my_student/ui/stu_item_detail_form_ex.h"
 #include "my_student/ui/student_list_entry.h"
 #include "platform/nim/nim_msg_def.h"
@@ -287,6 +290,63 @@ TEST_F(StudentListPage, DeleteAsksFirstAndReloadsAfterSuccess) {
   AnswerList(0, 1);
   EXPECT_EQ(page_.List()->EntryCount(), 1u);
   EXPECT_EQ(SelectedId(), "2000");
+}
+
+TEST_F(StudentListPage, RemarkNameReachesTheLineItsRowAndThePanel) {
+  page_.ReloadStudentList();
+  AnswerList(0, 3);
+  page_.List()->LayOut();
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    const char* student;
+    QString remark;
+    QString shown;
+  } const cases[] = {
+      {"row menu", [&] { page_.RowOf("2001")->SlotRemarkName(); }, "2001", "小赵", "小赵"},
+      {"panel button on the selected student", [&] { page_.DetailForm()->SlotDoRemarkName(); },
+       "2000", "小林", "小林"},
+      {"an empty name shows the name again", [&] { page_.RowOf("2001")->SlotRemarkName(); },
+       "2001", "", "学生1"}};
+  for (const Case& c : cases) {
+    c.open();
+    RemarkNameFormEx* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* found = qobject_cast<RemarkNameFormEx*>(widget); found && found->isVisible()) {
+        window = found;
+      }
+    }
+    ASSERT_NE(window, nullptr) << c.name;
+    window->NameEdit()->setText(c.remark);
+    window->OkButton()->click();
+    recorder_.AnswerLast(RequestRecorder::Success(Json::Value()));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* entry = static_cast<StudentListEntry*>(page_.List()->Find(c.student));
+    EXPECT_EQ(QString::fromStdU16String(entry->student.remarkName), c.remark) << c.name;
+    EXPECT_EQ(page_.RowOf(c.student)->NameLabel()->text(), c.shown) << c.name;
+  }
+  EXPECT_EQ(SelectedId(), "2000");
+  EXPECT_EQ(page_.DetailForm()->Student().remarkName, u"小林");
+}
+
+TEST_F(StudentListPage, ApplicationDropDownOpensFromEitherButton) {
+  page_.show();
+  page_.ApplyButton()->click();
+  page_.CountButton()->click();
+  const QList<FriendApplyListFormEx*> drop_downs = page_.findChildren<FriendApplyListFormEx*>();
+  ASSERT_EQ(drop_downs.size(), 2);
+  EXPECT_EQ(Requests("/relation/getRelationApplyList/").size(), 2u);
+  const size_t lists = Requests("/v3/relation/s").size();
+  const size_t counts = Requests("/relation/appending/cnt").size();
+  emit drop_downs[0]->SignalRefreshUnread();
+  EXPECT_EQ(Requests("/v3/relation/s").size(), lists + 1);
+  EXPECT_EQ(Requests("/relation/appending/cnt").size(), counts + 1);
+  for (FriendApplyListFormEx* drop_down : drop_downs) {
+    drop_down->close();
+  }
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(page_.findChildren<FriendApplyListFormEx*>().isEmpty());
 }
 
 TEST_F(StudentListPage, NewApplicationNoticeFilter) {

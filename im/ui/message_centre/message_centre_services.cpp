@@ -6,6 +6,7 @@
 #include "im/model/user_cache_access.h"
 #include "im/ui/list/p2p_bubble_list_form.h"
 #include "im/ui/list/team_bubble_list_form.h"
+#include "shell/startup/student_hooks.h"
 
 namespace {
 
@@ -76,5 +77,9 @@ MessageCentreServices MessageCentreServices::Program() {
     return ChatController::GetInstance()->RegisterSessionClickObserver(observer);
   };
   services.create_bubble_list = &CreateBubbleList;
+  services.list_friends = [](StudentHooks::FriendAccountsDone answer) {
+    return GetStudentHooks().list_friend_accounts.IsSet() &&
+           GetStudentHooks().list_friend_accounts.Run(std::move(answer));
+  };
   return services;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/observer_list.h"
 #include "foundation/records/member_info.h"
@@ -35,6 +36,10 @@ struct MessageCentreServices {
   std::function<BaseBubbleListForm*(const std::string& session_id, int session_type, int width,
                                     int height, QWidget* parent)>
       create_bubble_list;
+  // The user's friends, whom a team may invite: answers once on the GUI thread
+  // with IM accounts; false (and no answer) when nothing lists them.
+  std::function<bool(std::function<void(const std::vector<std::string>& accounts)> answer)>
+      list_friends;
 
   // The session, chat and message controllers, the message module and the user cache.
   static MessageCentreServices Program();

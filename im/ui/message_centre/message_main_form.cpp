@@ -1,5 +1,7 @@
 #include "im/ui/message_centre/message_main_form.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -272,12 +274,31 @@ void MessageMainForm::ShowEmptyState(bool empty) {
   }
 }
 
+// Offers the user's friends who are not yet members; with nothing that lists
+// friends, the members themselves.
 void MessageMainForm::ShowAddMembers(const std::string& team_id,
                                      const std::vector<std::string>& accounts) {
   add_members_->hide();
+  auto offer = ToWeakCallback([this, team_id, accounts](const std::vector<std::string>& friends) {
+    std::vector<std::string> candidates;
+    for (const std::string& accid : friends) {
+      if (std::find(accounts.begin(), accounts.end(), accid) == accounts.end() &&
+          std::find(candidates.begin(), candidates.end(), accid) == candidates.end()) {
+        candidates.push_back(accid);
+      }
+    }
+    FillAddMembers(team_id, candidates);
+  });
+  if (!services_.list_friends || !services_.list_friends(offer)) {
+    FillAddMembers(team_id, accounts);
+  }
+}
+
+void MessageMainForm::FillAddMembers(const std::string& team_id,
+                                     const std::vector<std::string>& candidates) {
   add_members_->ClearLists();
   add_members_->SetTeamId(team_id);
-  add_members_->AddContacts(accounts);
+  add_members_->AddContacts(candidates);
   add_members_->show();
 }
 

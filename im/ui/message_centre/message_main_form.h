@@ -79,6 +79,7 @@ private:
   void ShowPeerTitle(const std::string& session_id);
   void ShowEmptyState(bool empty);
   void ShowAddMembers(const std::string& team_id, const std::vector<std::string>& accounts);
+  void FillAddMembers(const std::string& team_id, const std::vector<std::string>& candidates);
   void StartCall(bool audition);
   bool IsTeamList(const BaseBubbleListForm* list) const;
 
