@@ -48,7 +48,7 @@ ErrorNoteFormEx::ErrorNoteFormEx(QWidget* parent)
 
 ErrorNoteFormEx::~ErrorNoteFormEx() {
   generation_.Drop();
-  delete name_window_;
+  delete name_window_.data();
 }
 
 void ErrorNoteFormEx::BuildForm() {
@@ -367,9 +367,14 @@ void ErrorNoteFormEx::SlotCreateErrorNote() {
     ShowTimedMsgBox(GetLiteralTextW("sel_courseware_error"), u"提示", 3);
     return;
   }
+  if (name_window_ == nullptr) {
+    return;
+  }
   name_window_->SetTipFormCallback(
       ToWeakCallback([this, ids](int outcome, const std::u16string& name) {
-        name_window_->close();
+        if (name_window_ != nullptr) {
+          name_window_->close();
+        }
         if (outcome == 0) {
           InsertErrorBook(ids, name);
         }

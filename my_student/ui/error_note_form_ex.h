@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -11,12 +12,12 @@
 #include "foundation/request_generation.h"
 #include "my_student/student_call_records.h"
 #include "platform/nbase/weak_callback.h"
+#include "ui_kit/hint_form_ex.h"
 
 class ErrorBookItemFormEx;
 class ErrorBookItemTimeFormEx;
 class ErrorNoteBottomItemEx;
 class ErrorNoteTopRightItemFormEx;
-class HintFormEx;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -51,7 +52,7 @@ public:
   int TickedCount() const;
   ErrorNoteTopRightItemFormEx* Preview() const { return preview_; }
   ErrorNoteBottomItemEx* BottomBar() const { return bottom_bar_; }
-  HintFormEx* NameWindow() const { return name_window_; }
+  HintFormEx* NameWindow() const { return name_window_.data(); }
   QLabel* TitleLabel() const { return lb_title_name_; }
   QLabel* LoadingLabel() const { return lb_loading_; }
   QScrollArea* ScrollArea() const { return scroll_area_; }
@@ -95,7 +96,8 @@ private:
   MyStudentInfo student_;
   int page_ = 1;
   std::u16string last_date_text_;
-  HintFormEx* name_window_ = nullptr;
+  // A child of the main window, which may delete it first.
+  QPointer<HintFormEx> name_window_;
   ErrorBookItemFormEx* highlighted_ = nullptr;
   std::u16string cache_folder_;
   bool loading_ = false;

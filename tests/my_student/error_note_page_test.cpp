@@ -308,6 +308,16 @@ TEST_F(ErrorNotePage, NameWindowRefusesNamesAndCancelSendsNothing) {
   EXPECT_EQ(recorder_.Count(), before);
 }
 
+TEST_F(ErrorNotePage, TheNameWindowMayGoBeforeThePage) {
+  // Its parent is the main window, which deletes it among its children.
+  ShowWith({{7, 20}});
+  delete page_->NameWindow();
+  const size_t before = recorder_.Count();
+  page_->SlotCreateErrorNote();
+  EXPECT_EQ(recorder_.Count(), before);
+  page_.reset();
+}
+
 TEST_F(ErrorNotePage, NothingTickedAsksForNotesFirst) {
   ShowWith({{7, 20}});
   Press(0);
