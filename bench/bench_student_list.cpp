@@ -1,6 +1,6 @@
 // Gives the student page 10,000 students in ten replies of a thousand (the most
 // a reply may hold), as its reply slot takes them, opens it and scrolls the list from the
-// top to the bottom one screen at a time, each screen laid out and painted; the
+// top to the bottom one screen at a time, each screen of the list laid out and painted; the
 // reference is a plain QListView over the same rows (name, presence and a
 // portrait placeholder). Prints per case the time to open, the time per screen
 // (median, p99), the most row widgets alive and the resident memory added, and
@@ -98,7 +98,8 @@ Run PageRun(const std::vector<ApiResult>& answers) {
   QApplication::processEvents();
   run.open_ms = MsSince(open);
   WindowedRowList* list = page->List();
-  ScrollDownByScreens(page.get(), list->verticalScrollBar(), run,
+  // Scrolling repaints the list, as the reference repaints its view.
+  ScrollDownByScreens(list->viewport(), list->verticalScrollBar(), run,
              [&] { return static_cast<int>(list->LiveEntries().size()); });
   for (const RowListEntry* entry : list->LiveEntries()) {
     run.last_shown = run.last_shown || static_cast<const StudentListEntry*>(entry)->student.parentId ==
