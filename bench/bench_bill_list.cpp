@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/list_run.h"
 #include "bench/spread.h"
 #include "bill/ui/bill_item_form_ex.h"
 #include "bill/ui/bill_list_entry.h"
@@ -83,26 +84,7 @@ ApiResult BillsAnswer(const std::vector<BenchBill>& bills) {
   return result;
 }
 
-struct Run {
-  double open_ms = 0;
-  std::vector<double> screen_ms;
-  int peak_rows = 0;
-  long memory_kib = 0;
-  bool last_shown = false;
-};
-
-// Scrolls the bar from its top to its end a page at a time.
-void ScrollDown(QWidget* view, QScrollBar* bar, Run& run, const std::function<int()>& rows) {
-  run.peak_rows = rows();
-  while (bar->value() < bar->maximum()) {
-    const Clock::time_point screen = Clock::now();
-    bar->setValue(bar->value() + bar->pageStep());
-    view->repaint();
-    QApplication::processEvents();
-    run.screen_ms.push_back(MsSince(screen));
-    run.peak_rows = std::max(run.peak_rows, rows());
-  }
-}
+using Run = ListRun;
 
 Run PageRun(const ApiResult& answer) {
   Run run;
@@ -127,7 +109,7 @@ Run PageRun(const ApiResult& answer) {
   QApplication::processEvents();
   run.open_ms = MsSince(open);
   WindowedRowList* list = page->List();
-  ScrollDown(page.get(), list->verticalScrollBar(), run,
+  ScrollDownByScreens(page.get(), list->verticalScrollBar(), run,
              [&] { return static_cast<int>(list->LiveEntries().size()); });
   for (const RowListEntry* entry : list->LiveEntries()) {
     const auto* bill = static_cast<const BillListEntry*>(entry);
@@ -165,23 +147,10 @@ Run TableRun(const std::vector<BenchBill>& bills) {
   view.repaint();
   QApplication::processEvents();
   run.open_ms = MsSince(open);
-  ScrollDown(&view, view.verticalScrollBar(), run, [] { return 0; });
+  ScrollDownByScreens(&view, view.verticalScrollBar(), run, [] { return 0; });
   run.last_shown = true;
   run.memory_kib = StatusKib("VmRSS:") - before;
   return run;
-}
-
-void PrintRun(const char* name, const std::vector<Run>& runs) {
-  std::printf("  %s\n", name);
-  PrintSpread("open", Over(runs, [](const Run& r) { return r.open_ms; }), "ms");
-  PrintSpread("screen median", Over(runs, [](const Run& r) { return Percentile(r.screen_ms, 50); }),
-              "ms");
-  PrintSpread("screen p99", Over(runs, [](const Run& r) { return Percentile(r.screen_ms, 99); }),
-              "ms");
-  PrintSpread("screens", Over(runs, [](const Run& r) { return double(r.screen_ms.size()); }), "");
-  PrintSpread("peak row widgets", Over(runs, [](const Run& r) { return double(r.peak_rows); }), "");
-  PrintSpread("resident memory added",
-              Over(runs, [](const Run& r) { return r.memory_kib / 1024.0; }), "MiB");
 }
 
 }  // namespace
@@ -213,8 +182,8 @@ int main(int argc, char** argv) {
   }
   std::printf("bench_bill_list: %d bills, about %d month bars, %d x %d view\n", kBills,
               kBills / kBillsPerMonth, kViewWidth, kViewHeight);
-  PrintRun("bill page (windowed row list)", page_runs);
-  PrintRun("reference (QTableView)", table_runs);
+  PrintListRun("bill page (windowed row list)", page_runs);
+  PrintListRun("reference (QTableView)", table_runs);
   std::printf("  ratios (goal: at most 1.5x)\n");
   PrintSpread("open", SpreadOf(open_ratio), "x");
   PrintSpread("screen median", SpreadOf(screen_ratio), "x");

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/list_run.h"
 #include "bench/spread.h"
 #include "im/model/callout_bubble_info.h"
 #include "im/model/im_user_context.h"
@@ -126,19 +127,6 @@ Run OpenAndScroll(const std::vector<std::unique_ptr<BaseBubbleInfo>>& records) {
   return run;
 }
 
-void PrintRun(const char* name, const std::vector<Run>& runs) {
-  std::printf("  %s\n", name);
-  PrintSpread("open", Over(runs, [](const Run& r) { return r.open_ms; }), "ms");
-  PrintSpread("screen median", Over(runs, [](const Run& r) { return Percentile(r.screen_ms, 50); }),
-              "ms");
-  PrintSpread("screen p99", Over(runs, [](const Run& r) { return Percentile(r.screen_ms, 99); }),
-              "ms");
-  PrintSpread("screens", Over(runs, [](const Run& r) { return double(r.screen_ms.size()); }), "");
-  PrintSpread("peak row widgets", Over(runs, [](const Run& r) { return double(r.peak_rows); }), "");
-  PrintSpread("resident memory added",
-              Over(runs, [](const Run& r) { return r.memory_kib / 1024.0; }), "MiB");
-}
-
 // The resident memory (KiB) that opening and scrolling count messages adds in a fresh
 // process of this program; -1 when it failed.
 long FreshProcessKib(int count) {
@@ -223,8 +211,8 @@ int main(int argc, char** argv) {
                      Percentile(shorts.back().screen_ms, 50));
   }
   std::printf("bubble list, %d rounds, a %d x %d view\n", repeats, kViewWidth, kViewHeight);
-  PrintRun("10,000 messages", longs);
-  PrintRun("100 messages (reference)", shorts);
+  PrintListRun("10,000 messages", longs);
+  PrintListRun("100 messages (reference)", shorts);
   PrintSpread("per-screen ratio", SpreadOf(ratios), "x");
   std::printf("ratio of the per-screen medians: %.2fx (goal: at most 1.5x)\n",
               SpreadOf(ratios).median);

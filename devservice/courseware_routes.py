@@ -147,14 +147,25 @@ class Library:
 
     def add_book(self, name, user, folder_id, pages):
         book_id = self._id()
+        self.books.append(self._book(book_id, name, user, folder_id, 7001,
+                                     [picture(book_id + page, 320, 240)
+                                      for page in range(1, pages + 1)]))
+
+    def add_book_of(self, name, user, folder_id, parent_id, pictures):
+        """An error book made of the given JPEG pictures, first in the list as the newest."""
+        book_id = self._id()
+        self.books.insert(0, self._book(book_id, name, user, folder_id, parent_id, pictures))
+        return book_id
+
+    def _book(self, book_id, name, user, folder_id, parent_id, pictures):
         urls = []
-        for page in range(1, pages + 1):
+        for page, data in enumerate(pictures, 1):
             key = "book%d/%d.jpg" % (book_id, page)
-            self.files[key] = picture(book_id + page, 320, 240)
+            self.files[key] = data
             urls.append(FILES + key)
-        self.books.append({"id": book_id, "parent_id": 7001, "folder_id": folder_id,
-                           "error_book_name": name, "user_name": user, "error_url": urls[0],
-                           "create_time": int(self.clock() * 1000), "pages": urls})
+        return {"id": book_id, "parent_id": parent_id, "folder_id": folder_id,
+                "error_book_name": name, "user_name": user, "error_url": urls[0],
+                "create_time": int(self.clock() * 1000), "pages": urls}
 
     def add_video(self, name, folder_id):
         video_id = self._id()

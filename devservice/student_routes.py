@@ -2,7 +2,9 @@
 lesson records with their scores, comments and note pictures, the error notes
 with their pictures, and the trial-lesson allowance. The demo students are the
 IM demo students (same accounts), numbered from 2001 as the call service
-numbers them, so chat and calls reach the simulated students. The service makes
+numbers them, so chat and calls reach the simulated students; a student shows
+online while its account is online at the hub. An error book made from notes
+goes into the courseware library's error-book tab, made of the notes' pictures. The service makes
 every picture itself.
 
 Test controls:
@@ -18,6 +20,8 @@ import time
 from aiohttp import web
 
 import call_routes
+import courseware_routes
+import hub_routes
 import login_routes
 import page_pictures
 from control_body import json_object
@@ -58,9 +62,11 @@ def picture(seed):
 class Roster:
     """The students and their records, apart from the transport."""
 
-    def __init__(self, im_students, clock=time.time):
+    def __init__(self, im_students, clock=time.time, online=None):
         self.im_students = im_students
         self.clock = clock
+        # Whether an IM account is online at the hub; without a hub, as im.json says.
+        self.online = online or (lambda im: bool(im.get("online")))
         self.reset()
 
     def reset(self):
@@ -79,7 +85,7 @@ class Roster:
         name = im["name"] if im else EXTRA_NAMES[index % 10] + "同学" + str(index + 1)
         return {"parent_id": str(uid), "parent_name": name, "student_remark_name": self.remarks.get(uid, ""),
                 "accid": im["accid"] if im else "", "portrait_url": "",
-                "parent_status": 0 if im and im.get("online") else 3,
+                "parent_status": 0 if im and self.online(im) else 3,
                 "grade": GRADES[index % len(GRADES)], "gender": index % 2,
                 "subject": SUBJECTS[index % len(SUBJECTS)], "price": 60 + 10 * (index % 4),
                 "relBalance": round(120.5 + 35.25 * index, 2),
@@ -247,18 +253,31 @@ async def error_notes(request, roster, pairs):
 
 
 async def insert_error_book(request, roster, pairs):
+    """An error book of the student's notes, put into the library's error-book tab."""
     params = dict(pairs)
     ids = [v for k, v in pairs if k == "ids"]
-    if not ids or not all(i.isdigit() for i in ids) or not params.get("errorBook"):
+    uid = _number(params, "parentId", 1, 2 ** 62)
+    name = params.get("errorBook", "")
+    if not ids or not all(i.isdigit() for i in ids) or not name.strip() or len(name) > 20 \
+            or uid is None:
         return _reply(None, *BAD_PARAMS)
-    roster.inserted.append({"parentId": params.get("parentId"), "ids": [int(i) for i in ids],
-                            "errorBook": params["errorBook"]})
+    student = roster.student(uid)
+    if student is None:
+        return _reply(None, *NOT_FOUND)
+    own = {n["id"] for n in roster.notes(uid)}
+    notes = [int(i) for i in ids]
+    if not set(notes) <= own:
+        return _reply(None, *BAD_PARAMS)
+    library = request.app[courseware_routes.COURSEWARE]["library"]
+    book = library.add_book_of(name, student["parent_name"], 0, uid, [picture(n) for n in notes])
+    roster.inserted.append({"parentId": str(uid), "ids": notes, "errorBook": name, "book": book})
     return _reply(None)
 
 
 async def picture_file(request):
-    return web.Response(body=picture(sum(request.match_info["name"].encode())),
-                        content_type="image/jpeg")
+    name = request.match_info["name"]
+    seed = int(name[5:]) if name.startswith("note_") and name[5:].isdigit() else sum(name.encode())
+    return web.Response(body=picture(seed), content_type="image/jpeg")
 
 
 async def control_grow(request):
@@ -283,7 +302,10 @@ def reset(app):
 
 
 def add_routes(app, settings, checked, im_data):
-    app[STUDENTS] = {"settings": settings, "roster": Roster(im_data["students"]), "requests": []}
+    hub = app[hub_routes.HUB]["hub"] if hub_routes.HUB in app else None
+    online = (lambda im: bool(hub.online(im["accid"]))) if hub else None
+    app[STUDENTS] = {"settings": settings, "roster": Roster(im_data["students"], online=online),
+                     "requests": []}
     ctx = settings["context"]
     num = "{id:[0-9]{1,18}}"
 

@@ -13,6 +13,7 @@ from aiohttp.test_utils import AioHTTPTestCase
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import courseware_routes  # noqa: E402
 import student_routes  # noqa: E402
 
 SETTINGS = {"context": "/api", "demo_token": "dt", "demo_auth": "da"}
@@ -33,6 +34,7 @@ class StudentRoutesTest(AioHTTPTestCase):
         app = web.Application()
         with open(os.path.join(HERE, "data", "im.json"), encoding="utf-8") as f:
             self.im = json.load(f)
+        courseware_routes.add_routes(app, SETTINGS, unchecked)
         student_routes.add_routes(app, SETTINGS, unchecked, self.im)
         return app
 
@@ -98,7 +100,8 @@ class StudentRoutesTest(AioHTTPTestCase):
 
     async def test_changes_and_the_grow_control(self):
         await self.call("POST", "/v3/relation/read_card_info/2001")
-        await self.call("POST", "/errorBook/insert", body="parentId=2001&errorBook=%E9%94%99&ids=1&ids=2")
+        await self.call("POST", "/errorBook/insert",
+                        body="parentId=2001&errorBook=%E9%94%99&ids=2001001&ids=2001002")
         await self.call("DELETE", "/v3/relation/del/2002")
         async with self.client.post("/_control/students/grow", json={"count": 30}) as response:
             self.assertEqual(response.status, 200)
@@ -106,9 +109,56 @@ class StudentRoutesTest(AioHTTPTestCase):
             state = await response.json()
         self.assertEqual(len(state["students"]), 29)
         self.assertEqual(state["read_cards"], [2001])
-        self.assertEqual(state["inserted"], [{"parentId": "2001", "ids": [1, 2], "errorBook": "错"}])
+        self.assertEqual([(i["parentId"], i["ids"], i["errorBook"]) for i in state["inserted"]],
+                         [("2001", [2001001, 2001002], "错")])
         async with self.client.post("/_control/students/grow", json={"count": -1}) as response:
             self.assertEqual(response.status, 400)
+
+    async def test_an_error_book_from_notes_shows_in_the_library_error_book_tab(self):
+        body = "parentId=2002&errorBook=%E6%9C%9F%E4%B8%AD%20%E9%94%99%E9%A2%98%26%E5%A4%8D%E4%B9%A0" \
+               "&ids=2002003&ids=2002001"
+        self.assertEqual((await self.call("POST", "/errorBook/insert", body=body))["code"], 0)
+        books = (await self.call("GET", "/error_books", "folder_id=0&offset=0&limit=10"))["data"]["rows"]
+        book = books[0]
+        self.assertEqual((book["error_book_name"], book["user_name"], book["parent_id"]),
+                         ("期中 错题&复习", "赵明", 2002))
+        self.assertEqual(len(book["pages"]), 2)
+        async with self.client.get(book["pages"][0]) as response:
+            page = await response.read()
+        async with self.client.get("/students/pictures/note_2002003.jpg") as response:
+            note = await response.read()
+        self.assertEqual(page, note, "the book's first page is the first ticked note")
+
+    async def test_error_book_refusals(self):
+        cases = [("empty name", "parentId=2001&errorBook=&ids=2001001", 400),
+                 ("only spaces", "parentId=2001&errorBook=%20%20&ids=2001001", 400),
+                 ("21 characters", "parentId=2001&errorBook=" + "a" * 21 + "&ids=2001001", 400),
+                 ("no notes", "parentId=2001&errorBook=ab", 400),
+                 ("another student's note", "parentId=2001&errorBook=ab&ids=2002001", 400),
+                 ("unknown student", "parentId=9999&errorBook=ab&ids=9999001", 404)]
+        for name, body, code in cases:
+            self.assertEqual((await self.call("POST", "/errorBook/insert", body=body))["code"], code,
+                             name)
+        books = (await self.call("GET", "/error_books", "folder_id=0&offset=0&limit=10"))["data"]["rows"]
+        self.assertEqual(len(books), 2, "only the demo books")
+
+    async def test_a_deleted_student_leaves_the_list(self):
+        self.assertEqual((await self.call("DELETE", "/v3/relation/del/2001"))["code"], 0)
+        students = (await self.call("GET", "/v3/relation/s", "page=1&pagesize=20"))["data"]
+        self.assertNotIn("2001", [s["parent_id"] for s in students])
+        self.assertEqual((await self.call("DELETE", "/v3/relation/del/2001"))["code"], 404)
+
+
+class PresenceTest(unittest.TestCase):
+    def test_presence_follows_the_online_state(self):
+        students = [{"accid": "a", "name": "甲"}, {"accid": "b", "name": "乙", "online": True}]
+        online = {"a"}
+        roster = student_routes.Roster(students, online=lambda im: im["accid"] in online)
+        self.assertEqual([s["parent_status"] for s in roster.students()], [0, 3])
+        online.clear()
+        self.assertEqual([s["parent_status"] for s in roster.students()], [3, 3])
+        self.assertEqual([s["parent_status"] for s in student_routes.Roster(students).students()],
+                         [3, 0], "without a hub, as the data says")
 
 
 if __name__ == "__main__":

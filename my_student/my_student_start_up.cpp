@@ -7,6 +7,8 @@
 #include "my_student/my_student_manager.h"
 #include "my_student/ui/add_friend_form.h"
 #include "my_student/ui/main_stu_homepage_form.h"
+#include "my_student/ui/msg_tip_form_ex.h"
+#include "my_student/ui/my_student_entrance.h"
 #include "my_student/ui/pop_trail_form_ex.h"
 #include "my_student/ui/search_student_form.h"
 #include "shell/main_window/main_window.h"
@@ -62,7 +64,38 @@ MainWindowPage SearchPageSlot() {
   return slot;
 }
 
+MyStudentEntrance* AsStudentEntrance(QWidget* page) {
+  return static_cast<MyStudentEntrance*>(page);
+}
+
+MyStudentEntrance* MakeStudentEntrance(QWidget* parent) {
+  auto* entrance = new MyStudentEntrance(parent);
+  QObject::connect(entrance, &MyStudentEntrance::SignalTurnToErrorBookPage, entrance, [] {
+    if (MainWindow* main_window = GetMainWindow()) {
+      main_window->SlotTurnToErrorBookPage();
+    }
+  });
+  QObject::connect(entrance, &MyStudentEntrance::SignalShowPopTrailGuide, entrance,
+                   [](const MyStudentInfo& student) {
+                     if (MainWindow* main_window = GetMainWindow()) {
+                       main_window->SlotShowPopTrailGuide(student);
+                     }
+                   });
+  return entrance;
+}
+
 }  // namespace
+
+MainWindowPage MyStudentPageSlot() {
+  MainWindowPage slot;
+  slot.create = [](QWidget* parent) { return MakeStudentEntrance(parent); };
+  slot.activate = [](QWidget* page, int sub, void* data) {
+    AsStudentEntrance(page)->SwitchPage(sub, static_cast<const MyStudentInfo*>(data), true);
+  };
+  slot.go_backward = [](QWidget* page) { AsStudentEntrance(page)->GoBackward(); };
+  slot.go_forward = [](QWidget* page) { AsStudentEntrance(page)->GoForward(); };
+  return slot;
+}
 
 void StartMyStudent() {
   MyStudentManager::GetInstance();
@@ -74,4 +107,6 @@ void StartMyStudent() {
   services.show_student_homepage.Set(&ShowStudentHomepage);
   services.show_trial_guide.Set(&ShowTrialGuide);
   GetMainWindowPages()[kPageSearch] = SearchPageSlot();
+  HintTipForm::SetMaker([] { return new MsgTipFormEx(); });
+  GetMainWindowPages()[kPageMyStudent] = MyStudentPageSlot();
 }

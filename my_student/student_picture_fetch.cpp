@@ -5,6 +5,8 @@
 
 #include "foundation/file_util.h"
 #include "foundation/string_util.h"
+#include "foundation/user_folders.h"
+#include "my_student/api/api_my_student.h"
 #include "service/api_caller.h"
 #include "service/transfer/file_fetch.h"
 
@@ -69,4 +71,15 @@ void FetchStudentPicture(const std::string& url, const std::string& folder,
 void SetStudentPictureFetcher(StudentPictureFetcher fetcher) {
   std::lock_guard<std::mutex> hold(PictureFetcherLock());
   PictureFetcher() = std::move(fetcher);
+}
+
+std::u16string StudentErrorNoteFolder(const std::string& parent_id) {
+  // Only a decimal id names a folder; anything else stays in the files folder.
+  const std::u16string folder =
+      IsDecimalId(parent_id) ? GetFilesDir() + u"stu_errornote/" + UTF8ToUTF16(parent_id) + u"/"
+                             : GetFilesDir();
+  if (!FilePathExists(folder, true)) {
+    CreateDirectoryRecursive(folder);
+  }
+  return folder;
 }

@@ -19,3 +19,7 @@ void FetchStudentPicture(const std::string& url, const std::string& folder,
 std::string StudentPictureName(const std::string& url);
 // Tests answer downloads themselves; an empty fetcher restores the real one.
 void SetStudentPictureFetcher(StudentPictureFetcher fetcher);
+
+// The student's error-note picture folder (made when missing), UTF-16 with a
+// trailing separator; the files folder for an id that is no decimal number.
+std::u16string StudentErrorNoteFolder(const std::string& parent_id);

@@ -7,7 +7,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "call/vexa_invite_manager.h"
 #include "foundation/literal_text.h"
 #include "foundation/records/one2one_call_info.h"
 #include "foundation/string_util.h"
@@ -15,9 +14,9 @@
 #include "foundation/task_thread_ids.h"
 #include "foundation/user_folders.h"
 #include "foundation/widgets/text_measure.h"
-#include "im/model/start_chat_manager.h"
 #include "my_student/api/api_my_student.h"
 #include "my_student/my_student_manager.h"
+#include "my_student/student_call_records.h"
 #include "my_student/ui/styled_background.h"
 #include "ui_kit/custom_head_form_ex.h"
 #include "ui_kit/style_refresh.h"
@@ -57,12 +56,6 @@ QString OrDashes(const std::u16string& text) {
   return text.empty() ? QStringLiteral("--") : QString::fromStdU16String(text);
 }
 
-// The student's user id as a number; 0 when it is none.
-int64_t StudentUserId(const MyStudentInfo& student) {
-  int64_t id = 0;
-  return IsDecimalId(student.parentId) && StringToInt64(student.parentId, &id) ? id : 0;
-}
-
 }  // namespace
 
 StuItemDetailFormEx::StuItemDetailFormEx(QWidget* parent) : QWidget(parent) {
@@ -72,12 +65,8 @@ StuItemDetailFormEx::StuItemDetailFormEx(QWidget* parent) : QWidget(parent) {
   qRegisterMetaType<MyStudentInfo>("MyStudentInfo");
   setObjectName("wid_1");
   setWindowTitle("Form");
-  call_starter_ = [](const One2OneCallInfo& call) {
-    VexaInviteManager::GetInstance()->StartCalling(call);
-  };
-  chat_starter_ = [](const BaseSessionInfo& session) {
-    StartChatManager::GetInstance()->StartChat(session);
-  };
+  call_starter_ = DefaultStudentCallStarter();
+  chat_starter_ = DefaultStudentChatStarter();
   delayed_poster_ = [](std::function<void()> closure, int64_t delay_us) {
     PostDelayedTask(kThreadUiHelper, std::move(closure), delay_us);
   };
@@ -272,25 +261,15 @@ void StuItemDetailFormEx::SlotDoRemarkName() {
 }
 
 void StuItemDetailFormEx::SlotStartRts() {
-  const int64_t user_id = StudentUserId(student_);
-  if (user_id == 0) {
+  if (StudentUserId(student_) == 0) {
     // Not a student's id: the call would go to user 0.
     return;
   }
-  One2OneCallInfo call;
-  call.launchFrom = "pc_stu_item";
-  call.calleeId = user_id;
-  call.peerAccid = student_.accid;
-  call.peerName = UTF16ToUTF8(student_.parentName);
-  call.peerLogoUrl = student_.portraitUrl;
-  call_starter_(call);
+  call_starter_(StudentCallRecord(student_, "pc_stu_item"));
 }
 
 void StuItemDetailFormEx::SlotSendMsg() {
-  BaseSessionInfo session;
-  session.peer_user_id = StudentUserId(student_);
-  session.session_id = student_.accid;
-  chat_starter_(session);
+  chat_starter_(StudentChatSession(student_));
 }
 
 void StuItemDetailFormEx::SlotRemindErrorbook() {

@@ -10,9 +10,9 @@
 #include "foundation/records/evaluate_info.h"
 #include "foundation/records/my_student_info.h"
 #include "foundation/request_generation.h"
+#include "my_student/student_call_records.h"
 #include "platform/nbase/weak_callback.h"
 
-class BaseSessionInfo;
 class CustomHeadFormEx;
 class FlowLayout;
 class LoadingPage;
@@ -24,7 +24,6 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
-struct One2OneCallInfo;
 
 // One of the teacher's students in full: the profile header, the action
 // buttons, the reminder cards and two paged lists, the lesson records and the
@@ -37,8 +36,8 @@ public:
   static constexpr int kErrorBookOpenDelayUs = 50000;
   static constexpr int kRecordPageSize = 10;
 
-  using CallStarter = std::function<void(const One2OneCallInfo& call)>;
-  using ChatStarter = std::function<void(const BaseSessionInfo& session)>;
+  using CallStarter = StudentCallStarter;
+  using ChatStarter = StudentChatStarter;
   using DelayedPoster = std::function<void(std::function<void()> closure, int64_t delay_us)>;
 
   explicit StuItemDetailFormEx(QWidget* parent = nullptr);

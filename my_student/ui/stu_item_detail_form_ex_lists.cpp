@@ -17,6 +17,8 @@
 #include "foundation/widgets/shadow_templates.h"
 #include "foundation/widgets/widget_effects.h"
 #include "my_student/api/api_my_student.h"
+#include "my_student/student_picture_fetch.h"
+#include "my_student/ui/error_note_dates.h"
 #include "my_student/ui/error_book_image_item.h"
 #include "my_student/ui/my_stu_empty_form_ex.h"
 #include "my_student/ui/my_stu_eva_form_ex.h"
@@ -56,39 +58,6 @@ MyStuEmptyFormEx* ListEmptyPage(const QString& text, QWidget* parent) {
 void RemoveLaterFrom(QLayout* layout, QWidget* widget) {
   layout->removeWidget(widget);
   widget->deleteLater();
-}
-
-// Year, month and day of month of a local date in the printf form of a key.
-QString DateText(const QString& format, const TimeFields& fields) {
-  return QString::asprintf(format.toUtf8().constData(), fields.year, fields.month,
-                           fields.day_of_month);
-}
-
-TimeFields LocalFields(int64_t unix_seconds) {
-  TimeFields fields;
-  TimeValue::FromTimeT(unix_seconds).ToFields(fields, true);
-  return fields;
-}
-
-QString WeekdayText(int day_of_week) {
-  switch (day_of_week) {
-    case 0:
-      return GetLiteralText("week_seven");
-    case 1:
-      return GetLiteralText("week_one");
-    case 2:
-      return GetLiteralText("week_two");
-    case 3:
-      return GetLiteralText("week_three");
-    case 4:
-      return GetLiteralText("week_four");
-    case 5:
-      return GetLiteralText("week_five");
-    case 6:
-      return GetLiteralText("week_six");
-    default:
-      return QString();
-  }
 }
 
 }  // namespace
@@ -216,14 +185,7 @@ void StuItemDetailFormEx::ResetLists() {
 }
 
 void StuItemDetailFormEx::BuildErrorBookCacheFolder() {
-  // Only a decimal id names a folder; anything else stays in the files folder.
-  error_book_cache_folder_ =
-      IsDecimalId(student_.parentId)
-          ? GetFilesDir() + u"stu_errornote/" + UTF8ToUTF16(student_.parentId) + u"/"
-          : GetFilesDir();
-  if (!FilePathExists(error_book_cache_folder_, true)) {
-    CreateDirectoryRecursive(error_book_cache_folder_);
-  }
+  error_book_cache_folder_ = StudentErrorNoteFolder(student_.parentId);
 }
 
 void StuItemDetailFormEx::ClearRecordRows() {
@@ -406,13 +368,7 @@ int64_t StuItemDetailFormEx::NowSeconds() const {
 }
 
 void StuItemDetailFormEx::AddErrorBookTiles(const ErrorSubjectItemVector& items) {
-  const QString format = QObject::tr("ERROR_BOOK_UPLOAD_TIME_STR");
-  const TimeFields now = LocalFields(NowSeconds());
-  const QString today = DateText(format, now);
-  TimeFields day_before = now;
-  day_before.hour = 12;
-  const QString yesterday = DateText(
-      format, LocalFields(TimeValue::FromFields(true, day_before).ToTimeT() - 24 * 3600));
+  const RecentNoteDays recent(NowSeconds());
   for (const ErrorSubjectItem& item : items) {
     auto* tile = new ErrorBookImageItem();
     tile->setCursor(Qt::PointingHandCursor);
@@ -420,14 +376,12 @@ void StuItemDetailFormEx::AddErrorBookTiles(const ErrorSubjectItemVector& items)
     AddDateHeader(item.createTime);
     tile->SetErrorItem(item);
     error_book_layout_->addWidget(tile);
-    const QString own = DateText(format, LocalFields(item.createTime));
-    tile->SetNewMarkVisible(own == today || own == yesterday);
+    tile->SetNewMarkVisible(recent.IsRecent(item.createTime));
   }
 }
 
 void StuItemDetailFormEx::AddDateHeader(int64_t time) {
-  const TimeFields fields = LocalFields(time);
-  const QString date = DateText(QObject::tr("MY_STUDENT_YEAR_MONTH_DAY"), fields);
+  const QString date = NoteHeaderDate(time);
   if (date.toStdU16String() == last_date_header_) {
     return;
   }
@@ -438,7 +392,7 @@ void StuItemDetailFormEx::AddDateHeader(int64_t time) {
     error_book_layout_->addWidget(separator);
   }
   last_date_header_ = date.toStdU16String();
-  auto* header = new QLabel(date + "(" + WeekdayText(fields.day_of_week) + ")", error_book_contents_);
+  auto* header = new QLabel(NoteDateLabel(time), error_book_contents_);
   header->setTextFormat(Qt::PlainText);
   header->setFixedWidth(450);
   error_book_layout_->addWidget(header);

@@ -16,6 +16,8 @@
 #include "foundation/json_parse.h"
 #include "im/service/manager/login_manager.h"
 #include "login/third_party_login_types.h"
+#include "my_student/ui/error_book_item_form_ex.h"
+#include "my_student/ui/error_note_form_ex.h"
 #include "my_student/ui/pop_trail_form_ex.h"
 #include "my_student/ui/stu_item_detail_form_ex.h"
 #include "platform/agora_rtc/i_rtc_engine.h"
@@ -338,6 +340,35 @@ TEST_F(AgoraCallTest, TheStudentPanelsCallButtonRingsTheDemoStudent) {
     return open.size() == 1 && open[0][2].asString() == kStudent;
   }));
   EXPECT_EQ(LastCall()["launchFrom"].asString(), "pc_stu_item");
+}
+
+TEST_F(AgoraCallTest, ATutoringCallOnTickedNotesRingsTheDemoStudent) {
+  Post(std::string("/_control/hub/students/") + kStudent + "/sig_answer", R"({"answer":"ignore"})");
+  // The notes are the signed-in teacher's: the service's demo session.
+  const Json::Value settings = DevServiceProcess::Settings();
+  ApiSettings::SetToken(settings["demo_token"].asString());
+  ApiSettings::SetAuth(settings["demo_auth"].asString());
+  ErrorNoteFormEx page;
+  page.SetCallStarter([this](const One2OneCallInfo& call) { manager_.StartCalling(call); });
+  MyStudentInfo student;
+  student.parentId = std::to_string(kStudentUid);
+  student.parentName = u"林小雨";
+  student.accid = kStudent;
+  page.ShowStudent(student);
+  ASSERT_TRUE(WaitUntil([&] { return page.Tiles().size() == 10; }));
+  page.Tiles()[1]->CheckButton()->click();
+  ASSERT_EQ(page.TickedCount(), 2);
+  page.SlotStartCallErrorNote();
+  ASSERT_TRUE(WaitUntil([] { return GetCallWindow() != nullptr; }));
+  std::string channel;
+  ASSERT_TRUE(WaitUntil([&] {
+    channel = LastCall()["channel"].asString();
+    const std::vector<Json::Value> open = OpenInvitations(channel);
+    return open.size() == 1 && open[0][2].asString() == kStudent;
+  }));
+  EXPECT_EQ(LastCall()["launchFrom"].asString(), "pc_errorbook");
+  EXPECT_EQ(manager_.GetCallInfo().errorBookItems.size(), 2u);
+  EXPECT_EQ(manager_.GetCallInfo().launchIndex, 1);
 }
 
 TEST_F(AgoraCallTest, TheTrialNoticeRingsTheDemoStudentAsATrial) {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -10,7 +11,11 @@
 #include "im/model/base_session_info.h"
 #include "my_student/my_student_manager.h"
 #include "my_student/student_picture_fetch.h"
+#include "my_student/ui/error_note_form_ex.h"
 #include "my_student/ui/evaluate_detail_form_ex.h"
+#include "my_student/ui/msg_tip_form_ex.h"
+#include "my_student/ui/my_student_main_form_ex.h"
+#include "ui_kit/hint_form_ex.h"
 #include "my_student/ui/stu_item_detail_form_ex.h"
 #include "my_student/ui/view_note_form_ex.h"
 #include "service/api_request.h"
@@ -178,7 +183,75 @@ QWidget* MakeViewNoteEmpty() {
   return window;
 }
 
-const bool kRegistered = RegisterGalleryPage("student_detail", &MakeStudentDetail) &&
+// The student list of twelve demo students, or of none.
+Json::Value GalleryStudentRows(bool empty) {
+  const char* names[] = {"林小雨", "赵明", "陈思", "吴悠", "何田", "张一帆",
+                         "王可", "李想", "刘畅", "周小舟", "杨光", "黄河"};
+  Json::Value rows(Json::arrayValue);
+  for (int i = 0; !empty && i < 12; ++i) {
+    Json::Value row;
+    row["parent_id"] = std::to_string(2001 + i);
+    row["parent_name"] = names[i];
+    row["accid"] = "s_demo_" + std::to_string(i);
+    row["parent_status"] = i % 4;
+    row["read_card_info"] = i % 3 != 1;
+    rows.append(row);
+  }
+  return rows;
+}
+
+QWidget* GalleryStudentPage(bool empty) {
+  AnswerStudentRequests(false);
+  SetApiRequestSender([empty](const ApiRequest& request, const ApiResultCallback& callback) {
+    ApiResult result;
+    result.code = 0;
+    result.parsed = true;
+    if (request.path == "/v3/relation/s") {
+      result.data = GalleryStudentRows(empty);
+    } else if (request.path == "/relation/appending/cnt") {
+      result.data["stuApplying"] = 3;
+    } else {
+      result.data = request.path.find("stu-courses") != std::string::npos ? GalleryLessons()
+                                                                           : GalleryErrorNotes();
+    }
+    callback(result);
+  });
+  auto* page = new MyStudentMainFormEx;
+  page->resize(1000, 640);
+  page->ReloadStudentList();
+  QApplication::processEvents();
+  StopAnswering();
+  return page;
+}
+
+QWidget* MakeStudentPage() { return GalleryStudentPage(false); }
+QWidget* MakeStudentPageEmpty() { return GalleryStudentPage(true); }
+
+QWidget* MakeErrorNotePage() {
+  HintTipForm::SetMaker([] { return new MsgTipFormEx(); });
+  auto* page = new ErrorNoteFormEx;
+  page->resize(1000, 640);
+  page->SetClock([] { return static_cast<int64_t>(1709254800); });
+  AnswerStudentRequests(false);
+  page->ShowStudent(GalleryStudent());
+  StopAnswering();
+  return page;
+}
+
+QWidget* MakeErrorBookName() {
+  HintTipForm::SetMaker([] { return new MsgTipFormEx(); });
+  auto* hint = new HintFormEx(HintFormEx::kWidth, HintFormEx::kHeight,
+                              QObject::tr("ERROR_NOTE_HINT_FORM_TITLE_0_"), QString(), false, {},
+                              true, nullptr);
+  hint->SetTipFormCallback([](int, const std::u16string&) {});
+  return hint;
+}
+
+const bool kRegistered = RegisterGalleryPage("student_page", &MakeStudentPage) &&
+                         RegisterGalleryPage("student_page_empty", &MakeStudentPageEmpty) &&
+                         RegisterGalleryPage("student_error_notes", &MakeErrorNotePage) &&
+                         RegisterGalleryPage("student_error_book_name", &MakeErrorBookName) &&
+                         RegisterGalleryPage("student_detail", &MakeStudentDetail) &&
                          RegisterGalleryPage("student_detail_error_book", &MakeStudentErrorBook) &&
                          RegisterGalleryPage("student_detail_empty", &MakeStudentDetailEmpty) &&
                          RegisterGalleryPage("student_cards", &MakeStudentCards) &&
