@@ -7,13 +7,8 @@
 MainWindowPage MyStudentPageSlot();
 
 // Makes the student and friend services on the GUI thread, where their
-<<<<<<< HEAD
-// signals' receivers live, fills the students' hooks and the main window's
-// student details pop-up, free-trial notice and search page. Once, at
-// start-up, before the main window opens. The students' page slot is filled
-// by the student list.
-=======
-// signals' receivers live, fills the students' hooks, page slot and the hint
-// panel's name form. Once, at start-up, before the main window opens.
->>>>>>> st3
+// signals' receivers live, fills the students' hooks, the student page's and
+// the search page's slots, the main window's student details pop-up and
+// free-trial notice, and the hint panel's name form. Once, at start-up, before
+// the main window opens.
 void StartMyStudent();
