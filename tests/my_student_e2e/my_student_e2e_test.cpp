@@ -15,7 +15,6 @@
 #include "my_student/ui/search_empty_widget.h"
 #include "my_student/ui/search_stu_item.h"
 #include "my_student/ui/search_student_form.h"
-
 #include "my_student/ui/error_book_item_form_ex.h"
 #include "my_student/ui/error_note_form_ex.h"
 #include "my_student/ui/msg_tip_form_ex.h"
@@ -126,6 +125,7 @@ TEST_F(StudentE2eTest, ReservedCharactersReachTheSearchAsTypedAndFindNobody) {
   ASSERT_TRUE(ParseJson(Control().Get("/_control/students/searches"), &searches));
   ASSERT_EQ(searches["searches"].size(), 1u);
   EXPECT_EQ(searches["searches"][0].asString(), typed);
+}
 
 // The ids of the students the list holds, top to bottom.
 std::vector<std::string> ListedIds(const MyStudentMainFormEx& page) {
