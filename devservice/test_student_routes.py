@@ -10,6 +10,7 @@ import unittest
 
 from aiohttp import web
 from aiohttp.test_utils import AioHTTPTestCase
+from yarl import URL
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -123,7 +124,9 @@ class StudentRoutesTest(AioHTTPTestCase):
         self.assertEqual((book["error_book_name"], book["user_name"], book["parent_id"]),
                          ("期中 错题&复习", "赵明", 2002))
         self.assertEqual(len(book["pages"]), 2)
-        async with self.client.get(book["pages"][0]) as response:
+        # The library answers addresses on the request's origin.
+        self.assertTrue(book["pages"][0].startswith("http"))
+        async with self.client.get(URL(book["pages"][0]).path) as response:
             page = await response.read()
         async with self.client.get("/students/pictures/note_2002003.jpg") as response:
             note = await response.read()
