@@ -9,6 +9,7 @@ import hub_frames as frames
 from client_frame_heads import ClientFrameHeads
 from control_body import json_object
 import hub_chatroom
+import classroom_routes
 import hub_classroom_students
 import hub_lesson
 import lesson_channel
@@ -367,6 +368,7 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     app[HUB].update(sig=sig, room=hub_room.add_routes(app, hub, students),
                     lessons=hub_lesson.add_routes(app, hub, students, sig))
     sig.call_connected.append(app[HUB]["room"].join_call_media)
+    sig.echoes = lambda channel: classroom_routes.is_class_channel(app, channel)
     # A lesson's pictures are in the cloud store; what students were sent over IM, in the file store.
     app[HUB]["lessons"].fetch = lambda url: transfers.stored_object(app, url) or students.fetch(url)
     if lesson_channel.LESSONS in app:

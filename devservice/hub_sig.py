@@ -38,6 +38,10 @@ class SigFamily:
         self.student_frames = collections.defaultdict(lambda: collections.deque(maxlen=KEPT_FRAMES))
         # Called with (student, channel) when a call between a student and a client connects.
         self.call_connected = []
+        # Whether a channel brings a member's texts back to it as well: a class room's
+        # channel does (the teacher records and answers its own commands from it), a
+        # lesson's does not (its board would run its own strokes twice).
+        self.echoes = lambda channel: False
 
     def handlers(self):
         return {
@@ -206,8 +210,9 @@ class SigFamily:
         code = 200 if party in members else 403
         if code == 200:
             self.hub.record_lesson(channel, text)
+            echo = self.echoes(channel)
             for other in members:
-                if other is not party:
+                if echo or other is not party:
                     other.deliver(make_frame("sig_channel_msg", channel=channel, from_id=party.account,
                                              uid=self._uid(party.account), msg=text))
         party.deliver(make_frame("sig_msg_result", frame.get("seq"), code=code, msg_id=msg_id))

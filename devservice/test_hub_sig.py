@@ -187,6 +187,19 @@ class ChannelTest(SigTestCase):
         await wu.ws.close()
         self.assertEqual((await self.control("sig/state"))["channels"], {"room-1": [TEACHER]})
 
+    async def test_a_class_rooms_channel_brings_the_senders_texts_back(self):
+        teacher, wu = await self.sig(TEACHER), await self.sig(WU)
+        for party in (teacher, wu):
+            await party.request("sig_channel_join", "sig_channel_join_result", channel="class_31001")
+        await teacher.request("sig_channel_msg", "sig_msg_result", channel="class_31001", msg="36:;")
+        for party in (teacher, wu):
+            got = await party.wait("sig_channel_msg")
+            self.assertEqual((got["from_id"], got["msg"], got["channel"]), (TEACHER, "36:;", "class_31001"))
+        # Not a demo room's channel: no echo.
+        await teacher.request("sig_channel_join", "sig_channel_join_result", channel="class_31999")
+        await teacher.request("sig_channel_msg", "sig_msg_result", channel="class_31999", msg="x")
+        self.assertEqual([m["msg"] for m in await self.nothing_of(teacher, "sig_channel_msg")], ["36:;"])
+
     async def test_a_lost_connection_leaves_its_channels(self):
         teacher, wu = await self.sig(TEACHER), await self.sig(WU)
         for client in (teacher, wu):

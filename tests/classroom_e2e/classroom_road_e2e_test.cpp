@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <json/value.h>
 
+#include <chrono>
 #include <string>
 
 #include "classroom/api/classroom_api.h"
@@ -112,6 +113,18 @@ protected:
                               ToCompactJson(act));
   }
 
+  // Enters the room and has three class students join it; the chat room's id.
+  int64_t EnterWithThreeStudents() {
+    const int64_t room_id = EnterRoom();
+    if (room_id <= 0) {
+      return 0;
+    }
+    EnterStudents(room_id, 3);
+    ClassroomMemberManager* members = ClassroomMemberManager::GetInstance();
+    EXPECT_TRUE(WaitUntil([members] { return members->GetMembers().size() == 3; }));
+    return members->GetMembers().size() == 3 ? room_id : 0;
+  }
+
   static Json::Value ClassStudents() {
     return Control().GetJson("/_control/hub/classroom/state")["students"];
   }
@@ -140,11 +153,7 @@ TEST_F(ClassroomRoadE2eTest, StudentsEnterTheRoomAndARaisedHandReachesTheList) {
 }
 
 TEST_F(ClassroomRoadE2eTest, TheStartedClassIsAnnouncedToTheStudents) {
-  const int64_t room_id = EnterRoom();
-  ASSERT_GT(room_id, 0);
-  EnterStudents(room_id, 3);
-  ClassroomMemberManager* members = ClassroomMemberManager::GetInstance();
-  ASSERT_TRUE(WaitUntil([members] { return members->GetMembers().size() == 3; }));
+  ASSERT_GT(EnterWithThreeStudents(), 0);
   auto started_everywhere = [] {
     const Json::Value students = ClassStudents();
     int count = 0;
@@ -161,6 +170,39 @@ TEST_F(ClassroomRoadE2eTest, TheStartedClassIsAnnouncedToTheStudents) {
       << ::testing::PrintToString(panels_.calls);
   EXPECT_TRUE(WaitUntil([&] { return started_everywhere() == before + 3; }))
       << ToCompactJson(ClassStudents());
+}
+
+TEST_F(ClassroomRoadE2eTest, AStudentAskingForTheDataFetchesTheUploadedAddress) {
+  const int64_t room_id = EnterWithThreeStudents();
+  ASSERT_GT(room_id, 0);
+  window_->SlotStartCourse();
+  ASSERT_TRUE(WaitUntil([this] { return window_ && window_->IsClassStarted(); }))
+      << ::testing::PrintToString(panels_.calls);
+
+  const std::string student = ClassroomMemberManager::GetInstance()->GetMembers().begin()->first;
+  ASSERT_EQ(Act(student, room_id, "ask_data")["channels"].asInt(), 1);
+  // The answer goes out with the next round of the window's data-request task.
+  const auto deadline =
+      kTestDeadline + std::chrono::microseconds(MainClassroomFormEx::kDataRequestIntervalUs);
+  Json::Value fetched;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        for (const Json::Value& state : ClassStudents()) {
+          if (state["accid"].asString() == student && !state["fetched"].empty()) {
+            fetched = state["fetched"][0];
+          }
+        }
+        return !fetched.isNull();
+      },
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline)))
+      << ToCompactJson(ClassStudents());
+  EXPECT_EQ(fetched["status"].asInt(), 200) << ToCompactJson(fetched);
+  EXPECT_GT(fetched["size"].asInt(), 0);
+  const std::string tail = "_" + std::to_string(room_id) + "_tea.gz";
+  const std::string url = fetched["url"].asString();
+  EXPECT_TRUE(url.size() > tail.size() &&
+              url.compare(url.size() - tail.size(), tail.size(), tail) == 0)
+      << url;
 }
 
 }  // namespace
