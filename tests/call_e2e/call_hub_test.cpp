@@ -21,6 +21,7 @@
 #include "my_student/ui/pop_trail_form_ex.h"
 #include "my_student/ui/stu_item_detail_form_ex.h"
 #include "platform/agora_rtc/i_rtc_engine.h"
+#include "platform/nim/nim_http.h"
 #include "platform/agora_signal/i_agora_api.h"
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/agora/ag_vchat_manager.h"
@@ -270,6 +271,9 @@ protected:
     nim_comp::LoginManager::GetInstance()->DoLogout(false, 1);
     WaitUntil([] { return !nim_comp::LoginManager::GetInstance()->IsLogin(); });
     StopImSdkForTest();
+    // The student tests' requests ran on the HTTP tools that the IM start began; a
+    // request still running when the process ends would use freed TLS state.
+    nim_http_uninit();
   }
 };
 
