@@ -1,24 +1,84 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
+#include "courseware/doc_db_record.h"
 #include "courseware/ui/base_file_item.h"
 #include "courseware/ui/courseware_main_form_ex.h"
+#include "courseware/ui/error_book_preview_form_ex.h"
+#include "courseware/ui/file_item_ports.h"
 #include "courseware/ui/folder_item.h"
 #include "courseware/ui/my_courseware_content_widget.h"
+#include "demo_teacher_uploads.h"
 #include "e2e_environment.h"
 #include "platform/nim/nim_http.h"
 #include "service/api_settings.h"
+#include "service/current_user_info.h"
 #include "shell/startup/meta_type_list.h"
 #include "tests/courseware_files/test_pdf.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
+
+const bool kFreshHome = UseFreshDataHome();
+
+// Downloads go into a scratch folder, remembered in a scratch store.
+class ScratchDownloads {
+public:
+  ScratchDownloads() {
+    store_ = std::make_unique<DocDbRecord>(QString(dir_.path() + "/_db_doc_.dat").toStdU16String());
+    FileItemPorts ports = FileItemPorts::Real();
+    ports.chooseFolder = [this](const std::u16string&, const std::u16string&) {
+      return dir_.path().toStdU16String();
+    };
+    ports.store = [this] { return store_.get(); };
+    SetFileItemPorts(ports);
+  }
+  ~ScratchDownloads() { SetFileItemPorts(FileItemPorts::Real()); }
+
+private:
+  QTemporaryDir dir_;
+  std::unique_ptr<DocDbRecord> store_;
+};
+
+// The page selects the tile the pointer is over when the page is pressed.
+void PressOnTile(MyCoursewareContentWidget* page, BaseFileItem* tile) {
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(tile, &enter);
+  QTest::mousePress(page, Qt::LeftButton);
+}
+
+BaseFileItem* FirstDownloadable(MyCoursewareContentWidget* page) {
+  for (const auto& tile : page->FileTiles()) {
+    if (tile.second->CanDownload()) {
+      return tile.second;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<ErrorBookPreviewFormEx*> PreviewWindows() {
+  std::vector<ErrorBookPreviewFormEx*> windows;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* window = qobject_cast<ErrorBookPreviewFormEx*>(widget)) {
+      windows.push_back(window);
+    }
+  }
+  return windows;
+}
 
 // The library page as the teacher opens it, with a folder made and a PDF
 // uploaded, polled until the service reports it converted.
@@ -75,6 +135,111 @@ TEST(CoursewarePageE2eTest, ListCreateUploadAndSeeItConverted) {
   EXPECT_EQ(page->FileTiles().front().first, id);
   EXPECT_EQ(states.back(), 2);
   EXPECT_EQ(page->FileTiles().front().second->GetPPTInfo().page_num, 2);
+}
+
+// A deck downloaded from its tile and handed to the desktop: the file there
+// holds the service's bytes.
+TEST(CoursewarePageE2eTest, DownloadADeckAndOpenIt) {
+  RegisterMetaTypes();
+  nim_http_init();
+  nim_http_set_ca_file(Service().caFile().c_str());
+  ASSERT_TRUE(UseDemoSessionOnResetData());
+  ScratchDownloads downloads;
+  auto opened = std::make_shared<std::vector<std::u16string>>();
+  MyCoursewareContentWidget::SetDesktopOpener(
+      [opened](const std::u16string& path) { opened->push_back(path); });
+
+  CoursewareMainFormEx form;
+  form.resize(1000, 700);
+  form.show();
+  form.ShowPPTTab();
+  MyCoursewareContentWidget* page = form.PPTPage();
+  ASSERT_TRUE(WaitUntil([&] { return FirstDownloadable(page) != nullptr; }));
+  BaseFileItem* deck = FirstDownloadable(page);
+  PressOnTile(page, deck);
+  page->DownloadAnchorFile();
+  ASSERT_TRUE(WaitUntil([&] { return deck->IsDownloaded(); }));
+  page->OpenAnchorFile();
+  MyCoursewareContentWidget::SetDesktopOpener([](const std::u16string&) {});
+
+  ASSERT_EQ(opened->size(), 1u);
+  EXPECT_EQ(opened->front(), deck->GetPPTInfo().local_path);
+  QFile saved(QString::fromStdU16String(opened->front()));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const std::string address = deck->GetPPTInfo().file_path;
+  ASSERT_EQ(address.rfind(Service().origin(), 0), 0u) << address;
+  long status = 0;
+  const std::string served = Control().Get(address.substr(Service().origin().size()), &status);
+  ASSERT_EQ(status, 200);
+  EXPECT_EQ(saved.readAll().toStdString(), served);
+}
+
+// A video sent block by block to the cloud store, registered with the service
+// and shown as its tile.
+TEST(CoursewarePageE2eTest, UploadAVideoThroughTheCloudStore) {
+  RegisterMetaTypes();
+  ASSERT_TRUE(UseDemoTeacherWithCloudStore());
+  // The upload key starts with the teacher's id.
+  CurrentUserInfo::GetInstance().SetUserId("501");
+  const QString video =
+      WriteTestFile("课堂片段.mp4", QByteArray(5 * 1024 * 1024 + 17, '\x5a'));
+  const std::u16string name = MyCoursewareContentWidget::VideoUploadName(video.toStdU16String());
+
+  CoursewareMainFormEx form;
+  form.VideoButton()->click();
+  MyCoursewareContentWidget* page = form.VideoPage();
+  ASSERT_TRUE(WaitUntil([&] { return !page->FileTiles().empty(); }));
+  const size_t videos = page->FileTiles().size();
+  page->UploadVideo(video.toStdU16String());
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        // The refresh after the registration shows the service's record.
+        return page->FileTiles().size() == videos + 1 && page->FileTiles().front().first > 0 &&
+               page->FileTiles().front().second->GetVideoInfo().video_name == name;
+      },
+      std::chrono::seconds(30)));
+  const Json::Value state = Control().GetJson("/_control/courseware/state");
+  bool registered = false;
+  for (const Json::Value& row : state["videos"]) {
+    registered = registered || row["id"].asInt64() == page->FileTiles().front().first;
+  }
+  EXPECT_TRUE(registered);
+}
+
+// An error book's pages downloaded from its tile and previewed; opening it
+// again brings back the same window.
+TEST(CoursewarePageE2eTest, DownloadAnErrorBookAndPreviewIt) {
+  RegisterMetaTypes();
+  nim_http_init();
+  nim_http_set_ca_file(Service().caFile().c_str());
+  ASSERT_TRUE(UseDemoSessionOnResetData());
+  ScratchDownloads downloads;
+
+  CoursewareMainFormEx form;
+  form.resize(1000, 700);
+  form.show();
+  form.ErrorBookButton()->click();
+  MyCoursewareContentWidget* page = form.ErrorBookPage();
+  ASSERT_TRUE(WaitUntil([&] { return !page->FileTiles().empty(); }));
+  BaseFileItem* book = page->FileTiles().front().second;
+  PressOnTile(page, book);
+  page->DownloadAnchorFile();
+  ASSERT_TRUE(WaitUntil([&] { return book->IsDownloaded(); }));
+  const std::vector<std::string> pages = book->GetErrorBookInfo().pages;
+  ASSERT_FALSE(pages.empty());
+  for (const std::string& path : pages) {
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path))) << path;
+  }
+
+  page->OpenAnchorFile();
+  page->OpenAnchorFile();
+  const std::vector<ErrorBookPreviewFormEx*> windows = PreviewWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows.front()->PageList()->count(), static_cast<int>(pages.size()));
+  EXPECT_EQ(windows.front()->CurrentPage(), QString::fromStdString(pages.front()).toStdU16String());
+  for (ErrorBookPreviewFormEx* window : windows) {
+    delete window;
+  }
 }
 
 }  // namespace
