@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+#include "courseware/courseware_error_book_content_info.h"
+#include "courseware/courseware_info_manager.h"
+#include "courseware/courseware_ppt_content_info.h"
+#include "courseware/courseware_video_content_info.h"
 #include "courseware/doc_db_record.h"
 #include "courseware/ui/base_file_item.h"
 #include "courseware/ui/courseware_main_form_ex.h"
@@ -70,6 +74,35 @@ BaseFileItem* FirstDownloadable(MyCoursewareContentWidget* page) {
   return nullptr;
 }
 
+// No kind's model has a list request under way. The models outlive the pages: a
+// reply still on its way when a case ends would answer the next case's first
+// list with the data of before its reset, and the request that list makes
+// meanwhile would be ignored.
+template <typename Model>
+bool KindSettled(int kind) {
+  const auto* model = static_cast<const Model*>(CourseWareInfoManager::GetInstance().ModelOf(kind));
+  return !model->LoadingFolders() && !model->LoadingFiles();
+}
+
+bool ListRequestsSettled() {
+  return KindSettled<CoursewareErrorBookContentInfo>(1) &&
+         KindSettled<CoursewareVideoContentInfo>(2) && KindSettled<CoursewarePPTContentInfo>(3);
+}
+
+class CoursewarePageE2eTest : public ::testing::Test {
+protected:
+  void TearDown() override { EXPECT_TRUE(WaitUntil(&ListRequestsSettled)); }
+};
+
+BaseFileItem* VideoTileNamed(MyCoursewareContentWidget* page, const std::u16string& name) {
+  for (const auto& tile : page->FileTiles()) {
+    if (tile.second->GetVideoInfo().video_name == name) {
+      return tile.second;
+    }
+  }
+  return nullptr;
+}
+
 std::vector<ErrorBookPreviewFormEx*> PreviewWindows() {
   std::vector<ErrorBookPreviewFormEx*> windows;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -82,7 +115,7 @@ std::vector<ErrorBookPreviewFormEx*> PreviewWindows() {
 
 // The library page as the teacher opens it, with a folder made and a PDF
 // uploaded, polled until the service reports it converted.
-TEST(CoursewarePageE2eTest, ListCreateUploadAndSeeItConverted) {
+TEST_F(CoursewarePageE2eTest, ListCreateUploadAndSeeItConverted) {
   RegisterMetaTypes();
   // The multipart upload goes through the IM SDK's HTTP tools.
   nim_http_init();
@@ -97,7 +130,8 @@ TEST(CoursewarePageE2eTest, ListCreateUploadAndSeeItConverted) {
   CoursewareMainFormEx form;
   form.ShowPPTTab();
   MyCoursewareContentWidget* page = form.PPTPage();
-  ASSERT_TRUE(WaitUntil([&] { return !page->FolderTiles().empty() && !page->FileTiles().empty(); }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return !page->FolderTiles().empty() && !page->FileTiles().empty(); }));
   const size_t folders = page->FolderTiles().size();
 
   page->NewFolder(u"单元复习");
@@ -139,7 +173,7 @@ TEST(CoursewarePageE2eTest, ListCreateUploadAndSeeItConverted) {
 
 // A deck downloaded from its tile and handed to the desktop: the file there
 // holds the service's bytes.
-TEST(CoursewarePageE2eTest, DownloadADeckAndOpenIt) {
+TEST_F(CoursewarePageE2eTest, DownloadADeckAndOpenIt) {
   RegisterMetaTypes();
   nim_http_init();
   nim_http_set_ca_file(Service().caFile().c_str());
@@ -176,39 +210,41 @@ TEST(CoursewarePageE2eTest, DownloadADeckAndOpenIt) {
 
 // A video sent block by block to the cloud store, registered with the service
 // and shown as its tile.
-TEST(CoursewarePageE2eTest, UploadAVideoThroughTheCloudStore) {
+TEST_F(CoursewarePageE2eTest, UploadAVideoThroughTheCloudStore) {
   RegisterMetaTypes();
   ASSERT_TRUE(UseDemoTeacherWithCloudStore());
   // The upload key starts with the teacher's id.
   CurrentUserInfo::GetInstance().SetUserId("501");
-  const QString video =
-      WriteTestFile("课堂片段.mp4", QByteArray(5 * 1024 * 1024 + 17, '\x5a'));
+  const QString video = WriteTestFile("课堂片段.mp4", QByteArray(5 * 1024 * 1024 + 17, '\x5a'));
   const std::u16string name = MyCoursewareContentWidget::VideoUploadName(video.toStdU16String());
 
   CoursewareMainFormEx form;
   form.VideoButton()->click();
   MyCoursewareContentWidget* page = form.VideoPage();
-  ASSERT_TRUE(WaitUntil([&] { return !page->FileTiles().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !page->FileTiles().empty() && ListRequestsSettled(); }));
   const size_t videos = page->FileTiles().size();
   page->UploadVideo(video.toStdU16String());
   ASSERT_TRUE(WaitUntil(
       [&] {
-        // The refresh after the registration shows the service's record.
-        return page->FileTiles().size() == videos + 1 && page->FileTiles().front().first > 0 &&
-               page->FileTiles().front().second->GetVideoInfo().video_name == name;
+        // The page puts the new tile first, then its refresh shows the service's
+        // list, which holds the newest video last: only the refreshed page counts.
+        BaseFileItem* tile = VideoTileNamed(page, name);
+        return ListRequestsSettled() && page->FileTiles().size() == videos + 1 && tile != nullptr &&
+               tile->GetItemId() > 0;
       },
       std::chrono::seconds(30)));
+  const int64_t id = VideoTileNamed(page, name)->GetItemId();
   const Json::Value state = Control().GetJson("/_control/courseware/state");
   bool registered = false;
   for (const Json::Value& row : state["videos"]) {
-    registered = registered || row["id"].asInt64() == page->FileTiles().front().first;
+    registered = registered || row["id"].asInt64() == id;
   }
   EXPECT_TRUE(registered);
 }
 
 // An error book's pages downloaded from its tile and previewed; opening it
 // again brings back the same window.
-TEST(CoursewarePageE2eTest, DownloadAnErrorBookAndPreviewIt) {
+TEST_F(CoursewarePageE2eTest, DownloadAnErrorBookAndPreviewIt) {
   RegisterMetaTypes();
   nim_http_init();
   nim_http_set_ca_file(Service().caFile().c_str());
@@ -246,7 +282,7 @@ TEST(CoursewarePageE2eTest, DownloadAnErrorBookAndPreviewIt) {
 
 // A deck renamed, moved into a new folder and deleted there, each step seen on
 // the page after the service's answer.
-TEST(CoursewarePageE2eTest, RenameMoveAndDeleteADeck) {
+TEST_F(CoursewarePageE2eTest, RenameMoveAndDeleteADeck) {
   RegisterMetaTypes();
   ASSERT_TRUE(UseDemoSessionOnResetData());
 
@@ -255,7 +291,8 @@ TEST(CoursewarePageE2eTest, RenameMoveAndDeleteADeck) {
   form.show();
   form.ShowPPTTab();
   MyCoursewareContentWidget* page = form.PPTPage();
-  ASSERT_TRUE(WaitUntil([&] { return !page->FolderTiles().empty() && !page->FileTiles().empty(); }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return !page->FolderTiles().empty() && !page->FileTiles().empty(); }));
   const auto deck = std::find_if(page->FileTiles().begin(), page->FileTiles().end(),
                                  [](const auto& tile) { return tile.second->CanDownload(); });
   ASSERT_NE(deck, page->FileTiles().end());
