@@ -3,8 +3,8 @@
 // server of this program's own (so that the server is not what is measured),
 // and over HTTPS to the development service. The plain loop builds the
 // User-Agent once, keeps at most kWindow transfers in flight, reuses finished
-// transfer handles as the client does and sets the same transfer options. Every reply is checked against its request.
-// Prints, for each size, min/median/max over the repeats of both times and of
+// transfer handles as the client does and sets the same transfer options. Every reply is checked
+// against its request. Prints, for each size, min/median/max over the repeats of both times and of
 // their ratio, p50 and p99 latency (from the moment a request is handed over
 // until its reply is read) and the growth of resident memory.
 #include <arpa/inet.h>
@@ -30,6 +30,7 @@
 
 #include <curl/curl.h>
 
+#include "bench/loopback_listener.h"
 #include "bench/spread.h"
 #include "foundation/app_config.h"
 #include "service/api_caller.h"
@@ -54,17 +55,7 @@ constexpr long kTimeoutS = 30;
 class TinyServer {
 public:
   TinyServer() {
-    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    int one = 1;
-    setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    listen(listen_, 1024);
-    socklen_t len = sizeof(addr);
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listen_ = ListenOnLoopback(SOCK_NONBLOCK, 1024, &port_);
     thread_ = std::thread([this]() { Run(); });
   }
   ~TinyServer() {
@@ -173,19 +164,6 @@ curl_slist* HeaderList(const SignedRequest& request) {
   }
   return list;
 }
-
-// Peak resident memory over a run, less what was resident before it.
-class MemoryWatch {
-public:
-  MemoryWatch() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    before_ = StatusKib("VmRSS:");
-  }
-  long GrowthKib() const { return StatusKib("VmHWM:") - before_; }
-
-private:
-  long before_ = 0;
-};
 
 struct Run {
   double seconds = 0;

@@ -57,6 +57,19 @@ inline long StatusKib(const char* field) {
   return 0;
 }
 
+// Peak resident memory over a run, less what was resident before it.
+class MemoryWatch {
+public:
+  MemoryWatch() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    before_ = StatusKib("VmRSS:");
+  }
+  long GrowthKib() const { return StatusKib("VmHWM:") - before_; }
+
+private:
+  long before_ = 0;
+};
+
 // The spread of one field over a benchmark's runs.
 template <typename Run, typename F>
 Spread Over(const std::vector<Run>& runs, F field) {
