@@ -8,6 +8,7 @@
 #include "foundation/file_util.h"
 #include "foundation/json_parse.h"
 #include "foundation/log_line.h"
+#include "foundation/path_util.h"
 #include "foundation/string_util.h"
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
@@ -178,24 +179,32 @@ std::string ApiCaller::SyncPut(const std::string& path, ApiParams& params, ApiRe
   return errorText;
 }
 
+// The file goes out as it is read from disk, so a deck of any size costs no memory
+// of its size; a missing file leaves only the closing delimiter.
 void ApiCaller::AsyncUploadFiles(const std::string& url, const std::u16string& filePath,
                                  const std::u16string& fileName, const ApiResultCallback& callback,
                                  const std::function<void(double)>& progress) {
   auto* callbacks = new UploadCallbacks{callback, progress};
   MultipartBody body;
-  if (FilePathExists(filePath, false)) {
-    std::string content;
-    ReadFileToString(filePath, content);
-    if (!body.AddFile("upload_files", UTF16ToUTF8(fileName), "application/x-www-form-urlencoded",
-                      content)) {
-      // Not sent: the caller hears of it as of any failed transfer.
-      OnFilesUploaded(callbacks, false, 0, nullptr);
-      return;
-    }
+  const bool withFile = FilePathExists(filePath, false);
+  if (withFile && !body.AddFileHead("upload_files", UTF16ToUTF8(fileName),
+                                    "application/x-www-form-urlencoded")) {
+    // Not sent: the caller hears of it as of any failed transfer.
+    OnFilesUploaded(callbacks, false, 0, nullptr);
+    return;
   }
-  const std::string bytes = body.Finish();
-  HttpRequestHandle request =
-      nim_http_create_request(url.c_str(), bytes.data(), bytes.size(), OnFilesUploaded, callbacks);
+  HttpRequestHandle request;
+  if (withFile) {
+    const std::string tail = MultipartBody::AfterFileContent();
+    request = nim_http_create_request(url.c_str(), body.Head().data(), body.Head().size(),
+                                      OnFilesUploaded, callbacks);
+    nim_http_append_request_body_file(request, NativePath(filePath).c_str());
+    nim_http_append_request_body(request, tail.data(), tail.size());
+  } else {
+    const std::string bytes = body.Finish();
+    request = nim_http_create_request(url.c_str(), bytes.data(), bytes.size(), OnFilesUploaded,
+                                      callbacks);
+  }
   nim_http_set_request_progress_cb(request, OnUploadProgress, callbacks);
   nim_http_add_request_header(request, "Content-Type", MultipartBody::ContentType().c_str());
   nim_http_add_request_header(request, "token", ApiSettings::GetToken().c_str());

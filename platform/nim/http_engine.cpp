@@ -44,6 +44,16 @@ int ReportProgress(void* target, curl_off_t dl_total, curl_off_t dl_now, curl_of
   return 0;
 }
 
+size_t EngineReadBody(char* out, size_t size, size_t count, void* source) {
+  return static_cast<HttpRequest*>(source)->ReadBody(out, size * count);
+}
+
+int EngineSeekBody(void* source, curl_off_t offset, int origin) {
+  return origin == SEEK_SET && static_cast<HttpRequest*>(source)->SeekBody(offset)
+             ? CURL_SEEKFUNC_OK
+             : CURL_SEEKFUNC_FAIL;
+}
+
 // A short hidden name beside the target, so that a target name of any allowed
 // length still leaves room for it.
 std::string TempPathFor(const std::string& path) {
@@ -176,6 +186,7 @@ void HttpEngine::StartTransfers() {
   for (auto& request : fresh) {
     void* easy = request->refused ? nullptr : Configure(request.get());
     if (easy == nullptr) {
+      request->CloseBodyFiles();
       request->Complete(false, 0);
       continue;
     }
@@ -199,6 +210,9 @@ void HttpEngine::FinishTransfers() {
 }
 
 void* HttpEngine::Configure(HttpRequest* request) {
+  if (!request->OpenBodyFiles()) {
+    return nullptr;
+  }
   if (!request->file_path.empty()) {
     request->temp_path = TempPathFor(request->file_path);
     request->file = std::fopen(request->temp_path.c_str(), "wb");
@@ -243,7 +257,15 @@ void* HttpEngine::Configure(HttpRequest* request) {
   }
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, headers);
-  if (request->post) {
+  if (request->post && !request->pieces.empty()) {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_READFUNCTION, EngineReadBody);
+    curl_easy_setopt(easy, CURLOPT_READDATA, request);
+    curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, EngineSeekBody);
+    curl_easy_setopt(easy, CURLOPT_SEEKDATA, request);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request->BodySize()));
+  } else if (request->post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->body.data());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -271,6 +293,7 @@ void HttpEngine::Finish(void* easy, int curl_code) {
   curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&headers));
   curl_slist_free_all(headers);
   curl_easy_cleanup(easy);
+  request->CloseBodyFiles();
   bool ok = curl_code == CURLE_OK;
   if (request->file != nullptr) {
     const bool closed = std::fclose(request->file) == 0;

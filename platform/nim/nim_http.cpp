@@ -66,6 +66,20 @@ void nim_http_add_request_header(HttpRequestHandle request_handle, const char* k
   request->headers.emplace_back(key, value);
 }
 
+void nim_http_append_request_body_file(HttpRequestHandle request_handle, const char* file_path) {
+  if (file_path == nullptr || *file_path == '\0') {
+    AsRequest(request_handle)->refused = true;
+    return;
+  }
+  AsRequest(request_handle)->AppendBodyFile(file_path);
+}
+
+void nim_http_append_request_body(HttpRequestHandle request_handle, const char* data, size_t size) {
+  if (data != nullptr) {
+    AsRequest(request_handle)->AppendBody(data, size);
+  }
+}
+
 void nim_http_set_request_progress_cb(HttpRequestHandle request_handle,
                                       nim_http_request_progress_cb progress_cb,
                                       const void* user_data) {

@@ -36,6 +36,13 @@ HttpRequestHandle nim_http_create_request(const char* url, const char* post_body
                                           size_t post_body_size,
                                           nim_http_request_response_cb response_cb,
                                           const void* user_data);
+// Adds the bytes of the file at file_path to the body, after what it holds so far.
+// The file is read while the body is sent, never held whole; the body's length is
+// fixed from the file's size when the transfer starts. The request fails when the
+// file cannot be opened then, or yields fewer bytes (it shrank or went away).
+void nim_http_append_request_body_file(HttpRequestHandle request_handle, const char* file_path);
+// Adds size bytes of data to the body, after what it holds so far.
+void nim_http_append_request_body(HttpRequestHandle request_handle, const char* data, size_t size);
 // A name or value holding CR, LF or another control character makes the request
 // fail when posted; nothing is sent.
 void nim_http_add_request_header(HttpRequestHandle request_handle, const char* key,

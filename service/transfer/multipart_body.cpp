@@ -24,13 +24,26 @@ void MultipartBody::AddField(const std::string& name, const std::string& content
 
 bool MultipartBody::AddFile(const std::string& name, const std::string& file_name,
                             const std::string& content_type, const std::string& content) {
+  if (!AddFileHead(name, file_name, content_type)) {
+    return false;
+  }
+  parts_ += content;
+  parts_ += "\r\n";
+  return true;
+}
+
+bool MultipartBody::AddFileHead(const std::string& name, const std::string& file_name,
+                                const std::string& content_type) {
   if (!IsSafeFileName(file_name)) {
     return false;
   }
   parts_ += std::string("--") + kBoundary + "\r\nContent-Disposition: form-data; name=\"" + name +
-            "\"; filename=\"" + file_name + "\"\r\nContent-Type: " + content_type + "\r\n\r\n" +
-            content + "\r\n";
+            "\"; filename=\"" + file_name + "\"\r\nContent-Type: " + content_type + "\r\n\r\n";
   return true;
+}
+
+std::string MultipartBody::AfterFileContent() {
+  return std::string("\r\n--") + kBoundary + "--\r\n";
 }
 
 std::string MultipartBody::Finish() const { return parts_ + "--" + kBoundary + "--\r\n"; }

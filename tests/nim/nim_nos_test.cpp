@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -20,46 +17,11 @@
 #include "platform/nim/nim_json.h"
 #include "platform/nim/nim_nos.h"
 #include "platform/nim/nim_tools.h"
+#include "tests/nim/one_reply_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers one request on a loopback port with a fixed reply.
-class OneReplyServer {
-public:
-  explicit OneReplyServer(std::string reply) : reply_(std::move(reply)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    listen(listener_, 1);
-    thread_ = std::thread([this] {
-      const int client = accept(listener_, nullptr, nullptr);
-      char buffer[4096];
-      (void)recv(client, buffer, sizeof(buffer), 0);
-      (void)send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
-      close(client);
-    });
-  }
-  ~OneReplyServer() {
-    thread_.join();
-    close(listener_);
-  }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
-private:
-  std::string reply_;
-  int listener_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-};
 
 struct Downloaded {
   std::mutex lock;
