@@ -77,6 +77,12 @@ TEST(MultipartBody, ExactBytes) {
                         "\r\n") +
                 std::string("\0\1", 2) + "\r\n--BOUNDARYfareoigj9032490aggsrths--\r\n");
   EXPECT_EQ(MultipartBody().Finish(), "--BOUNDARYfareoigj9032490aggsrths--\r\n");
+  // A file part sent from disk is the same bytes around the file's.
+  MultipartBody streamed;
+  streamed.AddField("type", "Crash");
+  ASSERT_TRUE(streamed.AddFileHead("file", "a.dmp", "application/octet-stream"));
+  EXPECT_EQ(streamed.Head() + std::string("\0\1", 2) + MultipartBody::AfterFileContent(),
+            body.Finish());
   EXPECT_EQ(MultipartBody::ContentType(),
             "multipart/form-data; boundary=BOUNDARYfareoigj9032490aggsrths");
 }
@@ -86,6 +92,7 @@ TEST(MultipartBody, FileNamesThatWouldLeaveTheirQuotesAreRefused) {
        {"a\r\n.txt", "a\n.txt", "a\t.txt", "a\x1b.txt", "a\x7f.txt", "a\".txt"}) {
     MultipartBody body;
     EXPECT_FALSE(body.AddFile("file", name, "text/plain", "x")) << name;
+    EXPECT_FALSE(body.AddFileHead("file", name, "text/plain")) << name;
     EXPECT_EQ(body.Finish(), MultipartBody().Finish()) << name;
   }
   MultipartBody body;
