@@ -28,6 +28,14 @@
         <translation>班课</translation>
     </message>
     <message>
+        <source>MAIN_CLASSROOM_LB_TITLE_NOTE</source>
+        <translation>（班课辅导）</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_VCHAT_NOT_INIT_MSGTOAST</source>
+        <translation>音视频尚未准备好，请稍后再检测设备</translation>
+    </message>
+    <message>
         <source>CLASSROOM_LEAVE_ROOM_MSGTOAST</source>
         <translation>已在班课教室中，请先离开当前教室</translation>
     </message>
@@ -1879,6 +1887,17 @@
     <message>
         <source>学生详情</source>
         <translation>学生详情</translation>
+    </message>
+</context>
+<context>
+    <name>MainClassroomForm</name>
+    <message>
+        <source>Form</source>
+        <translation>班课</translation>
+    </message>
+    <message>
+        <source>(班课辅导)</source>
+        <translation>(班课辅导)</translation>
     </message>
 </context>
 </TS>
