@@ -8,8 +8,8 @@
 #include "classroom/classroom_command.h"
 #include "classroom/classroom_manager.h"
 #include "classroom/classroom_member_manager.h"
+#include "classroom/ui/frame/classroom_panel_set.h"
 #include "classroom/ui/main_classroom_form_ex.h"
-#include "classroom/ui/plain_classroom_panels.h"
 #include "classroom/ui/video_ceiling_tip.h"
 #include "diagnostics/log/log_facade.h"
 #include "diagnostics/log/log_process_client_controller.h"
@@ -346,7 +346,7 @@ ClassroomWindowPorts MakeClassroomWindowPorts() {
 void StartClassroom() {
   Members()->SetPorts(MemberModelPorts());
   MainClassroomFormEx::SetUp(MakeClassroomWindowPorts(), [](MainClassroomFormEx* window) {
-    return static_cast<ClassroomPanels*>(new PlainClassroomPanels(window));
+    return static_cast<ClassroomPanels*>(new ClassroomPanelSet(window));
   });
   ClassroomManager::WindowPort window_port;
   window_port.open = [](const std::string& room_number, const ClassroomInfo& info) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "classroom/ui/board/left_classroom_form_ex.h"
+#include "classroom/ui/chat/right_classroom_form_ex.h"
 #include "classroom/ui/frame/classroom_frame.h"
 #include "classroom/ui/frame/classroom_panel_set.h"
 #include "classroom/ui/main_classroom_form_ex.h"
@@ -36,6 +38,10 @@ protected:
   void SetUp() override {
     ClassroomWindowPorts ports;
     ports.openDevices = [](int64_t) { return true; };
+    ports.startCourse = [this](const std::string& room, ClassroomWindowPorts::StartDone) {
+      Add("start " + room);
+    };
+    ports.sendChatroomText = [this](int64_t, const std::string& text) { Add("say " + text); };
     window_ = new MainClassroomFormEx(ports, [this](MainClassroomFormEx* window) {
       panels_ = new ClassroomPanelSet(window);
       return static_cast<ClassroomPanels*>(panels_);
@@ -330,6 +336,36 @@ TEST_F(ClassroomFrameTest, DeviceCheckWaitsForTheChannelsAndRestartsTheCameraOnC
   StartClosing();
   device_closed_();
   EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(ClassroomFrameTest, BoardAndChatPanelsShareTheContentRow) {
+  ShowNormalAt(1200, 800);
+  QWidget* board = panels_->BoardPanel();
+  QWidget* chat = panels_->ChatPanel();
+  ASSERT_EQ(frame_->ContentLayout()->count(), 2);
+  EXPECT_EQ(frame_->ContentLayout()->itemAt(0)->widget(), board);
+  EXPECT_EQ(frame_->ContentLayout()->itemAt(1)->widget(), chat);
+  const QRect board_area = board->geometry();
+  const QRect chat_area = chat->geometry();
+  EXPECT_EQ(chat_area.width(), 227);
+  EXPECT_EQ(board_area.width(), 1200 - 2 - 227);
+  EXPECT_EQ(board_area.top(), 36);
+  EXPECT_EQ(chat_area.left(), board_area.right() + 1);
+  EXPECT_EQ(board_area.height(), 800 - 2 - 36);
+}
+
+TEST_F(ClassroomFrameTest, PanelsStartAndEndTheClassThroughTheWindow) {
+  ShowNormalAt(1200, 800);
+  window_->RequestEnter("r7", ClassroomInfo());
+  calls_.clear();
+  emit panels_->BoardPanel()->SignalStartCourse();
+  emit panels_->ChatPanel()->SignalStartCourse();
+  EXPECT_EQ(calls_, (Lines{"start r7", "start r7"}));
+
+  emit panels_->ChatPanel()->SignalEndCourse();
+  EXPECT_TRUE(panels_->IsAfterClassBoxShown());
+  EXPECT_TRUE(MainClassroomFormEx::IsClosing());
+  EXPECT_FALSE(frame_->Ui().btn_close->isEnabled());
 }
 
 }  // namespace

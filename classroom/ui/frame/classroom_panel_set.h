@@ -5,7 +5,9 @@
 #include "classroom/ui/classroom_panels.h"
 
 class ClassroomFrame;
+class LeftClassroomFormEx;
 class MainClassroomFormEx;
+class RightClassroomFormEx;
 
 // The group-class window's real panels: the frame with its boxes, the board
 // panel and the chat panel. The window's calls go to the part that owns them.
@@ -17,6 +19,8 @@ public:
   explicit ClassroomPanelSet(MainClassroomFormEx* window);
 
   ClassroomFrame* Frame() const { return frame_; }
+  LeftClassroomFormEx* BoardPanel() const { return board_; }
+  RightClassroomFormEx* ChatPanel() const { return chat_; }
 
   QWidget* Widget() override;
   void SetCourseTitle(const std::u16string& title) override;
@@ -52,6 +56,10 @@ public:
   int64_t GetVideoWinId() override;
 
 private:
+  void FillFrameHooks();
+
   MainClassroomFormEx* window_;
   ClassroomFrame* frame_;
+  LeftClassroomFormEx* board_;
+  RightClassroomFormEx* chat_;
 };
