@@ -4,6 +4,38 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>LEFT_CLASSROOM_BTN_WHITEBOARD</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>LEFT_CLASSROOM_BTN_COURSEWARE</source>
+        <translation>课件</translation>
+    </message>
+    <message>
+        <source>LEFT_CLASSROOM_BTN_DETECT</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>COMMON_CLEAR</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>COMMON_UNDO</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>COMMON_ERASER</source>
+        <translation>橡皮</translation>
+    </message>
+    <message>
+        <source>POP_SELECT_LB_TITLE</source>
+        <translation>所有课件</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_OVER_MAX_PPT_NUM_MSGBOX</source>
+        <translation>最多只能添加5个课件</translation>
+    </message>
+    <message>
         <source>CLASSROOM_MEMBER_LIST_TITLE</source>
         <translation>学生列表</translation>
     </message>
