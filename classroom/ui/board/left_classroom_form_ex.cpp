@@ -44,14 +44,24 @@ constexpr int kBoardNetLevels = 6;
 struct BoardTabNames {
   const char* plain;
   const char* chosen;
-  const char* add_text;
 };
 
 constexpr BoardTabNames kBoardTabs[] = {
-    {"btn_white_board", "btn_white_board_checked", "whiteboard_add"},
-    {"btn_classroom_pic_board", "btn_classroom_pic_board_checked", "pic_add"},
-    {"btn_classroom_ppt_board", "btn_classroom_ppt_board_checked", "courseware_add"},
+    {"btn_white_board", "btn_white_board_checked"},
+    {"btn_classroom_pic_board", "btn_classroom_pic_board_checked"},
+    {"btn_classroom_ppt_board", "btn_classroom_ppt_board_checked"},
 };
+
+QString BoardAddText(int type) {
+  switch (type) {
+    case LeftClassroomFormEx::kTypeWhite:
+      return GetLiteralText("whiteboard_add");
+    case LeftClassroomFormEx::kTypePicture:
+      return GetLiteralText("pic_add");
+    default:
+      return GetLiteralText("courseware_add");
+  }
+}
 
 void BoardRestyle(QWidget* widget) {
   widget->style()->unpolish(widget);
@@ -257,7 +267,7 @@ void LeftClassroomFormEx::MarkTabs(int type) {
   for (int tab = kTypeWhite; tab <= kTypeCourseware; ++tab) {
     TabButton(tab)->setObjectName(tab == type ? kBoardTabs[tab].chosen : kBoardTabs[tab].plain);
   }
-  btn_add_->setText(GetLiteralText(kBoardTabs[type].add_text));
+  btn_add_->setText(BoardAddText(type));
   wid_coursewares_->setVisible(type == kTypeCourseware);
 }
 

@@ -357,14 +357,20 @@ void LeftClassroomFormEx::SlotPlayH5PPT() {
 }
 
 void LeftClassroomFormEx::OnH5PPTPlayResult(int code) {
-  static const char* const kPlayFailures[] = {"uploaded_courseware_show",
-                                              "courseware_support_screening_reupload",
-                                              "courseware_loading_animation_try_again"};
-  if (code >= 0 && code <= 2) {
-    ShowToast(GetLiteralTextW(kPlayFailures[code]), kToastSeconds);
-    return;
+  switch (code) {
+    case 0:
+      ShowToast(GetLiteralTextW("uploaded_courseware_show"), kToastSeconds);
+      break;
+    case 1:
+      ShowToast(GetLiteralTextW("courseware_support_screening_reupload"), kToastSeconds);
+      break;
+    case 2:
+      ShowToast(GetLiteralTextW("courseware_loading_animation_try_again"), kToastSeconds);
+      break;
+    default:
+      ShowH5StepButtons();
+      break;
   }
-  ShowH5StepButtons();
 }
 
 void LeftClassroomFormEx::SlotStopH5PPT() {
