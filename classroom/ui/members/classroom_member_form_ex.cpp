@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "classroom/classroom_member_manager.h"
+#include "classroom/ui/members/class_member_meta_types.h"
 #include "classroom/ui/members/class_student_item_form_ex.h"
 #include "classroom/ui/members/list_of_classroom_camera.h"
 #include "foundation/literal_text.h"
@@ -32,6 +33,7 @@ ClassroomMemberFormEx::ClassroomMemberFormEx(QWidget* parent)
 ClassroomMemberFormEx::ClassroomMemberFormEx(ClassroomMemberManager* model,
                                              ClassroomMemberListPorts ports, QWidget* parent)
     : QWidget(parent), model_(model), ports_(std::move(ports)) {
+  RegisterClassMemberMetaTypes();
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   InitForm();
 }

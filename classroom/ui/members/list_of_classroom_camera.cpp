@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "classroom/classroom_member_manager.h"
+#include "classroom/ui/members/class_member_meta_types.h"
 #include "classroom/ui/members/stu_camera_item.h"
 #include "classroom/ui/video_ceiling_tip.h"
 #include "foundation/literal_text.h"
@@ -72,6 +73,7 @@ ListOfClassroomCamera::ListOfClassroomCamera(QWidget* parent)
 ListOfClassroomCamera::ListOfClassroomCamera(ClassroomMemberManager* model,
                                              ClassroomMemberListPorts ports, QWidget* parent)
     : BaseWindow(parent), model_(model), ports_(std::move(ports)) {
+  RegisterClassMemberMetaTypes();
   setWindowFlags(Qt::FramelessWindowHint);
   setAttribute(Qt::WA_TranslucentBackground);
   setFixedSize(kChooserWidth, kChooserHeight);
