@@ -45,7 +45,11 @@ void StuCameraItem::OnModifyUi() {
   btn_remove_->setCursor(Qt::PointingHandCursor);
   SetAllObjectNames();
   connect(btn_remove_, &QPushButton::clicked, this, &StuCameraItem::SignalRemoveStu);
-  connect(rbtn_checked_, &QRadioButton::clicked, this, &StuCameraItem::SlotSelectStu);
+  // A radio button stays ticked when clicked again: the click chooses once more.
+  connect(rbtn_checked_, &QRadioButton::clicked, this, [this] {
+    SetTicked(true);
+    SlotSelectStu(true);
+  });
   connect(head_, &CustomHeadFormEx::SignalHeadIsClicked, this, &StuCameraItem::SlotSetStuSelected);
 }
 
@@ -71,10 +75,7 @@ bool StuCameraItem::IsTicked() const { return rbtn_checked_->isChecked(); }
 
 void StuCameraItem::SetTicked(bool ticked) {
   const QSignalBlocker quiet(rbtn_checked_);
-  // A click never unticks the radio button, but the chooser must be able to.
-  rbtn_checked_->setAutoExclusive(false);
   rbtn_checked_->setChecked(ticked);
-  rbtn_checked_->setAutoExclusive(true);
 }
 
 void StuCameraItem::SlotSelectStu(bool checked) {
