@@ -58,11 +58,16 @@ bool MultiVideoForm::NeedsVideoLoading() {
 
 MultiVideoForm::MultiVideoForm()
     : BaseWindow(nullptr), loading_timer_(std::make_unique<QtDelayTimer>()) {
+  // Each class's window is closed only by that class's end, not by the last one's.
+  g_video_window_close_allowed = false;
   loading_timer_->SetTimeout([this] { SlotStopLoading(); });
 }
 
 MultiVideoForm::~MultiVideoForm() {
   g_video_window_closing = true;
+  // The overlay goes with the window; a mark left set would keep every later
+  // window from showing it and every later opening waiting.
+  g_video_loading_shown = false;
   // The enlarged student belongs to this grid; without it the window has no way back.
   if (MagnifyVideoForm* magnify = MagnifyVideoForm::GetMagnifyWindow()) {
     magnify->ResetAndHide();
