@@ -40,6 +40,30 @@
         <translation>学生列表</translation>
     </message>
     <message>
+        <source>TOP_CLASSROOM_LB_COUNT</source>
+        <translation>0人</translation>
+    </message>
+    <message>
+        <source>COMMON_PEOPLE</source>
+        <translation>人</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_SPEAK_PEOPLE_MAX_SIZE_MSGBOX</source>
+        <translation>最多只能同时让5位学生发言</translation>
+    </message>
+    <message>
+        <source>RIGHT_BUTTON_MENU_BTN_ALLOW</source>
+        <translation>同意发言</translation>
+    </message>
+    <message>
+        <source>RIGHT_BUTTON_MENU_BTN_FORBID</source>
+        <translation>禁止发言</translation>
+    </message>
+    <message>
+        <source>RIGHT_BUTTON_MENU_BTN_KICK</source>
+        <translation>踢出教室</translation>
+    </message>
+    <message>
         <source>CLASSROOM_SEND_CHAT</source>
         <translation>发送</translation>
     </message>
