@@ -14,6 +14,7 @@
 #include "classroom/ui/board/pop_courseware_item_form_ex.h"
 #include "classroom/ui/board/pop_select_form_ex.h"
 #include "classroom/ui/board/wid_before_class_form_ex.h"
+#include "classroom/ui/members/classroom_member_form_ex.h"
 #include "fake_board_container.h"
 #include "lesson/core/command_text.h"
 #include "tests/support/test_delay_timer.h"
@@ -265,6 +266,17 @@ TEST(LeftClassroomFormEx, UploadedPicturesAreAnnouncedAndShown) {
   f.panel->SlotUploadImageSuccess({{"https://store.example/plain.png", u"/tmp/c.png"}}, 0);
   EXPECT_EQ(f.boards->added.back().index, 0);
   EXPECT_EQ(f.panel->PictureList()->count(), 2);
+}
+
+TEST(LeftClassroomFormEx, StudentStripGetsTheRoomsEmptyPlaces) {
+  BoardPanelFixture f;
+  ASSERT_NE(f.panel->GetMemberForm(), nullptr);
+  EXPECT_EQ(f.panel->GetMemberForm()->parentWidget()->parentWidget(), f.panel.get());
+  const int before = f.panel->GetMemberForm()->RowCount();
+  f.panel->AddEmptyStudentRows(6);
+  EXPECT_EQ(f.panel->GetMemberForm()->RowCount(), before + 6);
+  f.panel->HideBeforeClassOverlay();
+  EXPECT_FALSE(f.panel->Overlay()->isVisibleTo(f.panel.get()));
 }
 
 TEST(LeftClassroomFormEx, NetworkIconFollowsTheLevel) {

@@ -8,6 +8,7 @@
 #include "classroom/ui/board/board_picture_upload.h"
 
 class BaseCourseware;
+class ClassroomMemberFormEx;
 class LessonPenDevice;
 
 // What the board panel needs from outside itself: the lesson command channel,
@@ -17,6 +18,8 @@ struct BoardPanelPorts {
   std::function<void(int type, const void* first, const void* second)> send_command;
   // Builds the board container with its cache folder.
   std::function<BaseCourseware*(const std::u16string& folder, QWidget* parent)> make_boards;
+  // Builds the student strip under the board.
+  std::function<ClassroomMemberFormEx*(QWidget* parent)> make_member_list;
   std::function<bool()> class_started;
   // The open group-class window, or null.
   std::function<QWidget*()> window;

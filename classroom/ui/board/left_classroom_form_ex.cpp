@@ -22,6 +22,7 @@
 #include "classroom/ui/board/pop_select_form_ex.h"
 #include "classroom/ui/board/wid_before_class_form_ex.h"
 #include "classroom/ui/main_classroom_form_ex.h"
+#include "classroom/ui/members/classroom_member_form_ex.h"
 #include "foundation/installation_id.h"
 #include "foundation/literal_text.h"
 #include "foundation/queued_on_gui.h"
@@ -132,6 +133,9 @@ void LeftClassroomFormEx::FillDefaultPorts() {
     ports_.make_boards = [](const std::u16string& folder, QWidget* parent) -> BaseCourseware* {
       return new CoursewareBoards(kOwnView, true, folder, parent);
     };
+  }
+  if (!ports_.make_member_list) {
+    ports_.make_member_list = [](QWidget* parent) { return new ClassroomMemberFormEx(parent); };
   }
   if (!ports_.window) {
     ports_.window = []() -> QWidget* { return MainClassroomFormEx::GetOpen(); };
@@ -438,7 +442,11 @@ void LeftClassroomFormEx::resizeEvent(QResizeEvent* event) {
   net_label_->move(wid_center_->width() - 70, 10);
 }
 
-void LeftClassroomFormEx::AddEmptyStudentRows(int) {}
+void LeftClassroomFormEx::AddEmptyStudentRows(int count) {
+  for (int i = 0; i < count; ++i) {
+    member_form_->AddStudentRow(ClassMemberInfo());
+  }
+}
 
 void LeftClassroomFormEx::HideBeforeClassOverlay() { overlay_->hide(); }
 

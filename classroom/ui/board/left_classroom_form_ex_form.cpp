@@ -15,6 +15,7 @@
 #include "classroom/ui/board/media_volume_form_ex.h"
 #include "classroom/ui/board/pop_select_form_ex.h"
 #include "classroom/ui/board/wid_before_class_form_ex.h"
+#include "classroom/ui/members/classroom_member_form_ex.h"
 #include "foundation/literal_text.h"
 #include "lesson/board/ui/courseware_boards.h"
 
@@ -68,6 +69,8 @@ void LeftClassroomFormEx::BuildForm() {
   wid_bottom_ = new QWidget;
   wid_bottom_->setFixedHeight(80);
   layout_bottom_ = BoardFormNoMargins(new QVBoxLayout(wid_bottom_));
+  member_form_ = ports_.make_member_list(wid_bottom_);
+  layout_bottom_->addWidget(member_form_);
   right->addWidget(wid_bottom_);
   fr_left_->raise();
   lb_vseprator_->raise();
