@@ -4,8 +4,64 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>LEFT_CLASSROOM_BTN_WHITEBOARD</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>LEFT_CLASSROOM_BTN_COURSEWARE</source>
+        <translation>课件</translation>
+    </message>
+    <message>
+        <source>LEFT_CLASSROOM_BTN_DETECT</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>COMMON_CLEAR</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>COMMON_UNDO</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>COMMON_ERASER</source>
+        <translation>橡皮</translation>
+    </message>
+    <message>
+        <source>POP_SELECT_LB_TITLE</source>
+        <translation>所有课件</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_OVER_MAX_PPT_NUM_MSGBOX</source>
+        <translation>最多只能添加5个课件</translation>
+    </message>
+    <message>
         <source>CLASSROOM_MEMBER_LIST_TITLE</source>
         <translation>学生列表</translation>
+    </message>
+    <message>
+        <source>TOP_CLASSROOM_LB_COUNT</source>
+        <translation>0人</translation>
+    </message>
+    <message>
+        <source>COMMON_PEOPLE</source>
+        <translation>人</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_SPEAK_PEOPLE_MAX_SIZE_MSGBOX</source>
+        <translation>最多只能同时让5位学生发言</translation>
+    </message>
+    <message>
+        <source>RIGHT_BUTTON_MENU_BTN_ALLOW</source>
+        <translation>同意发言</translation>
+    </message>
+    <message>
+        <source>RIGHT_BUTTON_MENU_BTN_FORBID</source>
+        <translation>禁止发言</translation>
+    </message>
+    <message>
+        <source>RIGHT_BUTTON_MENU_BTN_KICK</source>
+        <translation>踢出教室</translation>
     </message>
     <message>
         <source>CLASSROOM_SEND_CHAT</source>
