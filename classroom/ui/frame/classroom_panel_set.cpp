@@ -2,13 +2,14 @@
 
 #include <QHBoxLayout>
 
-#include "classroom/classroom_member_manager.h"
 #include "classroom/ui/board/left_classroom_form_ex.h"
 #include "classroom/ui/chat/right_classroom_form_ex.h"
 #include "classroom/ui/frame/classroom_frame.h"
 #include "classroom/ui/guide/classroom_msg_tips.h"
 #include "classroom/ui/guide/introductory_page.h"
 #include "classroom/ui/main_classroom_form_ex.h"
+#include "classroom/ui/members/classroom_member_form_ex.h"
+#include "classroom/ui/video/multi_video_form.h"
 #include "foundation/literal_text.h"
 #include "lesson/board/ui/in_class_courseware_form.h"
 #include "lesson/window/lesson_window_ports.h"
@@ -35,12 +36,21 @@ RightClassroomFormEx::Ports ChatPorts(MainClassroomFormEx* window) {
   return ports;
 }
 
+// The board panel's window is this one, and its settings menu opens this
+// frame's device check.
+BoardPanelPorts BoardPorts(MainClassroomFormEx* window, ClassroomFrame* frame) {
+  BoardPanelPorts ports;
+  ports.window = [window]() -> QWidget* { return window; };
+  ports.open_device_check = [frame] { frame->ShowDeviceSettings(); };
+  return ports;
+}
+
 }  // namespace
 
 ClassroomPanelSet::ClassroomPanelSet(MainClassroomFormEx* window)
     : window_(window),
       frame_(new ClassroomFrame(window)),
-      board_(new LeftClassroomFormEx(frame_)),
+      board_(new LeftClassroomFormEx(frame_, BoardPorts(window, frame_))),
       chat_(new RightClassroomFormEx(frame_, ChatPorts(window))) {
   setParent(frame_);
   chat_->setFixedWidth(ClassroomFrame::kChatPanelWidth);
@@ -127,6 +137,9 @@ void ClassroomPanelSet::ShowLinkFailBox(std::function<void()> end) {
 void ClassroomPanelSet::ShowInviteTip() { ClassroomMsgTips::ShowTips(); }
 
 void ClassroomPanelSet::ClosePopUps() {
+  if (MultiVideoForm* videos = MultiVideoForm::GetVideoWindow()) {
+    videos->CloseVideoWindow();
+  }
   const LessonWindowPorts& ports = GetLessonWindowPorts();
   if (ports.close_device_detect) {
     ports.close_device_detect();
@@ -156,10 +169,9 @@ void ClassroomPanelSet::OnSyncServerDataEnd(const CommonCommandInfoVec& records)
 
 void ClassroomPanelSet::SetRoomId(int64_t room_id) { chat_->SetRoomId(room_id); }
 
-void ClassroomPanelSet::OnSpeakCommand(const std::string& accid, int, int hand) {
-  if (hand != 0) {
-    ClassroomMemberManager::GetInstance()->SetStuStatus(
-        accid, hand == 1 ? ClassroomMemberManager::kHandRaised : ClassroomMemberManager::kSilent);
+void ClassroomPanelSet::OnSpeakCommand(const std::string& accid, int speaking, int hand) {
+  if (ClassroomMemberFormEx* members = board_->GetMemberForm()) {
+    members->OnSpeakCommand(accid, speaking, hand);
   }
 }
 
