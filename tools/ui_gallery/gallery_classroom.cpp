@@ -19,6 +19,7 @@ MainClassroomFormEx* MakeStartedClassroom(ClassroomPanelSet** panel_set) {
   ClassroomPanels* panels = window->Panels();
   panels->SetCourseTitle(u"初二数学·一次函数精讲");
   panels->AddEmptyStudentRows(6);
+  panels->HideBeforeClassOverlay();
   panels->OnCourseStarted();
   panels->ShowNotice(
       QString::asprintf(QObject::tr("CLASSROOM_WELCOME_PEOPLE_JION_ROOM").toUtf8().constData(),

@@ -167,7 +167,12 @@ void ClassroomPanelSet::OnSyncServerDataEnd(const CommonCommandInfoVec& records)
   board_->OnSyncServerDataEnd(records);
 }
 
-void ClassroomPanelSet::SetRoomId(int64_t room_id) { chat_->SetRoomId(room_id); }
+void ClassroomPanelSet::SetRoomId(int64_t room_id) {
+  chat_->SetRoomId(room_id);
+  if (ClassroomMemberFormEx* members = board_->GetMemberForm()) {
+    members->SetRoomId(room_id);
+  }
+}
 
 void ClassroomPanelSet::OnSpeakCommand(const std::string& accid, int speaking, int hand) {
   if (ClassroomMemberFormEx* members = board_->GetMemberForm()) {
