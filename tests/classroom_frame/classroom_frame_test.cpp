@@ -15,6 +15,7 @@
 #include "classroom/ui/chat/right_classroom_form_ex.h"
 #include "classroom/ui/frame/classroom_frame.h"
 #include "classroom/ui/frame/classroom_panel_set.h"
+#include "classroom/ui/guide/introductory_page.h"
 #include "classroom/ui/main_classroom_form_ex.h"
 #include "foundation/task_thread_ids.h"
 #include "lesson/window/lesson_window_ports.h"
@@ -352,6 +353,16 @@ TEST_F(ClassroomFrameTest, BoardAndChatPanelsShareTheContentRow) {
   EXPECT_EQ(board_area.top(), 36);
   EXPECT_EQ(chat_area.left(), board_area.right() + 1);
   EXPECT_EQ(board_area.height(), 800 - 2 - 36);
+}
+
+TEST_F(ClassroomFrameTest, GuidePagesCoverTheWholeWindowAboveThePanels) {
+  ShowNormalAt(1200, 800);
+  panels_->ShowGuidePages();
+  const QList<IntroductoryPage*> guides = window_->findChildren<IntroductoryPage*>();
+  ASSERT_EQ(guides.size(), 1);
+  EXPECT_EQ(guides[0]->geometry(), QRect(0, 0, 1200, 800));
+  EXPECT_TRUE(guides[0]->isVisible());
+  EXPECT_EQ(window_->children().last(), guides[0]);
 }
 
 TEST_F(ClassroomFrameTest, PanelsStartAndEndTheClassThroughTheWindow) {
