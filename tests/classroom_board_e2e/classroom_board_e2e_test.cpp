@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "classroom/ui/board/left_classroom_form_ex.h"
 #include "classroom_road_fixture.h"
@@ -31,23 +33,23 @@ protected:
     ClassroomRoadE2eTest::TearDown();
   }
 
-  // Whether every class student in a room heard a text holding the piece.
-  static bool EveryStudentHeard(const std::string& piece) {
+  // How many texts holding the piece the class students in the room heard, the
+  // fewest of them (the hub keeps what earlier tests sent); -1 unless three are in.
+  static int FewestHeard(const std::string& piece) {
     int present = 0;
+    int fewest = -1;
     for (const Json::Value& student : ClassStudents()) {
       if (student["rooms"].empty()) {
         continue;
       }
       ++present;
-      bool heard = false;
+      int heard = 0;
       for (const Json::Value& text : student["texts"]) {
-        heard = heard || text.asString().find(piece) != std::string::npos;
+        heard += text.asString().find(piece) != std::string::npos ? 1 : 0;
       }
-      if (!heard) {
-        return false;
-      }
+      fewest = fewest < 0 ? heard : std::min(fewest, heard);
     }
-    return present == 3;
+    return present == 3 ? fewest : -1;
   }
 
   std::unique_ptr<LeftClassroomFormEx> board_;
@@ -56,6 +58,11 @@ protected:
 TEST_F(ClassroomBoardE2eTest, TheTeachersDrawingReachesEveryStudent) {
   StartClassWithBoard();
   ASSERT_TRUE(board_);
+  const std::vector<std::string> pieces = {"4:ff0000;", "2:0.25", "16:;", "18:;"};
+  std::vector<int> before;
+  for (const std::string& piece : pieces) {
+    before.push_back(FewestHeard(piece));
+  }
   board_->OnPenColorChosen(2);
   DrawOpInfo op;
   op.type = 2;
@@ -64,9 +71,9 @@ TEST_F(ClassroomBoardE2eTest, TheTeachersDrawingReachesEveryStudent) {
   board_->SendDrawCommand(op);
   board_->SlotDrawUndo();
   board_->SlotDrawClean();
-  for (const char* piece : {"4:ff0000;", "2:0.25", "16:;", "18:;"}) {
-    EXPECT_TRUE(WaitUntil([piece] { return EveryStudentHeard(piece); }))
-        << piece << " " << ToCompactJson(ClassStudents());
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_TRUE(WaitUntil([&] { return FewestHeard(pieces[i]) > before[i]; }))
+        << pieces[i] << " " << ToCompactJson(ClassStudents());
   }
 }
 
@@ -78,9 +85,12 @@ TEST_F(ClassroomBoardE2eTest, APictureLandsInTheCloudStoreAndCommandSixCarriesIt
   image.fill(Qt::darkGreen);
   const QString path = folder.filePath("board.png");
   ASSERT_TRUE(image.save(path));
-  board_->AddTeachPictureTasks({path.toStdU16String()});
   const std::string store = "6:" + Service().origin() + "/qiniu-objects/PC_";
-  ASSERT_TRUE(WaitUntil([&] { return EveryStudentHeard(store); })) << ToCompactJson(ClassStudents());
+  const int before = FewestHeard(store);
+  board_->AddTeachPictureTasks({path.toStdU16String()});
+  ASSERT_TRUE(WaitUntil([&] { return FewestHeard(store) > before; }))
+      << ToCompactJson(ClassStudents());
+  // The last address the students heard is this one.
   std::string address;
   for (const Json::Value& student : ClassStudents()) {
     for (const Json::Value& text : student["texts"]) {
@@ -98,8 +108,9 @@ TEST_F(ClassroomBoardE2eTest, APictureLandsInTheCloudStoreAndCommandSixCarriesIt
   QImage stored;
   EXPECT_TRUE(stored.loadFromData(QByteArray::fromStdString(served)));
   EXPECT_EQ(stored.size(), image.size());
-  ASSERT_TRUE(WaitUntil([this] { return board_->PictureList()->currentRow() == 0; }));
-  EXPECT_EQ(board_->BoardType(), LeftClassroomFormEx::kTypePicture);
+  ASSERT_TRUE(WaitUntil(
+      [this] { return board_->BoardType() == LeftClassroomFormEx::kTypePicture; }));
+  EXPECT_EQ(board_->PictureList()->currentRow(), 0);
 }
 
 }  // namespace
