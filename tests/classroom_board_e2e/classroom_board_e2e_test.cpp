@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classroom/ui/board/left_classroom_form_ex.h"
+#include "classroom_road_fixture.h"
+
+namespace {
+
+// The board panel of a started class with three students in the room.
+class ClassroomBoardE2eTest : public ClassroomRoadE2eTest {
+protected:
+  void StartClassWithBoard() {
+    ASSERT_GT(EnterWithThreeStudents(), 0);
+    window_->SlotStartCourse();
+    ASSERT_TRUE(WaitUntil([this] { return window_ && window_->IsClassStarted(); }))
+        << ::testing::PrintToString(panels_.calls);
+    BoardPanelPorts ports;
+    ports.window = [this]() -> QWidget* { return window_.data(); };
+    ports.class_started = [this] { return window_ && window_->IsClassStarted(); };
+    board_ = std::make_unique<LeftClassroomFormEx>(nullptr, ports);
+    board_->HideBeforeClassOverlay();
+  }
+
+  void TearDown() override {
+    board_.reset();
+    ClassroomRoadE2eTest::TearDown();
+  }
+
+  // How many texts holding the piece the class students in the room heard, the
+  // fewest of them (the hub keeps what earlier tests sent); -1 unless three are in.
+  static int FewestHeard(const std::string& piece) {
+    int present = 0;
+    int fewest = -1;
+    for (const Json::Value& student : ClassStudents()) {
+      if (student["rooms"].empty()) {
+        continue;
+      }
+      ++present;
+      int heard = 0;
+      for (const Json::Value& text : student["texts"]) {
+        heard += text.asString().find(piece) != std::string::npos ? 1 : 0;
+      }
+      fewest = fewest < 0 ? heard : std::min(fewest, heard);
+    }
+    return present == 3 ? fewest : -1;
+  }
+
+  std::unique_ptr<LeftClassroomFormEx> board_;
+};
+
+TEST_F(ClassroomBoardE2eTest, TheTeachersDrawingReachesEveryStudent) {
+  StartClassWithBoard();
+  ASSERT_TRUE(board_);
+  const std::vector<std::string> pieces = {"4:ff0000;", "2:0.25", "16:;", "18:;"};
+  std::vector<int> before;
+  for (const std::string& piece : pieces) {
+    before.push_back(FewestHeard(piece));
+  }
+  board_->OnPenColorChosen(2);
+  DrawOpInfo op;
+  op.type = 2;
+  op.x = 0.25;
+  op.y = 0.5;
+  board_->SendDrawCommand(op);
+  board_->SlotDrawUndo();
+  board_->SlotDrawClean();
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_TRUE(WaitUntil([&] { return FewestHeard(pieces[i]) > before[i]; }))
+        << pieces[i] << " " << ToCompactJson(ClassStudents());
+  }
+}
+
+TEST_F(ClassroomBoardE2eTest, APictureLandsInTheCloudStoreAndCommandSixCarriesIt) {
+  StartClassWithBoard();
+  ASSERT_TRUE(board_);
+  QTemporaryDir folder;
+  QImage image(80, 60, QImage::Format_RGB32);
+  image.fill(Qt::darkGreen);
+  const QString path = folder.filePath("board.png");
+  ASSERT_TRUE(image.save(path));
+  const std::string store = "6:" + Service().origin() + "/qiniu-objects/PC_";
+  const int before = FewestHeard(store);
+  board_->AddTeachPictureTasks({path.toStdU16String()});
+  ASSERT_TRUE(WaitUntil([&] { return FewestHeard(store) > before; }))
+      << ToCompactJson(ClassStudents());
+  // The last address the students heard is this one.
+  std::string address;
+  for (const Json::Value& student : ClassStudents()) {
+    for (const Json::Value& text : student["texts"]) {
+      const std::string said = text.asString();
+      const size_t at = said.find(store);
+      if (at != std::string::npos) {
+        address = said.substr(at + 2, said.find(';', at) - at - 2);
+      }
+    }
+  }
+  ASSERT_NE(address.find("_rtst_pic_page0_"), std::string::npos) << address;
+  long status = 0;
+  const std::string served = Control().Get(address.substr(Service().origin().size()), &status);
+  EXPECT_EQ(status, 200);
+  QImage stored;
+  EXPECT_TRUE(stored.loadFromData(QByteArray::fromStdString(served)));
+  EXPECT_EQ(stored.size(), image.size());
+  ASSERT_TRUE(WaitUntil(
+      [this] { return board_->BoardType() == LeftClassroomFormEx::kTypePicture; }));
+  EXPECT_EQ(board_->PictureList()->currentRow(), 0);
+}
+
+}  // namespace
