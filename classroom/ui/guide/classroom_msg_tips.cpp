@@ -72,8 +72,8 @@ ClassroomMsgTips::ClassroomMsgTips(QWidget* parent) : QWidget(parent) {
   body_column->setContentsMargins(5, spacing, spacing, 3);
   auto* texts = new QVBoxLayout;
   texts->setContentsMargins(12, 0, spacing, spacing);
-  lb_content_[0] = MakeMsgTipsContent(
-      "lb_text_345", GetLiteralText("classroom_vedio_vesion_support"), body);
+  lb_content_[0] =
+      MakeMsgTipsContent("lb_text_345", GetLiteralText("classroom_vedio_vesion_support"), body);
   lb_content_[1] = MakeMsgTipsContent("lb_text_345", GetLiteralText("vedio_error_reasons"), body);
   lb_content_[2] = MakeMsgTipsContent(
       "lb_text_503",
@@ -121,15 +121,16 @@ void ClassroomMsgTips::mousePressEvent(QMouseEvent* event) {
       event->button() == Qt::LeftButton) {
     dragging_ = true;
     grab_offset_ = event->globalPos() - pos();
+    press_point_ = event->globalPos();
   }
   QWidget::mousePressEvent(event);
 }
 
 void ClassroomMsgTips::mouseMoveEvent(QMouseEvent* event) {
   if (dragging_ && event->buttons() != Qt::NoButton) {
-    const QPoint target = event->globalPos() - grab_offset_;
-    if (target.manhattanLength() > QApplication::startDragDistance()) {
-      move(target);
+    // A small shake of the hand on the title is no drag yet.
+    if ((event->globalPos() - press_point_).manhattanLength() > QApplication::startDragDistance()) {
+      move(event->globalPos() - grab_offset_);
       grab_offset_ = event->globalPos() - pos();
     }
   }
