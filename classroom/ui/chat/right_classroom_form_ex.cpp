@@ -87,6 +87,8 @@ RightClassroomFormEx::Ports RightClassroomFormEx::DefaultPorts() {
 RightClassroomFormEx::RightClassroomFormEx(QWidget* parent, Ports ports)
     : QWidget(parent), ports_(std::move(ports)) {
   setWindowFlags(Qt::FramelessWindowHint);
+  setObjectName("RightClassroomForm");
+  setAttribute(Qt::WA_StyledBackground);
   auto* across = MakeFormLayout<QHBoxLayout>("horizontalLayout", 0, {});
   setLayout(across);
   across->addWidget(MakeRightFormSeparator(this, true));
@@ -122,7 +124,7 @@ void RightClassroomFormEx::BuildTeacherPart(QWidget* right, QVBoxLayout* column)
   head_->SetMaskImage(u"res/images/image_head/head_mask_30.png");
   head_row->addWidget(head_);
   lab_name_ = new QLabel(right);
-  lab_name_->setObjectName("lb_text_28");
+  lab_name_->setObjectName("lb_classroom_teacher_name");
   lab_name_->setTextFormat(Qt::PlainText);
   lab_name_->setText(QString::fromStdU16String(ports_.teacherName));
   head_row->addWidget(lab_name_);
@@ -172,7 +174,9 @@ void RightClassroomFormEx::BuildChatPart(QWidget* right, QVBoxLayout* column) {
   class_buttons->setContentsMargins(-1, 0, -1, 3);
   btn_start_class_ = new QPushButton(right);
   btn_start_class_->setObjectName("btn_classroom_start_class");
+  btn_start_class_->setText(QObject::tr("CLASSROOM_START_COURSE"));
   btn_end_class_ = new QPushButton(right);
+  btn_end_class_->setText(QObject::tr("CLASSROOM_END_COURSE"));
   btn_end_class_->setObjectName("btn_classroom_end_class");
   class_buttons->addStretch();
   for (QPushButton* button : {btn_start_class_, btn_end_class_}) {
@@ -223,7 +227,7 @@ void RightClassroomFormEx::BuildChatPart(QWidget* right, QVBoxLayout* column) {
   face_row->addWidget(btn_face_);
   send_column->addLayout(face_row);
   send_column->addStretch();
-  btn_send_ = new QPushButton(send_frame);
+  btn_send_ = new QPushButton(QObject::tr("CLASSROOM_SEND_CHAT"), send_frame);
   btn_send_->setObjectName("btn_classroom_send_message");
   btn_send_->setFixedSize(kRightFormSendWidth, kRightFormSendHeight);
   btn_send_->setCursor(Qt::PointingHandCursor);

@@ -39,6 +39,7 @@ QLabel* MakeMsgTipsContent(const QString& style_name, const QString& text, QWidg
 }  // namespace
 
 ClassroomMsgTips::ClassroomMsgTips(QWidget* parent) : QWidget(parent) {
+  setObjectName("ClassRoomMsgTipsUi");
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -47,6 +48,7 @@ ClassroomMsgTips::ClassroomMsgTips(QWidget* parent) : QWidget(parent) {
   auto* outer = new QVBoxLayout(this);
   auto* back = new QWidget(this);
   back->setObjectName("wid_1");
+  back->setAttribute(Qt::WA_StyledBackground);
   back->setFixedSize(kMsgTipsBackWidth, kMsgTipsBackHeight);
   ApplyShadowEffect(GetGreyShadowEffect(kMsgTipsShadowOpacity), back);
   outer->addWidget(back);
@@ -56,6 +58,7 @@ ClassroomMsgTips::ClassroomMsgTips(QWidget* parent) : QWidget(parent) {
 
   wid_title_ = new QWidget(back);
   wid_title_->setObjectName("wid_title");
+  wid_title_->setAttribute(Qt::WA_StyledBackground);
   wid_title_->setFixedHeight(kTitleHeight);
   auto* title_row = new QHBoxLayout(wid_title_);
   title_row->setSpacing(0);
@@ -67,6 +70,7 @@ ClassroomMsgTips::ClassroomMsgTips(QWidget* parent) : QWidget(parent) {
 
   auto* body = new QWidget(back);
   body->setObjectName("wid_4");
+  body->setAttribute(Qt::WA_StyledBackground);
   auto* body_column = new QVBoxLayout(body);
   const int spacing = body_column->contentsMargins().top();
   body_column->setContentsMargins(5, spacing, spacing, 3);
