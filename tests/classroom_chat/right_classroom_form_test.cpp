@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -21,6 +22,7 @@
 #include "im/model/emoji_table.h"
 #include "im/model/rich_text_handler.h"
 #include "im/ui/bubble/base_chat_bubble.h"
+#include "im/ui/bubble/contents/chat_room_rich_text_bubble_form.h"
 #include "im/ui/bubble/rows/chat_room_left_bubble.h"
 #include "im/ui/bubble/rows/chat_room_right_bubble_form.h"
 #include "im/ui/bubble/rows/middle_bubble_form.h"
@@ -336,9 +338,16 @@ TEST_F(RightClassroomFormTest, TheTeachersVideoLabelIsARegisteredNativeView) {
   EXPECT_EQ(VideoViewRegistry::Find(static_cast<quintptr>(id)), nullptr);
 }
 
-TEST_F(RightClassroomFormTest, TheTeachersNameIsPlainText) {
+TEST_F(RightClassroomFormTest, NamesAndLinesOfOthersShowAsText) {
   EXPECT_EQ(panel_->NameLabel()->textFormat(), Qt::PlainText);
   EXPECT_EQ(panel_->NameLabel()->text(), QStringLiteral("<b>王老师</b>"));
+  panel_->ShowReceivedMessage(u"<img src=\"x.png\"/><b>粗</b>", "s_lin");
+  Rows();
+  auto* line = panel_->BubbleList()->findChild<ChatRoomRichTextBubbleForm*>();
+  ASSERT_NE(line, nullptr);
+  QTextDocument shown;
+  shown.setHtml(line->GetTextLabel()->text());
+  EXPECT_EQ(shown.toPlainText(), QStringLiteral("<img src=\"x.png\"/><b>粗</b>"));
 }
 
 }  // namespace
