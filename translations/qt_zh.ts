@@ -140,6 +140,18 @@
         <translation>老师已结束上课</translation>
     </message>
     <message>
+        <source>CLASSROOM_SEND_MSG_EMPTY_MSGTOAST</source>
+        <translation>发送内容不能为空</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_SEND_MSG_MAX_SIZE_MSGBOX</source>
+        <translation>发送内容过长，请控制在500字以内</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_END_COUSRE_MSGBOX</source>
+        <translation>确定要结束本次课程吗？</translation>
+    </message>
+    <message>
         <source>CLASSROOM_LEAVEING_ROOM_NOT_CLOSE</source>
         <translation>正在离开教室，请勿关闭程序…</translation>
     </message>

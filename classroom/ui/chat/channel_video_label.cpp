@@ -22,11 +22,7 @@ bool ChannelVideoLabel::event(QEvent* event) {
   }
   QImage frame;
   if (TakeChannelVideoFrame(event, &frame)) {
-    const QImage filled =
-        frame.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QRect centre((filled.width() - width()) / 2, (filled.height() - height()) / 2, width(),
-                       height());
-    setPixmap(QPixmap::fromImage(filled.copy(centre)));
+    setPixmap(QPixmap::fromImage(FillVideoFrame(frame, size())));
     return true;
   }
   return QLabel::event(event);

@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+class QVBoxLayout;
 class QToolButton;
 
 // The right-hand column of the group-class window: the teacher, her own
@@ -92,6 +93,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  void BuildTeacherPart(QWidget* right, QVBoxLayout* column);
+  void BuildChatPart(QWidget* right, QVBoxLayout* column);
   void AddChatLine(const ClassroomChatLine& line);
 
   Ports ports_;

@@ -39,6 +39,7 @@ QLabel* MakeMsgTipsContent(const QString& style_name, const QString& text, QWidg
 }  // namespace
 
 ClassroomMsgTips::ClassroomMsgTips(QWidget* parent) : QWidget(parent) {
+  setObjectName("ClassRoomMsgTipsUi");
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -47,6 +48,7 @@ ClassroomMsgTips::ClassroomMsgTips(QWidget* parent) : QWidget(parent) {
   auto* outer = new QVBoxLayout(this);
   auto* back = new QWidget(this);
   back->setObjectName("wid_1");
+  back->setAttribute(Qt::WA_StyledBackground);
   back->setFixedSize(kMsgTipsBackWidth, kMsgTipsBackHeight);
   ApplyShadowEffect(GetGreyShadowEffect(kMsgTipsShadowOpacity), back);
   outer->addWidget(back);
@@ -56,6 +58,7 @@ ClassroomMsgTips::ClassroomMsgTips(QWidget* parent) : QWidget(parent) {
 
   wid_title_ = new QWidget(back);
   wid_title_->setObjectName("wid_title");
+  wid_title_->setAttribute(Qt::WA_StyledBackground);
   wid_title_->setFixedHeight(kTitleHeight);
   auto* title_row = new QHBoxLayout(wid_title_);
   title_row->setSpacing(0);
@@ -67,13 +70,14 @@ ClassroomMsgTips::ClassroomMsgTips(QWidget* parent) : QWidget(parent) {
 
   auto* body = new QWidget(back);
   body->setObjectName("wid_4");
+  body->setAttribute(Qt::WA_StyledBackground);
   auto* body_column = new QVBoxLayout(body);
   const int spacing = body_column->contentsMargins().top();
   body_column->setContentsMargins(5, spacing, spacing, 3);
   auto* texts = new QVBoxLayout;
   texts->setContentsMargins(12, 0, spacing, spacing);
-  lb_content_[0] = MakeMsgTipsContent(
-      "lb_text_345", GetLiteralText("classroom_vedio_vesion_support"), body);
+  lb_content_[0] =
+      MakeMsgTipsContent("lb_text_345", GetLiteralText("classroom_vedio_vesion_support"), body);
   lb_content_[1] = MakeMsgTipsContent("lb_text_345", GetLiteralText("vedio_error_reasons"), body);
   lb_content_[2] = MakeMsgTipsContent(
       "lb_text_503",
@@ -121,15 +125,16 @@ void ClassroomMsgTips::mousePressEvent(QMouseEvent* event) {
       event->button() == Qt::LeftButton) {
     dragging_ = true;
     grab_offset_ = event->globalPos() - pos();
+    press_point_ = event->globalPos();
   }
   QWidget::mousePressEvent(event);
 }
 
 void ClassroomMsgTips::mouseMoveEvent(QMouseEvent* event) {
   if (dragging_ && event->buttons() != Qt::NoButton) {
-    const QPoint target = event->globalPos() - grab_offset_;
-    if (target.manhattanLength() > QApplication::startDragDistance()) {
-      move(target);
+    // A small shake of the hand on the title is no drag yet.
+    if ((event->globalPos() - press_point_).manhattanLength() > QApplication::startDragDistance()) {
+      move(event->globalPos() - grab_offset_);
       grab_offset_ = event->globalPos() - pos();
     }
   }

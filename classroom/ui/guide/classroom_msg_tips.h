@@ -41,4 +41,5 @@ private:
   QPushButton* btn_ok_ = nullptr;
   bool dragging_ = false;
   QPoint grab_offset_;
+  QPoint press_point_;
 };
