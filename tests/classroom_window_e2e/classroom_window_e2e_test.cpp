@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <json/value.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "classroom/ui/members/class_student_item_form_ex.h"
 #include "classroom/ui/members/classroom_member_form_ex.h"
 #include "classroom_hub_test.h"
+#include "im/ui/list/chat_room_bubble_list_form.h"
 #include "lesson/window/ui/mission_box.h"
 
 namespace {
@@ -96,9 +98,17 @@ TEST_F(ClassroomWindowE2eTest, TheWholeWindowTeachesADemoRoomWithStudents) {
     }
     return count;
   };
+  // The teacher's own welcome and one for each student are chat notices.
+  EXPECT_TRUE(WaitUntil([chat] { return chat->BubbleList()->GetEntryCount() >= 4; }))
+      << chat->BubbleList()->GetEntryCount();
+  const int lines_before = chat->BubbleList()->GetEntryCount();
   const int before = started_everywhere();
-  emit chat->SignalStartCourse();
+  ASSERT_TRUE(chat->StartButton()->isEnabled());
+  chat->StartButton()->click();
   ASSERT_TRUE(WaitUntil([this] { return window_ && window_->IsClassStarted(); }));
+  // The class start is said in the chat.
+  EXPECT_EQ(chat->BubbleList()->GetEntryCount(), lines_before + 1);
+  EXPECT_TRUE(chat->EndButton()->isVisible());
   EXPECT_TRUE(WaitUntil([&] { return started_everywhere() == before + kWindowStudents; }))
       << ToCompactJson(ClassStudents());
 
