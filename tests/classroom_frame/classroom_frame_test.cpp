@@ -69,6 +69,7 @@ protected:
       Add("device check " + std::to_string(kind) + "," + std::to_string(engine));
       device_closed_ = closed;
     };
+    GetLessonWindowPorts().close_device_detect = [this] { Add("device check closed"); };
   }
 
   void TearDown() override {
@@ -298,8 +299,8 @@ TEST_F(ClassroomFrameTest, PenMessagesAreSwallowedAndReachThePenOnlyBeforeClosin
   emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
   EXPECT_EQ(calls_.back(), "no focus");
 
-  calls_.clear();
   StartClosing();
+  calls_.clear();
   for (const auto& [message, line] : messages) {
     EXPECT_TRUE(SendMessage(message));
   }
@@ -334,9 +335,10 @@ TEST_F(ClassroomFrameTest, DeviceCheckWaitsForTheChannelsAndRestartsTheCameraOnC
   EXPECT_EQ(calls_.back(), "camera 42");
 
   calls_.clear();
+  // Leaving closes the open device check; its close then leaves the camera alone.
   StartClosing();
   device_closed_();
-  EXPECT_TRUE(calls_.empty());
+  EXPECT_EQ(calls_, Lines{"device check closed"});
 }
 
 TEST_F(ClassroomFrameTest, BoardAndChatPanelsShareTheContentRow) {
