@@ -124,10 +124,14 @@ TEST_F(ClassroomFrameTest, FormIsBuiltWithItsSizesAndStyleNames) {
   EXPECT_NE(ui.lb_title_note->text(), "MAIN_CLASSROOM_LB_TITLE_NOTE");
   EXPECT_EQ(ui.fr_main->geometry(), window_->rect().adjusted(1, 1, -1, -1));
   const std::vector<std::pair<QWidget*, const char*>> names = {
-      {ui.wid_title, "wid_14"},        {ui.fr_main, "fr_4"},
-      {ui.lb_logo, "lb_logo_white"},   {ui.lb_title_note, "lb_text_28"},
-      {ui.btn_min, "btn_min_300"},     {ui.btn_close, "btn_close_300"},
-      {ui.btn_max, "btn_max_300"},     {ui.lb_title, "lb_text_31"},
+      {ui.wid_title, "wid_14"},
+      {ui.fr_main, "fr_4"},
+      {ui.lb_logo, "lb_logo_white"},
+      {ui.lb_title_note, "lb_text_28"},
+      {ui.btn_min, "btn_min_300"},
+      {ui.btn_close, "btn_close_300"},
+      {ui.btn_max, "btn_max_300"},
+      {ui.lb_title, "lb_text_31"},
       {frame_->NetStateLabel(), "lb_text_353"}};
   for (const auto& [widget, name] : names) {
     EXPECT_EQ(widget->objectName(), name);
@@ -211,8 +215,8 @@ TEST_F(ClassroomFrameTest, RestoreOffsetKeepsTheCursorsFractionOfTheScreen) {
     int width;
     int offset;
   };
-  for (const Case& c : {Case{960, 1920, 482}, Case{0, 1920, 0}, Case{1919, 1920, 963},
-                        Case{100, 0, 0}}) {
+  for (const Case& c :
+       {Case{960, 1920, 482}, Case{0, 1920, 0}, Case{1919, 1920, 963}, Case{100, 0, 0}}) {
     EXPECT_EQ(ClassroomFrame::RestoreOffset(c.x, c.width), c.offset) << c.x << "/" << c.width;
   }
 }
@@ -238,12 +242,10 @@ TEST_F(ClassroomFrameTest, MissionAndAfterClassBoxesComeOnceAndCentred) {
   QPointer<MissionBox> mission = frame_->Mission();
   ASSERT_TRUE(mission);
   EXPECT_TRUE(mission->isVisible());
-  EXPECT_EQ(mission->pos(),
-            QPoint((1200 - mission->width()) / 2, (800 - mission->height()) / 2));
+  EXPECT_EQ(mission->pos(), QPoint((1200 - mission->width()) / 2, (800 - mission->height()) / 2));
   window_->resize(1300, 900);
   QCoreApplication::processEvents();
-  EXPECT_EQ(mission->pos(),
-            QPoint((1300 - mission->width()) / 2, (900 - mission->height()) / 2));
+  EXPECT_EQ(mission->pos(), QPoint((1300 - mission->width()) / 2, (900 - mission->height()) / 2));
   mission->hide();
   panels_->ShowMissionBox();
   EXPECT_EQ(frame_->Mission(), mission.data());

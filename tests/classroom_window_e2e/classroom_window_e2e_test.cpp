@@ -113,8 +113,8 @@ TEST_F(ClassroomWindowE2eTest, TheWholeWindowTeachesADemoRoomWithStudents) {
       << ToCompactJson(ClassStudents());
 
   EXPECT_TRUE(panels_->Frame()->Mission() && panels_->Frame()->Mission()->isVisible());
-  for (QWidget* panel : {static_cast<QWidget*>(board), static_cast<QWidget*>(chat),
-                         static_cast<QWidget*>(strip)}) {
+  for (QWidget* panel :
+       {static_cast<QWidget*>(board), static_cast<QWidget*>(chat), static_cast<QWidget*>(strip)}) {
     EXPECT_TRUE(panel->isVisible());
   }
   EXPECT_EQ(chat->width(), ClassroomFrame::kChatPanelWidth);

@@ -10,11 +10,11 @@ namespace {
 
 // The group-class window with its real panels, in a class that has begun.
 MainClassroomFormEx* MakeStartedClassroom(ClassroomPanelSet** panel_set) {
-  auto* window = new MainClassroomFormEx(ClassroomWindowPorts(), [panel_set](
-                                                                     MainClassroomFormEx* owner) {
-    *panel_set = new ClassroomPanelSet(owner);
-    return static_cast<ClassroomPanels*>(*panel_set);
-  });
+  auto* window =
+      new MainClassroomFormEx(ClassroomWindowPorts(), [panel_set](MainClassroomFormEx* owner) {
+        *panel_set = new ClassroomPanelSet(owner);
+        return static_cast<ClassroomPanels*>(*panel_set);
+      });
   window->Create();
   ClassroomPanels* panels = window->Panels();
   panels->SetCourseTitle(u"初二数学·一次函数精讲");

@@ -262,8 +262,7 @@ void ClassroomFrame::ShowAfterClassBox() {
   }
   ui_.btn_close->setEnabled(false);
   after_class_ = new AfterClassBox(window_);
-  connect(after_class_, &AfterClassBox::SignalClose, window_,
-          &MainClassroomFormEx::SlotDelayClose);
+  connect(after_class_, &AfterClassBox::SignalClose, window_, &MainClassroomFormEx::SlotDelayClose);
   CentreBox(after_class_);
   after_class_->ShowCourseOver(true);
   after_class_->raise();

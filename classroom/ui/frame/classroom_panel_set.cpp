@@ -123,15 +123,14 @@ void ClassroomPanelSet::AskEndCourse(std::function<void(bool end)> answer) {
   ShowMsgBox(
       QObject::tr("CLASSROOM_LEAVE_ROOM_COURSE_END_MSGBOX").toStdU16String(),
       [answer](int result) { answer(result == 0); }, QObject::tr("COMMON_HINT").toStdU16String(),
-      QObject::tr("COMMON_CONFIRM").toStdU16String(),
-      QObject::tr("COMMON_CANCEL").toStdU16String(), false, true);
+      QObject::tr("COMMON_CONFIRM").toStdU16String(), QObject::tr("COMMON_CANCEL").toStdU16String(),
+      false, true);
 }
 
 void ClassroomPanelSet::ShowLinkFailBox(std::function<void()> end) {
   ShowMsgBox(
       GetLiteralTextW("network_connection_stable_check_network"), [end](int) { end(); },
-      QObject::tr("COMMON_HINT").toStdU16String(), GetLiteralTextW("coach_end"), u"", false,
-      false);
+      QObject::tr("COMMON_HINT").toStdU16String(), GetLiteralTextW("coach_end"), u"", false, false);
 }
 
 void ClassroomPanelSet::ShowInviteTip() { ClassroomMsgTips::ShowTips(); }
