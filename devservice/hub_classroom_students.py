@@ -4,7 +4,8 @@ The class students of data/im.json ("class_students") are hub accounts that no c
 request of the test control they come online, enter a class's IM chat room with their joining
 text (the member's "ext": user id, nick name, Agora uid ...) and join the class's signalling
 channel, and then act as a student's client does: raise and lower a hand and tell the teacher
-they speak (class-room commands in the chat room), report their camera (lesson command 56) and
+they speak (class-room commands in the chat room; a student the teacher allows to speak, or
+forbids, turns its microphone on or off and says so), report their camera (lesson command 56) and
 ask for the lesson's data (52) on the channel, and leave. They answer the teacher's state query
 (2) with their speak state (3) as a notification to the teacher, keep every class-room command
 and channel text a client sends them, and fetch the data address of a lesson command 37 (the
@@ -27,6 +28,9 @@ CONTROL = "/_control/hub/classroom/"
 KEPT = 200
 CLASSROOM_TYPE = 10
 CMD_STATE_QUERY, CMD_SPEAK_STATE, CMD_HAND_UP, CMD_HAND_DOWN, CMD_SPEAKING_ON = 2, 3, 10, 13, 17
+CMD_ALLOW_SPEAK, CMD_SPEAKING_OFF, CMD_FORBID_SPEAK = 11, 18, 23
+# The teacher's word on a student's speaking, and what its client then says in the room.
+SPEAK_ANSWERS = {CMD_ALLOW_SPEAK: CMD_SPEAKING_ON, CMD_FORBID_SPEAK: CMD_SPEAKING_OFF}
 ROOM_COMMANDS = {"hand_up": CMD_HAND_UP, "hand_down": CMD_HAND_DOWN, "speak": CMD_SPEAKING_ON}
 DATA_UPLOADED = re.compile(r"(?:^|(?<=;))37:(https?://[^;]*);")
 PROVINCES = ("浙江", "江苏", "上海", "北京", "广东", "四川", "湖北", "山东", "福建", "安徽")
@@ -96,6 +100,17 @@ class ClassStudent(Party):
             reply = write_command(data.get("room_id", ""), CMD_SPEAK_STATE, self.accid, is_speak=False,
                                   is_handup=False)
             self.classes.later(lambda: self.notify(sender, reply))
+        elif data.get("command") in SPEAK_ANSWERS and data.get("uid") == self.accid:
+            self.answer_speak(data, SPEAK_ANSWERS[data["command"]])
+
+    def answer_speak(self, data, answer):
+        """The client turns the microphone on or off and tells the room so."""
+        try:
+            room_id = int(data.get("room_id", ""))
+        except ValueError:
+            return
+        if room_id in self.rooms:
+            self.classes.later(lambda: self.classes.say(self, room_id, write_command(room_id, answer, self.accid)))
 
     def notify(self, to, text):
         """A custom notification to one account, as the student's client sends it."""

@@ -1,6 +1,7 @@
 """Simulated students of a group class on the hub: entering with joining texts, hands,
 camera reports, data requests, answers to the teacher, leaving; and the cut signalling link."""
 
+import asyncio
 import hashlib
 import json
 import os
@@ -10,7 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import hub_routes  # noqa: E402
-from test_hub import TEACHER  # noqa: E402
+from test_hub import DEADLINE, TEACHER  # noqa: E402
 from test_hub_sig import SigTestCase  # noqa: E402
 
 ROOM = 7000123
@@ -99,6 +100,20 @@ class ClassStudentsTest(SigTestCase):
                  if f["type"] == "chatroom_notify"]
         self.assertEqual(sum(1 for n, _ in notes if n == 301), 10)  # the teacher and nine students
         self.assertEqual(notes[-1], (302, [SUN]))
+
+    async def test_an_allowed_student_speaks_and_a_forbidden_one_stops(self):
+        teacher, _ = await self.teacher_in_class()
+        await self.control("classroom/enter", {"room_id": ROOM, "count": 2, "channel": CHANNEL})
+        for number, uid in ((11, "c_zhou_hang"), (11, SUN), (23, SUN)):
+            await teacher.request("chatroom_send_msg", "chatroom_send_msg_ack", room_id=ROOM, msg={
+                "msg_type": 100, "msg_attach": room_command(number, uid=uid), "client_msg_id": "s%d%s" % (number, uid)})
+
+        def said():
+            return [(f["msg"]["from_id"], command(f["msg"]["msg_attach"])["command"])
+                    for f in teacher.frames if f["type"] == "chatroom_msg"]
+        while len(said()) < 3:
+            teacher.frames.append(json.loads((await asyncio.wait_for(teacher.ws.receive(), DEADLINE)).data))
+        self.assertEqual(sorted(said()), sorted([("c_zhou_hang", 17), (SUN, 17), (SUN, 18)]))
 
     async def test_the_teachers_signalling_link_is_cut_and_the_students_see_her_go(self):
         _, sig = await self.teacher_in_class()
