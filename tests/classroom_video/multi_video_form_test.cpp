@@ -6,7 +6,10 @@
 
 #include "classroom/ui/video/multi_video_item.h"
 #include "classroom/ui/video/remote_video_label.h"
+#include "foundation/task_thread_ids.h"
 #include "rtc/channel/channel_factory.h"
+#include "tests/support/test_task_threads.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/loading_page.h"
 #include "video_grid_fixture.h"
 
@@ -65,6 +68,17 @@ TEST_F(VideoGridTest, TheVideoListIsDealtOntoTheCellsInItsOrderAndTheRowsFollowI
     EXPECT_EQ(window_->size(), QSize(542, MultiVideoForm::kTitleHeight + 1 + c.rows * 174));
     EXPECT_TRUE(window_->isVisible());
   }
+}
+
+TEST_F(VideoGridTest, ADelayedInvitationFromTheTaskThreadReachesTheCellsOnTheGuiThread) {
+  Model()->SetVideoStatus(UserId(4), Model::kInviting, Model::kTeacherSide, true);
+  TaskThreadTestClock().Advance(ClassroomMemberManager::kOpenVideoDelayUs);
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  EXPECT_TRUE(WaitUntil([this] {
+    Settle();
+    return Cell(0)->State() == Model::kInviting;
+  }));
+  EXPECT_EQ(Cell(0)->Member().userId, UserId(4));
 }
 
 TEST_F(VideoGridTest, TheLastClosedVideoHidesTheWindowAndItsCovers) {
