@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -8,6 +9,7 @@
 #include "classroom/ui/video/remote_video_label.h"
 #include "foundation/task_thread_ids.h"
 #include "rtc/channel/channel_factory.h"
+#include "tests/support/program_style_sheets.h"
 #include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/loading_page.h"
@@ -212,6 +214,14 @@ TEST_F(VideoGridTest, OnlyClosingTheVideoWindowClosesItAndLaterNoticesAreDropped
   SetStatus(0, Model::kVideoClosed);
   Open({1});
   EXPECT_TRUE(window_.isNull());
+}
+
+TEST_F(VideoGridTest, TheTitleBarWearsTheGridsBlueOverTheProgramsOtherTitleBars) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded());
+  window_->SlotStopLoading();
+  const QImage picture = window_->grab().toImage();
+  EXPECT_EQ(QColor(picture.pixel(50, MultiVideoForm::kTitleHeight / 2)), QColor("#0097db"));
 }
 
 TEST_F(VideoGridTest, TheLoadingOverlayRunsOnceUntilItIsStopped) {
