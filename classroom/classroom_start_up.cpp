@@ -314,7 +314,9 @@ void FillMemberPorts(ClassroomWindowPorts& ports) {
   };
 }
 
-ClassroomMemberPorts MemberModelPorts() {
+}  // namespace
+
+ClassroomMemberPorts MakeClassroomMemberPorts() {
   ClassroomMemberPorts ports;
   ports.sendClassCommand = [](int type, const int64_t* first, const int* second) {
     Manager()->SendClassCommand(type, first, second);
@@ -339,8 +341,6 @@ ClassroomMemberPorts MemberModelPorts() {
   return ports;
 }
 
-}  // namespace
-
 ClassroomWindowPorts MakeClassroomWindowPorts() {
   ClassroomWindowPorts ports;
   FillServicePorts(ports);
@@ -352,7 +352,7 @@ ClassroomWindowPorts MakeClassroomWindowPorts() {
 }
 
 void StartClassroom() {
-  Members()->SetPorts(MemberModelPorts());
+  Members()->SetPorts(MakeClassroomMemberPorts());
   MainClassroomFormEx::SetUp(MakeClassroomWindowPorts(), [](MainClassroomFormEx* window) {
     return static_cast<ClassroomPanels*>(new PlainClassroomPanels(window));
   });
