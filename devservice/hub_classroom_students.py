@@ -9,7 +9,9 @@ forbids, turns its microphone on or off and says so), report their camera (lesso
 ask for the lesson's data (52) on the channel, and leave. They answer the teacher's state query
 (2) with their speak state (3) as a notification to the teacher, keep every class-room command
 and channel text a client sends them, and fetch the data address of a lesson command 37 (the
-teacher's upload), noting what came with its digest."""
+teacher's upload), noting what came with its digest. Asked to open their camera (lesson command 54
+naming them) they join the class's media room with their Agora uid, so that the teacher's client
+draws their test pattern, and report the camera on (56); asked to close it (55) they leave it."""
 
 import json
 import re
@@ -21,6 +23,7 @@ from hub import Party
 from hub_chatroom import NOTE_EXIT, ChatMember
 from hub_frames import Fields, FrameError, dumps, make_frame
 from hub_lesson import fetched_note
+from hub_room import QUIT, ROOM, Member
 from hub_students import STUDENT_CLIENT_TYPE
 
 SIG = "sig"
@@ -33,6 +36,8 @@ CMD_ALLOW_SPEAK, CMD_SPEAKING_OFF, CMD_FORBID_SPEAK = 11, 18, 23
 SPEAK_ANSWERS = {CMD_ALLOW_SPEAK: CMD_SPEAKING_ON, CMD_FORBID_SPEAK: CMD_SPEAKING_OFF}
 ROOM_COMMANDS = {"hand_up": CMD_HAND_UP, "hand_down": CMD_HAND_DOWN, "speak": CMD_SPEAKING_ON}
 DATA_UPLOADED = re.compile(r"(?:^|(?<=;))37:(https?://[^;]*);")
+CAMERA_OPEN = re.compile(r"(?:^|(?<=;))54:([0-9]+),[0-9]+;")
+CAMERA_CLOSE = re.compile(r"(?:^|(?<=;))55:([0-9]+);")
 PROVINCES = ("浙江", "江苏", "上海", "北京", "广东", "四川", "湖北", "山东", "福建", "安徽")
 
 
@@ -71,6 +76,8 @@ class ClassStudent(Party):
         self.texts = []
         self.fetched = []
         self.kicked = []
+        # The channels whose media room the student's camera is in.
+        self.media = set()
 
     def joining_text(self):
         return json.dumps({
@@ -124,11 +131,16 @@ class ClassStudent(Party):
         self.keep(self.texts, frame["msg"])
         for url in DATA_UPLOADED.findall(frame["msg"]):
             self.keep(self.fetched, fetched_note(url, self.classes.fetch(url)))
+        channel = frame.get("channel")
+        if self.user_id in CAMERA_OPEN.findall(frame["msg"]):
+            self.classes.open_camera(self, channel)
+        if self.user_id in CAMERA_CLOSE.findall(frame["msg"]):
+            self.classes.close_camera(self, channel)
 
     def state(self):
         return {"accid": self.accid, "user_id": self.user_id, "online": self.classes.online(self),
                 "rooms": sorted(self.rooms), "channels": sorted(self.channels), "commands": self.commands,
-                "texts": self.texts, "fetched": self.fetched, "kicked": self.kicked}
+                "texts": self.texts, "fetched": self.fetched, "kicked": self.kicked, "media": sorted(self.media)}
 
 
 class ClassStudentSig(Party):
@@ -188,7 +200,22 @@ class ClassStudents:
                 student.channels.add(channel)
         return {"chatroom": code, "channel": joined}
 
+    def open_camera(self, student, channel):
+        """The teacher asked for the student's video: its uid joins the channel's media room
+        and the camera is reported on."""
+        code = self.hub.families[ROOM].join(channel, Member(student.accid, int(student.user_id)))
+        if code == 200:
+            student.media.add(channel)
+        self.later(lambda: self.send_channel(student, "56:%s,1;" % student.user_id))
+
+    def close_camera(self, student, channel):
+        mine = lambda m: m.party is None and m.account == student.accid  # noqa: E731
+        self.hub.families[ROOM].part(channel, mine, QUIT)
+        student.media.discard(channel)
+
     def leave(self, student):
+        for channel in list(student.media):
+            self.close_camera(student, channel)
         for room_id in list(student.rooms):
             room = self.chatrooms.rooms.get(room_id)
             member = room.member(student.accid) if room is not None else None

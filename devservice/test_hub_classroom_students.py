@@ -115,6 +115,29 @@ class ClassStudentsTest(SigTestCase):
             teacher.frames.append(json.loads((await asyncio.wait_for(teacher.ws.receive(), DEADLINE)).data))
         self.assertEqual(sorted(said()), sorted([("c_zhou_hang", 17), (SUN, 17), (SUN, 18)]))
 
+    async def test_a_student_asked_for_its_camera_joins_the_media_room_until_it_is_closed(self):
+        _, sig = await self.teacher_in_class()
+        await self.control("classroom/enter", {"room_id": ROOM, "count": 2, "channel": CHANNEL})
+
+        async def media():
+            state = await self.control("room/state")
+            return [(m["account"], m["uid"]) for m in state["rooms"].get(CHANNEL, [])]
+
+        # Another student's opening and a malformed one move no one.
+        for text in ("54:3002,1;", "54:3001;", "1:;54:3001,0;"):
+            await sig.request("sig_channel_msg", "sig_msg_result", channel=CHANNEL, msg=text, msg_id=text)
+        self.assertEqual((await sig.wait("sig_channel_msg", from_id=SUN))["msg"], "56:3001,1;")
+        self.assertEqual(sorted(await media()), [(SUN, 3001), ("c_zhou_hang", 3002)])
+        self.assertEqual((await self.student_state(SUN))["media"], [CHANNEL])
+
+        await sig.request("sig_channel_msg", "sig_msg_result", channel=CHANNEL, msg="55:3001;", msg_id="c1")
+        await sig.request("echo", "echo", data="fence")
+        self.assertEqual(await media(), [("c_zhou_hang", 3002)])
+        left = await self.act("c_zhou_hang", "leave")
+        self.assertEqual(left["channels"], [CHANNEL])
+        self.assertEqual(await media(), [])
+        self.assertEqual((await self.student_state(SUN))["media"], [])
+
     async def test_the_teachers_signalling_link_is_cut_and_the_students_see_her_go(self):
         _, sig = await self.teacher_in_class()
         await self.control("classroom/enter", {"room_id": ROOM, "count": 1, "channel": CHANNEL})

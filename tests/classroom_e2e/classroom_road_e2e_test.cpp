@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <json/value.h>
 
 #include <chrono>
 #include <string>
 
 #include "classroom/classroom_member_manager.h"
-#include "classroom/ui/main_classroom_form_ex.h"
-#include "classroom_road_fixture.h"
-#include "e2e_environment.h"
+#include "classroom_hub_test.h"
 #include "service/api_result.h"
 
 namespace {
 
-using ClassroomRoadE2eTest = ClassroomRoadFixture;
+// The window in the demo course's class room on the hub.
+using ClassroomRoadE2eTest = ClassroomHubTest;
 
 TEST_F(ClassroomRoadE2eTest, StudentsEnterTheRoomAndARaisedHandReachesTheList) {
   const int64_t room_id = EnterRoom();

@@ -16,7 +16,8 @@
 #include "classroom/ui/members/list_of_classroom_camera.h"
 #include "classroom/ui/members/right_button_menu_form_ex.h"
 #include "classroom/ui/members/stu_camera_item.h"
-#include "classroom_road_fixture.h"
+#include "classroom/ui/video/multi_video_form.h"
+#include "classroom_hub_test.h"
 #include "e2e_environment.h"
 #include "service/api_result.h"
 #include "ui_kit/confirmation_pop_up_form.h"
@@ -48,14 +49,13 @@ public:
   std::unique_ptr<ClassroomMemberFormEx> strip;
 };
 
-class MemberStripE2eTest : public ClassroomRoadFixture {
+class MemberStripE2eTest : public ClassroomHubTest {
 protected:
   FakeClassroomPanels& Panels() override { return strip_panels_; }
 
   void SetUp() override {
-    // The member model's commands to the students, as the program wires them.
-    StartClassroom();
-    ClassroomRoadFixture::SetUp();
+    ClassroomHubTest::SetUp();
+    ClassroomMemberManager::GetInstance()->SetPorts(MakeClassroomMemberPorts());
   }
 
   void TearDown() override {
@@ -65,7 +65,12 @@ protected:
         widget->close();
       }
     }
-    ClassroomRoadFixture::TearDown();
+    if (MultiVideoForm* grid = MultiVideoForm::GetVideoWindow()) {
+      grid->CloseVideoWindow();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ClassroomMemberManager::GetInstance()->SetPorts(ClassroomMemberPorts());
+    ClassroomHubTest::TearDown();
     strip_panels_.strip.reset();
   }
 

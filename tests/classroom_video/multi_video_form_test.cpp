@@ -1,12 +1,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
 #include "classroom/ui/video/multi_video_item.h"
 #include "classroom/ui/video/remote_video_label.h"
+#include "foundation/task_thread_ids.h"
 #include "rtc/channel/channel_factory.h"
+#include "tests/support/program_style_sheets.h"
+#include "tests/support/test_task_threads.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/loading_page.h"
 #include "video_grid_fixture.h"
 
@@ -65,6 +70,17 @@ TEST_F(VideoGridTest, TheVideoListIsDealtOntoTheCellsInItsOrderAndTheRowsFollowI
     EXPECT_EQ(window_->size(), QSize(542, MultiVideoForm::kTitleHeight + 1 + c.rows * 174));
     EXPECT_TRUE(window_->isVisible());
   }
+}
+
+TEST_F(VideoGridTest, ADelayedInvitationFromTheTaskThreadReachesTheCellsOnTheGuiThread) {
+  Model()->SetVideoStatus(UserId(4), Model::kInviting, Model::kTeacherSide, true);
+  TaskThreadTestClock().Advance(ClassroomMemberManager::kOpenVideoDelayUs);
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  EXPECT_TRUE(WaitUntil([this] {
+    Settle();
+    return Cell(0)->State() == Model::kInviting;
+  }));
+  EXPECT_EQ(Cell(0)->Member().userId, UserId(4));
 }
 
 TEST_F(VideoGridTest, TheLastClosedVideoHidesTheWindowAndItsCovers) {
@@ -198,6 +214,14 @@ TEST_F(VideoGridTest, OnlyClosingTheVideoWindowClosesItAndLaterNoticesAreDropped
   SetStatus(0, Model::kVideoClosed);
   Open({1});
   EXPECT_TRUE(window_.isNull());
+}
+
+TEST_F(VideoGridTest, TheTitleBarWearsTheGridsBlueOverTheProgramsOtherTitleBars) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded());
+  window_->SlotStopLoading();
+  const QImage picture = window_->grab().toImage();
+  EXPECT_EQ(QColor(picture.pixel(50, MultiVideoForm::kTitleHeight / 2)), QColor("#0097db"));
 }
 
 TEST_F(VideoGridTest, TheLoadingOverlayRunsOnceUntilItIsStopped) {
