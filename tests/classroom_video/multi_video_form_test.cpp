@@ -191,6 +191,46 @@ TEST_F(VideoGridTest, SpeakStatesShowOneMicrophoneIconOnTheStudentsCell) {
   EXPECT_FALSE(Cell(1)->MicHand()->isVisibleTo(Cell(1)));
 }
 
+TEST_F(VideoGridTest, TheHoverCoverShowsOnlyOverAVideoOrPortraitOfTheActiveGrid) {
+  struct Case {
+    const char* name;
+    int status;
+    bool active;
+    bool cover;
+  };
+  const Case cases[] = {
+      {"video on", Model::kVideoOn, true, true},
+      {"camera off", Model::kCameraOff, true, true},
+      {"inviting", Model::kInviting, true, false},
+      {"enlarged", Model::kEnlarged, true, false},
+      {"another window active", Model::kVideoOn, false, false},
+  };
+  QWidget other;
+  other.show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model()->OpenVideos({});
+    window_ = MultiVideoForm::ShowVideoWindow(false);
+    Invite({0});
+    if (c.status != Model::kInviting) {
+      SetStatus(0, Model::kVideoOn);
+    }
+    if (c.status == Model::kCameraOff) {
+      SetStatus(0, Model::kVideoClosed, Model::kStudentReport);
+    } else if (c.status == Model::kEnlarged) {
+      SetStatus(0, Model::kEnlarged);
+    }
+    QApplication::setActiveWindow(c.active ? static_cast<QWidget*>(window_.data()) : &other);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(Cell(0), &enter);
+    EXPECT_EQ(Cell(0)->Cover()->isVisible(), c.cover);
+    // Leaving the cover hides it again.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Cell(0)->Cover(), &leave);
+    EXPECT_FALSE(Cell(0)->Cover()->isVisible());
+  }
+}
+
 TEST_F(VideoGridTest, CellButtonsAskTheModelToCloseOrEnlarge) {
   Open({0, 1});
   Cell(0)->CloseButton()->click();
