@@ -114,14 +114,7 @@ TEST_F(VideoGridTest, EachCellStateShowsItsOwnLayers) {
     SCOPED_TRACE(c.name);
     Model()->OpenVideos({});
     window_ = MultiVideoForm::ShowVideoWindow(false);
-    Invite({0});
-    if (c.status == Model::kCameraOff) {
-      SetStatus(0, Model::kVideoOn);
-      SetStatus(0, Model::kVideoClosed, Model::kStudentReport);
-    } else if (c.status != Model::kInviting) {
-      SetStatus(0, Model::kVideoOn);
-      SetStatus(0, c.status);
-    }
+    Reach(0, c.status);
     MultiVideoItem* cell = Cell(0);
     ASSERT_EQ(cell->State(), c.status);
     EXPECT_EQ(cell->VideoLabel()->isVisibleTo(cell), c.video);
@@ -211,15 +204,7 @@ TEST_F(VideoGridTest, TheHoverCoverShowsOnlyOverAVideoOrPortraitOfTheActiveGrid)
     SCOPED_TRACE(c.name);
     Model()->OpenVideos({});
     window_ = MultiVideoForm::ShowVideoWindow(false);
-    Invite({0});
-    if (c.status != Model::kInviting) {
-      SetStatus(0, Model::kVideoOn);
-    }
-    if (c.status == Model::kCameraOff) {
-      SetStatus(0, Model::kVideoClosed, Model::kStudentReport);
-    } else if (c.status == Model::kEnlarged) {
-      SetStatus(0, Model::kEnlarged);
-    }
+    Reach(0, c.status);
     QApplication::setActiveWindow(c.active ? static_cast<QWidget*>(window_.data()) : &other);
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(Cell(0), &enter);
