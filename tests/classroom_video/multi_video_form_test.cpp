@@ -114,14 +114,7 @@ TEST_F(VideoGridTest, EachCellStateShowsItsOwnLayers) {
     SCOPED_TRACE(c.name);
     Model()->OpenVideos({});
     window_ = MultiVideoForm::ShowVideoWindow(false);
-    Invite({0});
-    if (c.status == Model::kCameraOff) {
-      SetStatus(0, Model::kVideoOn);
-      SetStatus(0, Model::kVideoClosed, Model::kStudentReport);
-    } else if (c.status != Model::kInviting) {
-      SetStatus(0, Model::kVideoOn);
-      SetStatus(0, c.status);
-    }
+    Reach(0, c.status);
     MultiVideoItem* cell = Cell(0);
     ASSERT_EQ(cell->State(), c.status);
     EXPECT_EQ(cell->VideoLabel()->isVisibleTo(cell), c.video);
@@ -189,6 +182,38 @@ TEST_F(VideoGridTest, SpeakStatesShowOneMicrophoneIconOnTheStudentsCell) {
   Model()->SetStuStatus(Account(5), Model::kHandRaised);
   EXPECT_FALSE(Cell(0)->MicHand()->isVisibleTo(Cell(0)));
   EXPECT_FALSE(Cell(1)->MicHand()->isVisibleTo(Cell(1)));
+}
+
+TEST_F(VideoGridTest, TheHoverCoverShowsOnlyOverAVideoOrPortraitOfTheActiveGrid) {
+  struct Case {
+    const char* name;
+    int status;
+    bool active;
+    bool cover;
+  };
+  const Case cases[] = {
+      {"video on", Model::kVideoOn, true, true},
+      {"camera off", Model::kCameraOff, true, true},
+      {"inviting", Model::kInviting, true, false},
+      {"enlarged", Model::kEnlarged, true, false},
+      {"another window active", Model::kVideoOn, false, false},
+  };
+  QWidget other;
+  other.show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model()->OpenVideos({});
+    window_ = MultiVideoForm::ShowVideoWindow(false);
+    Reach(0, c.status);
+    QApplication::setActiveWindow(c.active ? static_cast<QWidget*>(window_.data()) : &other);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(Cell(0), &enter);
+    EXPECT_EQ(Cell(0)->Cover()->isVisible(), c.cover);
+    // Leaving the cover hides it again.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Cell(0)->Cover(), &leave);
+    EXPECT_FALSE(Cell(0)->Cover()->isVisible());
+  }
 }
 
 TEST_F(VideoGridTest, CellButtonsAskTheModelToCloseOrEnlarge) {
