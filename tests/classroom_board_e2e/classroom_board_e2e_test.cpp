@@ -13,15 +13,15 @@
 #include "courseware/transform_ppt.h"
 #include "lesson/window/lesson_window_ports.h"
 #include "tests/courseware_files/test_pdf.h"
-#include "classroom_road_fixture.h"
+#include "classroom_hub_test.h"
 
 namespace {
 
 // The board panel of a started class with three students in the room.
-class ClassroomBoardE2eTest : public ClassroomRoadE2eTest {
+class ClassroomBoardE2eTest : public ClassroomHubTest {
 protected:
   void StartClassWithBoard() {
-    ASSERT_GT(EnterWithThreeStudents(), 0);
+    ASSERT_GT(EnterWithStudents(3), 0);
     window_->SlotStartCourse();
     ASSERT_TRUE(WaitUntil([this] { return window_ && window_->IsClassStarted(); }))
         << ::testing::PrintToString(panels_.calls);
@@ -34,7 +34,7 @@ protected:
 
   void TearDown() override {
     board_.reset();
-    ClassroomRoadE2eTest::TearDown();
+    ClassroomHubTest::TearDown();
   }
 
   // How many texts holding the piece the class students in the room heard, the

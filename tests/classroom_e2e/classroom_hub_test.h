@@ -1,21 +1,19 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <json/value.h>
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <json/value.h>
-
-#include <chrono>
 #include <string>
 
 #include "classroom/api/classroom_api.h"
 #include "classroom/classroom_member_manager.h"
 #include "classroom/classroom_start_up.h"
 #include "classroom/ui/main_classroom_form_ex.h"
+#include "demo_teacher_uploads.h"
 #include "e2e_environment.h"
 #include "fake_classroom.h"
-#include "demo_teacher_uploads.h"
 #include "foundation/app_config.h"
 #include "im_hub_login.h"
 #include "lesson/core/lesson_core_start_up.h"
@@ -26,14 +24,15 @@
 #include "service/api_result.h"
 #include "signalling_teacher.h"
 
-// The group-class window over the program's services in the demo course's class
-// room on the hub; the end-to-end tests of the window and its panels share it.
-inline constexpr char kRoadCourse[] = "9001";
-inline constexpr char kRoadRoom[] = "31001";
-
-// The window has panels that note what it shows.
-class ClassroomRoadE2eTest : public ImHubLoginTest {
+// The group-class window over the program's services, with panels that note
+// what it shows, for the demo teacher at the service's hub as a group class
+// needs her: IM with the program's controllers, Agora media and signalling, the
+// data channel's host. The room is the demo course's class room.
+class ClassroomHubTest : public ImHubLoginTest {
 protected:
+  static constexpr char kCourse[] = "9001";
+  static constexpr char kRoom[] = "31001";
+
   void SetUp() override {
     ASSERT_TRUE(UseDemoTeacherWithCloudStore());
     StartLessonCore();
@@ -50,12 +49,12 @@ protected:
     AGVchatManager::GetInstance().SetAppId("sig-app");
     remove_login_ = SignInTeacherOnSignalling(kTeacher);
     window_ = new MainClassroomFormEx(MakeClassroomWindowPorts(),
-                                      [this](MainClassroomFormEx*) { return &panels_; });
+                                      [this](MainClassroomFormEx*) { return &Panels(); });
     window_->Create();
   }
 
   void TearDown() override {
-    // The hub's class students outlive a reset: they leave the room again.
+    // The hub's class students outlive a reset: they leave their rooms again.
     for (const Json::Value& student : ClassStudents()) {
       for (const Json::Value& room : student["rooms"]) {
         Act(student["accid"].asString(), room.asInt64(), "leave");
@@ -73,36 +72,11 @@ protected:
     ImHubLoginTest::TearDown();
   }
 
-  // Enters the room through the service and the chat room; the chat room's id.
-  int64_t EnterRoom() {
-    Awaited<ClassroomInfo> entered;
-    ClassroomApi::EnterRoom(
-        kRoadRoom, kRoadCourse,
-        [entered](int, const std::u16string&, const ClassroomInfo& info) { entered.Set(info); });
-    const auto info = entered.Wait();
-    EXPECT_TRUE(info.has_value());
-    if (!info) {
-      return 0;
-    }
-    window_->RequestEnter(kRoadRoom, *info);
-    const int64_t room_id = static_cast<int64_t>(info->neteaseRoomId);
-    EXPECT_TRUE(WaitUntil([&] {
-      return !panels_.Calls("room id " + std::to_string(room_id)).empty();
-    })) << ::testing::PrintToString(panels_.calls);
-    // The channels join, or a failure's message shows.
-    EXPECT_TRUE(WaitUntil(
-        [this] { return window_->ChannelsJoined() || !panels_.Calls("message").empty(); }));
-    EXPECT_TRUE(window_->ChannelsJoined()) << ::testing::PrintToString(panels_.calls);
-    return window_->ChannelsJoined() ? room_id : 0;
-  }
+  // The panels the window is given; a test may give panels of its own.
+  virtual FakeClassroomPanels& Panels() { return panels_; }
 
-  // The first count class students enter the chat room; what the hub answered.
-  static Json::Value EnterStudents(int64_t room_id, int count) {
-    Json::Value enter;
-    enter["room_id"] = Json::Int64(room_id);
-    enter["count"] = count;
-    enter["channel"] = std::string("class_") + kRoadRoom;
-    return Control().PostJson("/_control/hub/classroom/enter", ToCompactJson(enter));
+  static Json::Value ClassStudents() {
+    return Control().GetJson("/_control/hub/classroom/state")["students"];
   }
 
   // A class student acts in the room.
@@ -114,20 +88,49 @@ protected:
                               ToCompactJson(act));
   }
 
-  // Enters the room and has three class students join it; the chat room's id.
-  int64_t EnterWithThreeStudents() {
+  // Enters the room through the service and the chat room; the chat room's id.
+  int64_t EnterRoom() {
+    Awaited<ClassroomInfo> entered;
+    ClassroomApi::EnterRoom(
+        kRoom, kCourse,
+        [entered](int, const std::u16string&, const ClassroomInfo& info) { entered.Set(info); });
+    const auto info = entered.Wait();
+    EXPECT_TRUE(info.has_value());
+    if (!info) {
+      return 0;
+    }
+    window_->RequestEnter(kRoom, *info);
+    const int64_t room_id = static_cast<int64_t>(info->neteaseRoomId);
+    EXPECT_TRUE(WaitUntil([&] {
+      return !Panels().Calls("room id " + std::to_string(room_id)).empty();
+    })) << ::testing::PrintToString(Panels().calls);
+    // The channels join, or a failure's message shows.
+    EXPECT_TRUE(WaitUntil(
+        [this] { return window_->ChannelsJoined() || !Panels().Calls("message").empty(); }));
+    EXPECT_TRUE(window_->ChannelsJoined()) << ::testing::PrintToString(Panels().calls);
+    return window_->ChannelsJoined() ? room_id : 0;
+  }
+
+  // The first count class students enter the chat room; what the hub answered.
+  static Json::Value EnterStudents(int64_t room_id, int count) {
+    Json::Value enter;
+    enter["room_id"] = Json::Int64(room_id);
+    enter["count"] = count;
+    enter["channel"] = std::string("class_") + kRoom;
+    return Control().PostJson("/_control/hub/classroom/enter", ToCompactJson(enter));
+  }
+
+  // Enters the room and has count class students join it; the chat room's id.
+  int64_t EnterWithStudents(int count) {
     const int64_t room_id = EnterRoom();
     if (room_id <= 0) {
       return 0;
     }
-    EnterStudents(room_id, 3);
+    EnterStudents(room_id, count);
     ClassroomMemberManager* members = ClassroomMemberManager::GetInstance();
-    EXPECT_TRUE(WaitUntil([members] { return members->GetMembers().size() == 3; }));
-    return members->GetMembers().size() == 3 ? room_id : 0;
-  }
-
-  static Json::Value ClassStudents() {
-    return Control().GetJson("/_control/hub/classroom/state")["students"];
+    const size_t wanted = static_cast<size_t>(count);
+    EXPECT_TRUE(WaitUntil([members, wanted] { return members->GetMembers().size() == wanted; }));
+    return members->GetMembers().size() == wanted ? room_id : 0;
   }
 
   FakeClassroomPanels panels_;
