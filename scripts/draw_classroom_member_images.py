@@ -60,6 +60,11 @@ def hand_badge():
                                  (lambda x, y: shape((x - 27) * 1.25, (y - 1.5) * 1.25), WHITE)])
 
 
+def speaking_shadow():
+    """The round ground under the white speaking bars, at the bars' place."""
+    draw("speaking_shadow.png", 54, 54, [(circle(27, 27, 12), GREEN)])
+
+
 def video_marks():
     pill = rounded_rect(0, 0, 48, 16, 8)
     draw("video_open_mark.png", 48, 16, [(pill, GREEN), (camera(18, 4.5, 1.0), WHITE)])
@@ -84,6 +89,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     portraits()
     hand_badge()
+    speaking_shadow()
     video_marks()
     chooser_marks()
 

@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "classroom/ui/board/left_classroom_form_ex.h"
-#include "classroom_road_fixture.h"
+#include "classroom/ui/board/pop_select_form_ex.h"
+#include "courseware/transform_ppt.h"
+#include "lesson/window/lesson_window_ports.h"
+#include "tests/courseware_files/test_pdf.h"
+#include "classroom_hub_test.h"
 
 namespace {
 
 // The board panel of a started class with three students in the room.
-class ClassroomBoardE2eTest : public ClassroomRoadE2eTest {
+class ClassroomBoardE2eTest : public ClassroomHubTest {
 protected:
   void StartClassWithBoard() {
-    ASSERT_GT(EnterWithThreeStudents(), 0);
+    ASSERT_GT(EnterWithStudents(3), 0);
     window_->SlotStartCourse();
     ASSERT_TRUE(WaitUntil([this] { return window_ && window_->IsClassStarted(); }))
         << ::testing::PrintToString(panels_.calls);
@@ -30,7 +34,7 @@ protected:
 
   void TearDown() override {
     board_.reset();
-    ClassroomRoadE2eTest::TearDown();
+    ClassroomHubTest::TearDown();
   }
 
   // How many texts holding the piece the class students in the room heard, the
@@ -111,6 +115,41 @@ TEST_F(ClassroomBoardE2eTest, APictureLandsInTheCloudStoreAndCommandSixCarriesIt
   ASSERT_TRUE(WaitUntil(
       [this] { return board_->BoardType() == LeftClassroomFormEx::kTypePicture; }));
   EXPECT_EQ(board_->PictureList()->currentRow(), 0);
+}
+
+TEST_F(ClassroomBoardE2eTest, ALocalPdfDeckReachesTheBoardAndTheStudents) {
+  StartClassWithBoard();
+  ASSERT_TRUE(board_);
+  QTemporaryDir folder;
+  const QString pdf = WriteTestPdf(folder.filePath("lesson.pdf"), 3);
+  TransformPPTPorts ports = TransformPPTPorts::Real();
+  ports.chooseFile = [&pdf](QString&) { return pdf.toStdU16String(); };
+  TransformPPT converter(ports);
+  TransformCancelFlag = false;
+  GetLessonWindowPorts().convert_local_deck = [&converter](const std::u16string& out, bool ask_first,
+                                                           LessonWindowPorts::DeckDone done) {
+    TransformPPTParam param;
+    param.outputDir = out;
+    param.askFirst = ask_first;
+    param.completion = [done](bool ok, const TransformPPTInfo& info) {
+      done(ok, info.fileName, info.pageUrls);
+    };
+    converter.Start(std::move(param));
+  };
+  const std::string announced = "33:1,[\"" + Service().origin() + "/qiniu-objects/PC_";
+  const int before = FewestHeard(announced);
+  board_->SlotAddCourseware(3);
+  const bool heard = WaitUntil([&] { return FewestHeard(announced) > before; });
+  GetLessonWindowPorts().convert_local_deck = nullptr;
+  ASSERT_TRUE(heard) << ToCompactJson(ClassStudents());
+  EXPECT_EQ(board_->CurrentCoursewareId(), 1);
+  ASSERT_NE(board_->CoursewareList(1), nullptr);
+  EXPECT_EQ(board_->CoursewareList(1)->count(), 3);
+  EXPECT_EQ(board_->BoardType(), LeftClassroomFormEx::kTypeCourseware);
+  const BaseCoursewareInfo deck = board_->CoursewarePopUp()->GetFirstCourseware();
+  EXPECT_EQ(deck.name, "1");
+  EXPECT_EQ(deck.title, u"lesson.pdf");
+  EXPECT_EQ(deck.pages.size(), 3u);
 }
 
 }  // namespace

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <json/value.h>
+
 #include <chrono>
 #include <string>
 
-#include "classroom_road_fixture.h"
+#include "classroom/classroom_member_manager.h"
+#include "classroom_hub_test.h"
+#include "service/api_result.h"
 
 namespace {
+
+// The window in the demo course's class room on the hub.
+using ClassroomRoadE2eTest = ClassroomHubTest;
 
 TEST_F(ClassroomRoadE2eTest, StudentsEnterTheRoomAndARaisedHandReachesTheList) {
   const int64_t room_id = EnterRoom();
@@ -26,7 +34,7 @@ TEST_F(ClassroomRoadE2eTest, StudentsEnterTheRoomAndARaisedHandReachesTheList) {
 }
 
 TEST_F(ClassroomRoadE2eTest, TheStartedClassIsAnnouncedToTheStudents) {
-  ASSERT_GT(EnterWithThreeStudents(), 0);
+  ASSERT_GT(EnterWithStudents(3), 0);
   auto started_everywhere = [] {
     const Json::Value students = ClassStudents();
     int count = 0;
@@ -46,7 +54,7 @@ TEST_F(ClassroomRoadE2eTest, TheStartedClassIsAnnouncedToTheStudents) {
 }
 
 TEST_F(ClassroomRoadE2eTest, AStudentAskingForTheDataFetchesTheUploadedAddress) {
-  const int64_t room_id = EnterWithThreeStudents();
+  const int64_t room_id = EnterWithStudents(3);
   ASSERT_GT(room_id, 0);
   window_->SlotStartCourse();
   ASSERT_TRUE(WaitUntil([this] { return window_ && window_->IsClassStarted(); }))

@@ -217,6 +217,22 @@ TEST_F(CameraChooserTest, FollowsArrivalsDeparturesAndClosedVideos) {
   EXPECT_EQ(Ticked(), (std::vector<std::string>{"1004"}));
 }
 
+TEST_F(CameraChooserTest, AStudentLeavingWhileInvitedTakesBothRows) {
+  room.Enter(0, 3);
+  Open();
+  ClickRow(AllRow(1));
+  room.SetVideo(1, Model::kInviting);
+  EXPECT_TRUE(MemberTestRoom::Shown<ConfirmationPopUpForm>().empty());
+  EXPECT_EQ(Ids(chooser->SelectedRows()), (std::vector<std::string>{"1001"}));
+  room.model.MemberLeave("s1");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(AllRow(1), nullptr);
+  EXPECT_TRUE(chooser->SelectedRows().empty());
+  EXPECT_EQ(chooser->SelectedCountLabel()->text(), CountText(0));
+  chooser->OpenButton()->click();
+  EXPECT_TRUE(room.model.GetVideoMembers().empty());
+}
+
 TEST_F(CameraChooserTest, TheClassVideoButtonOpensOneChooserAtATime) {
   room.Enter(0, 1);
   ClassroomMemberFormEx list(&room.model, room.Ports());

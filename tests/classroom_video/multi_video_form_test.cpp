@@ -1,12 +1,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
 #include "classroom/ui/video/multi_video_item.h"
 #include "classroom/ui/video/remote_video_label.h"
+#include "foundation/task_thread_ids.h"
 #include "rtc/channel/channel_factory.h"
+#include "tests/support/program_style_sheets.h"
+#include "tests/support/test_task_threads.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/loading_page.h"
 #include "video_grid_fixture.h"
 
@@ -67,6 +72,17 @@ TEST_F(VideoGridTest, TheVideoListIsDealtOntoTheCellsInItsOrderAndTheRowsFollowI
   }
 }
 
+TEST_F(VideoGridTest, ADelayedInvitationFromTheTaskThreadReachesTheCellsOnTheGuiThread) {
+  Model()->SetVideoStatus(UserId(4), Model::kInviting, Model::kTeacherSide, true);
+  TaskThreadTestClock().Advance(ClassroomMemberManager::kOpenVideoDelayUs);
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  EXPECT_TRUE(WaitUntil([this] {
+    Settle();
+    return Cell(0)->State() == Model::kInviting;
+  }));
+  EXPECT_EQ(Cell(0)->Member().userId, UserId(4));
+}
+
 TEST_F(VideoGridTest, TheLastClosedVideoHidesTheWindowAndItsCovers) {
   Open({0, 1});
   Cell(0)->Cover()->show();
@@ -98,14 +114,7 @@ TEST_F(VideoGridTest, EachCellStateShowsItsOwnLayers) {
     SCOPED_TRACE(c.name);
     Model()->OpenVideos({});
     window_ = MultiVideoForm::ShowVideoWindow(false);
-    Invite({0});
-    if (c.status == Model::kCameraOff) {
-      SetStatus(0, Model::kVideoOn);
-      SetStatus(0, Model::kVideoClosed, Model::kStudentReport);
-    } else if (c.status != Model::kInviting) {
-      SetStatus(0, Model::kVideoOn);
-      SetStatus(0, c.status);
-    }
+    Reach(0, c.status);
     MultiVideoItem* cell = Cell(0);
     ASSERT_EQ(cell->State(), c.status);
     EXPECT_EQ(cell->VideoLabel()->isVisibleTo(cell), c.video);
@@ -175,6 +184,38 @@ TEST_F(VideoGridTest, SpeakStatesShowOneMicrophoneIconOnTheStudentsCell) {
   EXPECT_FALSE(Cell(1)->MicHand()->isVisibleTo(Cell(1)));
 }
 
+TEST_F(VideoGridTest, TheHoverCoverShowsOnlyOverAVideoOrPortraitOfTheActiveGrid) {
+  struct Case {
+    const char* name;
+    int status;
+    bool active;
+    bool cover;
+  };
+  const Case cases[] = {
+      {"video on", Model::kVideoOn, true, true},
+      {"camera off", Model::kCameraOff, true, true},
+      {"inviting", Model::kInviting, true, false},
+      {"enlarged", Model::kEnlarged, true, false},
+      {"another window active", Model::kVideoOn, false, false},
+  };
+  QWidget other;
+  other.show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model()->OpenVideos({});
+    window_ = MultiVideoForm::ShowVideoWindow(false);
+    Reach(0, c.status);
+    QApplication::setActiveWindow(c.active ? static_cast<QWidget*>(window_.data()) : &other);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(Cell(0), &enter);
+    EXPECT_EQ(Cell(0)->Cover()->isVisible(), c.cover);
+    // Leaving the cover hides it again.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Cell(0)->Cover(), &leave);
+    EXPECT_FALSE(Cell(0)->Cover()->isVisible());
+  }
+}
+
 TEST_F(VideoGridTest, CellButtonsAskTheModelToCloseOrEnlarge) {
   Open({0, 1});
   Cell(0)->CloseButton()->click();
@@ -198,6 +239,14 @@ TEST_F(VideoGridTest, OnlyClosingTheVideoWindowClosesItAndLaterNoticesAreDropped
   SetStatus(0, Model::kVideoClosed);
   Open({1});
   EXPECT_TRUE(window_.isNull());
+}
+
+TEST_F(VideoGridTest, TheTitleBarWearsTheGridsBlueOverTheProgramsOtherTitleBars) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded());
+  window_->SlotStopLoading();
+  const QImage picture = window_->grab().toImage();
+  EXPECT_EQ(QColor(picture.pixel(50, MultiVideoForm::kTitleHeight / 2)), QColor("#0097db"));
 }
 
 TEST_F(VideoGridTest, TheLoadingOverlayRunsOnceUntilItIsStopped) {

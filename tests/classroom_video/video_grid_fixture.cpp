@@ -92,6 +92,20 @@ void VideoGridTest::Open(const std::vector<int>& students) {
   }
 }
 
+void VideoGridTest::Reach(int student, int status) {
+  Invite({student});
+  if (status == ClassroomMemberManager::kInviting) {
+    return;
+  }
+  SetStatus(student, ClassroomMemberManager::kVideoOn);
+  if (status == ClassroomMemberManager::kCameraOff) {
+    // The student's client reports its camera off.
+    SetStatus(student, ClassroomMemberManager::kVideoClosed, ClassroomMemberManager::kStudentReport);
+  } else if (status != ClassroomMemberManager::kVideoOn) {
+    SetStatus(student, status);
+  }
+}
+
 void VideoGridTest::SetStatus(int student, int status, int source) {
   Model()->SetVideoStatus(UserId(student), status, source, false);
 }

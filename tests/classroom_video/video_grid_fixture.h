@@ -74,6 +74,8 @@ public:
   // Invited, then on screen.
   void Open(const std::vector<int>& students);
   void SetStatus(int student, int status, int source = ClassroomMemberManager::kTeacherSide);
+  // Invited, then brought to the status the way the model allows.
+  void Reach(int student, int status);
   // Each cell's student and state, "" and 0 for a blank cell.
   std::vector<std::pair<std::string, int>> Dealt() const;
   MultiVideoItem* Cell(int index) const;

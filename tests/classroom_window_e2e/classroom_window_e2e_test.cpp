@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr char kWindowCourse[] = "9001";
-constexpr char kWindowRoom[] = "31001";
 constexpr int kWindowStudents = 3;
 constexpr int kClassStartedCommand = 20;
 
@@ -31,33 +29,37 @@ class ClassroomWindowE2eTest : public ClassroomHubTest {
 protected:
   void SetUp() override {
     ClassroomHubTest::SetUp();
-    OpenWindow([this](MainClassroomFormEx* window) {
-      panels_ = new ClassroomPanelSet(window);
+    // The fixture's window has panels that only note calls; this one has the
+    // program's own.
+    delete window_.data();
+    window_ = new MainClassroomFormEx(MakeClassroomWindowPorts(), [this](MainClassroomFormEx* w) {
+      panels_ = new ClassroomPanelSet(w);
       return static_cast<ClassroomPanels*>(panels_);
     });
+    window_->Create();
     window_->resize(ClassroomFrame::kMinimumWidth, ClassroomFrame::kMinimumHeight);
     window_->show();
   }
 
   // Enters the demo room, joins its channels and lets the class students in;
   // the chat room's id, 0 when any step failed.
-  int64_t EnterWithStudents() {
+  int64_t EnterDemoRoom() {
     Awaited<ClassroomInfo> entered;
     ClassroomApi::EnterRoom(
-        kWindowRoom, kWindowCourse,
+        kRoom, kCourse,
         [entered](int, const std::u16string&, const ClassroomInfo& info) { entered.Set(info); });
     const auto info = entered.Wait();
     if (!info) {
       ADD_FAILURE() << "the service refused the demo room";
       return 0;
     }
-    window_->RequestEnter(kWindowRoom, *info);
+    window_->RequestEnter(kRoom, *info);
     if (!WaitUntil([this] { return window_->ChannelsJoined(); })) {
       ADD_FAILURE() << "the channels were not joined";
       return 0;
     }
     const int64_t room_id = static_cast<int64_t>(info->neteaseRoomId);
-    EnterStudents(room_id, kWindowStudents, kWindowRoom);
+    EnterStudents(room_id, kWindowStudents);
     ClassroomMemberManager* members = ClassroomMemberManager::GetInstance();
     if (!WaitUntil([members] { return members->GetMembers().size() == kWindowStudents; })) {
       ADD_FAILURE() << members->GetMembers().size() << " students entered";
@@ -80,7 +82,7 @@ protected:
 };
 
 TEST_F(ClassroomWindowE2eTest, TheWholeWindowTeachesADemoRoomWithStudents) {
-  const int64_t room_id = EnterWithStudents();
+  const int64_t room_id = EnterDemoRoom();
   ASSERT_GT(room_id, 0);
   LeftClassroomFormEx* board = panels_->BoardPanel();
   RightClassroomFormEx* chat = panels_->ChatPanel();
@@ -122,7 +124,7 @@ TEST_F(ClassroomWindowE2eTest, TheWholeWindowTeachesADemoRoomWithStudents) {
 }
 
 TEST_F(ClassroomWindowE2eTest, ARaisedHandShowsInTheStudentStrip) {
-  const int64_t room_id = EnterWithStudents();
+  const int64_t room_id = EnterDemoRoom();
   ASSERT_GT(room_id, 0);
   ClassroomMemberFormEx* strip = panels_->BoardPanel()->GetMemberForm();
   ASSERT_NE(strip, nullptr);

@@ -31,6 +31,7 @@
 #include "lesson/board/ui/class_courseware_item_form_ex.h"
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/board/ui/draw_board.h"
+#include "lesson/board/ui/teacher_board_tools.h"
 #include "lesson/window/lesson_window_ports.h"
 
 namespace {
@@ -173,18 +174,7 @@ bool LeftClassroomFormEx::ClassStarted() const { return ports_.class_started(); 
 
 QWidget* LeftClassroomFormEx::Window() const { return ports_.window(); }
 
-QSize LeftClassroomFormEx::FitFourThree(QSize area) {
-  int w = area.width();
-  int h = area.height();
-  if (w != 0 && h != 0) {
-    if (3 * w < 4 * h) {
-      h = 3 * w / 4;
-    } else {
-      w = 4 * h / 3;
-    }
-  }
-  return QSize(w, h);
-}
+QSize LeftClassroomFormEx::FitFourThree(QSize area) { return FitBoardFourThree(area); }
 
 QSize LeftClassroomFormEx::BoardSize() const { return FitFourThree(wid_center_->size()); }
 

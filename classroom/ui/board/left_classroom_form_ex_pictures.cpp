@@ -2,9 +2,7 @@
 // digital pen.
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QListWidget>
 #include <QToolButton>
 
@@ -19,7 +17,7 @@
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
 #include "foundation/user_folders.h"
-#include "lesson/board/page_picture_file.h"
+#include "lesson/board/ui/teacher_board_tools.h"
 #include "lesson/board/ui/base_courseware.h"
 #include "lesson/board/ui/class_pen_menu_form.h"
 #include "lesson/board/ui/draw_board.h"
@@ -47,32 +45,9 @@ constexpr BoardPenColour kBoardPenColours[] = {
     {"#0097db", "blue", "0097db", "btn_classroom_blue_pen"},
 };
 
-// A picture the boards can show: readable, and not too large to decode.
-bool IsBoardPicture(const std::u16string& path) {
-  QImageReader reader(QString::fromStdU16String(path));
-  const QSize size = reader.size();
-  return reader.canRead() && size.isValid() &&
-         static_cast<int64_t>(size.width()) * size.height() <= PagePictureFile::kMaxPixels;
-}
-
 }  // namespace
 
-int LeftClassroomFormEx::DrawCommandOf(int kind) {
-  switch (kind) {
-    case 2:
-      return 2;
-    case 3:
-      return 3;
-    case 7:
-      return 43;
-    case 8:
-      return 44;
-    case 9:
-      return 45;
-    default:
-      return 1;
-  }
-}
+int LeftClassroomFormEx::DrawCommandOf(int kind) { return TeacherStrokeCommand(kind); }
 
 void LeftClassroomFormEx::SendDrawCommand(const DrawOpInfo& op) {
   SendCommand(DrawCommandOf(op.type), &op.x, &op.y);
@@ -128,15 +103,10 @@ void LeftClassroomFormEx::SlotDrawUndo() {
 }
 
 void LeftClassroomFormEx::ChoosePictures() {
-  QFileDialog dialog(nullptr, QObject::tr("CLASS_ONLINE_LEFT_BAR_QFILE_DIALOG_WINDOW_TITLE"),
-                     picture_folder_, QStringLiteral("Images(*.png *.jpg *.jpeg *.bmp)"));
-  dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setViewMode(QFileDialog::Detail);
-  if (dialog.exec() != QDialog::Accepted) {
+  QStringList files;
+  if (!PickBoardPictures(&picture_folder_, &files)) {
     return;
   }
-  const QStringList files = dialog.selectedFiles();
-  picture_folder_ = dialog.directory().absolutePath();
   if (files.size() > kMaxPictures) {
     ShowToast(QObject::tr("CLASS_ONLINE_LEFT_BAR_MSG_TOAST").toStdU16String(), kToastSeconds);
     return;
@@ -174,7 +144,7 @@ void LeftClassroomFormEx::AddTeachPictureTasks(const std::vector<std::u16string>
   PostTask(kThreadApi, [paths, id, uploader] {
     std::vector<std::u16string> pictures;
     for (const std::u16string& path : paths) {
-      if (IsBoardPicture(path)) {
+      if (IsShowableBoardPicture(path)) {
         pictures.push_back(path);
       } else {
         LOG_LINE(LV_WAR, u"not a picture, not uploaded: {0}").Append(path);

@@ -67,6 +67,7 @@ void ClassroomMemberFormEx::InitForm() {
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setFlow(QListView::LeftToRight);
+  list_->setFocusPolicy(Qt::NoFocus);
   list_->setObjectName(QStringLiteral("list_class_members"));
   SetObjectNameAndRefresh(list_->horizontalScrollBar(), QStringLiteral("stu_member_bar"));
   list_->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);

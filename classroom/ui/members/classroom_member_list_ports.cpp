@@ -3,6 +3,7 @@
 #include "classroom/api/classroom_api.h"
 #include "classroom/class_operation_record.h"
 #include "classroom/classroom_manager.h"
+#include "classroom/ui/video/multi_video_form.h"
 
 ClassroomMemberListPorts ClassroomMemberListPorts::Default() {
   ClassroomMemberListPorts ports;
@@ -17,5 +18,7 @@ ClassroomMemberListPorts ClassroomMemberListPorts::Default() {
     record.type = type;
     ClassroomApi::AddOperationRecord(record);
   };
+  ports.needsVideoLoading = &MultiVideoForm::NeedsVideoLoading;
+  ports.showVideoWindow = [](bool delayed) { MultiVideoForm::ShowVideoWindow(delayed); };
   return ports;
 }

@@ -17,7 +17,6 @@
 #include "foundation/widgets/widget_effects.h"
 #include "ui_kit/confirmation_pop_up_form.h"
 #include "ui_kit/message_facade.h"
-#include "ui_kit/style_refresh.h"
 
 namespace {
 
@@ -117,7 +116,9 @@ void ListOfClassroomCamera::BuildForm() {
   auto* lists = new QHBoxLayout;
   lists->setSpacing(2);
   lists->setContentsMargins(0, 0, 2, 0);
+  // Named before the scroll areas take them: taking a widget polishes it.
   auto* all_widget = new QWidget;
+  all_widget->setObjectName(QStringLiteral("wid_1"));
   auto* layout_stu_all = new QVBoxLayout(all_widget);
   layout_stu_all->setContentsMargins(0, 0, 0, 0);
   all_layout_ = new QVBoxLayout;
@@ -126,10 +127,12 @@ void ListOfClassroomCamera::BuildForm() {
   auto* line = new QLabel(body);
   line->setFixedWidth(1);
   auto* sel_widget = new QWidget;
+  sel_widget->setObjectName(QStringLiteral("wid_1"));
   auto* layout_stu_sel = new QVBoxLayout(sel_widget);
   layout_stu_sel->setContentsMargins(0, 0, 0, 0);
   lb_num_sel_ = new QLabel(QStringLiteral("已选3/8位"), sel_widget);
   lb_num_sel_->setFixedHeight(18);
+  lb_num_sel_->setObjectName(QStringLiteral("lb_text_306"));
   layout_stu_sel->addWidget(lb_num_sel_);
   selected_layout_ = new QVBoxLayout;
   layout_stu_sel->insertLayout(1, selected_layout_);
@@ -155,12 +158,9 @@ void ListOfClassroomCamera::BuildForm() {
   btn_close_->setObjectName(QStringLiteral("btn_close_1"));
   headline->setObjectName(QStringLiteral("lb_text_365"));
   line->setObjectName(QStringLiteral("lb_seprator_4"));
-  lb_num_sel_->setObjectName(QStringLiteral("lb_text_306"));
   btn_open_->setObjectName(QStringLiteral("btn_12"));
   tips->setObjectName(QStringLiteral("lb_text_306"));
   bg->setObjectName(QStringLiteral("wid_1"));
-  SetObjectNameAndRefresh(all_widget, QStringLiteral("wid_1"));
-  SetObjectNameAndRefresh(sel_widget, QStringLiteral("wid_1"));
   for (QPushButton* button : {btn_close_, btn_open_}) {
     button->setCursor(Qt::PointingHandCursor);
   }

@@ -39,6 +39,7 @@ void MagnifyVideoForm::InitWindow() {
   lb_title_ = MakeLabel("lb_bk_3", this, QSize(kWidth, kTitleHeight));
   lb_title_->move(0, 0);
   lb_video_ = new RemoteVideoLabel(this);
+  lb_video_->setObjectName("lb_class_video_default_bk");
   lb_video_->setFixedSize(kWidth, kVideoHeight);
   lb_video_->move(0, kTitleHeight);
   btn_zoomin_ = MakeButton("btn_class_zoom_in", this, QSize(64, 27));

@@ -1,6 +1,8 @@
 #include "classroom/ui/video/multi_video_form.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QThread>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -14,6 +16,7 @@
 #include "classroom/ui/video/multi_video_item.h"
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/window_class_names.h"
 #include "service/api/api_bury_point.h"
 #include "ui_kit/delay_timer.h"
@@ -29,6 +32,20 @@ constexpr int kVideoGridLoadingDelayMs = 500;
 bool g_video_window_closing = false;
 bool g_video_window_close_allowed = false;
 bool g_video_loading_shown = false;
+
+// A notice on the GUI thread is dealt at once, so that a cell holds the model's
+// record before its button's next step; one from a task thread is handed over,
+// and the window's guard is checked where the window is deleted.
+ClassroomMemberManager::MemberCallback VideoGridOnGuiThread(
+    std::function<void(const ClassMemberInfo&)> notice) {
+  return [notice](const ClassMemberInfo& member) {
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+      notice(member);
+    } else {
+      PostToGui([notice, member] { notice(member); });
+    }
+  };
+}
 
 }  // namespace
 
@@ -188,10 +205,10 @@ void MultiVideoForm::SlotStopLoading() {
 
 void MultiVideoForm::RegisterWithMembers() {
   ClassroomMemberManager* members = ClassroomMemberManager::GetInstance();
-  removers_ += members->RegVideoStatusCallback(
-      ToWeakCallback([this](const ClassMemberInfo& member) { emit SignalSetVideoStatus(member); }));
-  removers_ += members->RegStuStatusCallback(
-      ToWeakCallback([this](const ClassMemberInfo& member) { emit SignalSetStuStatus(member); }));
+  removers_ += members->RegVideoStatusCallback(VideoGridOnGuiThread(
+      ToWeakCallback([this](const ClassMemberInfo& member) { emit SignalSetVideoStatus(member); })));
+  removers_ += members->RegStuStatusCallback(VideoGridOnGuiThread(
+      ToWeakCallback([this](const ClassMemberInfo& member) { emit SignalSetStuStatus(member); })));
 }
 
 void MultiVideoForm::ConnectMagnifyWindow() {

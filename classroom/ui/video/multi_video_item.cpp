@@ -228,6 +228,8 @@ void MultiVideoItem::SetVideoState(int state) {
       break;
     case ClassroomMemberManager::kCameraOff:
       lb_video_->hide();
+      // The countdown's white cover may still be set; the portrait sits on grey.
+      lb_head_->setStyleSheet(kBlankCoverStyle);
       ShowHeadImage(head_image_path_);
       lb_head_->show();
       lb_name_->raise();
