@@ -314,6 +314,10 @@ TEST_F(RightClassroomFormTest, CameraPairReachesTheWindowAndEmojiButtonToggles) 
   QPointer<EmojiForm> picker = panel_->EmojiPicker();
   ASSERT_NE(picker, nullptr);
   EXPECT_TRUE(picker->isVisible());
+  // It opens above the button, its right edge 50 pixels right of the button's left.
+  const QPoint button = panel_->EmojiButton()->mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(picker->mapToGlobal(QPoint(picker->width(), picker->height())),
+            button + QPoint(50, 10));
   panel_->EmojiButton()->click();
   EXPECT_EQ(panel_->EmojiPicker(), picker);
   EXPECT_FALSE(picker->isVisible());
