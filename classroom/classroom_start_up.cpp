@@ -8,8 +8,9 @@
 #include "classroom/classroom_command.h"
 #include "classroom/classroom_manager.h"
 #include "classroom/classroom_member_manager.h"
+#include "classroom/ui/frame/classroom_panel_set.h"
 #include "classroom/ui/main_classroom_form_ex.h"
-#include "classroom/ui/plain_classroom_panels.h"
+#include "classroom/ui/video/multi_video_form.h"
 #include "classroom/ui/video_ceiling_tip.h"
 #include "diagnostics/log/log_facade.h"
 #include "diagnostics/log/log_process_client_controller.h"
@@ -306,9 +307,16 @@ void FillMemberPorts(ClassroomWindowPorts& ports) {
   ports.setVideoStatus = [members](const std::string& user_id, int status) {
     members->SetVideoStatus(user_id, status, ClassroomMemberManager::kStudentReport, false);
   };
+  ports.closeVideoWindow = [] {
+    if (MultiVideoForm* grid = MultiVideoForm::GetVideoWindow()) {
+      grid->CloseVideoWindow();
+    }
+  };
 }
 
-ClassroomMemberPorts MemberModelPorts() {
+}  // namespace
+
+ClassroomMemberPorts MakeClassroomMemberPorts() {
   ClassroomMemberPorts ports;
   ports.sendClassCommand = [](int type, const int64_t* first, const int* second) {
     Manager()->SendClassCommand(type, first, second);
@@ -319,6 +327,8 @@ ClassroomMemberPorts MemberModelPorts() {
     }
   };
   ports.showVideoCeilingTip = &ShowVideoCeilingTip;
+  ports.needsVideoLoading = &MultiVideoForm::NeedsVideoLoading;
+  ports.showVideoWindow = [](bool loading) { MultiVideoForm::ShowVideoWindow(loading); };
   ports.kickMember = [](int64_t room_id, const std::string& account,
                         ClassroomMemberPorts::KickDone done) {
     nim_comp::ChatroomManager::GetInstance()->KickMember(room_id, account, std::string(),
@@ -331,8 +341,6 @@ ClassroomMemberPorts MemberModelPorts() {
   return ports;
 }
 
-}  // namespace
-
 ClassroomWindowPorts MakeClassroomWindowPorts() {
   ClassroomWindowPorts ports;
   FillServicePorts(ports);
@@ -344,9 +352,9 @@ ClassroomWindowPorts MakeClassroomWindowPorts() {
 }
 
 void StartClassroom() {
-  Members()->SetPorts(MemberModelPorts());
+  Members()->SetPorts(MakeClassroomMemberPorts());
   MainClassroomFormEx::SetUp(MakeClassroomWindowPorts(), [](MainClassroomFormEx* window) {
-    return static_cast<ClassroomPanels*>(new PlainClassroomPanels(window));
+    return static_cast<ClassroomPanels*>(new ClassroomPanelSet(window));
   });
   ClassroomManager::WindowPort window_port;
   window_port.open = [](const std::string& room_number, const ClassroomInfo& info) {

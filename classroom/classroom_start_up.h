@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "classroom/classroom_member_ports.h"
 #include "classroom/classroom_window_ports.h"
 
 // Wires the group class into the program: the window's ports and panels, the
@@ -15,3 +16,6 @@ void EnterClassroom(const std::string& room_number, const std::string& course_id
 
 // The group-class window's ports over the program's services.
 ClassroomWindowPorts MakeClassroomWindowPorts();
+
+// The member model's ports over the program's services and windows.
+ClassroomMemberPorts MakeClassroomMemberPorts();

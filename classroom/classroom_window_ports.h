@@ -130,6 +130,8 @@ struct ClassroomWindowPorts {
   std::function<void(const std::string& accid)> memberLeave;
   std::function<void(const std::string& accid)> kickMember;
   std::function<void(const std::string& user_id, int status)> setVideoStatus;
+  // Closes the student video grid when it is open.
+  std::function<void()> closeVideoWindow;
 
   // The main window and its toasts.
   std::function<void(const std::u16string& text, int seconds)> showToast;

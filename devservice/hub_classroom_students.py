@@ -4,11 +4,14 @@ The class students of data/im.json ("class_students") are hub accounts that no c
 request of the test control they come online, enter a class's IM chat room with their joining
 text (the member's "ext": user id, nick name, Agora uid ...) and join the class's signalling
 channel, and then act as a student's client does: raise and lower a hand and tell the teacher
-they speak (class-room commands in the chat room), report their camera (lesson command 56) and
+they speak (class-room commands in the chat room; a student the teacher allows to speak, or
+forbids, turns its microphone on or off and says so), report their camera (lesson command 56) and
 ask for the lesson's data (52) on the channel, and leave. They answer the teacher's state query
 (2) with their speak state (3) as a notification to the teacher, keep every class-room command
 and channel text a client sends them, and fetch the data address of a lesson command 37 (the
-teacher's upload), noting what came with its digest."""
+teacher's upload), noting what came with its digest. Asked to open their camera (lesson command 54
+naming them) they join the class's media room with their Agora uid, so that the teacher's client
+draws their test pattern, and report the camera on (56); asked to close it (55) they leave it."""
 
 import json
 import re
@@ -20,6 +23,7 @@ from hub import Party
 from hub_chatroom import NOTE_EXIT, ChatMember
 from hub_frames import Fields, FrameError, dumps, make_frame
 from hub_lesson import fetched_note
+from hub_room import QUIT, ROOM, Member
 from hub_students import STUDENT_CLIENT_TYPE
 
 SIG = "sig"
@@ -27,8 +31,13 @@ CONTROL = "/_control/hub/classroom/"
 KEPT = 200
 CLASSROOM_TYPE = 10
 CMD_STATE_QUERY, CMD_SPEAK_STATE, CMD_HAND_UP, CMD_HAND_DOWN, CMD_SPEAKING_ON = 2, 3, 10, 13, 17
+CMD_ALLOW_SPEAK, CMD_SPEAKING_OFF, CMD_FORBID_SPEAK = 11, 18, 23
+# The teacher's word on a student's speaking, and what its client then says in the room.
+SPEAK_ANSWERS = {CMD_ALLOW_SPEAK: CMD_SPEAKING_ON, CMD_FORBID_SPEAK: CMD_SPEAKING_OFF}
 ROOM_COMMANDS = {"hand_up": CMD_HAND_UP, "hand_down": CMD_HAND_DOWN, "speak": CMD_SPEAKING_ON}
 DATA_UPLOADED = re.compile(r"(?:^|(?<=;))37:(https?://[^;]*);")
+CAMERA_OPEN = re.compile(r"(?:^|(?<=;))54:([0-9]+),[0-9]+;")
+CAMERA_CLOSE = re.compile(r"(?:^|(?<=;))55:([0-9]+);")
 PROVINCES = ("浙江", "江苏", "上海", "北京", "广东", "四川", "湖北", "山东", "福建", "安徽")
 
 
@@ -67,6 +76,8 @@ class ClassStudent(Party):
         self.texts = []
         self.fetched = []
         self.kicked = []
+        # The channels whose media room the student's camera is in.
+        self.media = set()
 
     def joining_text(self):
         return json.dumps({
@@ -96,6 +107,17 @@ class ClassStudent(Party):
             reply = write_command(data.get("room_id", ""), CMD_SPEAK_STATE, self.accid, is_speak=False,
                                   is_handup=False)
             self.classes.later(lambda: self.notify(sender, reply))
+        elif data.get("command") in SPEAK_ANSWERS and data.get("uid") == self.accid:
+            self.answer_speak(data, SPEAK_ANSWERS[data["command"]])
+
+    def answer_speak(self, data, answer):
+        """The client turns the microphone on or off and tells the room so."""
+        try:
+            room_id = int(data.get("room_id", ""))
+        except ValueError:
+            return
+        if room_id in self.rooms:
+            self.classes.later(lambda: self.classes.say(self, room_id, write_command(room_id, answer, self.accid)))
 
     def notify(self, to, text):
         """A custom notification to one account, as the student's client sends it."""
@@ -109,11 +131,16 @@ class ClassStudent(Party):
         self.keep(self.texts, frame["msg"])
         for url in DATA_UPLOADED.findall(frame["msg"]):
             self.keep(self.fetched, fetched_note(url, self.classes.fetch(url)))
+        channel = frame.get("channel")
+        if self.user_id in CAMERA_OPEN.findall(frame["msg"]):
+            self.classes.open_camera(self, channel)
+        if self.user_id in CAMERA_CLOSE.findall(frame["msg"]):
+            self.classes.close_camera(self, channel)
 
     def state(self):
         return {"accid": self.accid, "user_id": self.user_id, "online": self.classes.online(self),
                 "rooms": sorted(self.rooms), "channels": sorted(self.channels), "commands": self.commands,
-                "texts": self.texts, "fetched": self.fetched, "kicked": self.kicked}
+                "texts": self.texts, "fetched": self.fetched, "kicked": self.kicked, "media": sorted(self.media)}
 
 
 class ClassStudentSig(Party):
@@ -173,7 +200,22 @@ class ClassStudents:
                 student.channels.add(channel)
         return {"chatroom": code, "channel": joined}
 
+    def open_camera(self, student, channel):
+        """The teacher asked for the student's video: its uid joins the channel's media room
+        and the camera is reported on."""
+        code = self.hub.families[ROOM].join(channel, Member(student.accid, int(student.user_id)))
+        if code == 200:
+            student.media.add(channel)
+        self.later(lambda: self.send_channel(student, "56:%s,1;" % student.user_id))
+
+    def close_camera(self, student, channel):
+        mine = lambda m: m.party is None and m.account == student.accid  # noqa: E731
+        self.hub.families[ROOM].part(channel, mine, QUIT)
+        student.media.discard(channel)
+
     def leave(self, student):
+        for channel in list(student.media):
+            self.close_camera(student, channel)
         for room_id in list(student.rooms):
             room = self.chatrooms.rooms.get(room_id)
             member = room.member(student.accid) if room is not None else None

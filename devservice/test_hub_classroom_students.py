@@ -1,6 +1,7 @@
 """Simulated students of a group class on the hub: entering with joining texts, hands,
 camera reports, data requests, answers to the teacher, leaving; and the cut signalling link."""
 
+import asyncio
 import hashlib
 import json
 import os
@@ -10,7 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import hub_routes  # noqa: E402
-from test_hub import TEACHER  # noqa: E402
+from test_hub import DEADLINE, TEACHER  # noqa: E402
 from test_hub_sig import SigTestCase  # noqa: E402
 
 ROOM = 7000123
@@ -99,6 +100,43 @@ class ClassStudentsTest(SigTestCase):
                  if f["type"] == "chatroom_notify"]
         self.assertEqual(sum(1 for n, _ in notes if n == 301), 10)  # the teacher and nine students
         self.assertEqual(notes[-1], (302, [SUN]))
+
+    async def test_an_allowed_student_speaks_and_a_forbidden_one_stops(self):
+        teacher, _ = await self.teacher_in_class()
+        await self.control("classroom/enter", {"room_id": ROOM, "count": 2, "channel": CHANNEL})
+        for number, uid in ((11, "c_zhou_hang"), (11, SUN), (23, SUN)):
+            await teacher.request("chatroom_send_msg", "chatroom_send_msg_ack", room_id=ROOM, msg={
+                "msg_type": 100, "msg_attach": room_command(number, uid=uid), "client_msg_id": "s%d%s" % (number, uid)})
+
+        def said():
+            return [(f["msg"]["from_id"], command(f["msg"]["msg_attach"])["command"])
+                    for f in teacher.frames if f["type"] == "chatroom_msg"]
+        while len(said()) < 3:
+            teacher.frames.append(json.loads((await asyncio.wait_for(teacher.ws.receive(), DEADLINE)).data))
+        self.assertEqual(sorted(said()), sorted([("c_zhou_hang", 17), (SUN, 17), (SUN, 18)]))
+
+    async def test_a_student_asked_for_its_camera_joins_the_media_room_until_it_is_closed(self):
+        _, sig = await self.teacher_in_class()
+        await self.control("classroom/enter", {"room_id": ROOM, "count": 2, "channel": CHANNEL})
+
+        async def media():
+            state = await self.control("room/state")
+            return [(m["account"], m["uid"]) for m in state["rooms"].get(CHANNEL, [])]
+
+        # Another student's opening and a malformed one move no one.
+        for text in ("54:3002,1;", "54:3001;", "1:;54:3001,0;"):
+            await sig.request("sig_channel_msg", "sig_msg_result", channel=CHANNEL, msg=text, msg_id=text)
+        self.assertEqual((await sig.wait("sig_channel_msg", from_id=SUN))["msg"], "56:3001,1;")
+        self.assertEqual(sorted(await media()), [(SUN, 3001), ("c_zhou_hang", 3002)])
+        self.assertEqual((await self.student_state(SUN))["media"], [CHANNEL])
+
+        await sig.request("sig_channel_msg", "sig_msg_result", channel=CHANNEL, msg="55:3001;", msg_id="c1")
+        await sig.request("echo", "echo", data="fence")
+        self.assertEqual(await media(), [("c_zhou_hang", 3002)])
+        left = await self.act("c_zhou_hang", "leave")
+        self.assertEqual(left["channels"], [CHANNEL])
+        self.assertEqual(await media(), [])
+        self.assertEqual((await self.student_state(SUN))["media"], [])
 
     async def test_the_teachers_signalling_link_is_cut_and_the_students_see_her_go(self):
         _, sig = await self.teacher_in_class()

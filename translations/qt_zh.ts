@@ -4,8 +4,64 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>LEFT_CLASSROOM_BTN_WHITEBOARD</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>LEFT_CLASSROOM_BTN_COURSEWARE</source>
+        <translation>课件</translation>
+    </message>
+    <message>
+        <source>LEFT_CLASSROOM_BTN_DETECT</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>COMMON_CLEAR</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>COMMON_UNDO</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>COMMON_ERASER</source>
+        <translation>橡皮</translation>
+    </message>
+    <message>
+        <source>POP_SELECT_LB_TITLE</source>
+        <translation>所有课件</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_OVER_MAX_PPT_NUM_MSGBOX</source>
+        <translation>最多只能添加5个课件</translation>
+    </message>
+    <message>
         <source>CLASSROOM_MEMBER_LIST_TITLE</source>
         <translation>学生列表</translation>
+    </message>
+    <message>
+        <source>TOP_CLASSROOM_LB_COUNT</source>
+        <translation>0人</translation>
+    </message>
+    <message>
+        <source>COMMON_PEOPLE</source>
+        <translation>人</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_SPEAK_PEOPLE_MAX_SIZE_MSGBOX</source>
+        <translation>最多只能同时让5位学生发言</translation>
+    </message>
+    <message>
+        <source>RIGHT_BUTTON_MENU_BTN_ALLOW</source>
+        <translation>同意发言</translation>
+    </message>
+    <message>
+        <source>RIGHT_BUTTON_MENU_BTN_FORBID</source>
+        <translation>禁止发言</translation>
+    </message>
+    <message>
+        <source>RIGHT_BUTTON_MENU_BTN_KICK</source>
+        <translation>踢出教室</translation>
     </message>
     <message>
         <source>CLASSROOM_SEND_CHAT</source>
@@ -26,6 +82,14 @@
     <message>
         <source>MAIN_CLASSROOM_WINDOW_TITLE</source>
         <translation>班课</translation>
+    </message>
+    <message>
+        <source>MAIN_CLASSROOM_LB_TITLE_NOTE</source>
+        <translation>（班课辅导）</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_VCHAT_NOT_INIT_MSGTOAST</source>
+        <translation>音视频尚未准备好，请稍后再检测设备</translation>
     </message>
     <message>
         <source>CLASSROOM_LEAVE_ROOM_MSGTOAST</source>
@@ -74,6 +138,18 @@
     <message>
         <source>CLASSROOM_END_COURSE_CHAT_TIP</source>
         <translation>老师已结束上课</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_SEND_MSG_EMPTY_MSGTOAST</source>
+        <translation>发送内容不能为空</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_SEND_MSG_MAX_SIZE_MSGBOX</source>
+        <translation>发送内容过长，请控制在500字以内</translation>
+    </message>
+    <message>
+        <source>CLASSROOM_END_COUSRE_MSGBOX</source>
+        <translation>确定要结束本次课程吗？</translation>
     </message>
     <message>
         <source>CLASSROOM_LEAVEING_ROOM_NOT_CLOSE</source>
@@ -1879,6 +1955,17 @@
     <message>
         <source>学生详情</source>
         <translation>学生详情</translation>
+    </message>
+</context>
+<context>
+    <name>MainClassroomForm</name>
+    <message>
+        <source>Form</source>
+        <translation>班课</translation>
+    </message>
+    <message>
+        <source>(班课辅导)</source>
+        <translation>(班课辅导)</translation>
     </message>
 </context>
 </TS>

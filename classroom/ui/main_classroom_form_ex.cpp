@@ -456,6 +456,7 @@ void MainClassroomFormEx::DelayClose() {
   }
   CLASS_ONLINE_LOG_LINE(CLT_BANKE, u"MainClassroomFormEx::DelayClose");
   g_classroom_closing = true;
+  CLASSROOM_PORT(ports_, closeVideoWindow);
   if (panels_) {
     panels_->ClosePopUps();
     panels_->CloseBoards();

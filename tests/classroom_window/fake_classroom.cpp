@@ -216,6 +216,7 @@ ClassroomWindowPorts FakeClassroomPorts::Ports() {
   p.setVideoStatus = [add](const std::string& user, int status) {
     add("video " + user + " " + std::to_string(status));
   };
+  p.closeVideoWindow = [add] { add("close video window"); };
   p.showToast = [add](const std::u16string& text, int) { add("toast " + Utf8(text)); };
   p.showCourseDetail = [add](const std::string& course) { add("course detail " + course); };
   p.takeFirstGuide = [this] { return first_guide; };

@@ -174,11 +174,13 @@ TEST_F(ClassroomWindowTest, EndSendsEndCommandsAndWaitsForTheAfterClassBox) {
   Lines sent;
   for (const std::string& line : fake_.Calls()) {
     if (line.rfind("room 21", 0) == 0 || line.rfind("lesson 8", 0) == 0 ||
-        line.rfind("exit", 0) == 0 || line.rfind("leave room", 0) == 0) {
+        line.rfind("close video", 0) == 0 || line.rfind("exit", 0) == 0 ||
+        line.rfind("leave room", 0) == 0) {
       sent.push_back(line);
     }
   }
-  EXPECT_EQ(sent, (Lines{"room 21 9 88", "lesson 8 88", "exit 9", "leave room 55 r1"}));
+  EXPECT_EQ(sent, (Lines{"room 21 9 88", "lesson 8 88", "close video window", "exit 9",
+                         "leave room 55 r1"}));
   EXPECT_TRUE(window_->IsLeaving());
   Advance(MainClassroomFormEx::kCloseDelayUs);
   ASSERT_TRUE(window_);

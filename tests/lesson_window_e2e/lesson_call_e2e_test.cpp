@@ -24,7 +24,6 @@
 #include "lesson/window/ui/bill_form_ex.h"
 #include "login/login_account_info.h"
 #include "platform/agora_rtc/i_rtc_engine.h"
-#include "platform/agora_rtc/rtc_test_pattern.h"
 #include "platform/agora_signal/i_agora_api.h"
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/agora/ag_vchat_manager.h"
@@ -34,6 +33,7 @@
 #include "shell/startup/meta_type_list.h"
 #include "ui_kit/window_registry.h"
 #include "foundation/window_class_names.h"
+#include "test_pattern_share.h"
 
 namespace {
 
@@ -48,22 +48,6 @@ constexpr uint32_t kStudentUid = 2001;
 
 bool Painted(const ClassOnlineVedioFormEx* form) {
   return !form->VideoLabel()->pixmap(Qt::ReturnByValue).isNull();
-}
-
-// The share of the view painted in the first colour bar of a uid's test pattern.
-double ShareOfPatternBar(const ClassOnlineVedioFormEx* form, uint32_t uid) {
-  const QImage shown = form->VideoLabel()->pixmap(Qt::ReturnByValue).toImage();
-  const QColor bar = agora::rtc::DrawTestPattern(uid, 1, QSize(320, 240)).pixelColor(5, 230);
-  int matching = 0;
-  for (int y = 0; y < shown.height(); ++y) {
-    for (int x = 0; x < shown.width(); ++x) {
-      const QColor c = shown.pixelColor(x, y);
-      matching += std::abs(c.red() - bar.red()) + std::abs(c.green() - bar.green()) +
-                      std::abs(c.blue() - bar.blue()) <
-                  24;
-    }
-  }
-  return shown.isNull() ? 0 : double(matching) / (shown.width() * shown.height());
 }
 
 // The program's call controller over its vendors opens the real lesson window
@@ -176,7 +160,7 @@ TEST_F(LessonCallE2eTest, AStudentsCallBecomesALessonThatRunsUntilTheStudentEnds
   // own picture needs a camera, which the test machine may lack.
   EXPECT_EQ(window->GetCallInfo().peerAgoraUid, kStudentUid);
   EXPECT_TRUE(WaitUntil([bar] { return Painted(bar->RemoteCamera()); }));
-  EXPECT_GT(ShareOfPatternBar(bar->RemoteCamera(), kStudentUid), 0.05);
+  EXPECT_GT(ShareOfPatternBar(bar->RemoteCamera()->VideoLabel(), kStudentUid), 0.05);
 
   // Start: the service starts the course and the student confirms it.
   window->OnClickStart();

@@ -1,20 +1,25 @@
 #include "classroom/classroom_window_ports.h"
+#include "classroom/ui/frame/classroom_frame.h"
+#include "classroom/ui/frame/classroom_panel_set.h"
 #include "classroom/ui/main_classroom_form_ex.h"
-#include "classroom/ui/plain_classroom_panels.h"
 #include "classroom/ui/video_ceiling_tip.h"
 #include "gallery.h"
 #include "ui_kit/confirmation_pop_up_form.h"
 
 namespace {
 
-// The group-class window with its plain panels, in a class that has begun.
-QWidget* MakeClassroomWindow() {
-  auto* window = new MainClassroomFormEx(ClassroomWindowPorts(), [](MainClassroomFormEx* owner) {
-    return static_cast<ClassroomPanels*>(new PlainClassroomPanels(owner));
-  });
+// The group-class window with its real panels, in a class that has begun.
+MainClassroomFormEx* MakeStartedClassroom(ClassroomPanelSet** panel_set) {
+  auto* window =
+      new MainClassroomFormEx(ClassroomWindowPorts(), [panel_set](MainClassroomFormEx* owner) {
+        *panel_set = new ClassroomPanelSet(owner);
+        return static_cast<ClassroomPanels*>(*panel_set);
+      });
   window->Create();
   ClassroomPanels* panels = window->Panels();
   panels->SetCourseTitle(u"初二数学·一次函数精讲");
+  panels->AddEmptyStudentRows(6);
+  panels->HideBeforeClassOverlay();
   panels->OnCourseStarted();
   panels->ShowNotice(
       QString::asprintf(QObject::tr("CLASSROOM_WELCOME_PEOPLE_JION_ROOM").toUtf8().constData(),
@@ -23,12 +28,35 @@ QWidget* MakeClassroomWindow() {
       "s_lin_xiaoyu");
   panels->ShowReceivedMessage(u"老师好！", u"林小雨", "s_lin_xiaoyu");
   panels->ShowReceivedMessage(u"第三题我不太懂", u"周子航", "s_zhou_zihang");
-  window->resize(1100, 670);
+  window->resize(ClassroomFrame::kMinimumWidth, ClassroomFrame::kMinimumHeight);
+  return window;
+}
+
+QWidget* MakeClassroomWindow() {
+  ClassroomPanelSet* panels = nullptr;
+  return MakeStartedClassroom(&panels);
+}
+
+QWidget* MakeClassroomWindowMission() {
+  ClassroomPanelSet* panels = nullptr;
+  MainClassroomFormEx* window = MakeStartedClassroom(&panels);
+  panels->ShowNetState(u"当前网络不稳定，正在尝试重新连接…");
+  panels->ShowMissionBox();
+  return window;
+}
+
+QWidget* MakeClassroomWindowAfterClass() {
+  ClassroomPanelSet* panels = nullptr;
+  MainClassroomFormEx* window = MakeStartedClassroom(&panels);
+  panels->ShowAfterClassBox();
   return window;
 }
 
 const bool kClassroomWindow = RegisterGalleryPage("classroom_window", &MakeClassroomWindow);
-
+const bool kClassroomMission =
+    RegisterGalleryPage("classroom_window_mission", &MakeClassroomWindowMission);
+const bool kClassroomAfterClass =
+    RegisterGalleryPage("classroom_window_after_class", &MakeClassroomWindowAfterClass);
 
 QWidget* MakeClassroomVideoCeilingTip() {
   ConfirmationPopUpForm* tip = MakeVideoCeilingTip();

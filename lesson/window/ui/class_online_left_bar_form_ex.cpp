@@ -24,6 +24,7 @@
 #include "lesson/board/ui/class_pen_menu_form.h"
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/board/ui/draw_board.h"
+#include "lesson/board/ui/teacher_board_tools.h"
 #include "lesson/core/class_image_manager.h"
 #include "lesson/window/lesson_window_calls.h"
 #include "lesson/window/lesson_window_ports.h"
@@ -347,16 +348,7 @@ void ClassOnlineLeftBarFormEx::InitDefaultPages() {
 }
 
 QSize ClassOnlineLeftBarFormEx::FitFourThree() const {
-  int w = wid_center_->width();
-  int h = wid_center_->height();
-  if (w != 0 && h != 0) {
-    if (3 * w < 4 * h) {
-      h = 3 * w / 4;
-    } else {
-      w = 4 * h / 3;
-    }
-  }
-  return QSize(w, h);
+  return FitBoardFourThree(wid_center_->size());
 }
 
 void ClassOnlineLeftBarFormEx::AddWhiteBoardPage(int index) {

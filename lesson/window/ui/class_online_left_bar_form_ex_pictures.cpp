@@ -1,9 +1,7 @@
 #include "lesson/window/ui/class_online_left_bar_form_ex.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,7 +14,7 @@
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
 #include "foundation/user_folders.h"
-#include "lesson/board/page_picture_file.h"
+#include "lesson/board/ui/teacher_board_tools.h"
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/core/class_image_manager.h"
 #include "lesson/core/lesson_command_type.h"
@@ -52,19 +50,11 @@ std::vector<std::string> AcceptedNames(const std::vector<std::string>& names) {
   return accepted;
 }
 
-// A picture the boards can show: readable, and not too large to decode.
-bool IsShowablePicture(const std::u16string& path) {
-  QImageReader reader(QString::fromStdU16String(path));
-  const QSize size = reader.size();
-  return reader.canRead() && size.isValid() &&
-         static_cast<int64_t>(size.width()) * size.height() <= PagePictureFile::kMaxPixels;
-}
-
 // Runs on the API task thread: the files are read there, never on the GUI thread.
 void UploadShowablePictures(const std::vector<std::u16string>& files, int first_page) {
   std::vector<std::u16string> pictures;
   for (const std::u16string& file : files) {
-    if (IsShowablePicture(file)) {
+    if (IsShowableBoardPicture(file)) {
       pictures.push_back(file);
     } else {
       LOG_LINE(LV_WAR, u"not a picture, not uploaded: {0}").Append(file);
@@ -128,15 +118,10 @@ void ClassOnlineLeftBarFormEx::UploadClippedPicture(const std::u16string& file) 
 }
 
 void ClassOnlineLeftBarFormEx::AddLocalPictures() {
-  QFileDialog dialog(nullptr, QObject::tr("CLASS_ONLINE_LEFT_BAR_QFILE_DIALOG_WINDOW_TITLE"),
-                     picture_folder_, QStringLiteral("Images(*.png *.jpg *.jpeg *.bmp)"));
-  dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setViewMode(QFileDialog::Detail);
-  if (dialog.exec() != QDialog::Accepted) {
+  QStringList files;
+  if (!PickBoardPictures(&picture_folder_, &files)) {
     return;
   }
-  const QStringList files = dialog.selectedFiles();
-  picture_folder_ = dialog.directory().absolutePath();
   if (files.size() > kMaxLocalPictures) {
     ShowToast(QObject::tr("CLASS_ONLINE_LEFT_BAR_MSG_TOAST").toStdU16String(), kToastSeconds);
     return;

@@ -6,6 +6,7 @@
 #include "lesson/board/ui/class_pen_menu_form.h"
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/board/ui/draw_board.h"
+#include "lesson/board/ui/teacher_board_tools.h"
 #include "lesson/window/lesson_window_ports.h"
 #include "lesson/window/ui/class_online_left_bar_form_ex.h"
 #include "lesson/window/ui/class_online_tool_bar_form_ex.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int kCommandPenColour = 4;
-constexpr int kCommandStroke = 1;
 constexpr int kFirstCommand = 1;
 constexpr int kLastCommand = 56;
 
@@ -29,24 +29,6 @@ constexpr PenColour kPenColours[] = {
     {"#ff0000", "red", "ff0000"},
     {"#0097db", "blue", "0097db"},
 };
-
-// The command of a drawing operation of the teacher's.
-int StrokeCommand(int op_type) {
-  switch (op_type) {
-    case 2:
-      return 2;
-    case 3:
-      return 3;
-    case 7:
-      return 43;
-    case 8:
-      return 44;
-    case 9:
-      return 45;
-    default:
-      return kCommandStroke;
-  }
-}
 
 // The command of a board event with two arguments taken as the board gives them.
 int EventCommand(CallbackCommandType type) {
@@ -118,7 +100,7 @@ void ClassOnlineLeftBarFormEx::OnPenColorChosen(int index) {
 }
 
 void ClassOnlineLeftBarFormEx::OnBoardDrawOp(const DrawOpInfo& op) {
-  SendCommand(StrokeCommand(op.type), &op.x, &op.y);
+  SendCommand(TeacherStrokeCommand(op.type), &op.x, &op.y);
 }
 
 void ClassOnlineLeftBarFormEx::OnBoardCommand(CallbackCommandType type, void* a, void* b) {

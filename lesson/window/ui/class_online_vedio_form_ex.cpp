@@ -128,11 +128,7 @@ bool ClassOnlineVedioFormEx::eventFilter(QObject* watched, QEvent* event) {
 
 // Fills the label, cut to its shape, as the channels' hidden render mode does.
 void ClassOnlineVedioFormEx::ShowFrame(const QImage& frame) {
-  const QSize size = video_label_->size();
-  const QImage filled = frame.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-  const QRect centre((filled.width() - size.width()) / 2, (filled.height() - size.height()) / 2,
-                     size.width(), size.height());
-  video_label_->setPixmap(QPixmap::fromImage(filled.copy(centre)));
+  video_label_->setPixmap(QPixmap::fromImage(FillVideoFrame(frame, video_label_->size())));
 }
 
 void ClassOnlineVedioFormEx::RegisterVideoView() {

@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classroom/ui/board/left_classroom_form_ex.h"
+#include "classroom/ui/board/pop_courseware_item_form_ex.h"
+#include "classroom/ui/board/pop_select_form_ex.h"
+#include "classroom/ui/board/wid_before_class_form_ex.h"
+#include "classroom/ui/members/classroom_member_form_ex.h"
+#include "fake_board_container.h"
+#include "lesson/core/command_text.h"
+#include "tests/support/test_delay_timer.h"
+
+namespace {
+
+// The panel with a recording board container and lesson channel.
+struct BoardPanelFixture {
+  explicit BoardPanelFixture(bool started = true) : started_flag(started) {
+    BoardPanelPorts ports;
+    ports.send_command = [this](int type, const void* first, const void* second) {
+      sent.push_back(CommandText::Format(type, first, second));
+    };
+    ports.make_boards = [this](const std::u16string&, QWidget* parent) {
+      boards = new FakeBoardContainer(parent);
+      return boards;
+    };
+    ports.class_started = [this] { return started_flag; };
+    ports.window = []() -> QWidget* { return nullptr; };
+    ports.pen = []() -> LessonPenDevice* { return nullptr; };
+    ports.installation_id = [] { return std::string("0123456789ab"); };
+    ports.upload.now_ms = [] { return int64_t{1700000000000}; };
+    ports.upload.request_token = [](const std::string&, ClassroomDataUpload::TokenDone done) {
+      done(false, std::string(), std::string());
+    };
+    ports.upload.upload = [](const std::string&, const std::u16string&, const std::string&,
+                             const std::string&, ClassroomDataUpload::UploadDone done) {
+      done(false, std::string());
+    };
+    auto h5 = std::make_unique<TestDelayTimer>();
+    panel = std::make_unique<LeftClassroomFormEx>(nullptr, ports, std::move(h5),
+                                                  std::make_unique<TestDelayTimer>());
+    sent.clear();
+  }
+
+  std::vector<std::string> Take() {
+    std::vector<std::string> taken;
+    taken.swap(sent);
+    return taken;
+  }
+
+  bool started_flag;
+  FakeBoardContainer* boards = nullptr;
+  std::vector<std::string> sent;
+  std::unique_ptr<LeftClassroomFormEx> panel;
+};
+
+BaseCoursewareInfo Deck(const std::string& name, std::vector<std::string> pages) {
+  BaseCoursewareInfo info;
+  info.name = name;
+  info.title = QString::fromStdString(name).toStdU16String();
+  info.pages = std::move(pages);
+  return info;
+}
+
+TEST(LeftClassroomFormEx, StartsOnWhiteBoardZeroWithThePlaceholders) {
+  BoardPanelFixture f;
+  EXPECT_EQ(f.panel->BoardType(), LeftClassroomFormEx::kTypeWhite);
+  EXPECT_EQ(f.panel->WhiteList()->count(), 1);
+  EXPECT_EQ(f.panel->PictureList()->count(), 1);
+  ASSERT_NE(f.panel->CoursewareList(0), nullptr);
+  EXPECT_EQ(f.panel->CoursewareList(0)->count(), 1);
+  EXPECT_EQ(f.panel->TabButton(0)->objectName(), QStringLiteral("btn_white_board_checked"));
+  EXPECT_EQ(f.panel->TabButton(1)->objectName(), QStringLiteral("btn_classroom_pic_board"));
+  EXPECT_EQ(f.panel->AddButton()->text(), QStringLiteral("添加白板"));
+  EXPECT_TRUE(f.panel->Overlay()->isVisibleTo(f.panel.get()));
+  EXPECT_FALSE(f.panel->Overlay()->NoteLabel()->text().isEmpty());
+  ASSERT_FALSE(f.boards->shown.empty());
+  EXPECT_EQ(f.boards->shown.back().kind, 0);
+  EXPECT_EQ(f.boards->shown.back().page, 0);
+}
+
+// Each tool sends its lesson command with its values.
+TEST(LeftClassroomFormEx, BoardActionsSendTheirLessonCommands) {
+  struct Case {
+    const char* action;
+    std::function<void(BoardPanelFixture&)> run;
+    std::vector<std::string> commands;
+  };
+  const std::vector<Case> cases = {
+      {"clear", [](BoardPanelFixture& f) { f.panel->SlotDrawClean(); }, {"18:;"}},
+      {"undo", [](BoardPanelFixture& f) { f.panel->SlotDrawUndo(); }, {"16:;"}},
+      {"new white board",
+       [](BoardPanelFixture& f) { f.panel->SlotAddCourseware(5); },
+       {"5:1;"}},
+      {"picture tab",
+       [](BoardPanelFixture& f) { f.panel->TabButton(1)->click(); },
+       {"11:0;"}},
+      {"same tab again", [](BoardPanelFixture& f) { f.panel->TabButton(0)->click(); }, {}},
+      {"board event 3 swaps its values",
+       [](BoardPanelFixture& f) {
+         int page = 4;
+         int id = 2;
+         f.boards->event(PPTPageChanged, &page, &id);
+       },
+       {"34:2,4;"}},
+      {"unknown board events are dropped",
+       [](BoardPanelFixture& f) {
+         int value = 7;
+         f.boards->event(RawCommand, &value, &value);
+         f.boards->event(ImageRotated, &value, nullptr);
+         f.boards->event(static_cast<CallbackCommandType>(42), &value, &value);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    BoardPanelFixture f;
+    c.run(f);
+    std::vector<std::string> sent = f.Take();
+    // Only the command types matter where the text of a type holds more.
+    EXPECT_EQ(sent, c.commands) << c.action;
+  }
+}
+
+TEST(LeftClassroomFormEx, DrawKindsBecomeTheirCommands) {
+  const std::vector<std::pair<int, int>> kinds = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 1},
+                                                  {7, 43}, {8, 44}, {9, 45}, {10, 1}};
+  for (const auto& kind : kinds) {
+    EXPECT_EQ(LeftClassroomFormEx::DrawCommandOf(kind.first), kind.second) << kind.first;
+  }
+  BoardPanelFixture f;
+  DrawOpInfo op;
+  op.type = 7;
+  op.x = 0.25;
+  op.y = 0.5;
+  f.boards->draw(op);
+  const std::vector<std::string> sent = f.Take();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].substr(0, 3), "43:");
+}
+
+TEST(LeftClassroomFormEx, PenColoursAndTheEraser) {
+  BoardPanelFixture f;
+  // Unticking the eraser before the menu was ever opened brings the black pen.
+  f.panel->EraseBox()->setChecked(true);
+  EXPECT_TRUE(f.boards->erasing);
+  EXPECT_TRUE(f.Take().empty());
+  f.panel->EraseBox()->setChecked(false);
+  EXPECT_FALSE(f.boards->erasing);
+  EXPECT_EQ(f.Take(), std::vector<std::string>{"4:000000;"});
+  EXPECT_EQ(f.boards->pens.back(), "#000000");
+
+  const std::vector<std::tuple<int, std::string, const char*>> colours = {
+      {2, "4:ff0000;", "btn_classroom_red_pen"},
+      {3, "4:0097db;", "btn_classroom_blue_pen"},
+      {1, "4:000000;", "btn_classroom_black_pen"},
+  };
+  for (const auto& colour : colours) {
+    f.panel->EraseBox()->setChecked(true);
+    f.panel->OnPenColorChosen(std::get<0>(colour));
+    EXPECT_FALSE(f.panel->EraseBox()->isChecked());
+    EXPECT_FALSE(f.boards->erasing);
+    EXPECT_EQ(f.Take(), std::vector<std::string>{std::get<1>(colour)});
+    EXPECT_EQ(f.panel->PenButton()->objectName(), QString(std::get<2>(colour)));
+  }
+  f.panel->OnPenColorChosen(4);
+  EXPECT_TRUE(f.Take().empty());
+}
+
+TEST(LeftClassroomFormEx, BoardsTakeTheLargestFourThreeRectangle) {
+  const std::vector<std::pair<QSize, QSize>> sizes = {
+      {{1000, 600}, {800, 600}}, {{800, 900}, {800, 600}}, {{400, 300}, {400, 300}},
+      {{0, 500}, {0, 500}},      {{737, 500}, {666, 500}}, {{736, 1000}, {736, 552}}};
+  for (const auto& size : sizes) {
+    EXPECT_EQ(LeftClassroomFormEx::FitFourThree(size.first), size.second) << size.first.width();
+  }
+}
+
+TEST(LeftClassroomFormEx, WhiteBoardsAndVideosWaitForTheStart) {
+  BoardPanelFixture f(false);
+  f.panel->SlotAddCourseware(5);
+  BaseCoursewareInfo video;
+  video.url = "https://cdn.example/clip.mp4";
+  f.panel->OnUseCourseware(video, 2);
+  EXPECT_EQ(f.panel->WhiteList()->count(), 1);
+  EXPECT_TRUE(f.Take().empty());
+  f.started_flag = true;
+  f.panel->OnUseCourseware(video, 2);
+  EXPECT_EQ(f.panel->WhiteList()->count(), 2);
+  const std::vector<std::string> sent = f.Take();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0], "49:https://cdn.example/clip.mp4,video;");
+  EXPECT_EQ(sent[1], "5:1;");
+  EXPECT_EQ(f.boards->added.back().imageUrl, video.url + "?vframe/jpg/offset/0");
+}
+
+TEST(LeftClassroomFormEx, CoursewaresAreNumberedAndASixthIsRefused) {
+  BoardPanelFixture f;
+  for (int i = 1; i <= 5; ++i) {
+    f.panel->OnUseCourseware(Deck("deck" + std::to_string(i), {"https://cdn.example/p1.jpg"}), 0);
+    const std::vector<std::string> sent = f.Take();
+    ASSERT_GE(sent.size(), 1u) << i;
+    EXPECT_EQ(sent[0].substr(0, 3 + std::to_string(i).size()), "33:" + std::to_string(i));
+    EXPECT_EQ(f.panel->CurrentCoursewareId(), i);
+  }
+  f.panel->OnUseCourseware(Deck("deck6", {"https://cdn.example/p1.jpg"}), 0);
+  EXPECT_TRUE(f.Take().empty());
+  EXPECT_EQ(f.panel->CoursewareList(6), nullptr);
+  EXPECT_EQ(f.panel->CoursewarePopUp()->Coursewares().size(), 5u);
+
+  // A local deck is named by its id; deleting the shown one falls back to the oldest.
+  for (PopCoursewareItemFormEx* row : f.panel->CoursewarePopUp()->Rows()) {
+    if (row->GetInfo().id == 5) {
+      row->DeleteButton()->click();
+    }
+  }
+  EXPECT_EQ(f.Take().front(), "35:5,1;");
+  EXPECT_EQ(f.boards->deleted, std::vector<int>{5});
+  EXPECT_EQ(f.panel->CurrentCoursewareId(), 1);
+  f.panel->OnLocalDeckConverted(true, u"lesson.pdf", {"https://cdn.example/l1.jpg"});
+  EXPECT_EQ(f.panel->CoursewarePopUp()->Coursewares().back().name, "6");
+  EXPECT_EQ(f.panel->CurrentCoursewareId(), 6);
+  f.panel->OnLocalDeckConverted(false, u"broken.pdf", {});
+  EXPECT_EQ(f.panel->CoursewarePopUp()->Coursewares().size(), 5u);
+}
+
+TEST(LeftClassroomFormEx, DeletingTheOnlyCoursewareLeavesThePlaceholder) {
+  BoardPanelFixture f;
+  f.panel->OnUseCourseware(Deck("deck", {"https://cdn.example/a.jpg", "https://cdn.example/b.jpg"}),
+                           0);
+  f.Take();
+  f.panel->SlotDeleteCoursewareById(1);
+  EXPECT_EQ(f.Take().front(), "35:1,2;");
+  EXPECT_EQ(f.panel->CurrentCoursewareId(), 0);
+  EXPECT_TRUE(f.panel->CoursewareTitle()->text().isEmpty());
+  // A courseware without a page list carries the count 0.
+  f.panel->SlotDeleteCoursewareById(9);
+  EXPECT_EQ(f.Take().front(), "35:9,0;");
+}
+
+// Pictures land on the board of the number in their address; one without "_page" is page 0.
+TEST(LeftClassroomFormEx, UploadedPicturesAreAnnouncedAndShown) {
+  BoardPanelFixture f;
+  f.panel->SlotUploadImageSuccess(
+      {{"https://store.example/PC_0123456789ab_rtst_pic_page0_1", u"/tmp/a.png"},
+       {"https://store.example/PC_0123456789ab_rtst_pic_page1_2", u"/tmp/b.png"}},
+      0);
+  EXPECT_EQ(f.panel->PictureList()->count(), 2);
+  EXPECT_EQ(f.panel->PictureList()->currentRow(), 1);
+  EXPECT_EQ(f.panel->BoardType(), LeftClassroomFormEx::kTypePicture);
+  const std::vector<std::string> sent = f.Take();
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_EQ(sent[0], "6:https://store.example/PC_0123456789ab_rtst_pic_page0_1;");
+  EXPECT_EQ(sent.back(), "11:1;");
+  const CoursewareBoardInfo& first = f.boards->added[f.boards->added.size() - 2];
+  EXPECT_EQ(first.kind, 1);
+  EXPECT_EQ(first.index, 0);
+  EXPECT_EQ(first.imageUrl, "https://store.example/PC_0123456789ab_rtst_pic_page0_1");
+  f.panel->SlotUploadImageSuccess({{"https://store.example/plain.png", u"/tmp/c.png"}}, 0);
+  EXPECT_EQ(f.boards->added.back().index, 0);
+  EXPECT_EQ(f.panel->PictureList()->count(), 2);
+}
+
+TEST(LeftClassroomFormEx, StudentStripGetsTheRoomsEmptyPlaces) {
+  BoardPanelFixture f;
+  ASSERT_NE(f.panel->GetMemberForm(), nullptr);
+  EXPECT_EQ(f.panel->GetMemberForm()->parentWidget()->parentWidget(), f.panel.get());
+  const int before = f.panel->GetMemberForm()->RowCount();
+  f.panel->AddEmptyStudentRows(6);
+  EXPECT_EQ(f.panel->GetMemberForm()->RowCount(), before + 6);
+  f.panel->HideBeforeClassOverlay();
+  EXPECT_FALSE(f.panel->Overlay()->isVisibleTo(f.panel.get()));
+}
+
+TEST(LeftClassroomFormEx, NetworkIconFollowsTheLevel) {
+  BoardPanelFixture f;
+  const std::vector<std::pair<int, const char*>> levels = {
+      {0, "lb_classroom_net0"}, {5, "lb_classroom_net5"}, {6, "lb_classroom_net5"},
+      {-1, "lb_classroom_net5"}, {2, "lb_classroom_net2"}};
+  for (const auto& level : levels) {
+    f.panel->SetNetworkQuality(level.first);
+    EXPECT_EQ(f.panel->NetworkIcon()->objectName(), QString(level.second)) << level.first;
+  }
+}
+
+// One GUI-thread timer renders the thumbnails, however often the class starts.
+TEST(LeftClassroomFormEx, ThumbnailsRefreshOnOneTimerStartedOnce) {
+  BoardPanelFixture f;
+  EXPECT_EQ(f.panel->ThumbnailTimer(), nullptr);
+  f.panel->RefreshThumbnailAfterStart();
+  QTimer* timer = f.panel->ThumbnailTimer();
+  ASSERT_NE(timer, nullptr);
+  f.panel->RefreshThumbnailAfterStart();
+  f.panel->RefreshThumbnailAfterStart();
+  EXPECT_EQ(f.panel->ThumbnailTimer(), timer);
+  int timers = 0;
+  for (QTimer* child : f.panel->findChildren<QTimer*>()) {
+    timers += child->interval() == LeftClassroomFormEx::kThumbnailRefreshMs ? 1 : 0;
+  }
+  EXPECT_EQ(timers, 1);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->thread(), f.panel->thread());
+}
+
+TEST(LeftClassroomFormEx, ResyncRebuildsListsAndThePopUp) {
+  BoardPanelFixture f;
+  f.boards->counts = {{0, 0}, {1, 3}};
+  CoursewareBoardInfo deck;
+  deck.kind = 2;
+  deck.coursewareId = 4;
+  deck.title = u"复习";
+  deck.pageUrls = {"https://cdn.example/a.jpg", "https://cdn.example/b.jpg"};
+  f.boards->coursewares = {{4, deck}};
+  f.panel->OnSyncServerDataEnd({});
+  // The white list keeps its first item even when no white board is reported.
+  EXPECT_EQ(f.panel->WhiteList()->count(), 1);
+  EXPECT_EQ(f.panel->PictureList()->count(), 3);
+  ASSERT_NE(f.panel->CoursewareList(4), nullptr);
+  EXPECT_EQ(f.panel->CoursewareList(4)->count(), 2);
+  ASSERT_EQ(f.panel->CoursewarePopUp()->Coursewares().size(), 1u);
+  EXPECT_EQ(f.panel->CoursewarePopUp()->Coursewares().front().name, "4");
+  // A courseware added after the resync takes the next id.
+  f.Take();
+  f.panel->OnUseCourseware(Deck("deck", {"https://cdn.example/x.jpg"}), 0);
+  EXPECT_EQ(f.panel->CurrentCoursewareId(), 5);
+}
+
+}  // namespace
