@@ -62,8 +62,8 @@ CustomHeadFormEx::CustomHeadFormEx(int width, int height, QWidget* parent)
   }
   click_button_->setObjectName("btn_head_click");
   connect(click_button_, &QPushButton::clicked, this, &CustomHeadFormEx::SignalHeadIsClicked);
-  connect(this, &CustomHeadFormEx::SignalSetHeadImage, this, &CustomHeadFormEx::SlotSetHeadImage,
-          Qt::AutoConnection);
+  connect(this, &CustomHeadFormEx::SignalSetHeadImage, this,
+          &CustomHeadFormEx::SlotFetchedHeadImage, Qt::AutoConnection);
 }
 
 CustomHeadFormEx::~CustomHeadFormEx() {
@@ -141,17 +141,24 @@ void CustomHeadFormEx::StartDownload(const std::u16string& folder, const std::st
   }
   cache_folder_ = cache;
   head_path_.clear();
+  const quint64 number = ++fetch_count_;
+  if (url != head_url_) {
+    // Another person's head: the default shows until the new one arrives.
+    head_url_ = url;
+    rebuild_ = true;
+    update();
+  }
   if (url.empty()) {
     return;
   }
   std::shared_ptr<Liveness> liveness = liveness_;
-  auto handler = [this, liveness, callback = std::move(callback)](const std::string& path) {
+  auto handler = [this, liveness, number, callback = std::move(callback)](const std::string& path) {
     {
       std::lock_guard<std::mutex> lock(liveness->mutex);
       if (!liveness->alive) {
         return;
       }
-      emit SignalSetHeadImage(path);
+      emit SignalSetHeadImage(path, number);
     }
     if (callback) {
       callback(path);
@@ -162,6 +169,12 @@ void CustomHeadFormEx::StartDownload(const std::u16string& folder, const std::st
   fetch.folder = UTF16ToUTF8(cache);
   fetch.require_complete_image = require_image;
   FetchHeadImage(fetch, ToWeakCallback(std::move(handler)));
+}
+
+void CustomHeadFormEx::SlotFetchedHeadImage(std::string path, quint64 fetch) {
+  if (fetch == fetch_count_) {
+    SlotSetHeadImage(std::move(path));
+  }
 }
 
 void CustomHeadFormEx::SlotSetHeadImage(std::string path) {

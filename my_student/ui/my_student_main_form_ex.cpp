@@ -235,6 +235,14 @@ QWidget* MyStudentMainFormEx::MakeRow(RowListEntry& base, QWidget* parent) {
   return row;
 }
 
+int MyStudentMainFormEx::RowKind(const RowListEntry& /*entry*/) const { return 0; }
+
+bool MyStudentMainFormEx::RefillRow(RowListEntry& base, QWidget* row) {
+  auto& entry = static_cast<StudentListEntry&>(base);
+  static_cast<MyStudentItemFormEx*>(row)->Refill(entry.student, entry.selected);
+  return true;
+}
+
 MyStudentItemFormEx* MyStudentMainFormEx::RowOf(const std::string& student_id) const {
   RowListEntry* entry = list_->Find(student_id);
   return entry != nullptr ? qobject_cast<MyStudentItemFormEx*>(entry->Row()) : nullptr;

@@ -182,6 +182,26 @@ TEST_F(HeadImageTest, DestroyedWidgetDropsResultAndCallback) {
   EXPECT_FALSE(called);
 }
 
+TEST_F(HeadImageTest, AHeadReusedForAnotherPersonDropsTheEarlierDownload) {
+  CustomHeadFormEx head(32, 32);
+  head.LoadHeadImage(Folder(), "https://img.example/first.png");
+  FinishOnOtherThread(requests_[0].done, WritePicture("first.png", Qt::red));
+  ASSERT_TRUE(WaitUntil([&] { return !head.GetHeadImagePath().empty(); }));
+  Compose(head);
+
+  head.LoadHeadImage(Folder(), "https://img.example/second.png");
+  head.LoadHeadImage(Folder(), "https://img.example/third.png");
+  ASSERT_EQ(requests_.size(), 3u);
+  // Until the new head arrives the default shows, not the previous person's.
+  Compose(head);
+  EXPECT_EQ(head.GetHeadImagePath(), CustomHeadFormEx::kDefaultHead);
+  const std::string third = WritePicture("third.png", Qt::blue);
+  FinishOnOtherThread(requests_[2].done, third);
+  FinishOnOtherThread(requests_[1].done, WritePicture("second.png", Qt::green));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(head.GetHeadImagePath(), UTF8ToUTF16(third));
+}
+
 TEST(HeadImageFetcherTest, WithoutFetcherRequestFailsAtOnce) {
   SetHeadImageFetcher(nullptr);
   std::string seen = "unset";
