@@ -1,6 +1,7 @@
 #include "ui_kit/custom_head_form_ex.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -127,6 +128,23 @@ TEST_F(HeadImageTest, BrokenPictureFallsBackToDefaultHead) {
   CustomHeadFormEx head(32, 32);
   ASSERT_TRUE(head.SetHeadImage(broken.fileName().toStdU16String()));
   EXPECT_EQ(qAlpha(Compose(head).pixel(16, 16)), 255);
+}
+
+TEST_F(HeadImageTest, APictureRewrittenInPlaceShowsItsNewContent) {
+  const std::string path = WritePicture("same.png", Qt::red);
+  CustomHeadFormEx first(32, 32);
+  ASSERT_TRUE(first.SetHeadImage(UTF8ToUTF16(path)));
+  EXPECT_EQ(QColor(Compose(first).pixel(16, 16)), QColor(Qt::red));
+
+  WritePicture("same.png", Qt::blue);
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                               QFileDevice::FileModificationTime));
+  file.close();
+  CustomHeadFormEx second(32, 32);
+  ASSERT_TRUE(second.SetHeadImage(UTF8ToUTF16(path)));
+  EXPECT_EQ(QColor(Compose(second).pixel(16, 16)), QColor(Qt::blue));
 }
 
 TEST_F(HeadImageTest, EmptyUrlOnlyRemembersFolder) {
