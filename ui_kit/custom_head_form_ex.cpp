@@ -1,11 +1,15 @@
 #include "ui_kit/custom_head_form_ex.h"
 
+#include <QCache>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
 #include <QPushButton>
+#include <set>
 #include <utility>
 
 #include "foundation/file_util.h"
@@ -19,13 +23,42 @@ QString ToQString(const std::u16string& text) { return QString::fromStdU16String
 
 bool FileExists(const std::u16string& path) { return FilePathExists(path, false); }
 
+// Pictures decoded once and kept while their file stays the same: a list of
+// portraits shows the same mask and default head in every row. GUI thread only.
+QImage HeadCachedPicture(const std::u16string& path) {
+  static QCache<QString, QImage> pictures(8 * 1024 * 1024);
+  const QFileInfo file(ToQString(path));
+  if (!file.exists()) {
+    return QImage();
+  }
+  const QString key = file.filePath() + '|' + QString::number(file.size()) + '|' +
+                      QString::number(file.lastModified().toMSecsSinceEpoch());
+  if (const QImage* known = pictures.object(key)) {
+    return *known;
+  }
+  QImage picture(file.filePath());
+  pictures.insert(key, new QImage(picture), qMax(1, int(picture.sizeInBytes())));
+  return picture;
+}
+
 // A broken or unreadable picture must not leave an empty portrait.
 QImage LoadHeadPicture(const std::u16string& path) {
-  QImage head(ToQString(path));
+  QImage head = HeadCachedPicture(path);
   if (head.isNull() || head.width() <= 0 || head.height() <= 0) {
-    head = QImage(ToQString(CustomHeadFormEx::kDefaultHead));
+    head = HeadCachedPicture(CustomHeadFormEx::kDefaultHead);
   }
   return head;
+}
+
+// Folders made or found once need no second look for every portrait.
+void HeadEnsureFolder(const std::u16string& folder) {
+  static std::set<std::u16string> known;
+  if (known.count(folder) != 0) {
+    return;
+  }
+  if (FilePathExists(folder, true) || CreateDirectoryRecursive(folder)) {
+    known.insert(folder);
+  }
 }
 
 }  // namespace
@@ -62,8 +95,8 @@ CustomHeadFormEx::CustomHeadFormEx(int width, int height, QWidget* parent)
   }
   click_button_->setObjectName("btn_head_click");
   connect(click_button_, &QPushButton::clicked, this, &CustomHeadFormEx::SignalHeadIsClicked);
-  connect(this, &CustomHeadFormEx::SignalSetHeadImage, this, &CustomHeadFormEx::SlotSetHeadImage,
-          Qt::AutoConnection);
+  connect(this, &CustomHeadFormEx::SignalSetHeadImage, this,
+          &CustomHeadFormEx::SlotFetchedHeadImage, Qt::AutoConnection);
 }
 
 CustomHeadFormEx::~CustomHeadFormEx() {
@@ -136,22 +169,27 @@ void CustomHeadFormEx::StartDownload(const std::u16string& folder, const std::st
   if (cache.empty()) {
     cache = UTF8ToUTF16(GetLocalAppDataDir() + "tamvik_files/");
   }
-  if (!FilePathExists(cache, true)) {
-    CreateDirectoryRecursive(cache);
-  }
+  HeadEnsureFolder(cache);
   cache_folder_ = cache;
   head_path_.clear();
+  const quint64 number = ++fetch_count_;
+  if (url != head_url_) {
+    // Another person's head: the default shows until the new one arrives.
+    head_url_ = url;
+    rebuild_ = true;
+    update();
+  }
   if (url.empty()) {
     return;
   }
   std::shared_ptr<Liveness> liveness = liveness_;
-  auto handler = [this, liveness, callback = std::move(callback)](const std::string& path) {
+  auto handler = [this, liveness, number, callback = std::move(callback)](const std::string& path) {
     {
       std::lock_guard<std::mutex> lock(liveness->mutex);
       if (!liveness->alive) {
         return;
       }
-      emit SignalSetHeadImage(path);
+      emit SignalSetHeadImage(path, number);
     }
     if (callback) {
       callback(path);
@@ -162,6 +200,12 @@ void CustomHeadFormEx::StartDownload(const std::u16string& folder, const std::st
   fetch.folder = UTF16ToUTF8(cache);
   fetch.require_complete_image = require_image;
   FetchHeadImage(fetch, ToWeakCallback(std::move(handler)));
+}
+
+void CustomHeadFormEx::SlotFetchedHeadImage(std::string path, quint64 fetch) {
+  if (fetch == fetch_count_) {
+    SlotSetHeadImage(std::move(path));
+  }
 }
 
 void CustomHeadFormEx::SlotSetHeadImage(std::string path) {
@@ -199,14 +243,14 @@ void CustomHeadFormEx::RebuildPicture() {
   }
   QImage mask;
   if (!mask_path_.empty()) {
-    mask.load(ToQString(mask_path_));
+    mask = HeadCachedPicture(mask_path_);
   }
   if (!mask.isNull()) {
     mask = mask.scaled(width_, height_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
   QImage overlay;
   if (FileExists(overlay_path_)) {
-    overlay = QImage(ToQString(overlay_path_));
+    overlay = HeadCachedPicture(overlay_path_);
     if (!overlay.isNull()) {
       overlay = overlay.scaled(width_, height_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }

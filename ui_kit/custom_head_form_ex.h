@@ -50,10 +50,15 @@ public:
 
 signals:
   void SignalHeadIsClicked();
-  void SignalSetHeadImage(std::string path);
+  void SignalSetHeadImage(std::string path, quint64 fetch);
 
 public slots:
   void SlotSetHeadImage(std::string path);
+
+private slots:
+  // A finished download shows only while it is the latest one asked for: a row
+  // reused for another person must not show the previous person's head.
+  void SlotFetchedHeadImage(std::string path, quint64 fetch);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -87,4 +92,6 @@ private:
   QLabel* head_label_;
   QPushButton* click_button_;
   std::shared_ptr<Liveness> liveness_;
+  std::string head_url_;
+  quint64 fetch_count_ = 0;
 };

@@ -114,6 +114,14 @@ void MyStudentItemFormEx::SetStudentInfo(const MyStudentInfo& student) {
   lb_status_->setVisible(!student_.readCardInfo);
 }
 
+void MyStudentItemFormEx::Refill(const MyStudentInfo& student, bool selected) {
+  lb_online_status_->clear();
+  btn_close_->setEnabled(false);
+  btn_close_->hide();
+  SetStudentInfo(student);
+  SetSelected(selected);
+}
+
 void MyStudentItemFormEx::ShowName() {
   const std::u16string& name =
       student_.remarkName.empty() ? student_.parentName : student_.remarkName;

@@ -25,6 +25,8 @@ public:
   MyStudentItemFormEx(const StudentRowPorts* ports, QWidget* parent = nullptr);
 
   void SetStudentInfo(const MyStudentInfo& student);
+  // Shows another student in this row as a new row would, nothing of the last one kept.
+  void Refill(const MyStudentInfo& student, bool selected);
   const MyStudentInfo& GetStudentInfo() const { return student_; }
   void SetSelected(bool selected);
   bool IsSelected() const { return selected_; }

@@ -11,7 +11,6 @@
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
 #include "foundation/widgets/shadow_templates.h"
-#include "foundation/widgets/widget_effects.h"
 #include "im/service/manager/msg_filter_manager.h"
 #include "my_student/api/api_my_student.h"
 #include "my_student/friend_apply_notice.h"
@@ -25,6 +24,7 @@
 #include "shell/main_window/main_window.h"
 #include "ui_kit/main_window_access.h"
 #include "ui_kit/message_facade.h"
+#include "ui_kit/shadow_plate.h"
 #include "ui_kit/widget_factory.h"
 #include "ui_kit/windowed_row_list.h"
 
@@ -44,8 +44,8 @@ MyStudentMainFormEx::MyStudentMainFormEx(QWidget* parent) : QWidget(parent) {
   empty_form_ = new MyStuEmptyFormEx(this);
   right_side_->addWidget(detail_form_);
   right_side_->addWidget(empty_form_);
-  ApplyShadowEffect(GetBlueShadowEffectSmall(0.5), right_side_);
   row->addWidget(right_side_, 1);
+  new ShadowPlate(right_side_, GetBlueShadowEffectSmall(0.5));
   empty_label_ = MakeLabel("lb_text_305", this, QSize(), GetLiteralText("text_stu_empty"));
   empty_label_->move(128, 240);
   empty_label_->hide();
@@ -108,7 +108,7 @@ QWidget* MyStudentMainFormEx::BuildLeftPanel() {
   auto* panel = new QWidget(this);
   panel->setObjectName("wid_1");
   panel->setFixedWidth(280);
-  ApplyShadowEffect(GetBlueShadowEffectSmall(0.5), panel);
+  new ShadowPlate(panel, GetBlueShadowEffectSmall(0.5));
   auto* column = new QVBoxLayout(panel);
   column->setSpacing(0);
   column->setContentsMargins(0, 0, 0, 0);
@@ -233,6 +233,14 @@ QWidget* MyStudentMainFormEx::MakeRow(RowListEntry& base, QWidget* parent) {
   connect(row, &MyStudentItemFormEx::SignalStudentItemSelected, this,
           &MyStudentMainFormEx::SlotSetSelectedStudentItem);
   return row;
+}
+
+int MyStudentMainFormEx::RowKind(const RowListEntry& /*entry*/) const { return 0; }
+
+bool MyStudentMainFormEx::RefillRow(RowListEntry& base, QWidget* row) {
+  auto& entry = static_cast<StudentListEntry&>(base);
+  static_cast<MyStudentItemFormEx*>(row)->Refill(entry.student, entry.selected);
+  return true;
 }
 
 MyStudentItemFormEx* MyStudentMainFormEx::RowOf(const std::string& student_id) const {

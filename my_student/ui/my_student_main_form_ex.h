@@ -46,6 +46,8 @@ public:
   void RequestStudentList();
 
   QWidget* MakeRow(RowListEntry& entry, QWidget* parent) override;
+  int RowKind(const RowListEntry& entry) const override;
+  bool RefillRow(RowListEntry& entry, QWidget* row) override;
 
   // A new-application notice: the administrator's, with the "type" 2 content.
   static bool IsNewApplyMessage(const nim::IMMessage& message);

@@ -188,6 +188,42 @@ TEST_F(StudentListPage, TenThousandStudentsMakeRowsOnlyNearTheView) {
   EXPECT_EQ(SelectedId(), "2000");
 }
 
+TEST_F(StudentListPage, RowsKeptForScrollingShowOnlyTheirNewStudent) {
+  page_.show();
+  page_.ReloadStudentList();
+  AnswerList(0, 10);
+  for (int first = 10; first < 200; first += 10) {
+    page_.RequestStudentList();
+    AnswerList(first, 10);
+  }
+  // A status that leaves the label: a kept row must not carry an earlier student's text.
+  for (size_t i = 0; i < page_.List()->EntryCount(); i += 5) {
+    static_cast<StudentListEntry*>(page_.List()->EntryAt(i))->student.parentStatus = 5;
+  }
+  QScrollBar* bar = page_.List()->verticalScrollBar();
+  const MyStudentItemFormEx* hovered = page_.RowOf("2001");
+  ASSERT_NE(hovered, nullptr);
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(const_cast<MyStudentItemFormEx*>(hovered), &enter);
+  for (int value : {bar->maximum() / 2, bar->maximum(), 0}) {
+    bar->setValue(value);
+    page_.List()->LayOut();
+    for (RowListEntry* base : page_.List()->LiveEntries()) {
+      const auto* entry = static_cast<StudentListEntry*>(base);
+      const auto* row = qobject_cast<MyStudentItemFormEx*>(base->Row());
+      ASSERT_NE(row, nullptr);
+      const MyStudentInfo& student = entry->student;
+      const QString presence = MyStudentItemFormEx::PresenceText(student.parentStatus);
+      EXPECT_EQ(row->GetStudentInfo().parentId, student.parentId);
+      EXPECT_EQ(row->NameLabel()->text(), QString::fromStdU16String(student.parentName));
+      EXPECT_EQ(row->PresenceLabel()->text(), presence.isNull() ? QString() : presence)
+          << student.parentId;
+      EXPECT_EQ(row->IsSelected(), student.parentId == "2000");
+      EXPECT_TRUE(row->CloseButton()->isHidden() || row == hovered) << student.parentId;
+    }
+  }
+}
+
 TEST_F(StudentListPage, WheelOnTheScrollBarMovesThirtyFivePixels) {
   page_.show();
   page_.ReloadStudentList();

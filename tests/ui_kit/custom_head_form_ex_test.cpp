@@ -1,6 +1,7 @@
 #include "ui_kit/custom_head_form_ex.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -129,6 +130,23 @@ TEST_F(HeadImageTest, BrokenPictureFallsBackToDefaultHead) {
   EXPECT_EQ(qAlpha(Compose(head).pixel(16, 16)), 255);
 }
 
+TEST_F(HeadImageTest, APictureRewrittenInPlaceShowsItsNewContent) {
+  const std::string path = WritePicture("same.png", Qt::red);
+  CustomHeadFormEx first(32, 32);
+  ASSERT_TRUE(first.SetHeadImage(UTF8ToUTF16(path)));
+  EXPECT_EQ(QColor(Compose(first).pixel(16, 16)), QColor(Qt::red));
+
+  WritePicture("same.png", Qt::blue);
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                               QFileDevice::FileModificationTime));
+  file.close();
+  CustomHeadFormEx second(32, 32);
+  ASSERT_TRUE(second.SetHeadImage(UTF8ToUTF16(path)));
+  EXPECT_EQ(QColor(Compose(second).pixel(16, 16)), QColor(Qt::blue));
+}
+
 TEST_F(HeadImageTest, EmptyUrlOnlyRemembersFolder) {
   CustomHeadFormEx head(32, 32);
   head.LoadHeadImage(Folder(), "");
@@ -180,6 +198,26 @@ TEST_F(HeadImageTest, DestroyedWidgetDropsResultAndCallback) {
   FinishOnOtherThread(requests_[0].done, WritePicture("c.png", Qt::red));
   QCoreApplication::processEvents();
   EXPECT_FALSE(called);
+}
+
+TEST_F(HeadImageTest, AHeadReusedForAnotherPersonDropsTheEarlierDownload) {
+  CustomHeadFormEx head(32, 32);
+  head.LoadHeadImage(Folder(), "https://img.example/first.png");
+  FinishOnOtherThread(requests_[0].done, WritePicture("first.png", Qt::red));
+  ASSERT_TRUE(WaitUntil([&] { return !head.GetHeadImagePath().empty(); }));
+  Compose(head);
+
+  head.LoadHeadImage(Folder(), "https://img.example/second.png");
+  head.LoadHeadImage(Folder(), "https://img.example/third.png");
+  ASSERT_EQ(requests_.size(), 3u);
+  // Until the new head arrives the default shows, not the previous person's.
+  Compose(head);
+  EXPECT_EQ(head.GetHeadImagePath(), CustomHeadFormEx::kDefaultHead);
+  const std::string third = WritePicture("third.png", Qt::blue);
+  FinishOnOtherThread(requests_[2].done, third);
+  FinishOnOtherThread(requests_[1].done, WritePicture("second.png", Qt::green));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(head.GetHeadImagePath(), UTF8ToUTF16(third));
 }
 
 TEST(HeadImageFetcherTest, WithoutFetcherRequestFailsAtOnce) {
