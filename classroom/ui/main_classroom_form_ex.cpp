@@ -414,8 +414,8 @@ void MainClassroomFormEx::SlotApiStartCourse(int code, std::u16string message,
   std::string audio_record = "19:" + std::to_string(start_time_) + ";";
   std::string start_record =
       "7:" + std::to_string(info.itemId) + "," + std::to_string(start_time_) + ";";
-  recorder_->Append(audio_record);
-  recorder_->Append(start_record);
+  AppendWbRecord(audio_record);
+  AppendWbRecord(start_record);
   recorder_->SetPendingStartRecord(start_record);
   int64_t item_id = info.itemId;
   CLASSROOM_PORT(ports_, sendClassCommand, TEA_START_COURSE, &item_id, &start_time_);

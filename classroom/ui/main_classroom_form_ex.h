@@ -155,6 +155,8 @@ private:
   std::function<void()> StatusTask(std::shared_ptr<std::atomic<bool>> online) const;
   void SendStatusCommand(bool online);
   void OnWriteFile();
+  // Every lesson record, sent or received, goes into the class's data file.
+  void AppendWbRecord(const std::string& text);
   void InitLessonLog();
   void MeetingInit();
   void QueryMembers();

@@ -40,12 +40,14 @@ void MainClassroomFormEx::InitWBDataFile() {
 
 void MainClassroomFormEx::OnWriteFile() { recorder_->Flush(); }
 
+void MainClassroomFormEx::AppendWbRecord(const std::string& text) { recorder_->Append(text); }
+
 void MainClassroomFormEx::SlotAgoraMessageChannelReceive(std::string channel, std::string, uint32_t,
                                                          std::string message) {
   if (channel != room_info_.channelName) {
     return;
   }
-  recorder_->Append(message);
+  AppendWbRecord(message);
   CLASSROOM_PORT(ports_, handleDataChannelMessage, message);
 }
 
