@@ -24,9 +24,13 @@ void ClassCourseManager::GetClassCourseList(int status, int page, int pageSize) 
 
 void ClassCourseManager::GetClassCourseDetailInfo(const std::string& courseId) {
   ApiClassCourse::ApiGetSeriesCourseInfo(
-      courseId, ToWeakCallback([this](int code, const std::u16string& msg,
-                                      const ClassCourseDetailInfo& course) {
-        emit SignalGetClassCourseDetailInfoEnd(code, msg, course);
+      courseId, ToWeakCallback([this, courseId](int code, const std::u16string& msg,
+                                                const ClassCourseDetailInfo& course) {
+        // A failed answer names its course too, so a page that asked for
+        // another one since can tell it is not its own.
+        ClassCourseDetailInfo answer = course;
+        answer.courseId = courseId;
+        emit SignalGetClassCourseDetailInfoEnd(code, msg, answer);
       }));
 }
 

@@ -50,6 +50,7 @@ public:
 signals:
   void SignalGetClassCourseListEnd(int staus, int code, std::u16string msg,
                                    const ClassCourseDetailInfoVec& courses);
+  // The course carries the id it was asked for, failed answers included.
   void SignalGetClassCourseDetailInfoEnd(int code, std::u16string msg,
                                          const ClassCourseDetailInfo& course);
   void SignalGetCurrentIntentStudentListEnd(int code, std::u16string msg,
