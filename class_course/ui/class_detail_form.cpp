@@ -17,7 +17,7 @@
 
 #include "call/ui/call_window.h"
 #include "class_course/class_course_manager.h"
-#include "class_course/lesson_time_text.h"
+#include "class_course/ui/boxes/lesson_time_text.h"
 #include "classroom/classroom_start_up.h"
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
