@@ -17,7 +17,12 @@
 
 #include "call/ui/call_window.h"
 #include "class_course/class_course_manager.h"
+#include "class_course/ui/boxes/cancel_tip_box.h"
+#include "class_course/ui/boxes/child_course_item.h"
+#include "class_course/ui/boxes/class_student_list_info.h"
+#include "class_course/ui/boxes/income_list_box.h"
 #include "class_course/ui/boxes/lesson_time_text.h"
+#include "class_course/ui/boxes/stu_list_box.h"
 #include "classroom/classroom_start_up.h"
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
@@ -372,11 +377,15 @@ void ClassDetailForm::ConnectSignals() {
   connect(Button("btn_enter"), &QPushButton::clicked, this, &ClassDetailForm::SlotEnterClassroom);
   connect(Button("btn_enter_continue"), &QPushButton::clicked, this,
           &ClassDetailForm::SlotEnterClassroom);
+  connect(Button("btn_stu_list"), &QPushButton::clicked, this, &ClassDetailForm::SlotShowStuList);
+  connect(Button("btn_income"), &QPushButton::clicked, this, &ClassDetailForm::SlotShowIncomeList);
   connect(manager, &ClassCourseManager::SignalGetClassCourseDetailInfoEnd, this,
           &ClassDetailForm::SlotGetClassDetailInfoEnd);
   connect(Button("btn_outline"), &QPushButton::toggled, this, &ClassDetailForm::SlotShowOutline);
   connect(Button("btn_description"), &QPushButton::toggled, this,
           &ClassDetailForm::SlotShowDescription);
+  connect(Button("btn_cancel_tip"), &QPushButton::clicked, this,
+          &ClassDetailForm::SlotShowCancelTip);
   connect(Button("btn_end"), &QPushButton::clicked, this, &ClassDetailForm::SlotEndCourse);
   connect(Button("btn_rules"), &QPushButton::clicked, this, &ClassDetailForm::SlotShowClassRules);
   connect(Button("btn_close_tip"), &QPushButton::clicked, this, &ClassDetailForm::SlotCloseTip);
@@ -398,11 +407,9 @@ void ClassDetailForm::LoadCourseDetail(std::string courseId) {
 void ClassDetailForm::ResetDetail() {
   Child("fr_tip")->show();
   Button("btn_outline")->setChecked(true);
-  while (QLayoutItem* item = rows_->takeAt(0)) {
-    if (item->widget() != nullptr) {
-      item->widget()->deleteLater();
-    }
-    delete item;
+  for (ChildCourseItem* row : outline_->findChildren<ChildCourseItem*>()) {
+    rows_->removeWidget(row);
+    row->deleteLater();
   }
   Label("lb_qrcode")->clear();
   for (const char* name : {"btn_end", "btn_enter_continue", "lb_text_end"}) {
@@ -457,6 +464,9 @@ void ClassDetailForm::FillDetail(const ClassCourseDetailInfo& info) {
     Child("fr_course")->hide();
   }
   ShowCoursePhase(info.phase);
+  for (const ClassCourseItemInfo& row : info.itemList) {
+    AddLessonRow(row);
+  }
   outline_->setFixedHeight(kRowHeight * static_cast<int>(info.itemList.size()));
   RequestQrCode();
 }
@@ -529,6 +539,12 @@ void ClassDetailForm::ShowCurrentLesson(const ClassCourseItemInfo& lesson) {
   Child("fr_course")->show();
 }
 
+void ClassDetailForm::AddLessonRow(const ClassCourseItemInfo& lesson) {
+  auto* row = new ChildCourseItem;
+  row->SetCourseItem(lesson);
+  rows_->addWidget(row);
+}
+
 void ClassDetailForm::RequestQrCode() {
   ClassCourseManager::GetInstance()->GetClassCourseQRCode(course_.courseId);
 }
@@ -574,6 +590,30 @@ void ClassDetailForm::SlotEnterClassroom() {
   if (ports_.enterRoom && Shows(course_.courseId)) {
     ports_.enterRoom(course_.roomId, course_.courseId);
   }
+}
+
+// Boxes over the main window open only while it exists; they are the
+// course shown, never one still loading.
+void ClassDetailForm::SlotShowStuList() {
+  if (Shows(course_.courseId)) {
+    StuListBox::Open({course_.teamId, course_.title, course_.enrollCount, course_.courseId});
+  }
+}
+
+void ClassDetailForm::SlotShowIncomeList() {
+  if (Shows(course_.courseId)) {
+    IncomeListBox::Open(course_.courseId);
+  }
+}
+
+void ClassDetailForm::SlotShowCancelTip() {
+  auto* box = new CancelTipBox(this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &CancelTipBox::SignalCancelClass, this, &ClassDetailForm::SlotCancelClass);
+  QWidget* hint = Child("btn_cancel_tip");
+  const QPoint at = mapToGlobal(hint->parentWidget()->mapTo(this, hint->pos()));
+  box->move(at + QPoint(-160, 78));
+  box->show();
 }
 
 void ClassDetailForm::SlotCancelClass() {

@@ -63,6 +63,9 @@ public slots:
   void SlotGetClassCourseQRCodeEnd(int code, std::u16string message, std::string courseId,
                                    std::string qrText);
   void SlotEnterClassroom();
+  void SlotShowStuList();
+  void SlotShowIncomeList();
+  void SlotShowCancelTip();
   void SlotCancelClass();
   void SlotCancelClassEnd(int code, std::u16string message, std::string courseId);
   void SlotEndCourse();
@@ -87,6 +90,7 @@ private:
   void ShowCoursePhase(const std::string& phase);
   void UpdateLessonButtons(bool hasLesson);
   void ShowCurrentLesson(const ClassCourseItemInfo& lesson);
+  void AddLessonRow(const ClassCourseItemInfo& lesson);
   void RequestQrCode();
   void OnCancelConfirmed(const std::string& courseId, int result);
   void OnEndCourseConfirmed(const std::string& courseId, const std::string& lessonId);

@@ -6,6 +6,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "class_course/ui/boxes/cancel_tip_box.h"
+#include "class_course/ui/boxes/child_course_item.h"
 #include "class_course/ui/class_detail_form.h"
 #include "foundation/literal_text.h"
 #include "tests/support/request_recorder.h"
@@ -185,6 +187,8 @@ TEST_F(ClassDetail, PriceFrameAndOutlineHeight) {
     const bool group = c.priceWidth == ClassDetailForm::kGroupPriceWidth;
     EXPECT_EQ(page.Child("fr_price")->width(), c.priceWidth);
     EXPECT_EQ(page.Outline()->height(), c.outlineHeight);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page.Outline()->findChildren<ChildCourseItem*>().size(), c.lessons);
     for (const char* name :
          {"lb_title_price_single", "lb_single_price", "lb_title_price_group", "lb_group_price"}) {
       EXPECT_EQ(Shown(name), group) << name;
@@ -261,7 +265,8 @@ TEST_F(ClassDetail, CancelAsksOnceAndActsOnlyOnTheCourseShown) {
     const char* reopen;  // another course opened while the box is up
     size_t cancels;
   };
-  for (const Step& step : {Step{false, nullptr, 0}, Step{true, "8", 0}, Step{true, nullptr, 1}}) {
+  const Step steps[] = {{false, nullptr, 0}, {true, "8", 0}, {true, nullptr, 1}};
+  for (const Step& step : steps) {
     QTimer::singleShot(0, [this, step] {
       auto* box = qobject_cast<MsgConfirmBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
@@ -270,7 +275,15 @@ TEST_F(ClassDetail, CancelAsksOnceAndActsOnlyOnTheCourseShown) {
       }
       (step.ok ? box->OkButton() : box->CancelButton())->click();
     });
-    page.SlotCancelClass();
+    if (&step == steps) {
+      // The first time through the hint's tip box, as the teacher does.
+      page.Button("btn_cancel_tip")->click();
+      auto* tip = page.findChild<CancelTipBox*>();
+      ASSERT_NE(tip, nullptr);
+      emit tip->SignalCancelClass();
+    } else {
+      page.SlotCancelClass();
+    }
     if (step.reopen != nullptr) {
       EXPECT_EQ(AskedPaths("/course-plan/delete/7") + AskedPaths("/course-plan/delete/8"), 0u);
       Open("7");
