@@ -13,16 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import class_course_detail_routes  # noqa: E402
 import class_course_routes  # noqa: E402
-
-SETTINGS = {"context": "/api", "demo_token": "dt", "demo_auth": "da"}
-HEADERS = {"token": "dt", "auth": "da"}
-NOW = 1_800_000_000
-
-
-def unchecked(handler):
-    async def wrapper(request):
-        return await handler(request, (await request.read()).decode("utf-8"))
-    return wrapper
+from test_class_course_routes import HEADERS, NOW, SETTINGS, unchecked  # noqa: E402
 
 
 class DetailRoutesTest(AioHTTPTestCase):
