@@ -159,7 +159,9 @@ void IncomeListBox::SlotGetIncomeDetailEnd(int code, std::u16string msg, std::st
   }
   lb_real_income_->setText(QString::fromStdU16String(FormatWString(u"+%.2f", info.realIncome)));
   lb_income_->setText(QString::fromStdU16String(FormatWString(u"+%.2f元", info.totalPrice)));
-  lb_service_->setText(QString::fromStdU16String(FormatWString(u"%.2f元", info.deduction)));
+  // No fee is 0 - 0, which printf writes as "-0.00".
+  const double fee = info.deduction + 0.0;
+  lb_service_->setText(QString::fromStdU16String(FormatWString(u"%.2f元", fee)));
   SetBuyCount(info.enrollNum);
   for (const IncomeItemInfo& item : info.courseItems) {
     auto* row = new ClassIncomeItem;
