@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "e2e_environment.h"
 #include "foundation/literal_text.h"
 #include "im/model/base_session_info.h"
+#include "shell/main_window/main_window_pages.h"
+#include "shell/navigation/transfer_station.h"
 #include "shell/startup/meta_type_list.h"
 #include "shell/startup/student_hooks.h"
 #include "tests/support/test_set_up.h"
@@ -97,9 +100,16 @@ TEST_F(ClassDetailE2eTest, ItsStudentsChatWithFriendsAndAskTheOthers) {
   GetStudentHooks().show_add_friend.Set([&asked](const std::string& student) {
     asked.push_back(student);
   });
+  // A friend's chat opens as the messages page with her conversation.
+  const QMetaObject::Connection opening = QObject::connect(
+      TransferStation::GetInstance(), &TransferStation::SignalSwitchWidget,
+      [&chats](int page, int, void* data) {
+        std::unique_ptr<BaseSessionInfo> session(static_cast<BaseSessionInfo*>(data));
+        if (page == kPageMessages && session) {
+          chats.push_back(session->GetSessionId());
+        }
+      });
   StuListBox box;
-  box.SetChatStarter(
-      [&chats](const BaseSessionInfo& session) { chats.push_back(session.GetSessionId()); });
   box.ShowStuList({course.teamId, course.title, course.enrollCount, id});
   box.show();
   const auto rows = [&box] {
@@ -113,6 +123,7 @@ TEST_F(ClassDetailE2eTest, ItsStudentsChatWithFriendsAndAskTheOthers) {
     }
   }
   GetStudentHooks() = saved;
+  QObject::disconnect(opening);
   EXPECT_EQ(chats, std::vector<std::string>{"s_lin_xiaoyu"});
   EXPECT_EQ(asked, std::vector<std::string>{"2101"});
 }
