@@ -27,6 +27,7 @@ ClassStuItem::ClassStuItem(QWidget* parent)
   row->setContentsMargins(47, 0, 25, 0);
   row->setSpacing(0);
   auto* name_part = new QHBoxLayout;
+  name_part->setSpacing(8);
   head_ = new CustomHeadFormEx(30, 30, this);
   head_->SetMaskImage(u"res/images/image_head/head_mask_30.png");
   auto* layout_head = new QHBoxLayout;

@@ -47,6 +47,8 @@ IncomeListBox::IncomeListBox(QWidget* parent) : QWidget(parent) {
   auto* scroll_area = new QScrollArea(this);
   scroll_area->setFrameShape(QFrame::NoFrame);
   scroll_area->setWidgetResizable(true);
+  // Rows are as wide as the box allows; they never scroll sideways.
+  scroll_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* contents = new QWidget;
   auto* contents_column = new QVBoxLayout(contents);
   contents_column->setContentsMargins(0, 0, 0, 0);
@@ -67,6 +69,7 @@ IncomeListBox::IncomeListBox(QWidget* parent) : QWidget(parent) {
   main_column->addLayout(real_line);
 
   auto* frame = new QFrame(fr_main);
+  frame->setObjectName(QStringLiteral("frame"));
   frame->setFrameShape(QFrame::StyledPanel);
   frame->setFixedHeight(88);
   auto* frame_column = new QVBoxLayout(frame);

@@ -88,6 +88,7 @@ StuListBox::StuListBox(QWidget* parent)
   layout_main->addWidget(title.bar);
 
   auto* course_row = new QHBoxLayout;
+  course_row->setContentsMargins(0, 10, 20, 10);
   course_row->addStretch(1);
   auto* course_column = new QVBoxLayout;
   lb_course_title_ = MakeLabel(QStringLiteral("lb_text_326"), fr_bk);
