@@ -12,6 +12,7 @@
 #include "class_course/ui/boxes/class_evaluation_box.h"
 #include "foundation/literal_text.h"
 #include "foundation/string_util.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/custom_star_form_ex.h"
 
 namespace {
@@ -178,6 +179,8 @@ TEST_F(EvaluationBoxTest, FirstPageFillsTheBoxOrLeavesTheEmptyText) {
 TEST_F(EvaluationBoxTest, ScrollingWhileAPageIsOnItsWayNeverBringsCardsTwice) {
   ClassEvaluationBox* box = OpenFromRow("l7");
   Answer(kAppraise, 0, AppraisePage(0, 10));
+  // Ten cards are more than the box shows, once laid out.
+  EXPECT_TRUE(WaitUntil([box] { return box->ScrollArea()->verticalScrollBar()->maximum() > 0; }));
   ScrollToEnd(box);
   ScrollToEnd(box);
   ASSERT_EQ(Requests(kAppraise).size(), 2u) << "one page at a time";

@@ -12,6 +12,7 @@
 #include "im/model/base_session_info.h"
 #include "im/model/session_type.h"
 #include "shell/startup/student_hooks.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/windowed_row_list.h"
 
 namespace {
@@ -161,6 +162,8 @@ TEST_F(StuListBoxTest, PagesComeOneAtATimeAndAnEmptyOrFailedPageIsAskedAgain) {
   EXPECT_EQ(Requests(kStudents).size(), 1u) << "page 1 is on its way";
   Answer(kStudents, 0, StudentPage(0, 10));
   EXPECT_EQ(Rows(box).size(), 10u);
+  // A full page is more than the box shows: the teacher can scroll to its end.
+  EXPECT_TRUE(WaitUntil([box] { return box->List()->verticalScrollBar()->maximum() > 0; }));
   ScrollToEnd(box);
   ScrollToEnd(box);
   ASSERT_EQ(Requests(kStudents).size(), 2u);
