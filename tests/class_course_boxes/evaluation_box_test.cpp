@@ -117,8 +117,8 @@ TEST_F(EvaluationBoxTest, RowsShowTheirOwnLessonTimes) {
     ChildCourseItem row;
     row.SetCourseItem(lesson);
     EXPECT_EQ(row.TimeLabel()->text().toStdU16String(),
-              FormatWString(GetLiteralTextW("year_month_day_time_time"), 2027, 3, 2,
-                            l.start.hour(), l.start.minute(), l.end.hour(), l.end.minute()));
+              FormatWString(GetLiteralTextW("year_month_day_time_time"), 2027, 3, 2, l.start.hour(),
+                            l.start.minute(), l.end.hour(), l.end.minute()));
   }
 }
 
@@ -127,8 +127,8 @@ TEST_F(EvaluationBoxTest, CardShowsDateScoreAndStars) {
     double score;
     int bar;
     const char* text;
-  } cases[] = {{4, 80, "4.0"}, {0, 0, "0.0"}, {5, 100, "5.0"}, {1, 20, "1.0"}, {9, 100, "5.0"},
-               {-3, 0, "0.0"}};
+  } cases[] = {{4, 80, "4.0"}, {0, 0, "0.0"},   {5, 100, "5.0"},
+               {1, 20, "1.0"}, {9, 100, "5.0"}, {-3, 0, "0.0"}};
   for (const auto& c : cases) {
     EvaluationInfo info;
     info.score = c.score;
@@ -217,8 +217,8 @@ TEST_F(EvaluationBoxTest, AnAnswerForAnotherLessonOrPageNeverFillsTheBox) {
   EXPECT_TRUE(box->Items().empty()) << "the closed box's lesson";
   EXPECT_TRUE(box->IsRequesting());
   Answer(kAppraise, 1, AppraisePage(0, 2));
-  EXPECT_EQ(Names(box), (std::vector<QString>{QString::fromUtf8("家长0"),
-                                                QString::fromUtf8("家长1")}));
+  EXPECT_EQ(Names(box),
+            (std::vector<QString>{QString::fromUtf8("家长0"), QString::fromUtf8("家长1")}));
 }
 
 }  // namespace

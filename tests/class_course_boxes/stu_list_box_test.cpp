@@ -124,17 +124,18 @@ TEST_F(StuListBoxTest, RowsChatWithFriendsAndAskOthersToBeFriends) {
     chats_.clear();
     add_friend_.clear();
     QPointer<StuListBox> box = Open("31");
-    Answer(kStudents, Requests(kStudents).size() - 1, "[" + StudentRow(c.id, c.friend_of_teacher) + "]");
+    Answer(kStudents, Requests(kStudents).size() - 1,
+           "[" + StudentRow(c.id, c.friend_of_teacher) + "]");
     ClassStuItem* row = RowOf(box, c.id);
     ASSERT_NE(row, nullptr) << c.id;
     EXPECT_EQ(row->ActionButton()->text(), GetLiteralText(c.button_key)) << c.id;
     EXPECT_EQ(row->NameLabel()->text(), QString::fromUtf8("学生") + c.id);
     EXPECT_EQ(row->ProvinceLabel()->text(), QString::fromUtf8("浙江"));
     const QDateTime signed_up = QDateTime::fromSecsSinceEpoch(1552010700);
-    EXPECT_EQ(row->TimeLabel()->text().toStdU16String(),
-              FormatWString(GetLiteralTextW("month_day_time"), signed_up.date().month(),
-                            signed_up.date().day(), signed_up.time().hour(),
-                            signed_up.time().minute()));
+    EXPECT_EQ(
+        row->TimeLabel()->text().toStdU16String(),
+        FormatWString(GetLiteralTextW("month_day_time"), signed_up.date().month(),
+                      signed_up.date().day(), signed_up.time().hour(), signed_up.time().minute()));
     row->ActionButton()->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (c.chat_user_id >= 0) {

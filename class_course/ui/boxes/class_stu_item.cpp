@@ -16,9 +16,8 @@
 #include "ui_kit/widget_factory.h"
 
 ClassChatStarter DefaultClassChatStarter() {
-  return [](const BaseSessionInfo& session) {
-    StartChatManager::GetInstance()->StartChat(session);
-  };
+  return
+      [](const BaseSessionInfo& session) { StartChatManager::GetInstance()->StartChat(session); };
 }
 
 ClassStuItem::ClassStuItem(QWidget* parent)
@@ -62,9 +61,9 @@ void ClassStuItem::SetStuInfo(const ClassCourseIntentStudentInfo& info) {
   lb_province_->setText(QString::fromStdU16String(info.province));
   TimeFields signed_up;
   TimeValue::FromTimeT(info.gmtCreate).ToFields(signed_up, true);
-  lb_time_->setText(QString::fromStdU16String(
-      FormatWString(GetLiteralTextW("month_day_time"), signed_up.month, signed_up.day_of_month,
-                    signed_up.hour, signed_up.minute)));
+  lb_time_->setText(QString::fromStdU16String(FormatWString(GetLiteralTextW("month_day_time"),
+                                                            signed_up.month, signed_up.day_of_month,
+                                                            signed_up.hour, signed_up.minute)));
   btn_action_->setText(info.ifFriend ? GetLiteralText("send_msg") : GetLiteralText("add_friend"));
   head_->LoadHeadImageWithCallback(GetHeadsDir(), info.portraitUrl, nullptr);
 }

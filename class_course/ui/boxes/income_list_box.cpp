@@ -60,9 +60,9 @@ IncomeListBox::IncomeListBox(QWidget* parent) : QWidget(parent) {
   main_column->setSpacing(0);
 
   lb_real_income_ = MakeLabel(QStringLiteral("lb_text_328"), fr_main);
-  auto* real_line = IncomeLine(MakeLabel(QStringLiteral("lb_text_327"), fr_main, QSize(),
-                                         QStringLiteral("实际已入账")),
-                               lb_real_income_, QMargins(28, 9, 28, 10));
+  auto* real_line = IncomeLine(
+      MakeLabel(QStringLiteral("lb_text_327"), fr_main, QSize(), QStringLiteral("实际已入账")),
+      lb_real_income_, QMargins(28, 9, 28, 10));
   QLabel* unit = MakeLabel(QStringLiteral("lb_text_330"), fr_main, QSize(), QStringLiteral("元"));
   unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   real_line->addWidget(unit);
@@ -77,13 +77,13 @@ IncomeListBox::IncomeListBox(QWidget* parent) : QWidget(parent) {
   frame_column->setSpacing(0);
   frame_column->addWidget(IncomeSeparator(frame));
   lb_income_ = MakeLabel(QStringLiteral("lb_text_364"), frame);
-  frame_column->addLayout(IncomeLine(MakeLabel(QStringLiteral("lb_text_367"), frame, QSize(),
-                                               QStringLiteral("课程实际总收入")),
-                                     lb_income_, QMargins(0, 16, 0, 0)));
+  frame_column->addLayout(IncomeLine(
+      MakeLabel(QStringLiteral("lb_text_367"), frame, QSize(), QStringLiteral("课程实际总收入")),
+      lb_income_, QMargins(0, 16, 0, 0)));
   lb_service_ = MakeLabel(QStringLiteral("lb_text_364"), frame);
-  frame_column->addLayout(IncomeLine(MakeLabel(QStringLiteral("lb_text_367"), frame, QSize(),
-                                               QStringLiteral("平台技术服务费")),
-                                     lb_service_, QMargins(0, 0, 0, 15)));
+  frame_column->addLayout(IncomeLine(
+      MakeLabel(QStringLiteral("lb_text_367"), frame, QSize(), QStringLiteral("平台技术服务费")),
+      lb_service_, QMargins(0, 0, 0, 15)));
   frame_column->addWidget(IncomeSeparator(frame));
   main_column->addWidget(frame);
 
