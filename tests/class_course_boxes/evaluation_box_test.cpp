@@ -12,6 +12,7 @@
 #include "class_course/ui/boxes/class_evaluation_box.h"
 #include "foundation/literal_text.h"
 #include "foundation/string_util.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/custom_star_form_ex.h"
 
 namespace {
@@ -116,8 +117,8 @@ TEST_F(EvaluationBoxTest, RowsShowTheirOwnLessonTimes) {
     ChildCourseItem row;
     row.SetCourseItem(lesson);
     EXPECT_EQ(row.TimeLabel()->text().toStdU16String(),
-              FormatWString(GetLiteralTextW("year_month_day_time_time"), 2027, 3, 2,
-                            l.start.hour(), l.start.minute(), l.end.hour(), l.end.minute()));
+              FormatWString(GetLiteralTextW("year_month_day_time_time"), 2027, 3, 2, l.start.hour(),
+                            l.start.minute(), l.end.hour(), l.end.minute()));
   }
 }
 
@@ -126,8 +127,8 @@ TEST_F(EvaluationBoxTest, CardShowsDateScoreAndStars) {
     double score;
     int bar;
     const char* text;
-  } cases[] = {{4, 80, "4.0"}, {0, 0, "0.0"}, {5, 100, "5.0"}, {1, 20, "1.0"}, {9, 100, "5.0"},
-               {-3, 0, "0.0"}};
+  } cases[] = {{4, 80, "4.0"}, {0, 0, "0.0"},   {5, 100, "5.0"},
+               {1, 20, "1.0"}, {9, 100, "5.0"}, {-3, 0, "0.0"}};
   for (const auto& c : cases) {
     EvaluationInfo info;
     info.score = c.score;
@@ -178,6 +179,8 @@ TEST_F(EvaluationBoxTest, FirstPageFillsTheBoxOrLeavesTheEmptyText) {
 TEST_F(EvaluationBoxTest, ScrollingWhileAPageIsOnItsWayNeverBringsCardsTwice) {
   ClassEvaluationBox* box = OpenFromRow("l7");
   Answer(kAppraise, 0, AppraisePage(0, 10));
+  // Ten cards are more than the box shows, once laid out.
+  EXPECT_TRUE(WaitUntil([box] { return box->ScrollArea()->verticalScrollBar()->maximum() > 0; }));
   ScrollToEnd(box);
   ScrollToEnd(box);
   ASSERT_EQ(Requests(kAppraise).size(), 2u) << "one page at a time";
@@ -214,8 +217,8 @@ TEST_F(EvaluationBoxTest, AnAnswerForAnotherLessonOrPageNeverFillsTheBox) {
   EXPECT_TRUE(box->Items().empty()) << "the closed box's lesson";
   EXPECT_TRUE(box->IsRequesting());
   Answer(kAppraise, 1, AppraisePage(0, 2));
-  EXPECT_EQ(Names(box), (std::vector<QString>{QString::fromUtf8("家长0"),
-                                                QString::fromUtf8("家长1")}));
+  EXPECT_EQ(Names(box),
+            (std::vector<QString>{QString::fromUtf8("家长0"), QString::fromUtf8("家长1")}));
 }
 
 }  // namespace

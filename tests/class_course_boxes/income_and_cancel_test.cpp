@@ -29,8 +29,8 @@ protected:
     QString count;
   };
   static Shown ShownOf(const IncomeListBox* box) {
-    return {box->RealIncomeLabel()->text(), box->IncomeLabel()->text(),
-            box->ServiceLabel()->text(), box->BuyCountLabel()->text()};
+    return {box->RealIncomeLabel()->text(), box->IncomeLabel()->text(), box->ServiceLabel()->text(),
+            box->BuyCountLabel()->text()};
   }
 };
 

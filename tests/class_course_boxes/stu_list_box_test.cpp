@@ -12,6 +12,7 @@
 #include "im/model/base_session_info.h"
 #include "im/model/session_type.h"
 #include "shell/startup/student_hooks.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/windowed_row_list.h"
 
 namespace {
@@ -123,17 +124,18 @@ TEST_F(StuListBoxTest, RowsChatWithFriendsAndAskOthersToBeFriends) {
     chats_.clear();
     add_friend_.clear();
     QPointer<StuListBox> box = Open("31");
-    Answer(kStudents, Requests(kStudents).size() - 1, "[" + StudentRow(c.id, c.friend_of_teacher) + "]");
+    Answer(kStudents, Requests(kStudents).size() - 1,
+           "[" + StudentRow(c.id, c.friend_of_teacher) + "]");
     ClassStuItem* row = RowOf(box, c.id);
     ASSERT_NE(row, nullptr) << c.id;
     EXPECT_EQ(row->ActionButton()->text(), GetLiteralText(c.button_key)) << c.id;
     EXPECT_EQ(row->NameLabel()->text(), QString::fromUtf8("学生") + c.id);
     EXPECT_EQ(row->ProvinceLabel()->text(), QString::fromUtf8("浙江"));
     const QDateTime signed_up = QDateTime::fromSecsSinceEpoch(1552010700);
-    EXPECT_EQ(row->TimeLabel()->text().toStdU16String(),
-              FormatWString(GetLiteralTextW("month_day_time"), signed_up.date().month(),
-                            signed_up.date().day(), signed_up.time().hour(),
-                            signed_up.time().minute()));
+    EXPECT_EQ(
+        row->TimeLabel()->text().toStdU16String(),
+        FormatWString(GetLiteralTextW("month_day_time"), signed_up.date().month(),
+                      signed_up.date().day(), signed_up.time().hour(), signed_up.time().minute()));
     row->ActionButton()->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (c.chat_user_id >= 0) {
@@ -161,6 +163,8 @@ TEST_F(StuListBoxTest, PagesComeOneAtATimeAndAnEmptyOrFailedPageIsAskedAgain) {
   EXPECT_EQ(Requests(kStudents).size(), 1u) << "page 1 is on its way";
   Answer(kStudents, 0, StudentPage(0, 10));
   EXPECT_EQ(Rows(box).size(), 10u);
+  // A full page is more than the box shows: the teacher can scroll to its end.
+  EXPECT_TRUE(WaitUntil([box] { return box->List()->verticalScrollBar()->maximum() > 0; }));
   ScrollToEnd(box);
   ScrollToEnd(box);
   ASSERT_EQ(Requests(kStudents).size(), 2u);

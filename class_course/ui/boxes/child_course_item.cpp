@@ -26,8 +26,8 @@ ChildCourseItem::ChildCourseItem(QWidget* parent) : QWidget(parent) {
   lb_course_time_ = MakeLabel(QStringLiteral("lb_text_306"), frame);
   lb_status_ = MakeLabel(QStringLiteral("lb_text_310"), frame);
   lb_blank_ = MakeLabel(QStringLiteral("lb_blank"), frame, QSize(80, 0));
-  btn_evaluation_ = MakeButton(QStringLiteral("btn_10"), frame, QSize(80, 28),
-                               QStringLiteral("查看评价"));
+  btn_evaluation_ =
+      MakeButton(QStringLiteral("btn_10"), frame, QSize(80, 28), QStringLiteral("查看评价"));
   btn_evaluation_->setStyleSheet(QStringLiteral("QPushButton{font-size:14px;}"));
   auto* last = new QHBoxLayout;
   last->setSpacing(0);
@@ -53,4 +53,6 @@ void ChildCourseItem::SetCourseItem(const ClassCourseItemInfo& lesson) {
   lb_blank_->setVisible(!finished);
 }
 
-void ChildCourseItem::SlotShowEvaluation() { ClassEvaluationBox::Open(lesson_.courseId, lesson_.id); }
+void ChildCourseItem::SlotShowEvaluation() {
+  ClassEvaluationBox::Open(lesson_.courseId, lesson_.id);
+}

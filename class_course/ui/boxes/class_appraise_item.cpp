@@ -65,9 +65,9 @@ void ClassAppraiseItem::SetAppraiseInfo(const EvaluationInfo& info) {
   lb_name_->setText(QString::fromStdU16String(info.parentName));
   TimeFields date;
   TimeValue::FromTimeT(info.gmtAppraise).ToFields(date, true);
-  lb_date_->setText(QString::fromStdU16String(FormatWString(u"%04d-%02d-%02d %02d:%02d", date.year,
-                                                            date.month, date.day_of_month,
-                                                            date.hour, date.minute)));
+  lb_date_->setText(
+      QString::fromStdU16String(FormatWString(u"%04d-%02d-%02d %02d:%02d", date.year, date.month,
+                                              date.day_of_month, date.hour, date.minute)));
   lb_appraise_->setText(QString::fromStdU16String(info.message));
   head_->LoadHeadImageWithCallback(GetHeadsDir(), info.parentPortrait, nullptr);
   // A score is 0 to 5 stars; a larger number from a reply would overflow the bar.

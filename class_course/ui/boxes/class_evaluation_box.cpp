@@ -65,8 +65,7 @@ ClassEvaluationBox* ClassEvaluationBox::Open(const std::string& courseId,
   return box;
 }
 
-void ClassEvaluationBox::ShowEvaluation(const std::string& courseId,
-                                        const std::string& lessonId) {
+void ClassEvaluationBox::ShowEvaluation(const std::string& courseId, const std::string& lessonId) {
   page_ = 1;
   course_id_ = courseId;
   lesson_id_ = lessonId;

@@ -16,9 +16,8 @@
 #include "ui_kit/widget_factory.h"
 
 ClassChatStarter DefaultClassChatStarter() {
-  return [](const BaseSessionInfo& session) {
-    StartChatManager::GetInstance()->StartChat(session);
-  };
+  return
+      [](const BaseSessionInfo& session) { StartChatManager::GetInstance()->StartChat(session); };
 }
 
 ClassStuItem::ClassStuItem(QWidget* parent)
@@ -27,6 +26,7 @@ ClassStuItem::ClassStuItem(QWidget* parent)
   row->setContentsMargins(47, 0, 25, 0);
   row->setSpacing(0);
   auto* name_part = new QHBoxLayout;
+  name_part->setSpacing(8);
   head_ = new CustomHeadFormEx(30, 30, this);
   head_->SetMaskImage(u"res/images/image_head/head_mask_30.png");
   auto* layout_head = new QHBoxLayout;
@@ -61,9 +61,9 @@ void ClassStuItem::SetStuInfo(const ClassCourseIntentStudentInfo& info) {
   lb_province_->setText(QString::fromStdU16String(info.province));
   TimeFields signed_up;
   TimeValue::FromTimeT(info.gmtCreate).ToFields(signed_up, true);
-  lb_time_->setText(QString::fromStdU16String(
-      FormatWString(GetLiteralTextW("month_day_time"), signed_up.month, signed_up.day_of_month,
-                    signed_up.hour, signed_up.minute)));
+  lb_time_->setText(QString::fromStdU16String(FormatWString(GetLiteralTextW("month_day_time"),
+                                                            signed_up.month, signed_up.day_of_month,
+                                                            signed_up.hour, signed_up.minute)));
   btn_action_->setText(info.ifFriend ? GetLiteralText("send_msg") : GetLiteralText("add_friend"));
   head_->LoadHeadImageWithCallback(GetHeadsDir(), info.portraitUrl, nullptr);
 }

@@ -47,6 +47,8 @@ IncomeListBox::IncomeListBox(QWidget* parent) : QWidget(parent) {
   auto* scroll_area = new QScrollArea(this);
   scroll_area->setFrameShape(QFrame::NoFrame);
   scroll_area->setWidgetResizable(true);
+  // Rows are as wide as the box allows; they never scroll sideways.
+  scroll_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* contents = new QWidget;
   auto* contents_column = new QVBoxLayout(contents);
   contents_column->setContentsMargins(0, 0, 0, 0);
@@ -58,15 +60,16 @@ IncomeListBox::IncomeListBox(QWidget* parent) : QWidget(parent) {
   main_column->setSpacing(0);
 
   lb_real_income_ = MakeLabel(QStringLiteral("lb_text_328"), fr_main);
-  auto* real_line = IncomeLine(MakeLabel(QStringLiteral("lb_text_327"), fr_main, QSize(),
-                                         QStringLiteral("实际已入账")),
-                               lb_real_income_, QMargins(28, 9, 28, 10));
+  auto* real_line = IncomeLine(
+      MakeLabel(QStringLiteral("lb_text_327"), fr_main, QSize(), QStringLiteral("实际已入账")),
+      lb_real_income_, QMargins(28, 9, 28, 10));
   QLabel* unit = MakeLabel(QStringLiteral("lb_text_330"), fr_main, QSize(), QStringLiteral("元"));
   unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   real_line->addWidget(unit);
   main_column->addLayout(real_line);
 
   auto* frame = new QFrame(fr_main);
+  frame->setObjectName(QStringLiteral("frame"));
   frame->setFrameShape(QFrame::StyledPanel);
   frame->setFixedHeight(88);
   auto* frame_column = new QVBoxLayout(frame);
@@ -74,13 +77,13 @@ IncomeListBox::IncomeListBox(QWidget* parent) : QWidget(parent) {
   frame_column->setSpacing(0);
   frame_column->addWidget(IncomeSeparator(frame));
   lb_income_ = MakeLabel(QStringLiteral("lb_text_364"), frame);
-  frame_column->addLayout(IncomeLine(MakeLabel(QStringLiteral("lb_text_367"), frame, QSize(),
-                                               QStringLiteral("课程实际总收入")),
-                                     lb_income_, QMargins(0, 16, 0, 0)));
+  frame_column->addLayout(IncomeLine(
+      MakeLabel(QStringLiteral("lb_text_367"), frame, QSize(), QStringLiteral("课程实际总收入")),
+      lb_income_, QMargins(0, 16, 0, 0)));
   lb_service_ = MakeLabel(QStringLiteral("lb_text_364"), frame);
-  frame_column->addLayout(IncomeLine(MakeLabel(QStringLiteral("lb_text_367"), frame, QSize(),
-                                               QStringLiteral("平台技术服务费")),
-                                     lb_service_, QMargins(0, 0, 0, 15)));
+  frame_column->addLayout(IncomeLine(
+      MakeLabel(QStringLiteral("lb_text_367"), frame, QSize(), QStringLiteral("平台技术服务费")),
+      lb_service_, QMargins(0, 0, 0, 15)));
   frame_column->addWidget(IncomeSeparator(frame));
   main_column->addWidget(frame);
 

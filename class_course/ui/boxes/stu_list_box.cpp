@@ -88,6 +88,7 @@ StuListBox::StuListBox(QWidget* parent)
   layout_main->addWidget(title.bar);
 
   auto* course_row = new QHBoxLayout;
+  course_row->setContentsMargins(0, 10, 20, 10);
   course_row->addStretch(1);
   auto* course_column = new QVBoxLayout;
   lb_course_title_ = MakeLabel(QStringLiteral("lb_text_326"), fr_bk);
@@ -99,8 +100,8 @@ StuListBox::StuListBox(QWidget* parent)
   course_row->addLayout(course_column);
   auto* button_part = new QHBoxLayout;
   button_part->addStretch();
-  btn_enter_group_ = MakeButton(QStringLiteral("btn_11"), fr_bk, QSize(130, 46),
-                                QStringLiteral("进班课群"));
+  btn_enter_group_ =
+      MakeButton(QStringLiteral("btn_11"), fr_bk, QSize(130, 46), QStringLiteral("进班课群"));
   btn_enter_group_->setStyleSheet(QStringLiteral("QPushButton{font-size:16px;}"));
   button_part->addWidget(btn_enter_group_);
   course_row->addLayout(button_part, 1);
