@@ -24,9 +24,13 @@ void ClassCourseManager::GetClassCourseList(int status, int page, int pageSize) 
 
 void ClassCourseManager::GetClassCourseDetailInfo(const std::string& courseId) {
   ApiClassCourse::ApiGetSeriesCourseInfo(
-      courseId, ToWeakCallback([this](int code, const std::u16string& msg,
-                                      const ClassCourseDetailInfo& course) {
-        emit SignalGetClassCourseDetailInfoEnd(code, msg, course);
+      courseId, ToWeakCallback([this, courseId](int code, const std::u16string& msg,
+                                                const ClassCourseDetailInfo& course) {
+        // A failed answer names its course too, so a page that asked for
+        // another one since can tell it is not its own.
+        ClassCourseDetailInfo answer = course;
+        answer.courseId = courseId;
+        emit SignalGetClassCourseDetailInfoEnd(code, msg, answer);
       }));
 }
 
@@ -42,9 +46,9 @@ void ClassCourseManager::GetCurrentIntentStudentList(const std::string& courseId
                                                      int pageSize) {
   ApiClassCourse::ApiGetClassStudentList(
       courseId, page, pageSize,
-      ToWeakCallback([this](int code, const std::u16string& msg,
-                            const ClassCourseIntentStudentInfoVec& students) {
-        emit SignalGetCurrentIntentStudentListEnd(code, msg, students);
+      ToWeakCallback([this, courseId, page](int code, const std::u16string& msg,
+                                            const ClassCourseIntentStudentInfoVec& students) {
+        emit SignalGetCurrentIntentStudentListEnd(code, msg, courseId, page, students);
       }));
 }
 
@@ -52,16 +56,18 @@ void ClassCourseManager::GetAppraise(const std::string& itemId, int page, int pa
                                      int score) {
   ApiClassCourse::ApiGetItemAppraise(
       itemId, page, pageSize, score,
-      ToWeakCallback([this](int code, const std::u16string& msg, const BaseEvaluationInfo& info) {
-        emit SignalGetAppraiseEnd(code, msg, info);
+      ToWeakCallback([this, itemId, page](int code, const std::u16string& msg,
+                                          const BaseEvaluationInfo& info) {
+        emit SignalGetAppraiseEnd(code, msg, itemId, page, info);
       }));
 }
 
 void ClassCourseManager::GetIncomeDetail(const std::string& courseId) {
   ApiClassCourse::ApiGetSerieIncomeDetails(
       courseId,
-      ToWeakCallback([this](int code, const std::u16string& msg, const IncomeDetailInfo& income) {
-        emit SignalGetIncomeDetailEnd(code, msg, income);
+      ToWeakCallback([this, courseId](int code, const std::u16string& msg,
+                                      const IncomeDetailInfo& income) {
+        emit SignalGetIncomeDetailEnd(code, msg, courseId, income);
       }));
 }
 

@@ -50,9 +50,13 @@ public:
 signals:
   void SignalGetClassCourseListEnd(int staus, int code, std::u16string msg,
                                    const ClassCourseDetailInfoVec& courses);
+  // The course carries the id it was asked for, failed answers included.
   void SignalGetClassCourseDetailInfoEnd(int code, std::u16string msg,
                                          const ClassCourseDetailInfo& course);
-  void SignalGetCurrentIntentStudentListEnd(int code, std::u16string msg,
+  // The paged answers name the id and page they were asked for, so that a box
+  // takes only the page it is waiting for.
+  void SignalGetCurrentIntentStudentListEnd(int code, std::u16string msg, std::string courseId,
+                                            int page,
                                             const ClassCourseIntentStudentInfoVec& students);
   void SignalGetGradeListEnd(int code, std::u16string msg, const std::vector<Grade>& grades);
   // The share address of courseId, which the answer names so that a box
@@ -61,8 +65,10 @@ signals:
                                      std::string content);
   void SignalDeleteCourseEnd(int code, std::u16string msg, std::string courseId);
   void SignalGetSeriesCondition(int code, std::u16string msg, const CourseCondition& condition);
-  void SignalGetIncomeDetailEnd(int code, std::u16string msg, const IncomeDetailInfo& income);
-  void SignalGetAppraiseEnd(int code, std::u16string msg, const BaseEvaluationInfo& appraise);
+  void SignalGetIncomeDetailEnd(int code, std::u16string msg, std::string courseId,
+                                const IncomeDetailInfo& income);
+  void SignalGetAppraiseEnd(int code, std::u16string msg, std::string itemId, int page,
+                            const BaseEvaluationInfo& appraise);
   void SignalCancelClassEnd(int code, std::u16string msg, std::string courseId);
   // Emitted by the wizard steps: true for step 2, false back to step 1.
   void SignalCreateClassCourseStepChanged(bool b_next);

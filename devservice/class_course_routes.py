@@ -1,7 +1,8 @@
 """Class courses of the development service: the teacher's series courses in the
 three tabs (0 not started, 1 ongoing, 2 ended, a cancelled one among them), each
-with lessons, signed-up students, appraisals, income and a share address; the
-creation conditions, the group-buy size and the creation and deletion of courses.
+with lessons, signed-up students and a share address; the creation conditions,
+the group-buy size and the creation and deletion of courses. One course's
+detail and what it opens are class_course_detail_routes.
 Changes last for the run (until /_control/reset).
 
 Test controls:
@@ -34,8 +35,16 @@ CONDITION = {
     "minStuNum": [1, 2, 3, 4, 5, 6], "maxStuNum": [10, 20, 30], "stuNumRatio": "0.3",
     "discount": True,
 }
-STUDENTS = [("s_lin_xiaoyu", "林小雨", "北京"), ("s_zhao_ming", "赵明", "上海"),
-            ("s_chen_jing", "陈静", "广东")]
+# Who signs up: the teacher's IM demo students first (her friends, numbered
+# from 2001 as the call service numbers them), then students she has not met.
+ROSTER = ([(str(2001 + i), accid, name, province, True) for i, (accid, name, province) in
+           enumerate([("s_lin_xiaoyu", "林小雨", "北京"), ("s_zhao_ming", "赵明", "上海"),
+                      ("s_chen_si", "陈思", "广东")])] +
+          [(str(2101 + i), "s_class_%d" % (2101 + i), name, province, False)
+           for i, (name, province) in enumerate([
+               ("孙小雪", "江苏"), ("周子涵", "浙江"), ("吴一凡", "湖北"), ("郑可欣", "四川"),
+               ("王浩然", "山东"), ("冯雨桐", "河南"), ("陈泽宇", "福建"), ("褚思琪", "湖南"),
+               ("卫子轩", "陕西")])])
 
 
 def _reply(data=None, code=0, msg=""):
@@ -79,6 +88,7 @@ class Courses:
         now = int(self.clock())
         midnight = now - now % DAY
         live = self.add(ONGOING, "初二数学·一次函数精讲", 50, 80, midnight - 7 * DAY, 8, "ongoing")
+        live["enrolled"] = list(ROSTER)
         # Its lesson of today is on now, in the demo class room.
         self.current_lesson(live).update(startTime=now - 1800, endTime=now + 1800, phase="in_use")
         self.add(ONGOING, "初三物理·电学专题", 80, 100, midnight - 3 * DAY, 6, "ongoing")
@@ -102,7 +112,7 @@ class Courses:
                   "discount": discount, "grade": grade, "bookVersion": book, "phase": phase,
                   "description": description or "本课程帮助学生系统掌握%s的重点与难点。" % title,
                   "minStu": students[0], "maxStu": students[1], "lessons": lessons,
-                  "enrolled": STUDENTS[:2] if status != NOT_STARTED else STUDENTS[:1],
+                  "enrolled": ROSTER[:2] if status != NOT_STARTED else ROSTER[:1],
                   "room_id": str(next(self.room_ids)) if status == ONGOING else ""}
         self.courses.append(course)
         return course
@@ -138,20 +148,6 @@ class Courses:
             "discount": course["discount"], "groupCount": GROUP_COUNT,
             "groupCountDesc": "二人拼团",
         }
-
-    def detail(self, course):
-        entry = self.entry(course)
-        current = self.current_lesson(course)
-        entry.update({
-            "roomId": course["room_id"],
-            "enrollMent": len(course["enrolled"]), "cancel": course["status"] == NOT_STARTED,
-            "totalIncome": entry["totalIncome"], "maxStu": course["maxStu"],
-            "bookVersion": course["bookVersion"], "lessonId": current.get("id", ""),
-            "teamId": "team_%s" % course["course_id"], "itemInClass": current,
-            "item": current, "itemList": course["lessons"],
-            "timeDesc": {"title": course.get("timeDesc", "每周一、三、五 19:00-20:00")},
-        })
-        return entry
 
     def create(self, params):
         """The new course, or the refusal (code, msg)."""
@@ -202,9 +198,6 @@ async def teacher_series(request, courses, params):
     return _reply(rows[(page - 1) * size:page * size])
 
 
-async def course_info(request, courses, params):
-    course = _course_or_none(request, courses)
-    return _reply(courses.detail(course)) if course else _reply(None, *NOT_FOUND)
 
 
 async def share(request, courses, params):
@@ -214,45 +207,12 @@ async def share(request, courses, params):
     return _reply({"course_url": "https://share.vexa.test/class/%s" % course["course_id"]})
 
 
-async def students(request, courses, params):
-    course = _course_or_none(request, courses)
-    if not course:
-        return _reply(None, *NOT_FOUND)
-    return _reply([{"studentId": str(2001 + i), "accid": accid, "name": name, "province": province,
-                    "portraitUrl": "", "gmtCreate": int(courses.clock()) - DAY, "ifFriend": i == 0,
-                    "studentNum": i + 1}
-                   for i, (accid, name, province) in enumerate(course["enrolled"])])
 
 
-async def appraise(request, courses, params):
-    return _reply({"all": 2, "perfect": 1, "good": 1, "bad": 0, "title": "一次函数的图像",
-                   "averageScore": 4.5, "goodRate": "100%",
-                   "courseAppraiseList": [
-                       {"gmtAppraise": int(courses.clock()) - DAY, "score": 5,
-                        "message": "讲得很清楚", "parentName": "林小雨家长", "parentPortrait": ""},
-                       {"gmtAppraise": int(courses.clock()) - DAY, "score": 4,
-                        "message": "孩子很喜欢", "parentName": "赵明家长", "parentPortrait": ""}]})
 
 
-async def income(request, courses, params):
-    course = _course_or_none(request, courses)
-    if not course:
-        return _reply(None, *NOT_FOUND)
-    enrolled = len(course["enrolled"])
-    items = [{"title": lesson["title"], "price": int(course["price"] * 100 * enrolled),
-              "startTime": lesson["startTime"], "endTime": lesson["endTime"], "id": lesson["id"],
-              "courseId": course["course_id"]} for lesson in course["lessons"]]
-    total = course["price"] * enrolled * len(items)
-    return _reply({"totalPrice": total, "dealPrice": round(total * 0.2, 2), "enrollNum": enrolled,
-                   "courseItems": items})
 
 
-async def cancel(request, courses, params):
-    course = _course_or_none(request, courses)
-    if not course:
-        return _reply(None, *NOT_FOUND)
-    course["status"], course["phase"] = ENDED, "cancel"
-    return _reply(None)
 
 
 async def delete_series(request, courses, params):
@@ -265,13 +225,6 @@ async def delete_series(request, courses, params):
     return _reply(None)
 
 
-async def end_lesson(request, courses, params):
-    for course in courses.courses:
-        for lesson in course["lessons"]:
-            if lesson["id"] == request.match_info["id"]:
-                lesson["phase"] = "end"
-                return _reply(None)
-    return _reply(None, *NOT_FOUND)
 
 
 async def condition(request, courses, params):
@@ -311,14 +264,8 @@ def add_routes(app, settings, checked, clock=time.time):
         app.router.add_route(method, ctx + path, checked(_signed(handler)))
 
     route("GET", "/course-plan/teacher-series/{status:[0-9]{1,2}}", teacher_series)
-    route("GET", "/series-course/course-info/" + one, course_info)
     route("GET", "/share-class/get-share/" + one + "/{tail}", share)
-    route("GET", "/series-course/getClassStudentList/" + one, students)
-    route("GET", "/series-course-appraise/student/get-item-appraise/" + one, appraise)
-    route("GET", "/class-course/getSerieIncomeDetails/" + one, income)
-    route("POST", "/course-plan/delete/" + one, cancel)
     route("POST", "/course-plan/deleteSeries/" + one, delete_series)
-    route("POST", "/class-room-course/teacher/end/" + one, end_lesson)
     route("GET", "/series-course/create-condition", condition)
     route("POST", "/series-course/create", create)
     route("GET", "/bargain-group/getGroupConfig/{kind:[0-9]+}", group_config)

@@ -34,6 +34,7 @@ import bill_routes  # noqa: E402
 import call_routes  # noqa: E402
 import captcha  # noqa: E402
 import certs  # noqa: E402
+import class_course_detail_routes  # noqa: E402
 import class_course_routes  # noqa: E402
 import classroom_routes  # noqa: E402
 import client_logs  # noqa: E402
@@ -297,6 +298,7 @@ async def control_reset(request):
     friend_routes.reset(request.app)
     settings_routes.reset(request.app)
     class_course_routes.reset(request.app)
+    class_course_detail_routes.reset(request.app)
     classroom_routes.reset(request.app)
     request.app[call_routes.CALLS].reset()
     return web.json_response({"ok": True})
@@ -343,6 +345,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     bill_routes.add_routes(app, settings, checked, lambda: time.time() + time_offset)
     settings_routes.add_routes(app, settings, checked)
     class_course_routes.add_routes(app, settings, checked)
+    class_course_detail_routes.add_routes(app, settings, checked)
     classroom_routes.add_routes(app, settings, checked)
     updates.add_routes(app, settings)
     hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),

@@ -12,6 +12,7 @@ from aiohttp.test_utils import AioHTTPTestCase
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import class_course_detail_routes  # noqa: E402
 import class_course_routes  # noqa: E402
 
 SETTINGS = {"context": "/api", "demo_token": "dt", "demo_auth": "da"}
@@ -29,6 +30,7 @@ class RoutesTest(AioHTTPTestCase):
     async def get_application(self):
         app = web.Application()
         class_course_routes.add_routes(app, SETTINGS, unchecked, clock=lambda: NOW)
+        class_course_detail_routes.add_routes(app, SETTINGS, unchecked)
         return app
 
     async def call(self, method, path, query="", body=""):

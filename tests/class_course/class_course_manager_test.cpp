@@ -42,6 +42,19 @@ protected:
            [this](int code, std::u16string, std::string id) {
              heard.push_back({"end", code, id});
            });
+    Listen(m, &ClassCourseManager::SignalGetCurrentIntentStudentListEnd,
+           [this](int code, std::u16string, std::string id, int page,
+                  const ClassCourseIntentStudentInfoVec&) {
+             heard.push_back({"students", code, id + "/" + std::to_string(page)});
+           });
+    Listen(m, &ClassCourseManager::SignalGetAppraiseEnd,
+           [this](int code, std::u16string, std::string id, int page, const BaseEvaluationInfo&) {
+             heard.push_back({"appraise", code, id + "/" + std::to_string(page)});
+           });
+    Listen(m, &ClassCourseManager::SignalGetIncomeDetailEnd,
+           [this](int code, std::u16string, std::string id, const IncomeDetailInfo&) {
+             heard.push_back({"income", code, id});
+           });
     Listen(m, &ClassCourseManager::SignalGetSeriesCondition,
            [this](int code, std::u16string, const CourseCondition& condition) {
              heard.push_back({"condition", code, condition.valid ? "valid" : "invalid"});
@@ -74,13 +87,18 @@ TEST_F(ClassCourseManagerSignals, EachAnswerIsOneSignalNamingWhatWasAsked) {
   m->DeleteCourseSeries("42");
   m->CancelClass("43");
   m->EndCourse("l9");
-  ASSERT_EQ(recorder.Count(), 6u);
+  m->GetCurrentIntentStudentList("44", 3, 10);
+  m->GetAppraise("l8", 2, 10, 0);
+  m->GetIncomeDetail("45");
+  ASSERT_EQ(recorder.Count(), 9u);
   // Answered out of order and failing: each signal still names its request.
-  for (size_t i : {1u, 0u, 2u, 3u, 4u, 5u}) {
+  for (size_t i : {1u, 0u, 2u, 3u, 4u, 5u, 8u, 7u, 6u}) {
     recorder.Answer(i, RequestRecorder::Failure(7));
   }
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"list", "2"}, {"list", "0"}, {"qr", "11"}, {"delete", "42"}, {"cancel", "43"}, {"end", "l9"}};
+      {"list", "2"},     {"list", "0"},        {"qr", "11"},         {"delete", "42"},
+      {"cancel", "43"},  {"end", "l9"},        {"income", "45"},     {"appraise", "l8/2"},
+      {"students", "44/3"}};
   ASSERT_EQ(heard.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(heard[i].signal, expected[i].first) << i;
