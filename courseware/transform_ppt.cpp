@@ -70,7 +70,10 @@ TransformPPT::TransformPPT(TransformPPTPorts ports)
   connect(this, &TransformPPT::SignalReturnValue, this, &TransformPPT::SlotReturnValue);
 }
 
-TransformPPT::~TransformPPT() = default;
+TransformPPT::~TransformPPT() {
+  std::lock_guard<std::recursive_mutex> guard(liveness_->mutex);
+  liveness_->alive = false;
+}
 
 TransformPPT* TransformPPT::GetInstance() {
   static TransformPPT* instance = new TransformPPT;
@@ -133,7 +136,7 @@ void TransformPPT::RunFile(const std::u16string& path) {
 }
 
 void TransformPPT::PostConvert() {
-  PostDelayedTask(kThreadApi, ToWeakCallback([this, deck = sourcePath, folder = outputDir] {
+  PostDelayedTask(kThreadApi, WhileAlive([this, deck = sourcePath, folder = outputDir] {
                     Convert(deck, folder);
                   }),
                   kConvertDelayUs);
@@ -141,7 +144,7 @@ void TransformPPT::PostConvert() {
 
 void TransformPPT::SetTransformProgress(double value) {
   if (!TransformCancelFlag.load()) {
-    PostTask(kThreadUiHelper, ToWeakCallback([this, value] { emit SignalSetProgress(value); }));
+    PostTask(kThreadUiHelper, WhileAlive([this, value] { emit SignalSetProgress(value); }));
   }
   if (std::abs(value - kDone) < 1e-5) {
     state_ = PPT_IDLE;
@@ -288,7 +291,7 @@ void TransformPPT::UploadNext() {
   std::u16string name;
   GetFileNameFromPath(page.path, name);
   ports_.requestToken(UTF16ToUTF8(name),
-                      ToWeakCallback([this, page](int code, std::u16string, std::string base_url,
+                      WhileAlive([this, page](int code, std::u16string, std::string base_url,
                                                   std::string token) {
                         OnUploadToken(page, code, base_url, token);
                       }));
@@ -306,8 +309,8 @@ void TransformPPT::OnUploadToken(PendingPageUpload page, int code, const std::st
   info.filePath = page.path;
   info.token = token;
   info.baseUrl = base_url;
-  std::thread(ToWeakCallback([this, page, info] {
-    ports_.upload(info, ToWeakCallback([this, page](bool ok, const std::string& url) {
+  std::thread(WhileAlive([this, page, info] {
+    ports_.upload(info, WhileAlive([this, page](bool ok, const std::string& url) {
                     OnPageUploaded(page, ok, url);
                   }));
   })).detach();
@@ -346,11 +349,11 @@ void TransformPPT::RecordUploadResult(int index, const std::string& url) {
 
 void TransformPPT::Finish() {
   state_ = PPT_IDLE;
-  PostTask(kThreadUiHelper, ToWeakCallback([this] { emit SignalReturnValue(); }));
+  PostTask(kThreadUiHelper, WhileAlive([this] { emit SignalReturnValue(); }));
 }
 
 void TransformPPT::ContinueOnThread(void (TransformPPT::*step)()) {
-  std::thread(ToWeakCallback([this, step] { (this->*step)(); })).detach();
+  std::thread(WhileAlive([this, step] { (this->*step)(); })).detach();
 }
 
 void TransformPPT::ReuploadPPTImage() {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -82,6 +83,22 @@ private:
   void PutBack(const PendingPageUpload& page);
   void Finish();
   void ContinueOnThread(void (TransformPPT::*step)());
+  // Wraps work that runs off the GUI thread: it runs only while this object
+  // lives, and the destructor waits for a run in progress to end.
+  template <typename Work>
+  auto WhileAlive(Work work) {
+    return [liveness = liveness_, work = std::move(work)](auto&&... args) {
+      std::lock_guard<std::recursive_mutex> guard(liveness->mutex);
+      if (liveness->alive) {
+        work(std::forward<decltype(args)>(args)...);
+      }
+    };
+  }
+
+  struct Liveness {
+    std::recursive_mutex mutex;
+    bool alive = true;
+  };
 
   friend class TransformPPTTest;
 
@@ -100,6 +117,7 @@ private:
   std::u16string fileName;
   QString lastDir;
   std::string installationId;
+  std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
 };
 
 // Re-encodes an image as JPEG at quality 60 (the target's suffix names the format).

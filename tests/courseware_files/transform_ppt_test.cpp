@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -64,6 +68,9 @@ protected:
       const int attempt = static_cast<int>(uploads_.size());
       const bool image = QImageReader(QString::fromStdU16String(info.filePath)).format() == "jpeg";
       guard.unlock();
+      if (in_upload_) {
+        in_upload_(attempt);
+      }
       if (attempt == fail_upload_at_ || !image) {
         done(false, "upload error");
         return;
@@ -121,6 +128,9 @@ protected:
     TaskThreadTestClock().Advance(100000);
   }
   bool Idle() {
+    if (!converter_) {
+      return true;
+    }
     std::lock_guard<std::recursive_mutex> guard(converter_->lock);
     return !converter_->uploading || converter_->state_ == PPT_IDLE;
   }
@@ -174,6 +184,7 @@ protected:
   int fail_token_at_ = 0;
   int fail_upload_at_ = 0;
   int cancel_at_token_ = 0;
+  std::function<void(int attempt)> in_upload_;
 };
 
 namespace {
@@ -232,6 +243,28 @@ TEST_F(TransformPPTTest, CancelledUploadCompletesAfterReupload) {
   Reupload();
   ASSERT_TRUE(WaitForResult());
   ExpectThreePagesInOrder();
+}
+
+TEST_F(TransformPPTTest, DestroyingWaitsForARunningUpload) {
+  std::atomic<bool> entered{false};
+  std::atomic<bool> destroying{false};
+  in_upload_ = [&entered, &destroying](int attempt) {
+    if (attempt != 1) {
+      return;
+    }
+    entered = true;
+    while (!destroying.load()) {
+      std::this_thread::yield();
+    }
+    // Widens the window in which a converter that does not wait is gone.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  Convert(pdf_);
+  ASSERT_TRUE(WaitUntil([&entered] { return entered.load(); }));
+  destroying = true;
+  converter_.reset();
+  FlushTaskThread(kThreadUiHelper);
+  EXPECT_EQ(uploads_.size(), 1u);
 }
 
 TEST_F(TransformPPTTest, DecksGoThroughTheExporter) {

@@ -59,6 +59,26 @@ QImage Render(QWidget* widget) {
   return widget->grab().toImage();
 }
 
+// "--shard I/N" picks every N-th page from the I-th (0-based), so that N runs
+// render disjoint shares of the gallery side by side.
+struct GalleryShard {
+  int index = 0;
+  int count = 1;
+  bool Takes(int page) const { return page % count == index; }
+};
+
+bool ParseGalleryShard(const QString& text, GalleryShard* shard) {
+  const QStringList parts = text.split('/');
+  bool index_ok = false;
+  bool count_ok = false;
+  if (parts.size() == 2) {
+    shard->index = parts[0].toInt(&index_ok);
+    shard->count = parts[1].toInt(&count_ok);
+  }
+  return index_ok && count_ok && shard->count > 0 && shard->index >= 0 &&
+         shard->index < shard->count;
+}
+
 }  // namespace
 
 bool RegisterGalleryPage(const char* name, GalleryPageFactory factory) {
@@ -72,11 +92,16 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QTextStream err(stderr);
-  if (argc < 2) {
-    err << "usage: ui_gallery <output folder>\n";
+  QStringList args = QCoreApplication::arguments().mid(1);
+  GalleryShard shard;
+  if (args.size() == 3 && args[0] == "--shard" && ParseGalleryShard(args[1], &shard)) {
+    args = args.mid(2);
+  }
+  if (args.size() != 1) {
+    err << "usage: ui_gallery [--shard I/N] <output folder>\n";
     return 2;
   }
-  const QString output = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+  const QString output = QDir(args[0]).absolutePath();
   // Pictures and style sheets are addressed relative to the program's folder.
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   InstallTranslation(&app);
@@ -91,7 +116,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   int failures = 0;
+  int rendered = 0;
+  int page = -1;
   for (const auto& [name, factory] : Pages()) {
+    if (!shard.Takes(++page)) {
+      continue;
+    }
+    ++rendered;
     QWidget* widget = factory();
     const QImage image = widget != nullptr ? Render(widget) : QImage();
     const QStringList raw_keys = widget != nullptr ? FindRawTextKeys(widget) : QStringList();
@@ -112,6 +143,6 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
-  err << Pages().size() << " pages, " << failures << " failed\n";
-  return failures == 0 && !Pages().empty() ? 0 : 1;
+  err << rendered << " of " << Pages().size() << " pages, " << failures << " failed\n";
+  return failures == 0 && rendered > 0 ? 0 : 1;
 }
