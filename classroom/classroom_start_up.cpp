@@ -322,7 +322,7 @@ ClassroomMemberPorts MakeClassroomMemberPorts() {
     Manager()->SendClassCommand(type, first, second);
   };
   ports.showInviteTip = [] {
-    if (MainClassroomFormEx* window = MainClassroomFormEx::GetOpen()) {
+    if (MainClassroomFormEx* window = MainClassroomFormEx::GetMainClassroomWindow()) {
       emit window->SignalShowInviteTip();
     }
   };
@@ -358,14 +358,14 @@ void StartClassroom() {
   });
   ClassroomManager::WindowPort window_port;
   window_port.open = [](const std::string& room_number, const ClassroomInfo& info) {
-    MainClassroomFormEx::Open(room_number, info);
+    MainClassroomFormEx::OpenClassroomWindow(room_number, info);
   };
-  window_port.is_open = [] { return MainClassroomFormEx::GetOpen() != nullptr; };
+  window_port.is_open = [] { return MainClassroomFormEx::GetMainClassroomWindow() != nullptr; };
   Manager()->SetWindowPort(window_port);
   MainWindowServices& services = GetMainWindowServices();
   services.upload_leftover_board_data.Set([] { Manager()->UploadLeftoverWbData(); });
   services.close_open_lessons.Add([] {
-    if (MainClassroomFormEx* window = MainClassroomFormEx::GetOpen()) {
+    if (MainClassroomFormEx* window = MainClassroomFormEx::GetMainClassroomWindow()) {
       window->CloseOnAppExit();
     }
   });

@@ -81,14 +81,14 @@ void MainClassroomFormEx::SetUp(ClassroomWindowPorts ports, PanelsFactory panels
   WindowSetUp().panels = std::move(panels);
 }
 
-MainClassroomFormEx* MainClassroomFormEx::GetOpen() {
+MainClassroomFormEx* MainClassroomFormEx::GetMainClassroomWindow() {
   return qobject_cast<MainClassroomFormEx*>(WindowRegistry::GetInstance().GetWindow(
       window_class_names::kMainClassroomFormEx, window_class_names::kMainClassroomFormEx));
 }
 
-MainClassroomFormEx* MainClassroomFormEx::Open(const std::string& room_number,
-                                               const ClassroomInfo& info) {
-  if (MainClassroomFormEx* open = GetOpen()) {
+MainClassroomFormEx* MainClassroomFormEx::OpenClassroomWindow(const std::string& room_number,
+                                                              const ClassroomInfo& info) {
+  if (MainClassroomFormEx* open = GetMainClassroomWindow()) {
     CLASSROOM_PORT(WindowSetUp().ports, showToast,
                    Text(QObject::tr("CLASSROOM_LEAVE_ROOM_MSGTOAST")), kTimedBoxSeconds);
     return open;

@@ -53,8 +53,9 @@ public:
   // The ports and panels of windows the opener makes; start-up sets them.
   static void SetUp(ClassroomWindowPorts ports, PanelsFactory panels);
   // The open window, or a new one that enters the room.
-  static MainClassroomFormEx* Open(const std::string& room_number, const ClassroomInfo& info);
-  static MainClassroomFormEx* GetOpen();
+  static MainClassroomFormEx* OpenClassroomWindow(const std::string& room_number,
+                                                  const ClassroomInfo& info);
+  static MainClassroomFormEx* GetMainClassroomWindow();
   // From the first close step until the next window is built.
   static bool IsClosing();
 

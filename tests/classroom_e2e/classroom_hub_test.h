@@ -22,6 +22,7 @@
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/agora/ag_vchat_manager.h"
 #include "service/api_result.h"
+#include "service/websocket/web_socket_client.h"
 #include "signalling_teacher.h"
 
 // The group-class window over the program's services, with panels that note
@@ -37,6 +38,10 @@ protected:
     ASSERT_TRUE(UseDemoTeacherWithCloudStore());
     StartLessonCore();
     AppConfig::SetHost("API_WEB_SOCKET", "wss://localhost:" + std::to_string(Service().port()));
+    // The class's WebSocket lesson channel trusts the service as the program does.
+    easywsclient::WebSocketsOptions socket_options;
+    socket_options.caFile = Service().caFile();
+    WebSocketClient::GetInstance()->SetOptions(socket_options);
     ImHubLoginTest::SetUp();
     StartImControllersAsTeacher();
     LoginAccountInfo::VendorAccounts accounts;

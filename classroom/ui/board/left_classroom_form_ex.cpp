@@ -102,9 +102,9 @@ LeftClassroomFormEx::LeftClassroomFormEx(QWidget* parent, BoardPanelPorts ports,
   });
   // The uploader reports from its own threads; the panel's guard is checked on the GUI thread.
   uploader_ = std::make_shared<BoardPictureUpload>(
-      ports_.upload,
-      QueuedOnGui(std::function<void(double)>(
-          ToWeakCallback([this](double percent) { emit SignalSetImageProgress(percent); }))),
+      ports_.upload, QueuedOnGui(std::function<void(double)>(ToWeakCallback([this](double percent) {
+        emit SignalSetImageProgress(percent);
+      }))),
       QueuedOnGui(std::function<void(std::vector<BoardPictureUpload::Result>, int)>(
           ToWeakCallback([this](std::vector<BoardPictureUpload::Result> results, int failed) {
             emit SignalUploadImageSuccess(results, failed);
@@ -139,11 +139,11 @@ void LeftClassroomFormEx::FillDefaultPorts() {
     ports_.make_member_list = [](QWidget* parent) { return new ClassroomMemberFormEx(parent); };
   }
   if (!ports_.window) {
-    ports_.window = []() -> QWidget* { return MainClassroomFormEx::GetOpen(); };
+    ports_.window = []() -> QWidget* { return MainClassroomFormEx::GetMainClassroomWindow(); };
   }
   if (!ports_.class_started) {
     ports_.class_started = [] {
-      MainClassroomFormEx* window = MainClassroomFormEx::GetOpen();
+      MainClassroomFormEx* window = MainClassroomFormEx::GetMainClassroomWindow();
       return window != nullptr && window->IsClassStarted();
     };
   }

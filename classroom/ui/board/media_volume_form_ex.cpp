@@ -13,7 +13,7 @@ namespace {
 constexpr int kVolumeMax = 255;
 
 bool SetOpenWindowVolume(int kind, int volume) {
-  if (MainClassroomFormEx::GetOpen() == nullptr) {
+  if (MainClassroomFormEx::GetMainClassroomWindow() == nullptr) {
     return false;
   }
   if (kind == MediaVolumeFormEx::kSpeaker) {

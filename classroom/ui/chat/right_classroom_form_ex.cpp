@@ -71,7 +71,7 @@ RightClassroomFormEx::Ports RightClassroomFormEx::DefaultPorts() {
     ClassroomManager::GetInstance()->SendChatroomText(room_id, text);
   };
   ports.setTeacherCamera = [](bool on) {
-    MainClassroomFormEx* window = MainClassroomFormEx::GetOpen();
+    MainClassroomFormEx* window = MainClassroomFormEx::GetMainClassroomWindow();
     if (window == nullptr) {
       return;
     }
