@@ -64,7 +64,7 @@ TEST(BoardPictureUpload, ABatchOfFourMovesInQuartersAndReportsByValue) {
   ASSERT_EQ(f.batches.size(), 1u);
   ASSERT_EQ(f.batches[0].size(), 4u);
   EXPECT_EQ(f.batches[0][2].url, "https://store.example/PC_0123456789ab_rtst_pic_page2_1700000000123");
-  EXPECT_EQ(f.batches[0][2].path, u"/c.png");
+  EXPECT_EQ(f.batches[0][2].filePath, u"/c.png");
   EXPECT_EQ(f.failures[0], 0);
   EXPECT_FALSE(f.upload->IsBusy());
 }
@@ -77,7 +77,7 @@ TEST(BoardPictureUpload, NumbersSkipFailuresAndGoOnAcrossBatches) {
   ASSERT_EQ(f.batches.size(), 1u);
   ASSERT_EQ(f.batches[0].size(), 2u);
   EXPECT_EQ(BoardPictureUpload::PageOfAddress(f.batches[0][1].url), 1);
-  EXPECT_EQ(f.batches[0][1].path, u"/c.png");
+  EXPECT_EQ(f.batches[0][1].filePath, u"/c.png");
   EXPECT_EQ(f.failures[0], 1);
   EXPECT_DOUBLE_EQ(f.progress.back(), 100.0);
   f.upload->Start({u"/d.png"}, "id");

@@ -21,6 +21,14 @@
 
 namespace {
 
+UploadImage Uploaded(const std::string& url, const std::u16string& path) {
+  UploadImage picture;
+  picture.success = true;
+  picture.url = url;
+  picture.filePath = path;
+  return picture;
+}
+
 // The panel with a recording board container and lesson channel.
 struct BoardPanelFixture {
   explicit BoardPanelFixture(bool started = true) : started_flag(started) {
@@ -249,8 +257,8 @@ TEST(LeftClassroomFormEx, DeletingTheOnlyCoursewareLeavesThePlaceholder) {
 TEST(LeftClassroomFormEx, UploadedPicturesAreAnnouncedAndShown) {
   BoardPanelFixture f;
   f.panel->SlotUploadImageSuccess(
-      {{"https://store.example/PC_0123456789ab_rtst_pic_page0_1", u"/tmp/a.png"},
-       {"https://store.example/PC_0123456789ab_rtst_pic_page1_2", u"/tmp/b.png"}},
+      {Uploaded("https://store.example/PC_0123456789ab_rtst_pic_page0_1", u"/tmp/a.png"),
+       Uploaded("https://store.example/PC_0123456789ab_rtst_pic_page1_2", u"/tmp/b.png")},
       0);
   EXPECT_EQ(f.panel->PictureList()->count(), 2);
   EXPECT_EQ(f.panel->PictureList()->currentRow(), 1);
@@ -263,7 +271,7 @@ TEST(LeftClassroomFormEx, UploadedPicturesAreAnnouncedAndShown) {
   EXPECT_EQ(first.kind, 1);
   EXPECT_EQ(first.index, 0);
   EXPECT_EQ(first.imageUrl, "https://store.example/PC_0123456789ab_rtst_pic_page0_1");
-  f.panel->SlotUploadImageSuccess({{"https://store.example/plain.png", u"/tmp/c.png"}}, 0);
+  f.panel->SlotUploadImageSuccess({Uploaded("https://store.example/plain.png", u"/tmp/c.png")}, 0);
   EXPECT_EQ(f.boards->added.back().index, 0);
   EXPECT_EQ(f.panel->PictureList()->count(), 2);
 }

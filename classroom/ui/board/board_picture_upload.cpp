@@ -127,7 +127,11 @@ void BoardPictureUpload::OnUploaded(const std::u16string& path, bool ok, const s
   const bool stored = ok && !url.empty();
   if (stored) {
     std::lock_guard<std::mutex> lock(mutex_);
-    results_.push_back({url, path});
+    UploadImage uploaded;
+    uploaded.success = true;
+    uploaded.filePath = path;
+    uploaded.url = url;
+    results_.push_back(uploaded);
     ++uploaded_;
   } else {
     LOG_LINE(LV_ERR, u"BoardPictureUpload::OnUploaded failed, file_path:{0}").Append(path);

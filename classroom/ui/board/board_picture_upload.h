@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "classroom/classroom_data_upload.h"
+#include "foundation/records/upload_image.h"
 
 // Uploads the board panel's pictures to the cloud store, one after the other.
 // Each picture is named when its turn comes, with the number of pictures this
@@ -17,10 +18,7 @@
 // a shared pointer: a step in flight keeps it alive.
 class BoardPictureUpload : public std::enable_shared_from_this<BoardPictureUpload> {
 public:
-  struct Result {
-    std::string url;
-    std::u16string path;
-  };
+  using Result = UploadImage;
   using Progress = std::function<void(double percent)>;
   // The batch's pictures in the store, and how many of its pictures failed.
   using Done = std::function<void(std::vector<Result> results, int failed)>;

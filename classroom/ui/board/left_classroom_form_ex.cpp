@@ -83,8 +83,6 @@ LeftClassroomFormEx::LeftClassroomFormEx(QWidget* parent, BoardPanelPorts ports,
       capture_delay_(capture_delay ? std::move(capture_delay) : std::make_unique<QtDelayTimer>()) {
   qRegisterMetaType<CoursewareBoardInfo>("CoursewareBoardInfo");
   qRegisterMetaType<std::u16string>("std::u16string");
-  qRegisterMetaType<std::vector<BoardPictureUpload::Result>>(
-      "std::vector<BoardPictureUpload::Result>");
   FillDefaultPorts();
   g_board_capture_pending = false;
   picture_folder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -105,8 +103,8 @@ LeftClassroomFormEx::LeftClassroomFormEx(QWidget* parent, BoardPanelPorts ports,
       ports_.upload, QueuedOnGui(std::function<void(double)>(ToWeakCallback([this](double percent) {
         emit SignalSetImageProgress(percent);
       }))),
-      QueuedOnGui(std::function<void(std::vector<BoardPictureUpload::Result>, int)>(
-          ToWeakCallback([this](std::vector<BoardPictureUpload::Result> results, int failed) {
+      QueuedOnGui(std::function<void(std::vector<UploadImage>, int)>(
+          ToWeakCallback([this](std::vector<UploadImage> results, int failed) {
             emit SignalUploadImageSuccess(results, failed);
           }))));
   BuildForm();

@@ -126,7 +126,7 @@ signals:
   void SignalSetCurrentThumbnail(QImage image, CoursewareBoardInfo info);
   void SignalShowImageProgress();
   void SignalSetImageProgress(double val);
-  void SignalUploadImageSuccess(std::vector<BoardPictureUpload::Result> results, int failed);
+  void SignalUploadImageSuccess(std::vector<UploadImage> results, int failed);
   void SignalSetThumbnailImage(std::u16string path, CoursewareBoardInfo info);
 
 public slots:
@@ -157,7 +157,7 @@ public slots:
   void SlotSetVideoThumbTotalTime(int index, std::string time);
   void SlotShowImageProgress();
   void SlotSetImageProgress(double val);
-  void SlotUploadImageSuccess(std::vector<BoardPictureUpload::Result> results, int failed);
+  void SlotUploadImageSuccess(std::vector<UploadImage> results, int failed);
   void SlotCaptureScreen();
   void SlotDealScreenCapture(QPixmap image);
   void SlotCaptureCancel();

@@ -175,9 +175,9 @@ void LeftClassroomFormEx::SlotSetImageProgress(double val) {
   }
 }
 
-void LeftClassroomFormEx::SlotUploadImageSuccess(std::vector<BoardPictureUpload::Result> results,
+void LeftClassroomFormEx::SlotUploadImageSuccess(std::vector<UploadImage> results,
                                                  int failed) {
-  for (const BoardPictureUpload::Result& result : results) {
+  for (const UploadImage& result : results) {
     SendCommand(6, result.url.c_str());
     AddPictureBoard(BoardPictureUpload::PageOfAddress(result.url), result.url);
   }
