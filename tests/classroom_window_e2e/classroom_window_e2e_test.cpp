@@ -5,7 +5,12 @@
 
 #include <string>
 
+#include "class_course/ui/base_course_item.h"
+#include "class_course/ui/class_course_entrance.h"
+#include "class_course/ui/class_course_list_form_ex.h"
+#include "class_course/ui/class_detail_form.h"
 #include "classroom/api/classroom_api.h"
+#include "classroom/classroom_manager.h"
 #include "classroom/classroom_member_manager.h"
 #include "classroom/ui/board/left_classroom_form_ex.h"
 #include "classroom/ui/chat/right_classroom_form_ex.h"
@@ -41,6 +46,11 @@ protected:
     window_->show();
   }
 
+  void TearDown() override {
+    ClassroomManager::GetInstance()->SetWindowPort({});
+    ClassroomHubTest::TearDown();
+  }
+
   // Enters the demo room, joins its channels and lets the class students in;
   // the chat room's id, 0 when any step failed.
   int64_t EnterDemoRoom() {
@@ -54,11 +64,17 @@ protected:
       return 0;
     }
     window_->RequestEnter(kRoom, *info);
+    return LetStudentsIn(*info);
+  }
+
+  // Once the window entered the room: waits for its channels and lets the class
+  // students in; the chat room's id, 0 when any step failed.
+  int64_t LetStudentsIn(const ClassroomInfo& info) {
     if (!WaitUntil([this] { return window_->ChannelsJoined(); })) {
       ADD_FAILURE() << "the channels were not joined";
       return 0;
     }
-    const int64_t room_id = static_cast<int64_t>(info->neteaseRoomId);
+    const int64_t room_id = static_cast<int64_t>(info.neteaseRoomId);
     EnterStudents(room_id, kWindowStudents);
     ClassroomMemberManager* members = ClassroomMemberManager::GetInstance();
     if (!WaitUntil([members] { return members->GetMembers().size() == kWindowStudents; })) {
@@ -139,6 +155,39 @@ TEST_F(ClassroomWindowE2eTest, ARaisedHandShowsInTheStudentStrip) {
     }
     return false;
   }));
+}
+
+// The teacher's road from page 3: the ongoing demo course's detail enters its
+// class room, and the window the manager opens fills with the class students.
+TEST_F(ClassroomWindowE2eTest, TheCoursePageEntersTheClassRoomWithItsStudents) {
+  ClassroomInfo entered;
+  std::string entered_room;
+  ClassroomManager::WindowPort port;
+  port.open = [&](const std::string& room, const ClassroomInfo& info) {
+    entered_room = room;
+    entered = info;
+    window_->RequestEnter(room, info);
+  };
+  port.is_open = [] { return false; };
+  ClassroomManager::GetInstance()->SetWindowPort(port);
+
+  ClassCourseEntrance entrance;
+  ClassCourseListFormEx* list = entrance.ListPage();
+  list->Reload(1);
+  ASSERT_TRUE(WaitUntil([list] { return !list->Cards().empty(); }));
+  BaseCourseItem* card = list->Cards().front();
+  const std::string course = card->GetCourseId();
+  ASSERT_EQ(course, kCourse);
+  emit card->SignalItemClicked(course);
+  ClassDetailForm* detail = entrance.DetailPage();
+  ASSERT_TRUE(WaitUntil([&] {
+    return detail->Course().courseId == course && !detail->Child("btn_enter_continue")->isHidden();
+  }));
+  detail->Button("btn_enter_continue")->click();
+  ASSERT_TRUE(WaitUntil([&] { return !entered_room.empty(); }));
+  EXPECT_EQ(entered_room, kRoom);
+  ASSERT_GT(LetStudentsIn(entered), 0);
+  EXPECT_TRUE(WaitUntil([this] { return FilledRows() == kWindowStudents; })) << FilledRows();
 }
 
 }  // namespace
