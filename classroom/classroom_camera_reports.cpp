@@ -2,6 +2,19 @@
 
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
+#include "lesson/core/command_text.h"
+
+CommonCommandInfoVec ClassroomCameraReports::FromText(const std::string& text) {
+  CommonCommandInfoVec records;
+  CommandText::Parse(text, CommandText::kMaxLiveRecords, &records);
+  CommonCommandInfoVec reports;
+  for (const CommonCommandInfo& record : records) {
+    if (record.type == kCameraStateCommand) {
+      reports.push_back(record);
+    }
+  }
+  return reports;
+}
 
 std::map<int64_t, int> ClassroomCameraReports::Collect(const CommonCommandInfoVec& records,
                                                        const std::string& sender_user_id) {

@@ -158,6 +158,7 @@ private:
   void OnWriteFile();
   // Every lesson record, sent or received, goes into the class's data file.
   void AppendWbRecord(const std::string& text);
+  void ReportCameraStates(const std::string& account, const std::string& message);
   void InitLessonLog();
   void MeetingInit();
   void QueryMembers();

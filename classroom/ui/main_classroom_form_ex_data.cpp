@@ -4,6 +4,8 @@
 
 #include "classroom/ui/classroom_panels.h"
 #include "classroom/ui/main_classroom_form_ex.h"
+
+#include "classroom/classroom_camera_reports.h"
 #include "foundation/class_online_log_line.h"
 #include "foundation/file_util.h"
 #include "foundation/gzip_file.h"
@@ -42,13 +44,27 @@ void MainClassroomFormEx::OnWriteFile() { recorder_->Flush(); }
 
 void MainClassroomFormEx::AppendWbRecord(const std::string& text) { recorder_->Append(text); }
 
-void MainClassroomFormEx::SlotAgoraMessageChannelReceive(std::string channel, std::string, uint32_t,
-                                                         std::string message) {
+void MainClassroomFormEx::SlotAgoraMessageChannelReceive(std::string channel, std::string account,
+                                                         uint32_t, std::string message) {
   if (channel != room_info_.channelName) {
     return;
   }
   AppendWbRecord(message);
+  ReportCameraStates(account, message);
   CLASSROOM_PORT(ports_, handleDataChannelMessage, message);
+}
+
+// Camera reports are read where the text's sender is known: a member speaks
+// only for its own user id, and the lesson core drops the sender.
+void MainClassroomFormEx::ReportCameraStates(const std::string& account,
+                                             const std::string& message) {
+  if (!CLASSROOM_PORT(ports_, isMember, account)) {
+    return;
+  }
+  const CommonCommandInfoVec reports = ClassroomCameraReports::FromText(message);
+  if (!reports.empty()) {
+    SlotCommandCamaraStaus(reports, CLASSROOM_PORT(ports_, getMember, account).userId);
+  }
 }
 
 void MainClassroomFormEx::SlotCommandClassStartUpload() { UploadWbData(); }

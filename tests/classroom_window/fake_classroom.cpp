@@ -206,7 +206,8 @@ ClassroomWindowPorts FakeClassroomPorts::Ports() {
     member.nickName.clear();
     if (std::find(members.begin(), members.end(), accid) != members.end()) {
       member.accountId = accid;
-      member.userId = "u_" + accid;
+      const auto known = user_ids.find(accid);
+      member.userId = known != user_ids.end() ? known->second : "u_" + accid;
       member.nickName = u"小" + QString::fromStdString(accid).toStdU16String();
     }
     return member;

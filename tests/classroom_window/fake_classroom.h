@@ -3,6 +3,7 @@
 #include <functional>
 #include <atomic>
 #include <mutex>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct FakeClassroomPorts {
   std::vector<std::string> calls;
   std::atomic<int64_t> now_ms{1700000000000};
   std::vector<std::string> members{"s_a", "s_b"};
+  // User ids by account; "u_" and the account for others.
+  std::map<std::string, std::string> user_ids;
   bool enter_ok = true;
   bool devices_ok = true;
   bool data_channel_online = true;

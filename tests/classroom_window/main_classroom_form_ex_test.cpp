@@ -415,6 +415,17 @@ TEST_F(ClassroomWindowTest, ChannelTextsOfThisClassAreRecordedAndHandled) {
                       WbDataRecorder::MakeRecord("5:2;", 0));
 }
 
+TEST_F(ClassroomWindowTest, ChannelCameraReportsCountForTheirMemberSenderOnly) {
+  fake_.user_ids = {{"s_a", "3001"}, {"s_b", "3002"}};
+  Enter();
+  const std::string channel = "chan9";
+  window_->SlotAgoraMessageChannelReceive(channel, "s_a", 1, "5:1;56:3001,1;");
+  window_->SlotAgoraMessageChannelReceive(channel, "s_b", 2, "56:3001,0;56:3002,0;");
+  window_->SlotAgoraMessageChannelReceive(channel, "stranger", 3, "56:3001,0;");
+  window_->SlotAgoraMessageChannelReceive("other", "s_a", 1, "56:3001,0;");
+  EXPECT_EQ(fake_.Calls("video"), (Lines{"video 3001 1", "video 3002 2"}));
+}
+
 TEST_F(ClassroomWindowTest, DataRequestWithNothingRecordedAnswersAtOnce) {
   window_->SlotCommandClassStartUpload();
   EXPECT_EQ(fake_.Calls("lesson 37"), Lines{"lesson 37 "});
