@@ -60,7 +60,8 @@ struct UploadCallbacks {
 
 void OnUploadProgress(const void* user_data, double upload_total, double uploaded, double, double) {
   const auto* callbacks = static_cast<const UploadCallbacks*>(user_data);
-  if (!callbacks->progress) {
+  // Until the transfer knows its size there is no share to report.
+  if (!callbacks->progress || upload_total <= 0) {
     return;
   }
   const std::function<void(double)> progress = callbacks->progress;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -156,6 +157,10 @@ TEST_F(SyncAndMultipartTest, FileUploadSendsExactMultipartAndAnswersOnThreadThre
   EXPECT_EQ(HeaderOf(upload["headers"], "tv-sign"), "<absent>");
   const auto percents = progress.Values();
   EXPECT_FALSE(percents.empty());
+  // Before the transfer knows its size there is no share to report.
+  for (double percent : percents) {
+    EXPECT_TRUE(std::isfinite(percent) && percent >= 0 && percent <= 100) << percent;
+  }
 }
 
 TEST_F(SyncAndMultipartTest, FileNameThatCouldBreakItsHeaderLineIsNeverSent) {
