@@ -14,7 +14,7 @@ ClassCourseCreateEntrance::ClassCourseCreateEntrance(QWidget* parent) : QWidget(
   steps_->addWidget(step_two_);
   ClassCourseManager* manager = ClassCourseManager::GetInstance();
   connect(manager, &ClassCourseManager::SignalCreateClassCourseStepChanged, this,
-          &ClassCourseCreateEntrance::SlotStepChanged);
+          &ClassCourseCreateEntrance::SlotCreateClassCourseStepChanged);
   connect(manager, &ClassCourseManager::SignalCreateClassCourse, this,
           [this](int code, std::u16string, const CreateCourseSuccessInfo&) {
             if (code == 0) {
@@ -23,7 +23,7 @@ ClassCourseCreateEntrance::ClassCourseCreateEntrance(QWidget* parent) : QWidget(
           });
 }
 
-void ClassCourseCreateEntrance::Open() {
+void ClassCourseCreateEntrance::Reset() {
   step_two_->ClearItems();
   step_one_->Reset();
   steps_->setCurrentIndex(0);
@@ -31,7 +31,7 @@ void ClassCourseCreateEntrance::Open() {
 
 int ClassCourseCreateEntrance::CurrentStep() const { return steps_->currentIndex() + 1; }
 
-void ClassCourseCreateEntrance::SlotStepChanged(bool next) {
+void ClassCourseCreateEntrance::SlotCreateClassCourseStepChanged(bool next) {
   steps_->setCurrentIndex(next ? 1 : 0);
   if (next) {
     step_two_->LoadFromManager();

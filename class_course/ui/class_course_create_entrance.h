@@ -14,7 +14,7 @@ public:
   explicit ClassCourseCreateEntrance(QWidget* parent = nullptr);
 
   // A fresh wizard on step 1 with the service's lists asked for again.
-  void Open();
+  void Reset();
   int CurrentStep() const;
   CreateClassCourseWidget* StepOne() const { return step_one_; }
   ClassCourseCreateSeconde* StepTwo() const { return step_two_; }
@@ -24,7 +24,7 @@ signals:
   void SignalCourseCreated();
 
 private:
-  void SlotStepChanged(bool next);
+  void SlotCreateClassCourseStepChanged(bool next);
 
   QStackedLayout* steps_ = nullptr;
   CreateClassCourseWidget* step_one_ = nullptr;

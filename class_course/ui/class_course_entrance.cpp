@@ -76,7 +76,7 @@ void ClassCourseEntrance::SwitchPage(int subPage, const char* courseId, bool ref
   } else if (subPage == kDetail) {
     detail_->LoadCourseDetail(courseId != nullptr ? courseId : "");
   } else {
-    wizard_->Open();
+    wizard_->Reset();
   }
 }
 
@@ -88,7 +88,7 @@ void ClassCourseEntrance::SlotShowCourseDetail(std::string courseId) {
 
 void ClassCourseEntrance::SlotShowCreateClassCourse() {
   PushSubPage(kWizard);
-  wizard_->Open();
+  wizard_->Reset();
   ShowSubPage(kWizard);
 }
 

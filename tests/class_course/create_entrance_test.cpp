@@ -15,7 +15,7 @@ TEST(ClassCourseCreateEntranceTest, StepsFollowTheManagerAndACreationEndsTheWiza
   ClassCourseCreateEntrance wizard;
   int created = 0;
   QObject::connect(&wizard, &ClassCourseCreateEntrance::SignalCourseCreated, [&] { ++created; });
-  wizard.Open();
+  wizard.Reset();
   EXPECT_EQ(wizard.CurrentStep(), 1);
   EXPECT_EQ(recorder.Count(), 3u);
 
