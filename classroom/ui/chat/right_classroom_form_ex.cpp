@@ -113,6 +113,14 @@ RightClassroomFormEx::RightClassroomFormEx(QWidget* parent, Ports ports)
           &RightClassroomFormEx::SlotCameraGroupClicked);
 }
 
+void RightClassroomFormEx::SetTeacherInfo(const std::u16string& name,
+                                          const std::string& portrait_url) {
+  lab_name_->setText(QString::fromStdU16String(name));
+  if (!portrait_url.empty()) {
+    head_->LoadHeadImageWithCallback(GetHeadsDir(), portrait_url, nullptr);
+  }
+}
+
 void RightClassroomFormEx::BuildTeacherPart(QWidget* right, QVBoxLayout* column) {
   auto* top = MakeFormLayout<QVBoxLayout>("verticalLayout", 6, {6, -1, 6, 4});
   auto* inner = MakeFormLayout<QVBoxLayout>("verticalLayout_9", 0, {4, 0, 4, 0});
@@ -126,14 +134,11 @@ void RightClassroomFormEx::BuildTeacherPart(QWidget* right, QVBoxLayout* column)
   lab_name_ = new QLabel(right);
   lab_name_->setObjectName("lb_classroom_teacher_name");
   lab_name_->setTextFormat(Qt::PlainText);
-  lab_name_->setText(QString::fromStdU16String(ports_.teacherName));
   head_row->addWidget(lab_name_);
   head_row->addWidget(new QLabel(right));
   head_row->addStretch();
   inner->addLayout(head_row);
-  if (!ports_.portraitUrl.empty()) {
-    head_->LoadHeadImageWithCallback(GetHeadsDir(), ports_.portraitUrl, nullptr);
-  }
+  SetTeacherInfo(ports_.teacherName, ports_.portraitUrl);
 
   auto* video_row = MakeFormLayout<QVBoxLayout>("layout_vedio", 0, {0, -1, 0, 0});
   video_label_ = new ChannelVideoLabel(right);

@@ -94,6 +94,7 @@ protected:
 
 private:
   void BuildTeacherPart(QWidget* right, QVBoxLayout* column);
+  void SetTeacherInfo(const std::u16string& name, const std::string& portrait_url);
   void BuildChatPart(QWidget* right, QVBoxLayout* column);
   void AddChatLine(const ClassroomChatLine& line);
 
