@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <memory>
 #include <string>
 
 #include "classroom/api/classroom_api.h"
@@ -19,16 +20,19 @@
 #include "lesson/core/lesson_core_start_up.h"
 #include "login/login_account_info.h"
 #include "platform/agora_rtc/i_rtc_engine.h"
+#include "platform/nim/nim_http.h"
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/agora/ag_vchat_manager.h"
 #include "service/api_result.h"
 #include "service/websocket/web_socket_client.h"
 #include "signalling_teacher.h"
+#include "tests/support/test_delay_timer.h"
 
 // The group-class window over the program's services, with panels that note
 // what it shows, for the demo teacher at the service's hub as a group class
 // needs her: IM with the program's controllers, Agora media and signalling, the
-// data channel's host. The room is the demo course's class room.
+// data channel's host. The room is the demo course's class room. The link
+// countdown runs on a test clock.
 class ClassroomHubTest : public ImHubLoginTest {
 protected:
   static constexpr char kCourse[] = "9001";
@@ -53,8 +57,11 @@ protected:
                    Control().HubToken(kTeacher).c_str());
     AGVchatManager::GetInstance().SetAppId("sig-app");
     remove_login_ = SignInTeacherOnSignalling(kTeacher);
-    window_ = new MainClassroomFormEx(MakeClassroomWindowPorts(),
-                                      [this](MainClassroomFormEx*) { return &Panels(); });
+    auto link_clock = std::make_unique<TestDelayTimer>();
+    link_clock_ = link_clock.get();
+    window_ = new MainClassroomFormEx(
+        MakeClassroomWindowPorts(), [this](MainClassroomFormEx*) { return &Panels(); },
+        std::move(link_clock));
     window_->Create();
   }
 
@@ -75,6 +82,9 @@ protected:
     AGLoginManager::GetInstance().Logout();
     WaitUntil([] { return !AGLoginManager::GetInstance().IsOnline(); });
     ImHubLoginTest::TearDown();
+    // The IM start began the HTTP tools; a request still running at process exit
+    // would use freed TLS state.
+    nim_http_uninit();
   }
 
   // The panels the window is given; a test may give panels of its own.
@@ -82,6 +92,16 @@ protected:
 
   static Json::Value ClassStudents() {
     return Control().GetJson("/_control/hub/classroom/state")["students"];
+  }
+
+  // The hub's state of one class student; null when the hub has none.
+  static Json::Value ClassStudent(const std::string& student) {
+    for (const Json::Value& state : ClassStudents()) {
+      if (state["accid"].asString() == student) {
+        return state;
+      }
+    }
+    return Json::Value();
   }
 
   // A class student acts in the room.
@@ -140,5 +160,7 @@ protected:
 
   FakeClassroomPanels panels_;
   QPointer<MainClassroomFormEx> window_;
+  // The window's link countdown; it lives as long as the window.
+  TestDelayTimer* link_clock_ = nullptr;
   ObserverRemover remove_login_;
 };

@@ -6,14 +6,40 @@
 #include <chrono>
 #include <string>
 
+#include "classroom/classroom_command.h"
+#include "classroom/classroom_link_watch.h"
 #include "classroom/classroom_member_manager.h"
 #include "classroom_hub_test.h"
+#include "lesson/core/lesson_command_type.h"
 #include "service/api_result.h"
 
 namespace {
 
 // The window in the demo course's class room on the hub.
-using ClassroomRoadE2eTest = ClassroomHubTest;
+class ClassroomRoadE2eTest : public ClassroomHubTest {
+protected:
+  // How many class-room commands of this number the student has received.
+  static int CommandsReceived(const std::string& student, int command) {
+    const Json::Value state = ClassStudent(student);
+    int count = 0;
+    for (const Json::Value& received : state["commands"]) {
+      count += received["data"]["command"].asInt() == command ? 1 : 0;
+    }
+    return count;
+  }
+
+  // How many lesson commands of this number reached the student on the class channel.
+  static int ChannelCommandsReceived(const std::string& student, int command) {
+    const Json::Value state = ClassStudent(student);
+    const std::string head = std::to_string(command) + ":";
+    int count = 0;
+    for (const Json::Value& text : state["texts"]) {
+      const std::string line = text.asString();
+      count += line.rfind(head, 0) == 0 || line.find(";" + head) != std::string::npos ? 1 : 0;
+    }
+    return count;
+  }
+};
 
 TEST_F(ClassroomRoadE2eTest, StudentsEnterTheRoomAndARaisedHandReachesTheList) {
   const int64_t room_id = EnterRoom();
@@ -84,6 +110,54 @@ TEST_F(ClassroomRoadE2eTest, AStudentAskingForTheDataFetchesTheUploadedAddress) 
   EXPECT_TRUE(url.size() > tail.size() &&
               url.compare(url.size() - tail.size(), tail.size(), tail) == 0)
       << url;
+}
+
+TEST_F(ClassroomRoadE2eTest, TheLinkDropsAndComesBackWithinTheCountdown) {
+  ASSERT_GT(EnterWithStudents(1), 0);
+  const std::string student = ClassroomMemberManager::GetInstance()->GetMembers().begin()->first;
+  window_->SlotStartCourse();
+  ASSERT_TRUE(WaitUntil([this] { return window_ && window_->IsClassStarted(); }))
+      << ::testing::PrintToString(Panels().calls);
+  const int present_before = CommandsReceived(student, ClassroomCommand::kTeacherPresent);
+  const int syncs_before = ChannelCommandsReceived(student, SYNCHRONIZE_DATA);
+  const size_t loading_before = Panels().Calls("loading on").size();
+
+  Json::Value drop;
+  drop["account"] = kTeacher;
+  drop["family"] = "sig";
+  ASSERT_EQ(Control().PostJson("/_control/hub/drop", ToCompactJson(drop))["dropped"].asInt(), 1);
+  ASSERT_TRUE(WaitUntil([this] { return window_->LinkWatch().IsCounting(); }))
+      << ::testing::PrintToString(Panels().calls);
+  const std::vector<std::string> labels = Panels().Calls("net label ");
+  ASSERT_FALSE(labels.empty());
+  EXPECT_NE(labels.back().find("60"), std::string::npos) << labels.back();
+
+  // The signalling reconnects by itself; the countdown goes on until its next tick.
+  ASSERT_TRUE(WaitUntil(
+      [this] { return window_->LinkWatch().OwnState() == ClassroomLinkWatch::kConnected; }))
+      << ::testing::PrintToString(Panels().calls);
+  EXPECT_TRUE(window_->LinkWatch().IsCounting());
+  EXPECT_EQ(Panels().Calls("loading on").size(), loading_before);
+  // Back on the channel, the teacher tells the room she is present again.
+  EXPECT_TRUE(WaitUntil([&] {
+    return CommandsReceived(student, ClassroomCommand::kTeacherPresent) > present_before;
+  })) << ToCompactJson(ClassStudents());
+
+  link_clock_->Advance(ClassroomLinkWatch::kTickMs);
+  EXPECT_FALSE(window_->LinkWatch().IsCounting());
+  EXPECT_EQ(window_->LinkWatch().Countdown(), ClassroomLinkWatch::kCountdownSeconds);
+  EXPECT_EQ(Panels().Calls("net label hidden").size(), 1u);
+  // The class resynchronises: the students are asked over the channel, the
+  // window loads the channel's record and shows it.
+  EXPECT_TRUE(WaitUntil(
+      [&] { return ChannelCommandsReceived(student, SYNCHRONIZE_DATA) == syncs_before + 1; }))
+      << ToCompactJson(ClassStudents());
+  EXPECT_EQ(Panels().Calls("loading on").size(), loading_before + 1);
+  EXPECT_TRUE(WaitUntil([this] { return !Panels().Calls("loading off").empty(); }))
+      << ::testing::PrintToString(Panels().calls);
+  EXPECT_EQ(Panels().Calls("synced").size(), 1u);
+  EXPECT_TRUE(Panels().Calls("fail box").empty());
+  EXPECT_EQ(window_->HeartbeatFailures(), 0);
 }
 
 }  // namespace
