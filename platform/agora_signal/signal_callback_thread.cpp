@@ -8,6 +8,8 @@
 #include <future>
 #include <memory>
 
+#include "platform/hub_link/hub_link.h"
+
 namespace agora_sdk_win {
 namespace {
 
@@ -15,6 +17,10 @@ class CallbackLoop {
 public:
   CallbackLoop() {
     thread_.setObjectName("agora_signal callbacks");
+    // Callbacks send frames (a reconnect logs in and rejoins from here). A Qt
+    // thread is not joined: its wait ends before the thread does, so it releases
+    // what sending left on it itself, on the way out.
+    QObject::connect(&thread_, &QThread::finished, [] { hub::HubLink::ReleaseSenderThread(); });
     context_.moveToThread(&thread_);
     thread_.start();
   }

@@ -56,6 +56,8 @@ HubLink::HubLink(const HubLinkOptions& options, FrameHandler on_frame, CloseHand
 
 HubLink::~HubLink() { Close(); }
 
+void HubLink::ReleaseSenderThread() { easywsclient::WsSession::ReleaseThreadState(); }
+
 void HubLink::Send(const std::string& frame) {
   bool wake = false;
   {

@@ -64,6 +64,9 @@ public:
   // is written on the caller's thread as far as the socket takes it. Frames sent
   // before the connection is open leave once it is; after Close they are dropped.
   void Send(const std::string& frame);
+  // For a thread that sent frames and ends unjoined: releases what the sending
+  // left on it, as its last call on itself.
+  static void ReleaseSenderThread();
   // Closes the connection (code 1000) and waits for the hub's answer or the close
   // time-out. Idempotent; not from on_frame or on_closed. A served link closes on
   // the caller's thread, which must be its owner's.

@@ -1,5 +1,6 @@
 #include "platform/ws_socket/ws_session.h"
 
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 #include <poll.h>
 
@@ -156,6 +157,8 @@ MaskKey WsSession::NextMask() {
   }
   return mask;
 }
+
+void WsSession::ReleaseThreadState() { OPENSSL_thread_stop(); }
 
 void WsSession::Dispatch(const MessageCallback& callback) {
   // Bytes that arrived before the connection ended are still delivered.

@@ -52,6 +52,12 @@ public:
   // frame with its code and closes with the reader's code on a frame it cannot take.
   void Dispatch(const MessageCallback& callback);
 
+  // Frame masks draw on the TLS library's random state of the sending thread. A
+  // thread whose end nobody joins (a Qt thread) calls this last, on itself: the
+  // library's own release at thread exit can come after its cleanup at process
+  // exit, which then leaves that state behind.
+  static void ReleaseThreadState();
+
 private:
   void SendFrame(uint8_t opcode, const std::string& payload);
   bool ReadAvailable();
