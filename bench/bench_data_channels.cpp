@@ -13,15 +13,19 @@
 // manager: each command is queued by SendCommand, leaves with the next 180 ms
 // tick and comes back through parsing and execution on the course-command
 // thread; the wait for the tick is shown apart, and the goal holds without it.
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <list>
 #include <memory>
@@ -31,8 +35,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <json/value.h>
 #include <json/writer.h>
@@ -58,6 +60,54 @@
 #include "tests/support/dev_service_process.h"
 
 namespace {
+
+// A fresh temporary folder, removed when the bench ends however it ends: by its
+// destructor on a return, and by a watcher process, started before any thread, once
+// the bench is gone after a crash, a signal or an exit that skips destructors.
+class ScratchFolder {
+public:
+  ScratchFolder() {
+    std::string path = (std::filesystem::temp_directory_path() / "vexa_bench_XXXXXX").string();
+    if (mkdtemp(path.data()) == nullptr) {
+      return;
+    }
+    path_ = path;
+    int ends[2];
+    // Close-on-exec, so that no program the bench starts keeps the watcher waiting.
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+      return;
+    }
+    const pid_t watcher = fork();
+    if (watcher == 0) {
+      // The terminal's Ctrl-C reaches the whole group; the watcher outlives it.
+      signal(SIGINT, SIG_IGN);
+      signal(SIGTERM, SIG_IGN);
+      signal(SIGHUP, SIG_IGN);
+      close(ends[1]);
+      char byte;
+      while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      std::error_code ignored;
+      std::filesystem::remove_all(path_, ignored);
+      _exit(0);
+    }
+    close(ends[0]);
+    if (watcher < 0) {
+      close(ends[1]);
+    }
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+
+private:
+  std::string path_;
+};
 
 using Clock = std::chrono::steady_clock;
 
@@ -410,7 +460,7 @@ private:
   }
 
   bool StartNetease() {
-    const std::string data_dir = data_dir_.path().toStdString() + "/";
+    const std::string data_dir = data_dir_.path() + "/";
     nim_global_set_app_data_dir(data_dir.c_str());
     nim::SDKConfig config;
     config.hub_address = HubUrl();
@@ -576,8 +626,8 @@ private:
   const int count_;
   const int paced_;
   const int repeats_;
-  // The SDK's data folder, removed with the bench.
-  QTemporaryDir data_dir_{QDir::tempPath() + "/vexa_bench_XXXXXX"};
+  // The SDK's data folder.
+  ScratchFolder data_dir_;
   std::unique_ptr<DevServiceProcess> service_;
   std::unique_ptr<DevServiceControl> control_;
   BaseThreadManager threads_;

@@ -1,7 +1,8 @@
-// Times the video frame store with a 1280x720 I420 frame, from its arrival (the store
-// keeps a copy) to its fetch as 640x480 ARGB, against calling libyuv directly on the
-// same buffers (box scale, then ARGB), in alternating rounds, and prints frames per
-// second of both and their ratio.
+// Times the video frame store with a 1280x720 I420 frame as 640x480 ARGB against calling
+// libyuv directly on the same buffers (box scale, then ARGB), in alternating rounds: the
+// store from each frame's arrival (the copy it keeps) to its fetch, which is what a video
+// view pays per frame, and its fetch alone of one stored frame. Prints frames per second
+// of each and their ratios to libyuv.
 #include <libyuv/convert_argb.h>
 #include <libyuv/scale.h>
 
@@ -81,35 +82,48 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<double> store_fps;
-  std::vector<double> direct_fps;
-  std::vector<double> ratios;
-  for (int round = 0; round < repeats; ++round) {
-    auto start = std::chrono::steady_clock::now();
+  // The stored frame fetched again: the conversion without the store's copy.
+  const auto fetch_only = [&] {
+    last = 0;
+    width = kOutWidth;
+    height = kOutHeight;
+    store.GetVideoFrame("", &last, store_out.data(), out_size, &width, &height, false, true);
+  };
+  // Each frame arrives and is fetched, as a video view's frames are.
+  const auto arrive_and_fetch = [&] {
+    store.AddVideoFrame(true, reinterpret_cast<const char*>(frame.data()), frame.size(), kInWidth,
+                        kInHeight, "{}");
+    fetch_only();
+  };
+  const auto rate = [](auto&& one_frame) {
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kFramesPerRound; ++i) {
-      direct.Convert(frame, direct_out.data());
+      one_frame();
     }
-    const double direct_rate = kFramesPerRound / Seconds(start);
+    return kFramesPerRound / Seconds(start);
+  };
 
-    start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFramesPerRound; ++i) {
-      // Each frame arrives and is fetched, as a video view's frames are.
-      store.AddVideoFrame(true, reinterpret_cast<const char*>(frame.data()), frame.size(),
-                          kInWidth, kInHeight, "{}");
-      last = 0;
-      width = kOutWidth;
-      height = kOutHeight;
-      store.GetVideoFrame("", &last, store_out.data(), out_size, &width, &height, false, true);
-    }
-    const double store_rate = kFramesPerRound / Seconds(start);
+  std::vector<double> direct_fps;
+  std::vector<double> store_fps;
+  std::vector<double> fetch_fps;
+  std::vector<double> store_ratios;
+  std::vector<double> fetch_ratios;
+  for (int round = 0; round < repeats; ++round) {
+    const double direct_rate = rate([&] { direct.Convert(frame, direct_out.data()); });
+    const double store_rate = rate(arrive_and_fetch);
+    const double fetch_rate = rate(fetch_only);
     direct_fps.push_back(direct_rate);
     store_fps.push_back(store_rate);
-    ratios.push_back(store_rate / direct_rate);
+    fetch_fps.push_back(fetch_rate);
+    store_ratios.push_back(store_rate / direct_rate);
+    fetch_ratios.push_back(fetch_rate / direct_rate);
   }
   std::printf("1280x720 I420 -> 640x480 ARGB, %d frames per round, %d rounds\n", kFramesPerRound,
               repeats);
   PrintSpread("libyuv directly", SpreadOf(direct_fps), "frames/s");
-  PrintSpread("frame store", SpreadOf(store_fps), "frames/s");
-  PrintSpread("store / libyuv", SpreadOf(ratios), "x (goal >= 0.9)");
+  PrintSpread("store, copy and fetch", SpreadOf(store_fps), "frames/s");
+  PrintSpread("store, fetch alone", SpreadOf(fetch_fps), "frames/s");
+  PrintSpread("copy+fetch / libyuv", SpreadOf(store_ratios), "x (goal >= 0.9)");
+  PrintSpread("fetch alone / libyuv", SpreadOf(fetch_ratios), "x");
   return 0;
 }

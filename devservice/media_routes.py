@@ -22,20 +22,24 @@ PIPELINE = ["videotestsrc", "num-buffers=60", "!", "video/x-raw,framerate=30/1,w
             "!", "x264enc", "!", "mp4mux", "faststart=true", "!", "filesink"]
 
 
-async def make_clip(folder):
-    """The clip's bytes, or raises RuntimeError with the reason it could not be made."""
+async def make_clip():
+    """The clip's bytes, or raises RuntimeError with the reason it could not be made.
+
+    The file lives in a temporary folder only while it is made: a service that is killed
+    leaves nothing behind once the clip has been read."""
     gst = shutil.which("gst-launch-1.0")
     if gst is None:
         raise RuntimeError("gst-launch-1.0 is not installed (gstreamer1.0-tools)")
-    path = os.path.join(folder, CLIP)
-    process = await asyncio.create_subprocess_exec(
-        gst, "-q", *PIPELINE, "location=" + path,
-        stdout=asyncio.subprocess.DEVNULL, stderr=asyncio.subprocess.PIPE)
-    _, err = await process.communicate()
-    if process.returncode != 0 or not os.path.exists(path) or os.path.getsize(path) == 0:
-        raise RuntimeError("gst-launch-1.0 could not make the clip: " + err.decode("utf-8", "replace"))
-    with open(path, "rb") as clip:
-        return clip.read()
+    with tempfile.TemporaryDirectory(prefix="vexa-media-") as folder:
+        path = os.path.join(folder, CLIP)
+        process = await asyncio.create_subprocess_exec(
+            gst, "-q", *PIPELINE, "location=" + path,
+            stdout=asyncio.subprocess.DEVNULL, stderr=asyncio.subprocess.PIPE)
+        _, err = await process.communicate()
+        if process.returncode != 0 or not os.path.exists(path) or os.path.getsize(path) == 0:
+            raise RuntimeError("gst-launch-1.0 could not make the clip: " + err.decode("utf-8", "replace"))
+        with open(path, "rb") as clip:
+            return clip.read()
 
 
 async def clip(request):
@@ -43,18 +47,13 @@ async def clip(request):
     async with state["lock"]:
         if state["clip"] is None:
             try:
-                state["clip"] = await make_clip(state["folder"])
+                state["clip"] = await make_clip()
             except RuntimeError as e:
                 log.warning("media: %s", e)
                 return web.Response(status=503, text=str(e))
     return web.Response(body=state["clip"], content_type="video/mp4")
 
 
-async def remove_folder(app):
-    shutil.rmtree(app[KEY]["folder"], ignore_errors=True)
-
-
 def add_routes(app):
-    app[KEY] = {"lock": asyncio.Lock(), "clip": None, "folder": tempfile.mkdtemp(prefix="vexa-media-")}
+    app[KEY] = {"lock": asyncio.Lock(), "clip": None}
     app.router.add_get("/media/" + CLIP, clip)
-    app.on_cleanup.append(remove_folder)

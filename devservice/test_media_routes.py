@@ -3,6 +3,7 @@
 import os
 import shutil
 import sys
+import tempfile
 import unittest
 
 from aiohttp import web
@@ -15,6 +16,14 @@ import media_routes  # noqa: E402
 
 @unittest.skipIf(shutil.which("gst-launch-1.0") is None, "gst-launch-1.0 is not installed")
 class MediaRoutesTest(AioHTTPTestCase):
+    def setUp(self):
+        # The service's temporary files go to a folder of the test's own, to see what stays.
+        self.scratch = tempfile.TemporaryDirectory()
+        self.addCleanup(self.scratch.cleanup)
+        self.addCleanup(setattr, tempfile, "tempdir", tempfile.tempdir)
+        tempfile.tempdir = self.scratch.name
+        super().setUp()
+
     async def get_application(self):
         app = web.Application()
         media_routes.add_routes(app)
@@ -29,6 +38,7 @@ class MediaRoutesTest(AioHTTPTestCase):
                 replies.append(await response.read())
         self.assertEqual(replies[0][4:8], b"ftyp")
         self.assertEqual(replies[0], replies[1])
+        self.assertEqual(os.listdir(self.scratch.name), [], "the clip's folder is removed once read")
         async with self.client.get("/media/other.mp4") as response:
             self.assertEqual(response.status, 404)
 
