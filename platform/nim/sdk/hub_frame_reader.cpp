@@ -1,5 +1,7 @@
 #include "hub_frame_reader.h"
 
+#include "quick_json_reader.h"
+
 #include "platform/ws_socket/utf8_checker.h"
 
 #include <json/reader.h>
@@ -419,13 +421,10 @@ bool HubFrameReader::MeantFor(const HubFrame& frame, const std::string& account)
   return true;
 }
 
-bool HubFrameReader::Read(const std::string& text, const std::string& account, HubFrame* frame,
-                          std::string* reason) {
-  if (text.size() > kMaxFrameBytes) {
-    *reason = "too large";
-    return false;
-  }
-  if (!WithinDepth(text)) {
+bool HubFrameReader::Parse(const std::string& text, Json::Value* body, std::string* reason) {
+  // What the quick reader takes is within the depth: the check walks only what it leaves.
+  const bool quick = QuickJsonReader::Read(text.data(), text.data() + text.size(), kMaxDepth, body);
+  if (!quick && !WithinDepth(text)) {
     *reason = "too deep";
     return false;
   }
@@ -436,10 +435,23 @@ bool HubFrameReader::Read(const std::string& text, const std::string& account, H
     builder["stackLimit"] = kMaxDepth + 2;
     return std::unique_ptr<Json::CharReader>(builder.newCharReader());
   }();
-  Json::Value body;
   std::string errors;
-  if (!parser->parse(text.data(), text.data() + text.size(), &body, &errors) || !body.isObject()) {
+  if ((!quick && !parser->parse(text.data(), text.data() + text.size(), body, &errors)) ||
+      !body->isObject()) {
     *reason = "malformed";
+    return false;
+  }
+  return true;
+}
+
+bool HubFrameReader::Read(const std::string& text, const std::string& account, HubFrame* frame,
+                          std::string* reason) {
+  if (text.size() > kMaxFrameBytes) {
+    *reason = "too large";
+    return false;
+  }
+  Json::Value body;
+  if (!Parse(text, &body, reason)) {
     return false;
   }
   const Json::Value& version = body["v"];

@@ -2,6 +2,7 @@
 
 #include "hub_frame_link.h"
 #include "nim_test_driver.h"
+#include "quick_json_reader.h"
 
 #include <json/reader.h>
 #include <json/writer.h>
@@ -41,7 +42,8 @@ bool ParseJson(const char* text, Json::Value* value) {
   }();
   std::string errors;
   const char* end = text + std::char_traits<char>::length(text);
-  return parser->parse(text, end, value, &errors);
+  return QuickJsonReader::Read(text, end, HubFrameReader::kMaxDepth, value) ||
+         parser->parse(text, end, value, &errors);
 }
 
 // The text that value was parsed from, when it can be passed on as it is: no control
