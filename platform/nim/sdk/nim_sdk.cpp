@@ -3,15 +3,14 @@
 #include "hub_frame_link.h"
 #include "nim_test_driver.h"
 #include "quick_json_reader.h"
+#include "quick_json_writer.h"
 
 #include <json/reader.h>
-#include <json/writer.h>
 
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
-#include <sstream>
 
 namespace {
 
@@ -73,42 +72,6 @@ bool ParseParams(const char* text, Json::Value* params) {
 // Only what the receiver of a message needs leaves: local paths and settings stay here.
 const char* const kOutgoingKeys[] = {"to_accid", "to_type",  "client_msg_id",
                                      "msg_type", "msg_body", "msg_attach"};
-
-// Appends value as JSON: texts with the escapes JSON needs (UTF-8 kept, as Write keeps
-// it), integers and the rest as Write gives them.
-void AppendJson(const Json::Value& value, std::string* text) {
-  switch (value.type()) {
-    case Json::stringValue: {
-      const char* begin = nullptr;
-      const char* end = nullptr;
-      value.getString(&begin, &end);
-      *text += '"';
-      for (const char* c = begin; c != end; ++c) {
-        const unsigned char byte = static_cast<unsigned char>(*c);
-        if (byte == '"' || byte == '\\') {
-          *text += '\\';
-          *text += *c;
-        } else if (byte < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof(escaped), "\\u%04x", byte);
-          *text += escaped;
-        } else {
-          *text += *c;
-        }
-      }
-      *text += '"';
-      break;
-    }
-    case Json::intValue:
-      *text += std::to_string(value.asInt64());
-      break;
-    case Json::uintValue:
-      *text += std::to_string(value.asUInt64());
-      break;
-    default:
-      *text += NimSdk::Write(value);
-  }
-}
 
 // Event of each hub notification passed on as it comes.
 const std::map<std::string, NimSdk::Event>& PlainNotifications() {
@@ -236,19 +199,7 @@ void NimSdk::Shutdown() {
   done_signal.wait(lock, [&] { return done; });
 }
 
-std::string NimSdk::Write(const Json::Value& value) {
-  // One writer per thread: making one for each text costs as much as a small message's writing.
-  thread_local const std::unique_ptr<Json::StreamWriter> writer = [] {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    builder["emitUTF8"] = true;
-    return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
-  }();
-  thread_local std::ostringstream text;
-  text.str(std::string());
-  writer->write(value, &text);
-  return text.str();
-}
+std::string NimSdk::Write(const Json::Value& value) { return QuickJsonWriter::Write(value); }
 
 Json::Value NimSdk::Fields(Json::Value body) {
   body.removeMember("v");
@@ -908,7 +859,7 @@ std::string NimSdk::SendMsgFrameText(const Json::Value& msg, int64_t seq) {
     first = false;
     text += key;
     text += "\":";
-    AppendJson(*value, &text);
+    QuickJsonWriter::Append(*value, &text);
   }
   text += "}}";
   return text;
