@@ -45,20 +45,38 @@ bool ParseJson(const char* text, Json::Value* value) {
          parser->parse(text, end, value, &errors);
 }
 
-// The text that value was parsed from, when it can be passed on as it is: no control
-// character (a raw NUL would end the C text; the SDK's own writing escapes them).
-std::string WrittenText(const Json::Value& value, const std::string& text) {
-  const ptrdiff_t start = value.getOffsetStart();
-  const ptrdiff_t limit = value.getOffsetLimit();
+// The receive notice of a message, with the message as the hub wrote it when that can be
+// passed on as it is: no control character (a raw NUL would end the C text; the SDK's
+// own writing escapes them). The reader checked the message whole: it need not be
+// written again.
+bool WrittenNotice(const Json::Value& feature, const Json::Value& msg, const std::string& text,
+                   std::string* notice) {
+  const ptrdiff_t start = msg.getOffsetStart();
+  const ptrdiff_t limit = msg.getOffsetLimit();
   if (start < 0 || limit <= start || static_cast<size_t>(limit) > text.size()) {
-    return std::string();
+    return false;
   }
   for (ptrdiff_t i = start; i < limit; ++i) {
     if (static_cast<unsigned char>(text[i]) < 0x20) {
-      return std::string();
+      return false;
     }
   }
-  return text.substr(start, limit - start);
+  static const char kHead[] = "{\"rescode\":200,\"feature\":";
+  static const char kContent[] = ",\"content\":";
+  const std::string feature_text = std::to_string(feature.asInt());
+  notice->reserve(sizeof(kHead) + feature_text.size() + sizeof(kContent) + (limit - start) + 1);
+  notice->append(kHead).append(feature_text).append(kContent);
+  notice->append(text, start, limit - start).append(1, '}');
+  return true;
+}
+
+// What the receive callbacks get of a message.
+Json::Value ReceivedRecord(const Json::Value& feature, const Json::Value& msg) {
+  Json::Value record;
+  record["rescode"] = 200;
+  record["feature"] = feature;
+  record["content"] = msg;
+  return record;
 }
 
 bool ParseParams(const char* text, Json::Value* params) {
@@ -711,34 +729,25 @@ void NimSdk::OnRtsNotification(const std::string& type, const Json::Value& field
 }
 
 void NimSdk::OnMessage(Json::Value* fields, const std::string& text) {
-  Json::Value record;
-  record["rescode"] = 200;
-  record["feature"] = (*fields)["feature"];
-  record["content"].swap((*fields)["msg"]);
-  const Json::Value& msg = record["content"];
-  if (offline_fence_seq_ >= 0 && record["feature"].asInt() == 1) {
-    log_.Add(msg["to_type"].asInt(), msg["talk_id"].asString(),
-             std::make_shared<const Json::Value>(msg));
-    offline_batch_.append(std::move(record));
+  const Json::Value& feature = (*fields)["feature"];
+  Json::Value msg;
+  msg.swap((*fields)["msg"]);
+  const int to_type = msg["to_type"].asInt();
+  const std::string talk_id = msg["talk_id"].asString();
+  if (offline_fence_seq_ >= 0 && feature.asInt() == 1) {
+    offline_batch_.append(ReceivedRecord(feature, msg));
+    log_.Add(to_type, talk_id, std::make_shared<const Json::Value>(std::move(msg)));
     return;
   }
   // The program hears of it first; what it asks of the log runs on this thread after this.
   const Callback receive = Registration(kReceive);
-  const std::string written = WrittenText(msg, text);
-  if (receive.cb != nullptr && !written.empty()) {
-    // The message as the hub wrote it, which the reader checked whole: it need not be
-    // written again.
-    const std::string notice = "{\"rescode\":200,\"feature\":" +
-                               std::to_string(record["feature"].asInt()) +
-                               ",\"content\":" + written + "}";
+  std::string notice;
+  if (receive.cb != nullptr && WrittenNotice(feature, msg, text, &notice)) {
     receive.cb(200, notice.c_str(), receive.user_data);
-  } else {
-    Reply(receive, 200, record);
+  } else if (receive.cb != nullptr) {
+    Reply(receive, 200, ReceivedRecord(feature, msg));
   }
-  const int to_type = msg["to_type"].asInt();
-  const std::string talk_id = msg["talk_id"].asString();
-  const MessageLog::Message kept =
-      std::make_shared<const Json::Value>(std::move(record["content"]));
+  const MessageLog::Message kept = std::make_shared<const Json::Value>(std::move(msg));
   NotifyCarriedSession(kept, fields);
   log_.Add(to_type, talk_id, kept);
 }
