@@ -5,15 +5,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kDepth = 16;
 
 bool StrictRead(const std::string& text, Json::Value* value) {
-  Json::CharReaderBuilder builder;
-  Json::CharReaderBuilder::strictMode(&builder.settings_);
-  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  static const std::unique_ptr<Json::CharReader> reader = [] {
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+  }();
   return reader->parse(text.data(), text.data() + text.size(), value, nullptr);
 }
 
@@ -35,8 +38,7 @@ void ExpectSameOffsets(const Json::Value& quick, const Json::Value& strict, cons
 
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
-TEST(QuickJsonReaderTest, ReadsWhatJsoncppReadsToTheSameValue) {
-  const std::string taken[] = {
+const std::string kTaken[] = {
       R"({"v":1,"type":"msg","feature":0,"msg":{"to_accid":"t_wang","to_type":0,)"
       R"("client_msg_id":"c-1","msg_type":0,"from_id":"s_wu","time":1700000000123,)"
       R"("msg_id_server":9007199254740993,"talk_id":"s_wu","msg_body":"你好 😀"},)"
@@ -48,8 +50,10 @@ TEST(QuickJsonReaderTest, ReadsWhatJsoncppReadsToTheSameValue) {
       R"("biggest":18446744073709551615,"least":-9223372036854775808,"zero":-0,"one":0})",
       "{\"raw\":\"\xff\xfe not UTF-8\"}",
       Nested(kDepth),
-  };
-  for (const std::string& text : taken) {
+};
+
+TEST(QuickJsonReaderTest, ReadsWhatJsoncppReadsToTheSameValue) {
+  for (const std::string& text : kTaken) {
     Json::Value quick;
     Json::Value strict;
     ASSERT_TRUE(QuickRead(text, &quick)) << text;
@@ -98,6 +102,36 @@ TEST(QuickJsonReaderTest, LeavesToJsoncppWhatItDoesNotTake) {
     Json::Value quick;
     EXPECT_FALSE(QuickRead(text, &quick)) << text;
   }
+}
+
+// Every text one byte away from a taken one: what the quick reader takes of them,
+// jsoncpp reads to the same value.
+TEST(QuickJsonReaderTest, TextsOneByteAwayReadAsJsoncppReadsThemOrAreLeft) {
+  const char inserted[] = {'"', '\\', ',', ':', '}', ']', '{', '[', '0', '9', '-', '.', 'e',
+                           'u', ' ', '\x01', '\xc3', '\0'};
+  int taken = 0;
+  for (const std::string& text : kTaken) {
+    for (size_t at = 0; at <= text.size(); ++at) {
+      std::vector<std::string> variants;
+      if (at < text.size()) {
+        variants.push_back(std::string(text).erase(at, 1));
+      }
+      for (char c : inserted) {
+        variants.push_back(std::string(text).insert(at, 1, c));
+      }
+      for (const std::string& variant : variants) {
+        Json::Value quick;
+        if (!QuickRead(variant, &quick)) {
+          continue;
+        }
+        ++taken;
+        Json::Value strict;
+        ASSERT_TRUE(StrictRead(variant, &strict)) << variant;
+        ASSERT_EQ(quick, strict) << variant;
+      }
+    }
+  }
+  EXPECT_GT(taken, 0);
 }
 
 }  // namespace
