@@ -1,5 +1,7 @@
 #include "hub_frame_reader.h"
 
+#include "quick_json_reader.h"
+
 #include "platform/ws_socket/utf8_checker.h"
 
 #include <json/reader.h>
@@ -15,10 +17,15 @@ namespace {
 
 enum class Kind { kInt, kLong, kCount, kText, kObject, kArray, kFlag, kAbsent };
 
+struct FieldStep {
+  std::string name;
+  // A list whose every item goes on along the rest of the path ("name[]").
+  bool each;
+};
+
 struct FieldRule {
-  // Steps from the frame to the field; a step ending in "[]" is a list whose every
-  // item goes on along the rest of the path.
-  std::vector<std::string> path;
+  // Steps from the frame to the field.
+  std::vector<FieldStep> path;
   Kind kind;
   bool optional;
 };
@@ -152,7 +159,8 @@ std::vector<FieldRule> ParseRules(const std::string& text) {
     std::istringstream steps(word.substr(0, colon));
     std::string step;
     while (std::getline(steps, step, '.')) {
-      rule.path.push_back(step);
+      const bool each = step.size() > 2 && step.compare(step.size() - 2, 2, "[]") == 0;
+      rule.path.push_back(FieldStep{each ? step.substr(0, step.size() - 2) : step, each});
     }
     rules.push_back(rule);
   }
@@ -215,8 +223,16 @@ bool IsIdKey(const Span& key, bool names_are_ids) {
   if (names_are_ids && key == "name") {
     return true;
   }
-  for (const char* id_key : kIdKeys) {
-    if (key == id_key) {
+  // Sizes first: most keys differ from every id key in size.
+  static const auto* const sizes = [] {
+    auto* made = new std::vector<size_t>();
+    for (const char* id_key : kIdKeys) {
+      made->push_back(std::strlen(id_key));
+    }
+    return made;
+  }();
+  for (size_t i = 0; i < sizes->size(); ++i) {
+    if ((*sizes)[i] == key.size() && std::memcmp(kIdKeys[i], key.begin, key.size()) == 0) {
       return true;
     }
   }
@@ -224,7 +240,13 @@ bool IsIdKey(const Span& key, bool names_are_ids) {
 }
 
 bool IsUnicode(const Span& text) {
-  return easywsclient::IsValidUtf8(reinterpret_cast<const uint8_t*>(text.begin), text.size());
+  // ASCII, as nearly every key and id is, needs no decoding.
+  for (const char* c = text.begin; c != text.end; ++c) {
+    if ((static_cast<unsigned char>(*c) & 0x80) != 0) {
+      return easywsclient::IsValidUtf8(reinterpret_cast<const uint8_t*>(text.begin), text.size());
+    }
+  }
+  return true;
 }
 
 bool IsValidIdSpan(const Span& id) {
@@ -271,14 +293,12 @@ bool FieldHolds(const Json::Value& holder, const FieldRule& rule, size_t step) {
   if (!holder.isObject()) {
     return true;
   }
-  const std::string& name = rule.path[step];
-  const bool each = name.size() > 2 && name.compare(name.size() - 2, 2, "[]") == 0;
-  const size_t length = each ? name.size() - 2 : name.size();
-  const Json::Value* value = holder.find(name.data(), name.data() + length);
+  const FieldStep& at = rule.path[step];
+  const Json::Value* value = holder.find(at.name.data(), at.name.data() + at.name.size());
   if (value == nullptr) {
     return rule.optional || step + 1 < rule.path.size();
   }
-  if (!each) {
+  if (!at.each) {
     return step + 1 == rule.path.size() ? HasKind(*value, rule.kind)
                                         : FieldHolds(*value, rule, step + 1);
   }
@@ -296,8 +316,8 @@ bool FieldHolds(const Json::Value& holder, const FieldRule& rule, size_t step) {
 
 std::string PathText(const FieldRule& rule) {
   std::string text;
-  for (const std::string& step : rule.path) {
-    text += (text.empty() ? "" : ".") + step;
+  for (const FieldStep& step : rule.path) {
+    text += (text.empty() ? "" : ".") + step.name + (step.each ? "[]" : "");
   }
   return text;
 }
@@ -311,8 +331,20 @@ bool HubFrameReader::FieldsMatch(const std::string& type, const Json::Value& bod
     *reason = "unknown type";
     return false;
   }
+  // Rules under one record follow each other: the record is looked up once for them.
+  const std::string* parent_name = nullptr;
+  const Json::Value* parent = nullptr;
   for (const FieldRule& rule : rules->second) {
-    if (!FieldHolds(body, rule, 0)) {
+    const FieldStep& first = rule.path[0];
+    const bool under_parent = rule.path.size() > 1 && !first.each;
+    if (under_parent && (parent_name == nullptr || *parent_name != first.name)) {
+      parent_name = &first.name;
+      parent = body.find(first.name.data(), first.name.data() + first.name.size());
+    }
+    // A missing record is its own rule's concern, as for FieldHolds from the frame.
+    const bool holds = under_parent ? parent == nullptr || FieldHolds(*parent, rule, 1)
+                                    : FieldHolds(body, rule, 0);
+    if (!holds) {
       *reason = "bad field " + PathText(rule);
       return false;
     }
@@ -419,13 +451,10 @@ bool HubFrameReader::MeantFor(const HubFrame& frame, const std::string& account)
   return true;
 }
 
-bool HubFrameReader::Read(const std::string& text, const std::string& account, HubFrame* frame,
-                          std::string* reason) {
-  if (text.size() > kMaxFrameBytes) {
-    *reason = "too large";
-    return false;
-  }
-  if (!WithinDepth(text)) {
+bool HubFrameReader::Parse(const std::string& text, Json::Value* body, std::string* reason) {
+  // What the quick reader takes is within the depth: the check walks only what it leaves.
+  const bool quick = QuickJsonReader::Read(text.data(), text.data() + text.size(), kMaxDepth, body);
+  if (!quick && !WithinDepth(text)) {
     *reason = "too deep";
     return false;
   }
@@ -436,10 +465,23 @@ bool HubFrameReader::Read(const std::string& text, const std::string& account, H
     builder["stackLimit"] = kMaxDepth + 2;
     return std::unique_ptr<Json::CharReader>(builder.newCharReader());
   }();
-  Json::Value body;
   std::string errors;
-  if (!parser->parse(text.data(), text.data() + text.size(), &body, &errors) || !body.isObject()) {
+  if ((!quick && !parser->parse(text.data(), text.data() + text.size(), body, &errors)) ||
+      !body->isObject()) {
     *reason = "malformed";
+    return false;
+  }
+  return true;
+}
+
+bool HubFrameReader::Read(const std::string& text, const std::string& account, HubFrame* frame,
+                          std::string* reason) {
+  if (text.size() > kMaxFrameBytes) {
+    *reason = "too large";
+    return false;
+  }
+  Json::Value body;
+  if (!Parse(text, &body, reason)) {
     return false;
   }
   const Json::Value& version = body["v"];

@@ -30,6 +30,8 @@ public:
 
 private:
   static bool WithinDepth(const std::string& text);
+  // The frame's JSON object, within the depth.
+  static bool Parse(const std::string& text, Json::Value* body, std::string* reason);
   static bool FieldsMatch(const std::string& type, const Json::Value& body, std::string* reason);
   // Every text is Unicode and every id valid.
   static bool TextsSafe(const Json::Value& value, bool names_are_ids, int depth,

@@ -2,15 +2,15 @@
 
 #include "hub_frame_link.h"
 #include "nim_test_driver.h"
+#include "quick_json_reader.h"
+#include "quick_json_writer.h"
 
 #include <json/reader.h>
-#include <json/writer.h>
 
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
-#include <sstream>
 
 namespace {
 
@@ -41,23 +41,42 @@ bool ParseJson(const char* text, Json::Value* value) {
   }();
   std::string errors;
   const char* end = text + std::char_traits<char>::length(text);
-  return parser->parse(text, end, value, &errors);
+  return QuickJsonReader::Read(text, end, HubFrameReader::kMaxDepth, value) ||
+         parser->parse(text, end, value, &errors);
 }
 
-// The text that value was parsed from, when it can be passed on as it is: no control
-// character (a raw NUL would end the C text; the SDK's own writing escapes them).
-std::string WrittenText(const Json::Value& value, const std::string& text) {
-  const ptrdiff_t start = value.getOffsetStart();
-  const ptrdiff_t limit = value.getOffsetLimit();
+// The receive notice of a message, with the message as the hub wrote it when that can be
+// passed on as it is: no control character (a raw NUL would end the C text; the SDK's
+// own writing escapes them). The reader checked the message whole: it need not be
+// written again.
+bool WrittenNotice(const Json::Value& feature, const Json::Value& msg, const std::string& text,
+                   std::string* notice) {
+  const ptrdiff_t start = msg.getOffsetStart();
+  const ptrdiff_t limit = msg.getOffsetLimit();
   if (start < 0 || limit <= start || static_cast<size_t>(limit) > text.size()) {
-    return std::string();
+    return false;
   }
   for (ptrdiff_t i = start; i < limit; ++i) {
     if (static_cast<unsigned char>(text[i]) < 0x20) {
-      return std::string();
+      return false;
     }
   }
-  return text.substr(start, limit - start);
+  static const char kHead[] = "{\"rescode\":200,\"feature\":";
+  static const char kContent[] = ",\"content\":";
+  const std::string feature_text = std::to_string(feature.asInt());
+  notice->reserve(sizeof(kHead) + feature_text.size() + sizeof(kContent) + (limit - start) + 1);
+  notice->append(kHead).append(feature_text).append(kContent);
+  notice->append(text, start, limit - start).append(1, '}');
+  return true;
+}
+
+// What the receive callbacks get of a message.
+Json::Value ReceivedRecord(const Json::Value& feature, const Json::Value& msg) {
+  Json::Value record;
+  record["rescode"] = 200;
+  record["feature"] = feature;
+  record["content"] = msg;
+  return record;
 }
 
 bool ParseParams(const char* text, Json::Value* params) {
@@ -71,42 +90,6 @@ bool ParseParams(const char* text, Json::Value* params) {
 // Only what the receiver of a message needs leaves: local paths and settings stay here.
 const char* const kOutgoingKeys[] = {"to_accid", "to_type",  "client_msg_id",
                                      "msg_type", "msg_body", "msg_attach"};
-
-// Appends value as JSON: texts with the escapes JSON needs (UTF-8 kept, as Write keeps
-// it), integers and the rest as Write gives them.
-void AppendJson(const Json::Value& value, std::string* text) {
-  switch (value.type()) {
-    case Json::stringValue: {
-      const char* begin = nullptr;
-      const char* end = nullptr;
-      value.getString(&begin, &end);
-      *text += '"';
-      for (const char* c = begin; c != end; ++c) {
-        const unsigned char byte = static_cast<unsigned char>(*c);
-        if (byte == '"' || byte == '\\') {
-          *text += '\\';
-          *text += *c;
-        } else if (byte < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof(escaped), "\\u%04x", byte);
-          *text += escaped;
-        } else {
-          *text += *c;
-        }
-      }
-      *text += '"';
-      break;
-    }
-    case Json::intValue:
-      *text += std::to_string(value.asInt64());
-      break;
-    case Json::uintValue:
-      *text += std::to_string(value.asUInt64());
-      break;
-    default:
-      *text += NimSdk::Write(value);
-  }
-}
 
 // Event of each hub notification passed on as it comes.
 const std::map<std::string, NimSdk::Event>& PlainNotifications() {
@@ -234,19 +217,7 @@ void NimSdk::Shutdown() {
   done_signal.wait(lock, [&] { return done; });
 }
 
-std::string NimSdk::Write(const Json::Value& value) {
-  // One writer per thread: making one for each text costs as much as a small message's writing.
-  thread_local const std::unique_ptr<Json::StreamWriter> writer = [] {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    builder["emitUTF8"] = true;
-    return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
-  }();
-  thread_local std::ostringstream text;
-  text.str(std::string());
-  writer->write(value, &text);
-  return text.str();
-}
+std::string NimSdk::Write(const Json::Value& value) { return QuickJsonWriter::Write(value); }
 
 Json::Value NimSdk::Fields(Json::Value body) {
   body.removeMember("v");
@@ -758,34 +729,25 @@ void NimSdk::OnRtsNotification(const std::string& type, const Json::Value& field
 }
 
 void NimSdk::OnMessage(Json::Value* fields, const std::string& text) {
-  Json::Value record;
-  record["rescode"] = 200;
-  record["feature"] = (*fields)["feature"];
-  record["content"].swap((*fields)["msg"]);
-  const Json::Value& msg = record["content"];
-  if (offline_fence_seq_ >= 0 && record["feature"].asInt() == 1) {
-    log_.Add(msg["to_type"].asInt(), msg["talk_id"].asString(),
-             std::make_shared<const Json::Value>(msg));
-    offline_batch_.append(std::move(record));
+  const Json::Value& feature = (*fields)["feature"];
+  Json::Value msg;
+  msg.swap((*fields)["msg"]);
+  const int to_type = msg["to_type"].asInt();
+  const std::string talk_id = msg["talk_id"].asString();
+  if (offline_fence_seq_ >= 0 && feature.asInt() == 1) {
+    offline_batch_.append(ReceivedRecord(feature, msg));
+    log_.Add(to_type, talk_id, std::make_shared<const Json::Value>(std::move(msg)));
     return;
   }
   // The program hears of it first; what it asks of the log runs on this thread after this.
   const Callback receive = Registration(kReceive);
-  const std::string written = WrittenText(msg, text);
-  if (receive.cb != nullptr && !written.empty()) {
-    // The message as the hub wrote it, which the reader checked whole: it need not be
-    // written again.
-    const std::string notice = "{\"rescode\":200,\"feature\":" +
-                               std::to_string(record["feature"].asInt()) +
-                               ",\"content\":" + written + "}";
+  std::string notice;
+  if (receive.cb != nullptr && WrittenNotice(feature, msg, text, &notice)) {
     receive.cb(200, notice.c_str(), receive.user_data);
-  } else {
-    Reply(receive, 200, record);
+  } else if (receive.cb != nullptr) {
+    Reply(receive, 200, ReceivedRecord(feature, msg));
   }
-  const int to_type = msg["to_type"].asInt();
-  const std::string talk_id = msg["talk_id"].asString();
-  const MessageLog::Message kept =
-      std::make_shared<const Json::Value>(std::move(record["content"]));
+  const MessageLog::Message kept = std::make_shared<const Json::Value>(std::move(msg));
   NotifyCarriedSession(kept, fields);
   log_.Add(to_type, talk_id, kept);
 }
@@ -906,7 +868,7 @@ std::string NimSdk::SendMsgFrameText(const Json::Value& msg, int64_t seq) {
     first = false;
     text += key;
     text += "\":";
-    AppendJson(*value, &text);
+    QuickJsonWriter::Append(*value, &text);
   }
   text += "}}";
   return text;

@@ -1,0 +1,97 @@
+#include "quick_json_writer.h"
+
+#include <json/writer.h>
+
+std::string QuickJsonWriter::Write(const Json::Value& value) {
+  std::string text;
+  Append(value, &text);
+  return text;
+}
+
+void QuickJsonWriter::Append(const Json::Value& value, std::string* text) {
+  switch (value.type()) {
+    case Json::nullValue:
+      *text += "null";
+      break;
+    case Json::intValue:
+      *text += std::to_string(value.asInt64());
+      break;
+    case Json::uintValue:
+      *text += std::to_string(value.asUInt64());
+      break;
+    case Json::realValue:
+      *text += Json::valueToString(value.asDouble());
+      break;
+    case Json::booleanValue:
+      *text += value.asBool() ? "true" : "false";
+      break;
+    case Json::stringValue: {
+      const char* begin = nullptr;
+      const char* end = nullptr;
+      value.getString(&begin, &end);
+      AppendText(begin, end, text);
+      break;
+    }
+    case Json::arrayValue:
+    case Json::objectValue: {
+      const bool object = value.isObject();
+      *text += object ? '{' : '[';
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it != value.begin()) {
+          *text += ',';
+        }
+        if (object) {
+          const char* key_end = nullptr;
+          const char* key = it.memberName(&key_end);
+          AppendText(key, key_end, text);
+          *text += ':';
+        }
+        Append(*it, text);
+      }
+      *text += object ? '}' : ']';
+      break;
+    }
+  }
+}
+
+void QuickJsonWriter::AppendText(const char* begin, const char* end, std::string* text) {
+  static const char kHex[] = "0123456789abcdef";
+  *text += '"';
+  const char* plain = begin;
+  for (const char* c = begin; c != end; ++c) {
+    const unsigned char byte = static_cast<unsigned char>(*c);
+    if (byte >= 0x20 && byte != '"' && byte != '\\') {
+      continue;
+    }
+    text->append(plain, c);
+    plain = c + 1;
+    *text += '\\';
+    switch (byte) {
+      case '"':
+      case '\\':
+        *text += static_cast<char>(byte);
+        break;
+      case '\b':
+        *text += 'b';
+        break;
+      case '\f':
+        *text += 'f';
+        break;
+      case '\n':
+        *text += 'n';
+        break;
+      case '\r':
+        *text += 'r';
+        break;
+      case '\t':
+        *text += 't';
+        break;
+      default:
+        *text += "u00";
+        *text += kHex[byte >> 4];
+        *text += kHex[byte & 0xf];
+    }
+  }
+  text->append(plain, end);
+  *text += '"';
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <string>
+
+// Writes a Json::Value as compact JSON with UTF-8 kept, to the byte what jsoncpp's
+// writer gives with no indentation and emitUTF8 (comments aside), without its stream.
+class QuickJsonWriter {
+public:
+  static std::string Write(const Json::Value& value);
+  static void Append(const Json::Value& value, std::string* text);
+
+private:
+  static void AppendText(const char* begin, const char* end, std::string* text);
+};
