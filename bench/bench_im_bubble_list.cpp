@@ -8,12 +8,11 @@
 // timing that the rows follow the view and the oldest message is shown at the top.
 // Memory is measured apart, each case in a fresh process of this program (--memory N),
 // so that no heap freed by an earlier case is reused: it prints the memory per held
-// message, the 10,000-message case's over the 100-message case's per extra message.
+// message at 10,000 and 100,000 messages (over the 100-message case, per extra
+// message), and the part of it that scrolling through them added to opening them.
 #include <QApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fresh_process.h"
 #include "bench/list_run.h"
 #include "bench/spread.h"
 #include "im/model/callout_bubble_info.h"
@@ -39,6 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kLong = 10000;
 constexpr int kShort = 100;
+constexpr int kLongest = 100000;
 constexpr int kViewWidth = 480;
 constexpr int kViewHeight = 600;
 constexpr int64_t kT0 = 1700000000000LL;
@@ -88,6 +89,7 @@ struct Run {
   double open_ms = 0;
   std::vector<double> screen_ms;
   int peak_rows = 0;
+  long opened_kib = 0;
   long memory_kib = 0;
   bool top_shown = false;
 };
@@ -109,6 +111,7 @@ Run OpenAndScroll(const std::vector<std::unique_ptr<BaseBubbleInfo>>& records) {
   list->repaint();
   QApplication::processEvents();
   run.open_ms = MsSince(open);
+  run.opened_kib = StatusKib("VmRSS:") - before;
 
   QScrollBar* bar = list->GetVerticalScrollBar();
   run.peak_rows = LiveRows(list.get());
@@ -127,44 +130,55 @@ Run OpenAndScroll(const std::vector<std::unique_ptr<BaseBubbleInfo>>& records) {
   return run;
 }
 
-// The resident memory (KiB) that opening and scrolling count messages adds in a fresh
-// process of this program; -1 when it failed.
-long FreshProcessKib(int count) {
-  char self[4096] = {};
-  if (readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0) {
-    return -1;
-  }
-  const std::string command = std::string("'") + self + "' --memory " + std::to_string(count);
-  FILE* child = popen(command.c_str(), "r");
-  if (child == nullptr) {
-    return -1;
-  }
-  long kib = -1;
-  if (std::fscanf(child, "memory %ld", &kib) != 1) {
-    kib = -1;
-  }
-  return pclose(child) == 0 ? kib : -1;
+// What opening and scrolling count messages adds in a fresh process of this program.
+struct FreshMemory {
+  long opened_kib = -1;
+  long scrolled_kib = -1;
+};
+
+// false when the child failed.
+bool FreshProcessMemory(int count, FreshMemory* memory) {
+  std::string output;
+  return RunFreshProcess("--memory " + std::to_string(count), &output) &&
+         std::sscanf(output.c_str(), "memory %ld %ld", &memory->scrolled_kib,
+                     &memory->opened_kib) == 2;
 }
 
 // Memory per held message, each case in fresh processes; false when a child failed.
 bool PrintFreshMemory(int repeats) {
-  std::vector<double> long_kib;
-  std::vector<double> short_kib;
-  std::vector<double> per_message;
+  std::vector<double> case_mib[2];
+  std::vector<double> short_mib;
+  std::vector<double> per_message[2];
+  std::vector<double> scrolling_per_message[2];
+  const int counts[2] = {kLong, kLongest};
   for (int round = 0; round < repeats; ++round) {
-    const long long_case = FreshProcessKib(kLong);
-    const long short_case = FreshProcessKib(kShort);
-    if (long_case < 0 || short_case < 0) {
+    FreshMemory short_case;
+    if (!FreshProcessMemory(kShort, &short_case)) {
       return false;
     }
-    long_kib.push_back(long_case / 1024.0);
-    short_kib.push_back(short_case / 1024.0);
-    per_message.push_back((long_case - short_case) * 1024.0 / (kLong - kShort));
+    short_mib.push_back(short_case.scrolled_kib / 1024.0);
+    for (int i = 0; i < 2; ++i) {
+      FreshMemory memory;
+      if (!FreshProcessMemory(counts[i], &memory)) {
+        return false;
+      }
+      const double extra = counts[i] - kShort;
+      case_mib[i].push_back(memory.scrolled_kib / 1024.0);
+      per_message[i].push_back((memory.scrolled_kib - short_case.scrolled_kib) * 1024.0 / extra);
+      scrolling_per_message[i].push_back(
+          ((memory.scrolled_kib - memory.opened_kib) -
+           (short_case.scrolled_kib - short_case.opened_kib)) *
+          1024.0 / extra);
+    }
   }
   std::printf("  memory, each case in a fresh process\n");
-  PrintSpread("10,000 messages", SpreadOf(long_kib), "MiB");
-  PrintSpread("100 messages", SpreadOf(short_kib), "MiB");
-  PrintSpread("per held message", SpreadOf(per_message), "bytes");
+  PrintSpread("100 messages", SpreadOf(short_mib), "MiB");
+  PrintSpread("10,000 messages", SpreadOf(case_mib[0]), "MiB");
+  PrintSpread("per held (10,000)", SpreadOf(per_message[0]), "bytes");
+  PrintSpread("of it scrolling", SpreadOf(scrolling_per_message[0]), "bytes");
+  PrintSpread("100,000 messages", SpreadOf(case_mib[1]), "MiB");
+  PrintSpread("per held (100,000)", SpreadOf(per_message[1]), "bytes");
+  PrintSpread("of it scrolling", SpreadOf(scrolling_per_message[1]), "bytes");
   return true;
 }
 
@@ -182,7 +196,8 @@ int main(int argc, char** argv) {
   ImUserContext::GetInstance()->Init(kMe, "bench");
   if (memory_case != nullptr) {
     // A child of the memory measure: one case, its memory on standard output.
-    std::printf("memory %ld\n", OpenAndScroll(MakeConversation(std::atoi(memory_case))).memory_kib);
+    const Run run = OpenAndScroll(MakeConversation(std::atoi(memory_case)));
+    std::printf("memory %ld %ld\n", run.memory_kib, run.opened_kib);
     return 0;
   }
 

@@ -64,11 +64,6 @@ int LineWidth(QStringView line, std::optional<QFontMetricsF>& metrics) {
 
 void RichTextBubbleInfo::SetText(const std::string& text) {
   text_ = text;
-  QString html;
-  emoji_count_ =
-      EmojiTable::GetInstance()->ReplaceEmojiTags(ImTextToWide(text), html, measure_text_);
-  display_html_ =
-      QStringLiteral("<html><head></head><body><p>%1</p></body></html>").arg(html).toStdString();
   max_width_ = kDefaultMaxWidth;
   Measure();
 }
@@ -78,9 +73,30 @@ void RichTextBubbleInfo::SetMaxWidth(int max_width) {
   Measure();
 }
 
+std::string RichTextBubbleInfo::GetDisplayHtml() const {
+  QString html;
+  QString plain;
+  Convert(&html, &plain);
+  return QStringLiteral("<html><head></head><body><p>%1</p></body></html>").arg(html).toStdString();
+}
+
+QString RichTextBubbleInfo::GetMeasureText() const {
+  QString html;
+  QString plain;
+  Convert(&html, &plain);
+  return plain;
+}
+
+int RichTextBubbleInfo::Convert(QString* html, QString* plain) const {
+  return EmojiTable::GetInstance()->ReplaceEmojiTags(ImTextToWide(text_), *html, *plain);
+}
+
 void RichTextBubbleInfo::Measure() {
+  QString html;
+  QString measure_text;
+  emoji_count_ = Convert(&html, &measure_text);
   std::optional<QFontMetricsF> metrics;
-  const QStringView text(measure_text_);
+  const QStringView text(measure_text);
   int widest = 0;
   int start = 0;
   // The text after the last line feed is a line only when it is not empty.

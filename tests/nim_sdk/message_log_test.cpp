@@ -57,7 +57,7 @@ TEST(MessageLogBoundTest, KeepsTheNewestArrivalsOfAllSessions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MessageLog log(c.max);
+    MessageLog log(c.max, nullptr);
     for (const Step& step : c.steps) {
       if (std::string(step.session) == "-") {
         log.Remove(0, step.id);
@@ -75,7 +75,7 @@ TEST(MessageLogBoundTest, KeepsTheNewestArrivalsOfAllSessions) {
 
 // A day of messages in a few sessions, many stored again, stays at the bound.
 TEST(MessageLogBoundTest, StaysAtItsBoundOverManyMessages) {
-  MessageLog log(100);
+  MessageLog log(100, nullptr);
   for (int i = 0; i < 20000; ++i) {
     Json::Value msg;
     msg["client_msg_id"] = std::to_string(i % 3 == 0 ? i / 3 % 50 : i);
@@ -83,6 +83,124 @@ TEST(MessageLogBoundTest, StaysAtItsBoundOverManyMessages) {
     log.Add(0, std::to_string(i % 7), std::make_shared<const Json::Value>(msg));
   }
   EXPECT_EQ(log.size(), 100u);
+}
+
+Json::Value Message(const std::string& id, int64_t time, const std::string& from = "peer") {
+  Json::Value msg;
+  msg["client_msg_id"] = id;
+  msg["time"] = static_cast<Json::Int64>(time);
+  msg["from_id"] = from;
+  return msg;
+}
+
+void AddMessage(MessageLog* log, const std::string& session, const Json::Value& msg) {
+  log->Add(0, session, std::make_shared<const Json::Value>(msg));
+}
+
+std::vector<std::string> Ids(const Json::Value& messages) {
+  std::vector<std::string> ids;
+  for (const Json::Value& msg : messages) {
+    ids.push_back(msg["client_msg_id"].asString());
+  }
+  return ids;
+}
+
+// Many messages in three sessions: memory stays at its bound, and a session's whole
+// history comes back in order, at once or a page at a time as a chat window asks.
+TEST(MessageLogStoreTest, MemoryStaysBoundedAndHistoryFindsEveryMessage) {
+  MessageLog log(64);
+  std::vector<std::string> expected[3];
+  for (int i = 0; i < 3000; ++i) {
+    const std::string id = "m" + std::to_string(i);
+    AddMessage(&log, "s" + std::to_string(i % 3), Message(id, 1000 + i));
+    expected[i % 3].push_back(id);
+    ASSERT_LE(log.size(), 64u);
+  }
+  for (int s = 0; s < 3; ++s) {
+    const std::string session = "s" + std::to_string(s);
+    EXPECT_EQ(Ids(log.Query(0, session, 5000, 0, 0, true)), expected[s]);
+    std::vector<std::string> paged;
+    int64_t anchor = 0;
+    for (;;) {
+      const Json::Value page = log.Query(0, session, 30, 0, anchor, false);
+      if (page.empty()) {
+        break;
+      }
+      for (const Json::Value& msg : page) {
+        paged.insert(paged.begin(), msg["client_msg_id"].asString());
+      }
+      anchor = page[page.size() - 1]["time"].asInt64();
+    }
+    EXPECT_EQ(paged, expected[s]);
+  }
+}
+
+// Sessions whose older messages went to the store (a bound of 2 keeps the newest
+// two arrivals in memory).
+TEST(MessageLogStoreTest, StoredMessagesBehaveAsKeptOnes) {
+  struct Case {
+    const char* what;
+    std::vector<Json::Value> added;
+    // Removes session "a" after the messages were added.
+    bool remove;
+    std::vector<std::string> oldest_first;
+    int64_t newest_from_peer;
+  };
+  const Case cases[] = {
+      {"memory and store merge by time",
+       {Message("1", 10), Message("3", 30), Message("2", 20), Message("5", 50), Message("4", 40)},
+       false,
+       {"1", "2", "3", "4", "5"},
+       50},
+      {"a stored message added again is kept once, as its newer copy",
+       {Message("x", 10), Message("y", 20), Message("z", 30), Message("x", 40)},
+       false,
+       {"y", "z", "x"},
+       40},
+      {"the newest peer message may be in the store only",
+       {Message("p", 10), Message("q", 20, "me"), Message("r", 30, "me")},
+       false,
+       {"p", "q", "r"},
+       10},
+      {"removing a session forgets what it stored",
+       {Message("1", 10), Message("2", 20), Message("3", 30)},
+       true,
+       {},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MessageLog log(2);
+    for (const Json::Value& msg : c.added) {
+      AddMessage(&log, "a", msg);
+    }
+    if (c.remove) {
+      log.Remove(0, "a");
+    }
+    EXPECT_EQ(Ids(log.Query(0, "a", 100, 0, 0, true)), c.oldest_first);
+    std::vector<std::string> newest_first(c.oldest_first.rbegin(), c.oldest_first.rend());
+    EXPECT_EQ(Ids(log.Query(0, "a", 100, 0, 0, false)), newest_first);
+    EXPECT_EQ(log.NewestFromPeer(0, "a", "me"), c.newest_from_peer);
+  }
+}
+
+// Time bounds and limits hold across memory and the store.
+TEST(MessageLogStoreTest, BoundsAndLimitsSpanMemoryAndStore) {
+  MessageLog log(3);
+  for (int i = 1; i <= 10; ++i) {
+    AddMessage(&log, "a", Message(std::to_string(i), i * 10));
+  }
+  AddMessage(&log, "b", Message("other", 55));
+  EXPECT_EQ(Ids(log.Query(0, "a", 100, 30, 80, true)),
+            (std::vector<std::string>{"3", "4", "5", "6", "7"}));
+  EXPECT_EQ(Ids(log.Query(0, "a", 3, 0, 95, false)), (std::vector<std::string>{"9", "8", "7"}));
+  EXPECT_EQ(Ids(log.Query(0, "a", 2, 0, 0, true)), (std::vector<std::string>{"1", "2"}));
+  EXPECT_TRUE(log.Query(0, "a", 5, 80, 80, true).empty());
+  EXPECT_EQ(Ids(log.Query(0, "a", 2, 0, 0, false)), (std::vector<std::string>{"10", "9"}));
+  // A late message older than the stored ones stays in memory; both still merge.
+  AddMessage(&log, "a", Message("late", 5));
+  EXPECT_EQ(Ids(log.Query(0, "a", 2, 0, 0, true)), (std::vector<std::string>{"late", "1"}));
+  EXPECT_EQ(Ids(log.Query(0, "a", 2, 0, 0, false)), (std::vector<std::string>{"10", "9"}));
 }
 
 }  // namespace

@@ -1,5 +1,13 @@
 #include "message_log.h"
 
+#include <algorithm>
+#include <cstdio>
+
+MessageLog::MessageLog(size_t max_messages) : MessageLog(max_messages, MessageStore::Open()) {}
+
+MessageLog::MessageLog(size_t max_messages, std::unique_ptr<MessageStore> store)
+    : max_messages_(max_messages), store_(std::move(store)) {}
+
 void MessageLog::Add(int to_type, const std::string& session_id, Message msg) {
   Key key(to_type, session_id);
   Session& session = sessions_[key];
@@ -8,16 +16,48 @@ void MessageLog::Add(int to_type, const std::string& session_id, Message msg) {
   if (known != session.by_id.end()) {
     session.by_time.erase(known->second.place);
     --size_;
+  } else {
+    auto stored = stored_.find(key);
+    if (stored != stored_.end() && store_->Forget(to_type, session_id, client_id) &&
+        --stored->second.count == 0) {
+      stored_.erase(stored);
+    }
   }
   const int64_t time = (*msg)["time"].asInt64();
   const uint64_t serial = next_serial_++;
   session.by_id[client_id] = Kept{session.by_time.emplace(time, std::move(msg)), serial};
   ++size_;
   arrivals_.push_back(Arrival{std::move(key), std::move(client_id), serial});
-  while (size_ > max_messages_) {
-    DropOldest();
+  if (size_ > max_messages_) {
+    Shrink();
   }
   CompactArrivals();
+}
+
+void MessageLog::Shrink() {
+  if (!store_) {
+    while (size_ > max_messages_) {
+      DropOldest(nullptr);
+    }
+    return;
+  }
+  // A batch per transaction: the store's cost per message stays small.
+  const size_t keep = max_messages_ - max_messages_ / 8;
+  std::vector<MessageStore::Entry> spilled;
+  while (size_ > keep) {
+    DropOldest(&spilled);
+  }
+  if (!store_->Put(spilled)) {
+    std::fprintf(stderr, "nim_sdk: %zu messages did not reach the local store\n", spilled.size());
+  }
+  // Counted even so: a count too high costs a look in vain, one too low a duplicate.
+  for (const MessageStore::Entry& entry : spilled) {
+    Stored& stored = stored_[Key(entry.to_type, entry.session_id)];
+    const int64_t time = entry.msg["time"].asInt64();
+    stored.oldest = stored.count == 0 ? time : std::min(stored.oldest, time);
+    stored.newest = stored.count == 0 ? time : std::max(stored.newest, time);
+    ++stored.count;
+  }
 }
 
 bool MessageLog::IsKept(const Arrival& arrival, std::map<Key, Session>::iterator* found) {
@@ -29,7 +69,7 @@ bool MessageLog::IsKept(const Arrival& arrival, std::map<Key, Session>::iterator
   return kept != (*found)->second.by_id.end() && kept->second.serial == arrival.serial;
 }
 
-void MessageLog::DropOldest() {
+void MessageLog::DropOldest(std::vector<MessageStore::Entry>* spilled) {
   while (!arrivals_.empty()) {
     const Arrival oldest = std::move(arrivals_.front());
     arrivals_.pop_front();
@@ -39,6 +79,10 @@ void MessageLog::DropOldest() {
     }
     Session& session = found->second;
     auto kept = session.by_id.find(oldest.client_id);
+    if (spilled != nullptr) {
+      spilled->push_back(MessageStore::Entry{oldest.session.first, oldest.session.second,
+                                             oldest.client_id, *kept->second.place->second});
+    }
     session.by_time.erase(kept->second.place);
     session.by_id.erase(kept);
     --size_;
@@ -66,42 +110,86 @@ void MessageLog::CompactArrivals() {
 Json::Value MessageLog::Query(int to_type, const std::string& session_id, int limit,
                               int64_t from_time, int64_t end_time, bool oldest_first) const {
   Json::Value result(Json::arrayValue);
-  auto found = sessions_.find(Key(to_type, session_id));
-  if (found == sessions_.end() || limit < 1 || (end_time > 0 && from_time >= end_time)) {
+  if (limit < 1 || (end_time > 0 && from_time >= end_time)) {
     return result;
   }
-  const ByTime& by_time = found->second.by_time;
-  auto first = by_time.lower_bound(from_time);
-  auto last = end_time > 0 ? by_time.lower_bound(end_time) : by_time.end();
-  if (oldest_first) {
-    for (auto it = first; it != last && static_cast<int>(result.size()) < limit; ++it) {
-      result.append(*it->second);
+  const Key key(to_type, session_id);
+  std::vector<const Json::Value*> kept;
+  auto found = sessions_.find(key);
+  if (found != sessions_.end()) {
+    const ByTime& by_time = found->second.by_time;
+    auto first = by_time.lower_bound(from_time);
+    auto last = end_time > 0 ? by_time.lower_bound(end_time) : by_time.end();
+    if (oldest_first) {
+      for (auto it = first; it != last && static_cast<int>(kept.size()) < limit; ++it) {
+        kept.push_back(it->second.get());
+      }
+    } else {
+      for (auto it = last; it != first && static_cast<int>(kept.size()) < limit;) {
+        --it;
+        kept.push_back(it->second.get());
+      }
     }
-  } else {
-    for (auto it = last; it != first && static_cast<int>(result.size()) < limit;) {
-      --it;
-      result.append(*it->second);
+  }
+  std::vector<Json::Value> stored;
+  auto span = stored_.find(key);
+  if (span != stored_.end() &&
+      NeedsStore(span->second, kept, limit, from_time, end_time, oldest_first)) {
+    stored = store_->Query(to_type, session_id, limit, from_time, end_time, oldest_first);
+  }
+  // Both are in the query's order and hold no message twice: merge them.
+  auto memory = kept.begin();
+  auto disk = stored.begin();
+  while (static_cast<int>(result.size()) < limit && (memory != kept.end() || disk != stored.end())) {
+    bool from_memory = disk == stored.end();
+    if (memory != kept.end() && !from_memory) {
+      const int64_t memory_time = (**memory)["time"].asInt64();
+      const int64_t disk_time = (*disk)["time"].asInt64();
+      from_memory = oldest_first ? memory_time <= disk_time : memory_time >= disk_time;
+    }
+    if (from_memory) {
+      result.append(**memory++);
+    } else {
+      result.append(std::move(*disk++));
     }
   }
   return result;
 }
 
+bool MessageLog::NeedsStore(const Stored& stored, const std::vector<const Json::Value*>& kept,
+                            int limit, int64_t from_time, int64_t end_time, bool oldest_first) {
+  if (stored.newest < from_time || (end_time > 0 && stored.oldest >= end_time)) {
+    return false;
+  }
+  if (static_cast<int>(kept.size()) < limit) {
+    return true;
+  }
+  const int64_t last = (*kept.back())["time"].asInt64();
+  return oldest_first ? stored.oldest <= last : stored.newest >= last;
+}
+
 int64_t MessageLog::NewestFromPeer(int to_type, const std::string& session_id,
                                    const std::string& own_account) const {
-  auto found = sessions_.find(Key(to_type, session_id));
+  const Key key(to_type, session_id);
+  int64_t newest =
+      stored_.count(key) != 0 ? store_->NewestFromPeer(to_type, session_id, own_account) : 0;
+  auto found = sessions_.find(key);
   if (found == sessions_.end()) {
-    return 0;
+    return newest;
   }
   const ByTime& by_time = found->second.by_time;
-  for (auto it = by_time.rbegin(); it != by_time.rend(); ++it) {
+  for (auto it = by_time.rbegin(); it != by_time.rend() && it->first > newest; ++it) {
     if ((*it->second)["from_id"].asString() != own_account) {
       return it->first;
     }
   }
-  return 0;
+  return newest;
 }
 
 void MessageLog::Remove(int to_type, const std::string& session_id) {
+  if (stored_.erase(Key(to_type, session_id)) != 0) {
+    store_->ForgetSession(to_type, session_id);
+  }
   auto found = sessions_.find(Key(to_type, session_id));
   if (found != sessions_.end()) {
     size_ -= found->second.by_time.size();

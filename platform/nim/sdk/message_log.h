@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message_store.h"
+
 #include <json/value.h>
 
 #include <cstddef>
@@ -10,17 +12,20 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 // The messages sent and received this run, per session (type, id), in time order.
-// It keeps the newest max_messages of all sessions: the oldest kept goes first, so
-// that a day of messages leaves memory as an hour's does.
+// Memory keeps the newest max_messages arrivals of all sessions; the older ones go
+// to the local store on disk, so that a day of messages leaves memory as an hour's
+// does and queries still find them all. Without a store the older ones are forgotten.
 class MessageLog {
 public:
   using Message = std::shared_ptr<const Json::Value>;
-  // Enough for every page of history a chat window shows in a day's lessons.
-  static constexpr size_t kMaxMessages = 5000;
+  // The newest pages of history of the sessions in use.
+  static constexpr size_t kMaxMessages = 1000;
 
-  explicit MessageLog(size_t max_messages = kMaxMessages) : max_messages_(max_messages) {}
+  explicit MessageLog(size_t max_messages = kMaxMessages);
+  MessageLog(size_t max_messages, std::unique_ptr<MessageStore> store);
 
   // Keeps msg (its "time" orders it); a message of the same client id replaces the older.
   void Add(int to_type, const std::string& session_id, Message msg);
@@ -33,6 +38,7 @@ public:
   // The time of the newest message the peer sent in this session (0 for none).
   int64_t NewestFromPeer(int to_type, const std::string& session_id,
                          const std::string& own_account) const;
+  // The messages kept in memory.
   size_t size() const { return size_; }
 
 private:
@@ -57,11 +63,28 @@ private:
   // Whether the arrival's message is still kept; found is its session.
   bool IsKept(const Arrival& arrival, std::map<Key, Session>::iterator* found);
 
-  void DropOldest();
+  // Takes the oldest arrival out of memory; its message joins spilled when there is a store.
+  void DropOldest(std::vector<MessageStore::Entry>* spilled);
+  // Memory back at its bound, the oldest moved to the store a batch at a time.
+  void Shrink();
   // Forgets arrivals of messages no longer kept, once they outnumber the kept ones.
   void CompactArrivals();
 
   const size_t max_messages_;
+  // Null without a store.
+  const std::unique_ptr<MessageStore> store_;
+  // What a session has in the store: how many, and the span of their times (it may
+  // be wider than theirs once some were taken back; it is never narrower).
+  struct Stored {
+    size_t count = 0;
+    int64_t oldest = 0;
+    int64_t newest = 0;
+  };
+  // Whether a query needs the store: the memory's answer (kept, in the query's order)
+  // is either short or could hold a stored message before its last.
+  static bool NeedsStore(const Stored& stored, const std::vector<const Json::Value*>& kept,
+                         int limit, int64_t from_time, int64_t end_time, bool oldest_first);
+  std::map<Key, Stored> stored_;
   std::map<Key, Session> sessions_;
   std::deque<Arrival> arrivals_;
   uint64_t next_serial_ = 0;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+// Runs this program again with arguments (shell words) and gives its standard output;
+// false when it did not start or failed. A case measured this way starts on a heap
+// that no earlier case has freed into.
+inline bool RunFreshProcess(const std::string& arguments, std::string* output) {
+  char self[4096] = {};
+  if (readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0) {
+    return false;
+  }
+  FILE* child = popen((std::string("'") + self + "' " + arguments).c_str(), "r");
+  if (child == nullptr) {
+    return false;
+  }
+  output->clear();
+  char buffer[4096];
+  size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof(buffer), child)) > 0) {
+    output->append(buffer, count);
+  }
+  return pclose(child) == 0;
+}

@@ -1,0 +1,175 @@
+#include "message_store.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr char kSchema[] =
+    "CREATE TABLE messages (to_type INTEGER NOT NULL, session TEXT NOT NULL,"
+    " client_id TEXT NOT NULL, time INTEGER NOT NULL, from_id TEXT NOT NULL, msg TEXT NOT NULL,"
+    " PRIMARY KEY (to_type, session, client_id));"
+    "CREATE INDEX messages_by_time ON messages (to_type, session, time);";
+// The store is read page by page; a small cache keeps memory flat however much it holds.
+constexpr char kSettings[] = "PRAGMA cache_size = -1024; PRAGMA journal_mode = MEMORY;";
+
+std::string WriteCompact(const Json::Value& value) {
+  static const Json::StreamWriterBuilder builder = [] {
+    Json::StreamWriterBuilder made;
+    made["indentation"] = "";
+    made["emitUTF8"] = true;
+    return made;
+  }();
+  return Json::writeString(builder, value);
+}
+
+Json::Value ReadStored(const char* text, int size) {
+  static const Json::CharReaderBuilder builder;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value value;
+  std::string errors;
+  if (text == nullptr || !reader->parse(text, text + size, &value, &errors)) {
+    return Json::Value();
+  }
+  return value;
+}
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                    SQLITE_TRANSIENT);
+}
+
+void BindSession(sqlite3_stmt* statement, int to_type, const std::string& session_id) {
+  sqlite3_reset(statement);
+  sqlite3_bind_int(statement, 1, to_type);
+  BindText(statement, 2, session_id);
+}
+
+}  // namespace
+
+std::unique_ptr<MessageStore> MessageStore::Open() {
+  sqlite3* db = nullptr;
+  // An empty name is a private database on disk that SQLite deletes when it closes.
+  if (sqlite3_open_v2("", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    std::fprintf(stderr, "nim_sdk: no local message store: %s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return nullptr;
+  }
+  std::unique_ptr<MessageStore> store(new MessageStore(db));
+  if (!store->Execute(kSettings) || !store->Execute(kSchema) || !store->Prepare()) {
+    return nullptr;
+  }
+  return store;
+}
+
+MessageStore::MessageStore(sqlite3* db) : db_(db) {}
+
+MessageStore::~MessageStore() {
+  for (sqlite3_stmt* statement :
+       {put_, forget_, forget_session_, newer_first_, older_first_, newest_from_peer_}) {
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db_);
+}
+
+bool MessageStore::Execute(const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) == SQLITE_OK) {
+    return true;
+  }
+  std::fprintf(stderr, "nim_sdk: local message store: %s\n", error != nullptr ? error : "");
+  sqlite3_free(error);
+  return false;
+}
+
+bool MessageStore::Prepare() {
+  const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&put_,
+       "INSERT OR REPLACE INTO messages (to_type, session, client_id, time, from_id, msg)"
+       " VALUES (?1, ?2, ?3, ?4, ?5, ?6)"},
+      {&forget_, "DELETE FROM messages WHERE to_type = ?1 AND session = ?2 AND client_id = ?3"},
+      {&forget_session_, "DELETE FROM messages WHERE to_type = ?1 AND session = ?2"},
+      {&newer_first_,
+       "SELECT msg FROM messages WHERE to_type = ?1 AND session = ?2 AND time >= ?3 AND time < ?4"
+       " ORDER BY time DESC LIMIT ?5"},
+      {&older_first_,
+       "SELECT msg FROM messages WHERE to_type = ?1 AND session = ?2 AND time >= ?3 AND time < ?4"
+       " ORDER BY time ASC LIMIT ?5"},
+      {&newest_from_peer_,
+       "SELECT max(time) FROM messages WHERE to_type = ?1 AND session = ?2 AND from_id != ?3"},
+  };
+  for (const auto& statement : statements) {
+    if (sqlite3_prepare_v2(db_, statement.second, -1, statement.first, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "nim_sdk: local message store: %s\n", sqlite3_errmsg(db_));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MessageStore::Put(const std::vector<Entry>& entries) {
+  if (!Execute("BEGIN")) {
+    return false;
+  }
+  bool written = true;
+  for (const Entry& entry : entries) {
+    BindSession(put_, entry.to_type, entry.session_id);
+    BindText(put_, 3, entry.client_id);
+    sqlite3_bind_int64(put_, 4, entry.msg["time"].asInt64());
+    BindText(put_, 5, entry.msg["from_id"].asString());
+    BindText(put_, 6, WriteCompact(entry.msg));
+    written = sqlite3_step(put_) == SQLITE_DONE && written;
+  }
+  sqlite3_reset(put_);
+  return Execute("COMMIT") && written;
+}
+
+bool MessageStore::Forget(int to_type, const std::string& session_id,
+                          const std::string& client_id) {
+  BindSession(forget_, to_type, session_id);
+  BindText(forget_, 3, client_id);
+  const bool done = sqlite3_step(forget_) == SQLITE_DONE;
+  sqlite3_reset(forget_);
+  return done && sqlite3_changes(db_) > 0;
+}
+
+void MessageStore::ForgetSession(int to_type, const std::string& session_id) {
+  BindSession(forget_session_, to_type, session_id);
+  sqlite3_step(forget_session_);
+  sqlite3_reset(forget_session_);
+}
+
+std::vector<Json::Value> MessageStore::Query(int to_type, const std::string& session_id,
+                                             int limit, int64_t from_time, int64_t end_time,
+                                             bool oldest_first) {
+  sqlite3_stmt* statement = oldest_first ? older_first_ : newer_first_;
+  BindSession(statement, to_type, session_id);
+  sqlite3_bind_int64(statement, 3, from_time);
+  sqlite3_bind_int64(statement, 4,
+                     end_time > 0 ? end_time : std::numeric_limits<sqlite3_int64>::max());
+  sqlite3_bind_int(statement, 5, limit);
+  std::vector<Json::Value> found;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    found.push_back(ReadStored(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
+                               sqlite3_column_bytes(statement, 0)));
+  }
+  sqlite3_reset(statement);
+  return found;
+}
+
+int64_t MessageStore::NewestFromPeer(int to_type, const std::string& session_id,
+                                     const std::string& own_account) {
+  BindSession(newest_from_peer_, to_type, session_id);
+  BindText(newest_from_peer_, 3, own_account);
+  int64_t newest = 0;
+  if (sqlite3_step(newest_from_peer_) == SQLITE_ROW) {
+    newest = sqlite3_column_int64(newest_from_peer_, 0);
+  }
+  sqlite3_reset(newest_from_peer_);
+  return newest;
+}

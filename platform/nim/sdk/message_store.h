@@ -1,0 +1,59 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The message log's local store on disk: the messages that no longer fit in memory,
+// per session (type, id) and client message id, each kept once. It is a private
+// database of this run, deleted when the store closes; SQLite keeps only a small
+// page cache of it in memory. One thread uses it.
+class MessageStore {
+public:
+  struct Entry {
+    int to_type = 0;
+    std::string session_id;
+    std::string client_id;
+    Json::Value msg;
+  };
+
+  // The store, or null when no database could be made.
+  static std::unique_ptr<MessageStore> Open();
+  ~MessageStore();
+
+  MessageStore(const MessageStore&) = delete;
+  MessageStore& operator=(const MessageStore&) = delete;
+
+  // Keeps the messages in one transaction; each replaces a stored one of its client id.
+  bool Put(const std::vector<Entry>& entries);
+  // Forgets one message; true when it was stored.
+  bool Forget(int to_type, const std::string& session_id, const std::string& client_id);
+  // Forgets every message of the session.
+  void ForgetSession(int to_type, const std::string& session_id);
+  // Up to limit messages with from_time <= time and time < end_time (0: no bound),
+  // newest first, or oldest first when oldest_first.
+  std::vector<Json::Value> Query(int to_type, const std::string& session_id, int limit,
+                                 int64_t from_time, int64_t end_time, bool oldest_first);
+  // The time of the newest stored message of the session not from own_account (0 for none).
+  int64_t NewestFromPeer(int to_type, const std::string& session_id,
+                         const std::string& own_account);
+
+private:
+  explicit MessageStore(sqlite3* db);
+  bool Prepare();
+  bool Execute(const char* sql);
+
+  sqlite3* db_;
+  sqlite3_stmt* put_ = nullptr;
+  sqlite3_stmt* forget_ = nullptr;
+  sqlite3_stmt* forget_session_ = nullptr;
+  sqlite3_stmt* newer_first_ = nullptr;
+  sqlite3_stmt* older_first_ = nullptr;
+  sqlite3_stmt* newest_from_peer_ = nullptr;
+};
