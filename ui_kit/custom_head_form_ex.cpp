@@ -148,8 +148,12 @@ void CustomHeadFormEx::SetBorderPen(int width, const QColor& color) {
 }
 
 void CustomHeadFormEx::SetGray(bool gray) {
-  gray_ = gray;
-  rebuild_ = true;
+  // A refilled row sets it every time; the picture is rebuilt only for a change.
+  if (gray_ != gray) {
+    gray_ = gray;
+    rebuild_ = true;
+    update();
+  }
 }
 
 void CustomHeadFormEx::LoadHeadImage(const std::u16string& folder, const std::string& url) {
