@@ -62,8 +62,11 @@ void MyStudentItemFormEx::BuildForm() {
   texts->addStretch(1);
   row->addLayout(texts);
   row->addStretch(1);
-  lb_status_ = MakeLabel("lb_icon_status", this, QSize(8, 8));
-  row->addWidget(lb_status_, 0, Qt::AlignVCenter);
+  // The dot sits in a box of its own: showing or hiding it leaves the row's layout alone.
+  auto* dot_box = new QWidget(this);
+  dot_box->setFixedSize(8, 8);
+  lb_status_ = MakeLabel("lb_icon_status", dot_box, QSize(8, 8));
+  row->addWidget(dot_box, 0, Qt::AlignVCenter);
   row->addSpacing(8);
   QPalette look = palette();
   look.setBrush(QPalette::All, backgroundRole(), Qt::white);
