@@ -61,6 +61,16 @@ void HeadEnsureFolder(const std::u16string& folder) {
   }
 }
 
+// The click target over the portrait: it takes clicks and draws nothing, so a
+// list of portraits paints no button face under each.
+class HeadClickButton : public QPushButton {
+public:
+  using QPushButton::QPushButton;
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {}
+};
+
 }  // namespace
 
 void GrayOutImage(QImage& image) {
@@ -84,7 +94,7 @@ CustomHeadFormEx::CustomHeadFormEx(int width, int height, QWidget* parent)
       head_path_(kDefaultHead),
       shadow_label_(new QLabel(this)),
       head_label_(new QLabel(this)),
-      click_button_(new QPushButton(this)),
+      click_button_(new HeadClickButton(this)),
       liveness_(std::make_shared<Liveness>()) {
   qRegisterMetaType<std::string>("std::string");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -112,19 +122,19 @@ bool CustomHeadFormEx::SetHeadImage(const std::u16string& path) {
   } else {
     return false;
   }
-  rebuild_ = true;
+  ForgetPicture();
   update();
   return true;
 }
 
 void CustomHeadFormEx::SetMaskImage(const std::u16string& path) {
   mask_path_ = path;
-  rebuild_ = true;
+  ForgetPicture();
 }
 
 void CustomHeadFormEx::SetBorderImage(const std::u16string& path) {
   overlay_path_ = path;
-  rebuild_ = true;
+  ForgetPicture();
 }
 
 void CustomHeadFormEx::SetShadowImage(const std::u16string& path, int left, int top, int right,
@@ -138,18 +148,28 @@ void CustomHeadFormEx::SetShadowImage(const std::u16string& path, int left, int 
   // The shadow picture is chosen at run time, so it is drawn stretched rather than by a rule.
   shadow_label_->setPixmap(QPixmap(ToQString(path)));
   shadow_label_->setScaledContents(true);
-  rebuild_ = true;
+  ForgetPicture();
 }
 
 void CustomHeadFormEx::SetBorderPen(int width, const QColor& color) {
   ring_width_ = width;
   ring_color_ = color;
+  ForgetPicture();
+}
+
+void CustomHeadFormEx::ForgetPicture() {
   rebuild_ = true;
+  composed_[0] = QPixmap();
+  composed_[1] = QPixmap();
 }
 
 void CustomHeadFormEx::SetGray(bool gray) {
-  gray_ = gray;
-  rebuild_ = true;
+  // A refilled row sets it every time; the picture is rebuilt only for a change.
+  if (gray_ != gray) {
+    gray_ = gray;
+    rebuild_ = true;
+    update();
+  }
 }
 
 void CustomHeadFormEx::LoadHeadImage(const std::u16string& folder, const std::string& url) {
@@ -176,7 +196,7 @@ void CustomHeadFormEx::StartDownload(const std::u16string& folder, const std::st
   if (url != head_url_) {
     // Another person's head: the default shows until the new one arrives.
     head_url_ = url;
-    rebuild_ = true;
+    ForgetPicture();
     update();
   }
   if (url.empty()) {
@@ -214,7 +234,7 @@ void CustomHeadFormEx::SlotSetHeadImage(std::string path) {
     return;
   }
   head_path_ = std::move(wide);
-  rebuild_ = true;
+  ForgetPicture();
   // Without a repaint a downloaded head would wait for an unrelated one.
   update();
 }
@@ -232,10 +252,26 @@ void CustomHeadFormEx::paintEvent(QPaintEvent* event) {
 }
 
 void CustomHeadFormEx::RebuildPicture() {
-  QImage canvas(width_, height_, QImage::Format_ARGB32_Premultiplied);
   if (!FileExists(head_path_)) {
     head_path_ = kDefaultHead;
   }
+  // A row refilled for someone of the other presence shows the same head in
+  // colour or grey: both are kept while the head stays.
+  if (head_path_ != composed_head_) {
+    composed_[0] = QPixmap();
+    composed_[1] = QPixmap();
+    composed_head_ = head_path_;
+  }
+  QPixmap& composed = composed_[gray_ ? 1 : 0];
+  if (composed.isNull()) {
+    composed = ComposePicture();
+  }
+  head_label_->setPixmap(composed);
+  head_label_->move(head_x_, head_y_);
+}
+
+QPixmap CustomHeadFormEx::ComposePicture() const {
+  QImage canvas(width_, height_, QImage::Format_ARGB32_Premultiplied);
   const int side = qMin(width_, height_);
   QImage head = LoadHeadPicture(head_path_);
   if (!head.isNull()) {
@@ -283,6 +319,5 @@ void CustomHeadFormEx::RebuildPicture() {
   if (gray_) {
     GrayOutImage(canvas);
   }
-  head_label_->setPixmap(QPixmap::fromImage(canvas));
-  head_label_->move(head_x_, head_y_);
+  return QPixmap::fromImage(canvas);
 }

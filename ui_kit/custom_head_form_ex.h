@@ -73,7 +73,10 @@ private:
 
   void StartDownload(const std::u16string& folder, const std::string& url, bool require_image,
                      std::function<void(const std::string&)> callback);
+  // The next paint composes the picture anew.
+  void ForgetPicture();
   void RebuildPicture();
+  QPixmap ComposePicture() const;
 
   int width_;
   int height_;
@@ -88,6 +91,9 @@ private:
   bool gray_ = false;
   std::u16string cache_folder_;
   bool rebuild_ = true;
+  // The pictures composed of composed_head_, in colour and in grey.
+  std::u16string composed_head_;
+  QPixmap composed_[2];
   QLabel* shadow_label_;
   QLabel* head_label_;
   QPushButton* click_button_;

@@ -1,6 +1,8 @@
 #include "ui_kit/windowed_row_list.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -15,6 +17,9 @@ constexpr int kMinViewHeight = 100;
 constexpr int kMaxLayoutRounds = 4;
 // Rows kept per kind: more than one scroll step replaces.
 constexpr size_t kMaxSpareRows = 40;
+// How far above the content kept rows wait: far enough that one growing there
+// (a picture arriving) never reaches the first line.
+constexpr int kParkedRowDepth = 1 << 20;
 
 }  // namespace
 
@@ -156,7 +161,8 @@ void WindowedRowList::FollowRowHeight(const QObject* row) {
 bool WindowedRowList::MakeRow(RowListEntry* entry) {
   making_row_ = true;
   QWidget* row = ReuseRow(entry);
-  if (!row) {
+  const bool made = row == nullptr;
+  if (made) {
     row = factory_->MakeRow(*entry, contents_);
   }
   if (!row) {
@@ -167,10 +173,16 @@ bool WindowedRowList::MakeRow(RowListEntry* entry) {
     entry->measured_ = true;
     return changed;
   }
-  if (row->parentWidget() != contents_) {
-    row->setParent(contents_);
+  if (made) {
+    if (row->parentWidget() != contents_) {
+      row->setParent(contents_);
+    }
+    row->installEventFilter(this);
+  } else if (QLayout* layout = row->layout()) {
+    // A parked row is still shown, so its layout would settle only in the event
+    // loop; its height is needed now, as a row shown anew has it.
+    layout->activate();
   }
-  row->installEventFilter(this);
   entry->row_ = row;
   live_entries_.push_back(entry);
   row->show();
@@ -193,7 +205,7 @@ void WindowedRowList::DropRow(RowListEntry* entry) {
   const int kind = factory_->RowKind(*entry);
   std::vector<QPointer<QWidget>>* spares = kind >= 0 ? &spare_rows_[kind] : nullptr;
   if (spares && spares->size() < kMaxSpareRows) {
-    entry->row_->hide();
+    ParkRow(entry->row_);
     spares->push_back(entry->row_);
     entry->row_ = nullptr;
   } else {
@@ -201,6 +213,17 @@ void WindowedRowList::DropRow(RowListEntry* entry) {
   }
   live_entries_.erase(std::remove(live_entries_.begin(), live_entries_.end(), entry),
                       live_entries_.end());
+}
+
+void WindowedRowList::ParkRow(QWidget* row) {
+  // A kept row stays shown above the content's top edge, where nothing of it is
+  // painted: hiding and showing its whole subtree again (show events,
+  // accessibility notices, a relayout) cost more than refilling it.
+  QWidget* focused = QApplication::focusWidget();
+  if (focused != nullptr && row->isAncestorOf(focused)) {
+    focused->clearFocus();
+  }
+  row->move(left_margin_, -kParkedRowDepth);
 }
 
 QWidget* WindowedRowList::ReuseRow(RowListEntry* entry) {

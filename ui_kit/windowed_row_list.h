@@ -75,6 +75,7 @@ private:
   // Makes the row of an entry; returns true when its height changed.
   bool MakeRow(RowListEntry* entry);
   void DropRow(RowListEntry* entry);
+  void ParkRow(QWidget* row);
   // A kept row of the entry's kind refilled with it, or null.
   QWidget* ReuseRow(RowListEntry* entry);
   void FollowRowHeight(const QObject* row);
@@ -100,7 +101,7 @@ private:
   std::vector<std::unique_ptr<RowListEntry>> entries_;
   std::unordered_map<std::string, RowListEntry*> keys_;
   std::vector<RowListEntry*> live_entries_;
-  // Hidden rows that left the view, by kind, waiting to show another entry.
+  // Rows that left the view, by kind, parked out of sight, waiting to show another entry.
   std::unordered_map<int, std::vector<QPointer<QWidget>>> spare_rows_;
   bool stick_to_bottom_ = false;
   bool at_bottom_ = true;

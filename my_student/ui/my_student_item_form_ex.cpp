@@ -13,12 +13,13 @@
 #include "my_student/ui/student_row_ports.h"
 #include "my_student/ui/styled_background.h"
 #include "ui_kit/custom_head_form_ex.h"
-#include "ui_kit/style_refresh.h"
 #include "ui_kit/widget_factory.h"
 
 MyStudentItemFormEx::MyStudentItemFormEx(const StudentRowPorts* ports, QWidget* parent)
     : QWidget(parent), ports_(ports) {
-  setObjectName("MyStudentItemForm");
+  // One style name for every look: the look is a state chosen at paint time, so
+  // selecting or hovering a row never restyles it.
+  setObjectName("wid_5");
   BuildForm();
   BuildMenu();
   setContextMenuPolicy(Qt::CustomContextMenu);
@@ -49,16 +50,23 @@ void MyStudentItemFormEx::BuildForm() {
   texts->addStretch(1);
   lb_name_ = MakeLabel("lb_text_8", this);
   lb_name_->setTextFormat(Qt::PlainText);
-  lb_name_->setMaximumWidth(122);
   lb_name_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   texts->addWidget(lb_name_);
   lb_online_status_ = MakeLabel("lb_text_319", this);
   texts->addWidget(lb_online_status_);
+  // Texts of a fixed box: a refilled row shows another student without a relayout.
+  for (QLabel* label : {lb_name_, lb_online_status_}) {
+    label->ensurePolished();
+    label->setFixedSize(kTextWidth, label->sizeHint().height());
+  }
   texts->addStretch(1);
   row->addLayout(texts);
   row->addStretch(1);
-  lb_status_ = MakeLabel("lb_icon_status", this, QSize(8, 8));
-  row->addWidget(lb_status_, 0, Qt::AlignVCenter);
+  // The dot sits in a box of its own: showing or hiding it leaves the row's layout alone.
+  auto* dot_box = new QWidget(this);
+  dot_box->setFixedSize(8, 8);
+  lb_status_ = MakeLabel("lb_icon_status", dot_box, QSize(8, 8));
+  row->addWidget(dot_box, 0, Qt::AlignVCenter);
   row->addSpacing(8);
   QPalette look = palette();
   look.setBrush(QPalette::All, backgroundRole(), Qt::white);
@@ -103,34 +111,41 @@ QString MyStudentItemFormEx::PresenceText(int parent_status) {
 }
 
 void MyStudentItemFormEx::SetStudentInfo(const MyStudentInfo& student) {
+  const QString presence = PresenceText(student.parentStatus);
+  ShowStudent(student, presence.isNull() ? lb_online_status_->text() : presence);
+}
+
+void MyStudentItemFormEx::Refill(const MyStudentInfo& student, bool selected) {
+  btn_close_->setEnabled(false);
+  btn_close_->hide();
+  ShowStudent(student, PresenceText(student.parentStatus));
+  SetSelected(selected);
+}
+
+void MyStudentItemFormEx::ShowStudent(const MyStudentInfo& student, const QString& presence) {
   student_ = student;
   ShowName();
-  head_->LoadHeadImageWithCallback(GetHeadsDir(), student_.portraitUrl, {});
-  const QString presence = PresenceText(student_.parentStatus);
-  if (!presence.isNull()) {
-    lb_online_status_->setText(presence);
-  }
+  head_->LoadHeadImageWithCallback(HeadsFolder(), student_.portraitUrl, {});
+  lb_online_status_->setText(presence);
   head_->SetGray(student_.parentStatus == 3);
   lb_status_->setVisible(!student_.readCardInfo);
 }
 
-void MyStudentItemFormEx::Refill(const MyStudentInfo& student, bool selected) {
-  lb_online_status_->clear();
-  btn_close_->setEnabled(false);
-  btn_close_->hide();
-  SetStudentInfo(student);
-  SetSelected(selected);
+std::u16string MyStudentItemFormEx::HeadsFolder() const {
+  return ports_->heads_folder.empty() ? GetHeadsDir() : ports_->heads_folder;
 }
 
 void MyStudentItemFormEx::ShowName() {
   const std::u16string& name =
       student_.remarkName.empty() ? student_.parentName : student_.remarkName;
-  lb_name_->setText(ElideTextToWidth(name, 0, 13, 122, false));
+  lb_name_->setText(ElideTextToWidth(name, 0, 13, kTextWidth, false));
 }
 
 void MyStudentItemFormEx::SetSelected(bool selected) {
-  selected_ = selected;
-  SetObjectNameAndRefresh(this, selected ? "wid_11" : "wid_5");
+  if (selected_ != selected) {
+    selected_ = selected;
+    update();
+  }
 }
 
 void MyStudentItemFormEx::SelectItem() {
@@ -146,9 +161,11 @@ void MyStudentItemFormEx::SlotRemarkName() {
 }
 
 void MyStudentItemFormEx::SlotOpenContextMenu(const QPoint& pos) {
-  SetObjectNameAndRefresh(this, selected_ ? "wid_11" : "wid_13");
+  menu_open_ = true;
+  update();
   context_menu_->exec(mapToGlobal(pos));
-  SetSelected(selected_);
+  menu_open_ = false;
+  update();
 }
 
 void MyStudentItemFormEx::SlotSendMsg() { ports_->start_chat(StudentChatSession(student_)); }
@@ -162,17 +179,13 @@ void MyStudentItemFormEx::SlotDeleteStudent() { ports_->delete_student(student_)
 void MyStudentItemFormEx::enterEvent(QEvent* /*event*/) {
   btn_close_->setEnabled(true);
   btn_close_->show();
-  if (!selected_) {
-    SetObjectNameAndRefresh(this, "wid_12");
-  }
+  update();
 }
 
 void MyStudentItemFormEx::leaveEvent(QEvent* /*event*/) {
   btn_close_->setEnabled(false);
   btn_close_->hide();
-  if (!context_menu_->isVisible()) {
-    SetSelected(selected_);
-  }
+  update();
 }
 
 void MyStudentItemFormEx::mousePressEvent(QMouseEvent* event) {
@@ -182,4 +195,18 @@ void MyStudentItemFormEx::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
-void MyStudentItemFormEx::paintEvent(QPaintEvent* /*event*/) { PaintStyledBackground(this); }
+QStyle::State MyStudentItemFormEx::LookState() const {
+  // The style sheet ranks the looks: selected over an open menu over a hover.
+  QStyle::State state = QStyle::State_None;
+  if (selected_) {
+    state |= QStyle::State_Selected;
+  }
+  if (menu_open_) {
+    state |= QStyle::State_Open;
+  }
+  return state;
+}
+
+void MyStudentItemFormEx::paintEvent(QPaintEvent* /*event*/) {
+  PaintStyledBackground(this, LookState());
+}

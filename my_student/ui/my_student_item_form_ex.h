@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStyle>
 #include <QWidget>
 #include <string>
 
@@ -21,6 +22,8 @@ class MyStudentItemFormEx : public QWidget {
 public:
   static constexpr int kWidth = 272;
   static constexpr int kHeight = 70;
+  // The box of the name and the presence text.
+  static constexpr int kTextWidth = 122;
 
   MyStudentItemFormEx(const StudentRowPorts* ports, QWidget* parent = nullptr);
 
@@ -65,11 +68,15 @@ private:
   void BuildForm();
   void BuildMenu();
   void ShowName();
+  void ShowStudent(const MyStudentInfo& student, const QString& presence);
+  std::u16string HeadsFolder() const;
+  QStyle::State LookState() const;
 
   const StudentRowPorts* ports_;
   QMenu* context_menu_ = nullptr;
   MyStudentInfo student_;
   bool selected_ = false;
+  bool menu_open_ = false;
   CustomHeadFormEx* head_ = nullptr;
   QPushButton* btn_close_ = nullptr;
   QLabel* lb_name_ = nullptr;

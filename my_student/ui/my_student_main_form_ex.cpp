@@ -10,6 +10,7 @@
 
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
+#include "foundation/user_folders.h"
 #include "foundation/widgets/shadow_templates.h"
 #include "im/service/manager/msg_filter_manager.h"
 #include "my_student/api/api_my_student.h"
@@ -102,6 +103,7 @@ void MyStudentMainFormEx::FillPorts() {
   ports_.start_chat = DefaultStudentChatStarter();
   ports_.delete_student = [this](const MyStudentInfo& student) { ConfirmDelete(student); };
   ports_.remark_name = [this](const MyStudentInfo& student) { OpenRemarkName(student); };
+  ports_.heads_folder = GetHeadsDir();
 }
 
 QWidget* MyStudentMainFormEx::BuildLeftPanel() {

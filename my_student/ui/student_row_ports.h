@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "foundation/records/my_student_info.h"
 #include "my_student/student_call_records.h"
@@ -14,4 +15,6 @@ struct StudentRowPorts {
   std::function<void(const MyStudentInfo& student)> remark_name;
   // Asks the teacher first.
   std::function<void(const MyStudentInfo& student)> delete_student;
+  // Where portraits are kept, looked up once for the page (empty: each row looks).
+  std::u16string heads_folder;
 };

@@ -18,6 +18,7 @@
 #include "my_student/ui/student_list_entry.h"
 #include "platform/nim/nim_msg_def.h"
 #include "student_fixture.h"
+#include "tests/support/program_style_sheets.h"
 #include "tests/support/request_recorder.h"
 #include "ui_kit/msg_box.h"
 #include "ui_kit/windowed_row_list.h"
@@ -262,6 +263,36 @@ TEST_F(StudentListPage, RowPresenceTexts) {
     student.parentStatus = c.status;
     row.SetStudentInfo(student);
     EXPECT_EQ(row.PresenceLabel()->text(), c.key ? GetLiteralText(c.key) : QString()) << c.status;
+  }
+}
+
+// Selecting and hovering pick the row's look while it paints; its style stays
+// as polished.
+TEST_F(StudentListPage, RowLooksFollowSelectionAndHoverWithoutARestyle) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded()) << "VEXA_SOURCE_DIR must name the source folder";
+  StudentRowPorts ports;
+  MyStudentItemFormEx row(&ports);
+  row.setFixedSize(MyStudentItemFormEx::kWidth, MyStudentItemFormEx::kHeight);
+  row.SetStudentInfo(MyStudentInfo());
+  row.ensurePolished();
+  const QString style_name = row.objectName();
+  struct Case {
+    bool selected;
+    bool under_mouse;
+    QColor background;
+    QColor left_edge;
+  } const cases[] = {{false, false, "#ffffff", "#ffffff"},
+                     {false, true, "#f5f9fc", "#f5f9fc"},
+                     {true, false, "#e8f4fd", "#1e96e6"},
+                     {true, true, "#e8f4fd", "#1e96e6"}};
+  for (const Case& c : cases) {
+    row.SetSelected(c.selected);
+    row.setAttribute(Qt::WA_UnderMouse, c.under_mouse);
+    const QImage drawn = row.grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(200, 3)), c.background) << c.selected << c.under_mouse;
+    EXPECT_EQ(QColor(drawn.pixel(1, 3)), c.left_edge) << c.selected << c.under_mouse;
+    EXPECT_EQ(row.objectName(), style_name);
   }
 }
 

@@ -147,6 +147,31 @@ TEST_F(HeadImageTest, APictureRewrittenInPlaceShowsItsNewContent) {
   EXPECT_EQ(QColor(Compose(second).pixel(16, 16)), QColor(Qt::blue));
 }
 
+TEST_F(HeadImageTest, GreyFollowsTheFlagBothWaysAndANewHeadIsComposedAnew) {
+  const std::u16string red = UTF8ToUTF16(WritePicture("red.png", Qt::red));
+  const std::u16string blue = UTF8ToUTF16(WritePicture("blue.png", Qt::blue));
+  const auto grey_of = [](const QColor& color) {
+    const int grey = (color.red() * 11 + color.green() * 16 + color.blue() * 5) / 32;
+    return QColor(grey, grey, grey);
+  };
+  CustomHeadFormEx head(32, 32);
+  struct Step {
+    const std::u16string* path;
+    bool gray;
+    QColor shown;
+  } const steps[] = {{&red, false, Qt::red},       {&red, true, grey_of(Qt::red)},
+                     {&red, false, Qt::red},       {&blue, false, Qt::blue},
+                     {&blue, true, grey_of(Qt::blue)}, {&red, true, grey_of(Qt::red)}};
+  for (const Step& step : steps) {
+    if (head.GetHeadImagePath() != *step.path) {
+      ASSERT_TRUE(head.SetHeadImage(*step.path));
+    }
+    head.SetGray(step.gray);
+    EXPECT_EQ(QColor(Compose(head).pixel(16, 16)), step.shown)
+        << UTF16ToUTF8(*step.path) << " " << step.gray;
+  }
+}
+
 TEST_F(HeadImageTest, EmptyUrlOnlyRemembersFolder) {
   CustomHeadFormEx head(32, 32);
   head.LoadHeadImage(Folder(), "");

@@ -1,8 +1,11 @@
 #include "ui_kit/windowed_row_list.h"
 
+#include <QApplication>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,5 +267,64 @@ TEST(WindowedRowListRefill, RowsOfAKindAreRefilledWhileScrollingAndShowTheirOwnE
     }
     list.Clear();
     EXPECT_TRUE(list.widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+  }
+}
+
+namespace {
+
+// Rows of one kind whose height comes from their layout: a refill gives the
+// box inside the entry's height.
+class LaidOutFactory : public RowFactory {
+public:
+  QWidget* MakeRow(RowListEntry& entry, QWidget* parent) override {
+    auto* row = new QWidget(parent);
+    row->setFocusPolicy(Qt::StrongFocus);
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addWidget(new QWidget(row));
+    RefillRow(entry, row);
+    return row;
+  }
+  int RowKind(const RowListEntry& /*entry*/) const override { return 0; }
+  bool RefillRow(RowListEntry& entry, QWidget* row) override {
+    row->findChild<QWidget*>()->setFixedSize(100, static_cast<Line&>(entry).row_height);
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(WindowedRowListRefill, KeptRowsWaitOutOfSightAndARefillIsMeasuredAtOnce) {
+  LaidOutFactory factory;
+  WindowedRowList list(&factory);
+  list.resize(300, kView);
+  list.show();
+  QApplication::setActiveWindow(&list);
+  for (int i = 0; i < 600; ++i) {
+    list.Append(std::make_unique<Line>("k" + std::to_string(i), i % 3 == 0 ? 45 : 30));
+  }
+  list.LayOut();
+  QWidget* focused = list.EntryAt(0)->Row();
+  focused->setFocus();
+  ASSERT_TRUE(focused->hasFocus());
+  QScrollBar* bar = list.verticalScrollBar();
+  while (bar->value() < bar->maximum()) {
+    bar->setValue(bar->value() + kView);
+    std::vector<const QWidget*> live;
+    for (const RowListEntry* entry : list.LiveEntries()) {
+      const int height = static_cast<const Line*>(entry)->row_height;
+      ASSERT_EQ(entry->Row()->height(), height) << entry->Key();
+      ASSERT_EQ(entry->Height(), height) << entry->Key();
+      ASSERT_EQ(entry->Row()->y(), entry->Top()) << entry->Key();
+      live.push_back(entry->Row());
+    }
+    for (const QWidget* row :
+         list.widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (std::find(live.begin(), live.end(), row) == live.end()) {
+        ASSERT_LT(row->geometry().bottom(), 0) << "a kept row is never seen";
+        ASSERT_FALSE(row->hasFocus()) << "a row that leaves keeps no focus";
+      }
+    }
   }
 }
