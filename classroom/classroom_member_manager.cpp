@@ -5,8 +5,8 @@
 #include "classroom/api/classroom_api.h"
 #include "foundation/critical_section_holder.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
-#include "foundation/task_post.h"
 #include "im/service/manager/chatroom_manager.h"
 
 namespace {
@@ -160,9 +160,11 @@ void ClassroomMemberManager::MemberLeave(const std::string& account) {
 
 void ClassroomMemberManager::KickMember(const std::string& account, const std::string& user_id) {
   CriticalSectionHolder hold(lock_);
-  auto done = ToWeakCallback([this, account, user_id](int64_t room_id, int code) {
-    OnKickMemberResult(account, user_id, room_id, code);
-  });
+  // The chat room answers on its own thread; the answer is handled where the model lives.
+  auto done = WeakOnGui<ClassroomMemberPorts::KickDone>(
+      *this, [this, account, user_id](int64_t room_id, int code) {
+        OnKickMemberResult(account, user_id, room_id, code);
+      });
   if (ports_.kickMember) {
     ports_.kickMember(room_id_, account, done);
     return;
@@ -318,8 +320,8 @@ void ClassroomMemberManager::OpenVideo(const std::string& user_id) {
 }
 
 void ClassroomMemberManager::OpenVideoLater(const std::string& user_id) {
-  PostDelayedTask(kThreadUiHelper, ToWeakCallback([this, user_id] { OpenVideo(user_id); }),
-                  kOpenVideoDelayUs);
+  PostDelayedOnGui(
+      *this, [this, user_id] { OpenVideo(user_id); }, kOpenVideoDelayUs);
 }
 
 void ClassroomMemberManager::CloseVideo(const std::string& user_id) {

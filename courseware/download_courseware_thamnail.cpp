@@ -4,6 +4,7 @@
 
 #include "foundation/file_util.h"
 #include "foundation/path_util.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "foundation/task_thread_ids.h"
@@ -102,33 +103,30 @@ std::function<void()> DownloadCoursewareThamnail::AddDownloadTask(DownloadThamna
   return ToWeakCallback([this, key] { callbacks_.erase(key); });
 }
 
+// Runs on the GUI thread; the download thread gets copies only, so the owner may go
+// while a picture is on its way.
 void DownloadCoursewareThamnail::StartFront(int kind) {
-  PostTask(kThreadMoreTaskHelper, ToWeakCallback([this, kind] {
-             KindQueue* queue = QueueOf(kind);
-             DownloadThamnailsInfo front;
-             {
-               std::lock_guard<std::mutex> lock(queue->lock);
-               if (queue->requests.empty()) {
-                 return;
-               }
-               front = queue->requests.front();
-             }
-             Download(front);
-           }));
-}
-
-void DownloadCoursewareThamnail::Download(const DownloadThamnailsInfo& info) {
-  const std::u16string folder = CacheFolder(info.kind);
-  auto deliver = ToWeakCallback([this, info](const std::string& path) {
-    DownloadThamnailsInfo result = info;
+  KindQueue* queue = QueueOf(kind);
+  DownloadThamnailsInfo front;
+  {
+    std::lock_guard<std::mutex> lock(queue->lock);
+    if (queue->requests.empty()) {
+      return;
+    }
+    front = queue->requests.front();
+  }
+  auto deliver = WeakOnGui<void(const std::string&)>(*this, [this, front](const std::string& path) {
+    DownloadThamnailsInfo result = front;
     result.local_path = UTF8ToUTF16(path);
     emit SignalSetPicture(result);
   });
-  if (!FilePathExists(folder, true) && !CreateDirectoryRecursive(folder)) {
-    deliver(std::string());
-    return;
-  }
-  fetch_(info.url, UTF16ToUTF8(folder), LocalName(info), deliver);
+  PostTask(kThreadMoreTaskHelper, [fetch = fetch_, folder = CacheFolder(kind), front, deliver] {
+    if (!FilePathExists(folder, true) && !CreateDirectoryRecursive(folder)) {
+      deliver(std::string());
+      return;
+    }
+    fetch(front.url, UTF16ToUTF8(folder), LocalName(front), deliver);
+  });
 }
 
 void DownloadCoursewareThamnail::SlotSetPicture(DownloadThamnailsInfo info) {

@@ -57,7 +57,6 @@ private:
 
   KindQueue* QueueOf(int kind);
   void StartFront(int kind);
-  void Download(const DownloadThamnailsInfo& info);
 
   Fetch fetch_;
   std::u16string cache_root_;

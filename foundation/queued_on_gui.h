@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "foundation/task_post.h"
+#include "foundation/task_thread_ids.h"
+#include "platform/nbase/weak_callback.h"
 
 // Runs work later on the GUI thread, from any thread.
 inline void PostToGui(std::function<void()> work) {
@@ -19,4 +24,29 @@ std::function<void(Args...)> QueuedOnGui(std::function<void(Args...)> call) {
     return call;
   }
   return [call](Args... args) { PostToGui([call, args...] { call(args...); }); };
+}
+
+template <typename Call>
+struct GuiCallOf {
+  using type = std::function<Call>;
+};
+template <typename Signature>
+struct GuiCallOf<std::function<Signature>> {
+  using type = std::function<Signature>;
+};
+
+// A callback for an owner that lives and dies on the GUI thread, which any thread
+// may call: the call is queued to the GUI thread and runs there only while the
+// owner lives. The owner is neither touched nor tested on the calling thread.
+// Call is the callback's signature or its std::function type.
+template <typename Call = void(), typename F>
+typename GuiCallOf<Call>::type WeakOnGui(const nbase::SupportWeakCallback& owner, F&& call) {
+  return QueuedOnGui(typename GuiCallOf<Call>::type(owner.ToWeakCallback(std::forward<F>(call))));
+}
+
+// Runs the closure on the GUI thread once the delay has passed on the UI-helper
+// thread's clock, while the owner lives. False when the helper thread is not running.
+inline bool PostDelayedOnGui(const nbase::SupportWeakCallback& owner, std::function<void()> closure,
+                             int64_t delay_us) {
+  return PostDelayedTask(kThreadUiHelper, WeakOnGui(owner, std::move(closure)), delay_us);
 }

@@ -10,6 +10,7 @@
 #include "foundation/critical_section_holder.h"
 #include "foundation/json_parse.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "login/login_account_info.h"
@@ -279,11 +280,13 @@ void LoginManager::ForceLogin(Ticket ticket) {
   forcing_ = client;
   const uint64_t step = ++force_step_;
   // A vendor that never answers fails the sign-in instead of holding it for ever.
-  PostDelayedTask(kThreadUiHelper, ToWeakCallback([this, ticket, step, client]() {
-                    OnForcedFailure(ticket, step, client, VendorLoginCodes::kTimedOut,
-                                    VendorLoginCodes::Message(VendorLoginCodes::kTimedOut));
-                  }),
-                  kForcedVendorTimeoutUs);
+  PostDelayedOnGui(
+      *this,
+      [this, ticket, step, client]() {
+        OnForcedFailure(ticket, step, client, VendorLoginCodes::kTimedOut,
+                        VendorLoginCodes::Message(VendorLoginCodes::kTimedOut));
+      },
+      kForcedVendorTimeoutUs);
   client->Login(
       ToWeakCallback([this, ticket, step, client](int, const std::u16string&) {
         OnForcedSuccess(ticket, step, client);

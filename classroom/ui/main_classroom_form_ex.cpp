@@ -167,8 +167,8 @@ void MainClassroomFormEx::StartWindowTasks() {
 }
 
 void MainClassroomFormEx::StartRoomTasks() {
-  ClassroomWindowPorts::HeartbeatDone done =
-      ToWeakCallback([this](int code, const std::u16string& message, uint64_t cur_time) {
+  ClassroomWindowPorts::HeartbeatDone done = WeakOnGui<ClassroomWindowPorts::HeartbeatDone>(
+      *this, [this](int code, const std::u16string& message, uint64_t cur_time) {
         emit SignalApiHeartBeat(code, message, cur_time);
       });
   StdClosure beat = [send = ports_.heartBeat, room = room_number_, course = room_info_.courseId,
@@ -221,10 +221,11 @@ void MainClassroomFormEx::RequestEnter(const std::string& room_number, const Cla
                         u"MainClassroomFormEx::RequestEnter, room_id: {0}, course_id: {1}")
       .AppendInt64(static_cast<int64_t>(room_info_.neteaseRoomId))
       .AppendText(room_info_.courseId);
-  CLASSROOM_PORT(ports_, requestEnter, static_cast<int64_t>(room_info_.neteaseRoomId),
-                 ToWeakCallback([this](int code, const std::string& token) {
-                   emit SignalRequestEnterCallback(code, token);
-                 }));
+  CLASSROOM_PORT(
+      ports_, requestEnter, static_cast<int64_t>(room_info_.neteaseRoomId),
+      WeakOnGui<ClassroomWindowPorts::EnterDone>(*this, [this](int code, const std::string& token) {
+        emit SignalRequestEnterCallback(code, token);
+      }));
   if (CLASSROOM_PORT(ports_, takeFirstGuide) && panels_) {
     panels_->ShowGuidePages();
   }
@@ -285,14 +286,16 @@ void MainClassroomFormEx::SlotEnterRoom(int code, int step, int64_t room_id,
   switch (step) {
     case ChatroomEntrySteps::kConnecting:
       room_entered_ = false;
-      PostDelayedTask(kThreadUiHelper, ToWeakCallback(StdClosure([this] {
-                        if (!room_entered_) {
-                          ReportClassroomError("LongTimeConnectChatroom");
-                          emit SignalRequestRoomError(
-                              Text(QObject::tr("CLASSROOM_CONNECT_CHATROOM_FIAL_MSGBOX")), -1);
-                        }
-                      })),
-                      kEntryCheckDelayUs);
+      PostDelayedOnGui(
+          *this,
+          [this] {
+            if (!room_entered_) {
+              ReportClassroomError("LongTimeConnectChatroom");
+              emit SignalRequestRoomError(
+                  Text(QObject::tr("CLASSROOM_CONNECT_CHATROOM_FIAL_MSGBOX")), -1);
+            }
+          },
+          kEntryCheckDelayUs);
       if (outcome == ChatroomEntrySteps::kConnectingFailed) {
         ReportClassroomError("NIMChatRoomEnterStepServerConnecting fail");
         HandleRoomError(Text(QObject::tr("CLASSROOM_CONNECT_CHATROOM_FIAL_MSGBOX")), -1);
@@ -342,18 +345,17 @@ void MainClassroomFormEx::MeetingInit() {
   }
   CLASS_ONLINE_LOG_LINE(CLT_BANKE, u"MeetingInit");
   meeting_init_done_ = true;
-  PostDelayedTask(kThreadUiHelper, ToWeakCallback(StdClosure([this] { emit SignalMeetingInit(); })),
-                  kMeetingDelayUs);
+  PostDelayedOnGui(
+      *this, [this] { emit SignalMeetingInit(); }, kMeetingDelayUs);
 }
 
 void MainClassroomFormEx::QueryMembers() {
   CLASSROOM_PORT(ports_, getMembersOnline, static_cast<int64_t>(room_info_.neteaseRoomId),
-                 ToWeakCallback([this](int64_t room_id, int code,
-                                       const std::list<nim_chatroom::ChatRoomMemberInfo>& members) {
-                   PostToGui(ToWeakCallback([this, room_id, code, members] {
-                     OnGetMembersCallback(room_id, code, members);
-                   }));
-                 }));
+                 WeakOnGui<ClassroomWindowPorts::MembersDone>(
+                     *this, [this](int64_t room_id, int code,
+                                   const std::list<nim_chatroom::ChatRoomMemberInfo>& members) {
+                       OnGetMembersCallback(room_id, code, members);
+                     }));
 }
 
 void MainClassroomFormEx::SlotJoinChannel(int code, std::u16string message) {
@@ -388,9 +390,10 @@ void MainClassroomFormEx::SlotStartCourse() {
 void MainClassroomFormEx::RequestStartCourse() {
   CLASSROOM_PORT(
       ports_, startCourse, room_number_,
-      ToWeakCallback([this](int code, const std::u16string& message, const StartCourseInfo& info) {
-        emit SignalApiStartCourse(code, message, info);
-      }));
+      WeakOnGui<ClassroomWindowPorts::StartDone>(
+          *this, [this](int code, const std::u16string& message, const StartCourseInfo& info) {
+            emit SignalApiStartCourse(code, message, info);
+          }));
 }
 
 void MainClassroomFormEx::SlotApiStartCourse(int code, std::u16string message,
@@ -447,7 +450,8 @@ void MainClassroomFormEx::SlotEndCourse() {
 
 void MainClassroomFormEx::LeaveRoomRequest() {
   CLASSROOM_PORT(ports_, leaveRoom, room_info_.course.id, room_number_,
-                 ToWeakCallback([this](int, const std::u16string&) { emit SignalLeaveRoom(); }));
+                 WeakOnGui<ClassroomWindowPorts::Done>(
+                     *this, [this](int, const std::u16string&) { emit SignalLeaveRoom(); }));
 }
 
 void MainClassroomFormEx::DelayClose() {
@@ -474,8 +478,8 @@ void MainClassroomFormEx::DelayClose() {
   if (panels_ && panels_->IsAfterClassBoxShown()) {
     return;
   }
-  PostDelayedTask(kThreadUiHelper, ToWeakCallback(StdClosure([this] { emit SignalDelayClose(); })),
-                  kCloseDelayUs);
+  PostDelayedOnGui(
+      *this, [this] { emit SignalDelayClose(); }, kCloseDelayUs);
 }
 
 void MainClassroomFormEx::SlotDelayClose() {

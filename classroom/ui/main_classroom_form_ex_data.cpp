@@ -6,6 +6,7 @@
 #include "classroom/ui/main_classroom_form_ex.h"
 
 #include "classroom/classroom_camera_reports.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/class_online_log_line.h"
 #include "foundation/file_util.h"
 #include "foundation/gzip_file.h"
@@ -90,15 +91,15 @@ void MainClassroomFormEx::CompressAndUploadWbData(const std::string& data) {
     CLASS_ONLINE_LOG_LINE(CLT_BANKE, u"CompressGZ failed.");
     return;
   }
-  ClassroomWindowPorts::UploadDone uploaded =
-      ToWeakCallback([this, path](bool success, const std::string& url) {
+  ClassroomWindowPorts::UploadDone uploaded = WeakOnGui<ClassroomWindowPorts::UploadDone>(
+      *this, [this, path](bool success, const std::string& url) {
         if (success && !url.empty()) {
           emit SignalQiniuUploadSuccess(url, path);
         }
       });
-  ClassroomWindowPorts::TokenDone token_done = ToWeakCallback(
-      [this, name, path, uploaded](int code, const std::u16string&, const std::string& base_url,
-                                   const std::string& token) {
+  ClassroomWindowPorts::TokenDone token_done = WeakOnGui<ClassroomWindowPorts::TokenDone>(
+      *this, [this, name, path, uploaded](int code, const std::u16string&,
+                                          const std::string& base_url, const std::string& token) {
         if (code == 0) {
           CLASSROOM_PORT(ports_, uploadFile, name, path, token, base_url, uploaded);
         }

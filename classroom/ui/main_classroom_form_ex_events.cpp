@@ -11,7 +11,6 @@
 #include "foundation/class_online_log_line.h"
 #include "foundation/log_line.h"
 #include "foundation/queued_on_gui.h"
-#include "foundation/task_post.h"
 #include "lesson/core/lesson_command_type.h"
 
 namespace {
@@ -127,13 +126,12 @@ void MainClassroomFormEx::SlotReceiveMsgTypeNotification(int id, std::string acc
       }
       CLASSROOM_PORT(ports_, sendLessonInfo, accid, room_info_.lessonId, room_id);
       entry_reports_.Expect(accid);
-      CLASSROOM_PORT(
-          ports_, getMemberOnline, room_id, accid,
-          ToWeakCallback([this](int64_t room, int code,
-                                const std::list<nim_chatroom::ChatRoomMemberInfo>& list) {
-            PostToGui(ToWeakCallback(
-                [this, room, code, list] { OnGetMembersCallback(room, code, list); }));
-          }));
+      CLASSROOM_PORT(ports_, getMemberOnline, room_id, accid,
+                     WeakOnGui<ClassroomWindowPorts::MembersDone>(
+                         *this, [this](int64_t room, int code,
+                                       const std::list<nim_chatroom::ChatRoomMemberInfo>& list) {
+                           OnGetMembersCallback(room, code, list);
+                         }));
       break;
     case kNotifyMemberLeft: {
       ClassMemberInfo member = CLASSROOM_PORT(ports_, getMember, accid);

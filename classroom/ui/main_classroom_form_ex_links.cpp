@@ -1,6 +1,7 @@
 // The group-class window's heartbeat, status command, link watch and network quality.
 #include "classroom/ui/classroom_panels.h"
 #include "classroom/ui/main_classroom_form_ex.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/class_online_log_line.h"
 #include "foundation/sys_util.h"
 #include "lesson/core/lesson_command_type.h"
@@ -44,9 +45,10 @@ void MainClassroomFormEx::RejoinDataChannel() {
     return;
   }
   CLASSROOM_PORT(ports_, rejoinDataChannel,
-                 ToWeakCallback([this](const std::string& channel, int code) {
-                   emit SignalJoinChannelCB(channel, code);
-                 }));
+                 WeakOnGui<ClassroomWindowPorts::JoinDone>(
+                     *this, [this](const std::string& channel, int code) {
+                       emit SignalJoinChannelCB(channel, code);
+                     }));
 }
 
 void MainClassroomFormEx::SlotJoinChannelCB(std::string, int code) {

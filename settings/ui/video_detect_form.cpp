@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "im/service/manager/vchat_manager.h"
-#include "platform/video_views/video_view_registry.h"
+#include "platform/video_views/video_view_registration.h"
 #include "rtc/channel/channel_video_frame.h"
 #include "settings/base_device_detect.h"
 #include "ui_kit/widget_factory.h"
@@ -35,7 +35,7 @@ VideoDetectForm::VideoDetectForm(int engine) : BaseWindow(nullptr), engine_(engi
   lb_camera_->installEventFilter(this);
 }
 
-VideoDetectForm::~VideoDetectForm() { VideoViewRegistry::Remove(registered_view_); }
+VideoDetectForm::~VideoDetectForm() = default;
 
 void VideoDetectForm::BuildForm() {
   auto* layout = new QVBoxLayout(this);
@@ -59,23 +59,17 @@ void VideoDetectForm::BuildForm() {
 
 int VideoDetectForm::GetCameraWindowId() {
   const int id = static_cast<int>(lb_camera_->winId());
-  RegisterCameraView();
+  if (!registration_) {
+    registration_ = std::make_unique<VideoViewRegistration>(
+        lb_camera_, [label = lb_camera_] { return label->internalWinId(); });
+  }
   return id;
-}
-
-void VideoDetectForm::RegisterCameraView() {
-  VideoViewRegistry::Remove(registered_view_);
-  registered_view_ = lb_camera_->internalWinId();
-  VideoViewRegistry::Add(registered_view_, lb_camera_);
 }
 
 // The engines' preview frames arrive as events on the registered picture.
 bool VideoDetectForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched != lb_camera_) {
     return BaseWindow::eventFilter(watched, event);
-  }
-  if (event->type() == QEvent::WinIdChange && registered_view_ != 0) {
-    RegisterCameraView();
   }
   QImage frame;
   if (TakeChannelVideoFrame(event, &frame)) {

@@ -3,11 +3,13 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "ui_kit/base_window.h"
 
 class QLabel;
 class QPushButton;
+class VideoViewRegistration;
 
 // The small always-on-top camera preview. Agora and ZEGO draw into its
 // picture's native window; for NetEase it pulls the local camera's frames
@@ -29,7 +31,9 @@ public:
   void InitWindow() override {}
 
   int GetEngine() const { return engine_; }
-  void SetCloseCallback(std::function<void(bool)> callback) { close_callback_ = std::move(callback); }
+  void SetCloseCallback(std::function<void(bool)> callback) {
+    close_callback_ = std::move(callback);
+  }
   // Makes the picture a native view the engines' previews draw into.
   int GetCameraWindowId();
   void StopPreview();
@@ -49,12 +53,12 @@ protected:
 
 private:
   void BuildForm();
-  void RegisterCameraView();
 
   int engine_;
   QTimer frame_timer_;
   int64_t last_frame_time_ = 0;
-  quintptr registered_view_ = 0;
+  // Made once an engine asks for the picture's window.
+  std::unique_ptr<VideoViewRegistration> registration_;
   std::function<void(bool)> close_callback_;
   QLabel* lb_camera_ = nullptr;
   QPushButton* btn_close_ = nullptr;

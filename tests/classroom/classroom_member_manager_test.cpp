@@ -1,5 +1,9 @@
+#include <QCoreApplication>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
 #include <tuple>
 
 #include "classroom/classroom_member_manager.h"
@@ -52,7 +56,10 @@ protected:
       entered.push_back(Accounts(members));
     });
     model.RegMemberLeaveCallback([this](const ClassMemberInfo& member) { left.push_back(member); });
-    model.RegVideoStatusCallback([this](const ClassMemberInfo& member) { told.push_back(member); });
+    model.RegVideoStatusCallback([this](const ClassMemberInfo& member) {
+      told.push_back(member);
+      told_on_gui.push_back(QThread::currentThread() == qApp->thread());
+    });
     model.RegStuStatusCallback([this](const ClassMemberInfo& member) { spoken.push_back(member); });
   }
 
@@ -89,8 +96,16 @@ protected:
   std::vector<std::vector<std::string>> entered;
   std::vector<ClassMemberInfo> left;
   std::vector<ClassMemberInfo> told;
+  std::vector<bool> told_on_gui;
   std::vector<ClassMemberInfo> spoken;
 };
+
+// Lets the helper thread's due tasks run, then what they queued for the GUI thread.
+bool RunDueOpenings() {
+  const bool flushed = FlushTaskThread(kThreadUiHelper);
+  QCoreApplication::processEvents();
+  return flushed;
+}
 
 TEST_F(MemberModelTest, OnlyNewlyStoredMembersAreAnnouncedUpToTheCeiling) {
   struct Case {
@@ -200,7 +215,10 @@ TEST_F(MemberModelTest, VideoStatusTransitions) {
   for (const Case& c : cases) {
     model.Reset();
     model.SetMaxMemberCount(10);
-    model.RegVideoStatusCallback([this](const ClassMemberInfo& member) { told.push_back(member); });
+    model.RegVideoStatusCallback([this](const ClassMemberInfo& member) {
+      told.push_back(member);
+      told_on_gui.push_back(QThread::currentThread() == qApp->thread());
+    });
     AddStudents(1);
     const auto set = [this](int status, int source) {
       model.SetVideoStatus("1000", status, source, false);
@@ -244,16 +262,42 @@ TEST_F(MemberModelTest, UserIdsThatAreNoNumbersGoAsTheirLeadingDigits) {
   EXPECT_EQ(commands, expected);
 }
 
-TEST_F(MemberModelTest, ADelayedOpeningWaitsTwoSecondsOnTheHelperThread) {
+TEST_F(MemberModelTest, ADelayedOpeningWaitsTwoSecondsAndOpensOnTheGuiThread) {
   ASSERT_TRUE(kMemberThreadsStarted);
   AddStudents(1);
   model.SetVideoStatus("1000", Model::kInviting, Model::kTeacherSide, true);
   TaskThreadTestClock().Advance(Model::kOpenVideoDelayUs - 1);
-  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  ASSERT_TRUE(RunDueOpenings());
   EXPECT_EQ(Status("s0"), Model::kVideoClosed);
+  told_on_gui.clear();
   TaskThreadTestClock().Advance(1);
-  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  ASSERT_TRUE(RunDueOpenings());
   EXPECT_EQ(Status("s0"), Model::kInviting);
+  EXPECT_EQ(told_on_gui, std::vector<bool>({true}));
+}
+
+// The model may go while its opening is due or its kick answer on the way: neither
+// touches it afterwards (the sanitizer would catch a use after free).
+TEST_F(MemberModelTest, AModelGoneBeforeItsDelayedWorkRanIsLeftAlone) {
+  ASSERT_TRUE(kMemberThreadsStarted);
+  ClassroomMemberPorts::KickDone late_kick;
+  ClassroomMemberPorts ports;
+  ports.kickMember = [&late_kick](int64_t, const std::string&,
+                                  ClassroomMemberPorts::KickDone done) {
+    late_kick = std::move(done);
+  };
+  auto gone = std::make_unique<Model>();
+  gone->SetPorts(ports);
+  gone->SetMaxMemberCount(10);
+  gone->AddMembers({Student("g0", "2000")});
+  gone->SetVideoStatus("2000", Model::kInviting, Model::kTeacherSide, true);
+  gone->KickMember("g0", "2000");
+  ASSERT_TRUE(late_kick);
+  TaskThreadTestClock().Advance(Model::kOpenVideoDelayUs);
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  std::thread([&late_kick] { late_kick(0, 200); }).join();
+  gone.reset();
+  QCoreApplication::processEvents();
 }
 
 TEST_F(MemberModelTest, ChoosingASetClosesTheOthersAndOpensTheNewOnes) {
@@ -273,7 +317,7 @@ TEST_F(MemberModelTest, ChoosingASetClosesTheOthersAndOpensTheNewOnes) {
   EXPECT_EQ(grid_shown, 1);
   EXPECT_EQ(Status("s0"), Model::kVideoClosed);  // opens once the grid is up
   TaskThreadTestClock().Advance(Model::kOpenVideoDelayUs);
-  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  ASSERT_TRUE(RunDueOpenings());
   EXPECT_EQ(Status("s0"), Model::kInviting);
   EXPECT_EQ(model.CountUsedVideoSlots(), 1);
 }
@@ -324,7 +368,10 @@ TEST_F(MemberModelTest, AKickBlackListsTheUserIdTheAccountEnteredWith) {
     model.KickMember("s0", c.user_id);
     ASSERT_EQ(kicks.size(), 1u) << c.name;
     EXPECT_EQ(kicks[0], std::make_pair(int64_t{77}, std::string("s0"))) << c.name;
-    kick_done(c.room_id, c.code);
+    // The chat room answers on a thread of its own.
+    std::thread([this, &c] { kick_done(c.room_id, c.code); }).join();
+    EXPECT_TRUE(model.HasMember("s0")) << c.name;
+    QCoreApplication::processEvents();
     EXPECT_EQ(model.HasMember("s0"), !c.removed) << c.name;
     std::vector<ApiParams> black_listed;
     for (size_t i = 0; i < own.Count(); ++i) {

@@ -300,6 +300,7 @@ TEST_F(MemberListTest, OpeningAVideoShowsTheGridAndInvites) {
   EXPECT_EQ(room.model.GetMember("s1").videoStatus, Model::kVideoClosed);
   TaskThreadTestClock().Advance(Model::kOpenVideoDelayUs);
   ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
   EXPECT_EQ(room.model.GetMember("s1").videoStatus, Model::kInviting);
 }
 

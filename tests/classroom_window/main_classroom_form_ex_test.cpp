@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "classroom/ui/main_classroom_form_ex.h"
@@ -437,7 +438,10 @@ TEST_F(ClassroomWindowTest, DataRequestUploadsTheDataAndTellsTheAddress) {
   Start();
   window_->SlotCommandClassStartUpload();
   ASSERT_EQ(fake_.Calls("token"), Lines{"token 1700000000_9_tea.gz"});
-  fake_.token_done(0, u"", "https://cdn.example/", "secret");
+  // The token comes on a thread of the service; the upload starts from the GUI thread.
+  std::thread([this] { fake_.token_done(0, u"", "https://cdn.example/", "secret"); }).join();
+  EXPECT_TRUE(fake_.Calls("upload").empty());
+  QCoreApplication::processEvents();
   ASSERT_EQ(fake_.Calls("upload"), Lines{"upload https://cdn.example/1700000000_9_tea.gz"});
   fake_.upload_done(true, "https://cdn.example/1700000000_9_tea.gz");
   QCoreApplication::processEvents();

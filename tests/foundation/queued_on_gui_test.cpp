@@ -2,6 +2,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -38,6 +39,32 @@ TEST(QueuedOnGuiTest, AnswersFromAnotherThreadRunOnTheGuiThreadWhileTheOwnerLive
   QCoreApplication::processEvents();
 
   EXPECT_FALSE(QueuedOnGui(std::function<void(int)>()));
+}
+
+// The owner goes while a task thread is still working on its request: the thread's
+// answer neither tests nor touches the owner there, and is dropped on the GUI thread.
+TEST(QueuedOnGuiTest, WeakOnGuiDeliversOnTheGuiThreadAndDropsAnswersForAGoneOwner) {
+  auto owner = std::make_unique<Owner>();
+  Owner* raw = owner.get();
+  const auto done = WeakOnGui<void(const std::string&)>(*owner, [raw](const std::string& path) {
+    raw->heard.push_back(path);
+    raw->on_gui_thread.push_back(QThread::currentThread() == qApp->thread());
+  });
+  std::thread([done] { done("/tmp/a"); }).join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(owner->heard, std::vector<std::string>({"/tmp/a"}));
+  EXPECT_EQ(owner->on_gui_thread, std::vector<bool>({true}));
+
+  std::promise<void> owner_gone;
+  std::thread worker([done, gone = owner_gone.get_future()]() mutable {
+    gone.wait();
+    done("/tmp/late");
+  });
+  std::thread([done] { done("/tmp/racing"); }).join();
+  owner.reset();
+  owner_gone.set_value();
+  worker.join();
+  QCoreApplication::processEvents();
 }
 
 }  // namespace

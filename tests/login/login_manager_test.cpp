@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include "foundation/base_thread_manager.h"
@@ -134,7 +135,8 @@ protected:
         "1");
   }
 
-  // Waits until every task due on the UI-helper thread has run.
+  // Waits until every task due on the UI-helper thread has run, and what they
+  // queued for the GUI thread.
   static bool Settle() {
     for (int i = 0; i < 2; ++i) {
       auto done = std::make_shared<std::promise<void>>();
@@ -143,6 +145,7 @@ protected:
           ran.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         return false;
       }
+      QCoreApplication::processEvents();
     }
     return true;
   }

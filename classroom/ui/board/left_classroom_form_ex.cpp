@@ -100,13 +100,13 @@ LeftClassroomFormEx::LeftClassroomFormEx(QWidget* parent, BoardPanelPorts ports,
   });
   // The uploader reports from its own threads; the panel's guard is checked on the GUI thread.
   uploader_ = std::make_shared<BoardPictureUpload>(
-      ports_.upload, QueuedOnGui(std::function<void(double)>(ToWeakCallback([this](double percent) {
-        emit SignalSetImageProgress(percent);
-      }))),
-      QueuedOnGui(std::function<void(std::vector<UploadImage>, int)>(
-          ToWeakCallback([this](std::vector<UploadImage> results, int failed) {
+      ports_.upload,
+      WeakOnGui<void(double)>(*this,
+                              [this](double percent) { emit SignalSetImageProgress(percent); }),
+      WeakOnGui<void(std::vector<UploadImage>, int)>(
+          *this, [this](std::vector<UploadImage> results, int failed) {
             emit SignalUploadImageSuccess(results, failed);
-          }))));
+          }));
   BuildForm();
   InitBoards();
   InitStyleNames();
@@ -182,9 +182,9 @@ void LeftClassroomFormEx::InitBoards() {
       QString::number(QDateTime::currentSecsSinceEpoch()).toStdU16String() + u"/";
   boards_ = ports_.make_boards(folder, wid_center_);
   boards_->SetDrawOpCallback(ToWeakCallback([this](const DrawOpInfo& op) { SendDrawCommand(op); }));
-  // May come from another thread: only the signal is emitted there.
-  boards_->SetPageImageCallback(
-      ToWeakCallback([this](const std::u16string& path, const CoursewareBoardInfo& info) {
+  // May come from the download thread.
+  boards_->SetPageImageCallback(WeakOnGui<PageImageCallback>(
+      *this, [this](const std::u16string& path, const CoursewareBoardInfo& info) {
         emit SignalSetThumbnailImage(path, info);
       }));
   boards_->SetCommandCallback(ToWeakCallback(

@@ -1,22 +1,16 @@
 // The board panel's pictures, screenshots, uploads, pens, strokes and the
 // digital pen.
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QListWidget>
 #include <QToolButton>
 
 #include "classroom/ui/board/left_classroom_form_ex.h"
 #include "classroom/ui/board/media_volume_form_ex.h"
 #include "classroom/classroom_volume.h"
-#include "foundation/class_online_log_line.h"
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
 #include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
-#include "foundation/sys_util.h"
-#include "foundation/task_post.h"
-#include "foundation/user_folders.h"
 #include "lesson/board/ui/teacher_board_tools.h"
 #include "lesson/board/ui/base_courseware.h"
 #include "lesson/board/ui/class_pen_menu_form.h"
@@ -24,7 +18,6 @@
 #include "lesson/window/lesson_window_ports.h"
 #include "lesson/window/ui/class_setting_menu_form.h"
 #include "lesson/window/ui/upload_progress_window.h"
-#include "ui_kit/image_clip_window.h"
 #include "ui_kit/message_facade.h"
 
 namespace {
@@ -103,34 +96,10 @@ void LeftClassroomFormEx::SlotDrawUndo() {
 }
 
 void LeftClassroomFormEx::ChoosePictures() {
-  QStringList files;
-  if (!PickBoardPictures(&picture_folder_, &files)) {
-    return;
-  }
-  if (files.size() > kMaxPictures) {
-    ShowToast(QObject::tr("CLASS_ONLINE_LEFT_BAR_MSG_TOAST").toStdU16String(), kToastSeconds);
-    return;
-  }
-  if (files.size() == 1) {
-    if (!QFileInfo::exists(files.first())) {
-      return;
-    }
-    const std::u16string folder = GetScreenShotDir();
-    QDir().mkpath(QString::fromStdU16String(folder));
-    ShowImageClipWindow(files.first().toStdU16String(), folder,
-                        ToWeakCallback([this](const std::u16string& clipped) {
-                          if (!clipped.empty() &&
-                              QFileInfo::exists(QString::fromStdU16String(clipped))) {
-                            AddTeachPictureTasks({clipped});
-                          }
-                        }));
-    return;
-  }
-  std::vector<std::u16string> paths;
-  for (const QString& file : files) {
-    paths.push_back(file.toStdU16String());
-  }
-  AddTeachPictureTasks(paths);
+  ChooseLocalBoardPictures(&picture_folder_, kMaxPictures,
+                           ToWeakCallback([this](const std::vector<std::u16string>& paths) {
+                             AddTeachPictureTasks(paths);
+                           }));
 }
 
 void LeftClassroomFormEx::AddTeachPictureTasks(const std::vector<std::u16string>& paths) {
@@ -140,27 +109,19 @@ void LeftClassroomFormEx::AddTeachPictureTasks(const std::vector<std::u16string>
   emit SignalShowImageProgress();
   const std::string id = ports_.installation_id();
   std::weak_ptr<BoardPictureUpload> uploader = uploader_;
-  // The files are read on the API task thread, never on the GUI thread.
-  PostTask(kThreadApi, [paths, id, uploader] {
-    std::vector<std::u16string> pictures;
-    for (const std::u16string& path : paths) {
-      if (IsShowableBoardPicture(path)) {
-        pictures.push_back(path);
-      } else {
-        LOG_LINE(LV_WAR, u"not a picture, not uploaded: {0}").Append(path);
-      }
-    }
-    std::shared_ptr<BoardPictureUpload> upload = uploader.lock();
-    if (upload == nullptr) {
-      return;
-    }
-    if (pictures.empty()) {
-      // Nothing to upload: the batch ends at once and says so.
-      upload->Finish(static_cast<int>(paths.size()));
-      return;
-    }
-    upload->Start(pictures, id, static_cast<int>(paths.size() - pictures.size()));
-  });
+  UploadShowableBoardPictures(
+      paths, [id, uploader](const std::vector<std::u16string>& pictures, int skipped) {
+        std::shared_ptr<BoardPictureUpload> upload = uploader.lock();
+        if (upload == nullptr) {
+          return;
+        }
+        if (pictures.empty()) {
+          // Nothing to upload: the batch ends at once and says so.
+          upload->Finish(skipped);
+          return;
+        }
+        upload->Start(pictures, id, skipped);
+      });
 }
 
 void LeftClassroomFormEx::SlotShowImageProgress() {
@@ -175,8 +136,7 @@ void LeftClassroomFormEx::SlotSetImageProgress(double val) {
   }
 }
 
-void LeftClassroomFormEx::SlotUploadImageSuccess(std::vector<UploadImage> results,
-                                                 int failed) {
+void LeftClassroomFormEx::SlotUploadImageSuccess(std::vector<UploadImage> results, int failed) {
   for (const UploadImage& result : results) {
     SendCommand(6, result.url.c_str());
     AddPictureBoard(BoardPictureUpload::PageOfAddress(result.url), result.url);
@@ -228,26 +188,11 @@ void LeftClassroomFormEx::SlotCaptureCancel() {
 void LeftClassroomFormEx::SlotDealScreenCapture(QPixmap image) {
   SetCapturePending(false);
   RestoreWindow();
-  const std::u16string folder = GetScreenShotDir();
-  const std::u16string path =
-      folder + UTF8ToUTF16(FormatString("PC_screen_capture_%lld.png",
-                                        static_cast<long long>(GetCurrentTimeMs())));
-  const QImage picture = image.toImage();
-  // Written on the API task thread; only a picture on disk is uploaded.
-  PostTask(kThreadApi, ToWeakCallback([this, picture, folder, path] {
-             if (!picture.isNull() && QDir().mkpath(QString::fromStdU16String(folder)) &&
-                 picture.save(QString::fromStdU16String(path))) {
-               PostToGui(ToWeakCallback([this, path] { AddTeachPictureTasks({path}); }));
-               return;
-             }
-             PostToGui([path] {
-               ShowToast(GetLiteralTextW("screenshot_error"), kToastSeconds);
-               CLASS_ONLINE_LOG_LINE(CLT_BANKE,
-                                     u"LeftClassroomFormEx::SlotDealScreenCapture Save capture "
-                                     u"image failed.image path: {0}")
-                   .Append(path);
-             });
-           }));
+  SaveBoardScreenCapture(
+      image.toImage(),
+      WeakOnGui<CapturePathDone>(
+          *this, [this](const std::u16string& path) { AddTeachPictureTasks({path}); }),
+      [](const std::u16string&) { ShowToast(GetLiteralTextW("screenshot_error"), kToastSeconds); });
 }
 
 void LeftClassroomFormEx::SlotShowSetting() {

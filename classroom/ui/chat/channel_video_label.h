@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QtGlobal>
 #include <cstdint>
+#include <memory>
+
+class VideoViewRegistration;
 
 // A label the chat channel renders a camera into: it is a native window kept in
 // the video view registry under its window id, and it shows each frame the
@@ -20,7 +23,5 @@ protected:
   bool event(QEvent* event) override;
 
 private:
-  void Register();
-
-  quintptr registered_window_ = 0;
+  std::unique_ptr<VideoViewRegistration> registration_;
 };

@@ -4,24 +4,21 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "platform/video_views/video_view_registry.h"
+#include "platform/video_views/video_view_registration.h"
 #include "rtc/channel/channel_video_frame.h"
 
 RemoteVideoLabel::RemoteVideoLabel(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignCenter);
   // The channel draws by window id, so the label needs a native window of its own.
   winId();
-  Register();
+  registration_ = std::make_unique<VideoViewRegistration>(this, [this] { return internalWinId(); });
 }
 
-RemoteVideoLabel::~RemoteVideoLabel() { VideoViewRegistry::Remove(registered_window_); }
+RemoteVideoLabel::~RemoteVideoLabel() = default;
 
 int RemoteVideoLabel::GetVideoWinId() { return static_cast<int>(winId()); }
 
 bool RemoteVideoLabel::event(QEvent* event) {
-  if (event->type() == QEvent::WinIdChange) {
-    Register();
-  }
   QImage frame;
   if (!TakeChannelVideoFrame(event, &frame)) {
     return QLabel::event(event);
@@ -31,14 +28,7 @@ bool RemoteVideoLabel::event(QEvent* event) {
   const QImage filled =
       frame.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
   setPixmap(QPixmap::fromImage(filled.copy((filled.width() - target.width()) / 2,
-                                           (filled.height() - target.height()) / 2,
-                                           target.width(), target.height())));
+                                           (filled.height() - target.height()) / 2, target.width(),
+                                           target.height())));
   return true;
-}
-
-void RemoteVideoLabel::Register() {
-  VideoViewRegistry::Remove(registered_window_);
-  // Zero once the native window is gone: the channel's frames then find no view.
-  registered_window_ = internalWinId();
-  VideoViewRegistry::Add(registered_window_, this);
 }

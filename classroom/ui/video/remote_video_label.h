@@ -2,6 +2,9 @@
 
 #include <QLabel>
 #include <QtGlobal>
+#include <memory>
+
+class VideoViewRegistration;
 
 // A label the chat channel draws a student's camera into: a native window
 // listed in the video view table under its id, filled with each frame the
@@ -20,7 +23,5 @@ protected:
   bool event(QEvent* event) override;
 
 private:
-  void Register();
-
-  quintptr registered_window_ = 0;
+  std::unique_ptr<VideoViewRegistration> registration_;
 };

@@ -9,7 +9,7 @@
 #include "foundation/task_post.h"
 #include "lesson/board/ui/player_wrapper.h"
 #include "platform/player/player_notify_event.h"
-#include "platform/video_views/video_view_registry.h"
+#include "platform/video_views/video_view_registration.h"
 #include "ui_kit/style_refresh.h"
 
 namespace {
@@ -66,7 +66,13 @@ VideoViewFormEx::VideoViewFormEx(EventCallback callback, QWidget* parent)
   setWindowFlag(Qt::FramelessWindowHint, true);
   shared_->view = this;
   winId();
-  OnWindowChanged();
+  // Opens then fail until a new native window exists.
+  registration_ = std::make_unique<VideoViewRegistration>(
+      this, [this] { return internalWinId(); },
+      [shared = shared_](quintptr window) {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->player.window = window;
+      });
 }
 
 VideoViewFormEx::~VideoViewFormEx() {
@@ -76,7 +82,6 @@ VideoViewFormEx::~VideoViewFormEx() {
     shared_->view = nullptr;
     CloseWrapper(shared_->player);
   }
-  VideoViewRegistry::Remove(registered_window_);
 }
 
 void VideoViewFormEx::Open(const std::string& path, int64_t start_ms) {
@@ -260,8 +265,6 @@ bool VideoViewFormEx::event(QEvent* event) {
     if (notify->Message() == PlayerNotifyEvent::kMessage) {
       OnNotify(notify->Code());
     }
-  } else if (event->type() == QEvent::WinIdChange) {
-    OnWindowChanged();
   }
   return VideoView::event(event);
 }
@@ -331,13 +334,4 @@ void VideoViewFormEx::Report(StateOfPlay state) {
   if (callback_) {
     callback_(state);
   }
-}
-
-void VideoViewFormEx::OnWindowChanged() {
-  VideoViewRegistry::Remove(registered_window_);
-  // Zero once the native window is gone: opens then fail until a new one exists.
-  registered_window_ = internalWinId();
-  VideoViewRegistry::Add(registered_window_, this);
-  std::lock_guard<std::mutex> lock(shared_->mutex);
-  shared_->player.window = registered_window_;
 }

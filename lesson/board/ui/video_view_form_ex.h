@@ -8,6 +8,8 @@
 #include "platform/nbase/weak_callback.h"
 #include "ui_kit/video_view.h"
 
+class VideoViewRegistration;
+
 // The events the view reports: 0 opened, 1 open failed, 2 ended, 3 snapshot.
 using StateOfPlay = VideoView::Event;
 
@@ -54,12 +56,11 @@ private:
   void OnFailed();
   void OnEnded();
   void Report(StateOfPlay state);
-  void OnWindowChanged();
 
   // Everything task thread 4 touches, behind one lock.
   std::shared_ptr<Shared> shared_;
   EventCallback callback_;
   int64_t start_position_ = 0;
   int64_t open_position_ = -1;
-  WId registered_window_ = 0;
+  std::unique_ptr<VideoViewRegistration> registration_;
 };

@@ -19,6 +19,7 @@
 #include <atomic>
 
 #include "foundation/literal_text.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/user_folders.h"
 #include "lesson/board/ui/class_courseware_item_form_ex.h"
 #include "lesson/board/ui/class_pen_menu_form.h"
@@ -259,7 +260,6 @@ void ClassOnlineLeftBarFormEx::InitLists() {
   layout_list_->addLayout(list_stack_);
 }
 
-
 void ClassOnlineLeftBarFormEx::InitMenus() {
   InitBoardAddMenu();
   add_menu_ = new PopupMenuAddForm(this);
@@ -275,8 +275,8 @@ void ClassOnlineLeftBarFormEx::InitBoards(CoursewarePPTBoards::ViewFactory pptVi
   boards_ = new CoursewareBoards(kOwnView, true, folder, nullptr, std::move(pptViews));
   boards_->SetDrawOpCallback(ToWeakCallback([this](const DrawOpInfo& op) { OnBoardDrawOp(op); }));
   // The page image arrives on the download thread.
-  boards_->SetPageImageCallback(
-      ToWeakCallback([this](const std::u16string& path, const CoursewareBoardInfo& info) {
+  boards_->SetPageImageCallback(WeakOnGui<PageImageCallback>(
+      *this, [this](const std::u16string& path, const CoursewareBoardInfo& info) {
         emit SignalSetThumbnail(path, info);
       }));
   boards_->SetCommandCallback(ToWeakCallback(
@@ -715,9 +715,9 @@ int ClassOnlineLeftBarFormEx::PictureBoardCount() {
 }
 
 void ClassOnlineLeftBarFormEx::SendPageSwitch(int kind, int index) {
-  const int type = kind == kBoardPicture                                 ? kCommandPicturePage
+  const int type = kind == kBoardPicture                            ? kCommandPicturePage
                    : kind == kBoardPPTImages || kind == kBoardPPTH5 ? kCommandCoursewarePage
-                                                                      : kCommandWhiteBoardPage;
+                                                                    : kCommandWhiteBoardPage;
   SendCommand(type, &index);
 }
 
@@ -796,7 +796,6 @@ void ClassOnlineLeftBarFormEx::resizeEvent(QResizeEvent* event) {
   net_label_->raise();
   net_label_->move(wid_center_->width() - 70, 10);
 }
-
 
 void ClassOnlineLeftBarFormEx::SlotClickOpenAddMenu() {
   if (tab_index_ == kTabWhiteBoard) {

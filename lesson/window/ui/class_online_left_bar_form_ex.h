@@ -229,7 +229,6 @@ private:
   static void SetMinimisedForCapture(bool minimised);
   void AddLocalPictures();
   void UploadPictures(const std::vector<std::u16string>& files);
-  void UploadClippedPicture(const std::u16string& file);
   void StartScreenCapture();
   void ShowRedDot(bool show);
   // Names already checked: the student's raise the notice; each becomes a page.

@@ -1,7 +1,5 @@
 #include "lesson/window/ui/class_online_left_bar_form_ex.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,9 +9,6 @@
 #include "foundation/log_line.h"
 #include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
-#include "foundation/sys_util.h"
-#include "foundation/task_post.h"
-#include "foundation/user_folders.h"
 #include "lesson/board/ui/teacher_board_tools.h"
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/core/class_image_manager.h"
@@ -23,7 +18,6 @@
 #include "lesson/window/picture_name.h"
 #include "lesson/window/ui/class_online_window_interface.h"
 #include "lesson/window/ui/upload_progress_window.h"
-#include "ui_kit/image_clip_window.h"
 #include "ui_kit/message_facade.h"
 
 namespace {
@@ -50,20 +44,15 @@ std::vector<std::string> AcceptedNames(const std::vector<std::string>& names) {
   return accepted;
 }
 
-// Runs on the API task thread: the files are read there, never on the GUI thread.
-void UploadShowablePictures(const std::vector<std::u16string>& files, int first_page) {
-  std::vector<std::u16string> pictures;
-  for (const std::u16string& file : files) {
-    if (IsShowableBoardPicture(file)) {
-      pictures.push_back(file);
-    } else {
-      LOG_LINE(LV_WAR, u"not a picture, not uploaded: {0}").Append(file);
-    }
-  }
-  const LessonWindowCalls& calls = GetLessonWindowCalls();
-  if (!pictures.empty() && calls.upload_board_pictures) {
-    calls.upload_board_pictures(pictures, first_page);
-  }
+// Only the showable pictures of the files go up, as pages from first_page on.
+void UploadLessonPictures(std::vector<std::u16string> files, int first_page) {
+  UploadShowableBoardPictures(std::move(files),
+                              [first_page](const std::vector<std::u16string>& pictures, int) {
+                                const LessonWindowCalls& calls = GetLessonWindowCalls();
+                                if (!pictures.empty() && calls.upload_board_pictures) {
+                                  calls.upload_board_pictures(pictures, first_page);
+                                }
+                              });
 }
 
 void SetUploadProgress(double percent) {
@@ -90,60 +79,28 @@ void ClassOnlineLeftBarFormEx::ResetImageUploads(int64_t imSessionId) {
   }
   // The uploader calls from its own threads; the bar's guard is checked on the GUI thread.
   LessonWindowCalls::PictureUploadCallbacks callbacks;
-  callbacks.on_finish = QueuedOnGui(std::function<void(const std::vector<UploadImage>&)>(
-      ToWeakCallback([this](const std::vector<UploadImage>& results) {
-        emit SignalUploadImageSuccess(results);
-      })));
-  callbacks.on_api_fail = QueuedOnGui(std::function<void(std::u16string)>(
-      ToWeakCallback([this](std::u16string message) { emit SignalUploadImageFail(message); })));
-  callbacks.on_progress = QueuedOnGui(std::function<void(double)>(
-      ToWeakCallback([this](double percent) { emit SignalSetImageProgress(percent); })));
-  callbacks.on_picture_list =
-      QueuedOnGui(std::function<void(std::vector<std::string>)>(ToWeakCallback(
-          [this](std::vector<std::string> names) { emit SignalHeartUpdateImage(names); })));
+  callbacks.on_finish = WeakOnGui<void(const std::vector<UploadImage>&)>(
+      *this,
+      [this](const std::vector<UploadImage>& results) { emit SignalUploadImageSuccess(results); });
+  callbacks.on_api_fail = WeakOnGui<void(std::u16string)>(
+      *this, [this](std::u16string message) { emit SignalUploadImageFail(message); });
+  callbacks.on_progress = WeakOnGui<void(double)>(
+      *this, [this](double percent) { emit SignalSetImageProgress(percent); });
+  callbacks.on_picture_list = WeakOnGui<void(std::vector<std::string>)>(
+      *this, [this](std::vector<std::string> names) { emit SignalHeartUpdateImage(names); });
   calls.bind_picture_uploader(imSessionId, std::move(callbacks));
 }
 
 void ClassOnlineLeftBarFormEx::UploadPictures(const std::vector<std::u16string>& files) {
   // Counted here: the boards are widgets of the GUI thread.
   const int first_page = boards_->GetBoardCount(kBoardPicture, -1);
-  PostTask(kThreadApi,
-           ToWeakCallback([files, first_page] { UploadShowablePictures(files, first_page); }));
-}
-
-void ClassOnlineLeftBarFormEx::UploadClippedPicture(const std::u16string& file) {
-  if (!file.empty()) {
-    UploadPictures({file});
-  }
+  UploadLessonPictures(files, first_page);
 }
 
 void ClassOnlineLeftBarFormEx::AddLocalPictures() {
-  QStringList files;
-  if (!PickBoardPictures(&picture_folder_, &files)) {
-    return;
-  }
-  if (files.size() > kMaxLocalPictures) {
-    ShowToast(QObject::tr("CLASS_ONLINE_LEFT_BAR_MSG_TOAST").toStdU16String(), kToastSeconds);
-    return;
-  }
-  if (files.size() == 1) {
-    if (!QFileInfo::exists(files.first())) {
-      return;
-    }
-    const std::u16string folder = GetScreenShotDir();
-    QDir().mkpath(QString::fromStdU16String(folder));
-    ShowImageClipWindow(
-        files.first().toStdU16String(), folder,
-        ToWeakCallback([this](const std::u16string& clipped) { UploadClippedPicture(clipped); }));
-    return;
-  }
-  std::vector<std::u16string> paths;
-  for (const QString& file : files) {
-    paths.push_back(file.toStdU16String());
-  }
-  if (!paths.empty()) {
-    UploadPictures(paths);
-  }
+  ChooseLocalBoardPictures(
+      &picture_folder_, kMaxLocalPictures,
+      ToWeakCallback([this](const std::vector<std::u16string>& files) { UploadPictures(files); }));
 }
 
 void ClassOnlineLeftBarFormEx::StartScreenCapture() {
@@ -180,28 +137,13 @@ void ClassOnlineLeftBarFormEx::SlotCaptureCancel() {
 
 void ClassOnlineLeftBarFormEx::SlotDealScreenCapture(QPixmap pixmap) {
   SlotCaptureCancel();
-  const std::u16string folder = GetScreenShotDir();
-  const std::u16string path =
-      folder + UTF8ToUTF16(FormatString("PC_screen_capture_%lld.png",
-                                        static_cast<long long>(GetCurrentTimeMs())));
-  const QImage image = pixmap.toImage();
   const int first_page = boards_->GetBoardCount(kBoardPicture, -1);
-  // Written on the API task thread; only a picture on disk is uploaded.
-  PostTask(kThreadApi, ToWeakCallback([image, folder, path, first_page] {
-             const QString file = QString::fromStdU16String(path);
-             if (!image.isNull() && QDir().mkpath(QString::fromStdU16String(folder)) &&
-                 image.save(file)) {
-               UploadShowablePictures({path}, first_page);
-               return;
-             }
-             PostToGui([path] {
-               ShowTimedMsgBox(GetLiteralTextW("screenshot_error"), kHintTitle, kMessageBoxSeconds);
-               LOG_LINE(LV_ERR,
-                        u"ClassOnlineLeftBarFormEx::SlotDealScreenCapture capture save image "
-                        u"failed. image path:{0}")
-                   .Append(path);
-             });
-           }));
+  SaveBoardScreenCapture(
+      pixmap.toImage(),
+      [first_page](const std::u16string& path) { UploadLessonPictures({path}, first_page); },
+      [](const std::u16string&) {
+        ShowTimedMsgBox(GetLiteralTextW("screenshot_error"), kHintTitle, kMessageBoxSeconds);
+      });
 }
 
 void ClassOnlineLeftBarFormEx::SlotSetImageProgress(double val) { SetUploadProgress(val); }

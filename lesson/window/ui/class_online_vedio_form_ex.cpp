@@ -11,7 +11,7 @@
 
 #include "lesson/board/ui/c_vedio_label.h"
 #include "lesson/window/ui/class_online_window_interface.h"
-#include "platform/video_views/video_view_registry.h"
+#include "platform/video_views/video_view_registration.h"
 #include "rtc/channel/channel_video_frame.h"
 
 namespace {
@@ -73,13 +73,11 @@ ClassOnlineVedioFormEx::ClassOnlineVedioFormEx(bool remote, QWidget* parent)
   video_layout->addWidget(video_label_);
   video_label_->installEventFilter(this);
   video_label_->winId();
-  RegisterVideoView();
+  registration_ = std::make_unique<VideoViewRegistration>(
+      video_label_, [label = video_label_] { return label->internalWinId(); });
 }
 
-ClassOnlineVedioFormEx::~ClassOnlineVedioFormEx() {
-  video_label_->removeEventFilter(this);
-  VideoViewRegistry::Remove(registered_window_);
-}
+ClassOnlineVedioFormEx::~ClassOnlineVedioFormEx() { video_label_->removeEventFilter(this); }
 
 void ClassOnlineVedioFormEx::SetVideoAccount(const std::string& account) {
   video_label_->StartPaintVideo(account);
@@ -115,9 +113,6 @@ bool ClassOnlineVedioFormEx::eventFilter(QObject* watched, QEvent* event) {
   if (watched != video_label_) {
     return QWidget::eventFilter(watched, event);
   }
-  if (event->type() == QEvent::WinIdChange) {
-    RegisterVideoView();
-  }
   QImage frame;
   if (TakeChannelVideoFrame(event, &frame)) {
     ShowFrame(frame);
@@ -129,11 +124,4 @@ bool ClassOnlineVedioFormEx::eventFilter(QObject* watched, QEvent* event) {
 // Fills the label, cut to its shape, as the channels' hidden render mode does.
 void ClassOnlineVedioFormEx::ShowFrame(const QImage& frame) {
   video_label_->setPixmap(QPixmap::fromImage(FillVideoFrame(frame, video_label_->size())));
-}
-
-void ClassOnlineVedioFormEx::RegisterVideoView() {
-  VideoViewRegistry::Remove(registered_window_);
-  // Zero once the native window is gone: the channel's frames then find no view.
-  registered_window_ = video_label_->internalWinId();
-  VideoViewRegistry::Add(registered_window_, video_label_);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <string>
 
 class CVedioLabel;
 class QImage;
 class QLabel;
 class QRadioButton;
+class VideoViewRegistration;
 
 // One camera view of the lesson's right bar: the student's video (remote) or
 // the teacher's own camera, with buttons that hide and show it. The video
@@ -42,7 +44,6 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void RegisterVideoView();
   void ShowFrame(const QImage& frame);
 
   bool remote_;
@@ -50,5 +51,5 @@ private:
   QRadioButton* btn_open_;
   QRadioButton* btn_close_;
   CVedioLabel* video_label_;
-  quintptr registered_window_ = 0;
+  std::unique_ptr<VideoViewRegistration> registration_;
 };
