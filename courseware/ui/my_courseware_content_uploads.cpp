@@ -272,25 +272,26 @@ void MyCoursewareContentWidget::UploadVideo(const std::u16string& path) {
   QiniuMultiUpload().MakeUploadKey(user_id, &upload, GetFilesDir() + u"upload_video_key/");
   const std::string key = UTF16ToUTF8(upload.key);
   ApiGetVideoUploadToken(
-      key, ToWeakCallback([this, key, path, tile](int code, const std::u16string& msg,
-                                                 std::string token) {
-        emit SignalGetVideoToken(code, msg, token, path, tile);
+      key, ToWeakCallback([this, upload, tile](int code, const std::u16string& msg,
+                                              std::string token) {
+        emit SignalGetVideoToken(code, msg, token, upload.filePath, tile);
         if (code == 0) {
-          RunVideoUpload(token, key, path, tile);
+          RunVideoUpload(token, upload, tile);
         }
       }));
 }
 
 // The block upload takes minutes for a large file: it runs on a thread of its
 // own so the thread that delivers API results stays free.
-void MyCoursewareContentWidget::RunVideoUpload(const std::string& token, const std::string& key,
-                                               const std::u16string& path, BaseFileItem* tile) {
+void MyCoursewareContentWidget::RunVideoUpload(const std::string& token,
+                                               const QiNiuUploadInfo& upload, BaseFileItem* tile) {
   auto job = std::make_shared<ResumableUploadJob>();
   job->prefix = CurrentUserInfo::GetInstance().GetUserId();
   job->token = token;
-  job->key = key;
-  job->filePath = path;
+  job->key = UTF16ToUTF8(upload.key);
+  job->filePath = upload.filePath;
   job->stateFolder = GetFilesDir() + u"upload_video_key/";
+  job->md5 = upload.md5;
   job->progress = tile->StartProgress();
   job->done = ToWeakCallback([this, tile](bool ok, const std::string& text) {
     emit SignalUploadVideoComplete(tile, ok, text);

@@ -32,6 +32,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTimer;
+struct QiNiuUploadInfo;
 
 // The content page of one courseware kind (1 error book, 2 video, 3 PPT): the
 // path line, the folder bar, the file grid with paging, selection and the tile
@@ -229,8 +230,8 @@ private:
 
   // Uploads and the message strip.
   void AfterVideoTile();
-  void RunVideoUpload(const std::string& token, const std::string& key,
-                      const std::u16string& path, BaseFileItem* tile);
+  void RunVideoUpload(const std::string& token, const QiNiuUploadInfo& upload,
+                      BaseFileItem* tile);
   void WatchPPTTicks(BaseFileItem* tile);
   void OnFileTileClicked(BaseFileItem* tile);
   void OnPPTTileHover(BaseFileItem* tile);
