@@ -272,8 +272,8 @@ void MyCoursewareContentWidget::UploadVideo(const std::u16string& path) {
   QiniuMultiUpload().MakeUploadKey(user_id, &upload, GetFilesDir() + u"upload_video_key/");
   const std::string key = UTF16ToUTF8(upload.key);
   ApiGetVideoUploadToken(
-      key, ToWeakCallback([this, upload, tile](int code, const std::u16string& msg,
-                                              std::string token) {
+      key,
+      ToWeakCallback([this, upload, tile](int code, const std::u16string& msg, std::string token) {
         emit SignalGetVideoToken(code, msg, token, upload.filePath, tile);
         if (code == 0) {
           RunVideoUpload(token, upload, tile);

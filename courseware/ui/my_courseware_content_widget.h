@@ -230,8 +230,7 @@ private:
 
   // Uploads and the message strip.
   void AfterVideoTile();
-  void RunVideoUpload(const std::string& token, const QiNiuUploadInfo& upload,
-                      BaseFileItem* tile);
+  void RunVideoUpload(const std::string& token, const QiNiuUploadInfo& upload, BaseFileItem* tile);
   void WatchPPTTicks(BaseFileItem* tile);
   void OnFileTileClicked(BaseFileItem* tile);
   void OnPPTTileHover(BaseFileItem* tile);
