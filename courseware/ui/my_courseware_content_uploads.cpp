@@ -63,7 +63,21 @@ MyCoursewareContentWidget::FileChooser& UploadFileChooser() {
   return chooser;
 }
 
+void MakeVideoUploadKey(const std::string& prefix, QiNiuUploadInfo* upload,
+                        const std::u16string& state_folder) {
+  QiniuMultiUpload().MakeUploadKey(prefix, upload, state_folder);
+}
+
+MyCoursewareContentWidget::VideoKeyMaker& UploadVideoKeyMaker() {
+  static MyCoursewareContentWidget::VideoKeyMaker maker = &MakeVideoUploadKey;
+  return maker;
+}
+
 }  // namespace
+
+void MyCoursewareContentWidget::SetVideoKeyMaker(VideoKeyMaker maker) {
+  UploadVideoKeyMaker() = maker ? std::move(maker) : &MakeVideoUploadKey;
+}
 
 void MyCoursewareContentWidget::SetFileChooser(FileChooser chooser) {
   UploadFileChooser() = chooser ? std::move(chooser) : &AskForUploadFile;
@@ -266,13 +280,37 @@ void MyCoursewareContentWidget::UploadVideo(const std::u16string& path) {
   tile->ShowInfo();
   ShowEmptyPage(false);
 
+  // The key is the MD5 of up to 500 MiB: it is read on a task thread, and the
+  // tile stands for the upload meanwhile (the same-video check sees it).
+  const VideoKeyMaker make_key = UploadVideoKeyMaker();
+  const std::string user_id = CurrentUserInfo::GetInstance().GetUserId();
+  const std::u16string state_folder = GetFilesDir() + u"upload_video_key/";
+  auto made = ToWeakCallback([this, tile](const QiNiuUploadInfo& upload) {
+    emit SignalVideoKeyMade(upload.filePath, upload.key, upload.md5, tile);
+  });
+  const bool posted =
+      PostTask(kThreadMoreTaskHelper, [make_key, made, user_id, path, state_folder] {
+        QiNiuUploadInfo upload;
+        upload.filePath = path;
+        make_key(user_id, &upload, state_folder);
+        made(upload);
+      });
+  if (!posted) {
+    FailVideoTile(tile);
+  }
+}
+
+void MyCoursewareContentWidget::SlotVideoKeyMade(std::u16string path, std::u16string key,
+                                                 std::string md5, BaseFileItem* tile) {
+  if (!IsLiveFileTile(tile)) {
+    return;
+  }
   QiNiuUploadInfo upload;
   upload.filePath = path;
-  const std::string user_id = CurrentUserInfo::GetInstance().GetUserId();
-  QiniuMultiUpload().MakeUploadKey(user_id, &upload, GetFilesDir() + u"upload_video_key/");
-  const std::string key = UTF16ToUTF8(upload.key);
+  upload.key = key;
+  upload.md5 = md5;
   ApiGetVideoUploadToken(
-      key,
+      UTF16ToUTF8(key),
       ToWeakCallback([this, upload, tile](int code, const std::u16string& msg, std::string token) {
         emit SignalGetVideoToken(code, msg, token, upload.filePath, tile);
         if (code == 0) {
@@ -307,6 +345,12 @@ void MyCoursewareContentWidget::SlotGetVideoToken(int code, std::u16string msg, 
   }
 }
 
+void MyCoursewareContentWidget::FailVideoTile(BaseFileItem* tile) {
+  tile->deleteLater();
+  ShowUploadError(GetLiteralTextW("file_upload_error"), std::u16string());
+  AfterVideoTile();
+}
+
 void MyCoursewareContentWidget::AfterVideoTile() { ShowEmptyPage(file_tiles_.empty()); }
 
 void MyCoursewareContentWidget::SlotUploadVideoComplete(BaseFileItem* video_item, bool res,
@@ -315,9 +359,7 @@ void MyCoursewareContentWidget::SlotUploadVideoComplete(BaseFileItem* video_item
     return;
   }
   if (!res) {
-    video_item->deleteLater();
-    ShowUploadError(GetLiteralTextW("file_upload_error"), std::u16string());
-    AfterVideoTile();
+    FailVideoTile(video_item);
     return;
   }
   CourseVideoItemInfo video = video_item->GetVideoInfo();
