@@ -64,7 +64,8 @@ ClassroomDataUpload::Ports ClassroomManager::ServicePorts() {
   ports.upload = [](const std::string& key, const std::u16string& path, const std::string& token,
                     const std::string& base_url, ClassroomDataUpload::UploadDone done) {
     // The cloud-store upload blocks its thread: one short-lived thread each.
-    std::thread([info = QiNiuUploadInfo{UTF8ToUTF16(key), path, std::u16string(), token, base_url},
+    std::thread([info = QiNiuUploadInfo{UTF8ToUTF16(key), path, std::u16string(), token, base_url,
+                                        std::string()},
                  done] {
       QiniuMultiUpload().UploadFile(info, done);
     }).detach();

@@ -30,6 +30,7 @@ from aiohttp import web
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import bench_uploads  # noqa: E402
 import bill_routes  # noqa: E402
 import call_routes  # noqa: E402
 import captcha  # noqa: E402
@@ -338,6 +339,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     app.router.add_get("/pages/{name:[a-z_]+\\.html}", page)
     websocket_channel.add_routes(app)
     transfers.add_routes(app, settings)
+    bench_uploads.add_routes(app)
     client_logs.add_routes(app, settings, checked)
     file_upload_token.add_routes(app, settings, checked)
     lesson_services.add_routes(app, settings, checked)

@@ -60,6 +60,8 @@ def fresh_state():
         # key -> the origin the object was stored through, which its address names
         "object_origins": {},
         "counts": {"mkblk": 0, "bput": 0, "mkfile": 0, "form": 0},
+        # the client ends (address, port) of the connections the store's requests came on
+        "store_peers": set(),
         "fail": None,
         "made_blocks": 0,
         "lost_replies": 0,
@@ -89,6 +91,10 @@ def stored_object(app, url):
 
 def store_error(status, text):
     return web.json_response({"error": text}, status=status)
+
+
+def note_peer(request):
+    request.app[KEY]["store_peers"].add(request.transport.get_extra_info("peername"))
 
 
 def token_ok(request):
@@ -212,6 +218,7 @@ async def form_upload(request):
 
 async def mkblk(request):
     state = request.app[KEY]
+    note_peer(request)
     if not token_ok(request):
         return store_error(401, "bad token")
     size = int(request.match_info["size"])
@@ -240,6 +247,7 @@ def find_block(state, ctx):
 
 async def bput(request):
     state = request.app[KEY]
+    note_peer(request)
     if not token_ok(request):
         return store_error(401, "bad token")
     block_id, block = find_block(state, request.match_info["ctx"])
@@ -259,6 +267,7 @@ async def bput(request):
 
 async def mkfile(request):
     state = request.app[KEY]
+    note_peer(request)
     if not token_ok(request):
         return store_error(401, "bad token")
     fsize = int(request.match_info["fsize"])
@@ -324,7 +333,8 @@ async def serve_object(request):
 
 async def control_stats(request):
     state = request.app[KEY]
-    return web.json_response(dict(state["counts"], downloads=state["downloads"]))
+    return web.json_response(dict(state["counts"], downloads=state["downloads"],
+                                  connections=len(state["store_peers"])))
 
 
 async def control_reset(request):

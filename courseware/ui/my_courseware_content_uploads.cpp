@@ -63,7 +63,21 @@ MyCoursewareContentWidget::FileChooser& UploadFileChooser() {
   return chooser;
 }
 
+void MakeVideoUploadKey(const std::string& prefix, QiNiuUploadInfo* upload,
+                        const std::u16string& state_folder) {
+  QiniuMultiUpload().MakeUploadKey(prefix, upload, state_folder);
+}
+
+MyCoursewareContentWidget::VideoKeyMaker& UploadVideoKeyMaker() {
+  static MyCoursewareContentWidget::VideoKeyMaker maker = &MakeVideoUploadKey;
+  return maker;
+}
+
 }  // namespace
+
+void MyCoursewareContentWidget::SetVideoKeyMaker(VideoKeyMaker maker) {
+  UploadVideoKeyMaker() = maker ? std::move(maker) : &MakeVideoUploadKey;
+}
 
 void MyCoursewareContentWidget::SetFileChooser(FileChooser chooser) {
   UploadFileChooser() = chooser ? std::move(chooser) : &AskForUploadFile;
@@ -266,31 +280,56 @@ void MyCoursewareContentWidget::UploadVideo(const std::u16string& path) {
   tile->ShowInfo();
   ShowEmptyPage(false);
 
+  // The key is the MD5 of up to 500 MiB: it is read on a task thread, and the
+  // tile stands for the upload meanwhile (the same-video check sees it).
+  const VideoKeyMaker make_key = UploadVideoKeyMaker();
+  const std::string user_id = CurrentUserInfo::GetInstance().GetUserId();
+  const std::u16string state_folder = GetFilesDir() + u"upload_video_key/";
+  auto made = ToWeakCallback([this, tile](const QiNiuUploadInfo& upload) {
+    emit SignalVideoKeyMade(upload.filePath, upload.key, upload.md5, tile);
+  });
+  const bool posted =
+      PostTask(kThreadMoreTaskHelper, [make_key, made, user_id, path, state_folder] {
+        QiNiuUploadInfo upload;
+        upload.filePath = path;
+        make_key(user_id, &upload, state_folder);
+        made(upload);
+      });
+  if (!posted) {
+    FailVideoTile(tile);
+  }
+}
+
+void MyCoursewareContentWidget::SlotVideoKeyMade(std::u16string path, std::u16string key,
+                                                 std::string md5, BaseFileItem* tile) {
+  if (!IsLiveFileTile(tile)) {
+    return;
+  }
   QiNiuUploadInfo upload;
   upload.filePath = path;
-  const std::string user_id = CurrentUserInfo::GetInstance().GetUserId();
-  QiniuMultiUpload().MakeUploadKey(user_id, &upload, GetFilesDir() + u"upload_video_key/");
-  const std::string key = UTF16ToUTF8(upload.key);
+  upload.key = key;
+  upload.md5 = md5;
   ApiGetVideoUploadToken(
-      key, ToWeakCallback([this, key, path, tile](int code, const std::u16string& msg,
-                                                 std::string token) {
-        emit SignalGetVideoToken(code, msg, token, path, tile);
+      UTF16ToUTF8(key),
+      ToWeakCallback([this, upload, tile](int code, const std::u16string& msg, std::string token) {
+        emit SignalGetVideoToken(code, msg, token, upload.filePath, tile);
         if (code == 0) {
-          RunVideoUpload(token, key, path, tile);
+          RunVideoUpload(token, upload, tile);
         }
       }));
 }
 
 // The block upload takes minutes for a large file: it runs on a thread of its
 // own so the thread that delivers API results stays free.
-void MyCoursewareContentWidget::RunVideoUpload(const std::string& token, const std::string& key,
-                                               const std::u16string& path, BaseFileItem* tile) {
+void MyCoursewareContentWidget::RunVideoUpload(const std::string& token,
+                                               const QiNiuUploadInfo& upload, BaseFileItem* tile) {
   auto job = std::make_shared<ResumableUploadJob>();
   job->prefix = CurrentUserInfo::GetInstance().GetUserId();
   job->token = token;
-  job->key = key;
-  job->filePath = path;
+  job->key = UTF16ToUTF8(upload.key);
+  job->filePath = upload.filePath;
   job->stateFolder = GetFilesDir() + u"upload_video_key/";
+  job->md5 = upload.md5;
   job->progress = tile->StartProgress();
   job->done = ToWeakCallback([this, tile](bool ok, const std::string& text) {
     emit SignalUploadVideoComplete(tile, ok, text);
@@ -306,6 +345,12 @@ void MyCoursewareContentWidget::SlotGetVideoToken(int code, std::u16string msg, 
   }
 }
 
+void MyCoursewareContentWidget::FailVideoTile(BaseFileItem* tile) {
+  tile->deleteLater();
+  ShowUploadError(GetLiteralTextW("file_upload_error"), std::u16string());
+  AfterVideoTile();
+}
+
 void MyCoursewareContentWidget::AfterVideoTile() { ShowEmptyPage(file_tiles_.empty()); }
 
 void MyCoursewareContentWidget::SlotUploadVideoComplete(BaseFileItem* video_item, bool res,
@@ -314,9 +359,7 @@ void MyCoursewareContentWidget::SlotUploadVideoComplete(BaseFileItem* video_item
     return;
   }
   if (!res) {
-    video_item->deleteLater();
-    ShowUploadError(GetLiteralTextW("file_upload_error"), std::u16string());
-    AfterVideoTile();
+    FailVideoTile(video_item);
     return;
   }
   CourseVideoItemInfo video = video_item->GetVideoInfo();

@@ -221,6 +221,8 @@ void MyCoursewareContentWidget::ConnectSignals() {
           &MyCoursewareContentWidget::SlotUpdatePPTState);
   connect(this, &MyCoursewareContentWidget::SignalGetVideoToken, this,
           &MyCoursewareContentWidget::SlotGetVideoToken);
+  connect(this, &MyCoursewareContentWidget::SignalVideoKeyMade, this,
+          &MyCoursewareContentWidget::SlotVideoKeyMade);
   if (kind_ == 3) {
     connect(this, &MyCoursewareContentWidget::SignalLoopApiGetPPTState, this,
             &MyCoursewareContentWidget::SlotLoopApiGetPPTState);

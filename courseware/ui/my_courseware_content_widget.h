@@ -32,6 +32,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTimer;
+struct QiNiuUploadInfo;
 
 // The content page of one courseware kind (1 error book, 2 video, 3 PPT): the
 // path line, the folder bar, the file grid with paging, selection and the tile
@@ -133,6 +134,11 @@ public:
   // The open-file dialog's choice; tests give one without a dialog.
   using FileChooser = std::function<QString(QWidget* parent, int kind, QString* folder)>;
   static void SetFileChooser(FileChooser chooser);
+  // Makes a video's upload key on a task thread (it reads the whole file); tests
+  // put their own in, an empty one restores the real one.
+  using VideoKeyMaker = std::function<void(const std::string& prefix, QiNiuUploadInfo* upload,
+                                           const std::u16string& state_folder)>;
+  static void SetVideoKeyMaker(VideoKeyMaker maker);
   // Opens a downloaded deck with the desktop's handler; tests record the path.
   using DesktopOpener = std::function<void(const std::u16string& path)>;
   static void SetDesktopOpener(DesktopOpener opener);
@@ -146,6 +152,8 @@ signals:
   void SignalLoopApiGetPPTState();
   void SignalGetVideoToken(int code, std::u16string msg, std::string token, std::u16string path,
                            BaseFileItem* file_item);
+  void SignalVideoKeyMade(std::u16string path, std::u16string key, std::string md5,
+                          BaseFileItem* file_item);
 
 public slots:
   void SlotNewFolder();
@@ -161,6 +169,8 @@ public slots:
   void SlotLoopApiGetPPTState();
   void SlotGetVideoToken(int code, std::u16string msg, std::string token, std::u16string path,
                          BaseFileItem* file_item);
+  void SlotVideoKeyMade(std::u16string path, std::u16string key, std::string md5,
+                        BaseFileItem* file_item);
   void SlotWidMsgDisappear();
 
 protected:
@@ -229,8 +239,8 @@ private:
 
   // Uploads and the message strip.
   void AfterVideoTile();
-  void RunVideoUpload(const std::string& token, const std::string& key,
-                      const std::u16string& path, BaseFileItem* tile);
+  void FailVideoTile(BaseFileItem* tile);
+  void RunVideoUpload(const std::string& token, const QiNiuUploadInfo& upload, BaseFileItem* tile);
   void WatchPPTTicks(BaseFileItem* tile);
   void OnFileTileClicked(BaseFileItem* tile);
   void OnPPTTileHover(BaseFileItem* tile);

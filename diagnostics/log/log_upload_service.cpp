@@ -28,7 +28,7 @@ void StartStorageUpload(const std::u16string& key, const std::u16string& path,
                         const std::string& token, const std::string& baseUrl,
                         const LogUploadDone& done) {
   std::thread([key, path, token, baseUrl, done]() {
-    QiNiuUploadInfo info{key, path, std::u16string(), token, baseUrl};
+    QiNiuUploadInfo info{key, path, std::u16string(), token, baseUrl, std::string()};
     QiniuMultiUpload().UploadFile(info, [done](bool ok, const std::string& text) {
       if (done) {
         done(ok, text);

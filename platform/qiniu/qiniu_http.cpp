@@ -26,6 +26,8 @@ size_t AppendTo(char* data, size_t size, size_t count, void* target) {
 
 }  // namespace
 
+void QiniuHandleRelease::operator()(void* handle) const { curl_easy_cleanup(handle); }
+
 void Qiniu_Global_Init(long /*flags*/) { curl_global_init(CURL_GLOBAL_DEFAULT); }
 
 void Qiniu_Servend_Init(long /*flags*/) { curl_global_init(CURL_GLOBAL_DEFAULT); }
@@ -56,10 +58,15 @@ Qiniu_Error QiniuPost(Qiniu_Client* self, const std::string& url,
                       Json::Value* reply) {
   self->b.text.clear();
   self->respHeader.text.clear();
-  CURL* easy = curl_easy_init();
+  if (self->handle == nullptr) {
+    self->handle.reset(curl_easy_init());
+  }
+  CURL* easy = self->handle.get();
   if (easy == nullptr) {
     return QiniuFailure(self, kQiniuTransferError, "no transfer handle");
   }
+  // Options from the last call go; its connection stays for this one.
+  curl_easy_reset(easy);
   curl_slist* list = nullptr;
   for (const auto& header : headers) {
     list = curl_slist_append(list, header.c_str());
@@ -94,7 +101,6 @@ Qiniu_Error QiniuPost(Qiniu_Client* self, const std::string& url,
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   curl_slist_free_all(list);
-  curl_easy_cleanup(easy);
   if (result != CURLE_OK) {
     return QiniuFailure(self, kQiniuTransferError, curl_easy_strerror(result));
   }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The cloud store's client: a client record, its reply buffers and the result of
@@ -19,6 +20,10 @@ struct Qiniu_Buffer {
   std::string text;
 };
 
+struct QiniuHandleRelease {
+  void operator()(void* handle) const;
+};
+
 struct Qiniu_Client {
   Qiniu_Buffer b;
   Qiniu_Buffer respHeader;
@@ -26,6 +31,9 @@ struct Qiniu_Client {
   std::string message;
   std::string hash;
   std::string key;
+  // One transfer handle for all of the client's calls, so that the blocks and chunks
+  // of an upload go over one kept-alive connection.
+  std::unique_ptr<void, QiniuHandleRelease> handle;
 };
 
 // Where uploads go (block creation, form upload), and the authorities trusted for

@@ -208,7 +208,7 @@ void QiniuMultiUpload::ResumableUploadWithProgress(ResumableUploadJob* job) {
     tracker.offsets.assign(tracker.blockCount, 0);
     tracker.progress = job->progress;
     tracker.scale = 100.0;
-    const std::string md5 = FileMd5(job->filePath);
+    const std::string md5 = job->md5.empty() ? FileMd5(job->filePath) : job->md5;
     const std::u16string folder = StateFolderOf(job->stateFolder, job->prefix, md5);
     tracker.stateFile = folder + UTF8ToUTF16(md5) + u".progress";
     std::printf("Local progress file is %s\n", NativePath(tracker.stateFile).c_str());
@@ -261,6 +261,7 @@ void QiniuMultiUpload::MakeUploadKey(std::string prefix, QiNiuUploadInfo* info,
     return;
   }
   const std::string md5 = FileMd5(info->filePath);
+  info->md5 = md5;
   const std::u16string folder = StateFolderOf(stateFolder, prefix, md5);
   if (!FilePathExists(folder, true)) {
     CreateDirectoryRecursive(folder);

@@ -13,6 +13,8 @@ struct QiNiuUploadInfo {
   std::u16string extra;
   std::string token;
   std::string baseUrl;
+  // The file's MD5, as MakeUploadKey found it.
+  std::string md5;
 };
 
 struct ResumableUploadJob {
@@ -21,6 +23,8 @@ struct ResumableUploadJob {
   std::string key;
   std::u16string filePath;
   std::u16string stateFolder;
+  // The file's MD5 from MakeUploadKey; read from the file when empty.
+  std::string md5;
   UploadProgressCallback progress;
   UploadDoneCallback done;
 };
@@ -42,6 +46,7 @@ public:
   void ResumableUploadWithProgress(ResumableUploadJob* job);
   // A key kept in the file's state folder, so the same file keeps its key; an
   // empty key, and no folder, for a prefix that is not one plain folder name.
+  // Fills info->md5 for the upload, which then reads the file no more than once.
   void MakeUploadKey(std::string prefix, QiNiuUploadInfo* info, const std::u16string& stateFolder);
 
   // stateFolder + prefix + "/" + md5 + "/".

@@ -6,21 +6,67 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <atomic>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "courseware/ui/base_file_item.h"
 #include "courseware/ui/courseware_file_menu.h"
 #include "courseware/ui/folder_item.h"
+#include "courseware/ui/video_file_item.h"
 #include "courseware_page_fixture.h"
 #include "foundation/literal_text.h"
+#include "foundation/string_util.h"
+#include "foundation/task_post.h"
+#include "service/transfer/qiniu_multi_upload.h"
 #include "shell/main_window/main_window_pages.h"
+#include "shell/startup/meta_type_list.h"
 #include "shell/navigation/stack_widget_manager.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_delay_timer.h"
+#include "tests/support/test_task_threads.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/common_blank_page.h"
 #include "ui_kit/confirmation_pop_up_form.h"
 
 namespace {
+
+const bool kVideoKeyThread = StartTaskThreadsForRun(TaskThreadBit(kThreadMoreTaskHelper));
+
+// Stands in for the video key's MD5: holds the thread that makes it until the
+// test lets it go, and remembers which thread that was.
+class HeldVideoKeyMaker {
+public:
+  HeldVideoKeyMaker() : released_(release_.get_future().share()) {
+    RegisterMetaTypes();
+    MyCoursewareContentWidget::SetVideoKeyMaker(
+        [this](const std::string&, QiNiuUploadInfo* upload, const std::u16string&) {
+          thread_ = std::this_thread::get_id();
+          released_.wait_for(kTestDeadline);
+          upload->key = u"key of " + upload->filePath;
+          upload->md5 = "md5";
+        });
+  }
+  ~HeldVideoKeyMaker() {
+    Release();
+    FlushTaskThread(kThreadMoreTaskHelper);
+    MyCoursewareContentWidget::SetVideoKeyMaker({});
+  }
+  void Release() {
+    if (!set_) {
+      set_ = true;
+      release_.set_value();
+    }
+  }
+  std::thread::id Thread() const { return thread_; }
+
+private:
+  std::promise<void> release_;
+  std::shared_future<void> released_;
+  bool set_ = false;
+  std::thread::id thread_;
+};
 
 class ContentPageTest : public CoursewarePageTest {
 protected:
@@ -293,6 +339,48 @@ TEST_F(ContentPageTest, UploadBoundsAndKinds) {
     EXPECT_FALSE(
         MyCoursewareContentWidget::CheckLocalFile(refused.toStdU16String(), &path, &name, &kind))
         << refused.toStdString();
+  }
+}
+
+TEST_F(ContentPageTest, AVideoKeyIsMadeOffTheGuiThreadAndThenAsksForTheToken) {
+  HeldVideoKeyMaker maker;
+  auto videos = std::make_unique<MyCoursewareContentWidget>(2);
+  const std::u16string path = WriteTestFile("lesson.mp4", "video").toStdU16String();
+  const size_t before = Sent();
+  videos->UploadVideo(path);
+  // The same video again, while its key is made, is refused.
+  videos->UploadVideo(path);
+  EXPECT_EQ(videos->findChildren<VideoFileItem*>().size(), 1);
+  EXPECT_TRUE(videos->findChildren<VideoFileItem*>().front()->GetVideoInfo().uploading);
+  EXPECT_EQ(Sent(), before);
+
+  maker.Release();
+  ASSERT_TRUE(WaitUntil([&] { return Sent() > before; }));
+  EXPECT_NE(maker.Thread(), std::this_thread::get_id());
+  EXPECT_EQ(LastPath(), "/course-resource/d25/education_video/upload_token");
+  EXPECT_EQ(LastParam("fileName"), "key of " + UTF16ToUTF8(path));
+  // The token's answer then finds no page.
+  videos.reset();
+}
+
+TEST_F(ContentPageTest, AVideoKeyMadeForAGonePageOrTileAsksForNothing) {
+  const std::u16string path = WriteTestFile("gone.mp4", "video").toStdU16String();
+  for (const bool page_gone : {true, false}) {
+    HeldVideoKeyMaker maker;
+    auto videos = std::make_unique<MyCoursewareContentWidget>(2);
+    SignalWaiter made(videos.get(), &MyCoursewareContentWidget::SignalVideoKeyMade);
+    videos->UploadVideo(path);
+    if (page_gone) {
+      videos.reset();
+    } else {
+      delete videos->findChildren<VideoFileItem*>().front();
+    }
+    const size_t before = Sent();
+    maker.Release();
+    ASSERT_TRUE(FlushTaskThread(kThreadMoreTaskHelper));
+    EXPECT_TRUE(page_gone || made.Wait()) << page_gone;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Sent(), before) << page_gone;
   }
 }
 

@@ -76,6 +76,7 @@ protected:
     job.key = UTF16ToUTF8(info.key);
     job.filePath = info.filePath;
     job.stateFolder = StateFolder();
+    job.md5 = info.md5;
     return job;
   }
   // One attempt, stopped as the main window would stop it at notification stop_at
@@ -154,7 +155,11 @@ TEST_F(QiniuUploadTest, BlockUploadAssemblesTheFileAndReportsFractions) {
   ASSERT_FALSE(fractions.empty());
   EXPECT_DOUBLE_EQ(fractions.back(), 1.0);
   EXPECT_TRUE(StoredObject("two_blocks.bin") == data);
-  EXPECT_EQ(Stats()["mkblk"].asInt(), 2);
+  const Json::Value stats = Stats();
+  EXPECT_EQ(stats["mkblk"].asInt(), 2);
+  // Every chunk and the assembly came over one kept-alive connection.
+  EXPECT_GT(stats["bput"].asInt(), 2);
+  EXPECT_EQ(stats["connections"].asInt(), 1);
 }
 
 TEST_F(QiniuUploadTest, AbortFlagStopsTheUploadAtItsNextNotification) {
@@ -191,6 +196,7 @@ TEST_F(QiniuUploadTest, InterruptedUploadResumesFromItsStateFilesWithTheSameKey)
   const std::string key = UTF16ToUTF8(info.key);
   const std::string md5 = QiniuMultiUpload::FileMd5(info.filePath);
   ASSERT_EQ(md5.size(), 32u);
+  EXPECT_EQ(info.md5, md5);
   EXPECT_EQ(key.rfind("42edu_pc_" + md5 + "_", 0), 0u) << key;
   const std::string folder = Folder() + "upload_video_key/42/" + md5 + "/";
   EXPECT_EQ(ReadAll(folder + md5 + ".key"), UploadStateFile::KeyFileText(key));
