@@ -21,6 +21,7 @@
 #include "foundation/convert_util.h"
 #include "foundation/file_util.h"
 #include "foundation/literal_text.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "foundation/user_folders.h"
@@ -203,11 +204,12 @@ void MyCoursewareContentWidget::UploadPPT(const std::u16string& path) {
   tile->SetPPTInfo(record);
   tile->ShowInfo();
   scroll_area_file_->verticalScrollBar()->setValue(0);
-  ApiCaller().AsyncUploadFiles(url, checked_path, name,
-                               ToWeakCallback([this, tile](const ApiResult& result) {
-                                 emit SignalUploadPPTComplete(tile, result);
-                               }),
-                               progress);
+  ApiCaller().AsyncUploadFiles(
+      url, checked_path, name,
+      WeakOnGui<ApiResultCallback>(
+          *this,
+          [this, tile](const ApiResult& result) { emit SignalUploadPPTComplete(tile, result); }),
+      progress);
 }
 
 void MyCoursewareContentWidget::ShowUploadError(const std::u16string& headline,
@@ -285,9 +287,10 @@ void MyCoursewareContentWidget::UploadVideo(const std::u16string& path) {
   const VideoKeyMaker make_key = UploadVideoKeyMaker();
   const std::string user_id = CurrentUserInfo::GetInstance().GetUserId();
   const std::u16string state_folder = GetFilesDir() + u"upload_video_key/";
-  auto made = ToWeakCallback([this, tile](const QiNiuUploadInfo& upload) {
-    emit SignalVideoKeyMade(upload.filePath, upload.key, upload.md5, tile);
-  });
+  auto made =
+      WeakOnGui<void(const QiNiuUploadInfo&)>(*this, [this, tile](const QiNiuUploadInfo& upload) {
+        emit SignalVideoKeyMade(upload.filePath, upload.key, upload.md5, tile);
+      });
   const bool posted =
       PostTask(kThreadMoreTaskHelper, [make_key, made, user_id, path, state_folder] {
         QiNiuUploadInfo upload;
@@ -311,12 +314,13 @@ void MyCoursewareContentWidget::SlotVideoKeyMade(std::u16string path, std::u16st
   upload.md5 = md5;
   ApiGetVideoUploadToken(
       UTF16ToUTF8(key),
-      ToWeakCallback([this, upload, tile](int code, const std::u16string& msg, std::string token) {
-        emit SignalGetVideoToken(code, msg, token, upload.filePath, tile);
-        if (code == 0) {
-          RunVideoUpload(token, upload, tile);
-        }
-      }));
+      WeakOnGui<VideoUploadTokenCallback>(
+          *this, [this, upload, tile](int code, const std::u16string& msg, std::string token) {
+            emit SignalGetVideoToken(code, msg, token, upload.filePath, tile);
+            if (code == 0 && IsLiveFileTile(tile)) {
+              RunVideoUpload(token, upload, tile);
+            }
+          }));
 }
 
 // The block upload takes minutes for a large file: it runs on a thread of its
@@ -331,7 +335,7 @@ void MyCoursewareContentWidget::RunVideoUpload(const std::string& token,
   job->stateFolder = GetFilesDir() + u"upload_video_key/";
   job->md5 = upload.md5;
   job->progress = tile->StartProgress();
-  job->done = ToWeakCallback([this, tile](bool ok, const std::string& text) {
+  job->done = WeakOnGui<UploadDoneCallback>(*this, [this, tile](bool ok, const std::string& text) {
     emit SignalUploadVideoComplete(tile, ok, text);
   });
   std::thread([job] { QiniuMultiUpload().ResumableUploadWithProgress(job.get()); }).detach();
