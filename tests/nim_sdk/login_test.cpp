@@ -182,7 +182,7 @@ TEST_F(NimSdkTest, OperationsStillQueuedAtCleanUpAreAnsweredOnce) {
   }
 }
 
-// Cleans up on its first call; the rest of that login only reaches the recorder.
+// Cleans up on its first call; the SDK must not call it again after that.
 std::atomic<bool> g_cleaned{false};
 
 void CleanUpFromCallback(int code, const char* json, const void* user_data) {
@@ -204,6 +204,7 @@ TEST_F(NimSdkTest, CleanUpCalledBackOnTheSdksThreadEndsTheSdkAndItStartsAgain) {
   for (int step = 1; step <= 3; ++step) {
     EXPECT_EQ(WaitFor("again").json["login_step"].asInt(), step);
   }
+  EXPECT_TRUE(recorder_.Take("login").empty());
 }
 
 }  // namespace

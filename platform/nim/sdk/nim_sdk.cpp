@@ -163,8 +163,10 @@ void NimSdk::Cleanup() {
   // thread, while the one holding `sdk` outlives every task.
   if (sdk->worker_.IsCurrent()) {
     // Called back on the SDK's own thread, which cannot wait for itself: the
-    // link closes now and another thread ends the worker once this callback returns.
+    // link closes now, nothing calls back once this returns (the program may free
+    // what its callbacks use), and another thread joins the worker.
     sdk->CloseLink();
+    sdk->worker_.Abandon();
     std::thread([sdk] { sdk->worker_.Stop(); }).detach();
     return;
   }
@@ -227,7 +229,7 @@ Json::Value NimSdk::Fields(Json::Value body) {
 }
 
 void NimSdk::Reply(const Callback& callback, int code, const Json::Value& body) const {
-  if (callback.cb != nullptr) {
+  if (callback.cb != nullptr && !worker_.Abandoned()) {
     callback.cb(code, Write(body).c_str(), callback.user_data);
   }
 }
@@ -461,6 +463,10 @@ void NimSdk::NoteAnswer(const Pending& pending, Json::Value* body) {
 
 void NimSdk::OpenLink() {
   CloseLink();
+  // Cleaned up from a callback of the task still running: no new connection.
+  if (worker_.Abandoned()) {
+    return;
+  }
   const uint64_t generation = link_generation_ + 1;
   std::unique_ptr<FrameLink> link;
   if (NimTestDriver::IsAttached()) {

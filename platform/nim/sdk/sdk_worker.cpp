@@ -17,6 +17,19 @@ void SdkWorker::Stop() {
   }
 }
 
+void SdkWorker::Abandon() {
+  // Freed outside the lock: a task's captures may post while they go.
+  std::deque<std::function<void()>> tasks;
+  std::map<std::pair<int64_t, int64_t>, std::function<void()>> timers;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    abandoned_ = true;
+    stopping_ = true;
+    tasks.swap(tasks_);
+    timers.swap(timers_);
+  }
+}
+
 void SdkWorker::Post(std::function<void()> task) {
   Enqueue(std::move(task));
   WakeFromOutside();
@@ -26,7 +39,9 @@ void SdkWorker::PostQuietly(std::function<void()> task) { Enqueue(std::move(task
 
 void SdkWorker::Enqueue(std::function<void()> task) {
   std::lock_guard<std::mutex> lock(mutex_);
-  tasks_.push_back(std::move(task));
+  if (!abandoned_) {
+    tasks_.push_back(std::move(task));
+  }
 }
 
 int64_t SdkWorker::Schedule(int64_t delay_ms, std::function<void()> task) {
@@ -34,6 +49,9 @@ int64_t SdkWorker::Schedule(int64_t delay_ms, std::function<void()> task) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     id = next_timer_id_++;
+    if (abandoned_) {
+      return id;
+    }
     timers_.emplace(std::make_pair(clock_->NowMs() + delay_ms, id), std::move(task));
   }
   WakeFromOutside();

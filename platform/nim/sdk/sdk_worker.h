@@ -5,6 +5,7 @@
 
 #include "platform/ws_socket/wakeable_wait.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -25,6 +26,10 @@ public:
 
   // Runs what was posted so far, then ends the thread. Not from the thread itself.
   void Stop();
+  // From the thread itself: drops what is queued and ends the thread once the
+  // running task returns, so that nothing runs there any more. Stop still joins it.
+  void Abandon();
+  bool Abandoned() const { return abandoned_; }
   void Post(std::function<void()> task);
   // Posts without waking the thread, for a task that need only run before what the
   // served link reads next: the thread runs it when that wakes it, or within the
@@ -56,6 +61,7 @@ private:
   std::map<std::pair<int64_t, int64_t>, std::function<void()>> timers_;
   int64_t next_timer_id_ = 1;
   bool stopping_ = false;
+  std::atomic<bool> abandoned_{false};
   // The thread's own.
   FrameLink* link_ = nullptr;
   std::thread thread_;
