@@ -43,7 +43,8 @@ TEST(SignalCallbackThreadTest, TasksFromManyThreadsRunOnOneOtherThreadInEachPost
         poster_ids.insert(std::this_thread::get_id());
       }
       for (int i = 0; i < kEach; ++i) {
-        SignalCallbackThread::Post([runs, p, i] { runs->Add(std::to_string(p) + ":" + std::to_string(i)); });
+        SignalCallbackThread::Post(
+            [runs, p, i] { runs->Add(std::to_string(p) + ":" + std::to_string(i)); });
       }
     });
   }
@@ -85,8 +86,7 @@ TEST(SignalCallbackThreadTest, TasksPostedByARunningTaskKeepPostingOrder) {
   }
 
   std::lock_guard<std::mutex> lock(runs->mutex);
-  EXPECT_EQ(runs->order,
-            (std::vector<std::string>{"first", "second", "inner", "inner of inner"}));
+  EXPECT_EQ(runs->order, (std::vector<std::string>{"first", "second", "inner", "inner of inner"}));
 }
 
 TEST(SignalCallbackThreadTest, FlushWaitsForTasksPostedBeforeItAndGivesUpAfterItsTime) {
