@@ -6,9 +6,10 @@
 // sent as fast as they go (commands per second until the last answer), and --paced
 // commands (1,000 by default, so that a p99 is the tenth-worst round trip, not the
 // fourth) at 50 per second, a busy whiteboard (p50 and p99 of the round trip). The
-// floor is a raw hub link's echo at the same pace. Every answer is checked to come
-// once and in order. Prints min/median/max over the repeats
-// and the ratio of each channel's paced p99 to the echo's (goal: under 2x).
+// floor is a raw hub link's echo at the same pace, run beside each paced run half a
+// step apart, so that on a shared machine both meet the same busy moments. Every
+// answer is checked to come once and in order. Prints min/median/max over the repeats
+// and the ratio of each channel's paced p99 to its echo's (goal: under 2x).
 // The lesson road runs the same over Agora signalling through the online-lesson
 // manager: each command is queued by SendCommand, leaves with the next 180 ms
 // tick and comes back through parsing and execution on the course-command
@@ -259,35 +260,60 @@ void SplitAtDeparture(Answers* answers, const std::vector<Clock::time_point>& se
   run->after_p99_ms = Percentile(after, 99);
 }
 
-// Sends count commands, paced or not, and waits for every answer.
-Run Timed(Answers* answers, int count, bool paced, const std::function<void(int)>& send) {
-  answers->Reset(count);
-  std::vector<Clock::time_point> sent(count);
-  const Clock::time_point start = Clock::now();
-  for (int i = 0; i < count; ++i) {
-    if (paced) {
-      std::this_thread::sleep_until(start + i * kPace);
-    }
-    sent[i] = Clock::now();
-    send(i);
-  }
+// What one channel sends in a run and when each command left.
+struct Lane {
+  Answers* answers;
+  std::function<void(int)> send;
+  std::vector<Clock::time_point> sent;
+};
+
+// Waits for every answer of the lane and times its round trips.
+Run Result(Lane* lane, Clock::time_point start) {
   Run run;
-  run.good = answers->WaitAll() && answers->Checked();
+  run.good = lane->answers->WaitAll() && lane->answers->Checked();
   if (!run.good) {
     return run;
   }
+  const int count = static_cast<int>(lane->sent.size());
   std::vector<double> latencies;
   Clock::time_point last = start;
   for (int i = 0; i < count; ++i) {
-    const Clock::time_point arrived = answers->ArrivedAt(i);
+    const Clock::time_point arrived = lane->answers->ArrivedAt(i);
     last = std::max(last, arrived);
-    latencies.push_back(std::chrono::duration<double, std::milli>(arrived - sent[i]).count());
+    latencies.push_back(
+        std::chrono::duration<double, std::milli>(arrived - lane->sent[i]).count());
   }
   run.per_second = count / std::chrono::duration<double>(last - start).count();
   run.p50_ms = Percentile(latencies, 50);
   run.p99_ms = Percentile(latencies, 99);
-  SplitAtDeparture(answers, sent, &run);
+  SplitAtDeparture(lane->answers, lane->sent, &run);
   return run;
+}
+
+// Sends count commands on each lane, paced or not, and waits for every answer. Paced
+// lanes take turns within each step of the pace, so that a channel and the echo it is
+// held against meet the same moments of a shared machine.
+std::vector<Run> Timed(std::vector<Lane> lanes, int count, bool paced) {
+  for (Lane& lane : lanes) {
+    lane.answers->Reset(count);
+    lane.sent.assign(count, Clock::time_point());
+  }
+  const auto turn = kPace / static_cast<int>(lanes.size());
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < count; ++i) {
+    for (size_t k = 0; k < lanes.size(); ++k) {
+      if (paced) {
+        std::this_thread::sleep_until(start + i * kPace + static_cast<int>(k) * turn);
+      }
+      lanes[k].sent[i] = Clock::now();
+      lanes[k].send(i);
+    }
+  }
+  std::vector<Run> runs;
+  for (Lane& lane : lanes) {
+    runs.push_back(Result(&lane, start));
+  }
+  return runs;
 }
 
 class Bench {
@@ -318,19 +344,26 @@ public:
     return true;
   }
 
+  // Each repeat takes every channel in turn; a channel's paced run shares its window
+  // with an echo run of its own, the reference for its p99.
   bool Measure() {
-    std::printf("lesson commands, %d per fast run, %d per paced run at 50 per second, %d repeats\n",
+    std::printf("lesson commands, %d per fast run, %d per paced run at 50 per second, %d repeats;"
+                " each paced run beside its own echo\n",
                 count_, paced_, repeats_);
-    bool good = true;
-    for (Channel& channel : channels_) {
-      for (int repeat = 0; repeat < repeats_ && good; ++repeat) {
-        channel.fast.push_back(Timed(&channel.answers, count_, false, channel.send));
-        channel.paced.push_back(Timed(&channel.answers, paced_, true, channel.send));
-        good = channel.fast.back().good && channel.paced.back().good;
-      }
-      if (!good) {
-        std::printf("%s: an answer was missing, repeated or out of order\n", channel.name);
-        return false;
+    Channel& floor = channels_.front();
+    for (int repeat = 0; repeat < repeats_; ++repeat) {
+      for (Channel& channel : channels_) {
+        channel.fast.push_back(Timed({LaneOf(channel)}, count_, false).front());
+        if (&channel != &floor) {
+          const std::vector<Run> runs = Timed({LaneOf(channel), LaneOf(floor)}, paced_, true);
+          channel.paced.push_back(runs[0]);
+          channel.echo.push_back(runs[1]);
+          floor.paced.push_back(runs[1]);
+        }
+        if (!Good(channel)) {
+          std::printf("%s: an answer was missing, repeated or out of order\n", channel.name);
+          return false;
+        }
       }
     }
     Print();
@@ -365,7 +398,17 @@ private:
     Answers answers;
     std::vector<Run> fast;
     std::vector<Run> paced;
+    // The echo runs beside the paced runs.
+    std::vector<Run> echo;
   };
+
+  static Lane LaneOf(Channel& channel) { return Lane{&channel.answers, channel.send, {}}; }
+  static bool Good(const Channel& channel) {
+    const auto good = [](const Run& run) { return run.good; };
+    return std::all_of(channel.fast.begin(), channel.fast.end(), good) &&
+           std::all_of(channel.paced.begin(), channel.paced.end(), good) &&
+           std::all_of(channel.echo.begin(), channel.echo.end(), good);
+  }
 
   std::string Token(const char* account) {
     Json::Value body;
@@ -587,7 +630,6 @@ private:
   }
 
   void Print() {
-    const std::vector<Run>& floor = channels_.front().paced;
     for (const Channel& channel : channels_) {
       std::printf("  %s\n", channel.name);
       PrintSpread("commands per second",
@@ -596,18 +638,30 @@ private:
                   "ms");
       PrintSpread("paced p99 latency", Over(channel.paced, [](const Run& r) { return r.p99_ms; }),
                   "ms");
-      std::vector<double> ratios;
-      for (size_t i = 0; i < channel.paced.size(); ++i) {
-        ratios.push_back(channel.paced[i].p99_ms / floor[i].p99_ms);
+      if (channel.echo.empty()) {
+        continue;
       }
-      PrintSpread("p99 / echo p99", SpreadOf(ratios), "x");
+      PrintSpread("beside: echo p99", Over(channel.echo, [](const Run& r) { return r.p99_ms; }),
+                  "ms");
+      PrintSpread("p99 / echo p99",
+                  Ratios(channel.paced, channel.echo, [](const Run& r) { return r.p99_ms; }), "x");
       if (channel.paced.front().wait_p99_ms > 0) {
-        PrintWaitApart(channel, floor);
+        PrintWaitApart(channel);
       }
     }
   }
 
-  static void PrintWaitApart(const Channel& channel, const std::vector<Run>& floor) {
+  // The ratio of a field of each paced run to the p99 of the echo beside it.
+  template <typename F>
+  static Spread Ratios(const std::vector<Run>& paced, const std::vector<Run>& echo, F field) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < paced.size(); ++i) {
+      ratios.push_back(field(paced[i]) / echo[i].p99_ms);
+    }
+    return SpreadOf(ratios);
+  }
+
+  static void PrintWaitApart(const Channel& channel) {
     PrintSpread("paced p50 tick wait",
                 Over(channel.paced, [](const Run& r) { return r.wait_p50_ms; }), "ms");
     PrintSpread("paced p99 tick wait",
@@ -616,11 +670,9 @@ private:
                 Over(channel.paced, [](const Run& r) { return r.after_p50_ms; }), "ms");
     PrintSpread("paced p99 after tick",
                 Over(channel.paced, [](const Run& r) { return r.after_p99_ms; }), "ms");
-    std::vector<double> ratios;
-    for (size_t i = 0; i < channel.paced.size(); ++i) {
-      ratios.push_back(channel.paced[i].after_p99_ms / floor[i].p99_ms);
-    }
-    PrintSpread("after tick / echo p99", SpreadOf(ratios), "x");
+    PrintSpread("after tick / echo p99",
+                Ratios(channel.paced, channel.echo, [](const Run& r) { return r.after_p99_ms; }),
+                "x");
   }
 
   const int count_;

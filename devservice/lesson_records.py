@@ -35,8 +35,11 @@ def record(text):
 class LessonTexts:
     """The texts of one kind of channel, per channel id."""
 
-    def __init__(self):
+    def __init__(self, max_channel_bytes=MAX_CHANNEL_BYTES):
         self.channels = {}
+        self.max_channel_bytes = max_channel_bytes
+        # The bytes each channel holds, kept as they come: adding stays cheap in a long lesson.
+        self.sizes = {}
 
     def add(self, channel, text):
         if not isinstance(channel, str) or not ID.match(channel) or not isinstance(text, str):
@@ -45,10 +48,13 @@ class LessonTexts:
             log.info("lesson records: too many channels, %s not kept", channel)
             return
         kept = self.channels.setdefault(channel, [])
-        if sum(len(r) for r in kept) + len(text) > MAX_CHANNEL_BYTES:
+        held = self.sizes.get(channel, 0)
+        if held + len(text) > self.max_channel_bytes:
             log.info("lesson records: channel %s over its bound, text dropped", channel)
             return
-        kept.append(record(text))
+        data = record(text)
+        kept.append(data)
+        self.sizes[channel] = held + len(data)
 
     def file(self, channel):
         kept = self.channels.get(channel)

@@ -1,41 +1,78 @@
 #include "platform/agora_signal/signal_callback_thread.h"
 
-#include <QMetaObject>
-#include <QObject>
-#include <QThread>
-
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/hub_link/hub_link.h"
 
 namespace agora_sdk_win {
 namespace {
 
+// A plain queue rather than a Qt event loop: a frame's callbacks are posted
+// from this thread itself and run in the same drain, with no wake-up between.
 class CallbackLoop {
 public:
-  CallbackLoop() {
-    thread_.setObjectName("agora_signal callbacks");
-    // Callbacks send frames (a reconnect logs in and rejoins from here). A Qt
-    // thread is not joined: its wait ends before the thread does, so it releases
-    // what sending left on it itself, on the way out.
-    QObject::connect(&thread_, &QThread::finished, [] { hub::HubLink::ReleaseSenderThread(); });
-    context_.moveToThread(&thread_);
-    thread_.start();
-  }
+  CallbackLoop() : thread_([this] { Run(); }) {}
   ~CallbackLoop() {
-    thread_.quit();
-    thread_.wait();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
   }
 
   void Post(std::function<void()> task) {
-    QMetaObject::invokeMethod(&context_, std::move(task), Qt::QueuedConnection);
+    bool wake = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      tasks_.push_back(std::move(task));
+      wake = idle_;
+      idle_ = false;
+    }
+    if (wake) {
+      wake_.notify_one();
+    }
   }
 
 private:
-  QThread thread_;
-  QObject context_;
+  void Run() {
+    std::deque<std::function<void()>> batch;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (tasks_.empty() && !stopping_) {
+          idle_ = true;
+          wake_.wait(lock);
+        }
+        idle_ = false;
+        if (stopping_) {
+          break;
+        }
+        batch.swap(tasks_);
+      }
+      for (std::function<void()>& task : batch) {
+        task();
+      }
+      batch.clear();
+    }
+    // Callbacks send frames (a reconnect logs in and rejoins from here): release
+    // what sending left on this thread before it ends, whenever the process's
+    // own clean-up of the TLS library runs.
+    hub::HubLink::ReleaseSenderThread();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> tasks_;
+  bool idle_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
 };
 
 CallbackLoop& Loop() {

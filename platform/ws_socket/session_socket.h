@@ -18,6 +18,7 @@ public:
 
   void poll(int timeout) override { session_->Poll(timeout); }
   void send(const std::string& message) override { session_->SendText(message); }
+  void flush() override { session_->Flush(); }
   void sendPing() override { session_->SendPing(); }
   void close() override { session_->Close(); }
   ReadyState getReadyState() const override {

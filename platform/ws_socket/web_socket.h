@@ -30,6 +30,8 @@ public:
   // Reads what has arrived and writes what is queued, waiting up to timeout ms.
   virtual void poll(int timeout = 0) = 0;
   virtual void send(const std::string& message) = 0;
+  // Writes what is queued as far as the connection takes it, without waiting.
+  virtual void flush() = 0;
   virtual void sendPing() = 0;
   // Starts the closing handshake.
   virtual void close() = 0;

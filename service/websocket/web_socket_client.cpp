@@ -89,8 +89,8 @@ bool WebSocketClient::PollOnce() {
     descriptor = socket->descriptor();
     wants_write = socket->wantsWrite();
   }
-  // Without the lock, so that Send can queue and wake it; only this thread
-  // closes the descriptor.
+  // Without the lock, so that Send can write and wake it. A write that ended the
+  // connection closes the descriptor under this wait; the wake that follows ends it.
   wait_.Wait(descriptor, wants_write, poll_interval_ms_.load());
   CriticalSectionHolder holder(socket_lock_);
   Dispatcher dispatcher(this);
@@ -108,7 +108,13 @@ void WebSocketClient::Send(std::string text) {
   CriticalSectionHolder holder(socket_lock_);
   if (easywsclient::WebSocket* socket = ActiveSocket()) {
     socket->send(text);
-    wait_.Wake();
+    // Written on the sender's thread: waking the loop for it costs a thread hop per
+    // command. The loop writes what the socket did not take, and sees a write that
+    // ended the connection.
+    socket->flush();
+    if (socket->wantsWrite() || socket->getReadyState() == easywsclient::WebSocket::CLOSED) {
+      wait_.Wake();
+    }
   }
 }
 

@@ -187,6 +187,33 @@ TEST_F(WebSocketClientTest, NothingWaitsOutALongPollInterval) {
   EXPECT_EQ(closes_, 1);
 }
 
+// A send leaves on the sender's thread: the loop, held here inside a message
+// callback, is not needed to write it.
+TEST_F(WebSocketClientTest, SendWritesWithoutTheLoop) {
+  std::atomic<bool> server_read{false};
+  LoopbackWsServer server([&](ServerPeer& peer) {
+    peer.SendFrame(1, "hold");
+    ServerFrame frame;
+    server_read = peer.ReadFrame(&frame) && frame.payload == "now";
+    while (peer.ReadFrame(&frame)) {
+    }
+  });
+  std::atomic<bool> left_while_held{false};
+  std::atomic<bool> held{false};
+  client_.AddMessageCallback([&](std::string message) {
+    if (message == "hold") {
+      client_.Send("now");
+      left_while_held = WaitUntil([&] { return server_read.load(); });
+      held = true;
+    }
+  });
+  Start(ServerUrl("ws", "127.0.0.1", server.port(), "/"));
+  ASSERT_TRUE(WaitUntil([&] { return held.load(); }));
+  EXPECT_TRUE(left_while_held);
+  client_.Stop();
+  ASSERT_TRUE(WaitUntil([this] { return returned_.load(); }));
+}
+
 TEST_F(WebSocketClientTest, SecureConnectionThroughCaFileSetting) {
   const TestCertificates& certs = TestCertificates::Get();
   LoopbackWsServer server(
