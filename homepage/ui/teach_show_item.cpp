@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "foundation/queued_on_gui.h"
 #include "foundation/literal_text.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
@@ -42,9 +43,10 @@ void TeachShowItem::SetInfo(int kind, const std::string& url) {
 }
 
 void TeachShowItem::DownloadPicture(const std::string& url) {
-  FetchStudentPicture(
-      url, UTF16ToUTF8(GetFilesDir()),
-      ToWeakCallback([this](const std::string& path) { emit SignalGetPicEnd(UTF8ToUTF16(path)); }));
+  FetchStudentPicture(url, UTF16ToUTF8(GetFilesDir()),
+                      WeakOnGui<StudentPictureDone>(*this, [this](const std::string& path) {
+                        emit SignalGetPicEnd(UTF8ToUTF16(path));
+                      }));
 }
 
 void TeachShowItem::SlotGetVideoPicEnd(std::string video_url, std::string picture_url) {
@@ -78,9 +80,9 @@ void TeachShowItem::SlotShow() {
       return;
     }
     fetching_video_ = true;
-    FetchShowVideo(
-        url_, UTF16ToUTF8(GetFilesDir()),
-        ToWeakCallback([this](const std::string& path) { emit SignalGetVideoEnd(path); }));
+    FetchShowVideo(url_, UTF16ToUTF8(GetFilesDir()),
+                   WeakOnGui<ShowVideoDone>(
+                       *this, [this](const std::string& path) { emit SignalGetVideoEnd(path); }));
   } else if (kind_ == kPicture) {
     ImageViewLauncher::GetInstance().ShowImage(local_path_);
   }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "foundation/queued_on_gui.h"
 #include "foundation/file_util.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
@@ -39,7 +40,8 @@ void ErrorBookImageItem::SetErrorItem(ErrorSubjectItem item) {
     picture_folder = GetFilesDir();
   }
   FetchStudentPicture(item_.url, UTF16ToUTF8(picture_folder),
-                      ToWeakCallback([this](const std::string& path) { emit SignalSetImg(path); }));
+                      WeakOnGui<StudentPictureDone>(
+                          *this, [this](const std::string& path) { emit SignalSetImg(path); }));
 }
 
 void ErrorBookImageItem::SetNewMarkVisible(bool visible) { lb_icon_new_->setVisible(visible); }
@@ -52,9 +54,9 @@ void ErrorBookImageItem::SlotSetImg(std::string path) {
   item_.localPath = path;
   QImage image;
   if (image.load(QString::fromStdString(path))) {
-    lb_img_->setPixmap(QPixmap::fromImage(image.scaled(lb_img_->width() - 2, lb_img_->height() - 2,
-                                                       Qt::IgnoreAspectRatio,
-                                                       Qt::FastTransformation)));
+    lb_img_->setPixmap(
+        QPixmap::fromImage(image.scaled(lb_img_->width() - 2, lb_img_->height() - 2,
+                                        Qt::IgnoreAspectRatio, Qt::FastTransformation)));
   }
 }
 

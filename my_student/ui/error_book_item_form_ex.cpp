@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "foundation/queued_on_gui.h"
 #include "foundation/file_util.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
@@ -68,7 +69,8 @@ void ErrorBookItemFormEx::SetErrorItem(ErrorSubjectItem item) {
     picture_folder = GetFilesDir();
   }
   FetchStudentPicture(question_.url, UTF16ToUTF8(picture_folder),
-                      ToWeakCallback([this](const std::string& path) { emit SignalSetImg(path); }));
+                      WeakOnGui<StudentPictureDone>(
+                          *this, [this](const std::string& path) { emit SignalSetImg(path); }));
 }
 
 bool ErrorBookItemFormEx::IsChecked() const { return btn_check_->isChecked(); }
@@ -99,8 +101,8 @@ void ErrorBookItemFormEx::SlotSetChecked(qint64 index) {
 }
 
 void ErrorBookItemFormEx::ShowTickLook() {
-  SetObjectNameAndRefresh(fr_outer_, IsChecked() ? "fr_my_student_error_checked"
-                                                 : "fr_my_student_error_unchecked");
+  SetObjectNameAndRefresh(
+      fr_outer_, IsChecked() ? "fr_my_student_error_checked" : "fr_my_student_error_unchecked");
 }
 
 void ErrorBookItemFormEx::SlotSetImg(std::string path) {
@@ -124,7 +126,9 @@ void ErrorBookItemFormEx::SlotChangeSelectState(bool /*checked*/) {
   SlotSetSelected();
 }
 
-void ErrorBookItemFormEx::enterEvent(QEvent* /*event*/) { SetObjectNameAndRefresh(frame_, "fr_18"); }
+void ErrorBookItemFormEx::enterEvent(QEvent* /*event*/) {
+  SetObjectNameAndRefresh(frame_, "fr_18");
+}
 
 void ErrorBookItemFormEx::leaveEvent(QEvent* /*event*/) {
   SetObjectNameAndRefresh(frame_, selected_ ? "fr_18" : "fr_3");

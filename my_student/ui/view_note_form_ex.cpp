@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
 #include "foundation/widgets/widget_effects.h"
@@ -80,8 +81,8 @@ ViewNoteFormEx::ViewNoteFormEx(std::string course_id, std::string course_type, Q
   save_row->addWidget(btn_save_);
   save_row->addStretch(1);
   body->addLayout(save_row);
-  empty_page_ = new CommonBlankPage(QObject::tr("VIEW_NOTE_BLANK_PAGE_LB_NOTE_").toStdU16String(), u"",
-                                    widget_2_);
+  empty_page_ = new CommonBlankPage(QObject::tr("VIEW_NOTE_BLANK_PAGE_LB_NOTE_").toStdU16String(),
+                                    u"", widget_2_);
 }
 
 void ViewNoteFormEx::InitWindow() {
@@ -97,9 +98,9 @@ void ViewNoteFormEx::InitWindow() {
   empty_page_->setObjectName("wid_1");
   empty_page_->setFixedSize(600, 480);
   empty_page_->hide();
-  for (QWidget* widget : {static_cast<QWidget*>(btn_left_), static_cast<QWidget*>(btn_right_),
-                          static_cast<QWidget*>(btn_save_),
-                          static_cast<QWidget*>(lb_image_note_)}) {
+  for (QWidget* widget :
+       {static_cast<QWidget*>(btn_left_), static_cast<QWidget*>(btn_right_),
+        static_cast<QWidget*>(btn_save_), static_cast<QWidget*>(lb_image_note_)}) {
     widget->hide();
   }
   loading_ = new LoadingPage(this);
@@ -139,10 +140,10 @@ void ViewNoteFormEx::RequestNoteImages() {
   const int load = load_;
   ApiMyStudent::ApiGetCourseResources(
       course_id_, course_type_, {"course-ppt", "course-note", "course-pic"},
-      ToWeakCallback([this, load](int code, const std::u16string& msg,
-                                  const std::vector<std::string>& urls) {
-        emit SignalGetCourseResEnd(load, code, msg, urls);
-      }));
+      ToWeakCallback(
+          [this, load](int code, const std::u16string& msg, const std::vector<std::string>& urls) {
+            emit SignalGetCourseResEnd(load, code, msg, urls);
+          }));
 }
 
 void ViewNoteFormEx::SlotShowNote(int load, int code, std::u16string msg,
@@ -173,10 +174,11 @@ void ViewNoteFormEx::DownloadNoteImages(const std::vector<std::string>& urls) {
   const int load = load_;
   const int total = total_;
   for (int i = 0; i < total; ++i) {
-    FetchStudentPicture(urls[i], folder,
-                        ToWeakCallback([this, load, total, i](const std::string& path) {
-                          emit SignalDownloadNoteEnd(load, total, i, UTF8ToUTF16(path));
-                        }));
+    FetchStudentPicture(
+        urls[i], folder,
+        WeakOnGui<StudentPictureDone>(*this, [this, load, total, i](const std::string& path) {
+          emit SignalDownloadNoteEnd(load, total, i, UTF8ToUTF16(path));
+        }));
   }
 }
 
@@ -204,8 +206,8 @@ void ViewNoteFormEx::ShowImageAt(int index) {
     return;
   }
   current_image_ = image;
-  lb_image_note_->setPixmap(QPixmap::fromImage(
-      image.scaled(460, 345, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  lb_image_note_->setPixmap(
+      QPixmap::fromImage(image.scaled(460, 345, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 void ViewNoteFormEx::SlotShowLastImage() {
@@ -232,8 +234,7 @@ bool ViewNoteFormEx::eventFilter(QObject* object, QEvent* event) {
 }
 
 void ViewNoteFormEx::SlotSaveImage() {
-  const QString path =
-      AskPictureSavePath(QObject::tr("COMMON_SAVE"), save_folder_, &save_folder_);
+  const QString path = AskPictureSavePath(QObject::tr("COMMON_SAVE"), save_folder_, &save_folder_);
   if (!path.isEmpty()) {
     SaveCurrentImage(path);
   }

@@ -161,6 +161,7 @@ TEST(TeachShowItem, AVideoAddressThatIsNoWebAddressIsNeverPlayed) {
   TeachShowItem item;
   item.SetInfo(TeachShowItem::kVideo, "file:///etc/passwd");
   item.Button()->click();
+  ASSERT_TRUE(WaitUntil([&item] { return !item.IsFetchingVideo(); }));
   const std::u16string window = VideoPlayerFormEx::kWindowName;
   auto* player =
       qobject_cast<VideoPlayerFormEx*>(WindowRegistry::GetInstance().GetWindow(window, window));
@@ -174,6 +175,10 @@ TEST(TeachShowItem, AVideoAddressThatIsNoWebAddressIsNeverPlayed) {
 TEST(TeachShowItem, VideoIsFetchedOnceUnderItsHashThenPlayedFromTheFile) {
   RequestRecorder recorder;
   std::vector<std::pair<std::string, ShowVideoDone>> fetches;
+  // The fetcher holds the vector: it goes first however the test ends.
+  struct FetcherReset {
+    ~FetcherReset() { SetShowVideoFetcher({}); }
+  } reset;
   SetShowVideoFetcher(
       [&](const std::string& url, const std::string&, const std::string& name, ShowVideoDone done) {
         EXPECT_EQ(url, "https://cdn.test/show/../intro.mp4");
@@ -205,13 +210,12 @@ TEST(TeachShowItem, VideoIsFetchedOnceUnderItsHashThenPlayedFromTheFile) {
     ASSERT_EQ(fetches.size(), 1u) << c.name;
     fetches.back().second(c.fetched);
     fetches.clear();
-    EXPECT_FALSE(item.IsFetchingVideo()) << c.name;
+    ASSERT_TRUE(WaitUntil([&item] { return !item.IsFetchingVideo(); })) << c.name;
     ASSERT_NE(player(), nullptr) << c.name;
     EXPECT_EQ(player()->Playlist()->CurrentItem().url, c.played) << c.name;
     player()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  SetShowVideoFetcher({});
 }
 
 }  // namespace

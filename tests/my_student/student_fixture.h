@@ -40,7 +40,12 @@ public:
     std::lock_guard<std::mutex> hold(lock_);
     return fetches_.at(index);
   }
-  void Answer(size_t index, const std::string& path) const { At(index).done(path); }
+  // The answer comes queued on the GUI thread, as from the download's thread;
+  // it is delivered before Answer returns.
+  void Answer(size_t index, const std::string& path) const {
+    At(index).done(path);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  }
 
 private:
   mutable std::mutex lock_;

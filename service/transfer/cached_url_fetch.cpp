@@ -1,0 +1,70 @@
+#include "service/transfer/cached_url_fetch.h"
+
+#include <cctype>
+
+#include "foundation/file_util.h"
+#include "foundation/string_util.h"
+#include "service/api_caller.h"
+#include "service/transfer/file_fetch.h"
+
+namespace {
+
+// ".png" of "https://h/a/b.png?x=1"; "" when the last part has none or an odd one.
+std::string CachedUrlExtension(const std::string& url) {
+  const std::string path = url.substr(0, url.find_first_of("?#"));
+  const std::string last = path.substr(path.find_last_of('/') + 1);
+  const size_t dot = last.rfind('.');
+  if (dot == std::string::npos || last.size() - dot > 5 || last.size() - dot < 2) {
+    return std::string();
+  }
+  std::string extension = ".";
+  for (size_t i = dot + 1; i < last.size(); ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(last[i]))) {
+      return std::string();
+    }
+    extension += static_cast<char>(std::tolower(static_cast<unsigned char>(last[i])));
+  }
+  return extension;
+}
+
+}  // namespace
+
+CachedUrlFetch::CachedUrlFetch(Kind kind) : kind_(kind) {}
+
+std::string CachedUrlFetch::LocalName(const std::string& url) {
+  return Md5Hex(url) + CachedUrlExtension(url);
+}
+
+bool CachedUrlFetch::IsWebAddress(const std::string& url) {
+  return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+}
+
+void CachedUrlFetch::Fetch(const std::string& url, const std::string& folder, Done done) const {
+  Fetcher fetcher;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    fetcher = fetcher_;
+  }
+  const std::string name = LocalName(url);
+  if (fetcher) {
+    fetcher(url, folder, name, std::move(done));
+    return;
+  }
+  // A fresh profile has no files folder yet; the download needs one.
+  const std::u16string folder_path = UTF8ToUTF16(folder);
+  if (!FilePathExists(folder_path, true)) {
+    CreateDirectoryRecursive(folder_path);
+  }
+  // An empty address fails the fetch, which reports it on the helper thread.
+  const std::string address = IsWebAddress(url) ? url : std::string();
+  if (kind_ == Kind::kPicture) {
+    FileFetcher().AsyncFetchImage(address, folder, done, true, {}, name);
+  } else {
+    FileFetcher().AsyncFetchFile(address, folder, done, true, {}, name, std::string());
+  }
+}
+
+void CachedUrlFetch::SetFetcher(Fetcher fetcher) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fetcher_ = std::move(fetcher);
+}
