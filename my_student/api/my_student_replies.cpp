@@ -20,13 +20,16 @@ std::u16string StudentNameOrTextOf(const Json::Value& object, const char* name) 
   return member.isObject() ? StudentWideOf(member, "name") : StudentWideOf(object, name);
 }
 
-// The data of a successful reply, whatever its type.
-Json::Value StudentListData(const ApiResult& result) {
-  return result.IsSuccess() ? result.GetData() : Json::Value();
+// The data of a successful reply, whatever its type. Read in place: a reply
+// may hold a thousand rows.
+const Json::Value& StudentListData(const ApiResult& result) {
+  static const Json::Value kNoData;
+  return result.IsSuccess() ? result.data : kNoData;
 }
 
-Json::Value StudentRows(const Json::Value& rows) {
-  return rows.isArray() ? rows : Json::Value(Json::arrayValue);
+const Json::Value& StudentRows(const Json::Value& rows) {
+  static const Json::Value kNoRows(Json::arrayValue);
+  return rows.isArray() ? rows : kNoRows;
 }
 
 template <typename Record, typename Read>

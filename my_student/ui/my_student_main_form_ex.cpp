@@ -188,7 +188,7 @@ void MyStudentMainFormEx::SlotShowMsgBox(qulonglong generation, std::u16string m
 }
 
 void MyStudentMainFormEx::SlotAddStuItem(qulonglong generation,
-                                         std::vector<MyStudentInfo> students) {
+                                         const std::vector<MyStudentInfo>& students) {
   if (!generation_.IsCurrent(generation)) {
     return;
   }

@@ -71,7 +71,7 @@ public:
   MyStudentItemFormEx* RowOf(const std::string& student_id) const;
 
 signals:
-  void SignalAddStuItem(qulonglong generation, std::vector<MyStudentInfo> students);
+  void SignalAddStuItem(qulonglong generation, const std::vector<MyStudentInfo>& students);
   void SignalShowMsgBox(qulonglong generation, std::u16string message);
   void SignalShowPopTrailGuide(MyStudentInfo student);
   void SignalRcvNewApply();
@@ -83,7 +83,7 @@ public slots:
   void SlotShowNewFriends();
 
 private slots:
-  void SlotAddStuItem(qulonglong generation, std::vector<MyStudentInfo> students);
+  void SlotAddStuItem(qulonglong generation, const std::vector<MyStudentInfo>& students);
   void SlotStuItemToEnd(int value);
   void SlotShowMsgBox(qulonglong generation, std::u16string message);
   void SlotSetSelectedStudentItem();
