@@ -240,8 +240,9 @@ TEST_F(MemberListTest, KickAsksWithThePlainNameAndKicksOnOk) {
   EXPECT_EQ(room.kicks, (std::vector<std::string>{"s1"}));
   // The row stays until the kick succeeds.
   EXPECT_EQ(list.RowAt(1)->GetAccountId(), "s1");
-  room.kick_done(MemberTestRoom::kRoomId, 200);
-  EXPECT_EQ(list.RowAt(1)->GetAccountId(), "");
+  // The answer comes on a task thread and reaches the list on the GUI thread.
+  std::thread([&] { room.kick_done(MemberTestRoom::kRoomId, 200); }).join();
+  EXPECT_TRUE(WaitUntil([&] { return list.RowAt(1)->GetAccountId().empty(); }));
 }
 
 TEST_F(MemberListTest, AStudentLeavingWhileAskedAboutTouchesNoGoneRow) {
