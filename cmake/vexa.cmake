@@ -35,11 +35,12 @@ function(vexa_include_root target folder scope)
   target_include_directories(${target} ${scope} ${_root})
 endfunction()
 
-# Unity builds: a library compiles its sources in batches of VEXA_UNITY_BATCH
-# files (0: one by one), which saves re-reading the same Qt and standard headers
-# for each file. Names local to a source file (anonymous namespace, static) must
-# therefore be unique within its library.
-set(VEXA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a library (0: none)")
+# Unity builds: a library or test executable compiles its sources in batches of
+# VEXA_UNITY_BATCH files (0: one by one), which saves re-reading the same Qt and
+# standard headers for each file. Names local to a source file (anonymous
+# namespace, static) must therefore be unique within its library or test
+# executable; helpers several test files need belong in a shared header.
+set(VEXA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a library or test (0: none)")
 
 # vexa_unity_build(<target> <sources...>): the batch files include the sources by
 # their path relative to the batch file, so that the compiler cache finds the
@@ -113,15 +114,17 @@ endfunction()
 # what an earlier one left behind fails in CI (the run prints its seed).
 set(VEXA_GTEST_ARGS --gtest_brief=1 --gtest_shuffle)
 
-# vexa_add_test(<name> [DEPS ...] [ENV ...] [EXCLUDE <regex>]): one GoogleTest
-# executable of the .cpp files in the calling folder (less those EXCLUDE matches:
-# sources other executables share, compiled once in an object library) with the
-# shared test main of tests/support,
+# vexa_add_test(<name> [DEPS ...] [ENV ...] [EXCLUDE <regex>] [ALONE <regex>]): one
+# GoogleTest executable of the .cpp files in the calling folder (less those EXCLUDE
+# matches: sources other executables share, compiled once in an object library)
+# with the shared test main of tests/support,
 # registered with CTest as one test. One process
 # per executable keeps the suite fast under the sanitizers; the executable's own
-# output names each failing case.
+# output names each failing case. The sources compile in unity batches like a
+# library's; those ALONE matches compile on their own (a source whose headers
+# cannot share a batch with the others').
 function(vexa_add_test name)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE;ALONE" "DEPS;ENV" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(ARG_EXCLUDE)
     list(FILTER _src EXCLUDE REGEX "${ARG_EXCLUDE}")
@@ -130,6 +133,10 @@ function(vexa_add_test name)
     return()
   endif()
   add_executable(${name} ${_src})
+  if(ARG_ALONE)
+    list(FILTER _src EXCLUDE REGEX "${ARG_ALONE}")
+  endif()
+  vexa_unity_build(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM test_support)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})

@@ -32,12 +32,11 @@
 #include "service/current_user_info.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/im_service/im_sdk_test_start.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
 constexpr char kAppId[] = "sig-app";
-constexpr char kTeacher[] = "t_wang_demos";
-constexpr char kStudent[] = "s_lin_xiaoyu";
 // The development service numbers its students from here, in its data's order.
 constexpr int64_t kStudentUid = 2001;
 
@@ -78,7 +77,7 @@ private:
 
 std::string HubUrl() { return "wss://localhost:" + std::to_string(Service().port()) + "/hub"; }
 
-std::string HubToken() { return Control().HubToken(kTeacher); }
+std::string HubToken() { return Control().HubToken(kDemoTeacher); }
 
 // The call controller over the program's vendors, the development service's
 // call API and the real call window; the lesson, chat and ring are recorded.
@@ -95,7 +94,7 @@ protected:
                                  : nim_comp::LoginManager::GetInstance()->IsLogin();
     };
     hooks_.agoraUid = [] { return 0; };
-    hooks_.teacher = [] { return TeacherCard{"501", "Wang", "", kTeacher}; };
+    hooks_.teacher = [] { return TeacherCard{"501", "Wang", "", kDemoTeacher}; };
     hooks_.innerVersion = [] { return std::string("30"); };
     hooks_.showCallWindow = [this](const CallWindowInfo& info) { ShowCallWindow(info, &manager_); };
     hooks_.isCallWindowOpen = [] { return GetCallWindow() != nullptr; };
@@ -133,12 +132,12 @@ protected:
 
   void StudentCalls(const char* vendor) {
     const Json::Value rang =
-        Parse(Post(std::string("/_control/calls/students/") + kStudent + "/call",
-                   std::string(R"({"to":")") + kTeacher + R"(","vendor":")" + vendor + "\"}"));
+        Parse(Post(std::string("/_control/calls/students/") + kDemoStudent + "/call",
+                   std::string(R"({"to":")") + kDemoTeacher + R"(","vendor":")" + vendor + "\"}"));
     ASSERT_EQ(rang["code"].asInt(), 200);
     ASSERT_TRUE(WaitUntil([] { return GetCallWindow() != nullptr; }));
     EXPECT_TRUE(GetCallWindow()->AcceptButton()->isVisible());
-    EXPECT_EQ(manager_.GetCallInfo().peerAccid, kStudent);
+    EXPECT_EQ(manager_.GetCallInfo().peerAccid, kDemoStudent);
     EXPECT_EQ(manager_.GetCallInfo().servImId, rang["call"].asInt64());
   }
 
@@ -151,11 +150,11 @@ protected:
   }
 
   void CallStudent(const char* answer) {
-    Post(std::string("/_control/hub/students/") + kStudent + "/sig_answer",
+    Post(std::string("/_control/hub/students/") + kDemoStudent + "/sig_answer",
          std::string(R"({"answer":")") + answer + "\"}");
     One2OneCallInfo request;
     request.calleeId = kStudentUid;
-    request.peerAccid = kStudent;
+    request.peerAccid = kDemoStudent;
     request.launchFrom = "pc_chat";
     manager_.StartCalling(request);
     ASSERT_TRUE(WaitUntil([] { return GetCallWindow() != nullptr; }));
@@ -190,9 +189,9 @@ protected:
     const Json::Value students = Parse(Control().Get("/_control/hub/state"))["students"];
     for (const Json::Value& student : students) {
       for (const Json::Value& frame : student["received"]) {
-        if (student["accid"].asString() == kStudent && frame["type"].asString() == type &&
+        if (student["accid"].asString() == kDemoStudent && frame["type"].asString() == type &&
             frame["session_id"].asString() == session_id &&
-            frame["from_id"].asString() == kTeacher) {
+            frame["from_id"].asString() == kDemoTeacher) {
           return true;
         }
       }
@@ -236,8 +235,8 @@ protected:
   void SetUp() override {
     CallHubTest::SetUp();
     const std::string token = HubToken();
-    agoraRtcSetHub(HubUrl().c_str(), Service().caFile().c_str(), kTeacher, token.c_str());
-    AGLoginManager::GetInstance().Login(kAppId, kTeacher, token, 0, "");
+    agoraRtcSetHub(HubUrl().c_str(), Service().caFile().c_str(), kDemoTeacher, token.c_str());
+    AGLoginManager::GetInstance().Login(kAppId, kDemoTeacher, token, 0, "");
     ASSERT_TRUE(WaitUntil([] { return AGLoginManager::GetInstance().IsOnline(); }));
   }
 
@@ -262,7 +261,7 @@ protected:
     ASSERT_TRUE(StartImSdkForTest(config));
     nim_comp::LoginManager* login = nim_comp::LoginManager::GetInstance();
     login->SetAppKey(kTestAppKey);
-    login->DoLogin(kTeacher, HubToken());
+    login->DoLogin(kDemoTeacher, HubToken());
     ASSERT_TRUE(WaitUntil([login] { return login->IsLogin(); }));
   }
 
@@ -295,7 +294,7 @@ TEST_F(AgoraCallTest, AnAcceptedCallJoinsItsChannelsAndAHangUpLeavesThem) {
   ASSERT_TRUE(Accept());
   // The simulated student follows its connected call into the channel and the media
   // room, as its client would.
-  const std::vector<std::string> both{kStudent, kTeacher};
+  const std::vector<std::string> both{kDemoStudent, kDemoTeacher};
   EXPECT_TRUE(WaitUntil([&] { return InChannel(channel) == both; }));
   EXPECT_TRUE(WaitUntil([&] { return InRoom(channel) == both; }));
   const ChannelFactory& factory = ChannelFactory::GetInstance();
@@ -314,26 +313,26 @@ TEST_F(AgoraCallTest, TheTeacherCallsAStudentWhoDoesNotAnswer) {
   ASSERT_TRUE(WaitUntil([&] {
     channel = LastCall()["channel"].asString();
     const std::vector<Json::Value> open = OpenInvitations(channel);
-    return open.size() == 1 && open[0][2].asString() == kStudent;
+    return open.size() == 1 && open[0][2].asString() == kDemoStudent;
   }));
   services_.Advance(CallWindow::kInviteTimeoutMs);
   EXPECT_EQ(GetCallWindow()->EndReason(), CallWindow::kTimedOut);
   ASSERT_EQ(records_.size(), 1u);
   EXPECT_NE(records_[0].find("\"flag\" : 5"), std::string::npos);
-  EXPECT_EQ(records_[0].rfind(kStudent, 0), 0u);
+  EXPECT_EQ(records_[0].rfind(kDemoStudent, 0), 0u);
   ASSERT_TRUE(WaitUntil([] { return Actions().size() == 1; }));
   EXPECT_EQ(Actions()[0]["action"].asString(), "scholar_wait_timeout");
   ASSERT_TRUE(WaitUntil([&] { return OpenInvitations(channel).empty(); }));
 }
 
 TEST_F(AgoraCallTest, TheStudentPanelsCallButtonRingsTheDemoStudent) {
-  Post(std::string("/_control/hub/students/") + kStudent + "/sig_answer", R"({"answer":"ignore"})");
+  Post(std::string("/_control/hub/students/") + kDemoStudent + "/sig_answer", R"({"answer":"ignore"})");
   StuItemDetailFormEx panel;
   panel.SetCallStarter([this](const One2OneCallInfo& call) { manager_.StartCalling(call); });
   MyStudentInfo student;
   student.parentId = std::to_string(kStudentUid);
   student.parentName = u"林小雨";
-  student.accid = kStudent;
+  student.accid = kDemoStudent;
   panel.LoadStudent(student);
   panel.CallButton()->click();
   ASSERT_TRUE(WaitUntil([] { return GetCallWindow() != nullptr; }));
@@ -341,13 +340,13 @@ TEST_F(AgoraCallTest, TheStudentPanelsCallButtonRingsTheDemoStudent) {
   ASSERT_TRUE(WaitUntil([&] {
     channel = LastCall()["channel"].asString();
     const std::vector<Json::Value> open = OpenInvitations(channel);
-    return open.size() == 1 && open[0][2].asString() == kStudent;
+    return open.size() == 1 && open[0][2].asString() == kDemoStudent;
   }));
   EXPECT_EQ(LastCall()["launchFrom"].asString(), "pc_stu_item");
 }
 
 TEST_F(AgoraCallTest, ATutoringCallOnTickedNotesRingsTheDemoStudent) {
-  Post(std::string("/_control/hub/students/") + kStudent + "/sig_answer", R"({"answer":"ignore"})");
+  Post(std::string("/_control/hub/students/") + kDemoStudent + "/sig_answer", R"({"answer":"ignore"})");
   // The notes are the signed-in teacher's: the service's demo session.
   const Json::Value settings = DevServiceProcess::Settings();
   ApiSettings::SetToken(settings["demo_token"].asString());
@@ -357,7 +356,7 @@ TEST_F(AgoraCallTest, ATutoringCallOnTickedNotesRingsTheDemoStudent) {
   MyStudentInfo student;
   student.parentId = std::to_string(kStudentUid);
   student.parentName = u"林小雨";
-  student.accid = kStudent;
+  student.accid = kDemoStudent;
   page.ShowStudent(student);
   ASSERT_TRUE(WaitUntil([&] { return page.Tiles().size() == 10; }));
   page.Tiles()[1]->CheckButton()->click();
@@ -368,7 +367,7 @@ TEST_F(AgoraCallTest, ATutoringCallOnTickedNotesRingsTheDemoStudent) {
   ASSERT_TRUE(WaitUntil([&] {
     channel = LastCall()["channel"].asString();
     const std::vector<Json::Value> open = OpenInvitations(channel);
-    return open.size() == 1 && open[0][2].asString() == kStudent;
+    return open.size() == 1 && open[0][2].asString() == kDemoStudent;
   }));
   EXPECT_EQ(LastCall()["launchFrom"].asString(), "pc_errorbook");
   EXPECT_EQ(manager_.GetCallInfo().errorBookItems.size(), 2u);
@@ -376,7 +375,7 @@ TEST_F(AgoraCallTest, ATutoringCallOnTickedNotesRingsTheDemoStudent) {
 }
 
 TEST_F(AgoraCallTest, TheTrialNoticeRingsTheDemoStudentAsATrial) {
-  Post(std::string("/_control/hub/students/") + kStudent + "/sig_answer", R"({"answer":"ignore"})");
+  Post(std::string("/_control/hub/students/") + kDemoStudent + "/sig_answer", R"({"answer":"ignore"})");
   // The trial minutes are asked for in the demo session of a signed-in teacher.
   const Json::Value settings = DevServiceProcess::Settings();
   ApiSettings::SetToken(settings["demo_token"].asString());
@@ -387,7 +386,7 @@ TEST_F(AgoraCallTest, TheTrialNoticeRingsTheDemoStudentAsATrial) {
   MyStudentInfo student;
   student.parentId = std::to_string(kStudentUid);
   student.parentName = u"林小雨";
-  student.accid = kStudent;
+  student.accid = kDemoStudent;
   notice->ShowTrailGuide(student, -1, -1);
   ASSERT_TRUE(WaitUntil([&] { return notice->StartButton()->isEnabled(); }));
   EXPECT_EQ(notice->MinutesLabel()->text(), "30");
@@ -397,12 +396,12 @@ TEST_F(AgoraCallTest, TheTrialNoticeRingsTheDemoStudentAsATrial) {
   ASSERT_TRUE(WaitUntil([&] {
     channel = LastCall()["channel"].asString();
     const std::vector<Json::Value> open = OpenInvitations(channel);
-    return open.size() == 1 && open[0][2].asString() == kStudent;
+    return open.size() == 1 && open[0][2].asString() == kDemoStudent;
   }));
   EXPECT_EQ(LastCall()["launchFrom"].asString(), "pc_trial_course");
   // What the simulated student was rung with.
   Json::Value invitation;
-  const Json::Value frames = Parse(Control().Get("/_control/hub/sig/state"))["students"][kStudent];
+  const Json::Value frames = Parse(Control().Get("/_control/hub/sig/state"))["students"][kDemoStudent];
   for (const Json::Value& frame : frames) {
     if (frame["type"].asString() == "sig_invite_received" && frame["channel"].asString() == channel) {
       invitation = Parse(frame["extra"].asString());

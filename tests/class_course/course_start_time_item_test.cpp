@@ -7,6 +7,7 @@
 #include "foundation/literal_text.h"
 #include "foundation/string_util.h"
 #include "ui_kit/u_combo_box.h"
+#include "pick_in_combo.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ std::vector<int> Range(int from, int to) {
 }
 
 // Picks value in list as the teacher would.
-void Pick(UComboBox* list, int value) {
-  const int index = list->findData(value);
-  ASSERT_GE(index, 0) << value;
-  list->setCurrentIndex(index);
-}
-
 std::vector<TimeSlot> From(int hour) {
   std::vector<TimeSlot> offered = DayTimeSlots();
   offered.erase(offered.begin(), offered.begin() + hour * 4);

@@ -22,18 +22,13 @@
 #include "tests/support/request_recorder.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/u_combo_box.h"
+#include "pick_in_combo.h"
 
 namespace {
 
 void Type(QLineEdit* edit, const QString& text) {
   edit->setText(text);
   emit edit->textEdited(text);
-}
-
-void Pick(UComboBox* list, int value) {
-  const int index = list->findData(value);
-  ASSERT_GE(index, 0) << value;
-  list->setCurrentIndex(index);
 }
 
 class CreateStepOne : public ::testing::Test {

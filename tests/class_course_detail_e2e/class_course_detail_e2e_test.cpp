@@ -28,13 +28,13 @@
 #include "tests/support/test_set_up.h"
 #include "ui_kit/msg_confirm_box.h"
 #include "ui_kit/windowed_row_list.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
 // The manager's answers cross from the task threads as queued signals.
 const bool kDetailMetaTypes =
     RegisterTestSetUp(TestSetUpPhase::kBeforeTests, [] { RegisterMetaTypes(); });
-constexpr char kDemoRoom[] = "31001";
 
 // Page 3 against the service, with the group class's window opener noted.
 class ClassDetailE2eTest : public ::testing::Test {

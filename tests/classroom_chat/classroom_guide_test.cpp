@@ -11,10 +11,9 @@
 #include "classroom/ui/guide/classroom_msg_tips.h"
 #include "classroom/ui/guide/introductory_page.h"
 #include "foundation/literal_text.h"
+#include "tests/support/flush_deletes.h"
 
 namespace {
-
-void FlushDeletes() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void Click(QWidget* widget, QEvent::Type type, Qt::MouseButton button, const QPoint& at,
            Qt::MouseButtons held = Qt::NoButton) {

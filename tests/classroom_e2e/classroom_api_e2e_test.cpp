@@ -4,11 +4,9 @@
 
 #include "classroom/api/classroom_api.h"
 #include "e2e_environment.h"
+#include "tests/support/demo_data.h"
 
 namespace {
-
-constexpr char kRoom[] = "31001";
-constexpr char kCourse[] = "9001";
 
 template <typename T>
 struct Answer {
@@ -40,7 +38,7 @@ protected:
 
   ClassroomInfo Enter(int expected_code) {
     Awaited<Answer<ClassroomInfo>> entered;
-    ClassroomApi::EnterRoom(kRoom, kCourse, Keep(entered));
+    ClassroomApi::EnterRoom(kDemoRoom, kDemoCourse, Keep(entered));
     const Answer<ClassroomInfo> answer = Wait(entered);
     EXPECT_EQ(answer.code, expected_code);
     return answer.value;
@@ -51,27 +49,27 @@ TEST_F(ClassroomE2eTest, ADemoRoomIsEnteredStartedBeatenRecordedAndLeft) {
   const ClassroomInfo room = Enter(0);
   EXPECT_NE(room.neteaseRoomId, 0u);
   EXPECT_TRUE(room.canStartCourse);
-  EXPECT_EQ(room.courseId, kCourse);
-  EXPECT_EQ(room.course.id, kCourse);
-  EXPECT_EQ(room.channelName, std::string("class_") + kRoom);
+  EXPECT_EQ(room.courseId, kDemoCourse);
+  EXPECT_EQ(room.course.id, kDemoCourse);
+  EXPECT_EQ(room.channelName, std::string("class_") + kDemoRoom);
   ASSERT_TRUE(ClassroomApi::IsPlainDecimal(room.course.itemId)) << room.course.itemId;
 
   Awaited<Answer<StartCourseInfo>> started;
-  ClassroomApi::StartCourse(kRoom, Keep(started));
+  ClassroomApi::StartCourse(kDemoRoom, Keep(started));
   const Answer<StartCourseInfo> start = Wait(started);
   ASSERT_EQ(start.code, 0);
   EXPECT_EQ(std::to_string(start.value.itemId), room.course.itemId);
   EXPECT_GE(start.value.lessonCount, 1);
 
   Awaited<Answer<uint64_t>> beat;
-  ClassroomApi::HeartBeat(kRoom, kCourse, Keep(beat));
+  ClassroomApi::HeartBeat(kDemoRoom, kDemoCourse, Keep(beat));
   EXPECT_GT(Wait(beat).value, 0u);
 
-  ClassroomApi::StudentEnterRoom("s_lin_xiaoyu", "2001", kRoom, u"林小雨", 1800000000123);
-  ClassroomApi::AddBlackList(kRoom, "2002");
+  ClassroomApi::StudentEnterRoom("s_lin_xiaoyu", "2001", kDemoRoom, u"林小雨", 1800000000123);
+  ClassroomApi::AddBlackList(kDemoRoom, "2002");
   ClassOperationRecord failure;
   failure.type = "pc_classroom_err";
-  failure.roomId = kRoom;
+  failure.roomId = kDemoRoom;
   failure.result = false;
   failure.resultMessage = "LongTimeConnectChatroom";
   ClassroomApi::AddOperationRecord(failure);
@@ -79,7 +77,7 @@ TEST_F(ClassroomE2eTest, ADemoRoomIsEnteredStartedBeatenRecordedAndLeft) {
   const Json::Value state = RoomState();
   EXPECT_EQ(state["records"][0]["result"].asString(), "0");
   EXPECT_EQ(state["student_entries"][0]["name"].asString(), u8"林小雨");
-  EXPECT_EQ(state["black_list"][kRoom][0].asString(), "2002");
+  EXPECT_EQ(state["black_list"][kDemoRoom][0].asString(), "2002");
 
   Awaited<Answer<bool>> allowed;
   ClassroomApi::CanUploadPdata(room.course.itemId, Keep(allowed));
@@ -91,7 +89,7 @@ TEST_F(ClassroomE2eTest, ADemoRoomIsEnteredStartedBeatenRecordedAndLeft) {
   EXPECT_EQ(RoomState()["registrations"].size(), 1u);
 
   Awaited<Answer<bool>> left;
-  ClassroomApi::LeaveRoom(kCourse, kRoom, KeepDone(left));
+  ClassroomApi::LeaveRoom(kDemoCourse, kDemoRoom, KeepDone(left));
   EXPECT_EQ(Wait(left).code, 0);
   EXPECT_EQ(RoomState()["rooms"][0]["left"].asInt(), 1);
 }

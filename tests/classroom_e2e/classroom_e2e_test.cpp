@@ -16,18 +16,16 @@
 #include "foundation/user_folders.h"
 #include "service/api_result.h"
 #include "shell/startup/meta_type_list.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/test_set_up.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
-const bool kDataHome = UseFreshDataHome();
 const bool kMetaTypes =
     RegisterTestSetUp(TestSetUpPhase::kBeforeTests, [] { RegisterMetaTypes(); });
 
 // The demo course whose lesson of today is on now, and its class room.
-constexpr char kCourse[] = "9001";
-constexpr char kRoom[] = "31001";
 
 class ClassroomDataE2eTest : public ::testing::Test {
 protected:
@@ -58,7 +56,7 @@ protected:
 
 TEST_F(ClassroomDataE2eTest, AStartedClassesDataIsUploadedAndRegisteredWhenItEnds) {
   Awaited<ClassroomInfo> entered;
-  ClassroomApi::EnterRoom(kRoom, kCourse,
+  ClassroomApi::EnterRoom(kDemoRoom, kDemoCourse,
                           [entered](int code, const std::u16string&, const ClassroomInfo& info) {
                             EXPECT_EQ(code, 0);
                             entered.Set(info);
@@ -68,7 +66,7 @@ TEST_F(ClassroomDataE2eTest, AStartedClassesDataIsUploadedAndRegisteredWhenItEnd
   EXPECT_GT(room->neteaseRoomId, 0u);
   Awaited<StartCourseInfo> started;
   ClassroomApi::StartCourse(
-      kRoom, [started](int code, const std::u16string&, const StartCourseInfo& info) {
+      kDemoRoom, [started](int code, const std::u16string&, const StartCourseInfo& info) {
         EXPECT_EQ(code, 0);
         started.Set(info);
       });

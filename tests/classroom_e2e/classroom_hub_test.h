@@ -26,6 +26,7 @@
 #include "service/api_result.h"
 #include "service/websocket/web_socket_client.h"
 #include "signalling_teacher.h"
+#include "tests/support/demo_data.h"
 #include "tests/support/test_delay_timer.h"
 
 // The group-class window over the program's services, with panels that note
@@ -35,9 +36,6 @@
 // countdown runs on a test clock.
 class ClassroomHubTest : public ImHubLoginTest {
 protected:
-  static constexpr char kCourse[] = "9001";
-  static constexpr char kRoom[] = "31001";
-
   void SetUp() override {
     ASSERT_TRUE(UseDemoTeacherWithCloudStore());
     StartLessonCore();
@@ -117,14 +115,14 @@ protected:
   int64_t EnterRoom() {
     Awaited<ClassroomInfo> entered;
     ClassroomApi::EnterRoom(
-        kRoom, kCourse,
+        kDemoRoom, kDemoCourse,
         [entered](int, const std::u16string&, const ClassroomInfo& info) { entered.Set(info); });
     const auto info = entered.Wait();
     EXPECT_TRUE(info.has_value());
     if (!info) {
       return 0;
     }
-    window_->RequestEnter(kRoom, *info);
+    window_->RequestEnter(kDemoRoom, *info);
     const int64_t room_id = static_cast<int64_t>(info->neteaseRoomId);
     EXPECT_TRUE(WaitUntil([&] {
       return !Panels().Calls("room id " + std::to_string(room_id)).empty();
@@ -141,7 +139,7 @@ protected:
     Json::Value enter;
     enter["room_id"] = Json::Int64(room_id);
     enter["count"] = count;
-    enter["channel"] = std::string("class_") + kRoom;
+    enter["channel"] = std::string("class_") + kDemoRoom;
     return Control().PostJson("/_control/hub/classroom/enter", ToCompactJson(enter));
   }
 

@@ -14,13 +14,12 @@
 #include "foundation/task_thread_ids.h"
 #include "foundation/user_folders.h"
 #include "shell/startup/meta_type_list.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
 namespace {
 
-const bool kFreshData = UseFreshDataHome();
 const bool kThreads =
     StartTaskThreadsForRun(TaskThreadBit(kThreadApi) | TaskThreadBit(kThreadUiHelper));
 

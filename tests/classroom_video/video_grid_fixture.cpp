@@ -7,12 +7,11 @@
 #include "classroom/ui/video/multi_video_item.h"
 #include "foundation/task_thread_ids.h"
 #include "rtc/channel/channel_factory.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/test_task_threads.h"
 
 namespace {
 
-const bool kVideoGridDataHome = UseFreshDataHome();
 const bool kVideoGridThreadsStarted = StartTaskThreadsOnTestClock(TaskThreadBit(kThreadUiHelper));
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "foundation/task_thread_ids.h"
 #include "foundation/user_folders.h"
 #include "shell/startup/meta_type_list.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/test_delay_timer.h"
 #include "tests/support/test_set_up.h"
 #include "tests/support/test_task_threads.h"
@@ -25,7 +25,6 @@ const bool kThreads = StartTaskThreadsOnTestClock(
     TaskThreadBit(kThreadApi) | TaskThreadBit(kThreadHeartbeat) | TaskThreadBit(kThreadUiHelper));
 const bool kMetaTypes =
     RegisterTestSetUp(TestSetUpPhase::kBeforeTests, [] { RegisterMetaTypes(); });
-const bool kDataHome = UseFreshDataHome();
 
 using Lines = std::vector<std::string>;
 

@@ -8,11 +8,9 @@
 
 #include "classroom/wb_data_recorder.h"
 #include "foundation/file_util.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 
 namespace {
-
-const bool kDataHome = UseFreshDataHome();
 
 std::u16string FreshFolder(const char* name) {
   QString path = QDir::temp().filePath(

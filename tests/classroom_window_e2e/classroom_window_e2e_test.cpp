@@ -56,14 +56,14 @@ protected:
   int64_t EnterDemoRoom() {
     Awaited<ClassroomInfo> entered;
     ClassroomApi::EnterRoom(
-        kRoom, kCourse,
+        kDemoRoom, kDemoCourse,
         [entered](int, const std::u16string&, const ClassroomInfo& info) { entered.Set(info); });
     const auto info = entered.Wait();
     if (!info) {
       ADD_FAILURE() << "the service refused the demo room";
       return 0;
     }
-    window_->RequestEnter(kRoom, *info);
+    window_->RequestEnter(kDemoRoom, *info);
     return LetStudentsIn(*info);
   }
 
@@ -177,7 +177,7 @@ TEST_F(ClassroomWindowE2eTest, TheCoursePageEntersTheClassRoomWithItsStudents) {
   ASSERT_TRUE(WaitUntil([list] { return !list->Cards().empty(); }));
   BaseCourseItem* card = list->Cards().front();
   const std::string course = card->GetCourseId();
-  ASSERT_EQ(course, kCourse);
+  ASSERT_EQ(course, kDemoCourse);
   emit card->SignalItemClicked(course);
   ClassDetailForm* detail = entrance.DetailPage();
   ASSERT_TRUE(WaitUntil([&] {
@@ -185,7 +185,7 @@ TEST_F(ClassroomWindowE2eTest, TheCoursePageEntersTheClassRoomWithItsStudents) {
   }));
   detail->Button("btn_enter_continue")->click();
   ASSERT_TRUE(WaitUntil([&] { return !entered_room.empty(); }));
-  EXPECT_EQ(entered_room, kRoom);
+  EXPECT_EQ(entered_room, kDemoRoom);
   ASSERT_GT(LetStudentsIn(entered), 0);
   EXPECT_TRUE(WaitUntil([this] { return FilledRows() == kWindowStudents; })) << FilledRows();
 }

@@ -33,11 +33,10 @@
 #include "service/current_user_info.h"
 #include "shell/startup/meta_type_list.h"
 #include "tests/courseware_files/test_pdf.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
-
-const bool kFreshHome = UseFreshDataHome();
 
 // Downloads go into a scratch folder, remembered in a scratch store.
 class ScratchDownloads {

@@ -15,11 +15,9 @@
 #include "e2e_environment.h"
 #include "foundation/string_util.h"
 #include "platform/nim/nim_http.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 
 namespace {
-
-const bool kFreshHome = UseFreshDataHome();
 
 // Demo decks and videos as the library lists them, with the absolute file
 // addresses the service sends.

@@ -16,10 +16,9 @@
 #include "im/service/manager/session_manager.h"
 #include "im/service/manager/vchat_manager.h"
 #include "im_hub_login.h"
+#include "tests/support/demo_data.h"
 
 namespace {
-
-const char kStudent[] = "s_lin_xiaoyu";
 
 Json::Value ReadObject(const std::string& text) {
   Json::Value value;
@@ -30,7 +29,7 @@ Json::Value ReadObject(const std::string& text) {
 
 // A test control of the hub for the simulated student; its answer's "code".
 int StudentControl(const std::string& what, const Json::Value& body) {
-  const std::string path = std::string("/_control/hub/students/") + kStudent + "/" + what;
+  const std::string path = std::string("/_control/hub/students/") + kDemoStudent + "/" + what;
   return ReadObject(Control().Post(path, Json::FastWriter().write(body)))["code"].asInt();
 }
 
@@ -38,7 +37,7 @@ int StudentControl(const std::string& what, const Json::Value& body) {
 std::vector<Json::Value> StudentFrames(const std::string& state_path) {
   std::vector<Json::Value> frames;
   const Json::Value state = ReadObject(Control().Get(state_path));
-  for (const Json::Value& frame : state["students"][kStudent]) {
+  for (const Json::Value& frame : state["students"][kDemoStudent]) {
     frames.push_back(frame);
   }
   return frames;
@@ -62,8 +61,8 @@ class ImManagersHubTest : public ImHubLoginTest {
 protected:
   static void SendText(const std::string& client_msg_id, const std::string& text) {
     nim_comp::SessionManager::SendMsg(
-        nim_comp::SessionManager::CreateTextMessage(kStudent, nim::kSessionTypeP2P, client_msg_id,
-                                                    text, nim::MessageSetting()),
+        nim_comp::SessionManager::CreateTextMessage(kDemoStudent, nim::kSessionTypeP2P,
+                                                    client_msg_id, text, nim::MessageSetting()),
         "", nullptr);
   }
 };
@@ -82,7 +81,7 @@ TEST_F(ImManagersHubTest, AStudentsReplyReachesTheReceivedMessageObserverExactly
   ASSERT_TRUE(ack.has_value());
   EXPECT_EQ(ack->rescode, 200);
   EXPECT_EQ(ack->msg_id, "e2e-managers-1");
-  EXPECT_EQ(ack->talk_id, kStudent);
+  EXPECT_EQ(ack->talk_id, kDemoStudent);
   ASSERT_TRUE(replies.WaitCount(1, kTestDeadline));
 
   // The student answers in order, so a repeated first reply would come before this one.
@@ -90,8 +89,8 @@ TEST_F(ImManagersHubTest, AStudentsReplyReachesTheReceivedMessageObserverExactly
   ASSERT_TRUE(replies.WaitCount(2, kTestDeadline));
   const std::vector<nim::IMMessage> received = replies.Values();
   ASSERT_EQ(received.size(), 2u);
-  EXPECT_EQ(received[0].from_id, kStudent);
-  EXPECT_EQ(received[0].talk_id, kStudent);
+  EXPECT_EQ(received[0].from_id, kDemoStudent);
+  EXPECT_EQ(received[0].talk_id, kDemoStudent);
   EXPECT_EQ(received[0].to_accid, kTeacher);
   EXPECT_EQ(received[0].feature, nim::kMessageFeatureDefault);
   EXPECT_NE(received[0].msg_body.find("第一题"), std::string::npos);
@@ -213,7 +212,7 @@ TEST_F(ImManagersHubTest, TheTeacherAndAStudentTalkInAChatRoom) {
       "");
   EXPECT_EQ(history.Wait(), std::string("200 同学们好"));
   Awaited<int> kicked;
-  rooms->KickMember(room_id, kStudent, "", [kicked](int64_t, int code) { kicked.Set(code); });
+  rooms->KickMember(room_id, kDemoStudent, "", [kicked](int64_t, int code) { kicked.Set(code); });
   EXPECT_EQ(kicked.Wait(), 200);
   ASSERT_TRUE(heard.WaitCount(5, kTestDeadline));
   EXPECT_EQ(heard.Values(),

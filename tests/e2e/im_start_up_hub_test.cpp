@@ -8,10 +8,9 @@
 #include "im/model/message_view_controller.h"
 #include "im/model/session_controller.h"
 #include "im_hub_login.h"
+#include "tests/support/demo_data.h"
 
 namespace {
-
-constexpr char kStudent[] = "s_lin_xiaoyu";
 
 // The IM side as the main window starts it after sign-in, over the hub.
 class ImStartUpHubTest : public ImHubLoginTest {
@@ -58,9 +57,9 @@ TEST_F(ImStartUpHubTest, ACallRecordSentThroughTheCallHookReachesTheStudent) {
   const std::string attachment =
       "{\n   \"data\" : {\n      \"flag\" : 5,\n      \"timespan\" : "
       "1765700000\n   },\n   \"type\" : 4\n}\n";
-  GetCallHooks().sendCallRecord(kStudent, attachment, "online course end");
+  GetCallHooks().sendCallRecord(kDemoStudent, attachment, "online course end");
   EXPECT_TRUE(WaitUntil([&] {
-    for (const Json::Value& frame : HubReceivedBy(kStudent)) {
+    for (const Json::Value& frame : HubReceivedBy(kDemoStudent)) {
       const Json::Value& msg = frame["msg"];
       if (msg["msg_attach"].asString() == attachment) {
         return msg["msg_type"].asInt() == 100 &&

@@ -38,11 +38,10 @@
 #include "tests/login/memory_secret_store.h"
 #include "ui_kit/cef_data_cache.h"
 #include "ui_kit/msg_box.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
-constexpr char kTeacherMobile[] = "13800138000";
-constexpr char kTeacherPassword[] = "vexa-demo-1";
 constexpr char kTeacherAccid[] = "t_wang_demos";
 
 Json::Value ControlJson(const std::string& path) {
@@ -155,7 +154,7 @@ protected:
       std::lock_guard<std::mutex> hold(lock);
       outcome = code;
     };
-    manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, done, done, "1");
+    manager_.LoginByPasswd(kDemoTeacherMobile, kDemoTeacherPassword, done, done, "1");
     return WaitUntil([&] {
              std::lock_guard<std::mutex> hold(lock);
              return outcome != -1;

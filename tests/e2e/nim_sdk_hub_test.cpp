@@ -14,11 +14,9 @@
 #include "e2e_environment.h"
 #include "platform/hub_link/hub_link.h"
 #include "platform/nim/sdk/nim_sdk_api.h"
+#include "tests/support/demo_data.h"
 
 namespace {
-
-const char kTeacher[] = "t_wang_demos";
-const char kStudent[] = "s_lin_xiaoyu";
 
 using Result = std::pair<int, Json::Value>;
 
@@ -55,8 +53,8 @@ protected:
     nim_client_reg_kickout_cb("", &Record, kicked_.UserData());
     Json::Value params;
     params["app_key"] = "app-key";
-    params["account"] = kTeacher;
-    params["token"] = HubToken(kTeacher);
+    params["account"] = kDemoTeacher;
+    params["token"] = HubToken(kDemoTeacher);
     nim_client_login(Text(params).c_str(), "", &Record, login_.UserData());
     ASSERT_TRUE(login_.WaitCount(3, kTestDeadline));
     Result done = login_.Values()[2];
@@ -69,7 +67,7 @@ protected:
   void SendText(const std::string& client_msg_id, const std::string& text,
                 const Awaited<Result>& answer) {
     Json::Value params;
-    params["msg"]["to_accid"] = kStudent;
+    params["msg"]["to_accid"] = kDemoStudent;
     params["msg"]["to_type"] = 0;
     params["msg"]["client_msg_id"] = client_msg_id;
     params["msg"]["msg_type"] = 0;
@@ -127,8 +125,8 @@ TEST_F(NimSdkHubTest, ATextToASimulatedStudentIsAnsweredExactlyOnce) {
   std::vector<Result> replies = received_.Values();
   ASSERT_EQ(replies.size(), 2u);
   const Json::Value& first = replies[0].second["content"];
-  EXPECT_EQ(first["from_id"].asString(), kStudent);
-  EXPECT_EQ(first["talk_id"].asString(), kStudent);
+  EXPECT_EQ(first["from_id"].asString(), kDemoStudent);
+  EXPECT_EQ(first["talk_id"].asString(), kDemoStudent);
   EXPECT_NE(first["msg_body"].asString().find("第一题"), std::string::npos);
   EXPECT_NE(replies[1].second["content"]["msg_body"].asString().find("第二题"), std::string::npos);
   EXPECT_EQ(replies[0].second["feature"].asInt(), 0);
@@ -139,7 +137,7 @@ TEST_F(NimSdkHubTest, APictureIsUploadedWithProgressAndTheStudentFetchesItByItsU
   const std::string path = WritePicture(&bytes);
   Json::Value params;
   Json::Value& msg = params["msg"];
-  msg["to_accid"] = kStudent;
+  msg["to_accid"] = kDemoStudent;
   msg["to_type"] = 0;
   msg["client_msg_id"] = "e2e-picture";
   msg["msg_type"] = 1;
@@ -158,11 +156,11 @@ TEST_F(NimSdkHubTest, APictureIsUploadedWithProgressAndTheStudentFetchesItByItsU
 
   Json::Value fetched;
   ASSERT_TRUE(WaitUntil([&fetched] {
-    fetched = FetchedBy(kStudent, "e2e-picture");
+    fetched = FetchedBy(kDemoStudent, "e2e-picture");
     return !fetched.isNull();
   }));
   EXPECT_EQ(fetched["status"].asInt(), 200) << Text(fetched);
-  EXPECT_EQ(fetched["from_id"].asString(), kTeacher);
+  EXPECT_EQ(fetched["from_id"].asString(), kDemoTeacher);
   EXPECT_EQ(fetched["sha256"].asString(), Sha256(bytes));
   EXPECT_EQ(fetched["url"].asString().rfind("https://localhost:", 0), 0u) << Text(fetched);
 }
@@ -182,7 +180,7 @@ TEST_F(NimSdkHubTest, AnUploadGivesTheFilesAddressAndAMissingFileFailsItsSend) {
   EXPECT_EQ(progress.Values().back().second["uploaded"].asInt64(), bytes.size());
 
   Json::Value params;
-  params["msg"]["to_accid"] = kStudent;
+  params["msg"]["to_accid"] = kDemoStudent;
   params["msg"]["to_type"] = 0;
   params["msg"]["client_msg_id"] = "e2e-missing";
   params["msg"]["msg_type"] = 6;
@@ -199,7 +197,7 @@ TEST_F(NimSdkHubTest, AnUploadGivesTheFilesAddressAndAMissingFileFailsItsSend) {
   SendText("e2e-after", "还在吗", fence);
   ASSERT_TRUE(fence.Wait().has_value());
   ASSERT_TRUE(received_.WaitCount(1, kTestDeadline));
-  EXPECT_TRUE(FetchedBy(kStudent, "e2e-missing").isNull());
+  EXPECT_TRUE(FetchedBy(kDemoStudent, "e2e-missing").isNull());
 }
 
 TEST_F(NimSdkHubTest, ASecondLoginOfTheSameClientTypeKicksTheSdkOut) {
@@ -213,8 +211,8 @@ TEST_F(NimSdkHubTest, ASecondLoginOfTheSameClientTypeKicksTheSdkOut) {
   login["v"] = 1;
   login["type"] = "login";
   login["seq"] = 1;
-  login["account"] = kTeacher;
-  login["token"] = HubToken(kTeacher);
+  login["account"] = kDemoTeacher;
+  login["token"] = HubToken(kDemoTeacher);
   login["client_type"] = 4;
   other->Send(Text(login));
   std::optional<Result> kickout = kicked_.Wait();

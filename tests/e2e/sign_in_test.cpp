@@ -43,11 +43,10 @@
 #include "tests/login/fake_vendor.h"
 #include "tests/login/memory_secret_store.h"
 #include "ui_kit/cef_data_cache.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
-constexpr char kTeacherMobile[] = "13800138000";
-constexpr char kTeacherPassword[] = "vexa-demo-1";
 constexpr char kSecondMobile[] = "13900139000";
 constexpr char kSmsDemoCode[] = "246810";
 constexpr char kSignInPath[] = "/api/member/external/teacher/signin";
@@ -233,15 +232,15 @@ protected:
 
 TEST_F(SignInTest, PasswordSignInBringsEveryVendorOnlineAndLogoutTakesThemOff) {
   Outcome outcome;
-  manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, outcome.Success(), outcome.Failure(),
-                         "1");
+  manager_.LoginByPasswd(kDemoTeacherMobile, kDemoTeacherPassword, outcome.Success(),
+                         outcome.Failure(), "1");
   ASSERT_TRUE(outcome.Ended());
   EXPECT_EQ(outcome.successes, 1) << outcome.code;
   EXPECT_EQ(CurrentUserInfo::GetInstance().GetUserId(), "10001");
   EXPECT_EQ(CurrentUserInfo::GetInstance().GetName(), u"王老师");
   EXPECT_TRUE(CurrentUserInfo::GetInstance().GetIsCompleted());
-  EXPECT_EQ(GetLoginAccountInfo().GetMobile(), kTeacherMobile);
-  EXPECT_EQ(GetLoginAccountInfo().GetPassword(), kTeacherPassword);
+  EXPECT_EQ(GetLoginAccountInfo().GetMobile(), kDemoTeacherMobile);
+  EXPECT_EQ(GetLoginAccountInfo().GetPassword(), kDemoTeacherPassword);
   EXPECT_EQ(GetLoginAccountInfo().GetAccid(), "t_wang_demos");
   EXPECT_EQ(agora_.GetAccount(), "t_wang_demos");
   EXPECT_EQ(zego_.GetToken(), "t_wang_demos");
@@ -272,16 +271,16 @@ TEST_F(SignInTest, SignInWritesNoSecretToTheLog) {
         lines += line;
       });
   Outcome outcome;
-  manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, outcome.Success(), outcome.Failure(),
-                         "1");
+  manager_.LoginByPasswd(kDemoTeacherMobile, kDemoTeacherPassword, outcome.Success(),
+                         outcome.Failure(), "1");
   ASSERT_TRUE(outcome.Ended());
   ASSERT_EQ(outcome.successes, 1);
   manager_.LogoutAllClients();
   remove();
   std::lock_guard<std::mutex> hold(lines_lock);
   EXPECT_NE(lines.find(u"LoginManager::LoginByPasswd."), std::u16string::npos);
-  const std::string secrets[] = {kTeacherPassword, ApiSettings::GetToken(), ApiSettings::GetAuth(),
-                                 netease_.GetToken(), agora_.GetToken()};
+  const std::string secrets[] = {kDemoTeacherPassword, ApiSettings::GetToken(),
+                                 ApiSettings::GetAuth(), netease_.GetToken(), agora_.GetToken()};
   for (const std::string& secret : secrets) {
     ASSERT_FALSE(secret.empty());
     EXPECT_EQ(lines.find(UTF8ToUTF16(secret)), std::u16string::npos) << secret;
@@ -290,8 +289,8 @@ TEST_F(SignInTest, SignInWritesNoSecretToTheLog) {
 
 TEST_F(SignInTest, WrongPasswordShowsItsMessageAndLeavesNoVendorOnline) {
   Outcome outcome;
-  manager_.LoginByPasswd(kTeacherMobile, "not-the-password", outcome.Success(), outcome.Failure(),
-                         "1");
+  manager_.LoginByPasswd(kDemoTeacherMobile, "not-the-password", outcome.Success(),
+                         outcome.Failure(), "1");
   ASSERT_TRUE(outcome.Ended());
   EXPECT_EQ(outcome.failures, 1);
   EXPECT_EQ(outcome.code, 104);
@@ -307,8 +306,8 @@ TEST_F(SignInTest, SignInReplyWithoutItsFieldsEndsWithTheServiceMessage) {
   empty["data"] = Json::Value(Json::objectValue);
   ASSERT_TRUE(Control().Misbehave(kSignInPath, "code", 1, empty));
   Outcome outcome;
-  manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, outcome.Success(), outcome.Failure(),
-                         "1");
+  manager_.LoginByPasswd(kDemoTeacherMobile, kDemoTeacherPassword, outcome.Success(),
+                         outcome.Failure(), "1");
   ASSERT_TRUE(outcome.Ended());
   EXPECT_EQ(outcome.failures, 1);
   EXPECT_EQ(outcome.code, 300);
@@ -327,8 +326,8 @@ TEST_F(SignInTest, VendorRefusalFailsTheSignInAndIsReported) {
   Control().Post("/_control/login/force", R"({"text": "[\"agora\",\"netease\"]"})");
   netease_.spoil_token = true;
   Outcome outcome;
-  manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, outcome.Success(), outcome.Failure(),
-                         "1");
+  manager_.LoginByPasswd(kDemoTeacherMobile, kDemoTeacherPassword, outcome.Success(),
+                         outcome.Failure(), "1");
   ASSERT_TRUE(outcome.Ended());
   EXPECT_EQ(outcome.failures, 1);
   EXPECT_EQ(outcome.message, u"账号与密码不匹配");
@@ -382,23 +381,24 @@ TEST_F(SignInTest, PasswordResetThroughTheCodeHostOpensTheNewPassword) {
   VerifyCode::GetInstance()->SetGeetestParam("{}");
   Awaited<int> sent;
   VerifyCode::GetInstance()->GetVerifyCode(
-      CApiLogin::kVerifyCodePath, kTeacherMobile, "2",
+      CApiLogin::kVerifyCodePath, kDemoTeacherMobile, "2",
       [sent](int code, const std::u16string&, const std::string&) { sent.Set(code); });
   ASSERT_EQ(sent.Wait().value_or(-1), 0);
   Outcome reset;
-  CApiLogin::ApiResetPassword(CApiLogin::kResetPasswordPath, kTeacherMobile, "new-secret",
+  CApiLogin::ApiResetPassword(CApiLogin::kResetPasswordPath, kDemoTeacherMobile, "new-secret",
                               kSmsDemoCode, reset.Success());
   ASSERT_TRUE(reset.Ended());
   CApiLogin::SetCodeHost("");
   EXPECT_EQ(reset.code, 0);
 
   Outcome old_password;
-  manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, old_password.Success(),
+  manager_.LoginByPasswd(kDemoTeacherMobile, kDemoTeacherPassword, old_password.Success(),
                          old_password.Failure(), "1");
   ASSERT_TRUE(old_password.Ended());
   EXPECT_EQ(old_password.code, 104);
   Outcome outcome;
-  manager_.LoginByPasswd(kTeacherMobile, "new-secret", outcome.Success(), outcome.Failure(), "1");
+  manager_.LoginByPasswd(kDemoTeacherMobile, "new-secret", outcome.Success(), outcome.Failure(),
+                         "1");
   ASSERT_TRUE(outcome.Ended());
   EXPECT_EQ(outcome.successes, 1);
 }
@@ -427,7 +427,8 @@ TEST_F(SignInTest, StaleReplyOfAnEarlierSignInChangesNothing) {
       });
   Outcome first;
   const int served = Control().ServedUnder(kSignInPath);
-  manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, first.Success(), first.Failure(), "1");
+  manager_.LoginByPasswd(kDemoTeacherMobile, kDemoTeacherPassword, first.Success(), first.Failure(),
+                         "1");
   ASSERT_TRUE(WaitUntil([served] { return Control().ServedUnder(kSignInPath) > served; }));
   Control().Post("/_control/login/force", R"({"text": "[]"})");
   Outcome second;
@@ -446,17 +447,17 @@ TEST_F(SignInTest, StaleReplyOfAnEarlierSignInChangesNothing) {
 
 TEST_F(SignInTest, SavedAccountRoundTripKeepsThePasswordOutOfTheFile) {
   Json::Value saved;
-  SaveAccount(saved, SavedAccount{kTeacherMobile, kTeacherPassword});
+  SaveAccount(saved, SavedAccount{kDemoTeacherMobile, kDemoTeacherPassword});
   std::string file;
   ASSERT_TRUE(ReadFileToString(GetSavedAccountFilePath(), file));
-  EXPECT_EQ(file.find(kTeacherPassword), std::string::npos);
+  EXPECT_EQ(file.find(kDemoTeacherPassword), std::string::npos);
   Json::Value root;
   LoadSavedAccount(root);
   std::string account;
   std::string pwd;
   GetSavedAccount(root, account, pwd);
-  EXPECT_EQ(account, kTeacherMobile);
-  EXPECT_EQ(pwd, kTeacherPassword);
+  EXPECT_EQ(account, kDemoTeacherMobile);
+  EXPECT_EQ(pwd, kDemoTeacherPassword);
 
   Outcome outcome;
   manager_.LoginByPasswd(account, pwd, outcome.Success(), outcome.Failure(), "1");
@@ -491,8 +492,8 @@ protected:
 TEST_F(ImSdkSignInTest, SignInLogsTheImAccountInAtTheHubAndLogoutTakesItOff) {
   ASSERT_TRUE(started_) << "the IM SDK library did not load";
   Outcome outcome;
-  manager_.LoginByPasswd(kTeacherMobile, kTeacherPassword, outcome.Success(), outcome.Failure(),
-                         "1");
+  manager_.LoginByPasswd(kDemoTeacherMobile, kDemoTeacherPassword, outcome.Success(),
+                         outcome.Failure(), "1");
   ASSERT_TRUE(outcome.Ended());
   EXPECT_EQ(outcome.successes, 1) << outcome.code;
   EXPECT_TRUE(im_.IsLogin());
@@ -542,7 +543,7 @@ TEST_F(EveryVendorSignInTest, PasswordAndSmsSignInsBringEveryVendorOnlineAndLogo
     const char* accid;
   };
   const Case cases[] = {
-      {"password", kTeacherMobile, kTeacherPassword, false, "t_wang_demos"},
+      {"password", kDemoTeacherMobile, kDemoTeacherPassword, false, "t_wang_demos"},
       {"sms code", kSecondMobile, kSmsDemoCode, true, "t_li_demo"},
   };
   ASSERT_TRUE(started_) << "the IM SDK library did not load";

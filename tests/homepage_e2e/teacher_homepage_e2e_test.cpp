@@ -15,7 +15,7 @@
 #include "service/api_settings.h"
 #include "service/current_user_info.h"
 #include "shell/startup/meta_type_list.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "ui_kit/video_list_form_ex.h"
 #include "ui_kit/video_player_form_ex.h"
 #include "ui_kit/video_view.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-const bool kFreshData = UseFreshDataHome();
 constexpr std::chrono::milliseconds kPlayDeadline = std::chrono::seconds(30);
 
 class TeacherHomepageE2eTest : public ::testing::Test {

@@ -18,10 +18,10 @@
 #include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
-const char kTeacher[] = "t_wang_demos";
 const char kStudent[] = "s_wu_you";
 
 // Who serves the link: its own reader thread, or a loop of its owner's.
@@ -257,7 +257,7 @@ DevServiceProcess* HubLinkTest::service_ = nullptr;
 
 TEST_P(HubLinkTest, FramesSentBeforeTheConnectionOpensLeaveInOrder) {
   Recorder client(Options(service_->port()), GetParam());
-  LogIn(&client, kTeacher);
+  LogIn(&client, kDemoTeacher);
   client.Send(Echo(2));
   const Json::Value result = client.WaitFor("login_result");
   EXPECT_EQ(result["code"].asInt(), 200);
@@ -271,7 +271,7 @@ TEST_P(HubLinkTest, FramesSentBeforeTheConnectionOpensLeaveInOrder) {
 
 TEST_P(HubLinkTest, FramesReachTheServingThreadInArrivalOrder) {
   Recorder client(Options(service_->port()), GetParam());
-  LogIn(&client, kTeacher);
+  LogIn(&client, kDemoTeacher);
   ASSERT_EQ(client.WaitFor("login_result")["code"].asInt(), 200);
   std::vector<int> sent;
   for (int seq = 2; seq <= 60; ++seq) {
@@ -294,19 +294,19 @@ TEST_P(HubLinkTest, FramesReachTheServingThreadInArrivalOrder) {
 
 TEST_P(HubLinkTest, TheHubsCloseCodeReachesTheOwner) {
   Recorder first(Options(service_->port()), GetParam());
-  LogIn(&first, kTeacher);
+  LogIn(&first, kDemoTeacher);
   ASSERT_EQ(first.WaitFor("login_result")["code"].asInt(), 200);
   Recorder second(Options(service_->port()), GetParam());
-  LogIn(&second, kTeacher);
+  LogIn(&second, kDemoTeacher);
   EXPECT_EQ(first.WaitFor("kickout")["reason"].asInt(), 1);
   EXPECT_EQ(first.WaitClosed(), 1000);
 }
 
 TEST_P(HubLinkTest, ALostConnectionIsReportedOnce) {
   Recorder client(Options(service_->port()), GetParam());
-  LogIn(&client, kTeacher);
+  LogIn(&client, kDemoTeacher);
   ASSERT_EQ(client.WaitFor("login_result")["code"].asInt(), 200);
-  Control().Post("/_control/hub/drop", std::string("{\"account\":\"") + kTeacher + "\"}");
+  Control().Post("/_control/hub/drop", std::string("{\"account\":\"") + kDemoTeacher + "\"}");
   EXPECT_EQ(client.WaitClosed(), hub::HubLink::kCloseLost);
   client.Send(Echo(2));
   client.Close();
@@ -326,7 +326,7 @@ TEST_P(HubLinkTest, ConnectionsThatCannotOpenReportLost) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Recorder client(Options(c.port), GetParam());
-    LogIn(&client, kTeacher);
+    LogIn(&client, kDemoTeacher);
     EXPECT_EQ(client.WaitClosed(), hub::HubLink::kCloseLost);
     client.Close();
     EXPECT_EQ(client.CloseCodes(), std::vector<int>{hub::HubLink::kCloseLost});
@@ -335,7 +335,7 @@ TEST_P(HubLinkTest, ConnectionsThatCannotOpenReportLost) {
 
 TEST_P(HubLinkTest, SendAfterCloseIsDroppedAndCloseIsIdempotent) {
   Recorder client(Options(service_->port()), GetParam());
-  LogIn(&client, kTeacher);
+  LogIn(&client, kDemoTeacher);
   ASSERT_EQ(client.WaitFor("login_result")["code"].asInt(), 200);
   client.Close();
   client.Close();
@@ -351,7 +351,7 @@ TEST_P(HubLinkTest, ASendLeavesWhileTheServingThreadIsBusy) {
   LogIn(&student, kStudent);
   ASSERT_EQ(student.WaitFor("login_result")["code"].asInt(), 200);
   Recorder teacher(Options(service_->port()), GetParam());
-  LogIn(&teacher, kTeacher);
+  LogIn(&teacher, kDemoTeacher);
   ASSERT_EQ(teacher.WaitFor("login_result")["code"].asInt(), 200);
   std::promise<void> release = teacher.HoldServingThread();
   Json::Value relay;

@@ -4,13 +4,11 @@
 
 #include "im/model/emoji_table.h"
 #include "im/model/im_user_context.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_set_up.h"
 
 namespace {
-
-// IM media folders, head pictures and pasted pictures go to a fresh per-user data folder.
-const bool kDataHome = UseFreshDataHome();
 
 const bool kTables = RegisterTestSetUp(TestSetUpPhase::kBeforeTests, [] {
   EmojiTable::GetInstance()->LoadFile(

@@ -14,7 +14,7 @@ namespace {
 
 using nim_comp::MediaAudioDevice;
 
-std::string SoundFile(const char* name) {
+std::string DeviceSoundFile(const char* name) {
   return QDir(qEnvironmentVariable("VEXA_SOURCE_DIR"))
       .filePath(QString("res/audio/") + name)
       .toStdString();
@@ -28,11 +28,12 @@ void Ended(int code, const char*, const void*) { g_ended_code = code; }
 TEST(MediaAudioDeviceTest, PlaysAFileToItsEndAndRefusesAMissingOne) {
   const nim_audio_device* device = MediaAudioDevice::Instance()->Device();
   g_ended_code = 0;
-  EXPECT_EQ(device->start_play(device->context, SoundFile("missing.aac").c_str(), &Ended, nullptr),
-            MediaAudioDevice::kNoDevice);
-  ASSERT_EQ(
-      device->start_play(device->context, SoundFile("new_message.wav").c_str(), &Ended, nullptr),
-      MediaAudioDevice::kOk);
+  EXPECT_EQ(
+      device->start_play(device->context, DeviceSoundFile("missing.aac").c_str(), &Ended, nullptr),
+      MediaAudioDevice::kNoDevice);
+  ASSERT_EQ(device->start_play(device->context, DeviceSoundFile("new_message.wav").c_str(), &Ended,
+                               nullptr),
+            MediaAudioDevice::kOk);
   ASSERT_TRUE(WaitUntil([] { return g_ended_code != 0; }));
   EXPECT_EQ(g_ended_code, MediaAudioDevice::kOk);
 }

@@ -12,7 +12,7 @@ namespace {
 
 using nim_comp::MediaSoundSink;
 
-std::u16string SoundFile(const char* name) {
+std::u16string SinkSoundFile(const char* name) {
   return QDir(qEnvironmentVariable("VEXA_SOURCE_DIR"))
       .filePath(QString("res/audio/") + name)
       .toStdU16String();
@@ -24,7 +24,7 @@ TEST(MediaSoundSinkTest, ShortSoundPlaysToItsEnd) {
   MediaSoundSink sink;
   int ended = 0;
   sink.SetEndedHandler([&] { ++ended; });
-  ASSERT_EQ(sink.Open(SoundFile("new_message.wav")), 0);
+  ASSERT_EQ(sink.Open(SinkSoundFile("new_message.wav")), 0);
   ASSERT_TRUE(sink.CanPlay());
   sink.Play();
   ASSERT_TRUE(WaitUntil([&] { return ended == 1; }));
@@ -38,8 +38,8 @@ TEST(MediaSoundSinkTest, ShortSoundPlaysToItsEnd) {
 
 TEST(MediaSoundSinkTest, FoldersAndMissingFilesDoNotOpen) {
   MediaSoundSink sink;
-  EXPECT_EQ(sink.Open(SoundFile("")), MediaSoundSink::kNotAFile);
-  EXPECT_EQ(sink.Open(SoundFile("missing.wav")), MediaSoundSink::kNotAFile);
+  EXPECT_EQ(sink.Open(SinkSoundFile("")), MediaSoundSink::kNotAFile);
+  EXPECT_EQ(sink.Open(SinkSoundFile("missing.wav")), MediaSoundSink::kNotAFile);
   EXPECT_FALSE(sink.CanPlay());
   EXPECT_FALSE(sink.HasPlayer());
 }
@@ -58,7 +58,7 @@ TEST(MediaSoundSinkTest, NoPlayerIsMadeBeforeTheFirstSound) {
   sink->Play();
   sink->SeekToStart();
   EXPECT_FALSE(sink->HasPlayer());
-  ASSERT_EQ(sink->Open(SoundFile("voip_ring.wav")), 0);
+  ASSERT_EQ(sink->Open(SinkSoundFile("voip_ring.wav")), 0);
   EXPECT_TRUE(sink->HasPlayer());
   EXPECT_TRUE(sink->CanPlay());
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int64_t kT0 = 1700000000000LL;
+constexpr int64_t kHistoryT0 = 1700000000000LL;
 constexpr int64_t kMinute = 60000;
 constexpr char kPeer[] = "stu200";
 constexpr char kMe[] = "t100s";
@@ -69,14 +69,14 @@ public:
     resize(480, 400);
   }
 
-  // Rows by message id, labels as "L<minutes after kT0>".
+  // Rows by message id, labels as "L<minutes after kHistoryT0>".
   std::string Describe() const {
     std::string text;
     for (size_t i = 0; i < EntryCount(); ++i) {
       const BubbleEntry* entry = EntryAt(i);
       text += text.empty() ? "" : " ";
       text += entry->IsMessage() ? entry->record->GetMessageId()
-                                 : "L" + std::to_string((entry->time - kT0) / kMinute);
+                                 : "L" + std::to_string((entry->time - kHistoryT0) / kMinute);
     }
     return text;
   }
@@ -126,7 +126,7 @@ void AddPage(HistoryBubbleListForm* list, const std::string& prefix, int count, 
   list->AddBubbles(batch);
 }
 
-FakeRow* RowOf(const QWidget* list, const std::string& msg_id) {
+FakeRow* HistoryRowOf(const QWidget* list, const std::string& msg_id) {
   for (FakeRow* row : list->findChildren<FakeRow*>()) {
     const auto* content = row->findChild<FakeContent*>();
     if (content && content->MessageId() == msg_id) {
@@ -165,7 +165,7 @@ TEST(BubbleListHistoryTest, RowsGoInTimeOrderWithFiveMinuteLabels) {
   for (const Case& c : cases) {
     FakeHistoryList list(kPeer);
     for (const Step& step : c.steps) {
-      list.AddBubble(Message(step.id, kT0 + step.ms_after_t0, step.live));
+      list.AddBubble(Message(step.id, kHistoryT0 + step.ms_after_t0, step.live));
     }
     EXPECT_EQ(list.Describe(), c.expected) << c.name;
   }
@@ -174,14 +174,14 @@ TEST(BubbleListHistoryTest, RowsGoInTimeOrderWithFiveMinuteLabels) {
 TEST(BubbleListHistoryTest, TimeLabelsShowTheFullTimeOfTheLaterMessage) {
   FakeHistoryList list(kPeer);
   list.show();
-  list.AddBubble(Message("a", kT0));
-  list.AddBubble(Message("b", kT0 + 6 * kMinute));
+  list.AddBubble(Message("a", kHistoryT0));
+  list.AddBubble(Message("b", kHistoryT0 + 6 * kMinute));
   const QList<QLabel*> labels = list.findChildren<QLabel*>("lb_text_102");
   ASSERT_EQ(labels.size(), 1);
   EXPECT_EQ(labels[0]->text().toStdU16String(),
-            nim_comp::FormatMessageTime(kT0 + 6 * kMinute, false));
-  EXPECT_LT(RowOf(&list, "a")->y(), labels[0]->y());
-  EXPECT_LT(labels[0]->y(), RowOf(&list, "b")->y());
+            nim_comp::FormatMessageTime(kHistoryT0 + 6 * kMinute, false));
+  EXPECT_LT(HistoryRowOf(&list, "a")->y(), labels[0]->y());
+  EXPECT_LT(labels[0]->y(), HistoryRowOf(&list, "b")->y());
 }
 
 TEST(BubbleListHistoryTest, HistoryIsAskedOnceUntilTheAnswerAndNeverWhenAllIsLoaded) {
@@ -189,7 +189,7 @@ TEST(BubbleListHistoryTest, HistoryIsAskedOnceUntilTheAnswerAndNeverWhenAllIsLoa
   list.show();
   QPushButton* button = list.findChild<QPushButton*>("btn_message_text_1");
   ASSERT_NE(button, nullptr);
-  AddPage(&list, "m", 40, kT0);
+  AddPage(&list, "m", 40, kHistoryT0);
   QScrollBar* bar = list.GetVerticalScrollBar();
 
   button->click();
@@ -224,15 +224,15 @@ TEST(BubbleListHistoryTest, HistoryIsAskedOnceUntilTheAnswerAndNeverWhenAllIsLoa
 TEST(BubbleListHistoryTest, AnOlderPageKeepsTheViewOnTheSameMessages) {
   FakeHistoryList list(kPeer);
   list.show();
-  AddPage(&list, "m", 60, kT0 + 1000 * kMinute);
+  AddPage(&list, "m", 60, kHistoryT0 + 1000 * kMinute);
   QScrollBar* bar = list.GetVerticalScrollBar();
   bar->setValue(bar->minimum());
   ASSERT_EQ(list.services->history_queries.size(), 1u);
-  const int seen_at = RowOf(&list, "m0")->y() - bar->value();
+  const int seen_at = HistoryRowOf(&list, "m0")->y() - bar->value();
 
-  AddPage(&list, "h", 20, kT0);
+  AddPage(&list, "h", 20, kHistoryT0);
   list.SetHistoryState(kHistoryMore);
-  FakeRow* former_top = RowOf(&list, "m0");
+  FakeRow* former_top = HistoryRowOf(&list, "m0");
   ASSERT_NE(former_top, nullptr);
   EXPECT_EQ(former_top->y() - bar->value(), seen_at);
   EXPECT_EQ(list.services->history_queries.size(), 1u);
@@ -247,15 +247,15 @@ TEST(BubbleListHistoryTest, ANewMessageAtTheEndFollowsUnlessMutedOrOwnOrLabelled
     int follow_mode;
   };
   const Case cases[] = {
-      {"peer", kPeer, false, kT0 + 1000, kFollowBottom},
-      {"muted peer", kPeer, true, kT0 + 1000, kFollowKeepView},
-      {"own account", kMe, false, kT0 + 1000, kFollowKeepView},
-      {"label before it", kPeer, false, kT0 + 10 * kMinute, kFollowKeepView},
+      {"peer", kPeer, false, kHistoryT0 + 1000, kFollowBottom},
+      {"muted peer", kPeer, true, kHistoryT0 + 1000, kFollowKeepView},
+      {"own account", kMe, false, kHistoryT0 + 1000, kFollowKeepView},
+      {"label before it", kPeer, false, kHistoryT0 + 10 * kMinute, kFollowKeepView},
   };
   for (const Case& c : cases) {
     FakeHistoryList list(c.session);
     list.services->muted = c.muted;
-    list.AddBubble(Message("a", kT0));
+    list.AddBubble(Message("a", kHistoryT0));
     list.Follow(kFollowKeepView);
     list.AddBubble(Message("b", c.live_time, true));
     EXPECT_EQ(list.FollowMode(), c.follow_mode) << c.name;
@@ -266,12 +266,12 @@ TEST(BubbleListHistoryTest, ANewMessageAtTheEndFollowsUnlessMutedOrOwnOrLabelled
 // asked whether their sender is muted.
 TEST(BubbleListHistoryTest, OnlyAMessageAtTheEndAsksWhetherItsSenderIsMuted) {
   FakeHistoryList list(kPeer);
-  list.AddBubble(Message("a", kT0 + 2000));
+  list.AddBubble(Message("a", kHistoryT0 + 2000));
   EXPECT_EQ(list.services->mute_questions, 1);
-  AddPage(&list, "old", 3, kT0 - 10000);
-  list.AddBubble(Message("between", kT0 + 1000));
+  AddPage(&list, "old", 3, kHistoryT0 - 10000);
+  list.AddBubble(Message("between", kHistoryT0 + 1000));
   EXPECT_EQ(list.services->mute_questions, 1);
-  list.AddBubble(Message("b", kT0 + 3000, true));
+  list.AddBubble(Message("b", kHistoryT0 + 3000, true));
   EXPECT_EQ(list.services->mute_questions, 2);
   EXPECT_EQ(list.Describe(), "old0 old1 old2 between a b");
 }
@@ -279,8 +279,8 @@ TEST(BubbleListHistoryTest, OnlyAMessageAtTheEndAsksWhetherItsSenderIsMuted) {
 TEST(BubbleListHistoryTest, ClearingLeavesTheButtonAtTheTopAndAsksForNothing) {
   FakeHistoryList list(kPeer);
   list.show();
-  AddPage(&list, "m", 40, kT0);
-  list.AddBubble(Message("late", kT0 + 100 * kMinute, true));
+  AddPage(&list, "m", 40, kHistoryT0);
+  list.AddBubble(Message("late", kHistoryT0 + 100 * kMinute, true));
   list.ClearBubbles();
   EXPECT_TRUE(list.services->history_queries.empty());
   EXPECT_EQ(list.GetEntryCount(), 0);
@@ -312,7 +312,7 @@ protected:
     info.SetMessageId(id);
     info.SetSenderAccid(kPeer);
     info.SetSessionId(kPeer);
-    info.SetMessageTime(kT0);
+    info.SetMessageTime(kHistoryT0);
     info.SetUrl(url);
     info.SetLocalPath(path);
     info.SetDisplaySize(100, 80);
@@ -409,7 +409,7 @@ TEST_F(BubbleListPictureTest, APictureIsFetchedOnceThoughItsRowIsMadeAgain) {
   list_.AddBubble(Picture("p1", "https://pic.example/a.png", u""));
   std::vector<CalloutBubbleInfo> records;
   for (int i = 0; i < 200; ++i) {
-    records.push_back(Message("m" + std::to_string(i), kT0 + 1000 + i));
+    records.push_back(Message("m" + std::to_string(i), kHistoryT0 + 1000 + i));
   }
   BubbleList batch;
   for (CalloutBubbleInfo& record : records) {

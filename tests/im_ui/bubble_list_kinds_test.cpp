@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int64_t kT0 = 1700000000000LL;
+constexpr int64_t kKindsT0 = 1700000000000LL;
 
 template <typename Info>
 std::unique_ptr<BaseBubbleInfo> Record(const std::string& id, int direction, int64_t time) {
@@ -50,14 +50,14 @@ TEST(BubbleListKindsTest, TheChatRoomShowsEveryRecordInArrivalOrderWithTextAndSy
   list.resize(480, 400);
   list.show();
   std::vector<std::unique_ptr<BaseBubbleInfo>> records;
-  records.push_back(Record<RichTextBubbleInfo>("a", kBubbleReceived, kT0 + 5000));
-  records.push_back(Record<RichTextBubbleInfo>("a", kBubbleOwn, kT0 + 5000));
-  records.push_back(Record<SystemBubbleInfo>("s", kBubbleCentred, kT0));
-  records.push_back(Record<ImageBubbleInfo>("i", kBubbleReceived, kT0));
-  records.push_back(Record<AudioBubbleInfo>("v", kBubbleReceived, kT0));
-  records.push_back(Record<FileBubbleInfo>("f", kBubbleReceived, kT0));
-  records.push_back(Record<CalloutBubbleInfo>("c", kBubbleReceived, kT0));
-  records.push_back(Record<ErrorBookBubbleInfo>("e", kBubbleReceived, kT0));
+  records.push_back(Record<RichTextBubbleInfo>("a", kBubbleReceived, kKindsT0 + 5000));
+  records.push_back(Record<RichTextBubbleInfo>("a", kBubbleOwn, kKindsT0 + 5000));
+  records.push_back(Record<SystemBubbleInfo>("s", kBubbleCentred, kKindsT0));
+  records.push_back(Record<ImageBubbleInfo>("i", kBubbleReceived, kKindsT0));
+  records.push_back(Record<AudioBubbleInfo>("v", kBubbleReceived, kKindsT0));
+  records.push_back(Record<FileBubbleInfo>("f", kBubbleReceived, kKindsT0));
+  records.push_back(Record<CalloutBubbleInfo>("c", kBubbleReceived, kKindsT0));
+  records.push_back(Record<ErrorBookBubbleInfo>("e", kBubbleReceived, kKindsT0));
   BubbleList batch;
   for (const auto& record : records) {
     batch.push_back(record.get());
@@ -93,7 +93,7 @@ TEST(BubbleListKindsTest, ATeamShowsAnErrorBookReminderAsAnEmptyRowAndAsksTeamHi
   list.SetServices(services);
   list.resize(480, 400);
   list.show();
-  const auto reminder = Record<ErrorBookBubbleInfo>("e", kBubbleReceived, kT0);
+  const auto reminder = Record<ErrorBookBubbleInfo>("e", kBubbleReceived, kKindsT0);
   list.AddBubble(*reminder);
   EXPECT_EQ(CountsOf(&list).rows, 1);
   EXPECT_EQ(CountsOf(&list).contents, 0);
@@ -108,13 +108,13 @@ TEST(BubbleListKindsTest, TheOneToOneListShowsEveryKindWithItsContent) {
   list.resize(480, 400);
   list.show();
   std::vector<std::unique_ptr<BaseBubbleInfo>> records;
-  records.push_back(Record<RichTextBubbleInfo>("t", kBubbleReceived, kT0));
-  records.push_back(Record<ImageBubbleInfo>("i", kBubbleOwn, kT0 + 1));
-  records.push_back(Record<AudioBubbleInfo>("v", kBubbleReceived, kT0 + 2));
-  records.push_back(Record<SystemBubbleInfo>("s", kBubbleCentred, kT0 + 3));
-  records.push_back(Record<FileBubbleInfo>("f", kBubbleReceived, kT0 + 4));
-  records.push_back(Record<CalloutBubbleInfo>("c", kBubbleOwn, kT0 + 5));
-  records.push_back(Record<ErrorBookBubbleInfo>("e", kBubbleCentred, kT0 + 6));
+  records.push_back(Record<RichTextBubbleInfo>("t", kBubbleReceived, kKindsT0));
+  records.push_back(Record<ImageBubbleInfo>("i", kBubbleOwn, kKindsT0 + 1));
+  records.push_back(Record<AudioBubbleInfo>("v", kBubbleReceived, kKindsT0 + 2));
+  records.push_back(Record<SystemBubbleInfo>("s", kBubbleCentred, kKindsT0 + 3));
+  records.push_back(Record<FileBubbleInfo>("f", kBubbleReceived, kKindsT0 + 4));
+  records.push_back(Record<CalloutBubbleInfo>("c", kBubbleOwn, kKindsT0 + 5));
+  records.push_back(Record<ErrorBookBubbleInfo>("e", kBubbleCentred, kKindsT0 + 6));
   BubbleList batch;
   for (const auto& record : records) {
     batch.push_back(record.get());

@@ -69,11 +69,11 @@ private:
   std::map<std::string, ApiResultCallback> held_;
 };
 
-using RowFactory = std::function<HeadBubbleRow*(const std::string& account)>;
+using HeadRowFactory = std::function<HeadBubbleRow*(const std::string& account)>;
 
 struct HeadRowKind {
   const char* name;
-  RowFactory make;
+  HeadRowFactory make;
   int extra_height;  // below and above the content
   int empty_height;  // before a content is set
   bool has_name;
@@ -128,7 +128,7 @@ TEST_F(BubbleRowsTest, HeadRowsFitTheirContentFrameAndHeightToTheContent) {
 TEST_F(BubbleRowsTest, HeadsKeepTheirPlaceAtTheRowsEdge) {
   struct Case {
     const char* name;
-    RowFactory make;
+    HeadRowFactory make;
     int head_size;
     int from_left;   // -1: placed from the right edge instead
     int from_right;  // -1: placed from the left edge instead

@@ -13,14 +13,11 @@
 #include "im/model/user_cache_adapter.h"
 #include "im/service/manager/user_cache.h"
 #include "platform/nim/nim_json.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/test_set_up.h"
 #include "tests/support/wait_until.h"
 
 namespace {
-
-// IM media folders, head pictures and pasted pictures go to a fresh per-user data folder.
-const bool kDataHome = UseFreshDataHome();
 
 ApiResult PeerReply(const std::string& accid) {
   Json::Value data;

@@ -9,17 +9,10 @@
 #include "im/model/message_view_controller.h"
 #include "im/model/rich_text_bubble_info.h"
 #include "im/model/audio_bubble_info.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/test_set_up.h"
 #include "ui_kit/msg_box.h"
 #include "ui_kit/s_toast.h"
-namespace {
-
-// IM media folders, head pictures and pasted pictures go to a fresh per-user data folder.
-const bool kDataHome = UseFreshDataHome();
-
-}  // namespace
-
 void InputFixture::SetUpTestSuite() {
   ImDriverTest::SetUpTestSuite();
   ImUserContext::GetInstance()->Init(kTeacher, "Vexalore");

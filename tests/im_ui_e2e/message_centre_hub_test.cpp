@@ -28,10 +28,9 @@
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/im_hub_login.h"
 #include "ui_kit/msg_box.h"
+#include "tests/support/demo_data.h"
 
 namespace {
-
-constexpr char kStudent[] = "s_lin_xiaoyu";
 
 // The message centre as the main window makes it, over the program's IM
 // controllers, with the demo teacher signed in at the hub.
@@ -71,7 +70,7 @@ protected:
   static void StudentSendsTo(const std::string& to, int to_type, const std::string& kind) {
     long status = 0;
     const std::string reply =
-        Control().Post("/_control/hub/students/" + std::string(kStudent) + "/send",
+        Control().Post("/_control/hub/students/" + std::string(kDemoStudent) + "/send",
                        R"({"to": ")" + to + R"(", "to_type": )" + std::to_string(to_type) +
                            R"(, "kind": ")" + kind + R"("})",
                        &status);
@@ -110,23 +109,23 @@ TEST_F(MessageCentreHubTest, TheStudentPanelsMessageButtonOpensTheConversation) 
   MyStudentInfo student;
   student.parentId = "2001";
   student.parentName = u"林小雨";
-  student.accid = kStudent;
+  student.accid = kDemoStudent;
   panel.LoadStudent(student);
   panel.MessageButton()->click();
   EXPECT_TRUE(WaitUntil([&] {
     return form_->GetCurrentBubbleList() != nullptr &&
-           form_->GetCurrentBubbleList()->GetSessionId() == kStudent;
+           form_->GetCurrentBubbleList()->GetSessionId() == kDemoStudent;
   }));
   QObject::disconnect(hand_over);
 }
 
 TEST_F(MessageCentreHubTest, TheConversationWithAStudentShowsTextPictureVoiceAndFileBubbles) {
   ServeHomeworkPicture();
-  BaseBubbleListForm* list = OpenChat(kStudent, kSessionTypeP2P);
+  BaseBubbleListForm* list = OpenChat(kDemoStudent, kSessionTypeP2P);
   ASSERT_NE(list, nullptr);
 
   ChatController::GetInstance()->SendRichTextMessage(
-      "今天的作业", "<html><body><p>今天的作业</p></body></html>", kStudent, kSessionTypeP2P);
+      "今天的作业", "<html><body><p>今天的作业</p></body></html>", kDemoStudent, kSessionTypeP2P);
   // The own text and the student's answer to it.
   EXPECT_TRUE(WaitUntil([&] { return Shown<RichTextBubbleForm>(list) >= 2; }));
   StudentSends("image");
@@ -138,14 +137,14 @@ TEST_F(MessageCentreHubTest, TheConversationWithAStudentShowsTextPictureVoiceAnd
   })) << "pictures "
       << Shown<ImageBubbleForm>(list) << ", voices " << Shown<AudioBubbleForm>(list) << ", files "
       << Shown<FileBubbleForm>(list);
-  EXPECT_EQ(form_->FindBubbleList(kStudent), list);
+  EXPECT_EQ(form_->FindBubbleList(kDemoStudent), list);
 }
 
 // The demo teacher owns the demo team: its chat, once open, shows no unread
 // badge, and its member pop-up offers her to dismiss it, not to leave it.
 TEST_F(MessageCentreHubTest, TheTeamsOwnerReadsItsChatWithoutABadgeAndMayDismissIt) {
   constexpr char kTeam[] = "1001";
-  ASSERT_NE(OpenChat(kStudent, kSessionTypeP2P), nullptr);
+  ASSERT_NE(OpenChat(kDemoStudent, kSessionTypeP2P), nullptr);
   StudentSendsTo(kTeam, 1, "file");
   SessionItemForm* row = nullptr;
   ASSERT_TRUE(WaitUntil([&] {

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int64_t kOpenDelayUs = 200000;
 constexpr int64_t kSecondUs = 1000000;
 
 std::vector<MsgBox*> OpenMsgBoxes() {

@@ -13,6 +13,9 @@
 #include "platform/player/player_test_driver.h"
 #include "tests/support/wait_until.h"
 
+// How long the video view waits before it opens a player.
+inline constexpr int64_t kOpenDelayUs = 200000;
+
 // The view's open, close and resume tasks and the refresh ticks run on their task
 // threads against a test clock, and every player is the test driver's.
 class MediaFixture : public ::testing::Test {

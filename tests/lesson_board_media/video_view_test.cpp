@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int64_t kOpenDelayUs = 200000;
-
 // A view whose native window the test can take away, as a reparenting would.
 class DetachableView : public VideoViewFormEx {
 public:

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int64_t kOpenDelayUs = 200000;
 const char kVideo[] = "https://cdn.example.com/courseware/lesson.mp4";
 
 struct Command {

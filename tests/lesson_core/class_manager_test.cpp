@@ -7,13 +7,13 @@
 #include "im/service/manager/rts_manager.h"
 #include "rtc/agora/ag_signalling_channel_manager.h"
 #include "sync_file_record.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-const bool kDataHome = UseFreshDataHome();
 const int64_t kTick = ClassManager::kSendIntervalUs;
 
 void Stroke(ClassManager* hub, int type, double x, double y) { hub->SendCommand(type, &x, &y); }

@@ -26,11 +26,10 @@
 #include "tests/support/dev_service_process.h"
 #include "tests/support/test_set_up.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
-constexpr char kTeacher[] = "t_wang_demos";
-constexpr char kStudent[] = "s_lin_xiaoyu";
 // A NetEase call's session carries data and audio/video.
 constexpr int kRtsDataAndMedia = 5;
 constexpr char kLastStroke[] = "3:0.300000,0.300000;";
@@ -91,7 +90,7 @@ protected:
     static int runs = 0;
     return stem + "-" + std::to_string(++runs);
   }
-  static std::string Token() { return control_->HubToken(kTeacher); }
+  static std::string Token() { return control_->HubToken(kDemoTeacher); }
 
   void Hear(const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -125,7 +124,7 @@ protected:
     QObject::connect(
         hub_.get(), &ClassManager::SignalAgoraMessageChannelReceive, hub_.get(),
         [manager](std::string, std::string account, uint32_t, std::string text) {
-          if (account == kStudent) {
+          if (account == kDemoStudent) {
             manager->HandleDataAsync(text);
           }
         },
@@ -133,7 +132,7 @@ protected:
     QObject::connect(
         hub_.get(), &ClassManager::SignalNimRecDataCallback, hub_.get(),
         [manager](std::string, int, std::string uid, std::string text) {
-          if (uid == kStudent) {
+          if (uid == kDemoStudent) {
             manager->HandleDataAsync(text);
           }
         },
@@ -167,7 +166,7 @@ protected:
     manager_->SendCommand(TEA_START_COURSE, &course, &start);
     EXPECT_TRUE(Heard("started 5551"));
     const Json::Value sent =
-        Post(std::string("/_control/hub/students/") + kStudent + "/lesson/send",
+        Post(std::string("/_control/hub/students/") + kDemoStudent + "/lesson/send",
              R"({"text":"25:0.1,0.1;26:0.2,0.2;27:0.3,0.3;"})");
     EXPECT_EQ(sent["channels"].asInt(), 1);
     EXPECT_TRUE(Heard("student strokes 3"));
@@ -178,7 +177,7 @@ protected:
     manager_->SendCommand(TEA_END_COURSE, &course, nullptr);
     EXPECT_TRUE(WaitUntil([] {
       const Json::Value received =
-          Get(std::string("/_control/hub/students/") + kStudent + "/lesson/received");
+          Get(std::string("/_control/hub/students/") + kDemoStudent + "/lesson/received");
       return received["texts"].size() > 0 &&
              received["texts"][received["texts"].size() - 1] == "8:5551;";
     }));
@@ -202,17 +201,17 @@ TEST_F(LessonHubTest, ALessonOnAnAgoraSignallingChannel) {
   login.Start();
   ObserverRemover remove_login = login.RegLoginResultCallback(
       [this](uint32_t, int code) { Hear("login " + std::to_string(code)); });
-  login.Login("sig-app", kTeacher, Token(), 0, "");
+  login.Login("sig-app", kDemoTeacher, Token(), 0, "");
   ASSERT_TRUE(Heard("login 0"));
   auto channel = std::make_shared<AgoraDataChannel>(false);
   const std::string name = FreshChannel("call-e2e-agora");
   ChannelJoinInfo info;
   info.channel_id = name;
-  info.agora.account = kTeacher;
+  info.agora.account = kDemoTeacher;
   channel->JoinChannel(
       info, [this](const std::string&, int code) { Hear("joined " + std::to_string(code)); });
   ASSERT_TRUE(Heard("joined 0"));
-  ASSERT_EQ(Post(std::string("/_control/hub/students/") + kStudent + "/lesson/sig",
+  ASSERT_EQ(Post(std::string("/_control/hub/students/") + kDemoStudent + "/lesson/sig",
                  "{\"channel\":\"" + name + "\"}")["code"]
                 .asInt(),
             200);
@@ -233,7 +232,7 @@ TEST_F(LessonHubTest, ALessonInANeteaseCall) {
   ObserverRemover remove_login =
       login->RegLoginObserver([this](const int& code) { Hear("login " + std::to_string(code)); });
   login->SetAppKey(kTestAppKey);
-  login->DoLogin(kTeacher, Token());
+  login->DoLogin(kDemoTeacher, Token());
   ASSERT_TRUE(Heard("login 200"));
   // The teacher rings the student; the call's session is the lesson's data channel,
   // and the student follows it once the call connects.
@@ -243,7 +242,7 @@ TEST_F(LessonHubTest, ALessonInANeteaseCall) {
         Hear("connected " + session_id + " " + std::to_string(code));
       });
   std::string session;
-  rts->StartRts(kRtsDataAndMedia, kStudent, nim_comp::RtsStartOptions(),
+  rts->StartRts(kRtsDataAndMedia, kDemoStudent, nim_comp::RtsStartOptions(),
                 [this, &session](int code, const std::string& session_id, int, const std::string&) {
                   std::lock_guard<std::mutex> lock(mutex_);
                   session = session_id;
@@ -261,7 +260,7 @@ TEST_F(LessonHubTest, ALessonInANeteaseCall) {
   ChannelJoinInfo info;
   info.joined = true;
   info.channel_id = FreshChannel("call-e2e-nim");
-  info.netease.accid = kStudent;
+  info.netease.accid = kDemoStudent;
   info.netease.session_id = name;
   channel->JoinChannel(info, nullptr);
   StartLesson(channel);

@@ -10,7 +10,7 @@
 namespace {
 
 using Method = ApiRequest::Method;
-namespace api = ClassOnlineApi;
+namespace online_api = ClassOnlineApi;
 
 struct RequestCase {
   const char* name;
@@ -23,7 +23,7 @@ struct RequestCase {
 TEST(ClassOnlineApiRequests, EachFunctionSendsItsMethodPathAndParameters) {
   const RequestCase cases[] = {
       {"start",
-       [] { api::ApiStartOnlineCourse(11, 22, "data-1", "media-1", false, {}); },
+       [] { online_api::ApiStartOnlineCourse(11, 22, "data-1", "media-1", false, {}); },
        Method::kPost,
        "/v3/online-course/start",
        {{"parentId", "11"},
@@ -33,7 +33,7 @@ TEST(ClassOnlineApiRequests, EachFunctionSendsItsMethodPathAndParameters) {
         {"dataChannelId", "data-1"},
         {"course_phase_type", "0"}}},
       {"start phase",
-       [] { api::ApiStartOnlineCourse(-3, 0, "", "", true, {}); },
+       [] { online_api::ApiStartOnlineCourse(-3, 0, "", "", true, {}); },
        Method::kPost,
        "/v3/online-course/start",
        {{"parentId", "-3"},
@@ -43,44 +43,52 @@ TEST(ClassOnlineApiRequests, EachFunctionSendsItsMethodPathAndParameters) {
         {"dataChannelId", ""},
         {"course_phase_type", "1"}}},
       {"check",
-       [] { api::GetHeartCheck(123, {}); },
+       [] { online_api::GetHeartCheck(123, {}); },
        Method::kGet,
        "/v3/online-course/check/123",
        {}},
       {"check max",
-       [] { api::GetHeartCheck(std::numeric_limits<uint64_t>::max(), {}); },
+       [] { online_api::GetHeartCheck(std::numeric_limits<uint64_t>::max(), {}); },
        Method::kGet,
        "/v3/online-course/check/18446744073709551615",
        {}},
-      {"end", [] { api::ApiEndOnlineCourse(9, {}); }, Method::kPost, "/v3/online-course/end/9", {}},
+      {"end",
+       [] { online_api::ApiEndOnlineCourse(9, {}); },
+       Method::kPost,
+       "/v3/online-course/end/9",
+       {}},
       {"summary",
-       [] { api::ApiAddCourseSummary(5, "a&b=c 好", {}); },
+       [] { online_api::ApiAddCourseSummary(5, "a&b=c 好", {}); },
        Method::kPost,
        "/v3/online-course/add-summary/5",
        {{"courseSummary", "a&b=c 好"}}},
       {"price",
-       [] { api::ApiChangePrice(77, "30.5", {}); },
+       [] { online_api::ApiChangePrice(77, "30.5", {}); },
        Method::kPut,
        "/v3/relation/change-price/77",
        {{"price", "30.5"}}},
       {"balance",
-       [] { api::ApiGetStudentBalance(2001, {}); },
+       [] { online_api::ApiGetStudentBalance(2001, {}); },
        Method::kGet,
        "/account/student-balance/2001",
        {}},
       {"phone upload",
-       [] { api::ApiGetPhoneUploadUrl(900, {}); },
+       [] { online_api::ApiGetPhoneUploadUrl(900, {}); },
        Method::kGet,
        "/weixin/getUploadUrl",
        {{"imId", "900"}}},
       {"error books",
-       [] { api::PostUpdateErrorBooks("55", "https://a/1,https://a/2"); },
+       [] { online_api::PostUpdateErrorBooks("55", "https://a/1,https://a/2"); },
        Method::kPost,
        "/errorBook/update/error_url",
        {{"parent_id", "55"}, {"error_urls", "https://a/1,https://a/2"}}},
-      {"end im", [] { api::ApiEndIm(8001, {}); }, Method::kPost, "/v3/common/end-im/8001", {}},
+      {"end im",
+       [] { online_api::ApiEndIm(8001, {}); },
+       Method::kPost,
+       "/v3/common/end-im/8001",
+       {}},
       {"active im",
-       [] { api::ApiActiveIm("0042", {}); },
+       [] { online_api::ApiActiveIm("0042", {}); },
        Method::kPost,
        "/v3/common/active-im/0042",
        {}},
@@ -129,7 +137,7 @@ TEST(ClassOnlineApiReplies, CheckReadsAllTenFieldsOnlyOnSuccess) {
   RequestRecorder recorder;
   std::vector<HeartDataCheck> checks;
   std::vector<int> codes;
-  api::GetHeartCheck(1, [&](int code, std::u16string, HeartDataCheck check) {
+  online_api::GetHeartCheck(1, [&](int code, std::u16string, HeartDataCheck check) {
     codes.push_back(code);
     checks.push_back(check);
   });
@@ -166,20 +174,22 @@ TEST(ClassOnlineApiReplies, BadDataGivesDefaultsNeverACrash) {
   const Json::Value datas[] = {Json::Value(), Json::Value(Json::arrayValue), Json::Value("text"),
                                Json::Value(7), wrong};
   for (const Json::Value& data : datas) {
-    const HeartDataCheck check = api::ReadHeartCheck(RequestRecorder::Success(data));
+    const HeartDataCheck check = online_api::ReadHeartCheck(RequestRecorder::Success(data));
     EXPECT_DOUBLE_EQ(check.balance, 0);
     EXPECT_DOUBLE_EQ(check.price, 0);
     EXPECT_EQ(check.currentTime, 0);
     EXPECT_FALSE(check.alert);
     EXPECT_FALSE(check.autoEnd);
-    const api::StartResult start = api::ReadStartResult(RequestRecorder::Success(data));
+    const online_api::StartResult start =
+        online_api::ReadStartResult(RequestRecorder::Success(data));
     EXPECT_EQ(start.courseId, 0);
     EXPECT_EQ(start.beginTime, 0);
   }
 }
 
 TEST(ClassOnlineApiReplies, BalanceFillsOnlyItsTwoFields) {
-  const HeartDataCheck balance = api::ReadStudentBalance(RequestRecorder::Success(FullCheck()));
+  const HeartDataCheck balance =
+      online_api::ReadStudentBalance(RequestRecorder::Success(FullCheck()));
   EXPECT_DOUBLE_EQ(balance.balance, 12.5);
   EXPECT_DOUBLE_EQ(balance.relBalance, 8.25);
   EXPECT_DOUBLE_EQ(balance.price, 0);
@@ -190,10 +200,10 @@ TEST(ClassOnlineApiReplies, BalanceFillsOnlyItsTwoFields) {
 TEST(ClassOnlineApiReplies, StartHandsItsIdsOnlyOnSuccess) {
   RequestRecorder recorder;
   std::vector<std::pair<int64_t, int64_t>> seen;
-  api::ApiStartOnlineCourse(1, 2, "d", "m", false,
-                            [&](int, std::u16string, int64_t course_id, int64_t begin) {
-                              seen.emplace_back(course_id, begin);
-                            });
+  online_api::ApiStartOnlineCourse(1, 2, "d", "m", false,
+                                   [&](int, std::u16string, int64_t course_id, int64_t begin) {
+                                     seen.emplace_back(course_id, begin);
+                                   });
   Json::Value data(Json::objectValue);
   data["courseId"] = "9007199254740993";
   data["beginTime"] = 1700000000;
@@ -208,7 +218,7 @@ TEST(ClassOnlineApiReplies, PriceTextComesBackAsSentAndMessagesAsUtf16) {
   RequestRecorder recorder;
   std::vector<std::pair<int, std::string>> seen;
   std::u16string message;
-  api::ApiChangePrice(3, "12.0", [&](int code, std::u16string text, std::string price) {
+  online_api::ApiChangePrice(3, "12.0", [&](int code, std::u16string text, std::string price) {
     seen.emplace_back(code, price);
     message = text;
   });
@@ -223,17 +233,18 @@ TEST(ClassOnlineApiReplies, PriceTextComesBackAsSentAndMessagesAsUtf16) {
 }
 
 TEST(ClassOnlineApiReplies, PhoneUploadAddressIsTheDataTextOrEmpty) {
-  EXPECT_EQ(api::ReadPhoneUploadUrl(RequestRecorder::Success("https://m.test/up?im=9")),
+  EXPECT_EQ(online_api::ReadPhoneUploadUrl(RequestRecorder::Success("https://m.test/up?im=9")),
             "https://m.test/up?im=9");
-  EXPECT_EQ(api::ReadPhoneUploadUrl(RequestRecorder::Failure(1, "https://m.test/")), "");
-  EXPECT_EQ(api::ReadPhoneUploadUrl(RequestRecorder::Success(Json::Value(Json::arrayValue))), "");
+  EXPECT_EQ(online_api::ReadPhoneUploadUrl(RequestRecorder::Failure(1, "https://m.test/")), "");
+  EXPECT_EQ(online_api::ReadPhoneUploadUrl(RequestRecorder::Success(Json::Value(Json::arrayValue))),
+            "");
 }
 
 TEST(ClassOnlineApiRequests, ActiveImTakesDecimalDigitsOnly) {
   for (const char* id : {"", "-1", "12a", " 1", "1/../x", "١٢"}) {
     RequestRecorder recorder;
     int code = 0;
-    api::ApiActiveIm(id, [&](int answer, std::u16string) { code = answer; });
+    online_api::ApiActiveIm(id, [&](int answer, std::u16string) { code = answer; });
     EXPECT_EQ(recorder.Count(), 0u) << id;
     EXPECT_EQ(code, -1) << id;
   }

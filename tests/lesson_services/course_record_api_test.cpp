@@ -6,15 +6,15 @@
 namespace {
 
 using Method = ApiRequest::Method;
-namespace api = CourseRecordApi;
+namespace record_api = CourseRecordApi;
 
 TEST(CourseRecordApiRequests, EachFunctionSendsItsMethodPathAndParameters) {
   RequestRecorder recorder;
-  api::ApiGetUnAppraiseCourses({});
-  api::ApiGetCourseDetail(4321, {});
-  api::ApiToggleScholarAppraise({}, api::kNoSuggestionCode);
-  api::ApiToggleScholarAppraise({}, 7);
-  api::ApiAddFeedback(5, "很好 a&b=c\xEF\xBF\xBC", 99, {});
+  record_api::ApiGetUnAppraiseCourses({});
+  record_api::ApiGetCourseDetail(4321, {});
+  record_api::ApiToggleScholarAppraise({}, record_api::kNoSuggestionCode);
+  record_api::ApiToggleScholarAppraise({}, 7);
+  record_api::ApiAddFeedback(5, "很好 a&b=c\xEF\xBF\xBC", 99, {});
   ASSERT_EQ(recorder.Count(), 5u);
   struct Expected {
     Method method;
@@ -58,7 +58,8 @@ TEST(CourseRecordApiReplies, ListReadsEachElementInOrderAndNeverCanAppraise) {
   data.append(ListedRecord(11, "小林"));
   data.append(Json::Value("not an object"));
   data.append(ListedRecord(13, "小周"));
-  const std::vector<BillInfo> records = api::ReadUnappraisedCourses(RequestRecorder::Success(data));
+  const std::vector<BillInfo> records =
+      record_api::ReadUnappraisedCourses(RequestRecorder::Success(data));
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].courseId, 11);
   EXPECT_EQ(records[0].name, "小林");
@@ -75,7 +76,7 @@ TEST(CourseRecordApiReplies, ListReadsEachElementInOrderAndNeverCanAppraise) {
 TEST(CourseRecordApiReplies, ListThatIsNoArrayOrFailedIsEmptyAndHugeListsAreBounded) {
   RequestRecorder recorder;
   std::vector<std::pair<int, size_t>> seen;
-  api::ApiGetUnAppraiseCourses([&](int code, std::u16string, std::vector<BillInfo> records) {
+  record_api::ApiGetUnAppraiseCourses([&](int code, std::u16string, std::vector<BillInfo> records) {
     seen.emplace_back(code, records.size());
   });
   Json::Value object(Json::objectValue);
@@ -89,15 +90,15 @@ TEST(CourseRecordApiReplies, ListThatIsNoArrayOrFailedIsEmptyAndHugeListsAreBoun
     huge.append(ListedRecord(i, "x"));
   }
   recorder.AnswerLast(RequestRecorder::Success(huge));
-  EXPECT_EQ(seen,
-            (std::vector<std::pair<int, size_t>>{{0, 0}, {500, 0}, {0, api::kMaxListedRecords}}));
+  EXPECT_EQ(seen, (std::vector<std::pair<int, size_t>>{
+                      {0, 0}, {500, 0}, {0, record_api::kMaxListedRecords}}));
 }
 
 TEST(CourseRecordApiReplies, DetailCarriesTheAskedIdOnlyOnSuccess) {
   RequestRecorder recorder;
   std::vector<BillInfo> seen;
-  api::ApiGetCourseDetail(777,
-                          [&](int, std::u16string, BillInfo detail) { seen.push_back(detail); });
+  record_api::ApiGetCourseDetail(
+      777, [&](int, std::u16string, BillInfo detail) { seen.push_back(detail); });
   Json::Value data(Json::objectValue);
   data["parent_portrait"] = "https://img.test/parent.png";
   data["parent_name"] = "林妈妈";
@@ -129,7 +130,7 @@ TEST(CourseRecordApiReplies, ToggleHandsTheSuggestionOrZeroAndEmpty) {
     std::u16string text;
   };
   std::vector<Seen> seen;
-  api::ApiToggleScholarAppraise(
+  record_api::ApiToggleScholarAppraise(
       [&](int code, std::u16string, int suggestion, std::u16string text) {
         seen.push_back({code, suggestion, text});
       },

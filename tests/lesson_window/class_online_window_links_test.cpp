@@ -32,7 +32,7 @@
 namespace {
 
 // Received commands run on the course-command thread, as in the program.
-const bool kThreadsStarted = StartTaskThreadsOnTestClock(TaskThreadBit(kThreadCourseCommand));
+const bool kLinksThreadsStarted = StartTaskThreadsOnTestClock(TaskThreadBit(kThreadCourseCommand));
 
 constexpr char kPeer[] = "s_lin_agora";
 constexpr char kPeerAccid[] = "s_lin";

@@ -18,10 +18,9 @@
 #include "lesson/window/ui/evaluate_form_ex.h"
 #include "lesson/window/ui/large_evaluate_form_ex.h"
 #include "ui_kit/s_toast.h"
+#include "tests/support/flush_deletes.h"
 
 namespace {
-
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 BillInfo Lesson(int64_t course_id) {
   BillInfo bill;

@@ -8,12 +8,10 @@
 #include "lesson/board/ui/in_class_courseware_form.h"
 #include "left_bar_fixture.h"
 #include "tests/lesson_board_picker/fake_courseware_library.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "ui_kit/msg_box.h"
 
 namespace {
-
-const bool kDataHome = UseFreshDataHome();
 
 using Texts = std::vector<std::string>;
 using Tab = ClassOnlineLeftBarFormEx::Tab;

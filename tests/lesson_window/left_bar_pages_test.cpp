@@ -12,11 +12,9 @@
 #include "lesson/window/ui/online_unstart_shadow_form.h"
 #include "lesson/board/ui/in_class_courseware_form.h"
 #include "left_bar_fixture.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 
 namespace {
-
-const bool kDataHome = UseFreshDataHome();
 
 using Texts = std::vector<std::string>;
 using Tab = ClassOnlineLeftBarFormEx::Tab;

@@ -30,7 +30,7 @@
 #include "lesson/window/ui/upload_progress_window.h"
 #include "pick_in_file_dialog.h"
 #include "recording_lesson_window.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/image_clip_window.h"
@@ -40,7 +40,6 @@
 
 namespace {
 
-const bool kFreshHome = UseFreshDataHome();
 const bool kThreads = StartTaskThreadsForRun(TaskThreadBit(kThreadApi));
 
 constexpr char kHost[] = "https://files.example.com/";

@@ -7,11 +7,9 @@
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/board/ui/draw_board.h"
 #include "left_bar_fixture.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 
 namespace {
-
-const bool kDataHome = UseFreshDataHome();
 
 using Texts = std::vector<std::string>;
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-const bool kThreadsStarted = StartTaskThreadsOnTestClock(TaskThreadBit(kThreadUiHelper));
+const bool kPriceThreadsStarted = StartTaskThreadsOnTestClock(TaskThreadBit(kThreadUiHelper));
 
 using Command = FakeLessonCalls::Command;
 

@@ -10,6 +10,7 @@
 
 #include "lesson/window/ui/big_star_form_ex.h"
 #include "lesson/window/ui/bill_form_ex.h"
+#include "tests/support/flush_deletes.h"
 
 namespace {
 
@@ -43,8 +44,6 @@ TEST(BigStarFormExTest, AFixedBarIgnoresPresses) {
   EXPECT_EQ(chosen.count(), 0);
   EXPECT_EQ(stars.Value(), 100);
 }
-
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 QString Yuan(const char* amount) {
   return QString::fromLatin1(amount) + QObject::tr("COMMON_YUAN");

@@ -10,10 +10,9 @@
 
 #include "fake_lesson_calls.h"
 #include "ui_kit/s_toast.h"
+#include "tests/support/flush_deletes.h"
 
 namespace {
-
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 struct SummaryFixture : ::testing::Test {
   void TearDown() override {

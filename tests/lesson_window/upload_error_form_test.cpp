@@ -10,11 +10,10 @@
 
 #include "fake_lesson_calls.h"
 #include "foundation/json_parse.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
-
-const bool kFreshHome = UseFreshDataHome();
 
 std::u16string PictureFile(const char* name) {
   return WriteTestFile(name, "jpeg").toStdU16String();

@@ -31,11 +31,10 @@
 #include "rtc/channel/agora_data_channel.h"
 #include "shell/startup/meta_type_list.h"
 #include "tests/support/test_set_up.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
-constexpr char kTeacher[] = "t_wang_demos";
-constexpr char kStudent[] = "s_lin_xiaoyu";
 constexpr char kPresentation[] = "/h5/presentation/index.html";
 // The web engine is slow to start on two busy cores.
 constexpr std::chrono::milliseconds kWebDeadline = std::chrono::seconds(90);
@@ -62,7 +61,7 @@ void Mouse(QWidget* layer, QEvent::Type type, QPoint at, Qt::MouseButton button,
 // Every record the student took, in arrival order.
 std::vector<std::string> StudentRecords() {
   const Json::Value received =
-      Control().GetJson(std::string("/_control/hub/students/") + kStudent + "/lesson/received");
+      Control().GetJson(std::string("/_control/hub/students/") + kDemoStudent + "/lesson/received");
   std::vector<std::string> records;
   for (const Json::Value& text : received["texts"]) {
     const std::string batch = text.asString();
@@ -92,7 +91,7 @@ bool InOrder(const std::vector<std::string>& records, const std::vector<std::str
 class LeftBarE2eTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    remove_login_ = SignInTeacherOnSignalling(kTeacher);
+    remove_login_ = SignInTeacherOnSignalling(kDemoTeacher);
     ASSERT_FALSE(HasFailure());
 
     channel_ = std::make_shared<AgoraDataChannel>(false);
@@ -100,11 +99,11 @@ protected:
     const std::string name = "left-bar-e2e-" + std::to_string(++runs);
     ChannelJoinInfo info;
     info.channel_id = name;
-    info.agora.account = kTeacher;
+    info.agora.account = kDemoTeacher;
     Awaited<int> joined;
     channel_->JoinChannel(info, [joined](const std::string&, int code) { joined.Set(code); });
     ASSERT_EQ(joined.Wait(), 0);
-    ASSERT_EQ(Control().PostJson(std::string("/_control/hub/students/") + kStudent + "/lesson/sig",
+    ASSERT_EQ(Control().PostJson(std::string("/_control/hub/students/") + kDemoStudent + "/lesson/sig",
                                  "{\"channel\":\"" + name + "\"}")["code"]
                   .asInt(),
               200);
@@ -147,7 +146,6 @@ protected:
     }
     agoraSdkSetHubAddress("", "");
   }
-
 
   ObserverRemover remove_login_;
   std::shared_ptr<AgoraDataChannel> channel_;

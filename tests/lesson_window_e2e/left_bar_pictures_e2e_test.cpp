@@ -25,12 +25,11 @@
 #include "shell/main_window/main_window_services.h"
 #include "shell/startup/meta_type_list.h"
 #include "tests/lesson_window/pick_in_file_dialog.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
-constexpr char kTeacher[] = "t_wang_demos";
-constexpr char kStudent[] = "s_lin_xiaoyu";
-constexpr int64_t kImSession = 7001;
+constexpr int64_t kPicturesImSession = 7001;
 
 std::string FileDigest(const QString& path) {
   QFile file(path);
@@ -50,7 +49,7 @@ protected:
     StartLessonCore();
     GetMainWindowServices().set_class_image_paths.Run();
 
-    SignInTeacherOnSignalling(kTeacher)();
+    SignInTeacherOnSignalling(kDemoTeacher)();
     ASSERT_FALSE(HasFailure());
 
     channel_ = ChannelFactory::GetInstance().CreateDataChannel(kChannelAgora, false);
@@ -58,12 +57,12 @@ protected:
     static int runs = 0;
     const std::string name = "pictures-e2e-" + std::to_string(++runs);
     info.channel_id = name;
-    info.agora.account = kTeacher;
+    info.agora.account = kDemoTeacher;
     Awaited<int> joined;
     channel_->JoinChannel(info, [joined](const std::string&, int code) { joined.Set(code); });
     ASSERT_EQ(joined.Wait(), 0);
     const Json::Value student =
-        Control().PostJson(std::string("/_control/hub/students/") + kStudent + "/lesson/sig",
+        Control().PostJson(std::string("/_control/hub/students/") + kDemoStudent + "/lesson/sig",
                            "{\"channel\":\"" + name + "\"}");
     ASSERT_EQ(student["code"].asInt(), 200);
     ClassOnlineManager::GetInstance()->StartSendLoop();
@@ -80,7 +79,7 @@ protected:
   }
 
   static Json::Value StudentPictures() {
-    return Control().GetJson(std::string("/_control/hub/students/") + kStudent +
+    return Control().GetJson(std::string("/_control/hub/students/") + kDemoStudent +
                              "/lesson/pictures")["pictures"];
   }
 
@@ -101,7 +100,7 @@ TEST_F(LeftBarPicturesE2eTest, LocalPicturesReachTheStudentThroughTheCloudStore)
   }
   // The student keeps what earlier runs announced.
   const Json::Value::ArrayIndex before = StudentPictures().size();
-  ClassOnlineLeftBarFormEx bar(kImSession);
+  ClassOnlineLeftBarFormEx bar(kPicturesImSession);
   PickInNextFileDialog(folder.path(), picked);
   bar.SlotAddCourseware(kAddLocalPicture);
 

@@ -34,12 +34,11 @@
 #include "ui_kit/window_registry.h"
 #include "foundation/window_class_names.h"
 #include "test_pattern_share.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
 constexpr char kAppId[] = "sig-app";
-constexpr char kTeacher[] = "t_wang_demos";
-constexpr char kStudent[] = "s_lin_xiaoyu";
 
 std::string HubUrl() { return "wss://localhost:" + std::to_string(Service().port()) + "/hub"; }
 
@@ -72,7 +71,7 @@ protected:
       return AGLoginManager::GetInstance().IsOnline();
     };
     hooks_.agoraUid = [] { return 0; };
-    hooks_.teacher = [] { return TeacherCard{"501", "Wang", "", kTeacher}; };
+    hooks_.teacher = [] { return TeacherCard{"501", "Wang", "", kDemoTeacher}; };
     hooks_.innerVersion = [] { return std::string("30"); };
     hooks_.showCallWindow = [](const CallWindowInfo& info) {
       ShowCallWindow(info, VexaInviteManager::GetInstance());
@@ -105,12 +104,12 @@ protected:
     StartLessonWindows();
     // The controller hears invitations from its making on.
     VexaInviteManager::GetInstance();
-    const std::string token = Control().HubToken(kTeacher);
+    const std::string token = Control().HubToken(kDemoTeacher);
     LoginAccountInfo::VendorAccounts accounts;
-    accounts.agora_user = kTeacher;
+    accounts.agora_user = kDemoTeacher;
     GetLoginAccountInfo().SetVendorAccounts(accounts);
-    agoraRtcSetHub(HubUrl().c_str(), Service().caFile().c_str(), kTeacher, token.c_str());
-    AGLoginManager::GetInstance().Login(kAppId, kTeacher, token, 0, "");
+    agoraRtcSetHub(HubUrl().c_str(), Service().caFile().c_str(), kDemoTeacher, token.c_str());
+    AGLoginManager::GetInstance().Login(kAppId, kDemoTeacher, token, 0, "");
     ASSERT_TRUE(WaitUntil([] { return AGLoginManager::GetInstance().IsOnline(); }));
   }
 
@@ -134,8 +133,8 @@ protected:
   // The student rings and the teacher accepts: the lesson window opens.
   ClassOnlineWindow* AcceptStudentsCall() {
     const Json::Value rang =
-        Control().PostJson(std::string("/_control/calls/students/") + kStudent + "/call",
-                           std::string(R"({"to":")") + kTeacher + R"(","vendor":"agora"})");
+        Control().PostJson(std::string("/_control/calls/students/") + kDemoStudent + "/call",
+                           std::string(R"({"to":")") + kDemoTeacher + R"(","vendor":"agora"})");
     EXPECT_EQ(rang["code"].asInt(), 200);
     if (!WaitUntil([] { return GetCallWindow() != nullptr; })) {
       return nullptr;
@@ -181,7 +180,7 @@ TEST_F(LessonCallE2eTest, AStudentsCallBecomesALessonThatRunsUntilTheStudentEnds
 
   // The student ends: the after-class box, then its OK brings the summary.
   EXPECT_TRUE(Control()
-                  .PostJson(std::string("/_control/hub/students/") + kStudent + "/lesson/act",
+                  .PostJson(std::string("/_control/hub/students/") + kDemoStudent + "/lesson/act",
                             R"({"action":"end"})")
                   .isObject());
   ASSERT_TRUE(WaitUntil([&] {

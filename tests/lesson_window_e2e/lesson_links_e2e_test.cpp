@@ -22,11 +22,10 @@
 #include "rtc/channel/agora_data_channel.h"
 #include "rtc/channel/channel_factory.h"
 #include "shell/startup/meta_type_list.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
-constexpr char kTeacher[] = "t_wang_demos";
-constexpr char kStudent[] = "s_lin_xiaoyu";
 constexpr char kOtherStudent[] = "s_zhao_ming";
 
 std::string StudentPath(const char* student, const char* what) {
@@ -34,7 +33,7 @@ std::string StudentPath(const char* student, const char* what) {
 }
 
 bool StudentReceived(const std::string& prefix) {
-  const Json::Value received = Control().GetJson(StudentPath(kStudent, "received"));
+  const Json::Value received = Control().GetJson(StudentPath(kDemoStudent, "received"));
   for (const Json::Value& text : received["texts"]) {
     if (text.asString().find(prefix) != std::string::npos) {
       return true;
@@ -81,7 +80,7 @@ Ink StudentInk(const QImage& page, double left, double top, double right, double
 class LessonLinksE2eTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    remove_login_ = SignInTeacherOnSignalling(kTeacher);
+    remove_login_ = SignInTeacherOnSignalling(kDemoTeacher);
     ASSERT_FALSE(HasFailure());
 
     static int runs = 0;
@@ -89,18 +88,18 @@ protected:
     channel_ = std::make_shared<AgoraDataChannel>(false);
     ChannelJoinInfo info;
     info.channel_id = channel_name_;
-    info.agora.account = kTeacher;
+    info.agora.account = kDemoTeacher;
     Awaited<int> joined;
     channel_->JoinChannel(info, [joined](const std::string&, int code) { joined.Set(code); });
     ASSERT_EQ(joined.Wait(), 0);
     channel_->SetJoined(true);
-    ASSERT_EQ(JoinStudent(kStudent), 200);
+    ASSERT_EQ(JoinStudent(kDemoStudent), 200);
     ChannelFactory::GetInstance().SetDataChannel(channel_);
 
     One2OneCallInfo call;
     call.channelName = channel_name_;
-    call.peerAgoraAccount = kStudent;
-    call.peerAccid = kStudent;
+    call.peerAgoraAccount = kDemoStudent;
+    call.peerAccid = kDemoStudent;
     call.servImId = 7001;
     call.isCaller = false;
     ShowClassOnlineWindow(call);
@@ -130,8 +129,7 @@ protected:
         .PostJson(StudentPath(student, "sig"), "{\"channel\":\"" + channel_name_ + "\"}")["code"]
         .asInt();
   }
-  void Act(const std::string& body) { Control().PostJson(StudentPath(kStudent, "act"), body); }
-
+  void Act(const std::string& body) { Control().PostJson(StudentPath(kDemoStudent, "act"), body); }
 
   ObserverRemover remove_login_;
   std::string channel_name_;
@@ -175,7 +173,7 @@ TEST_F(LessonLinksE2eTest, StrokesComeFromTheStudentAndNotFromAnotherAccount) {
       [versions](int version, int) { versions.Set(version); }, Qt::DirectConnection);
   ASSERT_EQ(JoinStudent(kOtherStudent), 200);
   Control().PostJson(StudentPath(kOtherStudent, "send"), R"({"text":"13:5,1;"})");
-  Control().PostJson(StudentPath(kStudent, "send"), R"({"text":"13:6,1;"})");
+  Control().PostJson(StudentPath(kDemoStudent, "send"), R"({"text":"13:6,1;"})");
   Act(R"({"action":"draw"})");
   EXPECT_TRUE(WaitUntil([&] { return *strokes > 0; }));
   EXPECT_TRUE(WaitUntil([&] { return ClassOnlineWindow::GetExchangeVersion() == 6; }));

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int64_t kImSession = 7301;
+constexpr int64_t kPhoneImSession = 7301;
 const QColor kPhoneColour(200, 30, 200);
 
 std::string PhonePicture() {
@@ -74,7 +74,7 @@ protected:
     call.channelName = "phone-e2e";
     call.peerAgoraAccount = "s_lin_xiaoyu";
     call.peerAccid = "s_lin_xiaoyu";
-    call.servImId = kImSession;
+    call.servImId = kPhoneImSession;
     ShowClassOnlineWindow(call);
     window_ = FindClassOnlineWindow();
     ASSERT_NE(window_, nullptr);
@@ -108,8 +108,8 @@ TEST_F(PhonePictureE2eTest, APhonePictureBecomesAPictureShowingPage) {
   const int before = pictures->count();
 
   // A picture for another lesson adds nothing; this lesson's becomes its page.
-  PostFromPhone(kImSession + 1);
-  const std::string url = PostFromPhone(kImSession);
+  PostFromPhone(kPhoneImSession + 1);
+  const std::string url = PostFromPhone(kPhoneImSession);
   ASSERT_FALSE(url.empty());
   ASSERT_TRUE(WaitUntil([&] { return pictures->count() == before + 1; }));
   CoursewareBoards* boards = bar->Boards();

@@ -1,3 +1,4 @@
+#include "captcha_host.h"
 #include "login/ui/main_login_form.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,6 @@
 #include "ui_kit/window_registry.h"
 
 namespace {
-
-const char kCaptchaHost[] = "https://captcha.example-service.test";
 
 class MainLoginFormTest : public ::testing::Test {
 protected:

@@ -6,10 +6,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include "tests/support/flush_deletes.h"
 
 namespace {
-
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 TEST(ShowQrcodeBoxTest, OneBoxShowsTheLatestTextAndAClosedBoxIsMadeAnew) {
   ShowQrcodeBoxWindow(u"电脑端暂不支持注册");

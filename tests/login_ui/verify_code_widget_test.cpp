@@ -1,3 +1,4 @@
+#include "captcha_host.h"
 #include "login/ui/verify_code_widget.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 
 namespace {
 
-const char kCaptchaHost[] = "https://captcha.example-service.test";
 const char kOtherHost[] = "https://www.example-service.test";
 
 class VerifyCodeWidgetTest : public ::testing::Test {

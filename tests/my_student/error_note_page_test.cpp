@@ -23,10 +23,9 @@
 #include "student_fixture.h"
 #include "tests/support/request_recorder.h"
 #include "ui_kit/hint_form_ex.h"
+#include "tests/support/fresh_data_home.h"
 
 namespace {
-
-const bool kFreshData = UseFreshDataHome();
 
 int64_t NoteDay(int month, int day, int hour = 10) {
   return TimeValue::FromDateTime(true, 2024, month, day, hour, 0, 0, 0).ToTimeT();

@@ -21,10 +21,9 @@
 #include "tests/support/wait_until.h"
 #include "tests/support/request_recorder.h"
 #include "ui_kit/flow_layout.h"
+#include "tests/support/fresh_data_home.h"
 
 namespace {
-
-const bool kFreshData = UseFreshDataHome();
 
 MyStudentInfo Student(const std::string& id) {
   MyStudentInfo student;

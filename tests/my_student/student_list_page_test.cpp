@@ -22,10 +22,9 @@
 #include "tests/support/request_recorder.h"
 #include "ui_kit/msg_box.h"
 #include "ui_kit/windowed_row_list.h"
+#include "tests/support/fresh_data_home.h"
 
 namespace {
-
-const bool kFreshData = UseFreshDataHome();
 
 // Students numbered from first, count of them, as the list reply carries them.
 Json::Value StudentRows(int first, int count) {

@@ -11,10 +11,9 @@
 #include "student_fixture.h"
 #include "tests/support/wait_until.h"
 #include "shell/navigation/transfer_station.h"
+#include "tests/support/fresh_data_home.h"
 
 namespace {
-
-const bool kFreshData = UseFreshDataHome();
 
 ErrorSubjectItem Note(std::u16string name) {
   ErrorSubjectItem note;

@@ -15,11 +15,9 @@
 #include "platform/nim/nim_http.h"
 #include "service/api_settings.h"
 #include "shell/startup/meta_type_list.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 
 namespace {
-
-const bool kFriendFreshData = UseFreshDataHome();
 
 class FriendE2eTest : public ::testing::Test {
 protected:

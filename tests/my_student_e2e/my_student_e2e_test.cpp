@@ -29,11 +29,9 @@
 #include "platform/nim/nim_http.h"
 #include "service/api_settings.h"
 #include "shell/startup/meta_type_list.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 
 namespace {
-
-const bool kFreshData = UseFreshDataHome();
 
 class StudentE2eTest : public ::testing::Test {
 protected:

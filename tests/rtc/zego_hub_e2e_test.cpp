@@ -20,13 +20,12 @@
 #include "tests/support/dev_service_process.h"
 #include "tests/support/wait_until.h"
 #include "zego_bridge/zego_live_room_imp.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
-const char kTeacher[] = "t_wang_demos";
-const char kStudent[] = "s_lin_xiaoyu";
 const char kRoom[] = "lesson-zego-1";
-constexpr ZegoWindowHandle kRemoteView = 9;
+constexpr ZegoWindowHandle kHubRemoteView = 9;
 
 Json::Value Parse(const std::string& text) {
   Json::Value value;
@@ -47,7 +46,7 @@ TEST(ZegoHubEndToEndTest, TheTeacherPublishesAndPlaysASimulatedStudentsStream) {
   ASSERT_TRUE(service.started());
   DevServiceControl control(service);
   // The teacher signed in: the hub admits the SDK's user only while that stands.
-  ASSERT_FALSE(control.HubToken(kTeacher).empty());
+  ASSERT_FALSE(control.HubToken(kDemoTeacher).empty());
   AppConfigFile app_config;
   ASSERT_EQ(app_config.Load(QString::fromStdString(DevServiceProcess::ClientConfigPath())),
             AppConfigFile::Status::kOk);
@@ -61,7 +60,7 @@ TEST(ZegoHubEndToEndTest, TheTeacherPublishesAndPlaysASimulatedStudentsStream) {
   ZegoBridgeManager::GetInstance()->UseLiveRoom(&live_room);
   ConfigureZegoBridge(app_config.GetValues().zego_app_id, app_config.GetValues().zego_app_sign,
                       u"");
-  ZegoBridgeManager::GetInstance()->Login("Teacher", kTeacher);
+  ZegoBridgeManager::GetInstance()->Login("Teacher", kDemoTeacher);
 
   ZegoRoomManager& rooms = *ZegoRoomManager::GetInstance();
   ZegoRoomConfig config;
@@ -69,7 +68,7 @@ TEST(ZegoHubEndToEndTest, TheTeacherPublishesAndPlaysASimulatedStudentsStream) {
   config.first_stream_id = "teacher-cam";
   config.mixed_stream_id = "lesson-mix";
   rooms.SetRoomConfig(config);
-  rooms.SetRemoteView(kRemoteView);
+  rooms.SetRemoteView(kHubRemoteView);
   auto login = std::make_shared<std::promise<int>>();
   rooms.SetLoginResultCallback([login](int code) { login->set_value(code); });
   ASSERT_TRUE(rooms.LoginRoom(kRoom, "Lesson"));
@@ -82,8 +81,9 @@ TEST(ZegoHubEndToEndTest, TheTeacherPublishesAndPlaysASimulatedStudentsStream) {
       WaitUntil([&rooms] { return rooms.MixList() == std::vector<std::string>{"teacher-cam"}; }));
 
   long status = 0;
-  const Json::Value joined = Parse(control.Post(
-      std::string("/_control/hub/zego/rooms/") + kRoom + "/students/" + kStudent, "{}", &status));
+  const Json::Value joined = Parse(
+      control.Post(std::string("/_control/hub/zego/rooms/") + kRoom + "/students/" + kDemoStudent,
+                   "{}", &status));
   ASSERT_EQ(status, 200);
   const std::string student_stream = joined["stream_id"].asString();
   ASSERT_TRUE(WaitUntil([&student_stream] { return Playing(student_stream); }));

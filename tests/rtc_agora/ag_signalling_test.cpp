@@ -22,7 +22,6 @@ using agora_sdk_win::ICallBack;
 using Events = std::vector<std::string>;
 
 constexpr int kWaitMs = 15000;
-constexpr char kAppId[] = "sig-app";
 constexpr char kTeacher[] = "teacher01";
 
 std::string U(uint32_t value) { return std::to_string(value); }

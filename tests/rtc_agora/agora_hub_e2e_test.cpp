@@ -20,14 +20,11 @@
 #include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
 using Events = std::vector<std::string>;
-
-constexpr char kAppId[] = "sig-app";
-constexpr char kTeacher[] = "t_wang_demos";
-constexpr char kStudent[] = "s_lin_xiaoyu";
 
 Json::Value Parse(const std::string& text) {
   Json::Value value;
@@ -77,7 +74,7 @@ protected:
           r->Add("failed:" + c + "," + a + "," + std::to_string(code));
         }),
     };
-    AGLoginManager::GetInstance().Login(kAppId, kTeacher, Token(), 0, "");
+    AGLoginManager::GetInstance().Login(kAppId, kDemoTeacher, Token(), 0, "");
     ASSERT_TRUE(recorder_.WaitForEvent("login:0", 0));
     ASSERT_TRUE(AGLoginManager::GetInstance().IsOnline());
   }
@@ -92,7 +89,7 @@ protected:
   }
 
   // A fresh hub token of the teacher, as sign-in would give it.
-  static std::string Token() { return control_->HubToken(kTeacher); }
+  static std::string Token() { return control_->HubToken(kDemoTeacher); }
 
   static std::string Post(const std::string& path, const std::string& body) {
     long status = 0;
@@ -111,34 +108,35 @@ DevServiceProcess* AgoraHubTest::service_ = nullptr;
 DevServiceControl* AgoraHubTest::control_ = nullptr;
 
 TEST_F(AgoraHubTest, TheTeacherInvitesAStudentWhoAccepts) {
-  Post(std::string("/_control/hub/students/") + kStudent + "/sig_answer", R"({"answer":"accept"})");
+  Post(std::string("/_control/hub/students/") + kDemoStudent + "/sig_answer",
+       R"({"answer":"accept"})");
   const size_t before = recorder_.Events().size();
-  AGInviteManager::GetInstance().Invite("e2e-lesson", kStudent, R"({"type":1})");
-  ASSERT_TRUE(recorder_.WaitForEvent(std::string("accepted:e2e-lesson,") + kStudent, before));
-  EXPECT_EQ(recorder_.Before(std::string("accepted:e2e-lesson,") + kStudent, before),
-            Events{std::string("arrived:e2e-lesson,") + kStudent});
+  AGInviteManager::GetInstance().Invite("e2e-lesson", kDemoStudent, R"({"type":1})");
+  ASSERT_TRUE(recorder_.WaitForEvent(std::string("accepted:e2e-lesson,") + kDemoStudent, before));
+  EXPECT_EQ(recorder_.Before(std::string("accepted:e2e-lesson,") + kDemoStudent, before),
+            Events{std::string("arrived:e2e-lesson,") + kDemoStudent});
   EXPECT_TRUE(recorder_.AllOnUiHelperThread());
 
   const Json::Value state = Parse(control_->Get("/_control/hub/sig/state"));
-  const Json::Value& received = state["students"][kStudent];
+  const Json::Value& received = state["students"][kDemoStudent];
   ASSERT_FALSE(received.empty());
-  EXPECT_EQ(received[received.size() - 1]["from_id"].asString(), kTeacher);
+  EXPECT_EQ(received[received.size() - 1]["from_id"].asString(), kDemoTeacher);
   EXPECT_EQ(received[received.size() - 1]["extra"].asString(), R"({"type":1})");
 }
 
 TEST_F(AgoraHubTest, AStudentInvitesTheTeacherWhoSeesTheStudentAsInviter) {
   const size_t before = recorder_.Events().size();
-  const Json::Value answer = Parse(
-      Post(std::string("/_control/hub/students/") + kStudent + "/sig_invite",
-           std::string(R"({"to":")") + kTeacher + R"(","channel":"from-student","extra":"x"})"));
+  const Json::Value answer = Parse(Post(
+      std::string("/_control/hub/students/") + kDemoStudent + "/sig_invite",
+      std::string(R"({"to":")") + kDemoTeacher + R"(","channel":"from-student","extra":"x"})"));
   EXPECT_EQ(answer["code"].asInt(), 200);
   ASSERT_TRUE(
-      recorder_.WaitForEvent(std::string("invite:from-student,") + kStudent + ",x", before));
+      recorder_.WaitForEvent(std::string("invite:from-student,") + kDemoStudent + ",x", before));
 
-  AGInviteManager::GetInstance().AcceptInvite("from-student", kStudent, 0, "yes");
+  AGInviteManager::GetInstance().AcceptInvite("from-student", kDemoStudent, 0, "yes");
   ASSERT_TRUE(WaitUntil([] {
     const Json::Value received =
-        Parse(control_->Get("/_control/hub/sig/state"))["students"][kStudent];
+        Parse(control_->Get("/_control/hub/sig/state"))["students"][kDemoStudent];
     return !received.empty() &&
            received[received.size() - 1]["type"].asString() == "sig_invite_accepted";
   }));
@@ -148,14 +146,14 @@ TEST_F(AgoraHubTest, ALoginElsewhereEndsTheEarlierOne) {
   AGSignallingSdk elsewhere;
   elsewhere.CreateOnce("elsewhere-app");
   size_t before = recorder_.Events().size();
-  elsewhere.Login(kAppId, kTeacher, Token(), 0, "");
+  elsewhere.Login(kAppId, kDemoTeacher, Token(), 0, "");
   EXPECT_TRUE(recorder_.WaitForEvent("logout:103", before));
   EXPECT_FALSE(AGLoginManager::GetInstance().IsOnline());
   EXPECT_TRUE(WaitUntil([&elsewhere] { return elsewhere.IsOnline(); }));
 
   // Signing in here again ends the other one in turn.
   before = recorder_.Events().size();
-  AGLoginManager::GetInstance().Login(kAppId, kTeacher, Token(), 0, "");
+  AGLoginManager::GetInstance().Login(kAppId, kDemoTeacher, Token(), 0, "");
   EXPECT_TRUE(recorder_.WaitForEvent("login:0", before));
   EXPECT_TRUE(recorder_.WaitForEvent("logout:103", before));
   // The events do not say which side they are of, and the two sides' frames reach the
@@ -181,7 +179,7 @@ class AgoraRoomHubTest : public AgoraHubTest {};
 TEST_F(AgoraRoomHubTest, TheEngineJoinsARoomAndHearsTheStudentsVolume) {
   const std::string token = Token();
   const std::string url = "wss://localhost:" + std::to_string(service_->port()) + "/hub";
-  agoraRtcSetHub(url.c_str(), service_->caFile().c_str(), kTeacher, token.c_str());
+  agoraRtcSetHub(url.c_str(), service_->caFile().c_str(), kDemoTeacher, token.c_str());
   AgoraDeviceManager::GetInstance().ResetEngine(AgoraDeviceManager::kModeNone);
   AGVchatManager& vchat = AGVchatManager::GetInstance();
   vchat.SetAppId("room-app");
@@ -200,8 +198,9 @@ TEST_F(AgoraRoomHubTest, TheEngineJoinsARoomAndHearsTheStudentsVolume) {
   ASSERT_TRUE(vchat.JoinChannel(u"", u"media-e2e", 0));
   ASSERT_TRUE(room.WaitForEvent("join:media-e2e,hub uid", 0));
 
-  Post(std::string("/_control/hub/students/") + kStudent + "/room", R"({"channel":"media-e2e"})");
-  Post(std::string("/_control/hub/students/") + kStudent + "/room_volume",
+  Post(std::string("/_control/hub/students/") + kDemoStudent + "/room",
+       R"({"channel":"media-e2e"})");
+  Post(std::string("/_control/hub/students/") + kDemoStudent + "/room_volume",
        R"({"channel":"media-e2e","volume":30})");
   EXPECT_TRUE(room.WaitForEvent("volume:30", 0));
 
@@ -210,7 +209,7 @@ TEST_F(AgoraRoomHubTest, TheEngineJoinsARoomAndHearsTheStudentsVolume) {
   ASSERT_TRUE(WaitUntil([] {
     const Json::Value rooms = Parse(control_->Get("/_control/hub/room/state"))["rooms"];
     return rooms["media-e2e"].size() == 1 &&
-           rooms["media-e2e"][0]["account"].asString() == kStudent;
+           rooms["media-e2e"][0]["account"].asString() == kDemoStudent;
   }));
   EXPECT_TRUE(room.AllOnUiHelperThread());
   for (auto& remove : removers) {

@@ -6,6 +6,9 @@
 #include <thread>
 #include <vector>
 
+// The signalling app the tests sign in to.
+inline constexpr char kAppId[] = "sig-app";
+
 // What observers saw, from any thread, in arrival order.
 class EventRecorder {
 public:

@@ -23,11 +23,10 @@
 #include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/demo_data.h"
 
 namespace {
 
-constexpr char kTeacher[] = "t_wang_demos";
-constexpr char kStudent[] = "s_lin_xiaoyu";
 constexpr int kCommands = 50;
 
 // What came back from the student, in arrival order.
@@ -73,7 +72,7 @@ protected:
   static Json::Value Post(const std::string& path, const std::string& body) {
     return control_->PostJson(path, body);
   }
-  static std::string Token() { return control_->HubToken(kTeacher); }
+  static std::string Token() { return control_->HubToken(kDemoTeacher); }
 
   // Sends the commands from the course-command thread, as the lesson-command
   // manager does, and expects each back once, in order.
@@ -111,19 +110,19 @@ TEST_F(DataChannelHubTest, CommandsOnAnAgoraSignallingChannelReachTheStudentOnce
   login.Start();
   ObserverRemover remove_login = login.RegLoginResultCallback(
       [this](uint32_t, int code) { recorder_.Add("login " + std::to_string(code)); });
-  login.Login("sig-app", kTeacher, Token(), 0, "");
+  login.Login("sig-app", kDemoTeacher, Token(), 0, "");
   ASSERT_TRUE(recorder_.WaitFor(1));
   ASSERT_EQ(recorder_.Heard().back(), "login 0");
 
   auto channel = std::make_shared<AgoraDataChannel>(false);
   ChannelJoinInfo info;
   info.channel_id = "lesson-e2e-agora";
-  info.agora.account = kTeacher;
+  info.agora.account = kDemoTeacher;
   channel->JoinChannel(info, recorder_.Data());
   ASSERT_TRUE(recorder_.WaitFor(2));
   EXPECT_EQ(recorder_.Heard().back(), "data lesson-e2e-agora 0");
   EXPECT_TRUE(channel->GetJoinInfo().joined);
-  EXPECT_EQ(Post(std::string("/_control/hub/students/") + kStudent + "/lesson/sig",
+  EXPECT_EQ(Post(std::string("/_control/hub/students/") + kDemoStudent + "/lesson/sig",
                  R"({"channel":"lesson-e2e-agora"})")["code"]
                 .asInt(),
             200);
@@ -131,7 +130,7 @@ TEST_F(DataChannelHubTest, CommandsOnAnAgoraSignallingChannelReachTheStudentOnce
       AGSignallingChannelManager::GetInstance().RegChannelMessageCallback(
           [this](const std::string& channel_id, const std::string& account, uint32_t,
                  const std::string& text) {
-            if (channel_id == "lesson-e2e-agora" && account == kStudent) {
+            if (channel_id == "lesson-e2e-agora" && account == kDemoStudent) {
               echoes_.Add(text);
             }
           });
@@ -156,7 +155,7 @@ TEST_F(DataChannelHubTest, CommandsInANeteaseConferenceReachTheStudentOnceInOrde
   ObserverRemover remove_login = login->RegLoginObserver(
       [this](const int& code) { recorder_.Add("login " + std::to_string(code)); });
   login->SetAppKey(kTestAppKey);
-  login->DoLogin(kTeacher, Token());
+  login->DoLogin(kDemoTeacher, Token());
   ASSERT_TRUE(recorder_.WaitFor(1));
   ASSERT_EQ(recorder_.Heard().back(), "login 200");
 
@@ -167,14 +166,15 @@ TEST_F(DataChannelHubTest, CommandsInANeteaseConferenceReachTheStudentOnceInOrde
   ASSERT_TRUE(recorder_.WaitFor(2));
   EXPECT_EQ(recorder_.Heard().back(), "data lesson-e2e-nim 0");
   const std::string session_id = channel->GetChannelId();
-  const Json::Value joined = Post(std::string("/_control/hub/students/") + kStudent + "/lesson/rts",
-                                  R"({"name":"lesson-e2e-nim"})");
+  const Json::Value joined =
+      Post(std::string("/_control/hub/students/") + kDemoStudent + "/lesson/rts",
+           R"({"name":"lesson-e2e-nim"})");
   EXPECT_EQ(joined["code"].asInt(), 200);
   EXPECT_EQ(joined["session_id"].asString(), session_id);
   ObserverRemover remove_data = nim_comp::RtsManager::GetInstance()->RegRecDataCb(
       [this, session_id](const std::string& session, int, const std::string& uid,
                          const std::string& data) {
-        if (session == session_id && uid == kStudent) {
+        if (session == session_id && uid == kDemoStudent) {
           echoes_.Add(data);
         }
       });

@@ -10,14 +10,12 @@
 #include "rtc/agora/ag_vchat_manager.h"
 #include "rtc/agora/agora_device_manager.h"
 #include "settings/agora_device_detect.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 
 namespace {
 
 using agora::rtc::DeviceKind;
 using Calls = std::vector<std::string>;
-
-const bool kAgoraDetectDataHome = UseFreshDataHome();
 
 class AgoraDetectTest : public ::testing::Test {
 protected:

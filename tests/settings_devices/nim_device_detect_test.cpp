@@ -10,14 +10,12 @@
 #include "platform/nim/nim_vchat.h"
 #include "platform/nim/sdk/nim_test_driver.h"
 #include "settings/nim_device_detect.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/wait_until.h"
 
 namespace {
 
 using nim_comp::VChatManager;
-
-const bool kNimDetectDataHome = UseFreshDataHome();
 
 class NimDetectTest : public ImDriverTest {
 protected:

@@ -11,7 +11,7 @@
 #include "rtc/zego_bridge_manager.h"
 #include "rtc/zego_device_manager.h"
 #include "settings/zego_device_detect.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 #include "zego_bridge/zego_live_room_imp.h"
@@ -20,7 +20,6 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-const bool kZegoDetectDataHome = UseFreshDataHome();
 const bool kZegoDetectThreads = StartTaskThreadsOnTestClock(TaskThreadBit(kThreadUiHelper) |
                                                             TaskThreadBit(kThreadMoreTaskHelper));
 constexpr int64_t kZegoPollUs = 100000;

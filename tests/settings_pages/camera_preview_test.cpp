@@ -12,12 +12,10 @@
 #include "settings/agora_device_detect.h"
 #include "settings/ui/video_detect_form.h"
 #include "settings/ui/video_setting_form_ex.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/wait_until.h"
 
 namespace {
-
-const bool kCameraPreviewDataHome = UseFreshDataHome();
 
 class CameraPreviewTest : public ::testing::Test {
 protected:

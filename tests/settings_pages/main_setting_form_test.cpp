@@ -14,12 +14,11 @@
 #include "settings/ui/setting_page_slot.h"
 #include "tests/settings_pages/settings_pop_ups.h"
 #include "tests/support/request_recorder.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "ui_kit/u_slider.h"
 
 namespace {
 
-const bool kSettingsDataHome = UseFreshDataHome();
 constexpr int64_t kSettingsNow = 1700000000;
 constexpr int64_t kSettingsDay = 86400;
 

@@ -15,12 +15,10 @@
 #include "settings/ui/channel_line_widget.h"
 #include "settings/ui/main_setting_form_ex.h"
 #include "tests/settings_pages/settings_pop_ups.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/fresh_data_home.h"
 #include "ui_kit/u_slider.h"
 
 namespace {
-
-const bool kSettingsE2eHome = UseFreshDataHome();
 
 class SettingsPageE2eTest : public ::testing::Test {
 protected:

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr size_t kMiB = 1024 * 1024;
-
 std::string RandomBytes(size_t size, unsigned seed) {
   std::mt19937 random(seed);
   std::string data(size, '\0');
@@ -18,11 +16,6 @@ std::string RandomBytes(size_t size, unsigned seed) {
     c = static_cast<char>(random());
   }
   return data;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 std::string UrlSafeBase64(const std::string& text) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr size_t kMiB = 1024 * 1024;
 // What the transfer stacks keep of one reply at most.
 constexpr size_t kReplyBound = 16 * kMiB;
 

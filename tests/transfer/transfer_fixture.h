@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +15,14 @@
 #include "platform/nbase/test_clock.h"
 #include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
+
+inline constexpr size_t kMiB = 1024 * 1024;
+
+// The whole file, empty when it cannot be read.
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 // The development service for the whole suite, the UI-helper thread on a test clock and
 // a fresh folder for each test.

@@ -17,10 +17,9 @@
 #include "ui_kit/elided_label.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/msg_confirm_box.h"
+#include "tests/support/flush_deletes.h"
 
 namespace {
-
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 template <typename Box>
 Box* FindOpenBox() {

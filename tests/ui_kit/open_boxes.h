@@ -1,13 +1,9 @@
 #pragma once
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
 
+#include "tests/support/flush_deletes.h"
 #include "ui_kit/msg_box.h"
-
-// Runs the deletions that closed windows have queued.
-inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // The first visible message box, or null.
 inline MsgBox* FindOpenMsgBox() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ui_kit/base_window.h"
+#include "tests/support/flush_deletes.h"
 
 namespace {
 
@@ -34,8 +35,6 @@ private:
   std::u16string id_;
   bool system_move_;
 };
-
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint pos) {
   const Qt::MouseButtons buttons =
