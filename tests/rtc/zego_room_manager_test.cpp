@@ -195,6 +195,8 @@ TEST_F(ZegoRoomManagerTest, AnchorLeavingStopsTheMixAndForgetsTheRoom) {
 TEST_F(ZegoRoomManagerTest, RemoteViewSetBeforeAnyStreamIsUsedByTheNextOne) {
   rooms_.SetRoomConfig(Config(false, false));
   ASSERT_TRUE(rooms_.LoginRoom("r1", "Room"));
+  // The login's own answers come on the SDK's thread; only what the view causes counts.
+  ASSERT_TRUE(Settle());
   Mark();
   rooms_.SetRemoteView(kRemoteView);
   EXPECT_TRUE(Since().empty());
