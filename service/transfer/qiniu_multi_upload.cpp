@@ -74,8 +74,11 @@ struct UploadTracker {
       sum += value;
     }
     const double fraction = static_cast<double>(sum) / static_cast<double>(size);
-    std::printf("Fsize: %lld, BlkIndex: %d, Offset: %d, progress: %.2lf\n",
-                static_cast<long long>(size), index, static_cast<int>(offset), fraction);
+    LOG_LINE(LV_DBG, u"Fsize: {0}, BlkIndex: {1}, Offset: {2}, progress: {3}")
+        .AppendInt64(size)
+        .AppendInt64(index)
+        .AppendInt64(offset)
+        .AppendString(FormatString("%.2f", fraction));
     return fraction;
   }
 };
