@@ -98,18 +98,35 @@ struct RequestHead {
   long long length = -1;
 };
 
+// Reads off the connection until enough() holds, handing each piece to take; false
+// when the connection ends first.
+template <typename Enough, typename Take>
+bool ReadUntil(int client, Enough enough, Take take) {
+  char chunk[256 * 1024];
+  while (!enough()) {
+    const ssize_t n = read(client, chunk, sizeof(chunk));
+    if (n <= 0) {
+      return false;
+    }
+    take(chunk, static_cast<size_t>(n));
+  }
+  return true;
+}
+
 // Reads a request head off pending and the connection, answers its "Expect:
 // 100-continue", and leaves what follows the head in pending. False when the
 // connection ends first, or the head is too long or has no Content-Length.
 bool ReadHead(int client, std::string* pending, RequestHead* head) {
-  char chunk[64 * 1024];
-  size_t head_end;
-  while ((head_end = pending->find("\r\n\r\n")) == std::string::npos) {
-    const ssize_t n = read(client, chunk, sizeof(chunk));
-    if (n <= 0 || pending->size() > kMaxHeadBytes) {
-      return false;
-    }
-    pending->append(chunk, static_cast<size_t>(n));
+  size_t head_end = std::string::npos;
+  const bool read = ReadUntil(
+      client,
+      [&] {
+        head_end = pending->find("\r\n\r\n");
+        return head_end != std::string::npos || pending->size() > kMaxHeadBytes;
+      },
+      [pending](const char* data, size_t size) { pending->append(data, size); });
+  if (!read || head_end == std::string::npos) {
+    return false;
   }
   std::string lower = pending->substr(0, head_end);
   std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
@@ -187,15 +204,12 @@ private:
     if (!ReadHead(client, &buffer, &head)) {
       return;
     }
-    char chunk[256 * 1024];
     BodyDigest body(head.length);
     body.Feed(buffer.data(), buffer.size());
-    while (body.Missing() > 0) {
-      const ssize_t n = read(client, chunk, sizeof(chunk));
-      if (n <= 0) {
-        return;
-      }
-      body.Feed(chunk, static_cast<size_t>(n));
+    if (!ReadUntil(
+            client, [&body] { return body.Missing() <= 0; },
+            [&body](const char* data, size_t size) { body.Feed(data, size); })) {
+      return;
     }
     Keep(body.Result());
     const std::string reply = R"({"code":0,"msg":"","data":{"files":[]}})";
@@ -284,13 +298,10 @@ private:
     }
     *path = head.path;
     const size_t length = static_cast<size_t>(head.length);
-    char chunk[256 * 1024];
-    while (pending->size() < length) {
-      const ssize_t n = read(client, chunk, sizeof(chunk));
-      if (n <= 0) {
-        return false;
-      }
-      pending->append(chunk, static_cast<size_t>(n));
+    if (!ReadUntil(
+            client, [pending, length] { return pending->size() >= length; },
+            [pending](const char* data, size_t size) { pending->append(data, size); })) {
+      return false;
     }
     body->assign(*pending, 0, length);
     pending->erase(0, length);
@@ -542,8 +553,8 @@ Upload ThroughCurlBlocks(const std::string& host, const std::string& caFile,
   return upload;
 }
 
-// Keeps the block upload's line a chunk off the terminal while it runs, as the
-// client's standard output goes nowhere when it runs as a window.
+// Keeps the block upload's console lines (one a block) off the terminal while it
+// runs, as the client's standard output goes nowhere when it runs as a window.
 class QuietStdout {
 public:
   QuietStdout() : kept_(dup(STDOUT_FILENO)) {
