@@ -141,8 +141,7 @@ bool ReadHead(int client, std::string* pending, RequestHead* head) {
 }
 
 // A loopback listener whose thread hands each connection, one at a time, to
-// Serve, and the last file its uploads brought. A subclass starts it at the end of
-// its constructor and stops it first thing in its destructor.
+// Serve, and the last file its uploads brought. Running<> starts and stops it.
 class Receiver {
 public:
   Receiver() { listen_ = ListenOnLoopback(0, 16, &port_); }
@@ -194,9 +193,6 @@ private:
 // the bytes of its single part as they come and answers a service-like reply.
 class UploadReceiver : public Receiver {
 public:
-  UploadReceiver() { Start(); }
-  ~UploadReceiver() override { Stop(); }
-
 private:
   void Serve(int client) override {
     std::string buffer;
@@ -277,8 +273,6 @@ private:
 // them): they are digested as they arrive and nothing is kept.
 class StoreReceiver : public Receiver {
 public:
-  StoreReceiver() { Start(); }
-  ~StoreReceiver() override { Stop(); }
   std::string Host() const { return "http://127.0.0.1:" + std::to_string(Port()); }
 
 private:
@@ -377,6 +371,15 @@ private:
   std::unique_ptr<Digest> digest_;
 };
 
+// A receiver serving from its construction to its destruction: the thread starts
+// once the receiver is whole and stops before any of it goes.
+template <typename Kind>
+class Running final : public Kind {
+public:
+  Running() { this->Start(); }
+  ~Running() override { this->Stop(); }
+};
+
 // A file of pseudo-random bytes, written in pieces; its digest.
 Received WriteFile(const std::string& path, long long size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -426,6 +429,18 @@ size_t KeepReply(char* data, size_t size, size_t count, void* target) {
   return size * count;
 }
 
+// What every request here shares: the reply kept in reply, the time limit, and the
+// CA file when there is one.
+void SetReplyOptions(CURL* easy, const std::string& caFile, std::string* reply) {
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTimeoutS);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, KeepReply);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, reply);
+  if (!caFile.empty()) {
+    curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+  }
+}
+
 // The reference: one easy handle, the file as a mime part that libcurl reads from disk.
 Upload ThroughCurlMime(const std::string& url, const std::string& caFile, const std::string& path) {
   Upload upload;
@@ -447,13 +462,7 @@ Upload ThroughCurlMime(const std::string& url, const std::string& caFile, const 
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTimeoutS);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, KeepReply);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
-    if (!caFile.empty()) {
-      curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
-    }
+    SetReplyOptions(easy, caFile, &reply);
     code = curl_easy_perform(easy);
     curl_easy_cleanup(easy);
     curl_mime_free(mime);
@@ -512,13 +521,7 @@ Upload ThroughCurlBlocks(const std::string& host, const std::string& caFile,
     headers = curl_slist_append(headers, "Content-Type: application/octet-stream");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTimeoutS);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, KeepReply);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
-    if (!caFile.empty()) {
-      curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
-    }
+    SetReplyOptions(easy, caFile, &reply);
     auto post = [&](const std::string& url, const char* data, size_t length) {
       reply.clear();
       curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
@@ -676,8 +679,8 @@ bool Sweep(const std::string& title, const std::vector<Leg>& legs, const std::st
 }
 
 bool SweepOwnReceivers(const std::string& folder, const std::vector<int>& sizes, int repeats) {
-  UploadReceiver receiver;
-  StoreReceiver store;
+  Running<UploadReceiver> receiver;
+  Running<StoreReceiver> store;
   const std::string url = "http://127.0.0.1:" + std::to_string(receiver.Port()) + "/upload";
   const std::string path = folder + "/upload.bin";
   const std::string state = folder + "/state/";
@@ -700,11 +703,7 @@ Received ServiceLast(const std::string& origin, const std::string& caFile) {
   std::string reply;
   CURL* easy = curl_easy_init();
   curl_easy_setopt(easy, CURLOPT_URL, (origin + "/_bench/last").c_str());
-  curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTimeoutS);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, KeepReply);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
+  SetReplyOptions(easy, caFile, &reply);
   const CURLcode code = curl_easy_perform(easy);
   curl_easy_cleanup(easy);
   const Json::Value last = ObjectOf(reply);
