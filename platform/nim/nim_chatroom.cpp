@@ -2,6 +2,7 @@
 
 #include "platform/nim/nim_json.h"
 #include "platform/nim/nim_sdk_call.h"
+#include "platform/nim/nim_sdk_functions.h"
 #include "platform/nim/nim_sdk_library.h"
 
 namespace nim_chatroom {
@@ -12,10 +13,7 @@ using nim::GetInt;
 using nim::GetInt64;
 using nim::Member;
 using nim::SdkCall;
-
-extern "C" {
-typedef bool (*SwitchFunction)(const char* json_extension);
-}
+using nim::SwitchFunction;
 
 bool Switch(const char* name, const std::string& json_extension) {
   auto function = reinterpret_cast<SwitchFunction>(nim::SdkLibrary::Resolve(name));

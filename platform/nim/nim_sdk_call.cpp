@@ -6,6 +6,7 @@
 
 #include "platform/nim/nim_callback_poster.h"
 #include "platform/nim/nim_json.h"
+#include "platform/nim/nim_sdk_functions.h"
 #include "platform/nim/nim_sdk_library.h"
 
 namespace nim {
@@ -13,9 +14,6 @@ namespace nim {
 namespace {
 
 extern "C" {
-typedef void (*JsonCallbackFunction)(int code, const char* json, const void* user_data);
-typedef void (*OperationFunction)(const char* params_json, const char* json_extension,
-                                  JsonCallbackFunction callback, const void* user_data);
 typedef void (*RegisterFunction)(const char* json_extension, JsonCallbackFunction callback,
                                  const void* user_data);
 typedef void (*UploadFunction)(const char* first, const char* json_extension,

@@ -5,6 +5,7 @@
 
 #include "platform/nim/nim_json.h"
 #include "platform/nim/nim_sdk_call.h"
+#include "platform/nim/nim_sdk_functions.h"
 #include "platform/nim/nim_sdk_library.h"
 
 namespace nim {
@@ -12,10 +13,6 @@ namespace nim {
 namespace {
 
 extern "C" {
-typedef void (*JsonCallbackFunction)(int code, const char* json, const void* user_data);
-typedef void (*OperationFunction)(const char* params_json, const char* json_extension,
-                                  JsonCallbackFunction callback, const void* user_data);
-typedef bool (*SwitchFunction)(const char* json_extension);
 typedef void (*DataRegisterFunction)(bool capture, const char* json_extension, void* callback,
                                      const void* user_data);
 }
