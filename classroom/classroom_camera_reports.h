@@ -11,10 +11,10 @@ class ClassroomCameraReports {
 public:
   static constexpr int kCameraStateCommand = 56;
 
-  // The last state reported for each user number, in ascending order. Only
-  // reports about the sender's own user id count: a client speaks for itself.
   // The camera reports among the lesson commands of a channel text.
   static CommonCommandInfoVec FromText(const std::string& text);
+  // The last state reported for each user number, in ascending order. Only
+  // reports about the sender's own user id count: a client speaks for itself.
   static std::map<int64_t, int> Collect(const CommonCommandInfoVec& records,
                                         const std::string& sender_user_id);
 };

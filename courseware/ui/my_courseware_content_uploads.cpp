@@ -369,11 +369,11 @@ void MyCoursewareContentWidget::SlotUploadVideoComplete(BaseFileItem* video_item
   CourseVideoItemInfo video = video_item->GetVideoInfo();
   video.video_key = key;
   video_item->SetVideoInfo(video);
-  ApiAddEducationVideo(video, ToWeakCallback([this, video_item](int code,
-                                                                const std::u16string& msg,
-                                                                CourseVideoItemInfo info) {
-                         emit SignalDealAddVideoItem(code, msg, video_item, info);
-                       }));
+  ApiAddEducationVideo(video, WeakOnGui<VideoRegistrationCallback>(
+                                  *this, [this, video_item](int code, const std::u16string& msg,
+                                                            CourseVideoItemInfo info) {
+                                    emit SignalDealAddVideoItem(code, msg, video_item, info);
+                                  }));
 }
 
 void MyCoursewareContentWidget::SlotDealAddVideoItem(int code, std::u16string msg,

@@ -8,6 +8,7 @@
 
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/time_value.h"
 #include "foundation/widgets/shadow_templates.h"
@@ -154,8 +155,9 @@ void ErrorNoteFormEx::RequestNextPage() {
   const RequestGeneration::Ticket ticket = ticket_;
   ApiMyStudent::ApiGetStuErrorBook(
       page_, kPageSize, student_.parentId,
-      ToWeakCallback([this, ticket](int code, const std::u16string& msg,
-                                    const ErrorSubjectItemVector& items) {
+      WeakOnGui<ApiMyStudent::ErrorBookCallback>(*this, [this, ticket](
+                                                            int code, const std::u16string& msg,
+                                                            const ErrorSubjectItemVector& items) {
         if (code != 0) {
           LOG_LINE(LV_ERR, u"Get error book failed,code{0},msg{1}").AppendInt64(code).Append(msg);
         }
@@ -390,7 +392,8 @@ void ErrorNoteFormEx::SlotCreateErrorNote() {
 void ErrorNoteFormEx::InsertErrorBook(const std::vector<int64_t>& ids, const std::u16string& name) {
   ApiMyStudent::ApiInsertErrorBook(
       student_.parentId, ids, UTF16ToUTF8(name),
-      ToWeakCallback([this](int code, const std::u16string& /*msg*/) { emit SignalHint(code); }));
+      WeakOnGui<ApiMyStudent::PlainCallback>(
+          *this, [this](int code, const std::u16string& /*msg*/) { emit SignalHint(code); }));
 }
 
 void ErrorNoteFormEx::SlotHint(int code) {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/literal_text.h"
+#include "foundation/queued_on_gui.h"
 #include "my_student/friend_manager.h"
 #include "my_student/ui/friend_apply_item_form_ex.h"
 #include "service/server_time_manager.h"
@@ -47,7 +48,8 @@ FriendApplyListFormEx::FriendApplyListFormEx(QWidget* parent, ServerClock clock)
       ServerTimeManager::GetInstance().SyncServerTime(false, done);
     };
   }
-  clock(ToWeakCallback([this](int64_t time) { emit SignalUpdateServerTime(time); }));
+  clock(
+      WeakOnGui<TimeCallback>(*this, [this](int64_t time) { emit SignalUpdateServerTime(time); }));
 }
 
 void FriendApplyListFormEx::BuildForm() {

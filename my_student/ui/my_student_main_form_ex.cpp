@@ -10,6 +10,7 @@
 
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/user_folders.h"
 #include "foundation/widgets/shadow_templates.h"
 #include "im/service/manager/msg_filter_manager.h"
@@ -164,15 +165,18 @@ void MyStudentMainFormEx::RequestStudentList() {
   const RequestGeneration::Ticket ticket = generation_.Next();
   ApiMyStudent::ApiGetMyStudents(
       page_number_, kPageSize,
-      ToWeakCallback([this, ticket](int code, const std::u16string& msg,
-                                    const std::vector<MyStudentInfo>& students) {
-        if (code != 0) {
-          LOG_LINE(LV_ERR, u"Get Vu Riduduv failed,code{0},msg{1}").AppendInt64(code).Append(msg);
-          emit SignalShowMsgBox(ticket, msg);
-        } else {
-          emit SignalAddStuItem(ticket, students);
-        }
-      }));
+      WeakOnGui<ApiMyStudent::StudentsCallback>(
+          *this, [this, ticket](int code, const std::u16string& msg,
+                                const std::vector<MyStudentInfo>& students) {
+            if (code != 0) {
+              LOG_LINE(LV_ERR, u"Get Vu Riduduv failed,code{0},msg{1}")
+                  .AppendInt64(code)
+                  .Append(msg);
+              emit SignalShowMsgBox(ticket, msg);
+            } else {
+              emit SignalAddStuItem(ticket, students);
+            }
+          }));
 }
 
 void MyStudentMainFormEx::SlotShowMsgBox(qulonglong generation, std::u16string message) {
@@ -313,10 +317,11 @@ void MyStudentMainFormEx::ConfirmDelete(const MyStudentInfo& student) {
         if (answer != kMsgBoxOk) {
           return;
         }
-        ApiMyStudent::ApiDeleteStudent(
-            student_id, ToWeakCallback([this](int code, const std::u16string& msg) {
-              emit SignalDeleteStudentEnd(code, msg);
-            }));
+        ApiMyStudent::ApiDeleteStudent(student_id,
+                                       WeakOnGui<ApiMyStudent::PlainCallback>(
+                                           *this, [this](int code, const std::u16string& msg) {
+                                             emit SignalDeleteStudentEnd(code, msg);
+                                           }));
       }),
       QObject::tr("COMMON_DELETE").toStdU16String(), QObject::tr("COMMON_OK").toStdU16String(),
       QObject::tr("COMMON_CANCEL").toStdU16String(), false, false);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "call/vexa_invite_manager.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/records/one2one_call_info.h"
 #include "foundation/string_util.h"
 #include "my_student/api/api_my_student.h"
@@ -104,10 +105,11 @@ void PopTrailFormEx::ShowTrailGuide(const MyStudentInfo& student, int x, int y) 
 
 void PopTrailFormEx::RequestTrailTime(const std::string& student_id) {
   ApiMyStudent::ApiGetTrialCourseRemain(
-      student_id, ToWeakCallback([this](int code, const std::u16string& message,
-                                        const std::string& id, int remain_minutes) {
-        emit SignalGetTimeEnd(code, message, id, remain_minutes);
-      }));
+      student_id, WeakOnGui<ApiMyStudent::TrialRemainCallback>(
+                      *this, [this](int code, const std::u16string& message, const std::string& id,
+                                    int remain_minutes) {
+                        emit SignalGetTimeEnd(code, message, id, remain_minutes);
+                      }));
 }
 
 void PopTrailFormEx::SlotGetTimeEnd(int code, std::u16string message, std::string student_id,

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/widgets/widget_effects.h"
 #include "my_student/api/api_remark_name.h"
 #include "my_student/student_text.h"
@@ -142,10 +143,11 @@ void RemarkNameFormEx::SlotClose() { close(); }
 
 void RemarkNameFormEx::SlotSetRemarkName() {
   new_remark_ = StudentText::RemarkNameToSend(le_name_->text().toStdU16String());
-  ApiSetRemarkName(student_id_, new_remark_,
-                   ToWeakCallback([this](int code, const std::u16string& msg) {
-                     emit SignalRemarkName(code, msg);
-                   }));
+  ApiSetRemarkName(
+      student_id_, new_remark_,
+      WeakOnGui<RemarkNameCallback>(*this, [this](int code, const std::u16string& msg) {
+        emit SignalRemarkName(code, msg);
+      }));
 }
 
 void RemarkNameFormEx::SlotDealRemarkName(int code, std::u16string msg) {

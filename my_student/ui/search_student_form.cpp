@@ -8,6 +8,7 @@
 
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/widgets/shadow_templates.h"
 #include "foundation/widgets/widget_effects.h"
 #include "my_student/api/api_search_student.h"
@@ -114,10 +115,11 @@ void SearchStudentForm::RequestPage(const QString& query) {
   SearchLoading(true);
   const qulonglong ticket = generation_.Next();
   ApiSearchStudent(query.toStdString(), shown_count_, kPageSize,
-                   ToWeakCallback([this, ticket](int code, const std::u16string& message,
-                                                 std::vector<SearchStudentInfo> students) {
-                     OnSearchResult(ticket, code, message, std::move(students));
-                   }));
+                   WeakOnGui<SearchStudentCallback>(
+                       *this, [this, ticket](int code, const std::u16string& message,
+                                             std::vector<SearchStudentInfo> students) {
+                         OnSearchResult(ticket, code, message, std::move(students));
+                       }));
 }
 
 void SearchStudentForm::OnSearchResult(qulonglong ticket, int code, const std::u16string& message,

@@ -11,6 +11,7 @@
 #include "foundation/file_util.h"
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/time_value.h"
 #include "foundation/user_folders.h"
@@ -213,21 +214,22 @@ void StuItemDetailFormEx::RequestRecordPage() {
   const qulonglong ticket = ticket_;
   ApiMyStudent::AsyncGetStuCourse(
       student_.parentId, record_page_, kRecordPageSize,
-      ToWeakCallback([this, ticket](int code, const std::u16string& msg,
-                                    const std::vector<EvaluateInfo>& records) {
-        emit SignalAddEvaluateItem(ticket, code, msg, records);
-      }));
+      WeakOnGui<ApiMyStudent::CoursesCallback>(
+          *this, [this, ticket](int code, const std::u16string& msg,
+                                const std::vector<EvaluateInfo>& records) {
+            emit SignalAddEvaluateItem(ticket, code, msg, records);
+          }));
 }
 
 void StuItemDetailFormEx::RequestErrorBookPage() {
   error_book_requesting_ = true;
   const qulonglong ticket = ticket_;
-  ApiMyStudent::ApiGetStuErrorBook(
-      error_book_page_, error_book_page_size_, student_.parentId,
-      ToWeakCallback([this, ticket](int code, const std::u16string& msg,
-                                    const ErrorSubjectItemVector& items) {
-        emit SignalAddErrorBookItem(ticket, code, msg, items);
-      }));
+  ApiMyStudent::ApiGetStuErrorBook(error_book_page_, error_book_page_size_, student_.parentId,
+                                   WeakOnGui<ApiMyStudent::ErrorBookCallback>(
+                                       *this, [this, ticket](int code, const std::u16string& msg,
+                                                             const ErrorSubjectItemVector& items) {
+                                         emit SignalAddErrorBookItem(ticket, code, msg, items);
+                                       }));
 }
 
 void StuItemDetailFormEx::HideMainLoading() {
@@ -337,7 +339,7 @@ void StuItemDetailFormEx::SlotOpenErrorBookItemForm() {
   loading_->raise();
   loading_->ShowLoading(true, 80, 80, 0);
   const qulonglong ticket = ticket_;
-  delayed_poster_(ToWeakCallback([this, ticket] { emit SignalAddCacheItems(ticket); }),
+  delayed_poster_(WeakOnGui(*this, [this, ticket] { emit SignalAddCacheItems(ticket); }),
                   kErrorBookOpenDelayUs);
 }
 

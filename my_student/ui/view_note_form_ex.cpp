@@ -140,7 +140,8 @@ void ViewNoteFormEx::RequestNoteImages() {
   const int load = load_;
   ApiMyStudent::ApiGetCourseResources(
       course_id_, course_type_, {"course-ppt", "course-note", "course-pic"},
-      ToWeakCallback(
+      WeakOnGui<ApiMyStudent::ResourcesCallback>(
+          *this,
           [this, load](int code, const std::u16string& msg, const std::vector<std::string>& urls) {
             emit SignalGetCourseResEnd(load, code, msg, urls);
           }));

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <atomic>
 #include <future>
 #include <memory>
@@ -382,6 +383,26 @@ TEST_F(ContentPageTest, AVideoKeyMadeForAGonePageOrTileAsksForNothing) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Sent(), before) << page_gone;
   }
+}
+
+// The registration of an uploaded video is answered on a task thread; the page
+// hears of it on the GUI thread, where it and the tile may go meanwhile.
+TEST_F(ContentPageTest, AVideoRegistrationAnswerReachesThePageOnTheGuiThread) {
+  HeldVideoKeyMaker maker;
+  auto videos = std::make_unique<MyCoursewareContentWidget>(2);
+  videos->UploadVideo(WriteTestFile("registered.mp4", "video").toStdU16String());
+  ASSERT_EQ(videos->findChildren<VideoFileItem*>().size(), 1);
+  std::vector<bool> on_gui;
+  QObject::connect(
+      videos.get(), &MyCoursewareContentWidget::SignalDealAddVideoItem, videos.get(),
+      [&on_gui] { on_gui.push_back(QThread::currentThread() == qApp->thread()); },
+      Qt::DirectConnection);
+  const size_t registration = Sent();
+  videos->SlotUploadVideoComplete(videos->findChildren<VideoFileItem*>().front(), true, "k");
+  ASSERT_EQ(Sent(), registration + 1);
+  std::thread([this, registration] { AnswerSent(registration, Json::Value()); }).join();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  EXPECT_EQ(on_gui, std::vector<bool>({true}));
 }
 
 TEST_F(ContentPageTest, PollAsksForConvertingDecksOnly) {

@@ -116,7 +116,7 @@ protected:
   }
   void ClickHeader(size_t index) { page_->Headers().at(index)->CheckButton()->click(); }
 
-  RequestRecorder recorder_;
+  StudentRequests recorder_;
   PictureRecorder pictures_;
   std::unique_ptr<ErrorNoteFormEx> page_;
   std::vector<One2OneCallInfo> calls_;
@@ -376,7 +376,7 @@ protected:
     StackWidgetManager::GetInstance()->PushPage({1, sub, 0, 0});
   }
 
-  RequestRecorder recorder_;
+  StudentRequests recorder_;
   PictureRecorder pictures_;
   std::unique_ptr<MyStudentEntrance> frame_;
 };

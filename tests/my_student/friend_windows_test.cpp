@@ -158,7 +158,7 @@ protected:
     ASSERT_TRUE(WaitUntil([this] { return !list_->IsBusy() || list_->TipsLabel()->isVisibleTo(list_.get()); }));
   }
 
-  RequestRecorder recorder_;
+  StudentRequests recorder_;
   std::unique_ptr<FriendApplyListFormEx> list_;
 };
 
@@ -306,7 +306,7 @@ protected:
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  RequestRecorder recorder_;
+  StudentRequests recorder_;
   AddFriendForm* window_ = nullptr;
 };
 
@@ -364,7 +364,7 @@ protected:
     return alive_.isNull();
   }
 
-  RequestRecorder recorder_;
+  StudentRequests recorder_;
   RemarkNameFormEx* window_ = nullptr;
   QPointer<RemarkNameFormEx> alive_;
   std::vector<std::pair<std::string, std::u16string>> reported_;

@@ -77,12 +77,15 @@ protected:
     return base;
   }
 
+  // Runs the delayed work as the helper thread's clock would, and what it queued
+  // for the GUI thread.
   void RunDelayed() {
     auto closures = std::move(delayed_);
     delayed_.clear();
     for (auto& closure : closures) {
       closure();
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   }
 
   int Tiles() const { return panel_.findChildren<ErrorBookImageItem*>().size(); }
@@ -92,7 +95,7 @@ protected:
     emit area->verticalScrollBar()->valueChanged(area->verticalScrollBar()->maximum());
   }
 
-  RequestRecorder recorder_;
+  StudentRequests recorder_;
   PictureRecorder pictures_;
   StuItemDetailFormEx panel_;
   std::vector<One2OneCallInfo> calls_;

@@ -63,7 +63,7 @@ TEST(StudentCards, TextsArePlainUtf8AndTheButtonOnlyWhenAsked) {
 }
 
 TEST(StudentService, EveryDetailRequestEmitsOnceFailuresTooNamingTheAskedStudent) {
-  RequestRecorder recorder;
+  StudentRequests recorder;
   MyStudentManager* manager = MyStudentManager::GetInstance();
   std::vector<std::pair<int, std::string>> seen;
   const auto connection = QObject::connect(

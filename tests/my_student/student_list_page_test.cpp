@@ -78,7 +78,7 @@ protected:
     return page_.SelectedEntry() ? page_.SelectedEntry()->student.parentId : std::string();
   }
 
-  RequestRecorder recorder_;
+  StudentRequests recorder_;
   PictureRecorder pictures_;
   MyStudentMainFormEx page_;
   std::vector<One2OneCallInfo> calls_;

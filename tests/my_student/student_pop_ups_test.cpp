@@ -60,7 +60,7 @@ protected:
     return notice;
   }
 
-  RequestRecorder recorder_;
+  StudentRequests recorder_;
   CoverRecorder cover_;
   std::vector<One2OneCallInfo> calls_;
 };
@@ -148,7 +148,7 @@ protected:
     return data;
   }
 
-  RequestRecorder recorder_;
+  StudentRequests recorder_;
   MainStuHomepageForm homepage_;
 };
 

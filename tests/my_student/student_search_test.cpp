@@ -56,7 +56,7 @@ protected:
     return !page_.EmptyState()->isHidden() && page_.ScrollArea()->isHidden();
   }
 
-  RequestRecorder recorder_;
+  StudentRequests recorder_;
   SearchStudentForm page_;
 };
 
@@ -131,7 +131,7 @@ TEST(SearchPageSlot, ThePageSearchesWhatTheTopBarHandsIt) {
   StartMyStudent();
   const MainWindowPage& slot = GetMainWindowPages()[kPageSearch];
   ASSERT_TRUE(slot.create && slot.search);
-  RequestRecorder recorder;
+  StudentRequests recorder;
   QWidget parent;
   QWidget* page = slot.create(&parent);
   slot.search(page, "林");

@@ -41,7 +41,7 @@ protected:
     return window_->ImageLabel()->pixmap()->toImage().pixel(10, 10);
   }
 
-  RequestRecorder recorder_;
+  StudentRequests recorder_;
   PictureRecorder pictures_;
   ViewNoteFormEx* window_ = nullptr;
   const std::string red_ = StudentTestPicture("red.png", Qt::red);
