@@ -125,23 +125,10 @@ TEST_F(NimSdkTest, AnAttachmentLeavesWithTheStoresAddressAndAMissingFileFailsIts
   EXPECT_TRUE(NimTestDriver::TakeSentFrames().empty());
 }
 
-// Holds the SDK's thread in a callback until the test opens it.
-struct Gate {
-  std::promise<void> entered;
-  std::promise<void> open;
-  std::shared_future<void> opened = open.get_future().share();
-};
-
-void HoldSdkThread(int, const char*, const void* user_data) {
-  Gate* gate = static_cast<Gate*>(const_cast<void*>(user_data));
-  gate->entered.set_value();
-  gate->opened.wait();
-}
-
 TEST_F(NimSdkTest, AMessageLeavesWhileTheSdkThreadIsBusy) {
   LogIn();
-  Gate gate;
-  nim_talk_reg_receive_cb("", &HoldSdkThread, &gate);
+  SdkThreadGate gate;
+  nim_talk_reg_receive_cb("", &SdkThreadGate::Hold, &gate);
   Deliver(MessageFrame("s_li", "m-1", 100, 0));
   ASSERT_EQ(gate.entered.get_future().wait_for(std::chrono::seconds(15)),
             std::future_status::ready);

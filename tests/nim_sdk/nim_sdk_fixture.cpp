@@ -34,6 +34,12 @@ const std::pair<Registration, const char*> kRegistrations[] = {
 
 }  // namespace
 
+void SdkThreadGate::Hold(int, const char*, const void* user_data) {
+  auto* gate = static_cast<SdkThreadGate*>(const_cast<void*>(user_data));
+  gate->entered.set_value();
+  gate->opened.wait();
+}
+
 void NimSdkTest::SetUp() {
   NimTestDriver::UseTestClock(true);
   NimTestDriver::Attach();

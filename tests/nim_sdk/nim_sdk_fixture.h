@@ -5,7 +5,18 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <future>
 #include <string>
+
+// Holds the SDK's thread in a callback (Hold, with the gate as its user data)
+// until the test opens it.
+struct SdkThreadGate {
+  static void Hold(int code, const char* json, const void* user_data);
+
+  std::promise<void> entered;
+  std::promise<void> open;
+  std::shared_future<void> opened = open.get_future().share();
+};
 
 // The SDK started against the test driver on a test clock, every registration
 // recorded under its event's name ("kickout", "receive", "rts_data", ...).

@@ -2,6 +2,11 @@
 
 #include "platform/nim/sdk/nim_test_driver.h"
 
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
 namespace {
 
 class RtsTest : public NimSdkTest {
@@ -54,6 +59,28 @@ TEST_F(RtsTest, DataWithNulBytesTravelsBothWaysWhole) {
   SdkRecorder::Record received = WaitFor("rts_data");
   EXPECT_EQ(received.json["data"].asString(), kBinary);
   EXPECT_EQ(received.json["from_id"].asString(), "s_li");
+}
+
+// Data is written before the call returns, even while the SDK's thread is busy;
+// the result still comes from that thread.
+TEST_F(RtsTest, DataLeavesFromTheCallersThread) {
+  LogIn();
+  JoinConference("00000000000000aa");
+  SdkThreadGate gate;
+  nim_rts_set_rec_data_cb_func("", &SdkThreadGate::Hold, &gate);
+  Deliver(DataNotify("00000000000000aa", "held"));
+  ASSERT_EQ(gate.entered.get_future().wait_for(std::chrono::seconds(15)),
+            std::future_status::ready);
+  Json::Value params;
+  params["session_id"] = "00000000000000aa";
+  params["data"] = "draw";
+  Operate(nim_rts_send_data, params, "send");
+  const std::vector<std::string> sent = NimTestDriver::TakeSentFrames();
+  gate.open.set_value();
+  nim_rts_set_rec_data_cb_func("", &SdkRecorder::Callback, recorder_.Slot("rts_data"));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Parse(sent[0])["data"].asString(), "draw");
+  EXPECT_EQ(WaitFor("send").code, 200);
 }
 
 TEST_F(RtsTest, DataNeverCrossesIntoASessionThisClientIsNotIn) {

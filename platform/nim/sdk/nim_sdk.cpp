@@ -397,7 +397,7 @@ void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
   } else if (type == "send_sysmsg") {
     Notify(kCustomSysmsgAck, code, *body);
   } else if (type == "rts_hangup") {
-    rts_sessions_.erase(pending.params["session_id"].asString());
+    SetRtsSession(pending.params["session_id"].asString(), false);
   } else if (vchat_.AfterAnswer(pending.type, code, *body) ||
              chatroom_.AfterAnswer(pending.type, pending.params, code, *body)) {
     // Their answers change only their own state.
@@ -457,7 +457,7 @@ void NimSdk::NoteAnswer(const Pending& pending, Json::Value* body) {
     }
   } else if (type == "rts_start" || type == "rts_join_conf" ||
              (type == "rts_ack" && pending.params["accept"].asBool())) {
-    rts_sessions_.insert((*body)["session_id"].asString());
+    SetRtsSession((*body)["session_id"].asString(), true);
   }
 }
 
@@ -504,7 +504,10 @@ void NimSdk::CloseLink() {
   }
   // Held offline messages are flushed by their fence's failure, not lost.
   FailPending(408);
-  rts_sessions_.clear();
+  {
+    std::lock_guard<std::mutex> lock(send_mutex_);
+    rts_sessions_.clear();
+  }
   vchat_.ClearRoom();
   chatroom_.OnLinkClosed();
   offline_fence_seq_ = -1;
@@ -714,14 +717,14 @@ void NimSdk::OnRtsNotification(const std::string& type, const Json::Value& field
   const std::string session_id = fields["session_id"].asString();
   if (type == "rts_ack_notify") {
     if (!fields["accept"].asBool()) {
-      rts_sessions_.erase(session_id);  // a refused invitation ends its session at once
+      SetRtsSession(session_id, false);  // a refused invitation ends its session at once
     }
     Notify(kRtsAck, 200, fields);
   } else if (type == "rts_connect_notify") {
-    rts_sessions_.insert(session_id);
+    SetRtsSession(session_id, true);
     Notify(kRtsConnect, fields["code"].asInt(), fields);
   } else if (type == "rts_hangup_notify") {
-    rts_sessions_.erase(session_id);
+    SetRtsSession(session_id, false);
     Notify(kRtsHangup, 200, fields);
   } else if (type == "rts_data_notify") {
     if (rts_sessions_.count(session_id) == 0) {
@@ -1108,13 +1111,19 @@ void NimSdk::GetMuteBlacklist(const Json::Value&, nim_json_cb cb, const void* us
   Reply(Callback{cb, user_data}, 200, result);
 }
 
-void NimSdk::RtsSendData(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+void NimSdk::SetRtsSession(const std::string& session_id, bool open) {
+  std::lock_guard<std::mutex> lock(send_mutex_);
+  if (open) {
+    rts_sessions_.insert(session_id);
+  } else {
+    rts_sessions_.erase(session_id);
+  }
+}
+
+bool NimSdk::SendRtsData(const Json::Value& params) {
   const std::string session_id = params["session_id"].asString();
-  Json::Value result;
-  result["session_id"] = session_id;
-  if (rts_sessions_.count(session_id) == 0 || !params["data"].isString() || !link_) {
-    Reply(Callback{cb, user_data}, 414, result);
-    return;
+  if (!params["data"].isString()) {
+    return false;
   }
   Json::Value fields;
   fields["session_id"] = session_id;
@@ -1123,7 +1132,33 @@ void NimSdk::RtsSendData(const Json::Value& params, nim_json_cb cb, const void* 
   if (params["to"].isString() && !params["to"].asString().empty()) {
     fields["to"] = params["to"];
   }
-  // The hub answers data only when it refuses it.
-  SendFrame("rts_data", fields, -1);
-  Reply(Callback{cb, user_data}, 200, result);
+  const std::string frame = FrameText("rts_data", std::move(fields), -1);
+  std::lock_guard<std::mutex> lock(send_mutex_);
+  if (!link_ || rts_sessions_.count(session_id) == 0) {
+    return false;
+  }
+  link_->Send(frame);
+  return true;
+}
+
+// The hub answers data only when it refuses it.
+void NimSdk::RtsSendData(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  Json::Value result;
+  result["session_id"] = params["session_id"].asString();
+  Reply(Callback{cb, user_data}, SendRtsData(params) ? 200 : 414, result);
+}
+
+// Data goes out at its sender's pace: a hand-off to the worker would add the
+// worker's wake-up to the way of every piece of it.
+void NimSdk::RtsSendDataNow(const char* params_json, nim_json_cb cb, const void* user_data) {
+  Json::Value params;
+  if (!ParseParams(params_json, &params) || !SendRtsData(params)) {
+    Call(&NimSdk::RtsSendData, params_json, cb, user_data);
+    return;
+  }
+  if (cb != nullptr) {
+    Json::Value result;
+    result["session_id"] = params["session_id"].asString();
+    worker_.Post([this, cb, user_data, result] { Reply(Callback{cb, user_data}, 200, result); });
+  }
 }

@@ -92,6 +92,9 @@ public:
   // prg_cb) and leaves with the store's address in its attachment.
   void SendMsgNow(const char* params_json, nim_json_cb cb, const void* user_data,
                   nim_json_cb prg_cb, const void* prg_user_data);
+  // Conference data leaves from the caller's thread when its session is open;
+  // otherwise the worker refuses it, as RtsSendData.
+  void RtsSendDataNow(const char* params_json, nim_json_cb cb, const void* user_data);
   // Uploads a file to the store: {"url", "name", "size", "md5"} to cb once, progress to prg_cb.
   void UploadFile(const std::string& local_file, nim_json_cb cb, const void* user_data,
                   nim_json_cb prg_cb, const void* prg_user_data);
@@ -184,6 +187,10 @@ private:
   void AnswerFromLog(const Json::Value& params, int64_t from_time, int64_t end_time,
                      bool oldest_first, const Callback& callback);
   void Complete(const Pending& pending, int code, Json::Value body);
+  // Sends conference data on the link when its session is open; from any thread.
+  bool SendRtsData(const Json::Value& params);
+  // Worker thread: the sessions that take data.
+  void SetRtsSession(const std::string& session_id, bool open);
 
   static Json::Value Fields(Json::Value body);
   static std::string FrameText(const std::string& type, Json::Value fields, int64_t seq);
@@ -211,6 +218,7 @@ private:
   uint64_t link_generation_ = 0;
   int64_t next_seq_ = 1;
   bool messages_open_ = false;
+  std::set<std::string> rts_sessions_;
 
   // Worker-thread state.
   State state_ = State::kIdle;
@@ -237,7 +245,6 @@ private:
   std::set<std::string> mute_list_;
   std::set<std::string> black_list_;
   std::map<std::string, Json::Value> teams_;
-  std::set<std::string> rts_sessions_;
   SdkVChat vchat_{this};
   SdkChatroom chatroom_{this};
   // Last, so that it ends first: what it finishes still finds the worker.

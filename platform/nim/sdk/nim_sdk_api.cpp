@@ -150,7 +150,12 @@ NIM_SDK_FORWARD(nim_rts_control, "rts_control")
 NIM_SDK_FORWARD(nim_rts_create_conf, "rts_create_conf")
 NIM_SDK_FORWARD(nim_rts_join_conf, "rts_join_conf")
 NIM_SDK_FORWARD(nim_rts_hangup, "rts_hangup")
-NIM_SDK_CALL(nim_rts_send_data, RtsSendData)
+void nim_rts_send_data(const char* params_json, const char*, nim_json_cb cb,
+                       const void* user_data) {
+  if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
+    sdk->RtsSendDataNow(params_json, cb, user_data);
+  }
+}
 NIM_SDK_REGISTER(nim_rts_set_start_notify_cb_func, kRtsStart)
 NIM_SDK_REGISTER(nim_rts_set_ack_notify_cb_func, kRtsAck)
 NIM_SDK_REGISTER(nim_rts_set_sync_ack_notify_cb_func, kRtsSyncAck)
