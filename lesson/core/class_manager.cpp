@@ -12,6 +12,7 @@
 #include "foundation/user_folders.h"
 #include "im/service/manager/rts_manager.h"
 #include "lesson/core/command_executor.h"
+#include "lesson/core/command_outbox.h"
 #include "lesson/core/command_text.h"
 #include "lesson/core/sync_file.h"
 #include "rtc/agora/ag_login_manager.h"
@@ -53,7 +54,9 @@ ClassManager* ClassManager::GetInstance() {
   return &manager;
 }
 
-ClassManager::ClassManager(ClassManagerPorts ports) : ports_(std::move(ports)) {
+ClassManager::ClassManager(ClassManagerPorts ports)
+    : ports_(std::move(ports)),
+      outbox_(std::make_shared<CommandOutbox>(ports_.data_channel, ports_.socket_channel)) {
   RegisterMetaTypes();
   RegisterAgoraCallbacks();
   RegisterNimCallbacks();
@@ -125,42 +128,21 @@ void ClassManager::HandleCommandText(const std::string& text) {
 }
 
 void ClassManager::StartSendLoop() {
-  {
-    std::lock_guard<std::mutex> lock(outgoing_mutex_);
-    outgoing_text_.clear();
-  }
+  outbox_->Clear();
   send_loop_flag_.Cancel();
+  // The loop holds the outbox, not the hub: a send may still run as the hub goes.
+  const std::shared_ptr<CommandOutbox> outbox = outbox_;
   PostRepeatedTask(kThreadCourseCommand,
-                   send_loop_flag_.ToWeakCallback(StdClosure([this] { SendPending(); })),
+                   send_loop_flag_.ToWeakCallback(StdClosure([outbox] { outbox->Flush(); })),
                    kSendIntervalUs);
 }
 
 void ClassManager::StopSendLoop() {
   send_loop_flag_.Cancel();
-  std::lock_guard<std::mutex> lock(outgoing_mutex_);
-  outgoing_text_.clear();
+  outbox_->Clear();
 }
 
-void ClassManager::AppendOutgoingText(const std::string& record) {
-  std::lock_guard<std::mutex> lock(outgoing_mutex_);
-  outgoing_text_ += record;
-}
-
-void ClassManager::SendPending() {
-  std::lock_guard<std::mutex> lock(outgoing_mutex_);
-  if (outgoing_text_.empty()) {
-    return;
-  }
-  const std::shared_ptr<BaseDataChannel> data = ports_.data_channel();
-  if (!data) {
-    return;
-  }
-  if (const std::shared_ptr<BaseDataChannel> socket = ports_.socket_channel()) {
-    socket->SendData(outgoing_text_);
-  }
-  data->SendData(outgoing_text_);
-  outgoing_text_.clear();
-}
+void ClassManager::AppendOutgoingText(const std::string& record) { outbox_->Append(record); }
 
 bool ClassManager::IsCurrentChannel(const std::string& channel_id) const {
   const std::shared_ptr<BaseDataChannel> data = ports_.data_channel();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "lesson/core/execution_step.h"
 #include "lesson/core/lesson_command_type.h"
 #include "platform/nbase/weak_callback.h"
+
+class CommandOutbox;
 
 // The lesson command hub: formats outgoing commands into one text sent every
 // 180 ms on the lesson's data channels, re-emits the vendors' data-channel events
@@ -125,7 +128,6 @@ signals:
   void SignalCameraState(CommonCommandInfoVec records);
 
 private:
-  void SendPending();
   // Whether the id is the current data channel's.
   bool IsCurrentChannel(const std::string& channel_id) const;
   void Cache(CachedMessage message);
@@ -142,8 +144,7 @@ private:
   const ClassManagerPorts ports_;
   std::mutex command_mutex_;
   std::mutex pending_mutex_;
-  std::mutex outgoing_mutex_;
-  std::string outgoing_text_;
+  const std::shared_ptr<CommandOutbox> outbox_;
   nbase::WeakCallbackFlag send_loop_flag_;
   std::mutex cache_mutex_;
   std::vector<CachedMessage> cache_;

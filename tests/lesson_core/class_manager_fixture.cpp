@@ -87,7 +87,9 @@ ClassManagerFixture::ClassManagerFixture() {
 }
 
 ClassManagerFixture::~ClassManagerFixture() {
-  hub_->StopSendLoop();
+  if (hub_) {
+    hub_->StopSendLoop();
+  }
   // No task of this hub is left running on the threads the next test shares.
   FlushTaskThread(kThreadCourseCommand);
   FlushTaskThread(kThreadUiHelper);

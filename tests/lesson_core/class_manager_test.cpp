@@ -1,6 +1,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "class_manager_fixture.h"
 #include "foundation/task_post.h"
 #include "lesson/core/sync_file.h"
@@ -9,6 +12,7 @@
 #include "sync_file_record.h"
 #include "tests/support/fresh_data_home.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_task_threads.h"
 
 namespace {
 
@@ -41,6 +45,45 @@ TEST_F(ClassManagerFixture, KeepsTheTextUntilADataChannelExists) {
   SetDataChannel("chan");
   Tick(kTick, kThreadCourseCommand);
   EXPECT_EQ(log_->Sent(), (Texts{"data 18:;16:;"}));
+}
+
+// A data channel whose send waits, on the sending thread, until the test lets it go.
+class HeldDataChannel : public FakeDataChannel {
+public:
+  explicit HeldDataChannel(std::shared_ptr<Log> log) : FakeDataChannel("data", "chan", log) {}
+
+  void SendData(const std::string& text) override {
+    entered_.set_value();
+    released_.get_future().wait();
+    FakeDataChannel::SendData(text);
+  }
+  bool WaitEntered() {
+    return entered_future_.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
+  }
+  void Release() { released_.set_value(); }
+
+private:
+  std::promise<void> entered_;
+  std::future<void> entered_future_ = entered_.get_future();
+  std::promise<void> released_;
+};
+
+// The GUI thread may destroy the hub while its send runs on the course-command thread.
+TEST_F(ClassManagerFixture, ASendUnderWayOutlivesTheHub) {
+  auto held = std::make_shared<HeldDataChannel>(log_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    data_ = held;
+  }
+  hub_->StartSendLoop();
+  hub_->SendCommand(18, nullptr, nullptr);
+  TaskThreadTestClock().Advance(kTick);
+  PostTask(kThreadCourseCommand, [] {});
+  ASSERT_TRUE(held->WaitEntered());
+  hub_.reset();
+  held->Release();
+  FlushTaskThread(kThreadCourseCommand);
+  EXPECT_EQ(log_->Sent(), (Texts{"data 18:;"}));
 }
 
 TEST_F(ClassManagerFixture, StopDropsWhatWasQueued) {

@@ -36,7 +36,8 @@
 namespace {
 
 constexpr char kPresentation[] = "/h5/presentation/index.html";
-// The web engine is slow to start on two busy cores.
+// The web engine is slow to start on two busy cores. Its browser side runs on the
+// GUI thread, so the page's calls are asked of the service off it.
 constexpr std::chrono::milliseconds kWebDeadline = std::chrono::seconds(90);
 
 // The web engine shares its GL contexts, set before the application exists.
@@ -103,8 +104,9 @@ protected:
     Awaited<int> joined;
     channel_->JoinChannel(info, [joined](const std::string&, int code) { joined.Set(code); });
     ASSERT_EQ(joined.Wait(), 0);
-    ASSERT_EQ(Control().PostJson(std::string("/_control/hub/students/") + kDemoStudent + "/lesson/sig",
-                                 "{\"channel\":\"" + name + "\"}")["code"]
+    ASSERT_EQ(Control()
+                  .PostJson(std::string("/_control/hub/students/") + kDemoStudent + "/lesson/sig",
+                            "{\"channel\":\"" + name + "\"}")["code"]
                   .asInt(),
               200);
 
@@ -190,25 +192,26 @@ TEST_F(LeftBarE2eTest, TheServicesPresentationPlaysAndSteps) {
   deck.url = Service().origin() + kPresentation;
   bar_->OnCoursewareChosen(deck, kUsedPPT);
   CoursewarePPTBoards* ppt = bar_->Boards()->PPTBoards();
-  ASSERT_TRUE(WaitUntil([&] { return ppt->IsH5Loaded(); }, kWebDeadline))
-      << "no load";
-  ASSERT_TRUE(WaitUntil([] { return PresentationCalled("initAndroidPlatform"); }, kWebDeadline));
+  ASSERT_TRUE(WaitUntil([&] { return ppt->IsH5Loaded(); }, kWebDeadline)) << "no load";
+  ASSERT_TRUE(
+      WaitUntilOffThread([] { return PresentationCalled("initAndroidPlatform"); }, kWebDeadline));
 
   bar_->ToolBar()->PlayButton()->click();
   ASSERT_TRUE(bar_->Boards()->IsH5PPTShown());
-  ASSERT_TRUE(WaitUntil([] { return PresentationCalled("JumpToAnim"); }, kWebDeadline));
+  ASSERT_TRUE(WaitUntilOffThread([] { return PresentationCalled("JumpToAnim"); }, kWebDeadline));
   for (int step = 0; step < 3; ++step) {
     bar_->ToolBar()->NextButton()->click();
-    ASSERT_TRUE(WaitUntil([step] { return PresentationCalled("Next", step + 1); }, kWebDeadline));
+    ASSERT_TRUE(
+        WaitUntilOffThread([step] { return PresentationCalled("Next", step + 1); }, kWebDeadline));
   }
-  EXPECT_TRUE(WaitUntil([&] { return bar_->List(ClassOnlineLeftBarFormEx::kTabCourseware)
-                                         ->currentRow() == 1; },
-                        kWebDeadline))
+  EXPECT_TRUE(WaitUntil(
+      [&] { return bar_->List(ClassOnlineLeftBarFormEx::kTabCourseware)->currentRow() == 1; },
+      kWebDeadline))
       << "the slide change did not reach the page list";
 
   const std::vector<std::string> wanted = {"39:", "47:" + deck.url, "46:1", "48:0,1", "14:1"};
   std::vector<std::string> records;
-  EXPECT_TRUE(WaitUntil([&] {
+  EXPECT_TRUE(WaitUntilOffThread([&] {
     records = StudentRecords();
     return InOrder(records, wanted);
   })) << ::testing::PrintToString(records);

@@ -4,11 +4,13 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <atomic>
 #include <thread>
 
 namespace {
 
 constexpr std::chrono::milliseconds kCheckInterval(5);
+constexpr std::chrono::milliseconds kBlockingCheckInterval(50);
 
 // Runs the calling thread's events for one interval, or sleeps it on a thread
 // without an event loop.
@@ -33,4 +35,22 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds dead
     PassOneInterval();
   }
   return true;
+}
+
+bool WaitUntilOffThread(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
+  std::atomic<bool> held{false};
+  std::atomic<bool> stop{false};
+  std::thread checks([&] {
+    while (!stop.load()) {
+      if (done()) {
+        held = true;
+        return;
+      }
+      std::this_thread::sleep_for(kBlockingCheckInterval);
+    }
+  });
+  const bool result = WaitUntil([&] { return held.load(); }, deadline);
+  stop = true;
+  checks.join();
+  return result;
 }

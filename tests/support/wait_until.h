@@ -15,6 +15,12 @@ constexpr std::chrono::milliseconds kTestDeadline = std::chrono::seconds(15);
 bool WaitUntil(const std::function<bool()>& done,
                std::chrono::milliseconds deadline = kTestDeadline);
 
+// As above for a check that blocks, such as a request to the development service: it
+// runs on a thread of its own, so that the calling thread's events (among them the
+// web engine's browser side) keep running while a check is under way.
+bool WaitUntilOffThread(const std::function<bool()>& done,
+                        std::chrono::milliseconds deadline = kTestDeadline);
+
 // Starts counting emissions of the signal; Wait returns once count of them came.
 class SignalWaiter {
 public:
