@@ -1,6 +1,7 @@
 // The IM SDK's quick JSON reader and writer against jsoncpp: whatever the quick
-// reader takes, jsoncpp's strict reader takes to the same value, and the quick
-// writer writes any value read to the byte what jsoncpp writes.
+// reader takes, jsoncpp's strict reader takes to the same value (with the hub's keys
+// kept by address too), and the quick writer writes any value read to the byte what
+// jsoncpp writes.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include "platform/nim/sdk/hub_frame_reader.h"
 #include "platform/nim/sdk/quick_json_reader.h"
 #include "platform/nim/sdk/quick_json_writer.h"
 
@@ -54,6 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(strict_took);
     Check(quick == strict);
   }
+  // Keys kept by address change nothing of what is taken or of the value.
+  Json::Value keyed;
+  Check(QuickJsonReader::Read(text.data(), text.data() + text.size(), kQuickJsonDepth, &keyed,
+                              &HubFrameReader::Keys()) == quick_took);
+  Check(!quick_took || keyed == quick);
   if (strict_took) {
     Check(QuickJsonWriter::Write(strict) == JsoncppText(strict));
   }

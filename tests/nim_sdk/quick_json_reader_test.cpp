@@ -20,8 +20,29 @@ bool StrictRead(const std::string& text, Json::Value* value) {
   return reader->parse(text.data(), text.data() + text.size(), value, nullptr);
 }
 
+// Keys kept by address: an empty one, one written with escapes, and one that
+// differs from a key of the texts only past a NUL.
+const JsonKeyNames& Keys() {
+  static const auto* const keys = [] {
+    auto* made = new JsonKeyNames();
+    for (const char* key : {"", "a", "k", "v", "msg", "to_accid", "k\xc3\xa9y\n"}) {
+      made->Add(key);
+    }
+    return made;
+  }();
+  return *keys;
+}
+
+// Reads with and without kept keys: both take the same texts, to the same value.
 bool QuickRead(const std::string& text, Json::Value* value) {
-  return QuickJsonReader::Read(text.data(), text.data() + text.size(), kDepth, value);
+  const char* end = text.data() + text.size();
+  Json::Value keyed;
+  const bool took = QuickJsonReader::Read(text.data(), end, kDepth, value);
+  EXPECT_EQ(QuickJsonReader::Read(text.data(), end, kDepth, &keyed, &Keys()), took) << text;
+  if (took) {
+    EXPECT_EQ(keyed, *value) << text;
+  }
+  return took;
 }
 
 // Types and values compare with ==; the offsets, which pass a message on as written, too.
@@ -49,6 +70,7 @@ const std::string kTaken[] = {
       R"({"k\u00e9y\n":1,"big":9223372036854775807,"bigger":9223372036854775808,)"
       R"("biggest":18446744073709551615,"least":-9223372036854775808,"zero":-0,"one":0})",
       "{\"raw\":\"\xff\xfe not UTF-8\"}",
+      R"({"k\u0000":1,"k":2,"":3})",
       Nested(kDepth),
 };
 

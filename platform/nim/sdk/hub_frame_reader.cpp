@@ -352,6 +352,27 @@ bool HubFrameReader::FieldsMatch(const std::string& type, const Json::Value& bod
   return true;
 }
 
+const JsonKeyNames& HubFrameReader::Keys() {
+  static const auto* const keys = [] {
+    auto* made = new JsonKeyNames();
+    for (const char* envelope : {"v", "type", "seq", "name"}) {
+      made->Add(envelope);
+    }
+    for (const char* id_key : kIdKeys) {
+      made->Add(id_key);
+    }
+    for (const auto& entry : Rules()) {
+      for (const FieldRule& rule : entry.second) {
+        for (const FieldStep& step : rule.path) {
+          made->Add(step.name);
+        }
+      }
+    }
+    return made;
+  }();
+  return *keys;
+}
+
 bool HubFrameReader::IsValidId(const std::string& id) {
   return IsValidIdSpan(Span{id.data(), id.data() + id.size()});
 }
@@ -453,7 +474,8 @@ bool HubFrameReader::MeantFor(const HubFrame& frame, const std::string& account)
 
 bool HubFrameReader::Parse(const std::string& text, Json::Value* body, std::string* reason) {
   // What the quick reader takes is within the depth: the check walks only what it leaves.
-  const bool quick = QuickJsonReader::Read(text.data(), text.data() + text.size(), kMaxDepth, body);
+  const bool quick =
+      QuickJsonReader::Read(text.data(), text.data() + text.size(), kMaxDepth, body, &Keys());
   if (!quick && !WithinDepth(text)) {
     *reason = "too deep";
     return false;

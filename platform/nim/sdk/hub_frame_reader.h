@@ -1,5 +1,7 @@
 #pragma once
 
+#include "json_key_names.h"
+
 #include <json/value.h>
 
 #include <cstdint>
@@ -27,6 +29,8 @@ public:
 
   // An id of the protocol: 1 to 64 bytes, no "/", no "..", no control characters.
   static bool IsValidId(const std::string& id);
+  // The keys of the frames the hub sends, which a message of the program shares.
+  static const JsonKeyNames& Keys();
 
 private:
   static bool WithinDepth(const std::string& text);

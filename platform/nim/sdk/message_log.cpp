@@ -53,7 +53,7 @@ void MessageLog::Shrink() {
   // Counted even so: a count too high costs a look in vain, one too low a duplicate.
   for (const MessageStore::Entry& entry : spilled) {
     Stored& stored = stored_[Key(entry.to_type, entry.session_id)];
-    const int64_t time = entry.msg["time"].asInt64();
+    const int64_t time = (*entry.msg)["time"].asInt64();
     stored.oldest = stored.count == 0 ? time : std::min(stored.oldest, time);
     stored.newest = stored.count == 0 ? time : std::max(stored.newest, time);
     ++stored.count;
@@ -71,7 +71,7 @@ bool MessageLog::IsKept(const Arrival& arrival, std::map<Key, Session>::iterator
 
 void MessageLog::DropOldest(std::vector<MessageStore::Entry>* spilled) {
   while (!arrivals_.empty()) {
-    const Arrival oldest = std::move(arrivals_.front());
+    Arrival oldest = std::move(arrivals_.front());
     arrivals_.pop_front();
     std::map<Key, Session>::iterator found;
     if (!IsKept(oldest, &found)) {
@@ -81,7 +81,8 @@ void MessageLog::DropOldest(std::vector<MessageStore::Entry>* spilled) {
     auto kept = session.by_id.find(oldest.client_id);
     if (spilled != nullptr) {
       spilled->push_back(MessageStore::Entry{oldest.session.first, oldest.session.second,
-                                             oldest.client_id, *kept->second.place->second});
+                                             oldest.client_id,
+                                             std::move(kept->second.place->second)});
     }
     session.by_time.erase(kept->second.place);
     session.by_id.erase(kept);

@@ -1,7 +1,8 @@
 #include "message_store.h"
 
+#include "quick_json_writer.h"
+
 #include <json/reader.h>
-#include <json/writer.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -17,16 +18,6 @@ constexpr char kSchema[] =
 // The store is read page by page; a small cache keeps memory flat however much it holds.
 constexpr char kSettings[] = "PRAGMA cache_size = -1024; PRAGMA journal_mode = MEMORY;";
 
-std::string WriteCompact(const Json::Value& value) {
-  static const Json::StreamWriterBuilder builder = [] {
-    Json::StreamWriterBuilder made;
-    made["indentation"] = "";
-    made["emitUTF8"] = true;
-    return made;
-  }();
-  return Json::writeString(builder, value);
-}
-
 Json::Value ReadStored(const char* text, int size) {
   static const Json::CharReaderBuilder builder;
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
@@ -38,9 +29,10 @@ Json::Value ReadStored(const char* text, int size) {
   return value;
 }
 
+// Every statement binds all its parameters again before its step: the text need only
+// last until that step, and SQLite keeps no copy of it.
 void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                    SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 void BindSession(sqlite3_stmt* statement, int to_type, const std::string& session_id) {
@@ -117,12 +109,18 @@ bool MessageStore::Put(const std::vector<Entry>& entries) {
     return false;
   }
   bool written = true;
+  std::string from_id;
+  std::string text;
   for (const Entry& entry : entries) {
+    const Json::Value& msg = *entry.msg;
+    from_id = msg["from_id"].asString();
+    text.clear();
+    QuickJsonWriter::Append(msg, &text);
     BindSession(put_, entry.to_type, entry.session_id);
     BindText(put_, 3, entry.client_id);
-    sqlite3_bind_int64(put_, 4, entry.msg["time"].asInt64());
-    BindText(put_, 5, entry.msg["from_id"].asString());
-    BindText(put_, 6, WriteCompact(entry.msg));
+    sqlite3_bind_int64(put_, 4, msg["time"].asInt64());
+    BindText(put_, 5, from_id);
+    BindText(put_, 6, text);
     written = sqlite3_step(put_) == SQLITE_DONE && written;
   }
   sqlite3_reset(put_);

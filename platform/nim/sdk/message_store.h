@@ -20,7 +20,8 @@ public:
     int to_type = 0;
     std::string session_id;
     std::string client_id;
-    Json::Value msg;
+    // Shared with the log that spills it: nothing is copied on the way to disk.
+    std::shared_ptr<const Json::Value> msg;
   };
 
   // The store, or null when no database could be made.

@@ -41,7 +41,8 @@ bool ParseJson(const char* text, Json::Value* value) {
   }();
   std::string errors;
   const char* end = text + std::char_traits<char>::length(text);
-  return QuickJsonReader::Read(text, end, HubFrameReader::kMaxDepth, value) ||
+  return QuickJsonReader::Read(text, end, HubFrameReader::kMaxDepth, value,
+                               &HubFrameReader::Keys()) ||
          parser->parse(text, end, value, &errors);
 }
 
@@ -409,11 +410,12 @@ void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
 void NimSdk::AfterSendMsg(const Pending& pending, int code, Json::Value* body) {
   const Json::Value& sent = pending.params["msg"];
   if (code == 200) {
+    // Keys by address: the log's copy of every sent message neither copies nor frees them.
     Json::Value msg = sent;
-    msg["from_id"] = account_;
-    msg["talk_id"] = (*body)["talk_id"];
-    msg["time"] = (*body)["msg_timetag"];
-    msg["msg_id_server"] = (*body)["msg_id_server"];
+    msg[Json::StaticString("from_id")] = account_;
+    msg[Json::StaticString("talk_id")] = (*body)["talk_id"];
+    msg[Json::StaticString("time")] = (*body)["msg_timetag"];
+    msg[Json::StaticString("msg_id_server")] = (*body)["msg_id_server"];
     const int to_type = msg["to_type"].asInt();
     const std::string to = msg["to_accid"].asString();
     const MessageLog::Message kept = std::make_shared<const Json::Value>(std::move(msg));

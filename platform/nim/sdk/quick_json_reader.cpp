@@ -9,8 +9,8 @@ namespace {
 // Where the reading stands; every member returns false to leave the text to jsoncpp.
 class QuickJsonCursor {
 public:
-  QuickJsonCursor(const char* begin, const char* end, int max_depth)
-      : begin_(begin), at_(begin), end_(end), max_depth_(max_depth) {}
+  QuickJsonCursor(const char* begin, const char* end, int max_depth, const JsonKeyNames* keys)
+      : begin_(begin), at_(begin), end_(end), max_depth_(max_depth), keys_(keys) {}
 
   bool Root(Json::Value* value) {
     SkipSpaces();
@@ -110,13 +110,19 @@ private:
       ++at_;
       SkipSpaces();
       const Json::ArrayIndex before = out->size();
-      Json::Value* slot = out->demand(key_begin, key_end);
+      Json::Value* slot = Slot(out, key_begin, key_end);
       // A key met twice is refused by jsoncpp.
       if (at_ == end_ || out->size() == before || !Value(slot, depth)) {
         return false;
       }
     } while (Next('}', &closed));
     return closed;
+  }
+
+  Json::Value* Slot(Json::Value* object, const char* key_begin, const char* key_end) {
+    const char* name = keys_ != nullptr ? keys_->Find(key_begin, key_end) : nullptr;
+    return name != nullptr ? &(*object)[Json::StaticString(name)]
+                           : object->demand(key_begin, key_end);
   }
 
   bool Array(Json::Value* out, int depth) {
@@ -294,11 +300,13 @@ private:
   const char* at_;
   const char* const end_;
   const int max_depth_;
+  const JsonKeyNames* const keys_;
   std::string scratch_;
 };
 
 }  // namespace
 
-bool QuickJsonReader::Read(const char* begin, const char* end, int max_depth, Json::Value* value) {
-  return QuickJsonCursor(begin, end, max_depth).Root(value);
+bool QuickJsonReader::Read(const char* begin, const char* end, int max_depth, Json::Value* value,
+                           const JsonKeyNames* keys) {
+  return QuickJsonCursor(begin, end, max_depth, keys).Root(value);
 }

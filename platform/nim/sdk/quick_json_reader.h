@@ -1,5 +1,7 @@
 #pragma once
 
+#include "json_key_names.h"
+
 #include <json/value.h>
 
 // Reads the JSON the hub and the program write (an object or a list, UTF-8 texts,
@@ -11,5 +13,7 @@
 class QuickJsonReader {
 public:
   // True when the text was read whole into *value; false leaves *value unspecified.
-  static bool Read(const char* begin, const char* end, int max_depth, Json::Value* value);
+  // Keys found in keys are kept by address rather than copied.
+  static bool Read(const char* begin, const char* end, int max_depth, Json::Value* value,
+                   const JsonKeyNames* keys = nullptr);
 };

@@ -2,8 +2,12 @@
 
 #include <json/writer.h>
 
+#include <charconv>
+
 std::string QuickJsonWriter::Write(const Json::Value& value) {
   std::string text;
+  // Most texts the SDK writes are a few hundred bytes: one allocation, not several.
+  text.reserve(256);
   Append(value, &text);
   return text;
 }
@@ -14,10 +18,10 @@ void QuickJsonWriter::Append(const Json::Value& value, std::string* text) {
       *text += "null";
       break;
     case Json::intValue:
-      *text += std::to_string(value.asInt64());
+      AppendInteger(value.asInt64(), text);
       break;
     case Json::uintValue:
-      *text += std::to_string(value.asUInt64());
+      AppendInteger(value.asUInt64(), text);
       break;
     case Json::realValue:
       *text += Json::valueToString(value.asDouble());
@@ -63,7 +67,7 @@ void QuickJsonWriter::AppendText(const char* begin, const char* end, std::string
     if (byte >= 0x20 && byte != '"' && byte != '\\') {
       continue;
     }
-    text->append(plain, c);
+    text->append(plain, static_cast<size_t>(c - plain));
     plain = c + 1;
     *text += '\\';
     switch (byte) {
@@ -92,6 +96,14 @@ void QuickJsonWriter::AppendText(const char* begin, const char* end, std::string
         *text += kHex[byte & 0xf];
     }
   }
-  text->append(plain, end);
+  text->append(plain, static_cast<size_t>(end - plain));
   *text += '"';
+}
+
+template <typename Integer>
+void QuickJsonWriter::AppendInteger(Integer number, std::string* text) {
+  // Room for any 64-bit integer with its sign; no string made per number.
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof(digits), number).ptr;
+  text->append(digits, static_cast<size_t>(end - digits));
 }

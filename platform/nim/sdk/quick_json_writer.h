@@ -13,4 +13,6 @@ public:
 
 private:
   static void AppendText(const char* begin, const char* end, std::string* text);
+  template <typename Integer>
+  static void AppendInteger(Integer number, std::string* text);
 };
