@@ -19,6 +19,7 @@ public:
   // instead of making new ones, since making and styling rows is what
   // scrolling costs. -1 (the default) is a row that is never kept.
   virtual int RowKind(const RowListEntry& /*entry*/) const { return -1; }
-  // Shows entry in a kept row of its kind; false makes a new row instead.
+  // Shows entry in a kept row of its kind; false makes a new row instead. A
+  // kept row's widgets take no focus while it waits; they have it back here.
   virtual bool RefillRow(RowListEntry& /*entry*/, QWidget* /*row*/) { return false; }
 };

@@ -89,6 +89,7 @@ void WindowedRowList::Clear() {
     qDeleteAll(kind.second);
   }
   spare_rows_.clear();
+  parked_focus_.clear();
   live_entries_.clear();
   keys_.clear();
   entries_.clear();
@@ -218,12 +219,37 @@ void WindowedRowList::DropRow(RowListEntry* entry) {
 void WindowedRowList::ParkRow(QWidget* row) {
   // A kept row stays shown above the content's top edge, where nothing of it is
   // painted: hiding and showing its whole subtree again (show events,
-  // accessibility notices, a relayout) cost more than refilling it.
+  // accessibility notices, a relayout) cost more than refilling it. Its widgets
+  // take no focus meanwhile, so Tab and assistive tools pass it by; disabling
+  // the subtree instead cost a scrolled screen more than twice as much.
   QWidget* focused = QApplication::focusWidget();
   if (focused != nullptr && row->isAncestorOf(focused)) {
     focused->clearFocus();
   }
+  std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>>& taken = parked_focus_[row];
+  taken.clear();
+  QList<QWidget*> widgets = row->findChildren<QWidget*>();
+  widgets.append(row);
+  for (QWidget* widget : widgets) {
+    if (widget->focusPolicy() != Qt::NoFocus) {
+      taken.emplace_back(widget, widget->focusPolicy());
+      widget->setFocusPolicy(Qt::NoFocus);
+    }
+  }
   row->move(left_margin_, -kParkedRowDepth);
+}
+
+void WindowedRowList::UnparkRow(QWidget* row) {
+  const auto taken = parked_focus_.find(row);
+  if (taken == parked_focus_.end()) {
+    return;
+  }
+  for (const auto& [widget, policy] : taken->second) {
+    if (widget) {
+      widget->setFocusPolicy(policy);
+    }
+  }
+  parked_focus_.erase(taken);
 }
 
 QWidget* WindowedRowList::ReuseRow(RowListEntry* entry) {
@@ -238,6 +264,7 @@ QWidget* WindowedRowList::ReuseRow(RowListEntry* entry) {
     if (!row) {
       continue;
     }
+    UnparkRow(row);
     if (factory_->RefillRow(*entry, row)) {
       return row;
     }

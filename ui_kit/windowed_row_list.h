@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ui_kit/row_factory.h"
@@ -76,6 +77,8 @@ private:
   bool MakeRow(RowListEntry* entry);
   void DropRow(RowListEntry* entry);
   void ParkRow(QWidget* row);
+  // Gives a parked row's widgets their focus back.
+  void UnparkRow(QWidget* row);
   // A kept row of the entry's kind refilled with it, or null.
   QWidget* ReuseRow(RowListEntry* entry);
   void FollowRowHeight(const QObject* row);
@@ -103,6 +106,9 @@ private:
   std::vector<RowListEntry*> live_entries_;
   // Rows that left the view, by kind, parked out of sight, waiting to show another entry.
   std::unordered_map<int, std::vector<QPointer<QWidget>>> spare_rows_;
+  // The focus policies parked rows' widgets had, by row.
+  std::unordered_map<const QWidget*, std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>>>
+      parked_focus_;
   bool stick_to_bottom_ = false;
   bool at_bottom_ = true;
   bool holding_view_ = false;

@@ -32,13 +32,15 @@ void MyStudentItemFormEx::BuildForm() {
   auto* row = new QHBoxLayout(this);
   row->setSpacing(0);
   row->setContentsMargins(8, 0, 0, 0);
+  // The spacers hold the column's width, so the portrait and texts stay where
+  // they are while the button shows on hover and hides again.
   auto* close_column = new QVBoxLayout();
-  close_column->addSpacing(10);
+  close_column->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Fixed));
   btn_close_ = MakeButton("btn_close", this, QSize(9, 9));
   btn_close_->setEnabled(false);
   btn_close_->hide();
   close_column->addWidget(btn_close_);
-  close_column->addStretch(1);
+  close_column->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding));
   row->addLayout(close_column);
   head_ = new CustomHeadFormEx(40, 40, this);
   head_->SetMaskImage(u"res/images/image_head/head_mask_30.png");

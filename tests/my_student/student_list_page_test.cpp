@@ -20,6 +20,7 @@
 #include "student_fixture.h"
 #include "tests/support/program_style_sheets.h"
 #include "tests/support/request_recorder.h"
+#include "ui_kit/custom_head_form_ex.h"
 #include "ui_kit/msg_box.h"
 #include "ui_kit/windowed_row_list.h"
 #include "tests/support/fresh_data_home.h"
@@ -293,6 +294,26 @@ TEST_F(StudentListPage, RowLooksFollowSelectionAndHoverWithoutARestyle) {
     EXPECT_EQ(QColor(drawn.pixel(1, 3)), c.left_edge) << c.selected << c.under_mouse;
     EXPECT_EQ(row.objectName(), style_name);
   }
+}
+
+TEST_F(StudentListPage, RowStaysStillWhileHovered) {
+  StudentRowPorts ports;
+  MyStudentItemFormEx row(&ports);
+  row.setFixedSize(MyStudentItemFormEx::kWidth, MyStudentItemFormEx::kHeight);
+  row.SetStudentInfo(MyStudentInfo());
+  row.show();
+  QApplication::processEvents();
+  const QRect head = row.Head()->geometry();
+  const QRect name = row.NameLabel()->geometry();
+  for (const QEvent::Type hover : {QEvent::Enter, QEvent::Leave}) {
+    QEvent event(hover);
+    QApplication::sendEvent(&row, &event);
+    QApplication::processEvents();
+    EXPECT_EQ(row.CloseButton()->isVisible(), hover == QEvent::Enter);
+    EXPECT_EQ(row.Head()->geometry(), head) << hover;
+    EXPECT_EQ(row.NameLabel()->geometry(), name) << hover;
+  }
+  EXPECT_LT(row.CloseButton()->geometry().right(), head.left()) << "the button stays clear";
 }
 
 TEST_F(StudentListPage, RowShowsTheRemarkNameAndCallsWithItsRecord) {

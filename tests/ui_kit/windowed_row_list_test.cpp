@@ -1,6 +1,8 @@
 #include "ui_kit/windowed_row_list.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -326,5 +328,77 @@ TEST(WindowedRowListRefill, KeptRowsWaitOutOfSightAndARefillIsMeasuredAtOnce) {
         ASSERT_FALSE(row->hasFocus()) << "a row that leaves keeps no focus";
       }
     }
+  }
+}
+
+namespace {
+
+// Rows of one kind, each a button the Tab key can reach.
+class ButtonRowFactory : public RowFactory {
+public:
+  QWidget* MakeRow(RowListEntry& entry, QWidget* parent) override {
+    auto* row = new QWidget(parent);
+    row->setFixedSize(100, 30);
+    new QPushButton(QString::fromStdString(entry.Key()), row);
+    return row;
+  }
+  int RowKind(const RowListEntry& /*entry*/) const override { return 0; }
+  bool RefillRow(RowListEntry& entry, QWidget* row) override {
+    row->findChild<QPushButton*>()->setText(QString::fromStdString(entry.Key()));
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(WindowedRowListRefill, TabNeverLandsInAKeptRow) {
+  ButtonRowFactory factory;
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* before = new QPushButton("before", &window);
+  auto* list = new WindowedRowList(&factory, &window);
+  auto* after = new QPushButton("after", &window);
+  column->addWidget(before);
+  column->addWidget(list);
+  column->addWidget(after);
+  window.resize(300, kView + 80);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  for (int i = 0; i < 400; ++i) {
+    list->Append(std::make_unique<Line>("k" + std::to_string(i), 30));
+  }
+  list->LayOut();
+  // Focus as it arrives, before the list scrolls to the newly focused row.
+  int in_live_rows = 0;
+  int in_kept_rows = 0;
+  QObject watch;
+  QObject::connect(qApp, &QApplication::focusChanged, &watch, [&](QWidget*, QWidget* now) {
+    if (now == nullptr || !list->widget()->isAncestorOf(now)) {
+      return;
+    }
+    const auto& live = list->LiveEntries();
+    const bool in_live = std::any_of(live.begin(), live.end(), [now](const RowListEntry* entry) {
+      return entry->Row()->isAncestorOf(now);
+    });
+    ++(in_live ? in_live_rows : in_kept_rows);
+  });
+
+  const struct {
+    QPushButton* start;
+    int key;
+  } walks[] = {{before, Qt::Key_Tab}, {after, Qt::Key_Backtab}};
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.key);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+    ASSERT_GT(list->widget()->children().size(), list->LiveEntries().size()) << "rows are kept";
+    walk.start->setFocus();
+    for (int press = 0; press < 30; ++press) {
+      QKeyEvent tab(QEvent::KeyPress, walk.key, Qt::NoModifier);
+      QApplication::sendEvent(QApplication::focusWidget(), &tab);
+    }
+    EXPECT_GT(in_live_rows, 20);
+    EXPECT_EQ(in_kept_rows, 0);
+    in_live_rows = 0;
+    in_kept_rows = 0;
   }
 }
