@@ -39,7 +39,7 @@ public:
       AppConfig::SetHost(name, g_service->origin());
     }
     CHttpClient::SetCaFile(g_service->caFile());
-    threads_.StartThreads(0xff);
+    threads_.StartThreads(kAllTaskThreadsMask);
   }
   void TearDown() override {
     threads_.Stop();
