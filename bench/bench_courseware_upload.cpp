@@ -748,7 +748,7 @@ int main(int argc, char** argv) {
   ApiSettings::SetToken(kToken);
   ApiSettings::SetAuth(kAuth);
   BaseThreadManager threads;
-  threads.StartThreads(kAllTaskThreadsMask);
+  threads.StartThreads(0xff);
   nim_http_init();
   setenv("VEXA_SOURCE_DIR", VEXA_SOURCE_DIR, 0);
   const bool ownGood = SweepOwnReceivers(folder, sizes, repeats);

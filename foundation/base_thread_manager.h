@@ -6,7 +6,7 @@
 #include "foundation/base_task_thread.h"
 #include "foundation/task_thread_ids.h"
 
-// Starts and stops the task threads. Used from the GUI thread only.
+// Starts and stops the eight task threads. Used from the GUI thread only.
 class BaseThreadManager {
 public:
   BaseThreadManager() = default;
@@ -18,7 +18,7 @@ public:
   // until that thread's loop runs. A failed start leaves the thread in its slot.
   void StartThreads(int mask);
   void Stop();
-  // Stops the threads in number order, each one waited for, and deletes them.
+  // Stops threads 0 to 7 in order, each one waited for, and deletes them.
   void StopAllThreads();
 
 private:

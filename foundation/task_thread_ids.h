@@ -1,6 +1,6 @@
 #pragma once
 
-// The program's task threads; a thread's bit in the start mask is 1 << its number.
+// The program's eight task threads; a thread's bit in the start mask is 1 << its number.
 enum TaskThreadId {
   kThreadApi = 0,
   kThreadHeartbeat = 1,
@@ -10,16 +10,13 @@ enum TaskThreadId {
   kThreadWebsocket = 5,
   kThreadCourseCommand = 6,
   kThreadApiPing = 7,
-  // Reads whole files for their digests (seconds for a large video), away from
-  // the helpers' short tasks.
-  kThreadFileDigest = 8,
 };
 
-constexpr int kTaskThreadCount = 9;
-constexpr int kAllTaskThreadsMask = (1 << kTaskThreadCount) - 1;
+constexpr int kTaskThreadCount = 8;
+constexpr int kAllTaskThreadsMask = 0xFF;
 
 // The start-mask bit of one thread.
 constexpr int TaskThreadBit(TaskThreadId id) { return 1 << id; }
 
-// The thread's name, or nullptr for a number that names no task thread.
+// The thread's name, or nullptr for a number outside 0-7.
 const char* GetTaskThreadName(int number);

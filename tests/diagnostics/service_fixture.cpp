@@ -73,7 +73,7 @@ void DiagnosticsServiceTest::SetUpTestSuite() {
   g_keptUrlsKey = GetLogUrlsKey();
   UseServiceReportKeys();
   threads_ = std::make_unique<BaseThreadManager>();
-  threads_->StartThreads(kAllTaskThreadsMask);
+  threads_->StartThreads(0xff);
 }
 
 void DiagnosticsServiceTest::TearDownTestSuite() {

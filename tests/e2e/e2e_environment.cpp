@@ -39,7 +39,7 @@ public:
       AppConfig::SetHost(name, g_service->origin());
     }
     CHttpClient::SetCaFile(g_service->caFile());
-    threads_.StartThreads(kAllTaskThreadsMask);
+    threads_.StartThreads(0xff);
   }
   void TearDown() override {
     threads_.Stop();

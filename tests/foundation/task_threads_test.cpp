@@ -251,14 +251,14 @@ TEST(TaskThreadRegistryTest, OtherThreadsCannotRegister) {
 }
 
 TEST(TaskThreadNamesTest, NamesByNumber) {
-  const char* const kExpected[] = {
-      "Api Task Thread",           "Heartbeat Task Thread",   "Http Task Thread",
-      "UiHelper Task Thread",      "More Task Helper Thread", "Websocket Task Thread",
-      "CourseCommand Task Thread", "ApiPing Task Thread",     "FileDigest Task Thread"};
+  const char* const kExpected[] = {"Api Task Thread",           "Heartbeat Task Thread",
+                                   "Http Task Thread",          "UiHelper Task Thread",
+                                   "More Task Helper Thread",   "Websocket Task Thread",
+                                   "CourseCommand Task Thread", "ApiPing Task Thread"};
   for (int number = 0; number < kTaskThreadCount; ++number) {
     EXPECT_STREQ(GetTaskThreadName(number), kExpected[number]);
   }
-  EXPECT_EQ(GetTaskThreadName(kTaskThreadCount), nullptr);
+  EXPECT_EQ(GetTaskThreadName(8), nullptr);
   EXPECT_EQ(GetTaskThreadName(-1), nullptr);
 }
 
