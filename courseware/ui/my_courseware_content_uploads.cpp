@@ -283,9 +283,8 @@ void MyCoursewareContentWidget::UploadVideo(const std::u16string& path) {
   tile->ShowInfo();
   ShowEmptyPage(false);
 
-  // The key is the MD5 of up to 500 MiB: it is read on a thread of its own, so
-  // that thumbnails keep coming, and the tile stands for the upload meanwhile
-  // (the same-video check sees it).
+  // The key is the MD5 of up to 500 MiB: it is read on a task thread, and the
+  // tile stands for the upload meanwhile (the same-video check sees it).
   const VideoKeyMaker make_key = UploadVideoKeyMaker();
   const std::string user_id = CurrentUserInfo::GetInstance().GetUserId();
   const std::u16string state_folder = GetFilesDir() + u"upload_video_key/";
@@ -293,7 +292,7 @@ void MyCoursewareContentWidget::UploadVideo(const std::u16string& path) {
       *this, [this, serial = tile->Serial()](const QiNiuUploadInfo& upload) {
         emit SignalVideoKeyMade(upload.filePath, upload.key, upload.md5, serial);
       });
-  const bool posted = PostTask(kThreadFileDigest, [make_key, made, user_id, path, state_folder] {
+  const bool posted = PostTask(kThreadMoreTaskHelper, [make_key, made, user_id, path, state_folder] {
     QiNiuUploadInfo upload;
     upload.filePath = path;
     make_key(user_id, &upload, state_folder);

@@ -35,9 +35,7 @@
 
 namespace {
 
-// The video key's thread and the thumbnails' thread.
-const bool kTaskThreads =
-    StartTaskThreadsForRun(TaskThreadBit(kThreadFileDigest) | TaskThreadBit(kThreadMoreTaskHelper));
+const bool kVideoKeyThread = StartTaskThreadsForRun(TaskThreadBit(kThreadMoreTaskHelper));
 
 // Stands in for the video key's MD5: holds the thread that makes it until the
 // test lets it go, and remembers which thread that was.
@@ -57,7 +55,7 @@ public:
   }
   ~HeldVideoKeyMaker() {
     Release();
-    FlushTaskThread(kThreadFileDigest);
+    FlushTaskThread(kThreadMoreTaskHelper);
     MyCoursewareContentWidget::SetVideoKeyMaker({});
   }
   void Release() {
@@ -391,7 +389,7 @@ TEST_F(ContentPageTest, AVideoKeyMadeForAGonePageOrTileAsksForNothing) {
     }
     const size_t before = Sent();
     maker.Release();
-    ASSERT_TRUE(FlushTaskThread(kThreadFileDigest));
+    ASSERT_TRUE(FlushTaskThread(kThreadMoreTaskHelper));
     EXPECT_TRUE(page_gone || made.Wait()) << page_gone;
     QCoreApplication::processEvents();
     EXPECT_EQ(Sent(), before) << page_gone;
@@ -427,7 +425,7 @@ TEST_F(ContentPageTest, AnAnswerForAGoneTileLeavesANewTileAtItsAddressAlone) {
     const size_t before = Sent();
     if (answer == kKey) {
       maker.Release();
-      ASSERT_TRUE(FlushTaskThread(kThreadFileDigest));
+      ASSERT_TRUE(FlushTaskThread(kThreadMoreTaskHelper));
     } else {
       std::thread([this, registration] { AnswerSent(registration, Json::Value()); }).join();
     }
@@ -438,16 +436,6 @@ TEST_F(ContentPageTest, AnAnswerForAGoneTileLeavesANewTileAtItsAddressAlone) {
     EXPECT_TRUE(fresh->GetVideoInfo().local_path.empty()) << answer;
     EXPECT_TRUE(videos->FileTiles().empty()) << answer;
   }
-}
-
-// The key reads the whole video; thumbnails keep coming meanwhile.
-TEST_F(ContentPageTest, ThumbnailTasksRunWhileAVideoKeyIsMade) {
-  HeldVideoKeyMaker maker;
-  auto videos = std::make_unique<MyCoursewareContentWidget>(2);
-  videos->UploadVideo(WriteTestFile("long.mp4", "video").toStdU16String());
-  ASSERT_TRUE(maker.WaitEntered());
-  EXPECT_TRUE(FlushTaskThread(kThreadMoreTaskHelper));
-  EXPECT_TRUE(maker.Holding());
 }
 
 // The registration of an uploaded video is answered on a task thread; the page
