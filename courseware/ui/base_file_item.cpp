@@ -34,13 +34,20 @@ const char* BaseTileStateLabelName(int code) {
   return code >= 0 && code <= BaseFileItem::kBought ? kNames[code] : nullptr;
 }
 
+// Tiles are made on the GUI thread only.
+uint64_t NextTileSerial() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 }  // namespace
 
 BaseFileItem::BaseFileItem(int kind, int width, int height, QWidget* parent)
     : CoursewareFileTile(parent),
       ui_(new UiBaseFileItem),
       look_(this, QStringLiteral("wid_27")),
-      kind_(kind) {
+      kind_(kind),
+      serial_(NextTileSerial()) {
   ui_->SetupUi(this);
   if (width > 0) {
     setFixedWidth(width);

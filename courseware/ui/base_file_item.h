@@ -41,6 +41,9 @@ public:
   ~BaseFileItem() override;
 
   int Kind() const { return kind_; }
+  // No other tile of this run has it: an answer started for a tile finds the
+  // tile by it, never by its address, which a later tile may be given.
+  uint64_t Serial() const { return serial_; }
 
   virtual void SetName(const std::u16string& name);
   virtual void SetProgressVisible(bool show);
@@ -116,6 +119,7 @@ private:
   ItemCallback item_callback_;
   TileLook look_;
   int kind_ = -1;
+  uint64_t serial_ = 0;
   bool downloaded_ = false;
   QLabel* state_label_ = nullptr;
   std::list<std::function<void()>> thumbnail_requests_;

@@ -206,9 +206,10 @@ void MyCoursewareContentWidget::UploadPPT(const std::u16string& path) {
   scroll_area_file_->verticalScrollBar()->setValue(0);
   ApiCaller().AsyncUploadFiles(
       url, checked_path, name,
-      WeakOnGui<ApiResultCallback>(
-          *this,
-          [this, tile](const ApiResult& result) { emit SignalUploadPPTComplete(tile, result); }),
+      WeakOnGui<ApiResultCallback>(*this,
+                                   [this, serial = tile->Serial()](const ApiResult& result) {
+                                     emit SignalUploadPPTComplete(serial, result);
+                                   }),
       progress);
 }
 
@@ -229,9 +230,9 @@ void MyCoursewareContentWidget::ShowUploadError(const std::u16string& headline,
   pop_up->show();
 }
 
-void MyCoursewareContentWidget::SlotUploadPPTComplete(PPTFileItem* ppt_file_item,
-                                                      ApiResult result) {
-  if (!IsLiveFileTile(ppt_file_item)) {
+void MyCoursewareContentWidget::SlotUploadPPTComplete(uint64_t tile_serial, ApiResult result) {
+  BaseFileItem* ppt_file_item = LiveFileTile(tile_serial);
+  if (ppt_file_item == nullptr) {
     return;
   }
   if (result.code != 0 || !result.parsed) {
@@ -287,25 +288,24 @@ void MyCoursewareContentWidget::UploadVideo(const std::u16string& path) {
   const VideoKeyMaker make_key = UploadVideoKeyMaker();
   const std::string user_id = CurrentUserInfo::GetInstance().GetUserId();
   const std::u16string state_folder = GetFilesDir() + u"upload_video_key/";
-  auto made =
-      WeakOnGui<void(const QiNiuUploadInfo&)>(*this, [this, tile](const QiNiuUploadInfo& upload) {
-        emit SignalVideoKeyMade(upload.filePath, upload.key, upload.md5, tile);
+  auto made = WeakOnGui<void(const QiNiuUploadInfo&)>(
+      *this, [this, serial = tile->Serial()](const QiNiuUploadInfo& upload) {
+        emit SignalVideoKeyMade(upload.filePath, upload.key, upload.md5, serial);
       });
-  const bool posted =
-      PostTask(kThreadMoreTaskHelper, [make_key, made, user_id, path, state_folder] {
-        QiNiuUploadInfo upload;
-        upload.filePath = path;
-        make_key(user_id, &upload, state_folder);
-        made(upload);
-      });
+  const bool posted = PostTask(kThreadMoreTaskHelper, [make_key, made, user_id, path, state_folder] {
+    QiNiuUploadInfo upload;
+    upload.filePath = path;
+    make_key(user_id, &upload, state_folder);
+    made(upload);
+  });
   if (!posted) {
     FailVideoTile(tile);
   }
 }
 
 void MyCoursewareContentWidget::SlotVideoKeyMade(std::u16string path, std::u16string key,
-                                                 std::string md5, BaseFileItem* tile) {
-  if (!IsLiveFileTile(tile)) {
+                                                 std::string md5, uint64_t tile_serial) {
+  if (LiveFileTile(tile_serial) == nullptr) {
     return;
   }
   QiNiuUploadInfo upload;
@@ -315,9 +315,10 @@ void MyCoursewareContentWidget::SlotVideoKeyMade(std::u16string path, std::u16st
   ApiGetVideoUploadToken(
       UTF16ToUTF8(key),
       WeakOnGui<VideoUploadTokenCallback>(
-          *this, [this, upload, tile](int code, const std::u16string& msg, std::string token) {
-            emit SignalGetVideoToken(code, msg, token, upload.filePath, tile);
-            if (code == 0 && IsLiveFileTile(tile)) {
+          *this,
+          [this, upload, tile_serial](int code, const std::u16string& msg, std::string token) {
+            emit SignalGetVideoToken(code, msg, token, upload.filePath, tile_serial);
+            if (BaseFileItem* tile = LiveFileTile(tile_serial); code == 0 && tile != nullptr) {
               RunVideoUpload(token, upload, tile);
             }
           }));
@@ -335,15 +336,17 @@ void MyCoursewareContentWidget::RunVideoUpload(const std::string& token,
   job->stateFolder = GetFilesDir() + u"upload_video_key/";
   job->md5 = upload.md5;
   job->progress = tile->StartProgress();
-  job->done = WeakOnGui<UploadDoneCallback>(*this, [this, tile](bool ok, const std::string& text) {
-    emit SignalUploadVideoComplete(tile, ok, text);
-  });
+  job->done = WeakOnGui<UploadDoneCallback>(
+      *this, [this, serial = tile->Serial()](bool ok, const std::string& text) {
+        emit SignalUploadVideoComplete(serial, ok, text);
+      });
   std::thread([job] { QiniuMultiUpload().ResumableUploadWithProgress(job.get()); }).detach();
 }
 
 void MyCoursewareContentWidget::SlotGetVideoToken(int code, std::u16string msg, std::string,
-                                                  std::u16string, BaseFileItem* file_item) {
-  if (code != 0 && IsLiveFileTile(file_item)) {
+                                                  std::u16string, uint64_t tile_serial) {
+  BaseFileItem* file_item = LiveFileTile(tile_serial);
+  if (code != 0 && file_item != nullptr) {
     file_item->deleteLater();
     ShowTimedMsgBox(msg, u"提示", 3);
   }
@@ -357,9 +360,10 @@ void MyCoursewareContentWidget::FailVideoTile(BaseFileItem* tile) {
 
 void MyCoursewareContentWidget::AfterVideoTile() { ShowEmptyPage(file_tiles_.empty()); }
 
-void MyCoursewareContentWidget::SlotUploadVideoComplete(BaseFileItem* video_item, bool res,
+void MyCoursewareContentWidget::SlotUploadVideoComplete(uint64_t tile_serial, bool res,
                                                         std::string key) {
-  if (!IsLiveFileTile(video_item)) {
+  BaseFileItem* video_item = LiveFileTile(tile_serial);
+  if (video_item == nullptr) {
     return;
   }
   if (!res) {
@@ -370,16 +374,17 @@ void MyCoursewareContentWidget::SlotUploadVideoComplete(BaseFileItem* video_item
   video.video_key = key;
   video_item->SetVideoInfo(video);
   ApiAddEducationVideo(video, WeakOnGui<VideoRegistrationCallback>(
-                                  *this, [this, video_item](int code, const std::u16string& msg,
-                                                            CourseVideoItemInfo info) {
-                                    emit SignalDealAddVideoItem(code, msg, video_item, info);
+                                  *this, [this, tile_serial](int code, const std::u16string& msg,
+                                                             CourseVideoItemInfo info) {
+                                    emit SignalDealAddVideoItem(code, msg, tile_serial, info);
                                   }));
 }
 
 void MyCoursewareContentWidget::SlotDealAddVideoItem(int code, std::u16string msg,
-                                                     BaseFileItem* video_item,
+                                                     uint64_t tile_serial,
                                                      CourseVideoItemInfo info) {
-  if (!IsLiveFileTile(video_item)) {
+  BaseFileItem* video_item = LiveFileTile(tile_serial);
+  if (video_item == nullptr) {
     return;
   }
   if (code != 0) {

@@ -550,12 +550,13 @@ void MyCoursewareContentWidget::OnFolderHover(FolderItem* tile) {
   hovered_file_ = nullptr;
 }
 
-bool MyCoursewareContentWidget::IsLiveFileTile(const BaseFileItem* tile) const {
-  if (tile == nullptr) {
-    return false;
+BaseFileItem* MyCoursewareContentWidget::LiveFileTile(uint64_t serial) const {
+  for (BaseFileItem* tile : wid_file_content_->findChildren<BaseFileItem*>()) {
+    if (tile->Serial() == serial) {
+      return tile;
+    }
   }
-  const QList<BaseFileItem*> tiles = wid_file_content_->findChildren<BaseFileItem*>();
-  return tiles.contains(const_cast<BaseFileItem*>(tile));
+  return nullptr;
 }
 
 std::vector<BaseFileItem*> MyCoursewareContentWidget::SelectedFiles() const {

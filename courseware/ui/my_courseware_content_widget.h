@@ -144,16 +144,16 @@ public:
   static void SetDesktopOpener(DesktopOpener opener);
 
 signals:
-  void SignalUploadPPTComplete(PPTFileItem* ppt_file_item, ApiResult result);
-  void SignalUploadVideoComplete(BaseFileItem* video_item, bool res, std::string key);
-  void SignalDealAddVideoItem(int code, std::u16string msg, BaseFileItem* video_item,
+  void SignalUploadPPTComplete(uint64_t tile_serial, ApiResult result);
+  void SignalUploadVideoComplete(uint64_t tile_serial, bool res, std::string key);
+  void SignalDealAddVideoItem(int code, std::u16string msg, uint64_t tile_serial,
                               CourseVideoItemInfo info);
   void SignalUpdatePPTState(int code, std::u16string msg, std::map<int, H5DocItemInfo> map_doc);
   void SignalLoopApiGetPPTState();
   void SignalGetVideoToken(int code, std::u16string msg, std::string token, std::u16string path,
-                           BaseFileItem* file_item);
+                           uint64_t tile_serial);
   void SignalVideoKeyMade(std::u16string path, std::u16string key, std::string md5,
-                          BaseFileItem* file_item);
+                          uint64_t tile_serial);
 
 public slots:
   void SlotNewFolder();
@@ -161,16 +161,16 @@ public slots:
   void SlotLayoutFolderExtend();
   void SlotLoadFileNextPage(int value);
   void SlotLoadFolderNextPage(int value);
-  void SlotUploadPPTComplete(PPTFileItem* ppt_file_item, ApiResult result);
-  void SlotUploadVideoComplete(BaseFileItem* video_item, bool res, std::string key);
-  void SlotDealAddVideoItem(int code, std::u16string msg, BaseFileItem* video_item,
+  void SlotUploadPPTComplete(uint64_t tile_serial, ApiResult result);
+  void SlotUploadVideoComplete(uint64_t tile_serial, bool res, std::string key);
+  void SlotDealAddVideoItem(int code, std::u16string msg, uint64_t tile_serial,
                             CourseVideoItemInfo info);
   void SlotUpdatePPTState(int code, std::u16string msg, std::map<int, H5DocItemInfo> map_doc);
   void SlotLoopApiGetPPTState();
   void SlotGetVideoToken(int code, std::u16string msg, std::string token, std::u16string path,
-                         BaseFileItem* file_item);
+                         uint64_t tile_serial);
   void SlotVideoKeyMade(std::u16string path, std::u16string key, std::string md5,
-                        BaseFileItem* file_item);
+                        uint64_t tile_serial);
   void SlotWidMsgDisappear();
 
 protected:
@@ -216,7 +216,8 @@ private:
   void ShowEmptyPage(bool show);
   void OnFileHover(BaseFileItem* tile);
   void OnFolderHover(FolderItem* tile);
-  bool IsLiveFileTile(const BaseFileItem* tile) const;
+  // The page's tile of that serial, or nullptr once it is gone.
+  BaseFileItem* LiveFileTile(uint64_t serial) const;
 
   // Navigation and selection.
   void PushHistory(int folder_id);

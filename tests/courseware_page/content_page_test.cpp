@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <new>
 #include <thread>
 
 #include "courseware/ui/base_file_item.h"
@@ -44,7 +46,9 @@ public:
     MyCoursewareContentWidget::SetVideoKeyMaker(
         [this](const std::string&, QiNiuUploadInfo* upload, const std::u16string&) {
           thread_ = std::this_thread::get_id();
+          entered_ = true;
           released_.wait_for(kTestDeadline);
+          left_ = true;
           upload->key = u"key of " + upload->filePath;
           upload->md5 = "md5";
         });
@@ -61,11 +65,18 @@ public:
     }
   }
   std::thread::id Thread() const { return thread_; }
+  // True once a key is being made, held.
+  bool WaitEntered() const {
+    return WaitUntil([this] { return entered_.load(); });
+  }
+  bool Holding() const { return entered_ && !left_; }
 
 private:
   std::promise<void> release_;
   std::shared_future<void> released_;
   bool set_ = false;
+  std::atomic<bool> entered_{false};
+  std::atomic<bool> left_{false};
   std::thread::id thread_;
 };
 
@@ -385,6 +396,48 @@ TEST_F(ContentPageTest, AVideoKeyMadeForAGonePageOrTileAsksForNothing) {
   }
 }
 
+// Ends a tile and builds another in its storage, as an allocator that hands the
+// address out again would.
+VideoFileItem* RebuildInPlace(VideoFileItem* tile) {
+  QWidget* parent = tile->parentWidget();
+  const QSize size = tile->size();
+  tile->~VideoFileItem();
+  return new (tile) VideoFileItem(size.width(), size.height(), parent);
+}
+
+// An answer started for a tile that is gone finds the new tile at its address
+// and leaves it alone, whether the answer is the video's key or its registration.
+TEST_F(ContentPageTest, AnAnswerForAGoneTileLeavesANewTileAtItsAddressAlone) {
+  enum Answer { kKey, kRegistration };
+  const std::u16string path = WriteTestFile("reused.mp4", "video").toStdU16String();
+  for (const Answer answer : {kKey, kRegistration}) {
+    HeldVideoKeyMaker maker;
+    auto videos = std::make_unique<MyCoursewareContentWidget>(2);
+    videos->UploadVideo(path);
+    VideoFileItem* gone = videos->findChildren<VideoFileItem*>().front();
+    const size_t registration = Sent();
+    if (answer == kRegistration) {
+      videos->SlotUploadVideoComplete(gone->Serial(), true, "k");
+      ASSERT_EQ(Sent(), registration + 1);
+    }
+    QPointer<VideoFileItem> fresh = RebuildInPlace(gone);
+    ASSERT_EQ(fresh.data(), gone);
+    const size_t before = Sent();
+    if (answer == kKey) {
+      maker.Release();
+      ASSERT_TRUE(FlushTaskThread(kThreadMoreTaskHelper));
+    } else {
+      std::thread([this, registration] { AnswerSent(registration, Json::Value()); }).join();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Sent(), before) << answer;
+    ASSERT_FALSE(fresh.isNull()) << answer;
+    EXPECT_TRUE(fresh->GetVideoInfo().local_path.empty()) << answer;
+    EXPECT_TRUE(videos->FileTiles().empty()) << answer;
+  }
+}
+
 // The registration of an uploaded video is answered on a task thread; the page
 // hears of it on the GUI thread, where it and the tile may go meanwhile.
 TEST_F(ContentPageTest, AVideoRegistrationAnswerReachesThePageOnTheGuiThread) {
@@ -398,7 +451,8 @@ TEST_F(ContentPageTest, AVideoRegistrationAnswerReachesThePageOnTheGuiThread) {
       [&on_gui] { on_gui.push_back(QThread::currentThread() == qApp->thread()); },
       Qt::DirectConnection);
   const size_t registration = Sent();
-  videos->SlotUploadVideoComplete(videos->findChildren<VideoFileItem*>().front(), true, "k");
+  videos->SlotUploadVideoComplete(videos->findChildren<VideoFileItem*>().front()->Serial(), true,
+                                  "k");
   ASSERT_EQ(Sent(), registration + 1);
   std::thread([this, registration] { AnswerSent(registration, Json::Value()); }).join();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
