@@ -256,10 +256,12 @@ void CaseWindowFormEx::AddCard(const StudentCaseInfo& demand) {
 
 void CaseWindowFormEx::StartTicker() {
   ticker_flag_.Cancel();
-  // The flag only ends the repetition; the tick itself is heard on the GUI thread.
+  // The flag ends the repetition, and on the GUI thread, where it is cancelled,
+  // drops a tick already queued when the ticker stops.
   PostRepeatedTask(
       kThreadApi,
-      ticker_flag_.ToWeakCallback(WeakOnGui(*this, [this] { emit SignalUpdateTime(); })), kTickUs);
+      ticker_flag_.ToWeakCallback(WeakOnGui(ticker_flag_, [this] { emit SignalUpdateTime(); })),
+      kTickUs);
 }
 
 void CaseWindowFormEx::SlotOnGetNewDemandListEnd(int code, std::u16string /*message*/, int count) {
