@@ -109,15 +109,11 @@ void ClassCourseManager::GetGroupDiscount() {
 
 void ClassCourseManager::GetSeriesCondition() {
   // The wizard reads the state on the GUI thread, so the store happens there.
-  auto stored = ToWeakCallback(
-      [this](int code, const std::u16string& msg, const CourseCondition& condition) {
+  ApiClassCourse::ApiGetSeriesCondition(WeakOnGui<ApiClassCourse::ValueCallback<CourseCondition>>(
+      *this, [this](int code, const std::u16string& msg, const CourseCondition& condition) {
         createState.condition = condition;
         emit SignalGetSeriesCondition(code, msg, createState.condition);
-      });
-  ApiClassCourse::ApiGetSeriesCondition(
-      [stored](int code, const std::u16string& msg, const CourseCondition& condition) {
-        PostToGui([stored, code, msg, condition] { stored(code, msg, condition); });
-      });
+      }));
 }
 
 void ClassCourseManager::CreateClassCourse() {

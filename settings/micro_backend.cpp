@@ -1,5 +1,6 @@
 #include "settings/micro_backend.h"
 
+#include "foundation/queued_on_gui.h"
 #include "settings/base_device_detect.h"
 
 MicroBackend::MicroBackend(BaseDeviceDetect* detector, QObject* parent)
@@ -35,7 +36,7 @@ void MicroBackend::Reload(bool toast) {
 }
 
 std::function<void(int)> MicroBackend::LevelRelay() {
-  return ToWeakCallback([this](int level) { emit SignalChangeMicroVolume(level); });
+  return WeakOnGui<void(int)>(*this, [this](int level) { emit SignalChangeMicroVolume(level); });
 }
 
 void MicroBackend::SlotOnComboMicroIndexChanged(int index) {

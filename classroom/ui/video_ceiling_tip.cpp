@@ -24,7 +24,7 @@ void ShowVideoCeilingTip() {
     return;
   }
   const auto show = [] { MakeVideoCeilingTip()->show(); };
-  // A delayed opening meets the ceiling on the UI-helper thread.
+  // The member manager may meet the ceiling on a thread other than the GUI one.
   if (QThread::currentThread() == app->thread()) {
     show();
   } else {

@@ -192,8 +192,7 @@ void BaseFileItem::HideStateLabel() { state_label_->hide(); }
 std::function<void(double)> BaseFileItem::StartProgress() {
   SetProgressVisible(true);
   // The guard is checked on the GUI thread, where the tile is deleted.
-  return QueuedOnGui(std::function<void(double)>(
-      ToWeakCallback([this](double value) { emit SignalSetProgressVal(value); })));
+  return WeakOnGui<void(double)>(*this, [this](double value) { emit SignalSetProgressVal(value); });
 }
 
 void BaseFileItem::DownloadThumbnail(const std::string& url, const std::string& local_name) {

@@ -40,8 +40,7 @@ ErrorBookFileItem::ErrorBookFileItem(int width, int height, QWidget* parent)
           &ErrorBookFileItem::SlotDownloadErrorBookSuccess);
   // The request waits so that building a page of tiles does not wait for the
   // service; it is made on the GUI thread, where the tile lives.
-  const auto request =
-      QueuedOnGui(std::function<void()>(ToWeakCallback([this] { RequestUrls(); })));
+  const auto request = WeakOnGui(*this, [this] { RequestUrls(); });
   GetFileItemPorts().postDelayed(request, kUrlRequestDelayUs);
 }
 
@@ -87,10 +86,10 @@ std::string ErrorBookFileItem::UrlSuffix(const std::string& url) {
 }
 
 void ErrorBookFileItem::RequestUrls() {
-  auto done = QueuedOnGui(std::function<void(int, std::u16string, ErrorBookItem)>(
-      ToWeakCallback([this](int code, std::u16string msg, ErrorBookItem item) {
+  auto done = WeakOnGui<void(int, std::u16string, ErrorBookItem)>(
+      *this, [this](int code, std::u16string msg, ErrorBookItem item) {
         emit SignalFetchAllUrl(code, msg, item);
-      })));
+      });
   GetFileItemPorts().findErrorBook(
       record_.id,
       [done](int code, const std::u16string& msg, ErrorBookItem item) { done(code, msg, item); });
@@ -203,12 +202,11 @@ void ErrorBookFileItem::DownloadNext() {
   const ErrorBookDownloadTask task = download_queue_.front();
   download_queue_.pop_front();
   const int generation = download_generation_;
-  auto done = QueuedOnGui(
-      std::function<void(std::string)>(ToWeakCallback([this, generation](std::string path) {
-        if (generation == download_generation_) {
-          emit SignalDownloadErrorBookProcess(UTF8ToUTF16(path));
-        }
-      })));
+  auto done = WeakOnGui<void(std::string)>(*this, [this, generation](std::string path) {
+    if (generation == download_generation_) {
+      emit SignalDownloadErrorBookProcess(UTF8ToUTF16(path));
+    }
+  });
   GetFileItemPorts().fetchImage(task.url, UTF16ToUTF8(task.folder), UTF16ToUTF8(task.file_name),
                                 [done](const std::string& path) { done(path); });
 }

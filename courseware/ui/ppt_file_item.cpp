@@ -278,16 +278,15 @@ void PPTFileItem::StartDownload(const std::u16string& folder, const std::u16stri
   ports.store()->Set(RecordKey(record_.id), PPTRecordText(folder + name));
   // Both callbacks come from transfer threads; the guard is checked on the
   // GUI thread, where the tile is deleted.
-  auto done = QueuedOnGui(std::function<void(std::string)>(ToWeakCallback([this](std::string path) {
+  auto done = WeakOnGui<void(std::string)>(*this, [this](std::string path) {
     record_.local_path = UTF8ToUTF16(path);
     emit SignalDownloadPPTEnd();
-  })));
-  auto progress = QueuedOnGui(
-      std::function<void(double, double)>(ToWeakCallback([this](double received, double total) {
-        if (total > 0) {
-          emit SignalDownloadPPTProgress(received / total * 100);
-        }
-      })));
+  });
+  auto progress = WeakOnGui<void(double, double)>(*this, [this](double received, double total) {
+    if (total > 0) {
+      emit SignalDownloadPPTProgress(received / total * 100);
+    }
+  });
   ports.fetchFile(
       record_.file_path, UTF16ToUTF8(folder), UTF16ToUTF8(name),
       [done](const std::string& path) { done(path); },

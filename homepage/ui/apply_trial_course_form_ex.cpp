@@ -8,6 +8,7 @@
 
 #include "classroom/api/classroom_api.h"
 #include "foundation/literal_text.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/widgets/widget_effects.h"
 #include "homepage/ui/centred_row.h"
 #include "ui_kit/message_facade.h"
@@ -119,16 +120,17 @@ void ApplyTrialCourseFormEx::SetResultCallback(std::function<void(bool)> callbac
 int ApplyTrialCourseFormEx::CurrentPage() const { return stacked_->currentIndex(); }
 
 void ApplyTrialCourseFormEx::CheckApplyStatus() {
-  ClassroomApi::GetTrialApplicationStatus(
-      ToWeakCallback([this](int code, const std::u16string& message, bool applying) {
+  ClassroomApi::GetTrialApplicationStatus(WeakOnGui<ClassroomApi::ValueCallback<bool>>(
+      *this, [this](int code, const std::u16string& message, bool applying) {
         emit SignalTrialCourseHadApplied(code, message, applying);
       }));
 }
 
 void ApplyTrialCourseFormEx::SlotApplyTialCourse() {
-  ClassroomApi::ApplyTrialCourse(ToWeakCallback([this](int code, const std::u16string& message) {
-    emit SignalDealApplyTialCourse(code, message);
-  }));
+  ClassroomApi::ApplyTrialCourse(
+      WeakOnGui<ClassroomApi::DoneCallback>(*this, [this](int code, const std::u16string& message) {
+        emit SignalDealApplyTialCourse(code, message);
+      }));
 }
 
 void ApplyTrialCourseFormEx::SlotTrialCourseHadApplied(int code, std::u16string message,

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/literal_text.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
 #include "foundation/widgets/shadow_templates.h"
@@ -214,7 +215,8 @@ void CaseItemFormEx::SlotPickCase() {
     return;
   }
   btn_getcase_->setEnabled(false);
-  ApiPickupDemand(demand_id_, ToWeakCallback([this](int code, std::u16string message) {
+  ApiPickupDemand(demand_id_,
+                  WeakOnGui<PickupDemandCallback>(*this, [this](int code, std::u16string message) {
                     emit SignalPickCaseEnd(code, message);
                   }));
 }

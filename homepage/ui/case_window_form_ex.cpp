@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/task_post.h"
 #include "homepage/case_manager.h"
 #include "homepage/ui/case_empty_form_ex.h"
@@ -255,9 +256,12 @@ void CaseWindowFormEx::AddCard(const StudentCaseInfo& demand) {
 
 void CaseWindowFormEx::StartTicker() {
   ticker_flag_.Cancel();
-  PostRepeatedTask(kThreadApi,
-                   ticker_flag_.ToWeakCallback(StdClosure([this] { emit SignalUpdateTime(); })),
-                   kTickUs);
+  // The flag ends the repetition, and on the GUI thread, where it is cancelled,
+  // drops a tick already queued when the ticker stops.
+  PostRepeatedTask(
+      kThreadApi,
+      ticker_flag_.ToWeakCallback(WeakOnGui(ticker_flag_, [this] { emit SignalUpdateTime(); })),
+      kTickUs);
 }
 
 void CaseWindowFormEx::SlotOnGetNewDemandListEnd(int code, std::u16string /*message*/, int count) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <memory>
+#include <thread>
 
 #include "foundation/app_config.h"
+#include "foundation/task_thread_ids.h"
 #include "homepage/case_manager.h"
 #include "homepage/ui/case_empty_form_ex.h"
 #include "homepage/ui/case_item_form_ex.h"
@@ -16,6 +19,7 @@
 #include "tests/homepage/homepage_test_support.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/test_delay_timer.h"
+#include "tests/support/test_task_threads.h"
 
 namespace {
 
@@ -160,6 +164,24 @@ TEST_F(CaseWindowTest, TheTickerCountsCardsDownUntilThePageIsLeft) {
   AdvanceHomepageClock(CaseManager::kPollPeriodUs, CaseManager::kPollPeriodUs);
   EXPECT_EQ(ring->TimeLabel()->text(), "00:28");
   EXPECT_EQ(recorder_.Count(), before) << "no poll after leaving";
+}
+
+TEST_F(CaseWindowTest, ATickQueuedWhenThePageIsLeftIsDropped) {
+  Json::Value row = DemandRow(1);
+  row["remainSeconds"] = 30;
+  recorder_.AnswerLast(RowsReply({row}));
+  RoundProcessBar* ring = page_->Cards()[0]->Ring();
+  TaskThreadTestClock().Advance(CaseWindowFormEx::kTickUs);
+  // Flushed from another thread, so the GUI thread's queue waits; a tick that
+  // came due may run just after a flush's own task.
+  std::thread([] {
+    for (int round = 0; round < 3; ++round) {
+      FlushTaskThread(kThreadApi);
+    }
+  }).join();
+  page_->StopUpdateTicker();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  EXPECT_EQ(ring->TimeLabel()->text(), "00:30");
 }
 
 TEST_F(CaseWindowTest, AnswersAfterLeavingThePageStartNothing) {

@@ -13,7 +13,7 @@
 #include "homepage/ui/case_empty_form_ex.h"
 #include "homepage/ui/case_item_form_ex.h"
 #include "homepage/ui/round_process_bar.h"
-#include "tests/support/request_recorder.h"
+#include "tests/support/answers_on_gui.h"
 #include "ui_kit/case_tooltip_form_ex.h"
 
 namespace {
@@ -227,7 +227,7 @@ TEST(DemandCard, PickupRunsWithoutBlockingAndSettlesEachOutcome) {
       {"no reply", RequestRecorder::Failure(-1), GetLiteralText("grab_order"), true, "7/20"},
   };
   for (const Case& c : cases) {
-    RequestRecorder recorder;
+    GuiHeardRequests recorder;
     CaseItemFormEx card;
     card.SetCaseInfo(CardDemand());
     card.PickButton()->click();
@@ -244,7 +244,7 @@ TEST(DemandCard, PickupRunsWithoutBlockingAndSettlesEachOutcome) {
 }
 
 TEST(DemandCard, PickupEndingAfterExpiryKeepsTheButtonClosed) {
-  RequestRecorder recorder;
+  GuiHeardRequests recorder;
   StudentCaseInfo demand = CardDemand();
   demand.remainSeconds = 0;
   CaseItemFormEx card;
@@ -257,7 +257,7 @@ TEST(DemandCard, PickupEndingAfterExpiryKeepsTheButtonClosed) {
 }
 
 TEST(DemandCard, AnswerAfterTheCardIsGoneDoesNothing) {
-  RequestRecorder recorder;
+  GuiHeardRequests recorder;
   {
     CaseItemFormEx card;
     card.SetCaseInfo(CardDemand());

@@ -20,42 +20,16 @@
 #include "my_student/ui/view_note_form_ex.h"
 #include "service/current_user_info.h"
 #include "student_fixture.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/fresh_data_home.h"
 #include "tests/support/request_recorder.h"
 
 namespace {
 
-// Whether each emission of the watched signals came on the GUI thread.
-using EmittedOnGui = std::shared_ptr<std::vector<bool>>;
-
-template <typename Sender, typename... Args>
-void WatchEmissions(Sender* sender, void (Sender::*signal)(Args...), const EmittedOnGui& seen) {
-  QObject::connect(
-      sender, signal, sender,
-      [seen](Args...) { seen->push_back(QThread::currentThread() == qApp->thread()); },
-      Qt::DirectConnection);
-}
-
-// A page opened and its request sent; answer() is what the service or a timer
-// then does from a thread of its own.
-struct OpenedPage {
-  QPointer<QWidget> page;
-  std::function<void()> answer;
-};
-
 struct AnswerCase {
   const char* name;
   std::function<OpenedPage(const RequestRecorder&, const EmittedOnGui&)> open;
 };
-
-// Answers every request sent since `first` with an empty success.
-std::function<void()> AnswerRequestsFrom(const RequestRecorder& recorder, size_t first) {
-  return [&recorder, first] {
-    for (size_t i = first; i < recorder.Count(); ++i) {
-      recorder.Answer(i, RequestRecorder::Success(Json::Value()));
-    }
-  };
-}
 
 MyStudentInfo AnsweredStudent() {
   MyStudentInfo student;
@@ -154,17 +128,7 @@ TEST(StudentPageAnswers, ReachThePageOnTheGuiThread) {
     RequestRecorder recorder;
     PictureRecorder pictures;
     const EmittedOnGui seen = std::make_shared<std::vector<bool>>();
-    OpenedPage opened = c.open(recorder, seen);
-    ASSERT_TRUE(opened.page) << c.name;
-    ASSERT_TRUE(seen->empty()) << c.name << " heard before the answer";
-    std::thread(opened.answer).join();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    EXPECT_FALSE(seen->empty()) << c.name;
-    EXPECT_EQ(*seen, std::vector<bool>(seen->size(), true)) << c.name;
-    if (opened.page) {
-      opened.page->close();
-      delete opened.page.data();
-    }
+    ExpectHeardOnGuiOnly(c.name, c.open(recorder, seen), seen);
     TakeMsgBoxTexts();
   }
   CurrentUserInfo::GetInstance().SetUserId(signed_in);

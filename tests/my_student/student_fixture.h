@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "my_student/student_picture_fetch.h"
-#include "tests/support/request_recorder.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/scratch_folder.h"
 #include "ui_kit/msg_box.h"
 
@@ -53,17 +53,8 @@ private:
   std::vector<Fetch> fetches_;
 };
 
-// The service for the student pages: an answer given on the GUI thread is heard
-// by its page before Answer returns, as the pages hear every answer, queued to
-// the GUI thread.
-class StudentRequests : public RequestRecorder {
-public:
-  void Answer(size_t index, const ApiResult& result) const {
-    RequestRecorder::Answer(index, result);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-  }
-  void AnswerLast(const ApiResult& result) const { Answer(Count() - 1, result); }
-};
+// The service for the student pages, which hear every answer queued to the GUI thread.
+using StudentRequests = GuiHeardRequests;
 
 // A picture file of one colour in the test folder.
 inline std::string StudentTestPicture(const QString& name, Qt::GlobalColor color,

@@ -11,6 +11,7 @@
 #include "settings/audio_backend.h"
 #include "settings/nim_micro_backend.h"
 #include "settings/video_backend.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/test_delay_timer.h"
 #include "ui_kit/s_toast.h"
 
@@ -132,10 +133,26 @@ TEST(DeviceBackendsTest, TheLevelReachesThePageUntilTheBackEndIsGone) {
   backend->LoadDevices(false);
   ASSERT_TRUE(detector.level);
   detector.level(64);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   ASSERT_EQ(levels.count(), 1);
   EXPECT_EQ(levels[0][0].toInt(), 64);
-  backend.reset();
   detector.level(65);
+  backend.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  detector.level(66);
+}
+
+// The engine reports levels on a thread of its own: the page hears them on the
+// GUI thread, where the back end is deleted with its page.
+TEST(DeviceBackendsTest, TheLevelIsHeardOnTheGuiThread) {
+  FakeDeviceDetect detector;
+  auto* backend = new AgoraMicroBackend(&detector);
+  const EmittedOnGui seen = std::make_shared<std::vector<bool>>();
+  WatchEmissions<MicroBackend>(backend, &MicroBackend::SignalChangeMicroVolume, seen);
+  backend->LoadDevices(false);
+  ASSERT_TRUE(detector.level);
+  ExpectHeardOnGuiOnly("microphone level", OpenedPage{backend, [&detector] { detector.level(64); }},
+                       seen);
 }
 
 TEST(DeviceBackendsTest, NetEaseMicrophoneInstallsItsLevelFunctionOnce) {

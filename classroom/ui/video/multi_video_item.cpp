@@ -177,15 +177,15 @@ void MultiVideoItem::FetchPortrait() {
   fetch.folder = UTF16ToUTF8(GetHeadsDir());
   fetch.require_complete_image = true;
   const std::string user_id = member_.userId;
-  std::function<void(std::string)> done = ToWeakCallback([this, user_id](const std::string& path) {
-    // A download for a student who has left the cell since is dropped.
-    if (path.empty() || user_id != member_.userId) {
-      return;
-    }
-    head_image_path_ = path;
-    emit SignalSetHeadImage();
-  });
-  FetchHeadImage(fetch, QueuedOnGui(std::move(done)));
+  FetchHeadImage(fetch,
+                 WeakOnGui<void(std::string)>(*this, [this, user_id](const std::string& path) {
+                   // A download for a student who has left the cell since is dropped.
+                   if (path.empty() || user_id != member_.userId) {
+                     return;
+                   }
+                   head_image_path_ = path;
+                   emit SignalSetHeadImage();
+                 }));
 }
 
 void MultiVideoItem::SlotSetHeadImage() {
