@@ -40,7 +40,7 @@ endfunction()
 # standard headers for each file. Names local to a source file (anonymous
 # namespace, static) must therefore be unique within its library or test
 # executable; helpers several test files need belong in a shared header.
-set(VEXA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a library or test (0: none)")
+set(VEXA_UNITY_BATCH 32 CACHE STRING "Sources per unity batch of a library or test (0: none)")
 
 # vexa_unity_build(<target> <sources...>): the batch files include the sources by
 # their path relative to the batch file, so that the compiler cache finds the
@@ -51,18 +51,27 @@ function(vexa_unity_build target)
   endif()
   set(_sources ${ARGN})
   list(SORT _sources)
+  list(LENGTH _sources _total)
   set(_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
+  # The moc output joins the last batch instead of compiling apart, which would
+  # read the Qt headers once more for every target (absent when the target uses
+  # no Qt, so that AUTOMOC leaves it out).
+  set(_mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
+  file(RELATIVE_PATH _mocs_rel ${_dir} ${_mocs})
   set(_batches)
   set(_text)
   set(_count 0)
+  set(_seen 0)
   foreach(_src ${_sources})
     file(RELATIVE_PATH _rel ${_dir} ${_src})
     string(APPEND _text "#include \"${_rel}\"\n")
     math(EXPR _count "${_count} + 1")
-    list(LENGTH _sources _total)
-    list(LENGTH _batches _done)
-    math(EXPR _seen "${_done} * ${VEXA_UNITY_BATCH} + ${_count}")
+    math(EXPR _seen "${_seen} + 1")
+    if(_seen EQUAL _total)
+      string(APPEND _text "#if __has_include(\"${_mocs_rel}\")\n#include \"${_mocs_rel}\"\n#endif\n")
+    endif()
     if(_count EQUAL VEXA_UNITY_BATCH OR _seen EQUAL _total)
+      list(LENGTH _batches _done)
       set(_batch ${_dir}/unity_${_done}.cpp)
       # Written only when its text changes, so a new configure rebuilds nothing.
       file(CONFIGURE OUTPUT ${_batch} CONTENT "${_text}" @ONLY)
@@ -71,6 +80,7 @@ function(vexa_unity_build target)
       set(_count 0)
     endif()
   endforeach()
+  set_source_files_properties(${_mocs} PROPERTIES HEADER_FILE_ONLY ON GENERATED ON)
   set_source_files_properties(${_sources} PROPERTIES HEADER_FILE_ONLY ON)
   set_source_files_properties(${_batches} PROPERTIES SKIP_AUTOGEN ON)
   target_sources(${target} PRIVATE ${_batches})

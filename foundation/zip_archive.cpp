@@ -21,7 +21,7 @@
 namespace {
 
 constexpr unsigned long kUtf8NameFlag = 1 << 11;
-constexpr size_t kCopyChunk = 64 * 1024;
+constexpr size_t kZipCopyChunk = 64 * 1024;
 
 bool IsCompressedAlready(const std::string& name) {
   static const char* const kExtensions[] = {".z",   ".zip", ".zoo", ".arc",
@@ -70,7 +70,7 @@ bool AddFile(zipFile archive, const std::string& native_path, const std::string&
     return false;
   }
   bool ok = true;
-  std::string buffer(kCopyChunk, '\0');
+  std::string buffer(kZipCopyChunk, '\0');
   for (;;) {
     const size_t got = std::fread(&buffer[0], 1, buffer.size(), source.get());
     if (got > 0 &&
@@ -181,7 +181,7 @@ bool CopyCurrentEntry(unzFile archive, int file_fd, uint64_t expected_size, uint
   }
   bool ok = true;
   uint64_t copied = 0;
-  std::string buffer(kCopyChunk, '\0');
+  std::string buffer(kZipCopyChunk, '\0');
   for (;;) {
     const int got = unzReadCurrentFile(archive, &buffer[0], static_cast<unsigned>(buffer.size()));
     if (got < 0) {

@@ -14,17 +14,19 @@
 #include "foundation/log_line.h"
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
+#include "service/api_road_answers.h"
 #include "service/api_settings.h"
 #include "service/https_client.h"
 
+using api_road::kNoAnswerMsg;
+using api_road::kResultThread;
+
 namespace {
 
-constexpr TaskThreadId kResultThread = kThreadUiHelper;
 // A host on this port is addressed without naming it.
 constexpr int kDefaultHttpPort = 80;
 constexpr char kConnectFailedMsg[] = "连接服务器失败";
 constexpr char kServerErrorMsg[] = "服务器异常";
-constexpr char kNoAnswerMsg[] = "服务器未响应";
 constexpr char kFormContentType[] = "application/x-www-form-urlencoded";
 
 std::mutex& ClockLock() {

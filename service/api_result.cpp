@@ -13,12 +13,14 @@
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "service/api_caller.h"
+#include "service/api_road_answers.h"
 #include "service/api_error_callback.h"
+
+using api_road::kNoAnswerMsg;
+using api_road::kResultThread;
 
 namespace {
 
-constexpr TaskThreadId kResultThread = kThreadUiHelper;
-constexpr char kNoAnswerMsg[] = "服务器未响应";
 
 // Leading blanks, an optional sign and decimal digits, as the service's
 // string codes are read; a text with no digits reads as 0.

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QSize kButtonSize(70, 28);
+const QSize kHintButtonSize(70, 28);
 
 void SetButton(QPushButton* button, const std::u16string& text, int width) {
   button->setVisible(!text.empty());
@@ -64,9 +64,9 @@ void HintFormEx::BuildForm(int width) {
     content->addWidget(tip_form_);
   }
 
-  cancel_button_ = MakeButton(QStringLiteral("btn_confirmation_cancel"), this, kButtonSize,
+  cancel_button_ = MakeButton(QStringLiteral("btn_confirmation_cancel"), this, kHintButtonSize,
                               QObject::tr("COMMON_CANCEL"));
-  confirm_button_ = MakeButton(QStringLiteral("btn_confirmation_confirm"), this, kButtonSize,
+  confirm_button_ = MakeButton(QStringLiteral("btn_confirmation_confirm"), this, kHintButtonSize,
                                QObject::tr("COMMON_CONFIRM"));
   auto* buttons = new QHBoxLayout();
   buttons->setSpacing(10);

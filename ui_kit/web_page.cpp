@@ -23,7 +23,7 @@ namespace {
 
 const int kWebPageWidth = 350;
 const int kWebPageHeight = 620;
-const int kTitleHeight = 43;
+const int kWebTitleHeight = 43;
 
 // Without a working browser the teacher is told so and no window opens.
 void ShowBrowserUnavailable() {
@@ -71,7 +71,7 @@ void WebPage::InitWindow() {
   ui.wid_main->move(0, 0);
   SetObjectNameAndRefresh(ui.wid_main, QStringLiteral("wid_5"));
   ui.wid_title = new QWidget(ui.wid_main);
-  ui.wid_title->setFixedHeight(kTitleHeight);
+  ui.wid_title->setFixedHeight(kWebTitleHeight);
   ui.wid_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   SetObjectNameAndRefresh(ui.wid_title, QStringLiteral("wid_13"));
 
@@ -87,7 +87,7 @@ void WebPage::InitWindow() {
   view_->SetTitleCallback(
       ToWeakCallback([this](const std::string& title) { SetTitleText(title); }));
 
-  ui.lb_title = MakeLabel("lb_text_302", ui.wid_title, QSize(kWebPageWidth, kTitleHeight));
+  ui.lb_title = MakeLabel("lb_text_302", ui.wid_title, QSize(kWebPageWidth, kWebTitleHeight));
   ui.lb_title->move(0, 0);
   ui.lb_title->setAlignment(Qt::AlignCenter);
 

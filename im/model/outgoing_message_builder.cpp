@@ -15,7 +15,7 @@
 namespace {
 
 // The status of a message that is on its way.
-constexpr int kLogStatusSending = 4;
+constexpr int kOutgoingMessageBuilderLogStatusSending = 4;
 
 using nim_comp::SessionManager;
 
@@ -47,7 +47,7 @@ void OutgoingMessageBuilder::FillCommonFields(nim::IMMessage* message, const std
   message->from_id = sender;
   message->client_msg_id = GenerateUuid();
   message->time = static_cast<int64_t>(std::time(nullptr)) * 1000;
-  message->log_status = kLogStatusSending;
+  message->log_status = kOutgoingMessageBuilderLogStatusSending;
 }
 
 std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::BuildTextMessage(

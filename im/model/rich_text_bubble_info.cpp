@@ -16,7 +16,7 @@ namespace {
 constexpr int kBubbleFontPixels = 13;
 // An emoji picture is wider than the placeholder character that stands for it.
 constexpr int kEmojiExtraWidth = 27;
-constexpr QChar kEmojiPlaceholder(0xFFFC);
+constexpr QChar kRichTextBubbleInfoEmojiPlaceholder(0xFFFC);
 // Characters past this many are measured without being kept, so that a text of
 // every character there is cannot grow the cache without end.
 constexpr size_t kMaxCachedAdvances = 16384;
@@ -54,7 +54,7 @@ int LineWidth(QStringView line, std::optional<QFontMetricsF>& metrics) {
   for (int i = 0; i < line.size(); ++i) {
     int units = 1;
     width += CharAdvance(line, i, &units, metrics);
-    emoji += line.at(i) == kEmojiPlaceholder ? 1 : 0;
+    emoji += line.at(i) == kRichTextBubbleInfoEmojiPlaceholder ? 1 : 0;
     i += units - 1;
   }
   return static_cast<int>(std::ceil(width)) + kEmojiExtraWidth * emoji;

@@ -11,15 +11,15 @@
 
 namespace {
 
-constexpr int kCodeOk = 200;
+constexpr int kSessionControllerCodeOk = 200;
 constexpr int kSyncUnreadMessages = 2;
 constexpr int kSyncRoamingMessages = 7;
-constexpr int kToastSeconds = 3;
+constexpr int kSessionControllerToastSeconds = 3;
 
 using nim_comp::SessionManager;
 using nim_comp::TeamManager;
 
-int SessionKind(int type) { return type == 0 ? kSessionTypeP2P : kSessionTypeTeam; }
+int SessionControllerSessionKind(int type) { return type == 0 ? kSessionTypeP2P : kSessionTypeTeam; }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void SessionController::RegisterImObservers() {
       [this](int sync_type, int, const std::string&) { OnDataSyncCompleted(sync_type); }));
   sessions->RegSessionChangedCb(
       ToWeakCallback([this](int code, const nim::SessionData& session, int unread_count) {
-        if (code == kCodeOk) {
+        if (code == kSessionControllerCodeOk) {
           emit SignalAfterSessionChange(session, unread_count);
         }
       }));
@@ -91,7 +91,7 @@ void SessionController::LoadMoreSessions() { MessageModuler::GetInstance()->Load
 
 void SessionController::OpenSession(const std::string& session_id, int type) {
   if (session_id.empty()) {
-    ShowToast(u"该会话ID为空~", kToastSeconds);
+    ShowToast(u"该会话ID为空~", kSessionControllerToastSeconds);
     return;
   }
   const BaseSessionInfo known = MessageModuler::GetInstance()->GetSessionInfo(session_id);
@@ -114,17 +114,17 @@ void SessionController::SelectSession(const std::string& session_id, int type) {
 }
 
 void SessionController::DeleteRecentSession(const std::string& session_id, int type) {
-  SessionManager::GetInstance()->DeleteRecentSession(SessionKind(type), session_id, "");
+  SessionManager::GetInstance()->DeleteRecentSession(SessionControllerSessionKind(type), session_id, "");
 }
 
 void SessionController::SetSessionOnTop(const std::string& session_id, int type, bool top) {
-  SessionManager::GetInstance()->SetSessionTop(SessionKind(type), session_id, top, "");
+  SessionManager::GetInstance()->SetSessionTop(SessionControllerSessionKind(type), session_id, top, "");
 }
 
 void SessionController::SetUserMute(const std::string& accid, int /*type*/, bool mute) {
   const bool sent = SessionManager::SetUserMute(
       accid, mute, ToWeakCallback([this, mute](int code, const std::string& answered, bool) {
-        emit SignalMuteSession(answered, code == kCodeOk ? mute : !mute);
+        emit SignalMuteSession(answered, code == kSessionControllerCodeOk ? mute : !mute);
       }));
   // A refused request never answers; the state in force is still the old one.
   if (!sent) {
@@ -135,7 +135,7 @@ void SessionController::SetUserMute(const std::string& accid, int /*type*/, bool
 void SessionController::ClearUnreadCount(int type, const std::string& session_id) {
   // ResetUnread marks the session's messages read as well.
   if (!session_id.empty()) {
-    SessionManager::GetInstance()->ResetUnread(SessionKind(type), session_id, "");
+    SessionManager::GetInstance()->ResetUnread(SessionControllerSessionKind(type), session_id, "");
   }
   MessageModuler::GetInstance()->UpdateUnreadCount(session_id, 0);
 }
@@ -180,7 +180,7 @@ void SessionController::SlotAfterSessionChange(nim::SessionData data, int unread
   // Messages that arrive in the chat on screen are read as they arrive, at the
   // service too, so that its count does not come back with the next change.
   if (data.unread_count > 0 && MessageModuler::GetInstance()->IsOnScreen(data.id)) {
-    SessionManager::GetInstance()->ResetUnread(SessionKind(data.type), data.id, "");
+    SessionManager::GetInstance()->ResetUnread(SessionControllerSessionKind(data.type), data.id, "");
   }
 }
 
@@ -193,7 +193,7 @@ void SessionController::SlotAfterCheckExist(std::string team_id, bool exists) {
   if (exists) {
     MessageModuler::GetInstance()->OpenSession(team_id, true);
   } else {
-    ShowToast(u"该群不存在或已解散", kToastSeconds);
+    ShowToast(u"该群不存在或已解散", kSessionControllerToastSeconds);
   }
 }
 

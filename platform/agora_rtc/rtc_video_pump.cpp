@@ -37,7 +37,7 @@ struct PumpState {
   int frame = 0;
 };
 
-PumpState& State() {
+PumpState& Pump() {
   static PumpState state;
   return state;
 }
@@ -48,15 +48,15 @@ void SendFrames() {
   bool has_local;
   int frame;
   {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    for (const auto& entry : State().remote) {
-      if (State().present.count(entry.first) != 0) {
+    std::lock_guard<std::mutex> lock(Pump().mutex);
+    for (const auto& entry : Pump().remote) {
+      if (Pump().present.count(entry.first) != 0) {
         remote.insert(entry);
       }
     }
-    local = State().local;
-    has_local = State().has_local;
-    frame = ++State().frame;
+    local = Pump().local;
+    has_local = Pump().has_local;
+    frame = ++Pump().frame;
   }
   const auto send = [frame](const Canvas& canvas) {
     if (QObject* view = VideoViewRegistry::Find(canvas.view)) {
@@ -79,11 +79,11 @@ void StartOnce() {
     return;
   }
   {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    if (State().started) {
+    std::lock_guard<std::mutex> lock(Pump().mutex);
+    if (Pump().started) {
       return;
     }
-    State().started = true;
+    Pump().started = true;
   }
   QMetaObject::invokeMethod(app, [app] {
     auto* timer = new QTimer(app);
@@ -98,14 +98,14 @@ void RtcVideoPump::Bind(const VideoCanvas& canvas, bool local) {
   // The SDK's view handle carries the window id; it is never read as an object.
   const auto view = reinterpret_cast<quintptr>(canvas.view);
   {
-    std::lock_guard<std::mutex> lock(State().mutex);
+    std::lock_guard<std::mutex> lock(Pump().mutex);
     if (local) {
-      State().local = {view, canvas.uid};
-      State().has_local = view != 0;
+      Pump().local = {view, canvas.uid};
+      Pump().has_local = view != 0;
     } else if (view == 0) {
-      State().remote.erase(canvas.uid);
+      Pump().remote.erase(canvas.uid);
     } else {
-      State().remote[canvas.uid] = {view, canvas.uid};
+      Pump().remote[canvas.uid] = {view, canvas.uid};
     }
   }
   if (view != 0) {
@@ -114,28 +114,28 @@ void RtcVideoPump::Bind(const VideoCanvas& canvas, bool local) {
 }
 
 void RtcVideoPump::UnbindAll() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  State().remote.clear();
-  State().has_local = false;
+  std::lock_guard<std::mutex> lock(Pump().mutex);
+  Pump().remote.clear();
+  Pump().has_local = false;
 }
 
 void RtcVideoPump::SetPresent(uid_t uid, bool present) {
-  std::lock_guard<std::mutex> lock(State().mutex);
+  std::lock_guard<std::mutex> lock(Pump().mutex);
   if (present) {
-    State().present.insert(uid);
+    Pump().present.insert(uid);
   } else {
-    State().present.erase(uid);
+    Pump().present.erase(uid);
   }
 }
 
 void RtcVideoPump::ClearPresent() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  State().present.clear();
+  std::lock_guard<std::mutex> lock(Pump().mutex);
+  Pump().present.clear();
 }
 
 int RtcVideoPump::BoundCount() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  return static_cast<int>(State().remote.size()) + (State().has_local ? 1 : 0);
+  std::lock_guard<std::mutex> lock(Pump().mutex);
+  return static_cast<int>(Pump().remote.size()) + (Pump().has_local ? 1 : 0);
 }
 
 }  // namespace rtc

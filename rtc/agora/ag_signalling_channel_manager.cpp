@@ -5,7 +5,7 @@
 namespace {
 
 // Requests never create the SDK instance: they act once the login side made it.
-AGSignallingSdk& Sdk() { return AGSignallingSdk::GetInstance(std::string()); }
+AGSignallingSdk& AgSignallingChannelManagerSdk() { return AGSignallingSdk::GetInstance(std::string()); }
 
 }  // namespace
 
@@ -15,23 +15,23 @@ AGSignallingChannelManager& AGSignallingChannelManager::GetInstance() {
 }
 
 void AGSignallingChannelManager::JoinChannel(const std::string& channel) {
-  Sdk().JoinChannel(channel);
+  AgSignallingChannelManagerSdk().JoinChannel(channel);
 }
 
 void AGSignallingChannelManager::LeaveChannel(const std::string& channel) {
-  Sdk().LeaveChannel(channel);
+  AgSignallingChannelManagerSdk().LeaveChannel(channel);
 }
 
 void AGSignallingChannelManager::SendChannelMessage(const std::string& channel,
                                                     const std::string& text,
                                                     const std::string& message_id) {
-  Sdk().SendChannelMessage(channel, text, message_id);
+  AgSignallingChannelManagerSdk().SendChannelMessage(channel, text, message_id);
 }
 
 void AGSignallingChannelManager::SendInstantMessage(const std::string& account, uint32_t uid,
                                                     const std::string& text,
                                                     const std::string& message_id) {
-  Sdk().SendInstantMessage(account, uid, text, message_id);
+  AgSignallingChannelManagerSdk().SendInstantMessage(account, uid, text, message_id);
 }
 
 ObserverRemover AGSignallingChannelManager::RegChannelJoinedCallback(ChannelCallback callback) {

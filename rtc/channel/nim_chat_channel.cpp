@@ -17,8 +17,8 @@ constexpr int kTalkingMode = 2;
 constexpr int kUsageBit = 4;
 constexpr int kCallUsageBit = 2;
 constexpr int kResultOk = 200;
-constexpr int kWrapperVolumeMax = 255;
-constexpr int kVolumeMax = 100;
+constexpr int kNimChatChannelWrapperVolumeMax = 255;
+constexpr int kNimChatChannelVolumeMax = 100;
 
 }  // namespace
 
@@ -121,8 +121,8 @@ void NimChatChannel::LeaveChannel() {
 void NimChatChannel::OpenAudioDevices(const std::string& speaker_id, const std::string& mic_id) {
   if (const auto vchat = NimVChatPort::Get()) {
     vchat->SetTalkingMode(kTalkingMode);
-    vchat->SetAudioVolume(kWrapperVolumeMax, true);
-    vchat->SetAudioVolume(kWrapperVolumeMax, false);
+    vchat->SetAudioVolume(kNimChatChannelWrapperVolumeMax, true);
+    vchat->SetAudioVolume(kNimChatChannelWrapperVolumeMax, false);
   }
   SelectSpeaker(speaker_id);
   SelectMic(mic_id);
@@ -131,25 +131,25 @@ void NimChatChannel::OpenAudioDevices(const std::string& speaker_id, const std::
 void NimChatChannel::SetSpeakerVolume(int volume) {
   if (const auto vchat = NimVChatPort::Get()) {
     vchat->SetAudioInputAutoVolume(false);
-    vchat->SetAudioVolume(volume * kWrapperVolumeMax / kVolumeMax, false);
+    vchat->SetAudioVolume(volume * kNimChatChannelWrapperVolumeMax / kNimChatChannelVolumeMax, false);
   }
 }
 
 void NimChatChannel::SetMicVolume(int volume) {
   if (const auto vchat = NimVChatPort::Get()) {
     vchat->SetAudioInputAutoVolume(false);
-    vchat->SetAudioVolume(volume * kWrapperVolumeMax / kVolumeMax, true);
+    vchat->SetAudioVolume(volume * kNimChatChannelWrapperVolumeMax / kNimChatChannelVolumeMax, true);
   }
 }
 
 int NimChatChannel::GetSpeakerVolume() {
   const auto vchat = NimVChatPort::Get();
-  return vchat ? vchat->GetAudioVolume(false) * kVolumeMax / kWrapperVolumeMax : 0;
+  return vchat ? vchat->GetAudioVolume(false) * kNimChatChannelVolumeMax / kNimChatChannelWrapperVolumeMax : 0;
 }
 
 int NimChatChannel::GetMicVolume() {
   const auto vchat = NimVChatPort::Get();
-  return vchat ? vchat->GetAudioVolume(true) * kVolumeMax / kWrapperVolumeMax : 0;
+  return vchat ? vchat->GetAudioVolume(true) * kNimChatChannelVolumeMax / kNimChatChannelWrapperVolumeMax : 0;
 }
 
 void NimChatChannel::StopSpeaker() {

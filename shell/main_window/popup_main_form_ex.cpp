@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kNameWidth = 206;
+constexpr int kPopupNameWidth = 206;
 
 QLabel* NamedLabel(const QString& object_name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -70,7 +70,7 @@ void PopupMainFormEx::BuildForm() {
   head_row->addWidget(head_);
   name_ = new QLabel("--" + QObject::tr("COMMON_TEACHER"), frame);
   name_->setObjectName("lb_text_12");
-  name_->setMaximumWidth(kNameWidth);
+  name_->setMaximumWidth(kPopupNameWidth);
   name_->setFocusPolicy(Qt::NoFocus);
   head_row->addWidget(name_);
   head_row->addStretch();
@@ -145,7 +145,7 @@ QPushButton* PopupMainFormEx::MakeActionButton(const QString& text, const QStrin
 void PopupMainFormEx::Refresh() {
   const CurrentUserInfo& user = CurrentUserInfo::GetInstance();
   head_->LoadHeadImageWithCallback(GetHeadsDir(), user.GetPortraitUrl(), {});
-  name_->setText(ElideTextToWidth(user.GetName(), 0, 18, kNameWidth, true));
+  name_->setText(ElideTextToWidth(user.GetName(), 0, 18, kPopupNameWidth, true));
   const auto& request = GetMainWindowServices().request_teacher_detail;
   if (!request) {
     return;

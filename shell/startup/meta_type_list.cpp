@@ -67,14 +67,14 @@ void Value(const char* name) {
   qRegisterMetaType<T>(name);
 }
 
-struct Entry {
+struct MetaTypeEntry {
   const char* name;
   void (*registrar)(const char* name);
 };
 
 // In the order of the program's list; a type joins it at its place when the
 // subsystem that owns it exists.
-const Entry kEntries[] = {
+const MetaTypeEntry kEntries[] = {
     {"uint64_t", &Value<uint64_t>},
     {"uint32_t", &Value<uint32_t>},
     {"time_t", &Value<time_t>},
@@ -183,14 +183,14 @@ const Entry kEntries[] = {
 }  // namespace
 
 void RegisterMetaTypes() {
-  for (const Entry& entry : kEntries) {
+  for (const MetaTypeEntry& entry : kEntries) {
     entry.registrar(entry.name);
   }
 }
 
 std::vector<const char*> MetaTypeNames() {
   std::vector<const char*> names;
-  for (const Entry& entry : kEntries) {
+  for (const MetaTypeEntry& entry : kEntries) {
     names.push_back(entry.name);
   }
   return names;

@@ -120,12 +120,12 @@ TEST_F(TaskThreadsTest, ImmediateClosureOvertakesOneNotYetDue) {
   EXPECT_EQ(recorder_.events(), (std::vector<std::string>{"at once", "one second"}));
 }
 
-class Owner : public nbase::SupportWeakCallback {};
+class TaskThreadsTestOwner : public nbase::SupportWeakCallback {};
 
 TEST_F(TaskThreadsTest, RepeatedTaskEndsWhenItsOwnerDies) {
   constexpr int64_t kDelay = 50000;
   manager_.StartThreads(1 << kThreadHeartbeat);
-  auto owner = std::make_unique<Owner>();
+  auto owner = std::make_unique<TaskThreadsTestOwner>();
   auto token = std::make_shared<int>(0);
   std::weak_ptr<int> chain_alive = token;
   ASSERT_TRUE(PostRepeatedTask(
@@ -177,7 +177,7 @@ TEST_F(TaskThreadsTest, PostsAfterTheThreadsAreGoneAnswerFalse) {
     end(manager);
     auto token = std::make_shared<int>(0);
     std::weak_ptr<int> watch = token;
-    Owner owner;
+    TaskThreadsTestOwner owner;
     for (int number = 0; number < kTaskThreadCount; ++number) {
       EXPECT_FALSE(PostTask(number, [token] {}));
       EXPECT_FALSE(PostDelayedTask(

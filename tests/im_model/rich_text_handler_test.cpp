@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kBox = QString(QChar(0xFFFC));
+const QString kRichTextHandlerTestBox = QString(QChar(0xFFFC));
 
 RichTextImage Emoji(const char16_t* tag, const char16_t* path) {
   return {true, QString::fromStdU16String(tag), QString::fromStdU16String(path)};
@@ -84,28 +84,28 @@ TEST_P(SplitRichTextTest, GivesTextAndPictureParts) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitRichTextTest,
     testing::Values(SplitCase{"EmojiThenPicture",
-                              "hi" + kBox + kBox + "yo",
+                              "hi" + kRichTextHandlerTestBox + kRichTextHandlerTestBox + "yo",
                               {Emoji(kTagSmile, kPathSmile), Picture("pic.png")},
                               {{true, u"hi[smile]"}, {false, u"pic.png"}, {true, u"yo"}}},
                     SplitCase{"PictureFirst",
-                              kBox + "after",
+                              kRichTextHandlerTestBox + "after",
                               {Picture("a.png")},
                               {{false, u"a.png"}, {true, u"after"}}},
                     SplitCase{"BlankBetweenPictures",
-                              kBox + " \n\t\r " + kBox,
+                              kRichTextHandlerTestBox + " \n\t\r " + kRichTextHandlerTestBox,
                               {Picture("a.png"), Picture("b.png")},
                               {{false, u"a.png"}, {false, u"b.png"}}},
                     SplitCase{"PicturesInARow",
-                              "x" + kBox + kBox,
+                              "x" + kRichTextHandlerTestBox + kRichTextHandlerTestBox,
                               {Picture("a.png"), Picture("b.png")},
                               {{true, u"x"}, {false, u"a.png"}, {false, u"b.png"}}},
                     SplitCase{
-                        "EmojiAtTheEnd", "end" + kBox, {Emoji(kTagX, kPathX)}, {{true, u"end[x]"}}},
+                        "EmojiAtTheEnd", "end" + kRichTextHandlerTestBox, {Emoji(kTagX, kPathX)}, {{true, u"end[x]"}}},
                     SplitCase{"MorePlaceholdersThanImages",
-                              "a" + kBox + "b" + kBox,
+                              "a" + kRichTextHandlerTestBox + "b" + kRichTextHandlerTestBox,
                               {Emoji(kTagX, kPathX)},
                               {{true, u"a[x]b\uFFFC"}}},
-                    SplitCase{"NoImagesKeepsPlaceholders", "a" + kBox, {}, {{true, u"a\uFFFC"}}},
+                    SplitCase{"NoImagesKeepsPlaceholders", "a" + kRichTextHandlerTestBox, {}, {{true, u"a\uFFFC"}}},
                     SplitCase{"OnlyBlanks", QStringLiteral("  \n"), {}, {}},
                     SplitCase{"Empty", QString(), {Picture("a.png")}, {}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });

@@ -12,7 +12,7 @@ namespace {
 using nim_comp::LoginManager;
 
 // What the observers heard, from whichever thread they ran on.
-class Heard {
+class LoginHeard {
 public:
   void Add(int value) {
     std::lock_guard<std::mutex> guard(lock_);
@@ -37,8 +37,8 @@ protected:
   }
 
   LoginManager* manager_ = LoginManager::GetInstance();
-  Heard logins_;
-  Heard logouts_;
+  LoginHeard logins_;
+  LoginHeard logouts_;
   ScopedRemovers removers_;
 };
 
@@ -78,7 +78,7 @@ TEST_F(LoginManagerTest, LoginResultsSetTheStatusAndReachTheObservers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "relogin " << c.relogin << " code " << c.code);
-    Heard heard;
+    LoginHeard heard;
     ScopedRemovers removers;
     removers += manager_->RegLoginObserver([&heard](const int& code) { heard.Add(code); });
     manager_->SetLoginStatus(nim_comp::kLoginStatusLogging);
@@ -110,7 +110,7 @@ TEST_F(LoginManagerTest, ALoginTheSdkWouldRefuseEndsWithAFailureInsteadOfStaying
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.account);
-    Heard heard;
+    LoginHeard heard;
     ScopedRemovers removers;
     removers += manager_->RegLoginObserver([&heard](const int& code) { heard.Add(code); });
     manager_->SetAppKey(c.app_key);
@@ -122,7 +122,7 @@ TEST_F(LoginManagerTest, ALoginTheSdkWouldRefuseEndsWithAFailureInsteadOfStaying
 }
 
 TEST_F(LoginManagerTest, ARemovedObserverIsNotCalledAndRemovingTwiceIsHarmless) {
-  Heard heard;
+  LoginHeard heard;
   ObserverRemover remove = manager_->RegLogoutObserver([&heard](const int& r) { heard.Add(r); });
   manager_->NotifyLogoutObservers(nim_comp::kLogoutReasonKickout);
   remove();

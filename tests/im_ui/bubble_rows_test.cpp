@@ -247,7 +247,7 @@ TEST_F(BubbleRowsTest, ChatRoomRowsNameTheirFramesForTheStyleSheet) {
   EXPECT_EQ(left.GetHead()->size(), QSize(37, 37));
 }
 
-RichTextBubbleInfo TextRecord(const std::string& text, int direction) {
+RichTextBubbleInfo BubbleRowsTestTextRecord(const std::string& text, int direction) {
   RichTextBubbleInfo info;
   info.SetText(text);
   info.SetDirection(direction);
@@ -274,7 +274,7 @@ TEST_F(BubbleRowsTest, ChatRoomTextIsAlignedAndSizedFromItsMeasuredWidth) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.text) + " direction " + std::to_string(test.direction));
-    const RichTextBubbleInfo info = TextRecord(test.text, test.direction);
+    const RichTextBubbleInfo info = BubbleRowsTestTextRecord(test.text, test.direction);
     ChatRoomRichTextBubbleForm content(info);
     QLabel* label = content.GetTextLabel();
     EXPECT_EQ(label->alignment(), test.alignment);
@@ -292,7 +292,7 @@ TEST_F(BubbleRowsTest, ALongChatRoomTextWrapsWithinTheMaximumWidth) {
   for (int i = 0; i < 40; ++i) {
     text += "长";
   }
-  const RichTextBubbleInfo info = TextRecord(text, kBubbleReceived);
+  const RichTextBubbleInfo info = BubbleRowsTestTextRecord(text, kBubbleReceived);
   ChatRoomRichTextBubbleForm content(info);
   EXPECT_EQ(content.GetTextLabel()->width(), RichTextBubbleInfo::kDefaultMaxWidth);
   // Every line shows: the label is as high as its wrapped text.
@@ -302,7 +302,7 @@ TEST_F(BubbleRowsTest, ALongChatRoomTextWrapsWithinTheMaximumWidth) {
 }
 
 TEST_F(BubbleRowsTest, TheCopyMenuIsBuiltOnceAndFollowsEachRequest) {
-  ChatRoomRichTextBubbleForm content(TextRecord("复制这一句", kBubbleReceived));
+  ChatRoomRichTextBubbleForm content(BubbleRowsTestTextRecord("复制这一句", kBubbleReceived));
   EXPECT_EQ(content.GetCopyMenu(), nullptr);
   content.SlotMenuRequest(QPoint(3, 4));
   MyMenu* menu = content.GetCopyMenu();
@@ -316,7 +316,7 @@ TEST_F(BubbleRowsTest, TheCopyMenuIsBuiltOnceAndFollowsEachRequest) {
 }
 
 TEST_F(BubbleRowsTest, CopyPutsTheFocusedLabelsSelectionOnTheClipboard) {
-  ChatRoomRichTextBubbleForm content(TextRecord("第一句 second", kBubbleReceived));
+  ChatRoomRichTextBubbleForm content(BubbleRowsTestTextRecord("第一句 second", kBubbleReceived));
   content.show();
   QApplication::setActiveWindow(&content);
   content.GetTextLabel()->setFocus();
@@ -353,7 +353,7 @@ TEST_F(BubbleRowsTest, ChatRoomContentsShowNothingForAnySendState) {
   SystemBubbleInfo system;
   system.SetText(u"x");
   ChatRoomSystemBubbleForm system_content(system);
-  ChatRoomRichTextBubbleForm text_content(TextRecord("x", kBubbleOwn));
+  ChatRoomRichTextBubbleForm text_content(BubbleRowsTestTextRecord("x", kBubbleOwn));
   for (BaseBubbleForm* content : std::vector<BaseBubbleForm*>{&system_content, &text_content}) {
     for (int state : {0, 1, 2, 3, 99}) {
       SCOPED_TRACE(state);

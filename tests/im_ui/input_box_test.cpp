@@ -24,7 +24,7 @@
 
 namespace {
 
-QPixmap Picture(int width, int height) {
+QPixmap InputBoxPicture(int width, int height) {
   QPixmap picture(width, height);
   picture.fill(Qt::darkCyan);
   return picture;
@@ -98,7 +98,7 @@ TEST_F(InputBoxTest, TheContentGoesOutAsTextWithEmojiTagsAndPicturesInTheirPlace
           emit box_->EmojiPicker()->SignalEmojiTag(u"", UTF16ToUTF8(input.text));
           break;
         case Input::kPicture:
-          box_->SlotMixRichText(Picture(300, 200));
+          box_->SlotMixRichText(InputBoxPicture(300, 200));
           break;
       }
     }
@@ -124,7 +124,7 @@ TEST_F(InputBoxTest, APictureIsSavedAsAThumbnailAndAFullPictureFittedIntoTheirBo
   for (const PictureCase& c : cases) {
     SCOPED_TRACE(c.picture.width());
     ForgetShown();
-    box_->SlotMixRichText(Picture(c.picture.width(), c.picture.height()));
+    box_->SlotMixRichText(InputBoxPicture(c.picture.width(), c.picture.height()));
     const QRegularExpressionMatch source =
         QRegularExpression("src=\"([^\"]+)\"").match(editor_->toHtml());
     ASSERT_TRUE(source.hasMatch());
@@ -157,7 +157,7 @@ TEST_F(InputBoxTest, TheSendLimitCountsPicturesAsOneAndKeepsTooLongInput) {
     editor_->clear();
     editor_->insertPlainText(QString(c.letters, 'w'));
     for (int i = 0; i < c.pictures; ++i) {
-      box_->SlotMixRichText(Picture(20, 20));
+      box_->SlotMixRichText(InputBoxPicture(20, 20));
     }
     Send();
     EXPECT_EQ(Shown().empty(), !c.sent);
@@ -227,7 +227,7 @@ TEST_F(InputBoxTest, PastingAHugeTextIsRefusedWithAToastAndKeepsWhatWasTyped) {
 }
 
 TEST_F(InputBoxTest, PastingAPictureInsertsOneThumbnail) {
-  QApplication::clipboard()->setPixmap(Picture(640, 480));
+  QApplication::clipboard()->setPixmap(InputBoxPicture(640, 480));
   PressKey(editor_, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(editor_->toPlainText(), QString(QChar(0xFFFC)));
   Send();
@@ -310,7 +310,7 @@ TEST_F(InputBoxTest, AConfirmedScreenshotBecomesAThumbnailAndACancelledOneAddsNo
 
   CaptureScreen* confirmed = open_overlay();
   ASSERT_NE(confirmed, nullptr);
-  emit confirmed->SignalCompleteCature(Picture(400, 300));
+  emit confirmed->SignalCompleteCature(InputBoxPicture(400, 300));
   confirmed->SlotClose();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(editor_->toPlainText(), QString(QChar(0xFFFC)));

@@ -23,8 +23,8 @@
 
 namespace {
 
-struct Session {
-  Session(std::string id_, int64_t time_ = 1000, int unread_ = 0, bool top_ = false,
+struct ListedSession {
+  ListedSession(std::string id_, int64_t time_ = 1000, int unread_ = 0, bool top_ = false,
           std::string body_ = {}, int type_ = kSessionTypeP2P)
       : id(std::move(id_)),
         time(time_),
@@ -40,7 +40,7 @@ struct Session {
   int type;
 };
 
-nim::SessionData Entry(const Session& session) {
+nim::SessionData Entry(const ListedSession& session) {
   nim::SessionData entry;
   entry.id = session.id;
   entry.msg_time = session.time;
@@ -60,7 +60,7 @@ BaseSessionInfo Record(const std::string& id, int type = kSessionTypeP2P) {
 
 int64_t NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-MessageViewController* Views() { return MessageViewController::GetInstance(); }
+MessageViewController* SessionListTestViews() { return MessageViewController::GetInstance(); }
 
 // The list as the message centre drives it: every page of the IM model goes to it.
 class SessionListTest : public ImSessionTest {
@@ -72,13 +72,13 @@ protected:
       pages_.push_back(flag);
       list_.AddSessions(page);
     };
-    removers_ += Views()->RegisterSessionObserver(centre);
+    removers_ += SessionListTestViews()->RegisterSessionObserver(centre);
   }
 
   // The IM service's recent sessions: the first ten not shown yet reach the list.
-  void Load(const std::vector<Session>& sessions) {
+  void Load(const std::vector<ListedSession>& sessions) {
     nim::SessionDataList answer;
-    for (const Session& session : sessions) {
+    for (const ListedSession& session : sessions) {
       answer.sessions.push_back(Entry(session));
     }
     MessageModuler::GetInstance()->OnQueryChatList(0, answer);
@@ -166,7 +166,7 @@ TEST_F(SessionListTest, PinningFromTheRowMenuComesBackAndMovesTheRow) {
   EXPECT_EQ(Order(), (std::vector<std::string>{"pin_t1", "pin_t2", "pin_u"}));
   EXPECT_FALSE(row->IsOnTop());
 
-  Views()->NotifySessionTop("pin_t2", true);
+  SessionListTestViews()->NotifySessionTop("pin_t2", true);
   EXPECT_EQ(Order(), (std::vector<std::string>{"pin_t1", "pin_t2", "pin_u"}));
 }
 
@@ -218,7 +218,7 @@ TEST_F(SessionListTest, MenuActionsReachTheControllers) {
   std::vector<std::string> cleared;
   ChatObserver chat;
   chat.OnHistoryCleared = [&cleared](std::string id) { cleared.push_back(id); };
-  removers_ += Views()->RegisterChatObserver(chat);
+  removers_ += SessionListTestViews()->RegisterChatObserver(chat);
   Load({{kMarkupPeer, 1000}});
   SessionItemForm* row = Row(kMarkupPeer);
 
@@ -264,7 +264,7 @@ TEST_F(SessionListTest, TheBadgeShowsTheUnreadCountCappedAndHidesWhenMuted) {
   EXPECT_TRUE(row->SummaryLabel()->text().startsWith(QStringLiteral("[3条]")))
       << row->SummaryLabel()->text().toStdString();
 
-  Views()->NotifySessionUnreadCount("badge_muted", 4);
+  SessionListTestViews()->NotifySessionUnreadCount("badge_muted", 4);
   EXPECT_TRUE(row->SummaryLabel()->text().startsWith(QStringLiteral("[4条]")));
   SetMuted("badge_muted", false);
   EXPECT_EQ(row->UnreadBadge()->text(), "4");
@@ -331,9 +331,9 @@ TEST_F(SessionListTest, RowsFollowTheModelsTeamRecordsAndLastMessages) {
   }
   EXPECT_EQ(members["tid"].asString(), "follow_team");
 
-  Views()->NotifySessionLastMessage("follow_peer", u"好的", NowMs());
+  SessionListTestViews()->NotifySessionLastMessage("follow_peer", u"好的", NowMs());
   EXPECT_EQ(Row("follow_peer")->SummaryLabel()->text(), QStringLiteral("好的"));
-  Views()->NotifySessionLastMessage("follow_nobody", u"x", NowMs());
+  SessionListTestViews()->NotifySessionLastMessage("follow_nobody", u"x", NowMs());
   EXPECT_EQ(list_.RowCount(), 2);
 }
 
@@ -355,7 +355,7 @@ TEST_F(SessionListTest, ALeftClickReadsTheSessionAndSelectsOnlyThatRow) {
   Settle();
   EXPECT_TRUE(SentOfType("reset_unread").empty());
 
-  Views()->NotifySessionUnreadCount("click_b", 4);
+  SessionListTestViews()->NotifySessionUnreadCount("click_b", 4);
   list_.MarkSelectedRead();
   EXPECT_EQ(WaitSent("reset_unread")["id"].asString(), "click_b");
   list_.MarkSelectedRead();
@@ -388,7 +388,7 @@ TEST_F(SessionListTest, AClickLoadsAsMuchHistoryAsTheUnreadCountAsks) {
       loaded[bubbles.front()->GetSessionId()].push_back(bubbles.size());
     }
   };
-  removers_ += Views()->RegisterChatObserver(chat);
+  removers_ += SessionListTestViews()->RegisterChatObserver(chat);
   Load({{"hist_unread", 2000, 30}, {"hist_read", 1000}});
 
   LeftPress(Row("hist_unread"));
@@ -416,7 +416,7 @@ TEST_F(SessionListTest, RemovingTheSelectedRowSelectsNoOtherUntilAsked) {
 }
 
 TEST_F(SessionListTest, ScrollingToTheEndAsksForTheNextPage) {
-  std::vector<Session> sessions;
+  std::vector<ListedSession> sessions;
   for (int i = 0; i < 25; ++i) {
     sessions.push_back({"page_" + std::to_string(100 + i), 10000 - i});
   }
@@ -476,9 +476,9 @@ TEST_F(SessionListTest, TheBackgroundFollowsHoverSelectionAndPinning) {
 }
 
 TEST_F(SessionListTest, TheHeaderShowsTheTotalUnreadCount) {
-  Views()->NotifyUnreadCount(0);
+  SessionListTestViews()->NotifyUnreadCount(0);
   EXPECT_EQ(list_.TotalLabel()->text(), QStringLiteral("共0条消息"));
-  Views()->NotifyUnreadCount(12);
+  SessionListTestViews()->NotifyUnreadCount(12);
   EXPECT_EQ(list_.TotalLabel()->text(), QStringLiteral("共12条消息"));
 }
 

@@ -137,7 +137,7 @@ QString ShownBoxText() {
   return QString();
 }
 
-void CloseBoxes() {
+void LeftBarPicturesTestCloseBoxes() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (auto* box = qobject_cast<MsgBox*>(widget)) {
       delete box;
@@ -153,7 +153,7 @@ protected:
     bar_ = std::make_unique<ClassOnlineLeftBarFormEx>(7001);
     SToast::GetInstance()->MessageLabel()->clear();
     // Boxes other tests left open are not this test's.
-    CloseBoxes();
+    LeftBarPicturesTestCloseBoxes();
     fake_.commands.clear();
   }
   void TearDown() override {
@@ -163,7 +163,7 @@ protected:
     bar_.reset();
     delete window_;
     delete GetUploadProgressWindow();
-    CloseBoxes();
+    LeftBarPicturesTestCloseBoxes();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 

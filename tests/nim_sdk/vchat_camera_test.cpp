@@ -37,14 +37,14 @@ struct FakeCamera {
   }
 };
 
-FakeCamera& Fake() {
+FakeCamera& VchatCameraTestFake() {
   static FakeCamera camera;
   return camera;
 }
 
 nim_vchat_camera MakeCamera() {
   nim_vchat_camera camera{};
-  camera.context = &Fake();
+  camera.context = &VchatCameraTestFake();
   camera.start = [](void* context, const char* path, nim_vchat_camera_frame_cb frame,
                     const void* data) {
     auto* self = static_cast<FakeCamera*>(context);
@@ -84,10 +84,10 @@ protected:
   void SetUp() override {
     NimSdkTest::SetUp();
     {
-      std::lock_guard<std::mutex> guard(Fake().lock);
-      Fake().starts.clear();
-      Fake().stops = 0;
-      Fake().devices = R"([{"path":"cam-1","name":"Front"}])";
+      std::lock_guard<std::mutex> guard(VchatCameraTestFake().lock);
+      VchatCameraTestFake().starts.clear();
+      VchatCameraTestFake().stops = 0;
+      VchatCameraTestFake().devices = R"([{"path":"cam-1","name":"Front"}])";
     }
     nim_vchat_set_video_data_cb(true, "", &VChatCameraTest::OnVideo, this);
   }
@@ -144,22 +144,22 @@ TEST_F(VChatCameraTest, AStartedCameraFeedsTheCaptureCallbackUntilItStops) {
   EXPECT_EQ(Cameras(), Parse(R"([{"path":"cam-1","name":"Front"}])"));
 
   Device(nim_vchat_start_device, "cam-1", "start");
-  Fake().Send(320, 240, 'a');
-  Fake().Send(2, 2, 'b');
+  VchatCameraTestFake().Send(320, 240, 'a');
+  VchatCameraTestFake().Send(2, 2, 'b');
   EXPECT_EQ(TakeShown(), (std::vector<Shown>{{320, 240, 'a'}, {2, 2, 'b'}}));
   EXPECT_TRUE(Tick().empty()) << "no pattern while the camera runs";
 
   // Frames whose bytes do not fit their size are dropped.
   const std::string short_frame(10, 'c');
-  nim_vchat_camera_frame_cb cb = Fake().frame;
-  cb(short_frame.data(), 10, 4, 4, Fake().frame_data);
-  cb(short_frame.data(), 7, 2, 2, Fake().frame_data);
-  cb(short_frame.data(), 6, 3, 2, Fake().frame_data);
+  nim_vchat_camera_frame_cb cb = VchatCameraTestFake().frame;
+  cb(short_frame.data(), 10, 4, 4, VchatCameraTestFake().frame_data);
+  cb(short_frame.data(), 7, 2, 2, VchatCameraTestFake().frame_data);
+  cb(short_frame.data(), 6, 3, 2, VchatCameraTestFake().frame_data);
   EXPECT_TRUE(TakeShown().empty());
 
   Device(nim_vchat_end_device, "", "end");
-  EXPECT_EQ(Fake().stops, 1);
-  Fake().Send(320, 240, 'd');
+  EXPECT_EQ(VchatCameraTestFake().stops, 1);
+  VchatCameraTestFake().Send(320, 240, 'd');
   EXPECT_TRUE(TakeShown().empty());
   EXPECT_TRUE(Tick().empty());
 }
@@ -168,13 +168,13 @@ TEST_F(VChatCameraTest, ARestartedCameraShowsOnlyTheNewRun) {
   static const nim_vchat_camera camera = MakeCamera();
   nim_vchat_set_camera(&camera);
   Device(nim_vchat_start_device, "cam-1", "start");
-  nim_vchat_camera_frame_cb first = Fake().frame;
-  const void* first_data = Fake().frame_data;
+  nim_vchat_camera_frame_cb first = VchatCameraTestFake().frame;
+  const void* first_data = VchatCameraTestFake().frame_data;
   Device(nim_vchat_start_device, "cam-1", "restart");
-  EXPECT_EQ(Fake().stops, 1);
+  EXPECT_EQ(VchatCameraTestFake().stops, 1);
   const std::string old_frame(6, 'o');
   first(old_frame.data(), 6, 2, 2, first_data);
-  Fake().Send(2, 2, 'n');
+  VchatCameraTestFake().Send(2, 2, 'n');
   EXPECT_EQ(TakeShown(), (std::vector<Shown>{{2, 2, 'n'}}));
   Device(nim_vchat_end_device, "", "end");
 }
@@ -199,8 +199,8 @@ TEST_F(VChatCameraTest, ThePatternStandsInWhenNoCameraRuns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     {
-      std::lock_guard<std::mutex> guard(Fake().lock);
-      Fake().devices = c.devices;
+      std::lock_guard<std::mutex> guard(VchatCameraTestFake().lock);
+      VchatCameraTestFake().devices = c.devices;
     }
     nim_vchat_set_camera(c.port);
     if (std::string(c.path) == "vexa-camera-pattern") {

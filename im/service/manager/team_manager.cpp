@@ -11,7 +11,7 @@ namespace nim_comp {
 
 namespace {
 
-constexpr int kSuccess = 200;
+constexpr int kTeamSuccess = 200;
 constexpr int kSyncKindTeams = 3;
 
 bool CheckTeamId(const std::string& tid) {
@@ -67,7 +67,7 @@ void TeamManager::QueryTeamInfoOnline(const std::string& tid,
   }
   nim::Team::QueryTeamInfoOnlineAsync(
       tid, ToWeakCallback([callback](const nim::TeamEvent& event) {
-        callback(event.team_info, event.res_code == kSuccess && event.team_info.IsValid());
+        callback(event.team_info, event.res_code == kTeamSuccess && event.team_info.IsValid());
       }));
 }
 
@@ -77,7 +77,7 @@ void TeamManager::QueryTeamExists(const std::string& tid, const TeamExistsCallba
   }
   nim::Team::QueryTeamInfoOnlineAsync(
       tid, ToWeakCallback([callback](const nim::TeamEvent& event) {
-        callback(event.res_code == kSuccess && !event.team_info.GetTeamID().empty());
+        callback(event.res_code == kTeamSuccess && !event.team_info.GetTeamID().empty());
       }));
 }
 
@@ -167,7 +167,7 @@ void TeamManager::QueryTeamInfoOnce(const std::string& tid) {
   });
   nim::Team::QueryTeamInfoOnlineAsync(tid,
                                       ToWeakCallback([tid, stored](const nim::TeamEvent& event) {
-                                        if (event.res_code == kSuccess) {
+                                        if (event.res_code == kTeamSuccess) {
                                           nim::Team::QueryTeamInfoAsync(tid, stored);
                                         }
                                       }));

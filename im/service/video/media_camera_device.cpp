@@ -13,7 +13,7 @@ namespace nim_comp {
 
 namespace {
 
-MediaCameraDevice* Self(void* context) { return static_cast<MediaCameraDevice*>(context); }
+MediaCameraDevice* CameraOf(void* context) { return static_cast<MediaCameraDevice*>(context); }
 
 bool IsCamera(const QByteArray& path) {
   for (const QCameraInfo& info : QCameraInfo::availableCameras()) {
@@ -45,7 +45,7 @@ int MediaCameraDevice::Start(void* context, const char* path, nim_vchat_camera_f
   if (frame == nullptr || !IsCamera(device)) {
     return kNoDevice;
   }
-  MediaCameraDevice* self = Self(context);
+  MediaCameraDevice* self = CameraOf(context);
   {
     std::lock_guard<std::mutex> guard(self->sink_lock_);
     self->sink_ = frame;
@@ -57,7 +57,7 @@ int MediaCameraDevice::Start(void* context, const char* path, nim_vchat_camera_f
 }
 
 void MediaCameraDevice::Stop(void* context) {
-  MediaCameraDevice* self = Self(context);
+  MediaCameraDevice* self = CameraOf(context);
   {
     std::lock_guard<std::mutex> guard(self->sink_lock_);
     self->sink_ = nullptr;

@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr int kWidth = 420;
-constexpr int kHeight = 236;
+constexpr int kTipTemplateFormWidth = 420;
+constexpr int kTipTemplateFormHeight = 236;
 constexpr int kTitleHeight = 35;
-constexpr int kMainHeight = 135;
+constexpr int kTipTemplateFormMainHeight = 135;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ TipTemplateForm::TipTemplateForm(const std::string& account, QWidget* parent)
   ui_->SetupUi(this);
   setAttribute(Qt::WA_TranslucentBackground);
   setWindowFlags(Qt::FramelessWindowHint);
-  setFixedSize(kWidth, kHeight);
+  setFixedSize(kTipTemplateFormWidth, kTipTemplateFormHeight);
   ui_->fr_bg->setFixedSize(400, 226);
   ui_->fr_title->setFixedSize(400, kTitleHeight);
   ui_->btn_change_text->setFixedSize(108, 44);
@@ -38,8 +38,8 @@ TipTemplateForm::TipTemplateForm(const std::string& account, QWidget* parent)
   }
   ui_->lb_text->setTextFormat(Qt::PlainText);
   LoadTemplate(account);
-  ui_->fr_main->setFixedHeight(kMainHeight);
-  ui_->fr_button->setFixedHeight(kHeight - kTitleHeight - kMainHeight);
+  ui_->fr_main->setFixedHeight(kTipTemplateFormMainHeight);
+  ui_->fr_button->setFixedHeight(kTipTemplateFormHeight - kTitleHeight - kTipTemplateFormMainHeight);
   ApplyShadowEffect(GetBlueShadowEffectSmall(0.5), ui_->fr_bg);
   connect(ui_->btn_change_text, &QPushButton::clicked, this,
           &TipTemplateForm::SlotChangeTextClicked);

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kLabelWidth = 480;
-constexpr int kButtonWidth = 480;
+constexpr int kHistoryBubbleListFormButtonWidth = 480;
 constexpr int kButtonHeight = 30;
 
 }  // namespace
@@ -70,7 +70,7 @@ void HistoryBubbleListForm::SlotDownLoadImageSuccess(std::string local_path, std
 void HistoryBubbleListForm::CreateHistoryButton() {
   auto* button = new QPushButton(QObject::tr("CHAT_FORM_BTN_HISTORY_1_"), this);
   button->setEnabled(true);
-  button->setFixedSize(kButtonWidth, kButtonHeight);
+  button->setFixedSize(kHistoryBubbleListFormButtonWidth, kButtonHeight);
   button->setObjectName("btn_message_text_1");
   button->setStyle(style());
   button->setCursor(Qt::PointingHandCursor);

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kSessionListWidth = 280;
 constexpr int kSendingFormHeight = 156;
-constexpr int kTitleHeight = 41;
+constexpr int kMessageMainFormTitleHeight = 41;
 constexpr int kTeacherListWidth = 500;
 constexpr int kStudentListWidth = 505;
 constexpr int kMemberListRightGap = 27;
@@ -94,7 +94,7 @@ void MessageMainForm::InitUi() {
   ui_->btn_start_first_course->hide();
   ui_->btn_start_teaching->hide();
   ui_->btn_team_member->hide();
-  ui_->fr_chat_form_title->setFixedHeight(kTitleHeight);
+  ui_->fr_chat_form_title->setFixedHeight(kMessageMainFormTitleHeight);
   ApplyShadowEffect(GetBlueShadowEffectSmall(kMainShadowAlpha), ui_->fr_chat_form);
   ApplyShadowEffect(GetBlueShadowEffectSmall(kMainShadowAlpha), ui_->fr_session_list);
   installEventFilter(this);

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kRowWidth = 280;
 constexpr int kRowHeight = 80;
-constexpr int kHeadSize = 56;
+constexpr int kSessionItemFormHeadSize = 56;
 constexpr int kNameElideWidth = 105;
 constexpr int kNameMaxWidth = 150;
 constexpr int kSummaryElideWidth = 90;
@@ -40,7 +40,7 @@ const char kHoverColor[] = "#f0f6fa";
 const char kTopColor[] = "#f5f5f5";
 const char kPlainColor[] = "#ffffff";
 
-constexpr char16_t kHeadMask[] = u"res/images/image_head/head_mask_30.png";
+constexpr char16_t kSessionItemFormHeadMask[] = u"res/images/image_head/head_mask_30.png";
 constexpr char16_t kHeadShadow[] = u"res/images/image_head/head_shadow.png";
 constexpr char16_t kTeamHead[] = u"res/images/image_message/team_head.png";
 
@@ -130,8 +130,8 @@ void SessionItemForm::BuildLayout() {
 }
 
 void SessionItemForm::CreateHead() {
-  head_ = new CustomHeadFormEx(kHeadSize, kHeadSize, this);
-  head_->SetMaskImage(kHeadMask);
+  head_ = new CustomHeadFormEx(kSessionItemFormHeadSize, kSessionItemFormHeadSize, this);
+  head_->SetMaskImage(kSessionItemFormHeadMask);
   head_->SetShadowImage(kHeadShadow, -2, -1, -2, -2);
   if (session_.session_type == kSessionTypeTeam && session_.GetPortraitUrl().empty()) {
     head_->SetHeadImage(kTeamHead);

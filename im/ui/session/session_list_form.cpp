@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kListWidth = 280;
-constexpr int kTitleHeight = 40;
+constexpr int kSessionListFormTitleHeight = 40;
 
 }  // namespace
 
@@ -36,10 +36,10 @@ SessionListForm::SessionListForm(QWidget* parent) : QWidget(parent) {
 void SessionListForm::BuildLayout() {
   auto* title = new QFrame(this);
   title->setObjectName(QStringLiteral("fr_423"));
-  title->setFixedHeight(kTitleHeight);
+  title->setFixedHeight(kSessionListFormTitleHeight);
   total_ = new QLabel(title);
   total_->setObjectName(QStringLiteral("lb_text_63"));
-  total_->setFixedHeight(kTitleHeight);
+  total_->setFixedHeight(kSessionListFormTitleHeight);
   total_->setBackgroundRole(QPalette::Light);
   ShowTotalUnread(0);
   auto* title_layout = new QHBoxLayout(title);

@@ -16,7 +16,7 @@ namespace {
 const QSize kDialogSize(480, 600);
 constexpr int kAddMembersTitleHeight = 40;
 constexpr int kAddMemberRowHeight = 40;
-const QSize kButtonSize(65, 33);
+const QSize kAddMembersFormExButtonSize(65, 33);
 
 QLabel* ColumnHeading(const QString& text, QWidget* parent, QVBoxLayout* column) {
   auto* label = MakeLabel(QStringLiteral("lb_white_text"), parent, QSize(), text);
@@ -71,10 +71,10 @@ void AddMembersFormEx::BuildLayout() {
   ColumnHeading(QObject::tr("ADD_MEMBERS_LB_ALREADY_SELECT_MEM"), this, right);
   picks_ = MemberList(this);
   right->addWidget(picks_);
-  cancel_button_ = MakeButton(QStringLiteral("btn_light_style2"), this, kButtonSize,
+  cancel_button_ = MakeButton(QStringLiteral("btn_light_style2"), this, kAddMembersFormExButtonSize,
                               QObject::tr("COMMON_CANCEL"));
   add_button_ =
-      MakeButton(QStringLiteral("btn_101"), this, kButtonSize, QObject::tr("ADD_MEMBERS_BTN_ADD"));
+      MakeButton(QStringLiteral("btn_101"), this, kAddMembersFormExButtonSize, QObject::tr("ADD_MEMBERS_BTN_ADD"));
   auto* buttons = new QHBoxLayout();
   buttons->setSpacing(15);
   buttons->setContentsMargins(-1, -1, 24, 20);

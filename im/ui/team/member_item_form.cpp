@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kMemberHeadSize = 30;
-constexpr int kNameHeight = 40;
+constexpr int kMemberItemFormNameHeight = 40;
 const QSize kMemberButtonSize(15, 15);
 const char kMemberHoverColor[] = "#f8f8f8";
 constexpr char16_t kMemberHeadMask[] = u"res/images/image_head/head_mask_30.png";
@@ -29,7 +29,7 @@ MemberItemForm::MemberItemForm(const std::string& accid, QWidget* parent)
   name_->setObjectName(QStringLiteral("lb_name"));
   // Member names come from peers: never rich text.
   name_->setTextFormat(Qt::PlainText);
-  name_->setFixedHeight(kNameHeight);
+  name_->setFixedHeight(kMemberItemFormNameHeight);
   delete_button_ = new QPushButton(this);
   delete_button_->setObjectName(QStringLiteral("btn_message_delete_member"));
   delete_button_->setFixedSize(kMemberButtonSize);

@@ -35,7 +35,7 @@ constexpr int kPriceFormTop = 201;
 constexpr int kPriceFormWidth = 392;
 constexpr int kPriceFormHeight = 210;
 
-QRect AvailableGeometry() { return QApplication::primaryScreen()->availableGeometry(); }
+QRect ClassOnlineWindowFrameAvailableGeometry() { return QApplication::primaryScreen()->availableGeometry(); }
 
 std::shared_ptr<BaseChatChannel> ChatChannel() {
   return ChannelFactory::GetInstance().GetChatChannel();
@@ -69,7 +69,7 @@ void ClassOnlineWindow::ReplaceOpenShade() {
 }
 
 void ClassOnlineWindow::ToggleMaximized() {
-  const QRect available = AvailableGeometry();
+  const QRect available = ClassOnlineWindowFrameAvailableGeometry();
   if (isMaximized()) {
     setFixedSize(kNormalWidth, kNormalHeight);
     showNormal();
@@ -113,7 +113,7 @@ void ClassOnlineWindow::mouseMoveEvent(QMouseEvent* event) {
   if (isMaximized()) {
     RestoreNormalSize();
     const int x = static_cast<int>(static_cast<double>(event->globalPos().x()) /
-                                   AvailableGeometry().width() * kNormalWidth);
+                                   ClassOnlineWindowFrameAvailableGeometry().width() * kNormalWidth);
     press_point_ = QPoint(x, 0);
   }
   move(event->globalPos() - press_point_);
@@ -309,7 +309,7 @@ void ClassOnlineWindow::ShowModifyPrice() {
   }
   QPoint offset(kPriceFormLeft, kPriceFormTop);
   if (isMaximized()) {
-    const QRect available = AvailableGeometry();
+    const QRect available = ClassOnlineWindowFrameAvailableGeometry();
     offset = QPoint((available.width() - kPriceFormWidth) / 2,
                     (available.height() - kPriceFormHeight) / 2);
   }

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kWidth = 240;
-constexpr int kHeight = 102;
+constexpr int kFileBubbleFormWidth = 240;
+constexpr int kFileBubbleFormHeight = 102;
 constexpr int kMainHeight = 72;
 constexpr int kIconSize = 48;
 constexpr int kTitleWidth = 152;
@@ -35,7 +35,7 @@ constexpr int kTitleElideWidth = 135;
 constexpr int kButtonSize = 13;
 constexpr int kProgressFrameHeight = 20;
 constexpr int kProgressBarHeight = 10;
-constexpr int kToastSeconds = 3;
+constexpr int kFileBubbleFormToastSeconds = 3;
 constexpr int kKindUpload = 0;
 constexpr int kKindDownload = 1;
 // Download progress reaches the widgets once per this many reports.
@@ -108,7 +108,7 @@ FileBubbleForm::FileBubbleForm(const FileBubbleInfo& info, QWidget* parent)
 }
 
 void FileBubbleForm::BuildWidgets() {
-  setFixedSize(kWidth, kHeight);
+  setFixedSize(kFileBubbleFormWidth, kFileBubbleFormHeight);
   auto* outer = new QVBoxLayout(this);
   outer->setSpacing(0);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -119,7 +119,7 @@ void FileBubbleForm::BuildWidgets() {
 
   main_widget_ = new QWidget(this);
   main_widget_->setAttribute(Qt::WA_StyledBackground);
-  main_widget_->setFixedSize(kWidth, kMainHeight);
+  main_widget_->setFixedSize(kFileBubbleFormWidth, kMainHeight);
   column->addWidget(main_widget_);
   auto* main_layout = new QHBoxLayout(main_widget_);
   main_layout->setSpacing(0);
@@ -155,11 +155,11 @@ void FileBubbleForm::BuildWidgets() {
   main_layout->addStretch();
 
   progress_frame_ = new QFrame(this);
-  progress_frame_->setFixedSize(kWidth, kProgressFrameHeight);
+  progress_frame_->setFixedSize(kFileBubbleFormWidth, kProgressFrameHeight);
   auto* progress_layout = new QHBoxLayout(progress_frame_);
   progress_layout->setContentsMargins(0, 0, 0, 0);
   progress_bar_ = new QProgressBar(progress_frame_);
-  progress_bar_->setFixedSize(kWidth, kProgressBarHeight);
+  progress_bar_->setFixedSize(kFileBubbleFormWidth, kProgressBarHeight);
   progress_bar_->setTextVisible(false);
   progress_bar_->setInvertedAppearance(false);
   progress_layout->addWidget(progress_bar_);
@@ -245,7 +245,7 @@ void FileBubbleForm::SetSendState(int state) {
   if (state == kBubbleOutcomeSent) {
     SetFileState(kOnDisk);
   } else if (state == kBubbleOutcomeFailed) {
-    ShowToast(u"文件发送失败", kToastSeconds);
+    ShowToast(u"文件发送失败", kFileBubbleFormToastSeconds);
   } else {
     ShowSendStateToast(state);
   }
@@ -292,7 +292,7 @@ void FileBubbleForm::SlotAfterDownLoadSuccess(std::string path) {
   if (path.empty()) {
     // A failed download offers the download again instead of a file that is not there.
     SetFileState(kNotDownloaded);
-    ShowToast(u"文件下载失败", kToastSeconds);
+    ShowToast(u"文件下载失败", kFileBubbleFormToastSeconds);
     return;
   }
   info_.local_path = UTF8ToUTF16(path);

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kPadding = 12;
-constexpr int kFontPixels = 13;
+constexpr int kRichTextBubbleFormPadding = 12;
+constexpr int kRichTextBubbleFormFontPixels = 13;
 constexpr int kMinLabelWidth = 24;
 constexpr int kMinLabelHeight = 20;
 // Narrower texts sit in the middle of their bubble.
@@ -30,10 +30,10 @@ RichTextBubbleForm::RichTextBubbleForm(const RichTextBubbleInfo& info, QWidget* 
   setObjectName(QStringLiteral("RichTextBubbleFormUI"));
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(0);
-  layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  layout->setContentsMargins(kRichTextBubbleFormPadding, kRichTextBubbleFormPadding, kRichTextBubbleFormPadding, kRichTextBubbleFormPadding);
 
   label_ = new QLabel(this);
-  label_->setFont(InterfaceFont(kFontPixels, false));
+  label_->setFont(InterfaceFont(kRichTextBubbleFormFontPixels, false));
   // The display HTML has the peer's text escaped already; only emoji are markup.
   label_->setTextFormat(Qt::RichText);
   label_->setText(
@@ -50,7 +50,7 @@ RichTextBubbleForm::RichTextBubbleForm(const RichTextBubbleInfo& info, QWidget* 
                                                   : (Qt::AlignLeft | Qt::AlignTop));
   const int w = std::max(width, kMinLabelWidth);
   const int h = std::max(label_->heightForWidth(w), kMinLabelHeight);
-  setFixedSize(w + 2 * kPadding, h + 2 * kPadding);
+  setFixedSize(w + 2 * kRichTextBubbleFormPadding, h + 2 * kRichTextBubbleFormPadding);
   label_->setFixedSize(w, h);
   layout->addWidget(label_);
   label_->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -10,8 +10,8 @@ namespace {
 constexpr int kP2pRightHeadSize = 34;
 constexpr int kP2pRightHeadFrameWidth = 34;
 constexpr int kP2pRightBottomGap = 15;
-constexpr int kRightEdgeGap = 26;
-constexpr int kHeadGap = 4;
+constexpr int kP2pRightBubbleRightEdgeGap = 26;
+constexpr int kP2pRightBubbleHeadGap = 4;
 
 }  // namespace
 
@@ -19,7 +19,7 @@ P2PRightBubble::P2PRightBubble(const std::string& account, QWidget* parent)
     : HeadBubbleRow(account, parent) {
   setObjectName("P2PRightBubbleFormUI");
   QHBoxLayout* across = BuildMainFrame<QHBoxLayout>(
-      "horizontalLayout_2", {0, 0, 0, kP2pRightBottomGap}, kHeadGap, {0, 0, kRightEdgeGap, 0});
+      "horizontalLayout_2", {0, 0, 0, kP2pRightBottomGap}, kP2pRightBubbleHeadGap, {0, 0, kP2pRightBubbleRightEdgeGap, 0});
   across->addStretch();
   across->addWidget(BuildBubbleFrame());
   across->addWidget(BuildHeadFrame(kP2pRightHeadSize, kP2pRightHeadFrameWidth, 0));
