@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMovie>
 #include <QProgressBar>
@@ -63,6 +64,8 @@ TEST_F(DevicePagesTest, MicrophoneLevelsReachTheBar) {
   page.StartTest();
   ASSERT_TRUE(detector_.level);
   detector_.level(321);
+  // The level reaches the page queued on the GUI thread.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   EXPECT_EQ(page.LevelBar()->value(), 321);
   EXPECT_EQ(page.LevelBar()->maximum(), 500);
 }
