@@ -32,6 +32,9 @@ UComboBox::UComboBox(QWidget* parent)
 UComboBox::~UComboBox() {
   // setView made the list a child of the combo's own container; the frame is ours.
   list_->removeEventFilter(this);
+  // An open popup goes with its combo at once, not when its deletion comes round,
+  // so that it is no longer the active window meanwhile.
+  popup_->hide();
   popup_->deleteLater();
 }
 

@@ -50,8 +50,9 @@ QWidget* OpenerOf(const QWidget* window) {
   if (window->parentWidget() != nullptr) {
     return window->parentWidget()->window();
   }
+  // The platform may still name a window active after it was hidden.
   QWidget* active = QApplication::activeWindow();
-  return active != window ? active : nullptr;
+  return active != window && active != nullptr && active->isVisible() ? active : nullptr;
 }
 
 void CentreOnOpener(QWidget* window, const QWidget* opener) {
