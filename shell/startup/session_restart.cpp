@@ -1,5 +1,6 @@
 #include "shell/startup/session_restart.h"
 
+#include "foundation/log_line.h"
 #include "foundation/process_util.h"
 #include "shell/main_window/main_window_services.h"
 
@@ -24,6 +25,8 @@ QStringList SessionRestartArguments(const QStringList& arguments, const QString&
 
 void InstallSessionRestart(const QString& config_path) {
   GetMainWindowServices().restart_program.Set([config_path](const QStringList& arguments) {
-    StartNewInstance(SessionRestartArguments(arguments, config_path));
+    if (!StartNewInstance(SessionRestartArguments(arguments, config_path))) {
+      LOG_LINE(LV_ERR, u"the program could not start again after its session ended");
+    }
   });
 }

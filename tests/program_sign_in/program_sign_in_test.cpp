@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -93,11 +94,28 @@ bool PressKey(const QString& window, const char* key) {
   return XdoTool({"windowfocus", "--sync", window}) && XdoTool({"key", key});
 }
 
-// Whether a visible window with the title is on the screen.
-bool IsShown(const char* title) {
-  QString found;
-  return XdoTool({"search", "--onlyvisible", "--name", title}, &found) && !found.isEmpty();
+// The visible windows whose title matches. A search that meets a window destroyed
+// meanwhile stops at the X error and finds nothing, so only a search that ended
+// cleanly counts; xdotool exits with 1 both then and when no window matched.
+QStringList WindowsNamed(const char* title) {
+  QStringList windows;
+  WaitUntil(
+      [&windows, title] {
+        QProcess tool;
+        tool.start("xdotool", {"search", "--onlyvisible", "--name", title});
+        if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit ||
+            tool.exitCode() > 1 || !tool.readAllStandardError().isEmpty()) {
+          return false;
+        }
+        windows = QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        return true;
+      },
+      kSignInDeadline);
+  return windows;
 }
+
+// Whether a visible window with the title is on the screen.
+bool IsShown(const char* title) { return !WindowsNamed(title).isEmpty(); }
 
 // Clicks into the row at point (window coordinates) and types text there.
 bool TypeInto(const QString& window, const QPoint& point, const QString& text) {
@@ -111,14 +129,22 @@ QString FindWindow(const char* title, std::chrono::milliseconds deadline) {
   QString window;
   WaitUntil(
       [&window, title] {
-        QString found;
-        window = XdoTool({"search", "--onlyvisible", "--name", title}, &found)
-                     ? found.section('\n', 0, 0)
-                     : QString();
+        window = WindowsNamed(title).value(0);
         return !window.isEmpty();
       },
       deadline);
   return window;
+}
+
+// The names of the visible windows, for a failure's message.
+QString VisibleWindows() {
+  QString names;
+  for (const QString& id : WindowsNamed(".")) {
+    QString name;
+    XdoTool({"getwindowname", id}, &name);
+    names += id + " \"" + name + "\"\n";
+  }
+  return "visible windows:\n" + names;
 }
 
 // The real program, its output kept in a file. Like the run command it is started
@@ -224,6 +250,20 @@ protected:
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   }
 
+  // What the screen and every program started in the test wrote, for a failure's message:
+  // a restarted program's output goes to the first one's, its log to its own file.
+  QString Diagnosis() const {
+    QString text = VisibleWindows() + Output();
+    QDirIterator logs(data_.path(), {"log.txt"}, QDir::Files, QDirIterator::Subdirectories);
+    while (logs.hasNext()) {
+      QFile file(logs.next());
+      if (file.open(QIODevice::ReadOnly)) {
+        text += "\n--- " + file.fileName() + "\n" + QString::fromUtf8(file.readAll().right(6000));
+      }
+    }
+    return text;
+  }
+
   // Starts the program against the service and signs in through its login window; the
   // main window then sends its start-up requests within the session.
   // No version newer than the program's own: the login window comes straight after the
@@ -237,7 +277,7 @@ protected:
   bool StartAndSignIn(ProgramProcess& program) {
     EXPECT_TRUE(program.started());
     const QString window = FindWindow(kLoginTitle, kStartDeadline);
-    EXPECT_FALSE(window.isEmpty()) << Output().toStdString();
+    EXPECT_FALSE(window.isEmpty()) << Diagnosis().toStdString();
     QString geometry;
     if (window.isEmpty() || !XdoTool({"getwindowgeometry", "--shell", window}, &geometry)) {
       return false;
@@ -256,7 +296,7 @@ protected:
                  ControlJson("/_control/hub/state")["online"].toObject().contains("t_wang_demos");
         },
         kSignInDeadline);
-    EXPECT_TRUE(signed_in) << Output().toStdString();
+    EXPECT_TRUE(signed_in) << Diagnosis().toStdString();
     const bool requested = WaitUntil(
         [this] {
           const QJsonArray requests =
@@ -295,7 +335,7 @@ protected:
   // state at the hub (connected tells when), and the call window hands over.
   void AcceptAndConnect(const char* vendor, const std::function<bool()>& connected) {
     const QString call = StudentCalls(vendor);
-    ASSERT_FALSE(call.isEmpty()) << vendor << "\n" << Output().toStdString();
+    ASSERT_FALSE(call.isEmpty()) << vendor << "\n" << Diagnosis().toStdString();
     QString geometry;
     ASSERT_TRUE(XdoTool({"getwindowgeometry", "--shell", call}, &geometry));
     const QPoint accept = RowPoint(geometry, kAcceptButton);
@@ -304,7 +344,7 @@ protected:
     EXPECT_TRUE(WaitUntil(connected, kSignInDeadline))
         << vendor << "\n"
         << QJsonDocument(ControlJson("/_control/hub/state")).toJson().toStdString()
-        << Output().toStdString();
+        << Diagnosis().toStdString();
     EXPECT_TRUE(WaitUntil([] { return !IsShown(kCallTitle); }, kSignInDeadline)) << vendor;
   }
 
@@ -341,7 +381,7 @@ protected:
     ProgramProcess program(data_.path(), "app_config.json", data_.filePath("program.log"));
     ASSERT_TRUE(StartAndSignIn(program));
     const QString main_window = FindWindow(kMainTitle, kSignInDeadline);
-    ASSERT_FALSE(main_window.isEmpty()) << Output().toStdString();
+    ASSERT_FALSE(main_window.isEmpty()) << Diagnosis().toStdString();
 
     end_session();
     // The box takes the focus; Escape closes it like its close button, and any answer
@@ -349,15 +389,13 @@ protected:
     EXPECT_TRUE(WaitUntil(
         [&main_window] {
           XdoTool({"key", "Escape"});
-          QString found;
-          XdoTool({"search", "--onlyvisible", "--name", kMainTitle}, &found);
-          return !found.contains(main_window);
+          return !WindowsNamed(kMainTitle).contains(main_window);
         },
         kSignInDeadline))
-        << Output().toStdString();
+        << Diagnosis().toStdString();
     const QString login = FindWindow(kLoginTitle, kStartDeadline);
     ASSERT_FALSE(login.isEmpty()) << "the program started again at its login window\n"
-                                  << Output().toStdString();
+                                  << Diagnosis().toStdString();
     QString restarted;
     ASSERT_TRUE(XdoTool({"getwindowpid", login}, &restarted));
     EXPECT_NE(restarted.trimmed().toInt(), 0);
@@ -413,7 +451,7 @@ TEST_F(ProgramSignInTest, AnExpiredSessionEndsAtTheLoginWindowAfterTheNextReques
   ExpectRestartAtLoginWindow([this] {
     control_.Post("/_control/login/expire", R"({"mobile": "13800138000"})");
     const QString call = StudentCalls("agora");
-    ASSERT_FALSE(call.isEmpty()) << Output().toStdString();
+    ASSERT_FALSE(call.isEmpty()) << Diagnosis().toStdString();
     EXPECT_TRUE(PressKey(call, "Escape"));
   });
 }
@@ -424,10 +462,10 @@ TEST_F(ProgramSignInTest, ADeclinedCallLeavesTheTeacherSignedIn) {
   ASSERT_TRUE(Prepare());
   ProgramProcess program(data_.path(), "app_config.json", data_.filePath("program.log"));
   ASSERT_TRUE(StartAndSignIn(program));
-  ASSERT_FALSE(FindWindow(kMainTitle, kSignInDeadline).isEmpty()) << Output().toStdString();
+  ASSERT_FALSE(FindWindow(kMainTitle, kSignInDeadline).isEmpty()) << Diagnosis().toStdString();
 
   const QString call = StudentCalls("agora");
-  ASSERT_FALSE(call.isEmpty()) << Output().toStdString();
+  ASSERT_FALSE(call.isEmpty()) << Diagnosis().toStdString();
   EXPECT_TRUE(PressKey(call, "Escape"));
   EXPECT_TRUE(WaitUntil(
       [this] {
@@ -445,7 +483,7 @@ TEST_F(ProgramSignInTest, ADeclinedCallLeavesTheTeacherSignedIn) {
       },
       kSignInDeadline))
       << "the call log went up\n"
-      << Output().toStdString();
+      << Diagnosis().toStdString();
   EXPECT_TRUE(IsShown(kMainTitle));
   EXPECT_FALSE(IsShown(kLoginTitle));
   ASSERT_TRUE(program.End(SIGTERM));
@@ -459,15 +497,15 @@ TEST_F(ProgramSignInTest, WindowsFirstShowCentredAndAnAcceptedAgoraCallConnectsA
   ASSERT_TRUE(XdoTool({"getdisplaygeometry"}, &screen));
   const QPoint centre(screen.section(' ', 0, 0).toInt() / 2, screen.section(' ', 1, 1).toInt() / 2);
   const QString login = FindWindow(kLoginTitle, kStartDeadline);
-  ASSERT_FALSE(login.isEmpty()) << Output().toStdString();
+  ASSERT_FALSE(login.isEmpty()) << Diagnosis().toStdString();
   EXPECT_LE((GeometryOf(login).center() - centre).manhattanLength(), 2) << "login window";
   ASSERT_TRUE(StartAndSignIn(program));
   const QString main_window = FindWindow(kMainTitle, kSignInDeadline);
-  ASSERT_FALSE(main_window.isEmpty()) << Output().toStdString();
+  ASSERT_FALSE(main_window.isEmpty()) << Diagnosis().toStdString();
   EXPECT_LE((GeometryOf(main_window).center() - centre).manhattanLength(), 2) << "main window";
 
   AcceptAndConnect("agora", [this] { return InHubRoom("t_wang_demos"); });
-  EXPECT_FALSE(FindWindow(kLessonTitle, kSignInDeadline).isEmpty()) << Output().toStdString();
+  EXPECT_FALSE(FindWindow(kLessonTitle, kSignInDeadline).isEmpty()) << Diagnosis().toStdString();
   ASSERT_TRUE(program.End(SIGTERM));
   ExpectNoReport();
 }
@@ -476,7 +514,7 @@ TEST_F(ProgramSignInTest, AnAcceptedNetEaseCallConnectsAtTheHub) {
   ASSERT_TRUE(Prepare());
   ProgramProcess program(data_.path(), "app_config.json", data_.filePath("program.log"));
   ASSERT_TRUE(StartAndSignIn(program));
-  ASSERT_FALSE(FindWindow(kMainTitle, kSignInDeadline).isEmpty()) << Output().toStdString();
+  ASSERT_FALSE(FindWindow(kMainTitle, kSignInDeadline).isEmpty()) << Diagnosis().toStdString();
   // Its real-time session connects; the lesson window then joins the media room.
   AcceptAndConnect("netease", [this] { return StudentSessionConnected(); });
   ASSERT_TRUE(program.End(SIGTERM));
