@@ -84,6 +84,9 @@ function(vexa_unity_build target)
   set_source_files_properties(${_sources} PROPERTIES HEADER_FILE_ONLY ON)
   set_source_files_properties(${_batches} PROPERTIES SKIP_AUTOGEN ON)
   target_sources(${target} PRIVATE ${_batches})
+  # In a batch every source counts as an included file, so GCC would name each type
+  # of its anonymous namespace that a class of the same source holds.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # vexa_add_library(<name> DIR <folder> [EXCLUDE <regex>] [DEPS ...] [PCH ...])

@@ -4,6 +4,8 @@
 
 #include "foundation/file_util.h"
 #include "foundation/string_util.h"
+#include "foundation/task_post.h"
+#include "foundation/task_thread_ids.h"
 #include "service/api_caller.h"
 #include "service/transfer/file_fetch.h"
 
@@ -50,18 +52,22 @@ void CachedUrlFetch::Fetch(const std::string& url, const std::string& folder, Do
     fetcher(url, folder, name, std::move(done));
     return;
   }
-  // A fresh profile has no files folder yet; the download needs one.
-  const std::u16string folder_path = UTF8ToUTF16(folder);
-  if (!FilePathExists(folder_path, true)) {
-    CreateDirectoryRecursive(folder_path);
-  }
-  // An empty address fails the fetch, which reports it on the helper thread.
-  const std::string address = IsWebAddress(url) ? url : std::string();
-  if (kind_ == Kind::kPicture) {
-    FileFetcher().AsyncFetchImage(address, folder, done, true, {}, name);
-  } else {
-    FileFetcher().AsyncFetchFile(address, folder, done, true, {}, name, std::string());
-  }
+  // The folder and the cached copy are looked at on the helper thread, where done
+  // runs too: the caller is often the GUI thread, which must not wait on the disk.
+  PostTask(kThreadUiHelper, [kind = kind_, url, folder, name, done = std::move(done)] {
+    // A fresh profile has no files folder yet; the download needs one.
+    const std::u16string folder_path = UTF8ToUTF16(folder);
+    if (!FilePathExists(folder_path, true)) {
+      CreateDirectoryRecursive(folder_path);
+    }
+    // An empty address fails the fetch, which reports it on the helper thread.
+    const std::string address = IsWebAddress(url) ? url : std::string();
+    if (kind == Kind::kPicture) {
+      FileFetcher().AsyncFetchImage(address, folder, done, true, {}, name);
+    } else {
+      FileFetcher().AsyncFetchFile(address, folder, done, true, {}, name, std::string());
+    }
+  });
 }
 
 void CachedUrlFetch::SetFetcher(Fetcher fetcher) {
