@@ -168,7 +168,7 @@ bool IsGlDriver(void* handle) {
 // tests/lsan.supp suppresses, while leaks of our own code still fail the run.
 extern "C" int dlclose(void* handle) {
   static const auto real_dlclose = reinterpret_cast<DlcloseFunction>(dlsym(RTLD_NEXT, "dlclose"));
-  if (handle != nullptr && IsGlDriver(handle)) {
+  if (IsGlDriver(handle)) {
     return 0;
   }
   return real_dlclose(handle);

@@ -132,10 +132,10 @@ TEST_F(BaseFileItemTest, PictureIsTheCentredSquareAndBadPathsChangeNothing) {
   const std::u16string path = Path(u"wide.png");
   ASSERT_TRUE(image.save(QString::fromStdU16String(path)));
   tile.SlotSetPicture(Path(u"missing.png"));
-  EXPECT_EQ(tile.PictureLabel()->pixmap(), nullptr);
+  EXPECT_TRUE(tile.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
   tile.SlotSetPicture(path);
-  ASSERT_NE(tile.PictureLabel()->pixmap(), nullptr);
-  const QImage shown = tile.PictureLabel()->pixmap()->toImage();
+  ASSERT_FALSE(tile.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+  const QImage shown = tile.PictureLabel()->pixmap(Qt::ReturnByValue).toImage();
   EXPECT_EQ(shown.size(), QSize(60, 60));
   EXPECT_EQ(shown.pixelColor(0, 30), QColor(0, 200, 0)) << "the red sides are cut off";
   EXPECT_EQ(shown.pixelColor(59, 30), QColor(0, 200, 0));

@@ -67,9 +67,9 @@ TEST_F(TilesE2eTest, ConvertedDeckShowsItsFirstPageAndDownloads) {
   ASSERT_EQ(FirstDeck().url_prefix.rfind(Service().origin() + "/", 0), 0u) << FirstDeck().url_prefix;
   tile.SetPPTInfo(FirstDeck());
   tile.ShowInfo();
-  ASSERT_TRUE(WaitUntil([&] { return tile.PictureLabel()->pixmap() != nullptr; }))
+  ASSERT_TRUE(WaitUntil([&] { return !tile.PictureLabel()->pixmap(Qt::ReturnByValue).isNull(); }))
       << "the first page arrives as the thumbnail";
-  EXPECT_EQ(tile.PictureLabel()->pixmap()->size(), QSize(60, 60));
+  EXPECT_EQ(tile.PictureLabel()->pixmap(Qt::ReturnByValue).size(), QSize(60, 60));
 
   tile.Download();
   ASSERT_TRUE(WaitUntil([&] { return tile.ProgressBar()->isHidden(); }));
@@ -89,7 +89,7 @@ TEST_F(TilesE2eTest, VideoShowsItsCover) {
   video.video_pic = row["video_pic"].asString();
   tile.SetVideoInfo(video);
   tile.ShowInfo();
-  EXPECT_TRUE(WaitUntil([&] { return tile.PictureLabel()->pixmap() != nullptr; }));
+  EXPECT_TRUE(WaitUntil([&] { return !tile.PictureLabel()->pixmap(Qt::ReturnByValue).isNull(); }));
 }
 
 }  // namespace

@@ -129,8 +129,8 @@ TEST(TeachShowItem, GoodFrameResetsTheCountAndFetchesThePicture) {
   const std::string path = StudentTestPicture("frame.png", Qt::red);
   pictures.Answer(0, path);
   EXPECT_TRUE(WaitUntil([&] { return !item.LocalPath().empty(); }));
-  ASSERT_NE(item.PictureLabel()->pixmap(), nullptr);
-  EXPECT_EQ(item.PictureLabel()->pixmap()->size(), QSize(160, 103));
+  ASSERT_FALSE(item.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+  EXPECT_EQ(item.PictureLabel()->pixmap(Qt::ReturnByValue).size(), QSize(160, 103));
 }
 
 TEST(TeachShowItem, PictureIsFetchedAtOnceAndABrokenFileLeavesTheLabelEmpty) {
@@ -143,7 +143,7 @@ TEST(TeachShowItem, PictureIsFetchedAtOnceAndABrokenFileLeavesTheLabelEmpty) {
   EXPECT_TRUE(item.Url().empty());
   pictures.Answer(0, WriteTestFile("broken.png", "not a picture").toStdString());
   EXPECT_TRUE(WaitUntil([&] { return !item.LocalPath().empty(); }));
-  EXPECT_TRUE(item.PictureLabel()->pixmap() == nullptr || item.PictureLabel()->pixmap()->isNull());
+  EXPECT_TRUE(item.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
 }
 
 TEST(TeachShowItem, CompletedDownloadOfADeletedItemIsDropped) {

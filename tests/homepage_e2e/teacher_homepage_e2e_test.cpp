@@ -68,8 +68,7 @@ TEST_F(TeacherHomepageE2eTest, TheDemoTeachersPageShowsHerProfileShowsAndApprais
   EXPECT_TRUE(form.NoCaseNotice()->isHidden());
   ASSERT_TRUE(WaitUntil([&] {
     for (TeachShowItem* show : Shows(form)) {
-      const QPixmap* picture = show->PictureLabel()->pixmap();
-      if (picture == nullptr || picture->isNull()) {
+      if (show->PictureLabel()->pixmap(Qt::ReturnByValue).isNull()) {
         return false;
       }
     }

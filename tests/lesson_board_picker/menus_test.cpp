@@ -109,8 +109,7 @@ TEST(ClassCoursewareItemFormEx, PageNumberThumbnailAndFirstFileOnly) {
   QImage null_image;
   item.SetThumbnail(0, null_image);
   EXPECT_EQ(item.PageLabel()->text(), "1");
-  EXPECT_TRUE(item.ThumbnailLabel()->pixmap() == nullptr ||
-              item.ThumbnailLabel()->pixmap()->isNull());
+  EXPECT_TRUE(item.ThumbnailLabel()->pixmap(Qt::ReturnByValue).isNull());
   QImage page(400, 300, QImage::Format_RGB32);
   page.fill(Qt::red);
   item.SetThumbnail(2, page);
@@ -159,7 +158,7 @@ std::string FreshAccount() {
 }
 
 bool HasPicture(const CVedioLabel& label) {
-  return label.pixmap() != nullptr && !label.pixmap()->isNull();
+  return !label.pixmap(Qt::ReturnByValue).isNull();
 }
 
 TEST(CVedioLabel, AsksTheStoreForAnEvenSizeAndKeepsItsPictureOtherwise) {
@@ -173,7 +172,7 @@ TEST(CVedioLabel, AsksTheStoreForAnEvenSizeAndKeepsItsPictureOtherwise) {
   AddPeerFrame(account);
   label.SlotOnPaintVideoImage();
   ASSERT_TRUE(HasPicture(label));
-  EXPECT_EQ(label.pixmap()->size(), QSize(166, 120));
+  EXPECT_EQ(label.pixmap(Qt::ReturnByValue).size(), QSize(166, 120));
   label.StopPaintVideo();
   EXPECT_FALSE(label.IsPainting());
 }

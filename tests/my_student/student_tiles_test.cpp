@@ -33,18 +33,18 @@ TEST(ErrorBookTile, DownloadsIntoItsFolderAndShowsOnlyPictures) {
   EXPECT_EQ(pictures.At(0).name, StudentPictureName("https://cdn.test/a/note.PNG"));
 
   pictures.Answer(0, "");  // a failed download
-  EXPECT_EQ(tile.Picture()->pixmap(), nullptr);
+  EXPECT_TRUE(tile.Picture()->pixmap(Qt::ReturnByValue).isNull());
   EXPECT_TRUE(tile.Item().localPath.empty());
 
   const std::string text = WriteTestFile("not_a_picture.png", "text").toStdString();
   pictures.Answer(0, text);
-  EXPECT_EQ(tile.Picture()->pixmap(), nullptr);
+  EXPECT_TRUE(tile.Picture()->pixmap(Qt::ReturnByValue).isNull());
   EXPECT_EQ(tile.Item().localPath, text);
 
   std::string windows_form = StudentTestPicture("tile.png", Qt::red);
   pictures.Answer(0, windows_form.replace(windows_form.rfind('/'), 1, "\\"));
-  ASSERT_NE(tile.Picture()->pixmap(), nullptr);
-  EXPECT_EQ(tile.Picture()->pixmap()->size(), QSize(195, 114));
+  ASSERT_FALSE(tile.Picture()->pixmap(Qt::ReturnByValue).isNull());
+  EXPECT_EQ(tile.Picture()->pixmap(Qt::ReturnByValue).size(), QSize(195, 114));
   EXPECT_EQ(tile.Item().localPath.find('\\'), std::string::npos);
 }
 

@@ -38,7 +38,7 @@ protected:
   }
 
   QRgb Shown() const {
-    return window_->ImageLabel()->pixmap()->toImage().pixel(10, 10);
+    return window_->ImageLabel()->pixmap(Qt::ReturnByValue).toImage().pixel(10, 10);
   }
 
   StudentRequests recorder_;
@@ -54,7 +54,7 @@ TEST_F(NoteViewer, OutOfOrderDownloadsShowPictureZeroFirstAndArrowsFollow) {
   ASSERT_EQ(pictures_.Count(), 3u);
   EXPECT_EQ(pictures_.At(0).url, "https://cdn.test/note0.png");
   pictures_.Answer(1, blue_);
-  EXPECT_EQ(window_->ImageLabel()->pixmap(), nullptr);
+  EXPECT_TRUE(window_->ImageLabel()->pixmap(Qt::ReturnByValue).isNull());
   EXPECT_TRUE(window_->RightButton()->isHidden());
   pictures_.Answer(0, red_);
   EXPECT_EQ(Shown(), QColor(Qt::red).rgb());
@@ -62,7 +62,7 @@ TEST_F(NoteViewer, OutOfOrderDownloadsShowPictureZeroFirstAndArrowsFollow) {
   EXPECT_FALSE(window_->RightButton()->isHidden());
   window_->RightButton()->click();
   EXPECT_EQ(Shown(), QColor(Qt::blue).rgb());
-  EXPECT_EQ(window_->ImageLabel()->pixmap()->size(), QSize(460, 345));
+  EXPECT_EQ(window_->ImageLabel()->pixmap(Qt::ReturnByValue).size(), QSize(460, 345));
   EXPECT_EQ(window_->CurrentImage().size(), QSize(80, 20));  // saved at its own size
   window_->RightButton()->click();  // picture 2 not there yet: blue stays
   EXPECT_EQ(Shown(), QColor(Qt::blue).rgb());
@@ -89,7 +89,7 @@ TEST_F(NoteViewer, TheSameLessonIsNotReloadedAnotherDropsTheEarlierDownloads) {
   Open("10", 1);
   EXPECT_EQ(recorder_.Count(), requests + 1);
   pictures_.Answer(0, red_);  // the first lesson's picture, late
-  EXPECT_EQ(window_->ImageLabel()->pixmap(), nullptr);
+  EXPECT_TRUE(window_->ImageLabel()->pixmap(Qt::ReturnByValue).isNull());
   pictures_.Answer(1, blue_);
   EXPECT_EQ(Shown(), QColor(Qt::blue).rgb());
 }

@@ -68,7 +68,7 @@ TEST_F(StudentE2eTest, ADemoStudentLoadsBothListsWithTheirPictures) {
   ASSERT_TRUE(WaitUntil([&] { return panel.findChildren<ErrorBookImageItem*>().size() == 10; }));
   ASSERT_TRUE(WaitUntil([&] {
     for (ErrorBookImageItem* tile : panel.findChildren<ErrorBookImageItem*>()) {
-      if (tile->Picture()->pixmap() == nullptr || tile->Picture()->pixmap()->isNull()) {
+      if (tile->Picture()->pixmap(Qt::ReturnByValue).isNull()) {
         return false;
       }
     }
@@ -82,7 +82,7 @@ TEST_F(StudentE2eTest, ADemoStudentLoadsBothListsWithTheirPictures) {
 TEST_F(StudentE2eTest, ALessonsNotesArriveThroughTheRepeatedResourceTypes) {
   ViewNoteFormEx* viewer = ShowViewNoteForm("200101", "online-course");
   ASSERT_TRUE(WaitUntil([&] {
-    return viewer->ImageLabel()->pixmap() != nullptr && !viewer->ImageLabel()->pixmap()->isNull();
+    return !viewer->ImageLabel()->pixmap(Qt::ReturnByValue).isNull();
   })) << "the first note picture is shown";
   EXPECT_FALSE(viewer->RightButton()->isHidden());
   viewer->RightButton()->click();

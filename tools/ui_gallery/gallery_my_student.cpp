@@ -111,13 +111,22 @@ MyStudentInfo GalleryStudent() {
   return student;
 }
 
+// A student with no lessons, notes or error books yet.
+MyStudentInfo NewStudent() {
+  MyStudentInfo student;
+  student.parentId = "2002";
+  student.parentName = u"赵明";
+  student.accid = "s_zhao_ming";
+  return student;
+}
+
 StuItemDetailFormEx* GalleryPanel(bool empty, bool error_book) {
   auto* panel = new StuItemDetailFormEx;
   panel->resize(560, 760);
   panel->SetDelayedPoster([](std::function<void()> closure, int64_t) { closure(); });
   panel->SetClock([] { return static_cast<int64_t>(1709254800); });
   AnswerStudentRequests(empty);
-  panel->LoadStudent(empty ? MyStudentInfo{"2002", u"赵明", {}, "s_zhao_ming"} : GalleryStudent());
+  panel->LoadStudent(empty ? NewStudent() : GalleryStudent());
   if (error_book) {
     panel->ErrorBookTab()->click();
   }

@@ -33,11 +33,15 @@ std::string Value(const QStringList& arguments, const char* key) {
 // Not static, so the dump's stack names it.
 void WriteToReadOnlyPage(volatile char* page) { page[0] = 1; }
 
+// Recurses until the stack runs out, which is the point.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
 int Recurse(int depth) {
   volatile char frame[512];
   frame[0] = static_cast<char>(depth);
   return Recurse(depth + 1) + frame[0];
 }
+#pragma GCC diagnostic pop
 
 void Crash(const std::string& where) {
   if (where == "overflow") {
