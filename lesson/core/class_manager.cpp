@@ -6,6 +6,7 @@
 #include "foundation/file_util.h"
 #include "foundation/log_levels.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "foundation/sys_util.h"
@@ -221,8 +222,10 @@ void ClassManager::FetchServerData(const std::string& url, const std::string& ta
     pending_.clear();
   }
   sync_state_ = kSyncing;
-  auto done = ToWeakCallback(
-      [this, tag](const std::string& path) { AnalyzeServerData(ReadSyncFile(path), tag); });
+  // The file is read on the fetcher's thread; the hub hears its text on the GUI thread.
+  auto analyze = WeakOnGui<void(std::string)>(
+      *this, [this, tag](const std::string& data) { AnalyzeServerData(data, tag); });
+  auto done = [analyze](const std::string& path) { analyze(ReadSyncFile(path)); };
   const std::u16string folder =
       GetClassroomCoursewareDir() + Int64ToStringW(static_cast<int64_t>(GetCurrentTimeMs())) + u"/";
   if (!FilePathExists(folder, true)) {
@@ -232,10 +235,9 @@ void ClassManager::FetchServerData(const std::string& url, const std::string& ta
     // Armed before the download starts, so that a download finishing at once counts.
     std::lock_guard<std::mutex> lock(sync_wait_mutex_);
     sync_timeout_flag_.Cancel();
-    PostRepeatedTask(kThreadUiHelper,
-                     sync_timeout_flag_.ToWeakCallback(StdClosure(
-                         ToWeakCallback([this, tag] { AnalyzeServerData(std::string(), tag); }))),
-                     kSyncTimeoutUs);
+    PostDelayedOnGui(
+        sync_timeout_flag_, [this, tag] { AnalyzeServerData(std::string(), tag); },
+        kSyncTimeoutUs);
   }
   ports_.fetch(url, UTF16ToUTF8(folder), done);
 }
