@@ -132,7 +132,8 @@ void CaseManager::OnNextPage(int code, const std::u16string& message,
 
 void CaseManager::StartNewDemandPolling() {
   poll_flag_.Cancel();
-  PostRepeatedOnGui(kThreadHeartbeat, poll_flag_, [this] { PollOnce(); }, kPollPeriodUs);
+  PostRepeatedOnGui(
+      kThreadHeartbeat, poll_flag_, [this] { PollOnce(); }, kPollPeriodUs);
 }
 
 void CaseManager::PollOnce() {

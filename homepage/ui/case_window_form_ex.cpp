@@ -256,7 +256,8 @@ void CaseWindowFormEx::AddCard(const StudentCaseInfo& demand) {
 
 void CaseWindowFormEx::StartTicker() {
   ticker_flag_.Cancel();
-  PostRepeatedOnGui(kThreadApi, ticker_flag_, [this] { emit SignalUpdateTime(); }, kTickUs);
+  PostRepeatedOnGui(
+      kThreadApi, ticker_flag_, [this] { emit SignalUpdateTime(); }, kTickUs);
 }
 
 void CaseWindowFormEx::SlotOnGetNewDemandListEnd(int code, std::u16string /*message*/, int count) {

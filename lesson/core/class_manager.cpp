@@ -236,8 +236,7 @@ void ClassManager::FetchServerData(const std::string& url, const std::string& ta
     std::lock_guard<std::mutex> lock(sync_wait_mutex_);
     sync_timeout_flag_.Cancel();
     PostDelayedOnGui(
-        sync_timeout_flag_, [this, tag] { AnalyzeServerData(std::string(), tag); },
-        kSyncTimeoutUs);
+        sync_timeout_flag_, [this, tag] { AnalyzeServerData(std::string(), tag); }, kSyncTimeoutUs);
   }
   ports_.fetch(url, UTF16ToUTF8(folder), done);
 }

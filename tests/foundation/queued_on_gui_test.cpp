@@ -72,8 +72,8 @@ TEST(QueuedOnGuiTest, WeakOnGuiDeliversOnTheGuiThreadAndDropsAnswersForAGoneOwne
 TEST(QueuedOnGuiTest, ABeatWorksOnTheGuiThreadAndNotOnceItsFlagIsCancelled) {
   nbase::WeakCallbackFlag flag;
   std::vector<bool> on_gui_thread;
-  const nbase::WeakCallback<StdClosure> beat = GuiBeat(
-      flag, [&] { on_gui_thread.push_back(QThread::currentThread() == qApp->thread()); });
+  const nbase::WeakCallback<StdClosure> beat =
+      GuiBeat(flag, [&] { on_gui_thread.push_back(QThread::currentThread() == qApp->thread()); });
   std::thread([beat] { beat(); }).join();
   EXPECT_TRUE(on_gui_thread.empty());
   QCoreApplication::processEvents();

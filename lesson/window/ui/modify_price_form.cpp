@@ -217,7 +217,8 @@ void ModifyPriceForm::SlotModifySucc(std::string price) {
     window->OnPriceModified(price);
   }
   ShowCurrentPrice(QString::fromStdString(price));
-  PostDelayedOnGui(*this, [this] { emit SignalDelayClose(); }, kCloseDelayUs);
+  PostDelayedOnGui(
+      *this, [this] { emit SignalDelayClose(); }, kCloseDelayUs);
 }
 
 void ModifyPriceForm::SlotMsgError(std::u16string message) {

@@ -116,9 +116,8 @@ void UploadErrorFormEx::BindUploader() {
   callbacks.on_result = WeakOnGui<void(UploadImage)>(
       *this, [this](const UploadImage& image) { emit SignalUploadSignalSuccess(image); });
   callbacks.on_finish = WeakOnGui<void(std::vector<UploadImage>)>(
-      *this, [this](const std::vector<UploadImage>& images) {
-        emit SignalUploadImageSuccess(images);
-      });
+      *this,
+      [this](const std::vector<UploadImage>& images) { emit SignalUploadImageSuccess(images); });
   callbacks.on_api_fail = WeakOnGui<void(std::u16string)>(
       *this, [this](const std::u16string& message) { emit SignalUploadImageFail(message); });
   bind(callee_id_, std::move(callbacks));

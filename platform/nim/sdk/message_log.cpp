@@ -68,9 +68,9 @@ std::vector<MessageStore::Entry> MessageLog::OldestKept(size_t count) {
        ++arrival) {
     std::map<Key, Session>::iterator found;
     if (IsKept(*arrival, &found)) {
-      oldest.push_back(MessageStore::Entry{arrival->session.first, arrival->session.second,
-                                           arrival->client_id,
-                                           found->second.by_id.at(arrival->client_id).place->second});
+      oldest.push_back(
+          MessageStore::Entry{arrival->session.first, arrival->session.second, arrival->client_id,
+                              found->second.by_id.at(arrival->client_id).place->second});
     }
   }
   return oldest;
