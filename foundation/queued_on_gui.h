@@ -50,3 +50,19 @@ inline bool PostDelayedOnGui(const nbase::SupportWeakCallback& owner, std::funct
                              int64_t delay_us) {
   return PostDelayedTask(kThreadUiHelper, WeakOnGui(owner, std::move(closure)), delay_us);
 }
+
+// One beat of a repetition on a task thread: there it tests the flag only to go on
+// repeating and touches nothing else; the closure runs after a second test on the
+// GUI thread, where the flag is cancelled and its owner deleted, so a beat already
+// queued when the repetition stops is dropped.
+inline nbase::WeakCallback<StdClosure> GuiBeat(const nbase::SupportWeakCallback& flag,
+                                               std::function<void()> closure) {
+  return flag.ToWeakCallback(StdClosure(WeakOnGui(flag, std::move(closure))));
+}
+
+// Runs the closure on the GUI thread every delay on the task thread's clock, for as
+// long as the flag lives.
+inline bool PostRepeatedOnGui(int thread_number, const nbase::SupportWeakCallback& flag,
+                              std::function<void()> closure, int64_t delay_us) {
+  return PostRepeatedTask(thread_number, GuiBeat(flag, std::move(closure)), delay_us);
+}

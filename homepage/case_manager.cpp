@@ -6,6 +6,7 @@
 
 #include "foundation/file_util.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "foundation/user_folders.h"
@@ -131,8 +132,8 @@ void CaseManager::OnNextPage(int code, const std::u16string& message,
 
 void CaseManager::StartNewDemandPolling() {
   poll_flag_.Cancel();
-  PostRepeatedTask(kThreadHeartbeat, poll_flag_.ToWeakCallback(StdClosure([this] { PollOnce(); })),
-                   kPollPeriodUs);
+  PostRepeatedOnGui(
+      kThreadHeartbeat, poll_flag_, [this] { PollOnce(); }, kPollPeriodUs);
 }
 
 void CaseManager::PollOnce() {

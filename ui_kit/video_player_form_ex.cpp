@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QShowEvent>
 
+#include "foundation/queued_on_gui.h"
 #include "foundation/task_post.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
@@ -233,10 +234,8 @@ void VideoPlayerFormEx::OnSelectVideo(const std::string& url, const std::u16stri
 
 void VideoPlayerFormEx::StartRefreshTimer() {
   refresh_flag_.Cancel();
-  auto emit_refresh = ToWeakCallback([this] { emit SignalRefreshTimeLabel(); });
-  PostRepeatedTask(kThreadUiHelper,
-                   refresh_flag_.ToWeakCallback(StdClosure([emit_refresh] { emit_refresh(); })),
-                   kRefreshPeriodUs);
+  PostRepeatedOnGui(
+      kThreadUiHelper, refresh_flag_, [this] { emit SignalRefreshTimeLabel(); }, kRefreshPeriodUs);
 }
 
 void VideoPlayerFormEx::SlotRefreshTimeLabel() {

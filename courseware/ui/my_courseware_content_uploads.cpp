@@ -407,9 +407,8 @@ void MyCoursewareContentWidget::SlotDealAddVideoItem(int code, std::u16string ms
 
 void MyCoursewareContentWidget::StartPPTStatePolling() {
   polling_flag_.Cancel();
-  PostRepeatedTask(kThreadApi,
-                   polling_flag_.ToWeakCallback([this] { emit SignalLoopApiGetPPTState(); }),
-                   kPollDelayUs);
+  PostRepeatedOnGui(
+      kThreadApi, polling_flag_, [this] { emit SignalLoopApiGetPPTState(); }, kPollDelayUs);
 }
 
 void MyCoursewareContentWidget::StopPPTStatePolling() { polling_flag_.Cancel(); }

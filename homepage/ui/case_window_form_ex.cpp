@@ -256,12 +256,8 @@ void CaseWindowFormEx::AddCard(const StudentCaseInfo& demand) {
 
 void CaseWindowFormEx::StartTicker() {
   ticker_flag_.Cancel();
-  // The flag ends the repetition, and on the GUI thread, where it is cancelled,
-  // drops a tick already queued when the ticker stops.
-  PostRepeatedTask(
-      kThreadApi,
-      ticker_flag_.ToWeakCallback(WeakOnGui(ticker_flag_, [this] { emit SignalUpdateTime(); })),
-      kTickUs);
+  PostRepeatedOnGui(
+      kThreadApi, ticker_flag_, [this] { emit SignalUpdateTime(); }, kTickUs);
 }
 
 void CaseWindowFormEx::SlotOnGetNewDemandListEnd(int code, std::u16string /*message*/, int count) {

@@ -6,6 +6,7 @@
 #include "foundation/file_util.h"
 #include "foundation/log_levels.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "foundation/sys_util.h"
@@ -221,8 +222,16 @@ void ClassManager::FetchServerData(const std::string& url, const std::string& ta
     pending_.clear();
   }
   sync_state_ = kSyncing;
-  auto done = ToWeakCallback(
-      [this, tag](const std::string& path) { AnalyzeServerData(ReadSyncFile(path), tag); });
+  // The file is read and parsed on the fetcher's thread; the hub hears its records on
+  // the GUI thread.
+  auto analyze = WeakOnGui<void(CommonCommandInfoVec)>(
+      *this, [this](CommonCommandInfoVec records) { AnalyzeServerData(std::move(records)); });
+  auto done = [analyze, tag](const std::string& path) {
+    CommonCommandInfoVec records;
+    CommandText::Parse(SyncFile::JoinRecords(ReadSyncFile(path), tag), SyncFile::kMaxRecords,
+                       &records);
+    analyze(std::move(records));
+  };
   const std::u16string folder =
       GetClassroomCoursewareDir() + Int64ToStringW(static_cast<int64_t>(GetCurrentTimeMs())) + u"/";
   if (!FilePathExists(folder, true)) {
@@ -232,10 +241,8 @@ void ClassManager::FetchServerData(const std::string& url, const std::string& ta
     // Armed before the download starts, so that a download finishing at once counts.
     std::lock_guard<std::mutex> lock(sync_wait_mutex_);
     sync_timeout_flag_.Cancel();
-    PostRepeatedTask(kThreadUiHelper,
-                     sync_timeout_flag_.ToWeakCallback(StdClosure(
-                         ToWeakCallback([this, tag] { AnalyzeServerData(std::string(), tag); }))),
-                     kSyncTimeoutUs);
+    PostDelayedOnGui(
+        sync_timeout_flag_, [this] { AnalyzeServerData({}); }, kSyncTimeoutUs);
   }
   ports_.fetch(url, UTF16ToUTF8(folder), done);
 }
@@ -249,7 +256,7 @@ bool ClassManager::TakeSyncWait() {
   return true;
 }
 
-void ClassManager::AnalyzeServerData(const std::string& data, const std::string& tag) {
+void ClassManager::AnalyzeServerData(CommonCommandInfoVec records) {
   if (!TakeSyncWait()) {
     LOG_LINE(LV_INF, u"synchronisation data after its time-out ignored");
     return;
@@ -258,8 +265,6 @@ void ClassManager::AnalyzeServerData(const std::string& data, const std::string&
     emit SignalAnalyzeServerDataEnd(CommonCommandInfoVec());
     return;
   }
-  CommonCommandInfoVec records;
-  CommandText::Parse(SyncFile::JoinRecords(data, tag), SyncFile::kMaxRecords, &records);
   {
     std::lock_guard<std::mutex> lock(pending_mutex_);
     records.insert(records.end(), pending_.begin(), pending_.end());

@@ -58,7 +58,7 @@ public:
   void ReplayCachedMessages();
 
   void FetchServerData(const std::string& url, const std::string& tag);
-  void AnalyzeServerData(const std::string& data, const std::string& tag);
+  void AnalyzeServerData(CommonCommandInfoVec records);
   void SetSyncState(int state);
   void SetPeerVersion(int version);
 

@@ -67,4 +67,23 @@ TEST(QueuedOnGuiTest, WeakOnGuiDeliversOnTheGuiThreadAndDropsAnswersForAGoneOwne
   QCoreApplication::processEvents();
 }
 
+// A repetition's beat, run as the task thread runs it, reaches its work only on the
+// GUI thread; a beat still queued when the repetition stops is dropped there.
+TEST(QueuedOnGuiTest, ABeatWorksOnTheGuiThreadAndNotOnceItsFlagIsCancelled) {
+  nbase::WeakCallbackFlag flag;
+  std::vector<bool> on_gui_thread;
+  const nbase::WeakCallback<StdClosure> beat =
+      GuiBeat(flag, [&] { on_gui_thread.push_back(QThread::currentThread() == qApp->thread()); });
+  std::thread([beat] { beat(); }).join();
+  EXPECT_TRUE(on_gui_thread.empty());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(on_gui_thread, std::vector<bool>({true}));
+
+  std::thread([beat] { beat(); }).join();
+  flag.Cancel();
+  EXPECT_TRUE(beat.Expired());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(on_gui_thread.size(), 1u);
+}
+
 }  // namespace

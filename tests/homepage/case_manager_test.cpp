@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <functional>
 #include <map>
+#include <memory>
 
+#include "foundation/task_thread_ids.h"
 #include "homepage/api/api_case.h"
 #include "homepage/case_manager.h"
 #include "service/api_caller.h"
 #include "tests/homepage/homepage_test_support.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/test_delay_timer.h"
+#include "tests/support/test_task_threads.h"
 
 namespace {
 
@@ -240,6 +244,19 @@ TEST_F(CaseManagerTest, PollCountsPendingDemandsUntilTheNextReload) {
   manager_.StopNewDemandPolling();
   AdvanceHomepageClock(CaseManager::kPollPeriodUs, CaseManager::kPollPeriodUs);
   EXPECT_EQ(recorder_.Count(), after_reload + 1);
+}
+
+TEST_F(CaseManagerTest, ABeatPollsOnTheGuiThreadAndNotForAManagerGoneMeanwhile) {
+  auto polling = std::make_unique<CaseManager>();
+  polling->StartNewDemandPolling();
+  const size_t before = recorder_.Count();
+  TaskThreadTestClock().Advance(CaseManager::kPollPeriodUs);
+  // The beat comes due on the heartbeat thread, which must not touch the manager.
+  ASSERT_TRUE(RunDueTasksAlone(kThreadHeartbeat));
+  EXPECT_EQ(recorder_.Count(), before);
+  polling.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(recorder_.Count(), before);
 }
 
 TEST(BannerPictureName, IsTheHashOfTheUrlAndAPlainExtension) {

@@ -1,5 +1,8 @@
 #include "class_manager_fixture.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "foundation/task_post.h"
 #include "tests/support/test_task_threads.h"
 
@@ -28,6 +31,8 @@ std::string Types(const CommonCommandInfoVec& records) {
 
 }  // namespace
 
+void RunGuiQueue() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
+
 ClassManagerFixture::ClassManagerFixture() {
   ClassManagerPorts ports;
   ports.data_channel = [this] {
@@ -41,7 +46,12 @@ ClassManagerFixture::ClassManagerFixture() {
   ports.fetch = [this](const std::string& url, const std::string& folder,
                        ClassManagerPorts::FetchDone done) {
     std::lock_guard<std::mutex> lock(mutex_);
-    downloads_.push_back({url, folder, std::move(done)});
+    // The hub takes a finished download up on the GUI thread: a test's completion
+    // is heard before it returns.
+    downloads_.push_back({url, folder, [done](const std::string& path) {
+                            done(path);
+                            RunGuiQueue();
+                          }});
   };
   hub_ = std::make_unique<ClassManager>(ports);
   const auto direct = Qt::DirectConnection;
@@ -112,6 +122,7 @@ void ClassManagerFixture::Tick(int64_t us, int thread_number) {
   // comes after whatever the advance made due.
   FlushTaskThread(thread_number);
   FlushTaskThread(thread_number);
+  RunGuiQueue();
 }
 
 std::vector<std::string> ClassManagerFixture::Heard() {

@@ -10,6 +10,9 @@
 #include "fake_data_channel.h"
 #include "lesson/core/class_manager.h"
 
+// Runs what other threads queued to the GUI thread.
+void RunGuiQueue();
+
 // A hub on fake channels and a fake download, with what it emitted as short
 // texts in order, whichever thread emitted them.
 class ClassManagerFixture : public ::testing::Test {
@@ -19,7 +22,8 @@ protected:
 
   void SetDataChannel(const std::string& id);
   void SetSocketChannel();
-  // Advances the test clock and waits for what came due on the thread.
+  // Advances the test clock and waits for what came due on the thread and
+  // what that queued to the GUI thread.
   void Tick(int64_t us, int thread_number);
   std::vector<std::string> Heard();
   void Hear(const std::string& text);

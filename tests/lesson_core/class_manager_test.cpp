@@ -164,6 +164,18 @@ TEST_F(ClassManagerFixture, TimeOutHandsOverTheRecordsReceivedRenumbered) {
   EXPECT_TRUE(log_->Sent().empty());
 }
 
+TEST_F(ClassManagerFixture, ATimeOutDueAsTheHubGoesNeverReachesIt) {
+  hub_->FetchServerData("https://files/chan.gz", "");
+  hub_->HandleCommandText("17:;");
+  TaskThreadTestClock().Advance(ClassManager::kSyncTimeoutUs);
+  // Due on the UI-helper thread, which must not touch the hub.
+  ASSERT_TRUE(RunDueTasksAlone(kThreadUiHelper));
+  EXPECT_TRUE(Heard().empty());
+  hub_.reset();
+  RunGuiQueue();
+  EXPECT_TRUE(Heard().empty());
+}
+
 TEST_F(ClassManagerFixture, DownloadedFileComesBeforeTheRecordsHeldBack) {
   const std::string data = SyncRecord("16:;") + SyncRecord("vexa-42-start") +
                            SyncRecord("25:0.5,0.5;53:1;") + SyncRecord("4:0097db", 3);

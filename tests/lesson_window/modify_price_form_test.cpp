@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "fake_lesson_calls.h"
@@ -150,6 +152,28 @@ TEST(ModifyPriceFormTest, AResultAfterTheDialogIsGoneIsDropped) {
   service.price_requests[0].done(0, u"", "1.8");
   QCoreApplication::processEvents();
   EXPECT_TRUE(service.commands.empty());
+}
+
+TEST(ModifyPriceFormTest, ACloseDueAsTheDialogGoesNeverReachesIt) {
+  FakeLessonCalls service;
+  auto* form = new ModifyPriceForm(7, 1.8, nullptr);
+  form->show();
+  form->PriceField()->setText("2.5");
+  form->ConfirmButton()->click();
+  ASSERT_EQ(service.price_requests.size(), 1u);
+  service.price_requests[0].done(0, u"", "2.5");
+  ASSERT_TRUE(WaitUntil([&] { return !form->IsBusy(); }));
+  auto closes = std::make_shared<std::atomic<int>>(0);
+  QObject::connect(
+      form, &ModifyPriceForm::SignalDelayClose, form, [closes] { ++*closes; },
+      Qt::DirectConnection);
+  TaskThreadTestClock().Advance(ModifyPriceForm::kCloseDelayUs);
+  // Due on the UI-helper thread, which must not touch the dialog.
+  ASSERT_TRUE(RunDueTasksAlone(kThreadUiHelper));
+  EXPECT_EQ(*closes, 0);
+  delete form;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(*closes, 0);
 }
 
 }  // namespace

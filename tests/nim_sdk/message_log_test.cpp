@@ -1,4 +1,5 @@
 #include "platform/nim/sdk/message_log.h"
+#include "platform/nim/sdk/message_store.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,24 @@ TEST(MessageLogStoreTest, BoundsAndLimitsSpanMemoryAndStore) {
   AddMessage(&log, "a", Message("late", 5));
   EXPECT_EQ(Ids(log.Query(0, "a", 2, 0, 0, true)), (std::vector<std::string>{"late", "1"}));
   EXPECT_EQ(Ids(log.Query(0, "a", 2, 0, 0, false)), (std::vector<std::string>{"10", "9"}));
+}
+
+// A store with room for a few messages refuses the rest: what it refused stays in
+// memory, and history still finds every message.
+TEST(MessageLogStoreTest, MessagesAFullStoreRefusesStayInMemory) {
+  constexpr int kFewPages = 8;
+  MessageLog log(8, MessageStore::Open(kFewPages));
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    const std::string id = "m" + std::to_string(i);
+    Json::Value msg = Message(id, 1000 + i);
+    msg["text"] = std::string(3000, 'x');
+    AddMessage(&log, "a", msg);
+    expected.push_back(id);
+  }
+  EXPECT_GT(log.size(), 8u);
+  EXPECT_LT(log.size(), 40u) << "the store took none";
+  EXPECT_EQ(Ids(log.Query(0, "a", 100, 0, 0, true)), expected);
 }
 
 }  // namespace

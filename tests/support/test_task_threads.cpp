@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 
 #include "foundation/base_thread_manager.h"
@@ -53,4 +54,18 @@ bool FlushTaskThread(int thread_number) {
   auto done = std::make_shared<std::atomic<bool>>(false);
   return PostTask(thread_number, [done] { *done = true; }) &&
          WaitUntil([done] { return done->load(); });
+}
+
+bool RunDueTasksAlone(int thread_number) {
+  // The loop runs one due delayed task after each posted one: the second marker
+  // comes after whatever the clock made due.
+  for (int marker = 0; marker < 2; ++marker) {
+    auto ran = std::make_shared<std::promise<void>>();
+    std::future<void> done = ran->get_future();
+    if (!PostTask(thread_number, [ran] { ran->set_value(); }) ||
+        done.wait_for(kTestDeadline) != std::future_status::ready) {
+      return false;
+    }
+  }
+  return true;
 }

@@ -14,3 +14,8 @@ nbase::TestClock& TaskThreadTestClock();
 
 // Returns once every task posted to the thread before the call has run.
 bool FlushTaskThread(int thread_number);
+
+// Returns once the thread has run what was due when called, without running the
+// calling thread's Qt events: what those tasks queued to the GUI thread is still
+// queued, so a test can end its owner before it runs.
+bool RunDueTasksAlone(int thread_number);

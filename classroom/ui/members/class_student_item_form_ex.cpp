@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -165,18 +164,9 @@ void ClassStudentItemFormEx::SetSpeakState(int state) {
 
 void ClassStudentItemFormEx::StartBlinking() {
   blink_flag_.Cancel();
-  // The tick runs on the UI-helper thread; the toggle is checked and made on
-  // the GUI thread, where the row may have gone meanwhile.
-  QPointer<ClassStudentItemFormEx> row(this);
-  std::weak_ptr<nbase::WeakFlag> flag = blink_flag_.GetWeakFlag();
-  PostRepeatedTask(kThreadUiHelper, blink_flag_.ToWeakCallback([row, flag] {
-    PostToGui([row, flag] {
-      if (row && !flag.expired()) {
-        emit row->SignalPlayHandingMovie();
-      }
-    });
-  }),
-                   int64_t{kBlinkIntervalMs} * 1000);
+  PostRepeatedOnGui(
+      kThreadUiHelper, blink_flag_, [this] { emit SignalPlayHandingMovie(); },
+      int64_t{kBlinkIntervalMs} * 1000);
 }
 
 void ClassStudentItemFormEx::SlotPlayHandingMovie() {

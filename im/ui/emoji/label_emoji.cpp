@@ -1,8 +1,8 @@
 #include "im/ui/emoji/label_emoji.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 
+#include "foundation/queued_on_gui.h"
 #include "foundation/task_post.h"
 
 namespace {
@@ -60,13 +60,8 @@ void LabelEmoji::closeEvent(QCloseEvent* event) {
 // GUI thread, where the cell is deleted, so its lifetime flag is tested on the
 // same thread that may end it.
 void LabelEmoji::PostClick() {
-  const auto emit_click =
-      ToWeakCallback([this, tag = tag_, path = picture_path_] { emit SignalClicked(tag, path); });
   PostDelayedTask(
       kThreadApi,
-      [emit_click] {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [emit_click] { emit_click(); }, Qt::QueuedConnection);
-      },
+      WeakOnGui(*this, [this, tag = tag_, path = picture_path_] { emit SignalClicked(tag, path); }),
       kClickDelayUs);
 }

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTextCursor>
 
+#include "foundation/queued_on_gui.h"
 #include "foundation/task_thread_ids.h"
 #include "foundation/widgets/widget_effects.h"
 #include "im/model/chat_bubble_external_parse.h"
@@ -128,9 +129,7 @@ void SendingForm::ConnectSignals() {
   connect(ui_->btn_submit, &QPushButton::clicked, this, &SendingForm::SlotClickedBtnSend);
   connect(ui_->textEdit, &QTextEdit::customContextMenuRequested, this,
           &SendingForm::SlotMenuRequest);
-  // Ticks come from a task thread; the frames change on the GUI thread.
-  connect(this, &SendingForm::SignalPlayAnimation, this, &SendingForm::SlotPlayAnimation,
-          Qt::QueuedConnection);
+  connect(this, &SendingForm::SignalPlayAnimation, this, &SendingForm::SlotPlayAnimation);
 }
 
 void SendingForm::RegisterSendingObserver() {
@@ -294,9 +293,8 @@ void SendingForm::StartAnimation() {
   recording_label_->show();
   animation_flag_.Cancel();
   animation_frame_ = 0;
-  repeated_poster_(
-      animation_flag_.ToWeakCallback(StdClosure([this] { emit SignalPlayAnimation(); })),
-      kAnimationTickUs);
+  repeated_poster_(GuiBeat(animation_flag_, [this] { emit SignalPlayAnimation(); }),
+                   kAnimationTickUs);
 }
 
 void SendingForm::StopAnimation() {

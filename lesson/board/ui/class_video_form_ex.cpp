@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "foundation/queued_on_gui.h"
 #include "foundation/task_post.h"
 #include "ui_kit/clock_text.h"
 #include "ui_kit/message_facade.h"
@@ -188,10 +189,8 @@ void ClassVideoFormEx::OnPlayButton(PlayButton button) {
 
 void ClassVideoFormEx::StartRefreshTimer() {
   refresh_flag_.Cancel();
-  auto emit_refresh = ToWeakCallback([this] { emit SignalRefreshTimeLabel(); });
-  PostRepeatedTask(kThreadUiHelper,
-                   refresh_flag_.ToWeakCallback(StdClosure([emit_refresh] { emit_refresh(); })),
-                   kRefreshPeriodUs);
+  PostRepeatedOnGui(
+      kThreadUiHelper, refresh_flag_, [this] { emit SignalRefreshTimeLabel(); }, kRefreshPeriodUs);
 }
 
 void ClassVideoFormEx::SlotRefreshTimeLabel() {

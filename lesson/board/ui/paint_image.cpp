@@ -105,8 +105,8 @@ void PaintImage::StartDownload() {
     folder += '/';
   }
   const std::string name = PagePictureFile::NextName(folder);
-  PagePictureDone done = QueuedOnGui(
-      PagePictureDone(ToWeakCallback([this](const std::string& path) { OnDownloaded(path); })));
+  PagePictureDone done =
+      WeakOnGui<PagePictureDone>(*this, [this](const std::string& path) { OnDownloaded(path); });
   GetPagePictureFetch()(image_url_, folder, name, done);
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "foundation/queued_on_gui.h"
 #include "foundation/literal_text.h"
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
@@ -216,8 +217,8 @@ void ModifyPriceForm::SlotModifySucc(std::string price) {
     window->OnPriceModified(price);
   }
   ShowCurrentPrice(QString::fromStdString(price));
-  PostDelayedTask(kThreadUiHelper, ToWeakCallback([this] { emit SignalDelayClose(); }),
-                  kCloseDelayUs);
+  PostDelayedOnGui(
+      *this, [this] { emit SignalDelayClose(); }, kCloseDelayUs);
 }
 
 void ModifyPriceForm::SlotMsgError(std::u16string message) {

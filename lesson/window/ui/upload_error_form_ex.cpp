@@ -113,12 +113,13 @@ void UploadErrorFormEx::BindUploader() {
     return;
   }
   LessonWindowCalls::ErrorUploadCallbacks callbacks;
-  callbacks.on_result = QueuedOnGui(std::function<void(UploadImage)>(
-      ToWeakCallback([this](const UploadImage& image) { emit SignalUploadSignalSuccess(image); })));
-  callbacks.on_finish = QueuedOnGui(std::function<void(std::vector<UploadImage>)>(ToWeakCallback(
-      [this](const std::vector<UploadImage>& images) { emit SignalUploadImageSuccess(images); })));
-  callbacks.on_api_fail = QueuedOnGui(std::function<void(std::u16string)>(ToWeakCallback(
-      [this](const std::u16string& message) { emit SignalUploadImageFail(message); })));
+  callbacks.on_result = WeakOnGui<void(UploadImage)>(
+      *this, [this](const UploadImage& image) { emit SignalUploadSignalSuccess(image); });
+  callbacks.on_finish = WeakOnGui<void(std::vector<UploadImage>)>(
+      *this,
+      [this](const std::vector<UploadImage>& images) { emit SignalUploadImageSuccess(images); });
+  callbacks.on_api_fail = WeakOnGui<void(std::u16string)>(
+      *this, [this](const std::u16string& message) { emit SignalUploadImageFail(message); });
   bind(callee_id_, std::move(callbacks));
 }
 

@@ -6,7 +6,7 @@
 MessageLog::MessageLog(size_t max_messages) : MessageLog(max_messages, MessageStore::Open()) {}
 
 MessageLog::MessageLog(size_t max_messages, std::unique_ptr<MessageStore> store)
-    : max_messages_(max_messages), store_(std::move(store)) {}
+    : max_messages_(max_messages), store_(std::move(store)), spill_above_(max_messages) {}
 
 void MessageLog::Add(int to_type, const std::string& session_id, Message msg) {
   Key key(to_type, session_id);
@@ -28,7 +28,7 @@ void MessageLog::Add(int to_type, const std::string& session_id, Message msg) {
   session.by_id[client_id] = Kept{session.by_time.emplace(time, std::move(msg)), serial};
   ++size_;
   arrivals_.push_back(Arrival{std::move(key), std::move(client_id), serial});
-  if (size_ > max_messages_) {
+  if (size_ > spill_above_) {
     Shrink();
   }
   CompactArrivals();
@@ -37,27 +37,43 @@ void MessageLog::Add(int to_type, const std::string& session_id, Message msg) {
 void MessageLog::Shrink() {
   if (!store_) {
     while (size_ > max_messages_) {
-      DropOldest(nullptr);
+      DropOldest();
     }
     return;
   }
   // A batch per transaction: the store's cost per message stays small.
-  const size_t keep = max_messages_ - max_messages_ / 8;
-  std::vector<MessageStore::Entry> spilled;
-  while (size_ > keep) {
-    DropOldest(&spilled);
-  }
+  const size_t batch = max_messages_ / 8;
+  const std::vector<MessageStore::Entry> spilled = OldestKept(size_ - (max_messages_ - batch));
   if (!store_->Put(spilled)) {
-    std::fprintf(stderr, "nim_sdk: %zu messages did not reach the local store\n", spilled.size());
+    // Kept in memory rather than lost; the store is tried again a batch later.
+    std::fprintf(stderr, "nim_sdk: %zu messages did not reach the local store, kept in memory\n",
+                 spilled.size());
+    spill_above_ = size_ + std::max<size_t>(batch, 1);
+    return;
   }
-  // Counted even so: a count too high costs a look in vain, one too low a duplicate.
+  spill_above_ = max_messages_;
   for (const MessageStore::Entry& entry : spilled) {
+    DropOldest();
     Stored& stored = stored_[Key(entry.to_type, entry.session_id)];
     const int64_t time = (*entry.msg)["time"].asInt64();
     stored.oldest = stored.count == 0 ? time : std::min(stored.oldest, time);
     stored.newest = stored.count == 0 ? time : std::max(stored.newest, time);
     ++stored.count;
   }
+}
+
+std::vector<MessageStore::Entry> MessageLog::OldestKept(size_t count) {
+  std::vector<MessageStore::Entry> oldest;
+  for (auto arrival = arrivals_.begin(); arrival != arrivals_.end() && oldest.size() < count;
+       ++arrival) {
+    std::map<Key, Session>::iterator found;
+    if (IsKept(*arrival, &found)) {
+      oldest.push_back(
+          MessageStore::Entry{arrival->session.first, arrival->session.second, arrival->client_id,
+                              found->second.by_id.at(arrival->client_id).place->second});
+    }
+  }
+  return oldest;
 }
 
 bool MessageLog::IsKept(const Arrival& arrival, std::map<Key, Session>::iterator* found) {
@@ -69,7 +85,7 @@ bool MessageLog::IsKept(const Arrival& arrival, std::map<Key, Session>::iterator
   return kept != (*found)->second.by_id.end() && kept->second.serial == arrival.serial;
 }
 
-void MessageLog::DropOldest(std::vector<MessageStore::Entry>* spilled) {
+void MessageLog::DropOldest() {
   while (!arrivals_.empty()) {
     Arrival oldest = std::move(arrivals_.front());
     arrivals_.pop_front();
@@ -79,11 +95,6 @@ void MessageLog::DropOldest(std::vector<MessageStore::Entry>* spilled) {
     }
     Session& session = found->second;
     auto kept = session.by_id.find(oldest.client_id);
-    if (spilled != nullptr) {
-      spilled->push_back(MessageStore::Entry{oldest.session.first, oldest.session.second,
-                                             oldest.client_id,
-                                             std::move(kept->second.place->second)});
-    }
     session.by_time.erase(kept->second.place);
     session.by_id.erase(kept);
     --size_;

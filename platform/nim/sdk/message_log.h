@@ -17,7 +17,8 @@
 // The messages sent and received this run, per session (type, id), in time order.
 // Memory keeps the newest max_messages arrivals of all sessions; the older ones go
 // to the local store on disk, so that a day of messages leaves memory as an hour's
-// does and queries still find them all. Without a store the older ones are forgotten.
+// does and queries still find them all. What the store refuses stays in memory, past
+// the bound, until a later spill takes it. Without a store the older ones are forgotten.
 class MessageLog {
 public:
   using Message = std::shared_ptr<const Json::Value>;
@@ -38,7 +39,7 @@ public:
   // The time of the newest message the peer sent in this session (0 for none).
   int64_t NewestFromPeer(int to_type, const std::string& session_id,
                          const std::string& own_account) const;
-  // The messages kept in memory.
+  // The messages kept in memory: at most max_messages unless the store refused some.
   size_t size() const { return size_; }
 
 private:
@@ -63,16 +64,21 @@ private:
   // Whether the arrival's message is still kept; found is its session.
   bool IsKept(const Arrival& arrival, std::map<Key, Session>::iterator* found);
 
-  // Takes the oldest arrival out of memory; its message joins spilled when there is a store.
-  void DropOldest(std::vector<MessageStore::Entry>* spilled);
-  // Memory back at its bound, the oldest moved to the store a batch at a time.
+  // Takes the oldest arrival out of memory.
+  void DropOldest();
+  // Memory back at its bound, the oldest moved to the store a batch at a time; when
+  // the store refuses them they stay.
   void Shrink();
+  // The count oldest messages kept, in arrival order.
+  std::vector<MessageStore::Entry> OldestKept(size_t count);
   // Forgets arrivals of messages no longer kept, once they outnumber the kept ones.
   void CompactArrivals();
 
   const size_t max_messages_;
   // Null without a store.
   const std::unique_ptr<MessageStore> store_;
+  // Memory spills once it holds more; above the bound after the store refused a spill.
+  size_t spill_above_;
   // What a session has in the store: how many, and the span of their times (it may
   // be wider than theirs once some were taken back; it is never narrower).
   struct Stored {

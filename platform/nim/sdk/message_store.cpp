@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -43,7 +44,7 @@ void BindSession(sqlite3_stmt* statement, int to_type, const std::string& sessio
 
 }  // namespace
 
-std::unique_ptr<MessageStore> MessageStore::Open() {
+std::unique_ptr<MessageStore> MessageStore::Open(int max_pages) {
   sqlite3* db = nullptr;
   // An empty name is a private database on disk that SQLite deletes when it closes.
   if (sqlite3_open_v2("", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
@@ -54,6 +55,10 @@ std::unique_ptr<MessageStore> MessageStore::Open() {
   }
   std::unique_ptr<MessageStore> store(new MessageStore(db));
   if (!store->Execute(kSettings) || !store->Execute(kSchema) || !store->Prepare()) {
+    return nullptr;
+  }
+  if (max_pages > 0 &&
+      !store->Execute(("PRAGMA max_page_count = " + std::to_string(max_pages) + ";").c_str())) {
     return nullptr;
   }
   return store;
@@ -121,10 +126,21 @@ bool MessageStore::Put(const std::vector<Entry>& entries) {
     sqlite3_bind_int64(put_, 4, msg["time"].asInt64());
     BindText(put_, 5, from_id);
     BindText(put_, 6, text);
-    written = sqlite3_step(put_) == SQLITE_DONE && written;
+    written = sqlite3_step(put_) == SQLITE_DONE;
+    if (!written) {
+      break;
+    }
   }
   sqlite3_reset(put_);
-  return Execute("COMMIT") && written;
+  if (written && Execute("COMMIT")) {
+    return true;
+  }
+  // All or nothing, so that the caller knows what it still has to keep. SQLite may
+  // have rolled back already.
+  if (sqlite3_get_autocommit(db_) == 0) {
+    Execute("ROLLBACK");
+  }
+  return false;
 }
 
 bool MessageStore::Forget(int to_type, const std::string& session_id,

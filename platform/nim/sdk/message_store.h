@@ -24,14 +24,16 @@ public:
     std::shared_ptr<const Json::Value> msg;
   };
 
-  // The store, or null when no database could be made.
-  static std::unique_ptr<MessageStore> Open();
+  // The store, or null when no database could be made. max_pages bounds its size
+  // (0: no bound); a full store refuses further puts.
+  static std::unique_ptr<MessageStore> Open(int max_pages = 0);
   ~MessageStore();
 
   MessageStore(const MessageStore&) = delete;
   MessageStore& operator=(const MessageStore&) = delete;
 
-  // Keeps the messages in one transaction; each replaces a stored one of its client id.
+  // Keeps the messages in one transaction, all or none; each replaces a stored one of
+  // its client id.
   bool Put(const std::vector<Entry>& entries);
   // Forgets one message; true when it was stored.
   bool Forget(int to_type, const std::string& session_id, const std::string& client_id);
