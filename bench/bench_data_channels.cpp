@@ -14,6 +14,10 @@
 // manager: each command is queued by SendCommand, leaves with the next 180 ms
 // tick and comes back through parsing and execution on the course-command
 // thread; the wait for the tick is shown apart, and the goal holds without it.
+// After the tick a text's commands share one round trip, so that part counts one
+// sample per text (about 110 a run) against the echo commands sent nearest each
+// text's departure, as many and at the same moments, and once more pooled over
+// the repeats.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -207,11 +211,21 @@ struct Run {
   double per_second = 0;
   double p50_ms = 0;
   double p99_ms = 0;
-  // Where commands wait for a tick: the wait, and the round trip after it.
+  // Where commands wait for a tick: the wait, and the round trip after it, one
+  // sample per text that left (its last answer), since a text's commands share
+  // one fate and counted one by one would make a p99 of the worst tick or two.
   double wait_p50_ms = 0;
   double wait_p99_ms = 0;
   double after_p50_ms = 0;
   double after_p99_ms = 0;
+  std::vector<Clock::time_point> departures;
+  std::vector<double> after_ms;
+  // Each command's send time and round trip, for matching against departures.
+  std::vector<Clock::time_point> sent;
+  std::vector<double> latencies_ms;
+  // The round trips of the echo sent nearest each departure: as many samples as
+  // there are texts, taken at the same moments.
+  std::vector<double> echo_at_departures_ms;
   bool good = false;
 };
 
@@ -243,21 +257,40 @@ private:
 
 void SplitAtDeparture(Answers* answers, const std::vector<Clock::time_point>& sent, Run* run) {
   std::vector<double> waits;
-  std::vector<double> after;
   for (size_t i = 0; i < sent.size(); ++i) {
-    const Clock::time_point departed = answers->DepartedAt(static_cast<int>(i));
+    const int seq = static_cast<int>(i);
+    const Clock::time_point departed = answers->DepartedAt(seq);
     if (departed == Clock::time_point()) {
       return;
     }
     waits.push_back(std::chrono::duration<double, std::milli>(departed - sent[i]).count());
-    after.push_back(std::chrono::duration<double, std::milli>(
-                        answers->ArrivedAt(static_cast<int>(i)) - departed)
-                        .count());
+    const double after =
+        std::chrono::duration<double, std::milli>(answers->ArrivedAt(seq) - departed).count();
+    if (run->departures.empty() || run->departures.back() != departed) {
+      run->departures.push_back(departed);
+      run->after_ms.push_back(after);
+    } else {
+      run->after_ms.back() = std::max(run->after_ms.back(), after);
+    }
   }
   run->wait_p50_ms = Percentile(waits, 50);
   run->wait_p99_ms = Percentile(waits, 99);
-  run->after_p50_ms = Percentile(after, 50);
-  run->after_p99_ms = Percentile(after, 99);
+  run->after_p50_ms = Percentile(run->after_ms, 50);
+  run->after_p99_ms = Percentile(run->after_ms, 99);
+}
+
+// The round trips of the echo commands sent nearest each departure.
+std::vector<double> EchoAtDepartures(const Run& echo, const std::vector<Clock::time_point>& at) {
+  std::vector<double> picked;
+  for (const Clock::time_point departed : at) {
+    auto nearest = std::lower_bound(echo.sent.begin(), echo.sent.end(), departed);
+    if (nearest == echo.sent.end() ||
+        (nearest != echo.sent.begin() && departed - nearest[-1] < *nearest - departed)) {
+      --nearest;
+    }
+    picked.push_back(echo.latencies_ms[nearest - echo.sent.begin()]);
+  }
+  return picked;
 }
 
 // What one channel sends in a run and when each command left.
@@ -287,6 +320,8 @@ Run Result(Lane* lane, Clock::time_point start) {
   run.p50_ms = Percentile(latencies, 50);
   run.p99_ms = Percentile(latencies, 99);
   SplitAtDeparture(lane->answers, lane->sent, &run);
+  run.sent = lane->sent;
+  run.latencies_ms = std::move(latencies);
   return run;
 }
 
@@ -355,7 +390,10 @@ public:
       for (Channel& channel : channels_) {
         channel.fast.push_back(Timed({LaneOf(channel)}, count_, false).front());
         if (&channel != &floor) {
-          const std::vector<Run> runs = Timed({LaneOf(channel), LaneOf(floor)}, paced_, true);
+          std::vector<Run> runs = Timed({LaneOf(channel), LaneOf(floor)}, paced_, true);
+          if (!runs[0].departures.empty() && runs[1].good) {
+            runs[0].echo_at_departures_ms = EchoAtDepartures(runs[1], runs[0].departures);
+          }
           channel.paced.push_back(runs[0]);
           channel.echo.push_back(runs[1]);
           floor.paced.push_back(runs[1]);
@@ -670,9 +708,27 @@ private:
                 Over(channel.paced, [](const Run& r) { return r.after_p50_ms; }), "ms");
     PrintSpread("paced p99 after tick",
                 Over(channel.paced, [](const Run& r) { return r.after_p99_ms; }), "ms");
-    PrintSpread("after tick / echo p99",
-                Ratios(channel.paced, channel.echo, [](const Run& r) { return r.after_p99_ms; }),
+    PrintSpread("beside: echo p99 then", Over(channel.paced, EchoThenP99), "ms");
+    PrintSpread("after tick / echo then",
+                Over(channel.paced, [](const Run& r) { return r.after_p99_ms / EchoThenP99(r); }),
                 "x");
+    PrintPooled(channel);
+  }
+
+  static double EchoThenP99(const Run& run) { return Percentile(run.echo_at_departures_ms, 99); }
+
+  // The texts of every repeat together, for a p99 of more than a few worst ticks.
+  static void PrintPooled(const Channel& channel) {
+    std::vector<double> after;
+    std::vector<double> echo;
+    for (const Run& run : channel.paced) {
+      after.insert(after.end(), run.after_ms.begin(), run.after_ms.end());
+      echo.insert(echo.end(), run.echo_at_departures_ms.begin(), run.echo_at_departures_ms.end());
+    }
+    const double after_p99 = Percentile(after, 99);
+    const double echo_p99 = Percentile(echo, 99);
+    std::printf("    pooled, %zu texts: after tick p99 %.3f ms, echo then p99 %.3f ms, %.3f x\n",
+                after.size(), after_p99, echo_p99, after_p99 / echo_p99);
   }
 
   const int count_;

@@ -19,17 +19,26 @@ void CommandOutbox::Clear() {
 }
 
 void CommandOutbox::Flush() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (text_.empty()) {
-    return;
+  // Flushes go one at a time, so texts leave in order; appends wait only for the
+  // swap, never for the channels' sends.
+  std::lock_guard<std::mutex> sending(send_mutex_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (text_.empty()) {
+      return;
+    }
   }
   const std::shared_ptr<BaseDataChannel> data = data_channel_();
   if (!data) {
     return;
   }
-  if (const std::shared_ptr<BaseDataChannel> socket = socket_channel_()) {
-    socket->SendData(text_);
+  std::string text;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    text.swap(text_);
   }
-  data->SendData(text_);
-  text_.clear();
+  if (const std::shared_ptr<BaseDataChannel> socket = socket_channel_()) {
+    socket->SendData(text);
+  }
+  data->SendData(text);
 }

@@ -21,6 +21,7 @@ public:
 private:
   const ClassManagerPorts::ChannelGetter data_channel_;
   const ClassManagerPorts::ChannelGetter socket_channel_;
+  std::mutex send_mutex_;
   std::mutex mutex_;
   std::string text_;
 };

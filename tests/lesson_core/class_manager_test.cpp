@@ -1,6 +1,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 
@@ -47,14 +48,16 @@ TEST_F(ClassManagerFixture, KeepsTheTextUntilADataChannelExists) {
   EXPECT_EQ(log_->Sent(), (Texts{"data 18:;16:;"}));
 }
 
-// A data channel whose send waits, on the sending thread, until the test lets it go.
+// A data channel whose first send waits, on the sending thread, until the test lets it go.
 class HeldDataChannel : public FakeDataChannel {
 public:
   explicit HeldDataChannel(std::shared_ptr<Log> log) : FakeDataChannel("data", "chan", log) {}
 
   void SendData(const std::string& text) override {
-    entered_.set_value();
-    released_.get_future().wait();
+    if (!held_.exchange(true)) {
+      entered_.set_value();
+      released_.get_future().wait();
+    }
     FakeDataChannel::SendData(text);
   }
   bool WaitEntered() {
@@ -63,27 +66,55 @@ public:
   void Release() { released_.set_value(); }
 
 private:
+  std::atomic<bool> held_{false};
   std::promise<void> entered_;
   std::future<void> entered_future_ = entered_.get_future();
   std::promise<void> released_;
 };
 
-// The GUI thread may destroy the hub while its send runs on the course-command thread.
-TEST_F(ClassManagerFixture, ASendUnderWayOutlivesTheHub) {
-  auto held = std::make_shared<HeldDataChannel>(log_);
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    data_ = held;
+// A hub whose first tick sends command 18 on a held data channel.
+class HeldSendFixture : public ClassManagerFixture {
+protected:
+  // Returns once the send is under way on the course-command thread.
+  std::shared_ptr<HeldDataChannel> StartHeldSend() {
+    auto held = std::make_shared<HeldDataChannel>(log_);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      data_ = held;
+    }
+    hub_->StartSendLoop();
+    hub_->SendCommand(18, nullptr, nullptr);
+    TaskThreadTestClock().Advance(kTick);
+    PostTask(kThreadCourseCommand, [] {});
+    EXPECT_TRUE(held->WaitEntered());
+    return held;
   }
-  hub_->StartSendLoop();
-  hub_->SendCommand(18, nullptr, nullptr);
-  TaskThreadTestClock().Advance(kTick);
-  PostTask(kThreadCourseCommand, [] {});
-  ASSERT_TRUE(held->WaitEntered());
+};
+
+// The GUI thread may destroy the hub while its send runs on the course-command thread.
+TEST_F(HeldSendFixture, ASendUnderWayOutlivesTheHub) {
+  const std::shared_ptr<HeldDataChannel> held = StartHeldSend();
   hub_.reset();
   held->Release();
   FlushTaskThread(kThreadCourseCommand);
   EXPECT_EQ(log_->Sent(), (Texts{"data 18:;"}));
+}
+
+// A command given while the tick's send is still under way neither waits for that
+// send (the GUI thread gives commands) nor rides on it: it leaves with the next tick.
+TEST_F(HeldSendFixture, CommandsDoNotWaitForASendUnderWay) {
+  const std::shared_ptr<HeldDataChannel> held = StartHeldSend();
+  ClassManager* hub = hub_.get();
+  std::future<void> given =
+      std::async(std::launch::async, [hub] { hub->SendCommand(16, nullptr, nullptr); });
+  const bool returned = given.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  held->Release();
+  given.wait();
+  FlushTaskThread(kThreadCourseCommand);
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(log_->Sent(), (Texts{"data 18:;"}));
+  Tick(kTick, kThreadCourseCommand);
+  EXPECT_EQ(log_->Sent(), (Texts{"data 18:;", "data 16:;"}));
 }
 
 TEST_F(ClassManagerFixture, StopDropsWhatWasQueued) {
