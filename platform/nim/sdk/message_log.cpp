@@ -39,12 +39,18 @@ void MessageLog::Shrink() {
   }
   // A batch per transaction: the store's cost per message stays small.
   const size_t keep = max_messages_ - max_messages_ / 8;
-  // First, or the store would forget a copy spilled now.
-  PayForgets();
   std::vector<MessageStore::Entry> spilled;
   while (size_ > keep) {
     DropOldest(&spilled);
   }
+  // A spilled message replaces its older stored copy: nothing is left to forget of it.
+  owed_forgets_.erase(std::remove_if(owed_forgets_.begin(), owed_forgets_.end(),
+                                     [this](const MessageStore::Id& id) {
+                                       auto found = sessions_.find(Key(id.to_type, id.session_id));
+                                       return found == sessions_.end() ||
+                                              found->second.by_id.count(id.client_id) == 0;
+                                     }),
+                      owed_forgets_.end());
   if (!store_->Put(spilled)) {
     std::fprintf(stderr, "nim_sdk: %zu messages did not reach the local store\n", spilled.size());
   }

@@ -88,8 +88,8 @@ private:
                          int limit, int64_t from_time, int64_t end_time, bool oldest_first);
   // Counted down as the store forgets: queries pay what is owed before they read it.
   mutable std::map<Key, Stored> stored_;
-  // Messages added again whose older copy the store may hold; forgotten before the
-  // store is next read or written, so that an add costs no transaction of its own.
+  // Messages in memory whose older copy the store may hold: forgotten in one go before
+  // the store is next read, or replaced by the spill that takes them there.
   mutable std::vector<MessageStore::Id> owed_forgets_;
   std::map<Key, Session> sessions_;
   std::deque<Arrival> arrivals_;
