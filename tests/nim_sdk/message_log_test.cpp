@@ -185,7 +185,34 @@ TEST(MessageLogStoreTest, StoredMessagesBehaveAsKeptOnes) {
   }
 }
 
-// Time bounds and limits hold across memory and the store.
+// A message added again while its older copy is in the store: every query, the
+// newest peer message and a later spill see it once, as its newer copy.
+TEST(MessageLogStoreTest, AMessageAddedAgainIsSeenOnceBeforeAndAfterTheNextSpill) {
+  MessageLog log(16);
+  std::vector<std::string> oldest_first;
+  for (int i = 0; i < 17; ++i) {
+    AddMessage(&log, "a", Message("m" + std::to_string(i), i + 1));
+    oldest_first.push_back("m" + std::to_string(i));
+  }
+  // The first spill took m0 to m2; m1 comes back from this account, newest of all.
+  AddMessage(&log, "a", Message("m1", 100, "me"));
+  oldest_first.erase(oldest_first.begin() + 1);
+  oldest_first.push_back("m1");
+  EXPECT_EQ(Ids(log.Query(0, "a", 100, 0, 0, true)), oldest_first);
+  EXPECT_EQ(Ids(log.Query(0, "a", 2, 0, 0, true)), (std::vector<std::string>{"m0", "m2"}));
+  EXPECT_EQ(log.NewestFromPeer(0, "a", "me"), 17);
+  AddMessage(&log, "a", Message("m2", 101));
+  oldest_first.erase(oldest_first.begin() + 1);
+  oldest_first.push_back("m2");
+  for (int i = 17; i < 40; ++i) {
+    AddMessage(&log, "a", Message("m" + std::to_string(i), i + 200));
+    oldest_first.push_back("m" + std::to_string(i));
+  }
+  EXPECT_EQ(Ids(log.Query(0, "a", 100, 0, 0, true)), oldest_first);
+  log.Remove(0, "a");
+  EXPECT_TRUE(log.Query(0, "a", 100, 0, 0, true).empty());
+}
+
 TEST(MessageLogStoreTest, BoundsAndLimitsSpanMemoryAndStore) {
   MessageLog log(3);
   for (int i = 1; i <= 10; ++i) {

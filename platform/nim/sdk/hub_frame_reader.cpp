@@ -6,11 +6,13 @@
 
 #include <json/reader.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -167,15 +169,89 @@ std::vector<FieldRule> ParseRules(const std::string& text) {
   return rules;
 }
 
-const std::map<std::string, std::vector<FieldRule>>& Rules() {
+// Where a rule's path ends: its check, and its place in its type's list.
+struct FieldEnd {
+  Kind kind;
+  bool optional;
+  // Every item of the list has the kind.
+  bool each;
+  size_t index;
+};
+
+// The rules that pass through one key of a record, with those that go on below it
+// sorted by key as a record's members are, so that one walk over a record checks them all.
+struct FieldNode {
+  std::string name;
+  std::vector<FieldEnd> ends;
+  // Into the value, a record.
+  std::vector<FieldNode> below;
+  // Into every item of the value, a list of records.
+  std::vector<FieldNode> each_below;
+  // The first place in the type's list of a rule in each_below.
+  size_t first_each_below = SIZE_MAX;
+};
+
+struct TypeRules {
+  // In the order of the table: the first rule broken names the fault.
+  std::vector<FieldRule> list;
+  std::vector<FieldNode> tree;
+};
+
+FieldNode* NodeOf(std::vector<FieldNode>* level, const std::string& name) {
+  for (FieldNode& node : *level) {
+    if (node.name == name) {
+      return &node;
+    }
+  }
+  level->push_back(FieldNode{name, {}, {}, {}});
+  return &level->back();
+}
+
+// Sorts each level by key; the first place of the rules below is the smallest of theirs.
+size_t Settle(std::vector<FieldNode>* level) {
+  std::sort(level->begin(), level->end(),
+            [](const FieldNode& a, const FieldNode& b) { return a.name < b.name; });
+  size_t first = SIZE_MAX;
+  for (FieldNode& node : *level) {
+    for (const FieldEnd& end : node.ends) {
+      first = std::min(first, end.index);
+    }
+    first = std::min(first, Settle(&node.below));
+    node.first_each_below = Settle(&node.each_below);
+    first = std::min(first, node.first_each_below);
+  }
+  return first;
+}
+
+std::vector<FieldNode> TreeOf(const std::vector<FieldRule>& rules) {
+  std::vector<FieldNode> tree;
+  for (size_t index = 0; index < rules.size(); ++index) {
+    const FieldRule& rule = rules[index];
+    std::vector<FieldNode>* level = &tree;
+    for (size_t step = 0; step < rule.path.size(); ++step) {
+      const FieldStep& at = rule.path[step];
+      FieldNode* node = NodeOf(level, at.name);
+      if (step + 1 == rule.path.size()) {
+        node->ends.push_back(FieldEnd{rule.kind, rule.optional, at.each, index});
+      } else {
+        level = at.each ? &node->each_below : &node->below;
+      }
+    }
+  }
+  Settle(&tree);
+  return tree;
+}
+
+const std::map<std::string, TypeRules>& Rules() {
   static const auto* rules = [] {
-    auto* map = new std::map<std::string, std::vector<FieldRule>>();
+    auto* map = new std::map<std::string, TypeRules>();
     const std::vector<FieldRule> answer = ParseRules(kAnswerFields);
     for (const auto& entry : kFrameFields) {
-      std::vector<FieldRule>& rules = (*map)[entry[0]];
-      rules = answer;
+      TypeRules& rules = (*map)[entry[0]];
+      rules.list = answer;
       const std::vector<FieldRule> own = ParseRules(entry[1]);
-      rules.insert(rules.end(), own.begin(), own.end());
+      rules.list.insert(rules.list.end(), own.begin(), own.end());
+      rules.tree = TreeOf(rules.list);
     }
     return map;
   }();
@@ -287,31 +363,64 @@ bool SameId(const Span& a, const Span& b) {
   return true;
 }
 
-// The rule's field under holder, from step on: a holder that is not an object is
-// its own rule's concern.
-bool FieldHolds(const Json::Value& holder, const FieldRule& rule, size_t step) {
-  if (!holder.isObject()) {
-    return true;
-  }
-  const FieldStep& at = rule.path[step];
-  const Json::Value* value = holder.find(at.name.data(), at.name.data() + at.name.size());
-  if (value == nullptr) {
-    return rule.optional || step + 1 < rule.path.size();
-  }
-  if (!at.each) {
-    return step + 1 == rule.path.size() ? HasKind(*value, rule.kind)
-                                        : FieldHolds(*value, rule, step + 1);
-  }
-  if (!value->isArray()) {
-    return true;
-  }
-  for (const Json::Value& item : *value) {
-    if (step + 1 == rule.path.size() ? !HasKind(item, rule.kind)
-                                     : !item.isObject() || !FieldHolds(item, rule, step + 1)) {
+void CheckRecord(const std::vector<FieldNode>& level, const Json::Value& record, size_t* broken);
+
+bool AllHaveKind(const Json::Value& list, Kind kind) {
+  for (const Json::Value& item : list) {
+    if (!HasKind(item, kind)) {
       return false;
     }
   }
   return true;
+}
+
+// A field that is missing breaks only its own rule: the rules below it hold, as they
+// do under a value of another kind, which is its own rule's concern.
+void CheckField(const FieldNode& node, const Json::Value* value, size_t* broken) {
+  for (const FieldEnd& end : node.ends) {
+    const bool holds = value == nullptr ? end.optional
+                       : end.each       ? !value->isArray() || AllHaveKind(*value, end.kind)
+                                        : HasKind(*value, end.kind);
+    if (!holds) {
+      *broken = std::min(*broken, end.index);
+    }
+  }
+  if (value == nullptr) {
+    return;
+  }
+  if (!node.below.empty() && value->isObject()) {
+    CheckRecord(node.below, *value, broken);
+  }
+  if (node.each_below.empty() || !value->isArray()) {
+    return;
+  }
+  for (const Json::Value& item : *value) {
+    if (!item.isObject()) {
+      // Every rule below breaks: none can come before the first of them.
+      *broken = std::min(*broken, node.first_each_below);
+      return;
+    }
+    CheckRecord(node.each_below, item, broken);
+  }
+}
+
+// One walk over the record's members, in key order beside the level's.
+void CheckRecord(const std::vector<FieldNode>& level, const Json::Value& record, size_t* broken) {
+  auto member = record.begin();
+  const auto last = record.end();
+  for (const FieldNode& node : level) {
+    int order = 1;
+    while (member != last) {
+      const char* key_end = nullptr;
+      const char* key = member.memberName(&key_end);
+      order = std::string_view(key, static_cast<size_t>(key_end - key)).compare(node.name);
+      if (order >= 0) {
+        break;
+      }
+      ++member;
+    }
+    CheckField(node, member != last && order == 0 ? &*member : nullptr, broken);
+  }
 }
 
 std::string PathText(const FieldRule& rule) {
@@ -331,23 +440,11 @@ bool HubFrameReader::FieldsMatch(const std::string& type, const Json::Value& bod
     *reason = "unknown type";
     return false;
   }
-  // Rules under one record follow each other: the record is looked up once for them.
-  const std::string* parent_name = nullptr;
-  const Json::Value* parent = nullptr;
-  for (const FieldRule& rule : rules->second) {
-    const FieldStep& first = rule.path[0];
-    const bool under_parent = rule.path.size() > 1 && !first.each;
-    if (under_parent && (parent_name == nullptr || *parent_name != first.name)) {
-      parent_name = &first.name;
-      parent = body.find(first.name.data(), first.name.data() + first.name.size());
-    }
-    // A missing record is its own rule's concern, as for FieldHolds from the frame.
-    const bool holds = under_parent ? parent == nullptr || FieldHolds(*parent, rule, 1)
-                                    : FieldHolds(body, rule, 0);
-    if (!holds) {
-      *reason = "bad field " + PathText(rule);
-      return false;
-    }
+  size_t broken = SIZE_MAX;
+  CheckRecord(rules->second.tree, body, &broken);
+  if (broken != SIZE_MAX) {
+    *reason = "bad field " + PathText(rules->second.list[broken]);
+    return false;
   }
   return true;
 }
@@ -362,7 +459,7 @@ const JsonKeyNames& HubFrameReader::Keys() {
       made->Add(id_key);
     }
     for (const auto& entry : Rules()) {
-      for (const FieldRule& rule : entry.second) {
+      for (const FieldRule& rule : entry.second.list) {
         for (const FieldStep& step : rule.path) {
           made->Add(step.name);
         }

@@ -16,12 +16,8 @@ void MessageLog::Add(int to_type, const std::string& session_id, Message msg) {
   if (known != session.by_id.end()) {
     session.by_time.erase(known->second.place);
     --size_;
-  } else {
-    auto stored = stored_.find(key);
-    if (stored != stored_.end() && store_->Forget(to_type, session_id, client_id) &&
-        --stored->second.count == 0) {
-      stored_.erase(stored);
-    }
+  } else if (stored_.count(key) != 0) {
+    owed_forgets_.push_back(MessageStore::Id{to_type, session_id, client_id});
   }
   const int64_t time = (*msg)["time"].asInt64();
   const uint64_t serial = next_serial_++;
@@ -60,6 +56,29 @@ void MessageLog::Shrink() {
     stored.newest = stored.count == 0 ? time : std::max(stored.newest, time);
     ++stored.count;
   }
+  // A spilled message replaces its older stored copy: nothing is left to forget of it.
+  owed_forgets_.erase(std::remove_if(owed_forgets_.begin(), owed_forgets_.end(),
+                                     [this](const MessageStore::Id& id) {
+                                       auto found = sessions_.find(Key(id.to_type, id.session_id));
+                                       return found == sessions_.end() ||
+                                              found->second.by_id.count(id.client_id) == 0;
+                                     }),
+                      owed_forgets_.end());
+}
+
+void MessageLog::PayForgets() const {
+  if (owed_forgets_.empty()) {
+    return;
+  }
+  const std::vector<bool> forgotten = store_->Forget(owed_forgets_);
+  for (size_t i = 0; i < forgotten.size(); ++i) {
+    const MessageStore::Id& id = owed_forgets_[i];
+    auto stored = stored_.find(Key(id.to_type, id.session_id));
+    if (forgotten[i] && stored != stored_.end() && --stored->second.count == 0) {
+      stored_.erase(stored);
+    }
+  }
+  owed_forgets_.clear();
 }
 
 std::vector<MessageStore::Entry> MessageLog::OldestKept(size_t count) {
@@ -144,6 +163,7 @@ Json::Value MessageLog::Query(int to_type, const std::string& session_id, int li
     }
   }
   std::vector<Json::Value> stored;
+  PayForgets();
   auto span = stored_.find(key);
   if (span != stored_.end() &&
       NeedsStore(span->second, kept, limit, from_time, end_time, oldest_first)) {
@@ -183,6 +203,7 @@ bool MessageLog::NeedsStore(const Stored& stored, const std::vector<const Json::
 int64_t MessageLog::NewestFromPeer(int to_type, const std::string& session_id,
                                    const std::string& own_account) const {
   const Key key(to_type, session_id);
+  PayForgets();
   int64_t newest =
       stored_.count(key) != 0 ? store_->NewestFromPeer(to_type, session_id, own_account) : 0;
   auto found = sessions_.find(key);
@@ -199,6 +220,7 @@ int64_t MessageLog::NewestFromPeer(int to_type, const std::string& session_id,
 }
 
 void MessageLog::Remove(int to_type, const std::string& session_id) {
+  PayForgets();
   if (stored_.erase(Key(to_type, session_id)) != 0) {
     store_->ForgetSession(to_type, session_id);
   }

@@ -73,6 +73,8 @@ private:
   std::vector<MessageStore::Entry> OldestKept(size_t count);
   // Forgets arrivals of messages no longer kept, once they outnumber the kept ones.
   void CompactArrivals();
+  // Has the store forget the older copies of messages added again, in one go.
+  void PayForgets() const;
 
   const size_t max_messages_;
   // Null without a store.
@@ -90,7 +92,11 @@ private:
   // is either short or could hold a stored message before its last.
   static bool NeedsStore(const Stored& stored, const std::vector<const Json::Value*>& kept,
                          int limit, int64_t from_time, int64_t end_time, bool oldest_first);
-  std::map<Key, Stored> stored_;
+  // Counted down as the store forgets: queries pay what is owed before they read it.
+  mutable std::map<Key, Stored> stored_;
+  // Messages in memory whose older copy the store may hold: forgotten in one go before
+  // the store is next read, or replaced by the spill that takes them there.
+  mutable std::vector<MessageStore::Id> owed_forgets_;
   std::map<Key, Session> sessions_;
   std::deque<Arrival> arrivals_;
   uint64_t next_serial_ = 0;

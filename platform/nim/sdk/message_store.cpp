@@ -143,13 +143,20 @@ bool MessageStore::Put(const std::vector<Entry>& entries) {
   return false;
 }
 
-bool MessageStore::Forget(int to_type, const std::string& session_id,
-                          const std::string& client_id) {
-  BindSession(forget_, to_type, session_id);
-  BindText(forget_, 3, client_id);
-  const bool done = sqlite3_step(forget_) == SQLITE_DONE;
+std::vector<bool> MessageStore::Forget(const std::vector<Id>& ids) {
+  std::vector<bool> stored(ids.size(), false);
+  // Without its transaction each delete would be one of its own, most of its cost.
+  const bool began = Execute("BEGIN");
+  for (size_t i = 0; i < ids.size(); ++i) {
+    BindSession(forget_, ids[i].to_type, ids[i].session_id);
+    BindText(forget_, 3, ids[i].client_id);
+    stored[i] = sqlite3_step(forget_) == SQLITE_DONE && sqlite3_changes(db_) > 0;
+  }
   sqlite3_reset(forget_);
-  return done && sqlite3_changes(db_) > 0;
+  if (began) {
+    Execute("COMMIT");
+  }
+  return stored;
 }
 
 void MessageStore::ForgetSession(int to_type, const std::string& session_id) {

@@ -23,6 +23,12 @@ public:
     // Shared with the log that spills it: nothing is copied on the way to disk.
     std::shared_ptr<const Json::Value> msg;
   };
+  // One stored message's place.
+  struct Id {
+    int to_type = 0;
+    std::string session_id;
+    std::string client_id;
+  };
 
   // The store, or null when no database could be made. max_pages bounds its size
   // (0: no bound); a full store refuses further puts.
@@ -35,8 +41,8 @@ public:
   // Keeps the messages in one transaction, all or none; each replaces a stored one of
   // its client id.
   bool Put(const std::vector<Entry>& entries);
-  // Forgets one message; true when it was stored.
-  bool Forget(int to_type, const std::string& session_id, const std::string& client_id);
+  // Forgets the messages in one transaction; each id's answer is whether it was stored.
+  std::vector<bool> Forget(const std::vector<Id>& ids);
   // Forgets every message of the session.
   void ForgetSession(int to_type, const std::string& session_id);
   // Up to limit messages with from_time <= time and time < end_time (0: no bound),
