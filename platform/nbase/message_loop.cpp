@@ -139,6 +139,10 @@ void MessageLoop::RunOrDefer(PendingTask&& pending) {
   task();
 }
 
+bool MessageLoop::HasDueTask() const {
+  return !delayed_.empty() && delayed_.front().due_us <= clock_->NowMicroseconds();
+}
+
 int64_t MessageLoop::NextDelayedDue() const {
   return delayed_.empty() ? -1 : delayed_.front().due_us;
 }

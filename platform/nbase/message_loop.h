@@ -37,6 +37,9 @@ public:
   // Makes the innermost Run return once no due task is waiting.
   void Quit();
   bool IsNested() const { return run_depth_ > 1; }
+  // A delayed task has fallen due but not run yet. Loop thread only; lets a test
+  // wait until the loop has caught up with a clock it advanced.
+  bool HasDueTask() const;
 
   const std::shared_ptr<MessageLoopProxy>& proxy() const { return proxy_; }
   Clock* clock() const { return clock_; }

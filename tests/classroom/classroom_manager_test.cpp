@@ -54,6 +54,15 @@ TEST(ClassroomManagerTest, EnteredRoomOpensTheWindowAndBecomesTheRecordTaskThrea
 TEST(ClassroomManagerTest, ReadersNeverSeeHalfAnUpdate) {
   std::vector<std::function<void()>> steps;
   ClassroomManager manager(QuietPorts(&steps));
+  const auto set = [&manager](int i) {
+    manager.UpdateRoomInfo([i](ClassroomInfo& room) {
+      room.lessonId = i;
+      room.channelName = std::to_string(i);
+      room.lessonCount = i;
+    });
+  };
+  // The empty record's channel name is no "0": the reader may look before the first update.
+  set(0);
   std::atomic<bool> done{false};
   std::atomic<int> torn{0};
   std::thread reader([&] {
@@ -65,11 +74,7 @@ TEST(ClassroomManagerTest, ReadersNeverSeeHalfAnUpdate) {
     }
   });
   for (int i = 1; i <= 3000; ++i) {
-    manager.UpdateRoomInfo([i](ClassroomInfo& room) {
-      room.lessonId = i;
-      room.channelName = std::to_string(i);
-      room.lessonCount = i;
-    });
+    set(i);
   }
   done = true;
   reader.join();

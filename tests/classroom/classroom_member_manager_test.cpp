@@ -1,15 +1,20 @@
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <tuple>
 
 #include "classroom/classroom_member_manager.h"
+#include "foundation/task_post.h"
 #include "foundation/task_thread_ids.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/test_task_threads.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -274,6 +279,29 @@ TEST_F(MemberModelTest, ADelayedOpeningWaitsTwoSecondsAndOpensOnTheGuiThread) {
   ASSERT_TRUE(RunDueOpenings());
   EXPECT_EQ(Status("s0"), Model::kInviting);
   EXPECT_EQ(told_on_gui, std::vector<bool>({true}));
+}
+
+// A busy helper thread takes the due opening and the flush's own task in one batch
+// and runs the flush's first: the flush still waits for the opening.
+TEST_F(MemberModelTest, AnOpeningDueBehindABusyHelperThreadIsWaitedFor) {
+  ASSERT_TRUE(kMemberThreadsStarted);
+  AddStudents(1);
+  auto released = std::make_shared<std::atomic<bool>>(false);
+  ASSERT_TRUE(PostTask(kThreadUiHelper, [released] {
+    const auto end = std::chrono::steady_clock::now() + kTestDeadline;
+    while (!*released && std::chrono::steady_clock::now() < end) {
+      std::this_thread::yield();
+    }
+  }));
+  // Falls due just ahead of the opening and keeps the thread a moment.
+  ASSERT_TRUE(PostDelayedTask(
+      kThreadUiHelper, [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); },
+      Model::kOpenVideoDelayUs));
+  model.SetVideoStatus("1000", Model::kInviting, Model::kTeacherSide, true);
+  TaskThreadTestClock().Advance(Model::kOpenVideoDelayUs);
+  QTimer::singleShot(0, [released] { *released = true; });
+  ASSERT_TRUE(RunDueOpenings());
+  EXPECT_EQ(Status("s0"), Model::kInviting);
 }
 
 // The model may go while its opening is due or its kick answer on the way: neither

@@ -68,6 +68,23 @@ TEST_F(MessageLoopTest, ImmediateTaskOvertakesDelayedTaskNotYetDue) {
   EXPECT_EQ(order_, (std::vector<std::string>{"immediate"}));
 }
 
+TEST_F(MessageLoopTest, TellsWhetherADueDelayedTaskStillWaits) {
+  std::vector<bool> due;
+  loop_.PostDelayedTask(Record("delayed"), 10);
+  loop_.PostTask([this, &due] {
+    due.push_back(loop_.HasDueTask());
+    clock_.Advance(10);
+    due.push_back(loop_.HasDueTask());
+    loop_.PostTask([this, &due] {
+      due.push_back(loop_.HasDueTask());
+      QuitCurrent();
+    });
+  });
+  loop_.Run();
+  EXPECT_EQ(due, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(order_, (std::vector<std::string>{"delayed"}));
+}
+
 TEST_F(MessageLoopTest, QuitRunsDueTasksAndDropsLaterOnes) {
   auto token = std::make_shared<int>(0);
   std::weak_ptr<int> watch = token;

@@ -8,6 +8,7 @@
 
 #include "foundation/base_thread_manager.h"
 #include "foundation/task_post.h"
+#include "platform/nbase/message_loop.h"
 #include "tests/support/test_set_up.h"
 #include "tests/support/wait_until.h"
 
@@ -50,10 +51,25 @@ nbase::TestClock& TaskThreadTestClock() {
   return clock;
 }
 
+// A loop's pass runs one immediate task and then one due delayed task, so a marker can
+// overtake a delayed task that fell due before it was posted: look again until none is due.
 bool FlushTaskThread(int thread_number) {
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  return PostTask(thread_number, [done] { *done = true; }) &&
-         WaitUntil([done] { return done->load(); });
+  enum Seen { kNotYet, kDueTaskLeft, kCaughtUp };
+  for (;;) {
+    auto seen = std::make_shared<std::atomic<Seen>>(kNotYet);
+    const bool ran =
+        PostTask(thread_number,
+                 [seen] {
+                   *seen = nbase::MessageLoop::current()->HasDueTask() ? kDueTaskLeft : kCaughtUp;
+                 }) &&
+        WaitUntil([seen] { return seen->load() != kNotYet; });
+    if (!ran) {
+      return false;
+    }
+    if (*seen == kCaughtUp) {
+      return true;
+    }
+  }
 }
 
 bool RunDueTasksAlone(int thread_number) {
