@@ -7,11 +7,13 @@ channel, and then act as a student's client does: raise and lower a hand and tel
 they speak (class-room commands in the chat room; a student the teacher allows to speak, or
 forbids, turns its microphone on or off and says so), report their camera (lesson command 56) and
 ask for the lesson's data (52) on the channel, and leave. They answer the teacher's state query
-(2) with their speak state (3) as a notification to the teacher, keep every class-room command
-and channel text a client sends them, and fetch the data address of a lesson command 37 (the
-teacher's upload), noting what came with its digest. Asked to open their camera (lesson command 54
-naming them) they join the class's media room with their Agora uid, so that the teacher's client
-draws their test pattern, and report the camera on (56); asked to close it (55) they leave it."""
+(2) with their speak state in that room as it is when they answer (3: speaking from the 17 they
+said until an 18, hand up from a 10 until a 13 or speaking) as a notification to the teacher,
+keep every class-room command and channel text a client sends them, and fetch the data address
+of a lesson command 37 (the teacher's upload), noting what came with its digest. Asked to open
+their camera (lesson command 54 naming them) they join the class's media room with their Agora
+uid, so that the teacher's client draws their test pattern, and report the camera on (56); asked
+to close it (55) they leave it."""
 
 import json
 import re
@@ -35,6 +37,9 @@ CMD_ALLOW_SPEAK, CMD_SPEAKING_OFF, CMD_FORBID_SPEAK = 11, 18, 23
 # The teacher's word on a student's speaking, and what its client then says in the room.
 SPEAK_ANSWERS = {CMD_ALLOW_SPEAK: CMD_SPEAKING_ON, CMD_FORBID_SPEAK: CMD_SPEAKING_OFF}
 ROOM_COMMANDS = {"hand_up": CMD_HAND_UP, "hand_down": CMD_HAND_DOWN, "speak": CMD_SPEAKING_ON}
+# What a command a student says in the room changes in its speak state: a speaking student's hand is down.
+SAID_STATES = {CMD_HAND_UP: {"is_handup": True}, CMD_HAND_DOWN: {"is_handup": False},
+               CMD_SPEAKING_ON: {"is_speak": True, "is_handup": False}, CMD_SPEAKING_OFF: {"is_speak": False}}
 DATA_UPLOADED = re.compile(r"(?:^|(?<=;))37:(https?://[^;]*);")
 CAMERA_OPEN = re.compile(r"(?:^|(?<=;))54:([0-9]+),[0-9]+;")
 CAMERA_CLOSE = re.compile(r"(?:^|(?<=;))55:([0-9]+);")
@@ -76,6 +81,8 @@ class ClassStudent(Party):
         self.texts = []
         self.fetched = []
         self.kicked = []
+        # Room id (as the commands write it) -> what the student's client last said of its speaking.
+        self.speak_states = {}
         # The channels whose media room the student's camera is in.
         self.media = set()
 
@@ -96,6 +103,7 @@ class ClassStudent(Party):
             self.heard_command(frame["sysmsg"]["attach"], frame["sysmsg"]["from_account"], "member")
         elif frame["type"] == "chatroom_exit_notify":
             self.rooms.discard(frame["room_id"])
+            self.speak_states.pop(str(frame["room_id"]), None)
             self.keep(self.kicked, frame["room_id"])
 
     def heard_command(self, text, sender, transport):
@@ -104,9 +112,10 @@ class ClassStudent(Party):
             return
         self.keep(self.commands, {"from": sender, "transport": transport, "data": data})
         if data.get("command") == CMD_STATE_QUERY:
-            reply = write_command(data.get("room_id", ""), CMD_SPEAK_STATE, self.accid, is_speak=False,
-                                  is_handup=False)
-            self.classes.later(lambda: self.notify(sender, reply))
+            # The client answers with its state at the time it answers: a hand raised meanwhile is up.
+            room = data.get("room_id", "")
+            self.classes.later(lambda: self.notify(sender, write_command(
+                room, CMD_SPEAK_STATE, self.accid, **self.speak_state(room))))
         elif data.get("command") in SPEAK_ANSWERS and data.get("uid") == self.accid:
             self.answer_speak(data, SPEAK_ANSWERS[data["command"]])
 
@@ -117,7 +126,16 @@ class ClassStudent(Party):
         except ValueError:
             return
         if room_id in self.rooms:
-            self.classes.later(lambda: self.classes.say(self, room_id, write_command(room_id, answer, self.accid)))
+            self.classes.later(lambda: self.classes.say_command(self, room_id, answer))
+
+    def speak_state(self, room):
+        state = {"is_speak": False, "is_handup": False}
+        state.update(self.speak_states.get(str(room), {}))
+        return state
+
+    def said(self, room_id, command):
+        if command in SAID_STATES:
+            self.speak_states[str(room_id)] = dict(self.speak_state(room_id), **SAID_STATES[command])
 
     def notify(self, to, text):
         """A custom notification to one account, as the student's client sends it."""
@@ -188,6 +206,7 @@ class ClassStudents:
         code, room = self.chatrooms.enter(room_id, member)
         if code == 200:
             student.rooms.add(room_id)
+            student.speak_states.pop(str(room_id), None)
             self.chatrooms.announce(room, member)
         joined = None
         if channel is not None:
@@ -226,14 +245,18 @@ class ClassStudents:
         left = {"rooms": sorted(student.rooms), "channels": sorted(student.channels)}
         student.rooms.clear()
         student.channels.clear()
+        student.speak_states.clear()
         return left
 
-    def say(self, student, room_id, text):
+    def say_command(self, student, room_id, command):
+        """The student's client says a class-room command in the room; 404 when it is not in it."""
         room = self.chatrooms.rooms.get(room_id)
         member = room.member(student.accid) if room is not None else None
         if member is None or member.party is not student:
             return 404
-        self.chatrooms.say(room, member, 100, text, "%s-%d" % (student.accid, self.next_id()), STUDENT_CLIENT_TYPE)
+        self.chatrooms.say(room, member, 100, write_command(room_id, command, student.accid),
+                           "%s-%d" % (student.accid, self.next_id()), STUDENT_CLIENT_TYPE)
+        student.said(room_id, command)
         return 200
 
     def send_channel(self, student, text):
@@ -244,7 +267,7 @@ class ClassStudents:
     def act(self, student, room_id, action, body):
         """What the student's client does; the answer's fields, or None for an unknown action."""
         if action in ROOM_COMMANDS:
-            return {"code": self.say(student, room_id, write_command(room_id, ROOM_COMMANDS[action], student.accid))}
+            return {"code": self.say_command(student, room_id, ROOM_COMMANDS[action])}
         if action == "camera":
             on = body.get("on", True)
             if not isinstance(on, bool):

@@ -115,6 +115,34 @@ class ClassStudentsTest(SigTestCase):
             teacher.frames.append(json.loads((await asyncio.wait_for(teacher.ws.receive(), DEADLINE)).data))
         self.assertEqual(sorted(said()), sorted([("c_zhou_hang", 17), (SUN, 17), (SUN, 18)]))
 
+    async def test_a_state_query_is_answered_with_the_state_the_student_has_when_it_answers(self):
+        teacher, _ = await self.teacher_in_class()
+        await self.control("classroom/enter", {"room_id": ROOM, "count": 1, "channel": CHANNEL})
+        # The answers wait until the actions taken meanwhile were said.
+        held = []
+        self.app[hub_routes.HUB]["students"].schedule = lambda delay, action: held.append(action)
+        cases = [
+            ((), (False, False)),
+            (("hand_up",), (False, True)),
+            (("hand_up", "hand_down"), (False, False)),
+            (("hand_up", "speak"), (True, False)),
+        ]
+        for actions, (is_speak, is_handup) in cases:
+            with self.subTest(actions=actions):
+                await teacher.request("chatroom_send_msg", "chatroom_send_msg_ack", room_id=ROOM, msg={
+                    "msg_type": 100, "msg_attach": room_command(2), "client_msg_id": "q%s" % "-".join(actions)})
+                await teacher.fence()
+                teacher.frames.clear()
+                for action in actions:
+                    self.assertEqual((await self.act(SUN, action))["code"], 200)
+                while held:
+                    held.pop(0)()
+                answer = command((await teacher.wait("sysmsg"))["sysmsg"]["attach"])
+                self.assertEqual((answer["command"], answer["is_speak"], answer["is_handup"]),
+                                 (3, is_speak, is_handup))
+                await self.act(SUN, "leave")
+                await self.control("classroom/enter", {"room_id": ROOM, "count": 1, "channel": CHANNEL})
+
     async def test_a_student_asked_for_its_camera_joins_the_media_room_until_it_is_closed(self):
         _, sig = await self.teacher_in_class()
         await self.control("classroom/enter", {"room_id": ROOM, "count": 2, "channel": CHANNEL})

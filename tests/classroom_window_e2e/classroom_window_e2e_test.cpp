@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <json/value.h>
 
+#include <memory>
 #include <string>
 
 #include "class_course/ui/base_course_item.h"
@@ -10,6 +11,7 @@
 #include "class_course/ui/class_course_list_form_ex.h"
 #include "class_course/ui/class_detail_form.h"
 #include "classroom/api/classroom_api.h"
+#include "classroom/classroom_command.h"
 #include "classroom/classroom_manager.h"
 #include "classroom/classroom_member_manager.h"
 #include "classroom/ui/board/left_classroom_form_ex.h"
@@ -20,6 +22,7 @@
 #include "classroom/ui/members/class_student_item_form_ex.h"
 #include "classroom/ui/members/classroom_member_form_ex.h"
 #include "classroom_hub_test.h"
+#include "im/service/callback/chatroom_ui_callback.h"
 #include "im/ui/list/chat_room_bubble_list_form.h"
 #include "lesson/window/ui/mission_box.h"
 
@@ -27,6 +30,36 @@ namespace {
 
 constexpr int kWindowStudents = 3;
 constexpr int kClassStartedCommand = 20;
+
+// Counts a student's speak-state answers once the window handled each: the
+// count's slot is queued after the window's own.
+class SpeakStateAnswers {
+public:
+  SpeakStateAnswers(MainClassroomFormEx* window, const std::string& student)
+      : count_(std::make_shared<int>(0)) {
+    UIChatroomCallback* room = window->findChild<UIChatroomCallback*>();
+    EXPECT_NE(room, nullptr);
+    auto count = count_;
+    connection_ =
+        QObject::connect(room, &UIChatroomCallback::SignalReceiveMsgTypeMeeting, window,
+                         [count, student](const std::string& text, const std::string& sender) {
+                           ReceivedClassroomCommand command;
+                           if (sender == student && ClassroomCommand::Read(text, &command) &&
+                               command.command == ClassroomCommand::kSpeakState) {
+                             ++*count;
+                           }
+                         });
+  }
+  ~SpeakStateAnswers() { QObject::disconnect(connection_); }
+  SpeakStateAnswers(const SpeakStateAnswers&) = delete;
+  SpeakStateAnswers& operator=(const SpeakStateAnswers&) = delete;
+
+  int Count() const { return *count_; }
+
+private:
+  std::shared_ptr<int> count_;
+  QMetaObject::Connection connection_;
+};
 
 // The group-class window as the program opens it, with its real panels, in
 // the demo course's class room on the hub.
@@ -146,15 +179,22 @@ TEST_F(ClassroomWindowE2eTest, ARaisedHandShowsInTheStudentStrip) {
   ASSERT_NE(strip, nullptr);
   ASSERT_TRUE(WaitUntil([this] { return FilledRows() == kWindowStudents; }));
   const std::string student = ClassroomMemberManager::GetInstance()->GetMembers().begin()->first;
-  Act(student, room_id, "hand_up");
-  EXPECT_TRUE(WaitUntil([&] {
+  auto hand_raised = [&] {
     for (int row = 0; row < strip->RowCount(); ++row) {
       if (strip->RowAt(row)->GetAccountId() == student) {
         return strip->RowAt(row)->GetSpeakState() == ClassroomMemberManager::kHandRaised;
       }
     }
     return false;
-  }));
+  };
+  Act(student, room_id, "hand_up");
+  ASSERT_TRUE(WaitUntil(hand_raised));
+  // The teacher asks the room's speak states again; the student's answer keeps
+  // the hand it raised.
+  const SpeakStateAnswers answers(window_, student);
+  ClassroomManager::GetInstance()->SendStateQuery(room_id);
+  ASSERT_TRUE(WaitUntil([&] { return answers.Count() > 0; }));
+  EXPECT_TRUE(hand_raised());
 }
 
 // The teacher's road from page 3: the ongoing demo course's detail enters its
