@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -316,7 +318,12 @@ TEST_F(ClassroomFrameTest, MinimisingCapturesOnlyWhenACaptureIsPending) {
     capture_pending_ = pending;
     ShowNormalAt(1200, 800);
     window_->showMinimized();
-    EXPECT_EQ(calls_, pending ? Lines{"capture"} : Lines{}) << pending;
+    // Showing can also make the application active, after a test that left it
+    // inactive: only the captures count here.
+    Lines captures;
+    std::copy_if(calls_.begin(), calls_.end(), std::back_inserter(captures),
+                 [](const std::string& line) { return line == "capture"; });
+    EXPECT_EQ(captures, pending ? Lines{"capture"} : Lines{}) << pending;
   }
 }
 
