@@ -9,9 +9,9 @@
 #include "foundation/file_util.h"
 #include "foundation/log_levels.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/sys_util.h"
-#include "foundation/task_post.h"
 #include "service/api/reply_members.h"
 #include "service/api/upload_token_api.h"
 #include "service/api_request.h"
@@ -264,33 +264,32 @@ void ClassImageManager::GetTeachPictureTask() {
           }
           return;
         }
-        std::thread([this, weak = GetWeakFlag(), task, name, base_url, token] {
-          if (!weak.expired()) {
-            UploadPictureThread(task, name, base_url, token);
-          }
-        }).detach();
+        StartUpload(task, name, std::move(base_url), std::move(token));
       }));
 }
 
-void ClassImageManager::UploadPictureThread(UploadImage task, std::string name,
-                                            std::string base_url, std::string token) {
+void ClassImageManager::StartUpload(const UploadImage& task, const std::string& name,
+                                    std::string base_url, std::string token) {
   QiNiuUploadInfo info;
   info.key = UTF8ToUTF16(name);
   info.filePath = task.filePath;
   info.token = std::move(token);
   info.baseUrl = std::move(base_url);
-  const double step = step_;
-  UploadProgressCallback progress = ToWeakCallback([this, step](double fraction) {
-    if (std::fabs(step - 100.0) < 0.001) {
-      PostTask(kThreadApi, ToWeakCallback([this, fraction] { NotifyUploadProgress(fraction); }));
-    }
-  });
-  UploadDoneCallback done = ToWeakCallback([this, task](bool success, const std::string& address) {
-    PostTask(kThreadApi, ToWeakCallback([this, success, address, task] {
-               UploadToQiniuEnd(success, address, task.filePath, task.page);
-             }));
-  });
-  ports_.upload(info, progress, done);
+  // Only a lone picture reports the uploader's own fraction.
+  UploadProgressCallback progress = [](double) {};
+  if (std::fabs(step_ - 100.0) < 0.001) {
+    progress = WeakOnGui<UploadProgressCallback>(
+        *this, [this](double fraction) { NotifyUploadProgress(fraction); });
+  }
+  UploadDoneCallback done =
+      WeakOnGui<UploadDoneCallback>(*this, [this, task](bool success, const std::string& address) {
+        UploadToQiniuEnd(success, address, task.filePath, task.page);
+      });
+  // The upload may outlast the manager (it lives until the statics go at exit):
+  // the thread holds its own uploader and reaches the manager only on the GUI thread.
+  std::thread([upload = ports_.upload, info, progress, done] {
+    upload(info, progress, done);
+  }).detach();
 }
 
 void ClassImageManager::NotifyUploadProgress(double fraction) {

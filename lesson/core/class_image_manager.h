@@ -92,8 +92,8 @@ private:
   void DoUploadTeachPictures(const std::vector<std::u16string>& pictures, int start_page);
   void GetTeachPictureTask();
   std::string ObjectName(const UploadImage& task);
-  void UploadPictureThread(UploadImage task, std::string name, std::string base_url,
-                           std::string token);
+  void StartUpload(const UploadImage& task, const std::string& name, std::string base_url,
+                   std::string token);
   void UploadToQiniuEnd(bool success, std::string address, std::u16string file_path, int page);
   void NotifyUploadProgress(double fraction);
   void QueueUploadedPictureUrl(const std::string& address);

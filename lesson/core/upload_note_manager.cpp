@@ -6,6 +6,7 @@
 #include "foundation/critical_section_holder.h"
 #include "foundation/log_levels.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "service/api/upload_token_api.h"
 #include "service/api_request.h"
@@ -69,23 +70,18 @@ void UploadNoteManager::OnGetUploadToken(const UploadCourseware& note, int code,
   if (code != 0) {
     return;
   }
-  std::thread([this, weak = GetWeakFlag(), note, base_url, token] {
-    if (!weak.expired()) {
-      UploadToQiniu(note, base_url, token);
-    }
-  }).detach();
-}
-
-void UploadNoteManager::UploadToQiniu(const UploadCourseware& note, const std::string& base_url,
-                                      const std::string& token) {
   QiNiuUploadInfo info;
   info.key = UTF8ToUTF16(note.file_name);
   info.filePath = note.file_path;
   info.token = token;
   info.baseUrl = base_url;
-  upload_(info, ToWeakCallback([this, note](bool success, const std::string& url) {
-            OnUploadToQiniuEnd(note, success, url);
-          }));
+  UploadDoneCallback done =
+      WeakOnGui<UploadDoneCallback>(*this, [this, note](bool success, const std::string& url) {
+        OnUploadToQiniuEnd(note, success, url);
+      });
+  // The upload may outlast the manager (it lives until the statics go at exit):
+  // the thread holds its own uploader and reaches the manager only on the GUI thread.
+  std::thread([upload = upload_, info, done] { upload(info, done); }).detach();
 }
 
 void UploadNoteManager::OnUploadToQiniuEnd(const UploadCourseware& note, bool success,

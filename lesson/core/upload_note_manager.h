@@ -37,8 +37,6 @@ private:
   void UploadNote(const UploadCourseware& note);
   void OnGetUploadToken(const UploadCourseware& note, int code, const std::string& base_url,
                         const std::string& token);
-  void UploadToQiniu(const UploadCourseware& note, const std::string& base_url,
-                     const std::string& token);
   void OnUploadToQiniuEnd(const UploadCourseware& note, bool success, const std::string& url);
   static void OnAddCourseResourceEnd(const ApiResult& result);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTemporaryDir>
+#include <QThread>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -9,6 +12,7 @@
 #include "foundation/task_post.h"
 #include "lesson/core/class_image_manager.h"
 #include "tests/support/request_recorder.h"
+#include "tests/support/thread_hold.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -27,6 +31,7 @@ protected:
     ports.upload = [state = state_](const QiNiuUploadInfo& info,
                                     const UploadProgressCallback& progress,
                                     const UploadDoneCallback& done) {
+      state->hold.Pass();
       int index = 0;
       {
         std::lock_guard<std::mutex> hold(state->lock);
@@ -55,6 +60,7 @@ protected:
     manager_->SetUploadResultCallback([this](UploadImage result) {
       std::lock_guard<std::mutex> hold(lock_);
       results_.push_back(result);
+      results_on_gui_.push_back(QThread::currentThread() == qApp->thread());
     });
     manager_->SetFinishCallback([this](const std::vector<UploadImage>& results) {
       std::lock_guard<std::mutex> hold(lock_);
@@ -103,6 +109,7 @@ protected:
     std::vector<QiNiuUploadInfo> uploads;
     int failing_upload = -1;
     std::atomic<int> ended{0};
+    ThreadHold hold;
   };
 
   QTemporaryDir folder_;
@@ -112,6 +119,7 @@ protected:
   std::mutex lock_;
   std::vector<double> progress_;
   std::vector<UploadImage> results_;
+  std::vector<bool> results_on_gui_;
   std::vector<std::vector<UploadImage>> finished_;
   std::vector<std::u16string> failures_;
 };
@@ -264,7 +272,24 @@ TEST_F(ClassImageManagerTest, FailedUploadStillCountsAndTheChainGoesOn) {
   EXPECT_FALSE(results_[0].success);
   EXPECT_EQ(results_[0].url, "upload error");
   EXPECT_TRUE(results_[1].success);
+  EXPECT_EQ(results_on_gui_, (std::vector<bool>{true, true}));
   EXPECT_EQ(progress_, (std::vector<double>{50.0, 100.0}));
+}
+
+// The process-wide manager goes with the statics at exit, while an upload may
+// still be running.
+TEST_F(ClassImageManagerTest, AnUploadEndingAfterTheManagerWentLeavesItAlone) {
+  state_->hold.Arm();
+  manager_->AddTeachPictureTasks({File("a.png"), File("b.png")}, 0);
+  AnswerStartPage(0, 1);
+  recorder_.AnswerToken(1);
+  ASSERT_TRUE(state_->hold.WaitArrived());
+  manager_.reset();
+  state_->hold.Release();
+  ASSERT_TRUE(WaitUntil([this] { return state_->ended == 1; }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  EXPECT_EQ(recorder_.Count(), 2u);
+  EXPECT_EQ(ResultCount(), 0u);
 }
 
 TEST_F(ClassImageManagerTest, QuestionPicturesAreNamedByPeerAndNeitherAnnouncedNorCounted) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -8,6 +10,7 @@
 #include "foundation/string_util.h"
 #include "lesson/core/upload_note_manager.h"
 #include "tests/support/request_recorder.h"
+#include "tests/support/thread_hold.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -19,6 +22,7 @@ protected:
   void SetUp() override {
     manager_ = std::make_unique<UploadNoteManager>(
         [state = state_](const QiNiuUploadInfo& info, const UploadDoneCallback& done) {
+          state->hold.Pass();
           const std::string name = UTF16ToUTF8(info.key);
           {
             std::lock_guard<std::mutex> hold(state->lock);
@@ -57,6 +61,7 @@ protected:
     std::vector<std::string> uploaded;
     std::string failing;
     std::atomic<int> ended{0};
+    ThreadHold hold;
   };
 
   RequestRecorder recorder_;
@@ -127,6 +132,21 @@ TEST_F(UploadNoteManagerTest, FailedUploadIsNotRegisteredAndTheNextNoteFollows) 
   EXPECT_EQ(next.params.at("filename"), "b");
   recorder_.AnswerToken(1);
   EXPECT_EQ(recorder_.WaitFor(2).params.at("content"), "https://cdn.test/b");
+}
+
+// The process-wide manager goes with the statics at exit, while an upload may
+// still be running.
+TEST_F(UploadNoteManagerTest, AnUploadEndingAfterTheManagerWentLeavesItAlone) {
+  state_->hold.Arm();
+  manager_->UploadNotes({Note("a", 1), Note("b", 2)});
+  recorder_.AnswerToken(0);
+  ASSERT_TRUE(state_->hold.WaitArrived());
+  manager_.reset();
+  state_->hold.Release();
+  ASSERT_TRUE(WaitUntil([this] { return state_->ended == 1; }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  // Neither a registration nor the next note's token.
+  EXPECT_EQ(recorder_.Count(), 1u);
 }
 
 }  // namespace
