@@ -57,10 +57,9 @@ void ClassroomMemberManager::Reset() {
   classroom_id_.clear();
   max_member_count_ = 0;
   members_.clear();
-  // Registrations of the last class's widgets go; their removers do nothing.
-  observers_->video = std::make_shared<ObserverList<MemberCallback>>();
-  observers_->leave = std::make_shared<ObserverList<MemberCallback>>();
-  observers_->enter = std::make_shared<ObserverList<MembersCallback>>();
+  // Registrations of the last class's widgets go, every kind at once; their
+  // removers do nothing.
+  *observers_ = Observers();
   video_slots_.assign(kVideoSlotCount, 0);
   video_members_.clear();
 }

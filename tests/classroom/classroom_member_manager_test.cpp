@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <thread>
 #include <tuple>
@@ -409,6 +410,29 @@ TEST_F(MemberModelTest, AKickBlackListsTheUserIdTheAccountEnteredWith) {
     }
     EXPECT_EQ(black_listed, c.black_listed) << c.name;
   }
+}
+
+// Leaving one class room for the next: the last room's widgets hear nothing more
+// of any kind, and the next room's registrations hear everything.
+TEST_F(MemberModelTest, ResetDropsEveryRegistrationOfTheLastClass) {
+  model.Reset();
+  std::map<std::string, int> heard;
+  model.RegMemberEnterCallback([&](const std::vector<ClassMemberInfo>&) { ++heard["enter"]; });
+  model.RegMemberLeaveCallback([&](const ClassMemberInfo&) { ++heard["leave"]; });
+  model.RegVideoStatusCallback([&](const ClassMemberInfo&) { ++heard["video"]; });
+  model.RegStuStatusCallback([&](const ClassMemberInfo&) { ++heard["speak"]; });
+  model.SetMaxMemberCount(10);
+  AddStudents(1);
+  model.SetVideoStatus("1000", Model::kInviting, Model::kTeacherSide, false);
+  model.SetStuStatus("s0", Model::kHandRaised);
+  model.MemberLeave("s0");
+  EXPECT_TRUE(entered.empty());
+  EXPECT_TRUE(left.empty());
+  EXPECT_TRUE(told.empty());
+  EXPECT_TRUE(spoken.empty());
+  // Leaving closes the video and silences the member: two of each.
+  EXPECT_EQ(heard,
+            (std::map<std::string, int>{{"enter", 1}, {"leave", 1}, {"video", 2}, {"speak", 2}}));
 }
 
 TEST_F(MemberModelTest, SpeakStateFollowsTheMemberIntoTheVideoList) {
