@@ -137,11 +137,11 @@ void CaseManager::StartNewDemandPolling() {
 }
 
 void CaseManager::PollOnce() {
-  ApiGetDemandList(
-      1, kPageSize,
-      ToWeakCallback([this](int code, std::u16string message, StudentCaseInfoMap demands) {
-        OnPoll(code, message, demands);
-      }));
+  ApiGetDemandList(1, kPageSize,
+                   WeakOnGui<DemandListCallback>(
+                       *this, [this](int code, std::u16string message, StudentCaseInfoMap demands) {
+                         OnPoll(code, message, demands);
+                       }));
 }
 
 void CaseManager::OnPoll(int code, const std::u16string& message,

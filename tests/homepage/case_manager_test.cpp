@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QSignalSpy>
+#include <QThread>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "foundation/task_thread_ids.h"
 #include "homepage/api/api_case.h"
@@ -221,6 +225,7 @@ TEST_F(CaseManagerTest, PollCountsPendingDemandsUntilTheNextReload) {
     EXPECT_EQ(recorder_.Last().request.params.at("page"), "1");
     counts.clear();
     recorder_.AnswerLast(beat.reply);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     if (beat.expected < 0) {
       EXPECT_EQ(counts.count(), 0);
     } else {
@@ -240,10 +245,31 @@ TEST_F(CaseManagerTest, PollCountsPendingDemandsUntilTheNextReload) {
   EXPECT_EQ(recorder_.Count(), after_reload + 1) << "a restart leaves one poll";
   counts.clear();
   recorder_.AnswerLast(DemandReply({1, 2}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   EXPECT_EQ(counts.at(0).at(2).toInt(), 0);
   manager_.StopNewDemandPolling();
   AdvanceHomepageClock(CaseManager::kPollPeriodUs, CaseManager::kPollPeriodUs);
   EXPECT_EQ(recorder_.Count(), after_reload + 1);
+}
+
+// The service answers on a thread of its own; the manager, which the GUI thread
+// deletes, is tested and used there only.
+TEST_F(CaseManagerTest, APollAnswerIsHandledOnTheGuiThreadWhileTheManagerLives) {
+  auto polling = std::make_unique<CaseManager>();
+  std::vector<bool> on_gui;
+  QObject::connect(polling.get(), &CaseManager::SingalGetNewDemandListEnd,
+                   [&on_gui] { on_gui.push_back(QThread::currentThread() == qApp->thread()); });
+  polling->PollOnce();
+  std::thread([this] { recorder_.AnswerLast(DemandReply({1, 7})); }).join();
+  EXPECT_TRUE(on_gui.empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  EXPECT_EQ(on_gui, std::vector<bool>{true});
+
+  polling->PollOnce();
+  std::thread([this] { recorder_.AnswerLast(DemandReply({1, 8})); }).join();
+  polling.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  EXPECT_EQ(on_gui.size(), 1u);
 }
 
 TEST_F(CaseManagerTest, ABeatPollsOnTheGuiThreadAndNotForAManagerGoneMeanwhile) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -205,6 +206,7 @@ TEST_F(CaseWindowTest, ThePollStartsWithEachFirstPage) {
   AdvanceHomepageClock(CaseManager::kPollPeriodUs, CaseManager::kPollPeriodUs);
   EXPECT_EQ(LastRequest().params.at("page"), "1");
   recorder_.AnswerLast(DemandReply({1, 2, 3}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   EXPECT_EQ(page_->NewDemandCount(), 2);
   EXPECT_FALSE(page_->RefreshBar()->isHidden());
 }
