@@ -13,6 +13,7 @@
 #include "class_course/ui/waiting_course_item.h"
 #include "foundation/widgets/qr_code_renderer.h"
 #include "tests/support/qr_symbol_reader.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/request_recorder.h"
 #include "ui_kit/common_blank_page.h"
 #include "ui_kit/msg_confirm_box.h"
@@ -49,7 +50,7 @@ protected:
     EXPECT_EQ(request.params.at("pageSize"), "10");
   }
 
-  RequestRecorder recorder;
+  GuiHeardRequests recorder;
   ClassCourseListFormEx list;
 };
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "class_course/class_course_manager.h"
@@ -25,6 +29,18 @@ protected:
     Listen(m, &ClassCourseManager::SignalGetClassCourseListEnd,
            [this](int status, int code, std::u16string, const ClassCourseDetailInfoVec&) {
              heard.push_back({"list", code, std::to_string(status)});
+           });
+    Listen(m, &ClassCourseManager::SignalGetClassCourseDetailInfoEnd,
+           [this](int code, std::u16string, const ClassCourseDetailInfo& course) {
+             heard.push_back({"detail", code, course.courseId});
+           });
+    Listen(m, &ClassCourseManager::SignalGetGradeListEnd,
+           [this](int code, std::u16string, const std::vector<Grade>&) {
+             heard.push_back({"grades", code, ""});
+           });
+    Listen(m, &ClassCourseManager::SignalGetGroupDiscoutEnd,
+           [this](int code, std::u16string, const std::map<std::string, std::u16string>&) {
+             heard.push_back({"discounts", code, ""});
            });
     Listen(m, &ClassCourseManager::SignalGetClassCourseQRCodeEnd,
            [this](int code, std::u16string, std::string id, std::string) {
@@ -69,13 +85,18 @@ protected:
       QObject::disconnect(c);
     }
   }
-  template <typename Signal, typename Slot>
-  void Listen(ClassCourseManager* m, Signal signal, Slot slot) {
-    connections.push_back(QObject::connect(m, signal, slot));
+  // Each emission is heard on the thread that emits it.
+  template <typename... Args, typename Slot>
+  void Listen(ClassCourseManager* m, void (ClassCourseManager::*signal)(Args...), Slot slot) {
+    connections.push_back(QObject::connect(m, signal, [this, slot](Args... args) {
+      on_gui.push_back(QThread::currentThread() == qApp->thread());
+      slot(args...);
+    }));
   }
 
   RequestRecorder recorder;
   std::vector<Heard> heard;
+  std::vector<bool> on_gui;
   std::vector<QMetaObject::Connection> connections;
 };
 
@@ -90,21 +111,31 @@ TEST_F(ClassCourseManagerSignals, EachAnswerIsOneSignalNamingWhatWasAsked) {
   m->GetCurrentIntentStudentList("44", 3, 10);
   m->GetAppraise("l8", 2, 10, 0);
   m->GetIncomeDetail("45");
-  ASSERT_EQ(recorder.Count(), 9u);
-  // Answered out of order and failing: each signal still names its request.
-  for (size_t i : {1u, 0u, 2u, 3u, 4u, 5u, 8u, 7u, 6u}) {
-    recorder.Answer(i, RequestRecorder::Failure(7));
-  }
+  m->GetClassCourseDetailInfo("46");
+  m->GetGradeList();
+  m->GetGroupDiscount();
+  ASSERT_EQ(recorder.Count(), 12u);
+  // Answered on the service's thread, out of order and failing: each signal
+  // still names its request, and comes on the GUI thread, so that no emission
+  // races a page's deletion there.
+  std::thread([this] {
+    for (size_t i : {1u, 0u, 2u, 3u, 4u, 5u, 8u, 7u, 6u, 9u, 10u, 11u}) {
+      recorder.Answer(i, RequestRecorder::Failure(7));
+    }
+  }).join();
+  EXPECT_TRUE(heard.empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"list", "2"},     {"list", "0"},        {"qr", "11"},         {"delete", "42"},
-      {"cancel", "43"},  {"end", "l9"},        {"income", "45"},     {"appraise", "l8/2"},
-      {"students", "44/3"}};
+      {"list", "2"},        {"list", "0"},    {"qr", "11"},     {"delete", "42"},
+      {"cancel", "43"},     {"end", "l9"},    {"income", "45"}, {"appraise", "l8/2"},
+      {"students", "44/3"}, {"detail", "46"}, {"grades", ""},   {"discounts", ""}};
   ASSERT_EQ(heard.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(heard[i].signal, expected[i].first) << i;
     EXPECT_EQ(heard[i].id, expected[i].second) << i;
     EXPECT_EQ(heard[i].code, 7) << i;
   }
+  EXPECT_EQ(on_gui, std::vector<bool>(expected.size(), true));
 }
 
 TEST_F(ClassCourseManagerSignals, ConditionIsStoredOnTheGuiThreadBeforeItsSignal) {
@@ -141,7 +172,7 @@ TEST_F(ClassCourseManagerSignals, CreateSendsTheStoredPendingCourseAndKeepsIt) {
   Json::Value data(Json::objectValue);
   data["course_id"] = 501;
   recorder.AnswerLast(RequestRecorder::Success(data));
-  ASSERT_EQ(heard.size(), 1u);
+  ASSERT_TRUE(WaitUntil([&] { return heard.size() == 1; }));
   EXPECT_EQ(heard[0].id, "501");
   EXPECT_EQ(m->GetCreateCourseInfo().pending.title, u"函数");
 }

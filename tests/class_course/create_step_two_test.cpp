@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,16 +101,19 @@ TEST_F(CreateStepTwo, CreateSendsOnceUntilTheAnswerAndSuccessClearsTheCards) {
   EXPECT_EQ(recorder.Last().request.repeatedValues.size(), 2u);
   EXPECT_EQ(ClassCourseManager::GetInstance()->GetCreateCourseInfo().pending.lessons[1].title,
             u"x");
+  // The answer comes on the GUI thread's next turn; a failure shows a modal box.
+  recorder.AnswerLast(RequestRecorder::Failure(500));
   QTimer::singleShot(0, [] {
     if (QWidget* box = QApplication::activeModalWidget()) {
       box->close();
     }
   });
-  recorder.AnswerLast(RequestRecorder::Failure(500));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   EXPECT_TRUE(page.CreateButton()->isEnabled());
   EXPECT_EQ(page.Items().size(), 2u);
   page.CreateButton()->click();
   recorder.AnswerLast(RequestRecorder::Success(Json::Value(Json::objectValue)));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   EXPECT_TRUE(page.Items().empty());
 }
 

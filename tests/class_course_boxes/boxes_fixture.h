@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/shell/main_window_test_support.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/request_recorder.h"
 
 // An open main window; the boxes' requests are recorded and answered here.
@@ -58,7 +59,7 @@ protected:
     return texts;
   }
 
-  RequestRecorder recorder_;
+  GuiHeardRequests recorder_;
   MainWindowFixture main_;
   MainWindow* window_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "class_course/ui/class_detail_form.h"
 #include "shell/main_window/main_window_pages.h"
 #include "shell/navigation/stack_widget_manager.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/request_recorder.h"
 
 namespace {
@@ -24,7 +25,7 @@ protected:
   void TearDown() override { history()->Clear(); }
   static StackWidgetManager* history() { return StackWidgetManager::GetInstance(); }
 
-  RequestRecorder recorder;
+  GuiHeardRequests recorder;
   ClassCourseEntrance entrance;
 };
 

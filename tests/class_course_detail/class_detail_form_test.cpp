@@ -10,6 +10,7 @@
 #include "class_course/ui/boxes/child_course_item.h"
 #include "class_course/ui/class_detail_form.h"
 #include "foundation/literal_text.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/request_recorder.h"
 #include "ui_kit/confirmation_pop_up_form.h"
 #include "ui_kit/msg_box.h"
@@ -113,7 +114,7 @@ protected:
     return count;
   }
 
-  RequestRecorder recorder;
+  GuiHeardRequests recorder;
   ClassDetailForm page;
   bool lessonOpen = false;
   std::vector<std::string> entered;

@@ -44,7 +44,7 @@ protected:
   ClassCourseDetailInfoVec Tab(int status) {
     const size_t before = lists_.Values().size();
     ClassCourseManager::GetInstance()->GetClassCourseList(status, 1, 10);
-    EXPECT_TRUE(lists_.WaitCount(before + 1, kTestDeadline));
+    EXPECT_TRUE(WaitUntil([&] { return lists_.Values().size() > before; }));
     const ListAnswer answer = lists_.Values().back();
     EXPECT_EQ(answer.status, status);
     EXPECT_EQ(answer.code, 0);
@@ -103,14 +103,14 @@ TEST_F(ClassCourseE2eTest, ACourseCreatedInTwoStepsListsAsNotStarted) {
       },
       Qt::DirectConnection);
   m->CreateClassCourse();
-  const auto info = created.Wait();
+  ASSERT_TRUE(WaitUntil([&] { return !created.Values().empty(); }));
   QObject::disconnect(creation);
-  ASSERT_TRUE(info.has_value());
-  EXPECT_EQ(info->title, u"初二数学·函数&图像");
+  const auto info = created.Values().front();
+  EXPECT_EQ(info.title, u"初二数学·函数&图像");
 
   const ClassCourseDetailInfoVec waiting = Tab(0);
   const auto found = std::find_if(waiting.begin(), waiting.end(), [&](const auto& course) {
-    return course.courseId == std::to_string(info->courseId);
+    return course.courseId == std::to_string(info.courseId);
   });
   ASSERT_NE(found, waiting.end());
   EXPECT_EQ(found->title, u"初二数学·函数&图像");
@@ -135,9 +135,9 @@ TEST_F(ClassCourseE2eTest, ACancelledCourseIsDeletedAndAnEndedOneIsNot) {
       [deleted](int code, std::u16string, std::string id) { deleted.Set({code, id}); },
       Qt::DirectConnection);
   m->DeleteCourseSeries(finished);
-  ASSERT_TRUE(deleted.WaitCount(1, kTestDeadline));
+  ASSERT_TRUE(WaitUntil([&] { return deleted.Values().size() == 1; }));
   m->DeleteCourseSeries(cancelled);
-  ASSERT_TRUE(deleted.WaitCount(2, kTestDeadline));
+  ASSERT_TRUE(WaitUntil([&] { return deleted.Values().size() == 2; }));
   QObject::disconnect(connection);
   const auto answers = deleted.Values();
   EXPECT_NE(answers[0].first, 0);
