@@ -283,9 +283,7 @@ TEST_F(ClassImageManagerTest, AnUploadEndingAfterTheManagerWentLeavesItAlone) {
   manager_->AddTeachPictureTasks({File("a.png"), File("b.png")}, 0);
   AnswerStartPage(0, 1);
   recorder_.AnswerToken(1);
-  ASSERT_TRUE(state_->hold.WaitArrived());
-  manager_.reset();
-  state_->hold.Release();
+  ASSERT_TRUE(state_->hold.ActWhileHeld([this] { manager_.reset(); }));
   ASSERT_TRUE(WaitUntil([this] { return state_->ended == 1; }));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   EXPECT_EQ(recorder_.Count(), 2u);

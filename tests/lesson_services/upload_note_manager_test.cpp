@@ -140,9 +140,7 @@ TEST_F(UploadNoteManagerTest, AnUploadEndingAfterTheManagerWentLeavesItAlone) {
   state_->hold.Arm();
   manager_->UploadNotes({Note("a", 1), Note("b", 2)});
   recorder_.AnswerToken(0);
-  ASSERT_TRUE(state_->hold.WaitArrived());
-  manager_.reset();
-  state_->hold.Release();
+  ASSERT_TRUE(state_->hold.ActWhileHeld([this] { manager_.reset(); }));
   ASSERT_TRUE(WaitUntil([this] { return state_->ended == 1; }));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   // Neither a registration nor the next note's token.

@@ -85,20 +85,21 @@ TEST_F(LessonServicesE2eTest, BoardPicturesUploadAreAnnouncedAndTheirPageCountPo
   manager.SetFinishCallback(
       [finished](const std::vector<UploadImage>& results) { finished.Set(results); });
   manager.AddTeachPictureTasks({Picture("a.png"), Picture("b.png"), Picture("c.png")}, 1);
-  const auto results = finished.Wait();
-  ASSERT_TRUE(results.has_value());
-  ASSERT_EQ(results->size(), 3u);
-  for (size_t i = 0; i < results->size(); ++i) {
-    EXPECT_TRUE((*results)[i].success) << (*results)[i].url;
-    EXPECT_EQ((*results)[i].page, static_cast<int>(i) + 2);
-    EXPECT_EQ(ClassImageManager::ParsePictureIndex((*results)[i].url), static_cast<int>(i) + 2);
+  // Each upload's end is handled on the GUI thread.
+  ASSERT_TRUE(WaitUntil([&] { return !finished.Values().empty(); }));
+  const std::vector<UploadImage> results = finished.Values().front();
+  ASSERT_EQ(results.size(), 3u);
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_TRUE(results[i].success) << results[i].url;
+    EXPECT_EQ(results[i].page, static_cast<int>(i) + 2);
+    EXPECT_EQ(ClassImageManager::ParsePictureIndex(results[i].url), static_cast<int>(i) + 2);
   }
   EXPECT_EQ(manager.TotalPageCount(), 5);
   const std::string im = std::to_string(kImId);
   ASSERT_TRUE(WaitUntil([&] { return State()["announced"][im].size() == 3; }))
       << ToCompactJson(State());
   const Json::Value state = State();
-  EXPECT_EQ(state["announced"][im][0].asString(), (*results)[0].url);
+  EXPECT_EQ(state["announced"][im][0].asString(), results[0].url);
   EXPECT_EQ(state["local_pages"][im].asInt(), 5);
   EXPECT_EQ(state["pages"][im].asInt(), 4);
 }

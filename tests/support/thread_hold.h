@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "tests/support/wait_until.h"
@@ -10,7 +11,7 @@
 // so that the test can act while the thread stands there.
 class ThreadHold {
 public:
-  // The next Pass stops until Release.
+  // The next Pass stops until the test has acted.
   void Arm() {
     std::lock_guard<std::mutex> hold(lock_);
     armed_ = true;
@@ -24,6 +25,18 @@ public:
     changed_.notify_all();
     changed_.wait(hold, [this] { return !armed_; });
   }
+  // Once a thread stands at Pass, acts and lets it go; false (and no act) when
+  // none came. Later Passes go through.
+  bool ActWhileHeld(const std::function<void()>& act) {
+    const bool arrived = WaitArrived();
+    if (arrived) {
+      act();
+    }
+    Release();
+    return arrived;
+  }
+
+private:
   // True once a thread stands at Pass.
   bool WaitArrived() {
     std::unique_lock<std::mutex> hold(lock_);
@@ -35,7 +48,6 @@ public:
     changed_.notify_all();
   }
 
-private:
   std::mutex lock_;
   std::condition_variable changed_;
   bool armed_ = false;
