@@ -82,14 +82,9 @@ ClassOnlineWindow::ClassOnlineWindow(const One2OneCallInfo& info, QWidget* paren
   g_exchange_version = kStartExchangeVersion;
   BuildForm();
   ConnectHubSignals();
-  QPointer<ClassOnlineWindow> guard(this);
-  ServerTimeManager::GetInstance().SyncServerTime(false, [guard](int64_t server_time) {
-    PostToGui([guard, server_time] {
-      if (guard) {
-        guard->OnGetServTime(server_time);
-      }
-    });
-  });
+  ServerTimeManager::GetInstance().SyncServerTime(
+      false,
+      WeakOnGui<void(int64_t)>(*this, [this](int64_t server_time) { OnGetServTime(server_time); }));
   reconnect_timer_ = new QTimer(this);
   reconnect_timer_->setInterval(1000);
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -288,27 +283,16 @@ void ClassOnlineWindow::InitWindow() {
   connect(this, &ClassOnlineWindow::SignalCheckCpu, this, &ClassOnlineWindow::SlotCheckCpu);
   last_cpu_warning_time_ = NowSeconds();
   StartCpuWatch();
-  QPointer<ClassOnlineWindow> guard(this);
   filter_handler_remover_ =
-      MsgFilterManager::GetInstance()->RegFilterMsgHandler([guard](const nim::IMMessage& message) {
-        PostToGui([guard, message] {
-          if (guard) {
-            guard->OnFilteredImMessage(message);
-          }
-        });
-      });
+      MsgFilterManager::GetInstance()->RegFilterMsgHandler(WeakOnGui<FilterMsgHandler>(
+          *this, [this](const nim::IMMessage& message) { OnFilteredImMessage(message); }));
   ClassManager::GetInstance()->ReplayCachedMessages();
   if (call_info_.inviteMethod == 0) {
     left_bar_->HideNetworkQuality();
   }
   if (call_info_.audioService == kChannelZego) {
-    ZegoRoomManager::GetInstance()->SetNetStatusCallback([guard](int status) {
-      PostToGui([guard, status] {
-        if (guard) {
-          emit guard->SignalSetZegoNetStatus(status);
-        }
-      });
-    });
+    ZegoRoomManager::GetInstance()->SetNetStatusCallback(
+        WeakOnGui<void(int)>(*this, [this](int status) { emit SignalSetZegoNetStatus(status); }));
   }
   shade_frame_ = new QFrame(this);
   shade_frame_->setObjectName("fr_10");
@@ -317,21 +301,8 @@ void ClassOnlineWindow::InitWindow() {
   if (call_info_.launchIndex == 1) {
     OpenUploadErrorForm();
   }
-  PostDelayedTask(kThreadCourseCommand, ToWeakCallback(StdClosure([guard] {
-                    EmitOnGui(guard, [](ClassOnlineWindow* window) {
-                      emit window->SignalSendErrorbooks();
-                    });
-                  })),
+  PostDelayedTask(kThreadCourseCommand, WeakOnGui(*this, [this] { emit SignalSendErrorbooks(); }),
                   kErrorBooksDelayUs);
-}
-
-void ClassOnlineWindow::EmitOnGui(const QPointer<ClassOnlineWindow>& guard,
-                                  std::function<void(ClassOnlineWindow*)> emission) {
-  PostToGui([guard, emission] {
-    if (guard) {
-      emission(guard.data());
-    }
-  });
 }
 
 void ClassOnlineWindow::OpenUploadErrorForm() {
@@ -431,10 +402,7 @@ void ClassOnlineWindow::StopRecordingService() {
 // The task thread only queues the commands back to the window, which may be
 // gone by then.
 void ClassOnlineWindow::PostExchangeTask() {
-  QPointer<ClassOnlineWindow> guard(this);
-  PostDelayedTask(kThreadCourseCommand, ToWeakCallback(StdClosure([guard] {
-                    EmitOnGui(guard, [](ClassOnlineWindow* window) { window->SendExchange(); });
-                  })),
+  PostDelayedTask(kThreadCourseCommand, WeakOnGui(*this, [this] { SendExchange(); }),
                   kExchangeDelayUs);
 }
 
@@ -489,13 +457,9 @@ void ClassOnlineWindow::ShutdownLesson() {
   StopRecordingService();
   CloseDevices();
   ClassImageManager::GetInstance()->ClearQueues();
-  QPointer<ClassOnlineWindow> guard(this);
   if (after_class_box_ == nullptr || !after_class_box_->isVisible()) {
-    PostDelayedTask(kThreadUiHelper, ToWeakCallback(StdClosure([guard] {
-                      EmitOnGui(guard,
-                                [](ClassOnlineWindow* window) { emit window->SignalDelayClose(); });
-                    })),
-                    kDelayCloseUs);
+    PostDelayedOnGui(
+        *this, [this] { emit SignalDelayClose(); }, kDelayCloseUs);
   }
   const std::shared_ptr<BaseDataChannel> data = ChannelFactory::GetInstance().GetDataChannel();
   if (data && data->GetChannelType() == kChannelNetease) {

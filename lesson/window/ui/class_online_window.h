@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPoint>
-#include <QPointer>
 #include <functional>
 #include <cstdint>
 #include <ctime>
@@ -132,9 +131,10 @@ public:
   static void LeaveChannels();
 
   // CPU watch: the repeating task starts a detached sampler thread, which
-  // reaches the window only through the guard, queued.
-  static void StartCpuSampler(const QPointer<ClassOnlineWindow>& guard, int pid);
-  static void SampleCpu(const QPointer<ClassOnlineWindow>& guard, int pid);
+  // reaches the window only through the report, queued to the GUI thread.
+  using CpuReport = std::function<void(CpuResult)>;
+  static void StartCpuSampler(const CpuReport& report, int pid);
+  static void SampleCpu(const CpuReport& report, int pid);
 
   // Frame.
   void RestoreNormalSize();
@@ -269,9 +269,6 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
-  // Runs the emission on the GUI thread while the window lives; from any thread.
-  static void EmitOnGui(const QPointer<ClassOnlineWindow>& guard,
-                        std::function<void(ClassOnlineWindow*)> emission);
   void BuildForm();
   void BuildBars();
   void OpenUploadErrorForm();

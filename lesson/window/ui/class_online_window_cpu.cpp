@@ -1,10 +1,10 @@
 // The CPU and memory watch of the lesson window.
-#include <QPointer>
 #include <algorithm>
 #include <thread>
 
 #include "diagnostics/syscheck/detect_system_manager.h"
 #include "foundation/class_online_log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/task_post.h"
 #include "lesson/window/ui/class_online_window.h"
 #include "ui_kit/message_facade.h"
@@ -18,21 +18,25 @@ constexpr double kNoSample = 0.0001;
 
 void ClassOnlineWindow::StartCpuWatch() {
   cpu_sampler_task_.Cancel();
-  QPointer<ClassOnlineWindow> guard(this);
   const int pid = process_id_;
-  PostRepeatedTask(kThreadApi, cpu_sampler_task_.ToWeakCallback(StdClosure([guard, pid] {
-                     StartCpuSampler(guard, pid);
-                   })),
-                   kCpuIntervalUs);
+  const CpuReport report = WeakOnGui<void(CpuResult)>(*this, [this](CpuResult result) {
+    if (!IsClosing()) {
+      emit SignalCheckCpu(result);
+    }
+  });
+  PostRepeatedTask(
+      kThreadApi,
+      cpu_sampler_task_.ToWeakCallback(StdClosure([report, pid] { StartCpuSampler(report, pid); })),
+      kCpuIntervalUs);
 }
 
-// The sampler thread holds only the guard and the process id: the window may be
+// The sampler thread holds only the report and the process id: the window may be
 // deleted while it samples, and its result reaches the window on the GUI thread.
-void ClassOnlineWindow::StartCpuSampler(const QPointer<ClassOnlineWindow>& guard, int pid) {
-  std::thread([guard, pid] { SampleCpu(guard, pid); }).detach();
+void ClassOnlineWindow::StartCpuSampler(const CpuReport& report, int pid) {
+  std::thread([report, pid] { SampleCpu(report, pid); }).detach();
 }
 
-void ClassOnlineWindow::SampleCpu(const QPointer<ClassOnlineWindow>& guard, int pid) {
+void ClassOnlineWindow::SampleCpu(const CpuReport& report, int pid) {
   CpuResult result = DetectSystemManager::GetInstance().CheckCpuAndMemory(pid);
   if (result.systemCpuUse <= kNoSample) {
     return;
@@ -41,11 +45,7 @@ void ClassOnlineWindow::SampleCpu(const QPointer<ClassOnlineWindow>& guard, int 
                    [](const ProcessRecord& a, const ProcessRecord& b) {
                      return a.privateMemory > b.privateMemory;
                    });
-  EmitOnGui(guard, [result](ClassOnlineWindow* window) {
-    if (!IsClosing()) {
-      emit window->SignalCheckCpu(result);
-    }
-  });
+  report(result);
 }
 
 void ClassOnlineWindow::SlotCheckCpu(CpuResult result) {

@@ -1,7 +1,6 @@
 // The lesson's lifecycle: start, clock, heartbeat, billing and end.
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <cstdio>
 
 #include "call/vexa_invite_manager.h"
@@ -9,6 +8,7 @@
 #include "diagnostics/log/log_process_client_controller.h"
 #include "foundation/class_online_log_line.h"
 #include "foundation/client_log_event.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/task_post.h"
 #include "lesson/core/api/class_online_api.h"
 #include "lesson/core/class_online_manager.h"
@@ -82,20 +82,18 @@ void ClassOnlineWindow::StartBilling() {
                         u"ClassOnlineWindow::StartBilling data_channel_id: {0}, vchat_channel_id: {1}")
       .AppendText(data_channel_id)
       .AppendText(chat_channel_id);
-  QPointer<ClassOnlineWindow> guard(this);
   ClassOnlineApi::ApiStartOnlineCourse(
       call_info_.calleeId, call_info_.servImId, data_channel_id, chat_channel_id,
       call_info_.isTrialCourse,
-      [guard](int code, std::u16string message, int64_t course_id, int64_t begin_time) {
-        EmitOnGui(guard, [=](ClassOnlineWindow* window) {
-          if (code != 0) {
-            emit window->SignalStartCourseFail(message);
-          } else {
-            emit window->SignalStartCourseSuccess(static_cast<uint64_t>(course_id),
-                                                  static_cast<uint64_t>(begin_time));
-          }
-        });
-      });
+      WeakOnGui<ClassOnlineApi::StartCallback>(
+          *this, [this](int code, std::u16string message, int64_t course_id, int64_t begin_time) {
+            if (code != 0) {
+              emit SignalStartCourseFail(message);
+            } else {
+              emit SignalStartCourseSuccess(static_cast<uint64_t>(course_id),
+                                            static_cast<uint64_t>(begin_time));
+            }
+          }));
 }
 
 void ClassOnlineWindow::SlotStartCourseFail(std::u16string message) {
@@ -115,13 +113,9 @@ void ClassOnlineWindow::SlotStartCourseSuccess(uint64_t course_id, uint64_t begi
   ShowMission();
   start_check_count_ = 0;
   start_check_task_.Cancel();
-  QPointer<ClassOnlineWindow> guard(this);
-  PostRepeatedTask(kThreadUiHelper, start_check_task_.ToWeakCallback(StdClosure([guard] {
-                     EmitOnGui(guard, [](ClassOnlineWindow* window) {
-                       emit window->SignalCheckStartCourseState();
-                     });
-                   })),
-                   kTickIntervalUs);
+  PostRepeatedOnGui(
+      kThreadUiHelper, start_check_task_, [this] { emit SignalCheckStartCourseState(); },
+      kTickIntervalUs);
 }
 
 void ClassOnlineWindow::ShowMission() {
@@ -184,17 +178,11 @@ void ClassOnlineWindow::BeginLesson() {
   ReportLessonEvent("StartClass", "TeaStartCourse");
   heartbeat_task_.Cancel();
   RequestHeartCheck();
-  QPointer<ClassOnlineWindow> guard(this);
-  PostRepeatedTask(kThreadHeartbeat, heartbeat_task_.ToWeakCallback(StdClosure([guard] {
-                     EmitOnGui(guard, [](ClassOnlineWindow* window) { window->RequestHeartCheck(); });
-                   })),
-                   kHeartbeatIntervalUs);
+  PostRepeatedOnGui(
+      kThreadHeartbeat, heartbeat_task_, [this] { RequestHeartCheck(); }, kHeartbeatIntervalUs);
   clock_task_.Cancel();
-  PostRepeatedTask(kThreadUiHelper, clock_task_.ToWeakCallback(StdClosure([guard] {
-                     EmitOnGui(guard,
-                               [](ClassOnlineWindow* window) { emit window->SignalSendCounter(); });
-                   })),
-                   kTickIntervalUs);
+  PostRepeatedOnGui(
+      kThreadUiHelper, clock_task_, [this] { emit SignalSendCounter(); }, kTickIntervalUs);
 }
 
 void ClassOnlineWindow::SlotSendCounter() {
@@ -210,13 +198,11 @@ void ClassOnlineWindow::SlotSendCounter() {
 }
 
 void ClassOnlineWindow::RequestHeartCheck() {
-  QPointer<ClassOnlineWindow> guard(this);
   ClassOnlineApi::GetHeartCheck(
-      course_id_, [guard](int code, std::u16string message, HeartDataCheck data) {
-        EmitOnGui(guard, [=](ClassOnlineWindow* window) {
-          emit window->SignalHeartCheck(code, message, data);
-        });
-      });
+      course_id_, WeakOnGui<ClassOnlineApi::HeartCheckCallback>(
+                      *this, [this](int code, std::u16string message, HeartDataCheck data) {
+                        emit SignalHeartCheck(code, message, data);
+                      }));
 }
 
 void ClassOnlineWindow::ShowBalances(const HeartDataCheck& data) {
@@ -258,17 +244,16 @@ void ClassOnlineWindow::SlotCommandRefreshBalance() {
     RequestHeartCheck();
     return;
   }
-  QPointer<ClassOnlineWindow> guard(this);
   ClassOnlineApi::ApiGetStudentBalance(
-      call_info_.calleeId, [guard](int code, std::u16string message, HeartDataCheck data) {
-        EmitOnGui(guard, [=](ClassOnlineWindow* window) {
-          if (code != 0) {
-            emit window->SignalMsgError(true, message);
-          } else {
-            emit window->SignalRefreshStuBalance(data);
-          }
-        });
-      });
+      call_info_.calleeId,
+      WeakOnGui<ClassOnlineApi::HeartCheckCallback>(
+          *this, [this](int code, std::u16string message, HeartDataCheck data) {
+            if (code != 0) {
+              emit SignalMsgError(true, message);
+            } else {
+              emit SignalRefreshStuBalance(data);
+            }
+          }));
 }
 
 void ClassOnlineWindow::SlotRefreshStuBalance(HeartDataCheck data) { ShowBalances(data); }
@@ -301,20 +286,20 @@ void ClassOnlineWindow::EndBilling() {
     SlotEndServerImAndClose();
     return;
   }
-  QPointer<ClassOnlineWindow> guard(this);
-  ClassOnlineApi::ApiEndOnlineCourse(course_id_, [guard, course](int code,
-                                                                 std::u16string message) {
-    if (code != 0) {
-      CLASS_ONLINE_LOG_LINE(CLT_O2O, u"end course failed. course_id:{0}, code: {1},msg: {2}")
-          .AppendInt64(course)
-          .AppendInt64(code)
-          .Append(message);
-    }
-    EmitOnGui(guard, [](ClassOnlineWindow* window) {
-      emit window->SignalEndServerImAndClose();
-      window->MarkUploadsFinished();
-    });
+  const std::function<void()> closed = WeakOnGui(*this, [this] {
+    emit SignalEndServerImAndClose();
+    MarkUploadsFinished();
   });
+  ClassOnlineApi::ApiEndOnlineCourse(
+      course_id_, [closed, course](int code, std::u16string message) {
+        if (code != 0) {
+          CLASS_ONLINE_LOG_LINE(CLT_O2O, u"end course failed. course_id:{0}, code: {1},msg: {2}")
+              .AppendInt64(course)
+              .AppendInt64(code)
+              .Append(message);
+        }
+        closed();
+      });
 }
 
 void ClassOnlineWindow::MarkUploadsFinished() {
