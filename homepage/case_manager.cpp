@@ -82,11 +82,12 @@ void CaseManager::ReloadDemandList() {
   const RequestGeneration::Ticket ticket = first_page_generation_.Next();
   ApiGetDemandList(
       1, kPageSize,
-      ToWeakCallback([this, ticket](int code, std::u16string message, StudentCaseInfoMap demands) {
-        if (first_page_generation_.IsCurrent(ticket)) {
-          OnFirstPage(code, message, std::move(demands));
-        }
-      }));
+      WeakOnGui<DemandListCallback>(
+          *this, [this, ticket](int code, std::u16string message, StudentCaseInfoMap demands) {
+            if (first_page_generation_.IsCurrent(ticket)) {
+              OnFirstPage(code, message, std::move(demands));
+            }
+          }));
 }
 
 void CaseManager::OnFirstPage(int code, const std::u16string& message, StudentCaseInfoMap demands) {
@@ -105,11 +106,12 @@ void CaseManager::GetNextPage(int page) {
   const RequestGeneration::Ticket ticket = next_page_generation_.Next();
   ApiGetDemandList(
       page, kPageSize,
-      ToWeakCallback([this, ticket](int code, std::u16string message, StudentCaseInfoMap demands) {
-        if (next_page_generation_.IsCurrent(ticket)) {
-          OnNextPage(code, message, demands);
-        }
-      }));
+      WeakOnGui<DemandListCallback>(
+          *this, [this, ticket](int code, std::u16string message, StudentCaseInfoMap demands) {
+            if (next_page_generation_.IsCurrent(ticket)) {
+              OnNextPage(code, message, demands);
+            }
+          }));
 }
 
 void CaseManager::OnNextPage(int code, const std::u16string& message,

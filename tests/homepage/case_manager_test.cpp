@@ -15,6 +15,7 @@
 #include "homepage/case_manager.h"
 #include "service/api_caller.h"
 #include "tests/homepage/homepage_test_support.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/test_delay_timer.h"
 #include "tests/support/test_task_threads.h"
@@ -137,7 +138,7 @@ protected:
     return spy.isEmpty() ? StudentCaseInfoMap() : spy.takeFirst().at(2).value<StudentCaseInfoMap>();
   }
 
-  RequestRecorder recorder_;
+  GuiHeardRequests recorder_;
   CaseManager manager_;
 };
 
@@ -225,8 +226,7 @@ TEST_F(CaseManagerTest, PollCountsPendingDemandsUntilTheNextReload) {
     EXPECT_EQ(recorder_.Last().request.params.at("page"), "1");
     counts.clear();
     recorder_.AnswerLast(beat.reply);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    if (beat.expected < 0) {
+      if (beat.expected < 0) {
       EXPECT_EQ(counts.count(), 0);
     } else {
       ASSERT_EQ(counts.count(), 1);
@@ -245,7 +245,6 @@ TEST_F(CaseManagerTest, PollCountsPendingDemandsUntilTheNextReload) {
   EXPECT_EQ(recorder_.Count(), after_reload + 1) << "a restart leaves one poll";
   counts.clear();
   recorder_.AnswerLast(DemandReply({1, 2}));
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   EXPECT_EQ(counts.at(0).at(2).toInt(), 0);
   manager_.StopNewDemandPolling();
   AdvanceHomepageClock(CaseManager::kPollPeriodUs, CaseManager::kPollPeriodUs);
@@ -254,22 +253,38 @@ TEST_F(CaseManagerTest, PollCountsPendingDemandsUntilTheNextReload) {
 
 // The service answers on a thread of its own; the manager, which the GUI thread
 // deletes, is tested and used there only.
-TEST_F(CaseManagerTest, APollAnswerIsHandledOnTheGuiThreadWhileTheManagerLives) {
-  auto polling = std::make_unique<CaseManager>();
-  std::vector<bool> on_gui;
-  QObject::connect(polling.get(), &CaseManager::SingalGetNewDemandListEnd,
-                   [&on_gui] { on_gui.push_back(QThread::currentThread() == qApp->thread()); });
-  polling->PollOnce();
-  std::thread([this] { recorder_.AnswerLast(DemandReply({1, 7})); }).join();
-  EXPECT_TRUE(on_gui.empty());
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-  EXPECT_EQ(on_gui, std::vector<bool>{true});
+TEST_F(CaseManagerTest, DemandAnswersAreHandledOnTheGuiThreadWhileTheManagerLives) {
+  struct Case {
+    const char* name;
+    std::function<void(CaseManager&)> ask;
+  };
+  const Case cases[] = {
+      {"first page", [](CaseManager& m) { m.ReloadDemandList(); }},
+      {"next page", [](CaseManager& m) { m.GetNextPage(2); }},
+      {"poll", [](CaseManager& m) { m.PollOnce(); }},
+  };
+  for (const Case& c : cases) {
+    auto asking = std::make_unique<CaseManager>();
+    std::vector<bool> on_gui;
+    const auto heard = [&on_gui] { on_gui.push_back(QThread::currentThread() == qApp->thread()); };
+    QObject::connect(asking.get(), &CaseManager::SignalGetLatestDemandListEnd, heard);
+    QObject::connect(asking.get(), &CaseManager::SignalGetNextPageEnd, heard);
+    QObject::connect(asking.get(), &CaseManager::SingalGetNewDemandListEnd, heard);
+    const auto answer = [this] {
+      std::thread([this] { recorder_.AnswerLast(DemandReply({1, 7})); }).join();
+    };
+    c.ask(*asking);
+    answer();
+    EXPECT_TRUE(on_gui.empty()) << c.name;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(on_gui, std::vector<bool>{true}) << c.name;
 
-  polling->PollOnce();
-  std::thread([this] { recorder_.AnswerLast(DemandReply({1, 8})); }).join();
-  polling.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-  EXPECT_EQ(on_gui.size(), 1u);
+    c.ask(*asking);
+    answer();
+    asking.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(on_gui.size(), 1u) << c.name;
+  }
 }
 
 TEST_F(CaseManagerTest, ABeatPollsOnTheGuiThreadAndNotForAManagerGoneMeanwhile) {

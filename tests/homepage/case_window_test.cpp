@@ -18,6 +18,7 @@
 #include "homepage/ui/fancy_banner.h"
 #include "homepage/ui/round_process_bar.h"
 #include "tests/homepage/homepage_test_support.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/test_delay_timer.h"
 #include "tests/support/test_task_threads.h"
@@ -62,7 +63,7 @@ protected:
   }
   ApiRequest LastRequest() const { return recorder_.Last().request; }
 
-  RequestRecorder recorder_;
+  GuiHeardRequests recorder_;
   CaseManager manager_;
   std::unique_ptr<CaseWindowFormEx> page_;
   AdvertCallback banner_answer_;
@@ -206,7 +207,6 @@ TEST_F(CaseWindowTest, ThePollStartsWithEachFirstPage) {
   AdvanceHomepageClock(CaseManager::kPollPeriodUs, CaseManager::kPollPeriodUs);
   EXPECT_EQ(LastRequest().params.at("page"), "1");
   recorder_.AnswerLast(DemandReply({1, 2, 3}));
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   EXPECT_EQ(page_->NewDemandCount(), 2);
   EXPECT_FALSE(page_->RefreshBar()->isHidden());
 }
