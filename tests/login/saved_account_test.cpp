@@ -40,9 +40,7 @@ protected:
     GetSavedAccount(root, account, pwd);
     return {account, pwd};
   }
-  // The program's folder is there from start-up on.
   static void Save(const std::string& account, const std::string& pwd) {
-    CreateDirectoryRecursive(GetAppDataDir());
     Json::Value root;
     SaveAccount(root, SavedAccount{account, pwd});
   }
