@@ -10,13 +10,13 @@
 #include "foundation/client_log_event.h"
 #include "foundation/log_levels.h"
 #include "im/service/manager/rts_manager.h"
+#include "platform/nim/nim_res_code_def.h"
 #include "rtc/agora/ag_invite_manager.h"
 #include "rtc/agora/ag_signalling_channel_manager.h"
 #include "rtc/agora/ag_vchat_manager.h"
 
 namespace {
 
-constexpr int kRtsSuccess = 200;
 constexpr int kRtsDataChannel = 1;
 constexpr int kRtsAvChannel = 4;
 
@@ -262,7 +262,7 @@ void InviteManager::OnControlNotify(const std::string& session_id, const std::st
 
 void InviteManager::OnConnectNotify(const std::string& session_id, int channel_type, int code) {
   OnGui([=] {
-    if (!IsCurrentSession(session_id) || code == kRtsSuccess) {
+    if (!IsCurrentSession(session_id) || code == nim::kNIMResSuccess) {
       return;
     }
     if (channel_type == kRtsDataChannel) {

@@ -1,12 +1,11 @@
 #include "call/nim_invite.h"
 
 #include "call/call_services.h"
+#include "platform/nim/nim_res_code_def.h"
 
 namespace {
 
-constexpr int kInviteSuccess = 200;
-
-int ResultCode(int code) { return code == kInviteSuccess ? 0 : code; }
+int ResultCode(int code) { return code == nim::kNIMResSuccess ? 0 : code; }
 
 }  // namespace
 

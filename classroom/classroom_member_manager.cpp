@@ -8,12 +8,12 @@
 #include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "im/service/manager/chatroom_manager.h"
+#include "platform/nim/nim_res_code_def.h"
 
 namespace {
 
 constexpr int kOpenVideoCommand = 54;
 constexpr int kCloseVideoCommand = 55;
-constexpr int kKickSucceeded = 200;
 
 void RecordVideoOperation(const char* type) {
   ClassOperationRecord record;
@@ -175,7 +175,7 @@ void ClassroomMemberManager::OnKickMemberResult(const std::string& account,
                                                 const std::string& user_id, int64_t room_id,
                                                 int code) {
   CriticalSectionHolder hold(lock_);
-  if (code != kKickSucceeded || room_id != room_id_) {
+  if (code != nim::kNIMResSuccess || room_id != room_id_) {
     LOG_LINE(LV_WAR, u"ClassroomMemberManager::OnKickMemberResult: {0} stays, code {1}")
         .AppendString(account)
         .AppendInt64(code);

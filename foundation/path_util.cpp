@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QStandardPaths>
 
 #include "foundation/convert_util.h"
@@ -100,9 +99,8 @@ std::string NativePath(std::u16string_view path) {
 }
 
 std::string GetLocalAppDataDir() {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  QDir().mkpath(folder);
-  return (folder + QLatin1Char('/')).toStdString();
+  return (QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/'))
+      .toStdString();
 }
 
 bool MakeOwnerOnlyFile(std::u16string_view path) {

@@ -7,8 +7,8 @@
 // The path in the system's code page, as the C library takes it.
 std::string NativePath(std::u16string_view path);
 
-// The user's local application-data folder (created if missing), UTF-8,
-// ending with "/".
+// The user's local application-data folder, UTF-8, ending with "/". Only the
+// path: start-up makes the folder, and each writer makes its own folder in it.
 std::string GetLocalAppDataDir();
 
 // Makes sure the file exists and only its owner may use it: a missing file

@@ -64,10 +64,7 @@ std::u16string GetSavedAccountFilePath() {
 }
 
 void LoadSavedAccount(Json::Value& root) {
-  const std::u16string folder = GetAppDataDir();
-  if (!FilePathExists(folder, true)) {
-    CreateDirectoryRecursive(folder);
-  }
+  CreateDirectoryRecursive(GetAppDataDir());
   std::string account;
   if (!ReadFileAccount(&account)) {
     return;
@@ -104,7 +101,8 @@ void SaveAccount(Json::Value& root, const SavedAccount& saved) {
   std::string encoded;
   nbase::Base64Encode(StyledText(on_disk), &encoded);
   const std::u16string path = GetSavedAccountFilePath();
-  if (MakeOwnerOnlyFile(path)) {
+  // Saving may come first, as loading it makes the folder when missing.
+  if (CreateDirectoryRecursive(GetAppDataDir()) && MakeOwnerOnlyFile(path)) {
     WriteStringToFile(path, encoded);
   }
 }

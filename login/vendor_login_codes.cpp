@@ -1,6 +1,7 @@
 #include "login/vendor_login_codes.h"
 
 #include "foundation/string_util.h"
+#include "platform/nim/nim_res_code_def.h"
 
 namespace {
 
@@ -9,7 +10,6 @@ constexpr int kAgoraNetwork = 201;
 constexpr int kAgoraOtherDevice = 207;
 constexpr int kAgoraLogoutOtherDevice = 103;
 // IM SDK log-in results and the IM layer's log-out types.
-constexpr int kImSuccess = 200;
 constexpr int kImPasswordMismatch = 302;
 constexpr int kImTimedOut = 408;
 constexpr int kImNetwork = 415;
@@ -58,7 +58,7 @@ VendorOutcome VendorLoginCodes::FromAgoraLogout(int code) {
 
 VendorOutcome VendorLoginCodes::FromImLogin(int code) {
   switch (code) {
-    case kImSuccess:
+    case nim::kNIMResSuccess:
       return {kSuccess, u""};
     case kImPasswordMismatch:
       return {kPasswordMismatch, Message(kPasswordMismatch)};

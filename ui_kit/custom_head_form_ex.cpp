@@ -9,7 +9,6 @@
 #include <QPen>
 #include <QPixmap>
 #include <QPushButton>
-#include <set>
 #include <utility>
 
 #include "foundation/file_util.h"
@@ -48,17 +47,6 @@ QImage LoadHeadPicture(const std::u16string& path) {
     head = HeadCachedPicture(CustomHeadFormEx::kDefaultHead);
   }
   return head;
-}
-
-// Folders made or found once need no second look for every portrait.
-void HeadEnsureFolder(const std::u16string& folder) {
-  static std::set<std::u16string> known;
-  if (known.count(folder) != 0) {
-    return;
-  }
-  if (FilePathExists(folder, true) || CreateDirectoryRecursive(folder)) {
-    known.insert(folder);
-  }
 }
 
 // The click target over the portrait: it takes clicks and draws nothing, so a
@@ -189,7 +177,6 @@ void CustomHeadFormEx::StartDownload(const std::u16string& folder, const std::st
   if (cache.empty()) {
     cache = UTF8ToUTF16(GetLocalAppDataDir() + "tamvik_files/");
   }
-  HeadEnsureFolder(cache);
   cache_folder_ = cache;
   head_path_.clear();
   const quint64 number = ++fetch_count_;

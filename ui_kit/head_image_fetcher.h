@@ -8,7 +8,7 @@
 // fetcher that hands the request to it.
 struct HeadImageFetch {
   std::string url;     // UTF-8, the full address to download
-  std::string folder;  // UTF-8 cache folder, ending with "/"
+  std::string folder;  // UTF-8 cache folder, ending with "/"; the fetcher makes it
   // Set: an already cached file counts only when it is a complete image;
   // clear: any file of that name counts.
   bool require_complete_image = false;

@@ -17,11 +17,11 @@
 #include "foundation/user_folders.h"
 #include "foundation/window_class_names.h"
 #include "lesson/core/lesson_command_type.h"
+#include "platform/nim/nim_res_code_def.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
 
-constexpr int kRoomCodeOk = 200;
 constexpr int kRoomBlackListed = 403;
 constexpr int kRoomMissing = 404;
 constexpr int kTimedBoxSeconds = 3;
@@ -234,7 +234,7 @@ void MainClassroomFormEx::RequestEnter(const std::string& room_number, const Cla
 void MainClassroomFormEx::SlotRequestEnterCallback(int code, std::string token) {
   CLASS_ONLINE_LOG_LINE(CLT_BANKE, u"MainClassroomFormEx::SlotRequestEnterCallback, code: {0}")
       .AppendInt64(code);
-  if (code != kRoomCodeOk) {
+  if (code != nim::kNIMResSuccess) {
     std::u16string text = TextWithNumber(QObject::tr("CLASSROOM_JION_ROOM_FAIL_MSGBOX"), code);
     if (code == kRoomBlackListed) {
       text = Text(QObject::tr("CLASSROOM_BLACK_NAME_LSIT_MSGBOX"));
@@ -316,7 +316,7 @@ void MainClassroomFormEx::SlotEnterRoom(int code, int step, int64_t room_id,
     default:
       return;
   }
-  if (code != kRoomCodeOk) {
+  if (code != nim::kNIMResSuccess) {
     ReportClassroomError("OnEnterCallback error " + std::to_string(code));
     HandleRoomError(creator_id.empty() ? Text(QObject::tr("CLASSROOM_JOIN_CHATROOM_MSGBOX"))
                                        : Text(QObject::tr("CLASSROOM_CHATROOM_FAIL_MSGBOX")),

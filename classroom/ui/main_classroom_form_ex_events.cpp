@@ -12,6 +12,7 @@
 #include "foundation/log_line.h"
 #include "foundation/queued_on_gui.h"
 #include "lesson/core/lesson_command_type.h"
+#include "platform/nim/nim_res_code_def.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::string CompactJson(const std::string& text) {
 
 void MainClassroomFormEx::OnGetMembersCallback(
     int64_t room_id, int code, const std::list<nim_chatroom::ChatRoomMemberInfo>& members) {
-  if (code != 200 || room_id != static_cast<int64_t>(room_info_.neteaseRoomId)) {
+  if (code != nim::kNIMResSuccess || room_id != static_cast<int64_t>(room_info_.neteaseRoomId)) {
     return;
   }
   const std::string own = CLASSROOM_PORT(ports_, teacher).accid;

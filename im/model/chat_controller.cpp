@@ -20,13 +20,13 @@
 #include "im/service/manager/session_manager.h"
 #include "im/service/manager/team_manager.h"
 #include "platform/nim/nim_msglog.h"
+#include "platform/nim/nim_res_code_def.h"
 #include "service/transfer/file_fetch.h"
 #include "shell/startup/meta_type_list.h"
 #include "ui_kit/message_facade.h"
 
 namespace {
 
-constexpr int kCodeOk = 200;
 constexpr int kAudioFormatAac = 0;
 constexpr int kCaptureVolume = 180;
 constexpr int kVoiceToastSeconds = 3;
@@ -86,7 +86,7 @@ void ChatController::RegisterImObservers() {
   SessionManager* sessions = SessionManager::GetInstance();
   sessions->RegQueryMsgLogCb(ToWeakCallback(
       [this](int code, const std::string& id, int type, const nim::QueryMsglogResult& result) {
-        if (code == kCodeOk) {
+        if (code == nim::kNIMResSuccess) {
           emit SignalAfterGetChatHistory(id, type, result);
         } else {
           emit SignalChatHistoryFailed(id);
@@ -95,7 +95,7 @@ void ChatController::RegisterImObservers() {
   sessions->RegReceiveMsgCb(
       ToWeakCallback([this](const nim::IMMessage& message) { emit SignalReceiveMsg(message); }));
   sessions->RegSendMsgAckCb(ToWeakCallback([this](const nim::SendMessageArc& arc) {
-    if (arc.rescode == kCodeOk) {
+    if (arc.rescode == nim::kNIMResSuccess) {
       emit SignalAfterSendMsgSuccess(arc);
     } else {
       emit SignalAfterSendMsgFailed(arc);
@@ -308,7 +308,7 @@ void ChatController::SetVoice(VoiceAccess* voice) {
   voice_registration_ = voice_->RegStopCaptureCb(
       ToWeakCallback([this](int code, const std::string& session_id, const std::string&,
                             const std::string& path, const std::string&, int64_t, int duration_ms) {
-        if (code == kCodeOk) {
+        if (code == nim::kNIMResSuccess) {
           emit SignalAfterCreateAudio(session_id, path, duration_ms);
         }
       }));

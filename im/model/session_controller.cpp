@@ -6,12 +6,12 @@
 #include "im/service/manager/session_manager.h"
 #include "im/service/manager/team_manager.h"
 #include "platform/nim/nim_data_sync.h"
+#include "platform/nim/nim_res_code_def.h"
 #include "shell/startup/meta_type_list.h"
 #include "ui_kit/message_facade.h"
 
 namespace {
 
-constexpr int kSessionControllerCodeOk = 200;
 constexpr int kSyncUnreadMessages = 2;
 constexpr int kSyncRoamingMessages = 7;
 constexpr int kSessionControllerToastSeconds = 3;
@@ -19,7 +19,9 @@ constexpr int kSessionControllerToastSeconds = 3;
 using nim_comp::SessionManager;
 using nim_comp::TeamManager;
 
-int SessionControllerSessionKind(int type) { return type == 0 ? kSessionTypeP2P : kSessionTypeTeam; }
+int SessionControllerSessionKind(int type) {
+  return type == 0 ? kSessionTypeP2P : kSessionTypeTeam;
+}
 
 }  // namespace
 
@@ -64,7 +66,7 @@ void SessionController::RegisterImObservers() {
       [this](int sync_type, int, const std::string&) { OnDataSyncCompleted(sync_type); }));
   sessions->RegSessionChangedCb(
       ToWeakCallback([this](int code, const nim::SessionData& session, int unread_count) {
-        if (code == kSessionControllerCodeOk) {
+        if (code == nim::kNIMResSuccess) {
           emit SignalAfterSessionChange(session, unread_count);
         }
       }));
@@ -114,17 +116,19 @@ void SessionController::SelectSession(const std::string& session_id, int type) {
 }
 
 void SessionController::DeleteRecentSession(const std::string& session_id, int type) {
-  SessionManager::GetInstance()->DeleteRecentSession(SessionControllerSessionKind(type), session_id, "");
+  SessionManager::GetInstance()->DeleteRecentSession(SessionControllerSessionKind(type), session_id,
+                                                     "");
 }
 
 void SessionController::SetSessionOnTop(const std::string& session_id, int type, bool top) {
-  SessionManager::GetInstance()->SetSessionTop(SessionControllerSessionKind(type), session_id, top, "");
+  SessionManager::GetInstance()->SetSessionTop(SessionControllerSessionKind(type), session_id, top,
+                                               "");
 }
 
 void SessionController::SetUserMute(const std::string& accid, int /*type*/, bool mute) {
   const bool sent = SessionManager::SetUserMute(
       accid, mute, ToWeakCallback([this, mute](int code, const std::string& answered, bool) {
-        emit SignalMuteSession(answered, code == kSessionControllerCodeOk ? mute : !mute);
+        emit SignalMuteSession(answered, code == nim::kNIMResSuccess ? mute : !mute);
       }));
   // A refused request never answers; the state in force is still the old one.
   if (!sent) {
@@ -180,7 +184,8 @@ void SessionController::SlotAfterSessionChange(nim::SessionData data, int unread
   // Messages that arrive in the chat on screen are read as they arrive, at the
   // service too, so that its count does not come back with the next change.
   if (data.unread_count > 0 && MessageModuler::GetInstance()->IsOnScreen(data.id)) {
-    SessionManager::GetInstance()->ResetUnread(SessionControllerSessionKind(data.type), data.id, "");
+    SessionManager::GetInstance()->ResetUnread(SessionControllerSessionKind(data.type), data.id,
+                                               "");
   }
 }
 

@@ -234,9 +234,6 @@ void ClassManager::FetchServerData(const std::string& url, const std::string& ta
   };
   const std::u16string folder =
       GetClassroomCoursewareDir() + Int64ToStringW(static_cast<int64_t>(GetCurrentTimeMs())) + u"/";
-  if (!FilePathExists(folder, true)) {
-    CreateDirectoryRecursive(folder);
-  }
   {
     // Armed before the download starts, so that a download finishing at once counts.
     std::lock_guard<std::mutex> lock(sync_wait_mutex_);
@@ -244,7 +241,12 @@ void ClassManager::FetchServerData(const std::string& url, const std::string& ta
     PostDelayedOnGui(
         sync_timeout_flag_, [this] { AnalyzeServerData({}); }, kSyncTimeoutUs);
   }
-  ports_.fetch(url, UTF16ToUTF8(folder), done);
+  // The folder is made where the download starts, off the GUI thread; the task
+  // holds no reference to the hub, which may go first.
+  PostTask(kThreadUiHelper, [fetch = ports_.fetch, url, folder, done] {
+    CreateDirectoryRecursive(folder);
+    fetch(url, UTF16ToUTF8(folder), done);
+  });
 }
 
 bool ClassManager::TakeSyncWait() {

@@ -17,7 +17,6 @@ namespace agora {
 namespace rtc {
 namespace {
 
-constexpr int kCodeOk = 200;
 constexpr int kMaxChannelBytes = 64;
 constexpr int kMaxSpeakers = 64;
 constexpr int kWarnDroppedFrame = 1001;
@@ -109,7 +108,7 @@ struct RtcRoomLink::State {
   }
 
   void OnLogin(const QJsonObject& frame) {
-    if (frame.value("code").toInt() != kCodeOk) {
+    if (frame.value("code").toInt() != hub::kHubOk) {
       RtcEventThread::Post([](IRtcEngineEventHandler& h) {
         h.onError(ERR_JOIN_CHANNEL_REJECTED, "the hub refused the room login");
       });
@@ -117,7 +116,7 @@ struct RtcRoomLink::State {
   }
 
   void OnJoined(const QJsonObject& frame) {
-    if (frame.value("code").toInt() != kCodeOk || !IsUid(frame.value("uid"))) {
+    if (frame.value("code").toInt() != hub::kHubOk || !IsUid(frame.value("uid"))) {
       RtcEventThread::Post([](IRtcEngineEventHandler& h) {
         h.onError(ERR_JOIN_CHANNEL_REJECTED, "the hub refused the join");
       });

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/agora_signal/signal_callback_thread.h"
+#include "platform/hub_link/hub_link.h"
 
 namespace agora_sdk_win {
 namespace {
 
-constexpr int kCodeOk = 200;
 constexpr int kCodeLoginRefused = 206;
 constexpr int kHubLoginRefused = 302;
 constexpr int kClientTypePc = 4;
@@ -319,7 +319,7 @@ void SignalSession::OnLoginResult(const SignalFrame& frame) {
       return;
     }
     reconnected = reconnecting_;
-    if (*code == kCodeOk) {
+    if (*code == hub::kHubOk) {
       state_ = State::kOnline;
       uid_ = frame.Uid("uid").value_or(0);
       uid = uid_;
@@ -331,7 +331,7 @@ void SignalSession::OnLoginResult(const SignalFrame& frame) {
       }
     }
   }
-  if (*code != kCodeOk) {
+  if (*code != hub::kHubOk) {
     GoOffline(-1);
     const int reported = *code == kHubLoginRefused ? kCodeLoginRefused : kCodeNetwork;
     if (reconnected) {
@@ -411,7 +411,7 @@ void SignalSession::OnChannelResult(const SignalFrame& frame, bool joined) {
     return;
   }
   const std::string name = *channel;
-  const int result = *code == kCodeOk ? 0 : *code;
+  const int result = *code == hub::kHubOk ? 0 : *code;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (joined && result == 0) {
@@ -516,7 +516,7 @@ void SignalSession::OnMessageResult(const SignalFrame& frame) {
     Dropped(frame, "no code");
     return;
   }
-  if (*code == kCodeOk) {
+  if (*code == hub::kHubOk) {
     Callback([message_id](ICallBack& handler) {
       handler.onMessageSendSuccess(message_id.data(), message_id.size());
     });
@@ -559,7 +559,7 @@ void SignalSession::OnInviteResult(const SignalFrame& frame) {
     Dropped(frame, "no code, channel or account");
     return;
   }
-  if (*code == kCodeOk) {
+  if (*code == hub::kHubOk) {
     Callback([channel = *channel, to = *to](ICallBack& handler) {
       handler.onInviteReceivedByPeer(channel.data(), channel.size(), to.data(), to.size(), 0);
     });
@@ -599,7 +599,7 @@ void SignalSession::OnInviteEndResult(const SignalFrame& frame) {
     Dropped(frame, "no code, channel or account");
     return;
   }
-  if (*code != kCodeOk) {
+  if (*code != hub::kHubOk) {
     Log("invitation end refused by the hub: code " + std::to_string(*code));
     return;
   }
@@ -610,7 +610,7 @@ void SignalSession::OnInviteEndResult(const SignalFrame& frame) {
 
 void SignalSession::OnAnswerResult(const SignalFrame& frame) {
   const auto code = frame.Int("code");
-  if (code && *code != kCodeOk) {
+  if (code && *code != hub::kHubOk) {
     Log("invitation answer refused by the hub: code " + std::to_string(*code));
   }
 }

@@ -17,6 +17,9 @@ class WsSession;
 
 namespace hub {
 
+// The "code" of a hub answer that succeeded.
+constexpr int kHubOk = 200;
+
 struct HubLinkOptions {
   // "wss://localhost:PORT/hub".
   std::string url;

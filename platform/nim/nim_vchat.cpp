@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/nim/nim_json.h"
+#include "platform/nim/nim_res_code_def.h"
 #include "platform/nim/nim_sdk_call.h"
 #include "platform/nim/nim_sdk_functions.h"
 #include "platform/nim/nim_sdk_library.h"
@@ -167,7 +168,7 @@ bool VChat::Control(int64_t channel_id, int type) {
 void VChat::EnumDeviceDevpath(int type, const EnumDeviceCallback& callback) {
   const Answer answer = CallNow("nim_vchat_enum_device_devpath", Typed(type));
   if (answer.found && callback) {
-    callback(answer.code == 200, type, WriteJson(Member(answer.json, "devices")));
+    callback(answer.code == kNIMResSuccess, type, WriteJson(Member(answer.json, "devices")));
   }
 }
 
@@ -180,7 +181,9 @@ void VChat::StartDevice(int type, const std::string& device_path, unsigned int f
   const Answer answer = CallNow("nim_vchat_start_device", params);
   if (answer.found && callback) {
     SdkCall::Deliver(
-        [callback, type](int code, const Json::Value&) { callback(type, code == 200, code); },
+        [callback, type](int code, const Json::Value&) {
+          callback(type, code == kNIMResSuccess, code);
+        },
         answer.code, WriteJson(answer.json));
   }
 }
@@ -256,7 +259,7 @@ bool VChat::SetTalkingMode(int mode, const std::string& json_extension) {
   Json::Value params = ReadJsonObject(json_extension);
   params["mode"] = mode;
   const Answer answer = CallNow("nim_vchat_set_talking_mode", params);
-  return answer.found && answer.code == 200;
+  return answer.found && answer.code == kNIMResSuccess;
 }
 
 void VChat::SetViewerMode(bool viewer) {
@@ -280,7 +283,7 @@ void VChat::SetMemberBlacklist(const std::string& uid, bool add, bool audio_only
   if (answer.found && callback) {
     SdkCall::Deliver(
         [callback](int code, const Json::Value& json) {
-          callback(code == 200, code, WriteJson(json));
+          callback(code == kNIMResSuccess, code, WriteJson(json));
         },
         answer.code, WriteJson(answer.json));
   }

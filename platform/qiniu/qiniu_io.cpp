@@ -1,7 +1,6 @@
 #include "platform/qiniu/qiniu_io.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "platform/qiniu/qiniu_transport.h"
 
@@ -14,17 +13,25 @@ void AppendField(std::string& body, const std::string& name, const std::string& 
           "\"\r\n\r\n" + value + "\r\n";
 }
 
+// Appends what is left of the file, chunk by chunk; false when reading failed.
+bool AppendFileBytes(std::istream& file, std::string& body) {
+  char chunk[64 * 1024];
+  while (file.read(chunk, sizeof(chunk)) || file.gcount() > 0) {
+    body.append(chunk, static_cast<size_t>(file.gcount()));
+  }
+  return !file.bad();
+}
+
 }  // namespace
 
 Qiniu_Error Qiniu_Io_PutFile(Qiniu_Client* self, Qiniu_Io_PutRet* ret, const char* uptoken,
                              const char* key, const char* localFile, Qiniu_Io_PutExtra* extra) {
-  std::ifstream file(localFile != nullptr ? localFile : "", std::ios::binary);
+  std::ifstream file(localFile != nullptr ? localFile : "", std::ios::binary | std::ios::ate);
   if (!file) {
     return QiniuFailure(self, kQiniuFileError, "cannot open file");
   }
-  const std::string content((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-  if (file.bad()) {
+  const std::streamoff size = file.tellg();
+  if (size < 0 || !file.seekg(0)) {
     return QiniuFailure(self, kQiniuFileError, "cannot read file");
   }
   const std::string name = key != nullptr ? key : "";
@@ -36,7 +43,14 @@ Qiniu_Error Qiniu_Io_PutFile(Qiniu_Client* self, Qiniu_Io_PutRet* ret, const cha
   body += std::string("--") + kBoundary +
           "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
           (name.empty() ? std::string("file") : QiniuUrlSafeBase64(name)) +
-          "\"\r\nContent-Type: " + mime + "\r\n\r\n" + content + "\r\n--" + kBoundary + "--\r\n";
+          "\"\r\nContent-Type: " + mime + "\r\n\r\n";
+  const std::string tail = std::string("\r\n--") + kBoundary + "--\r\n";
+  // The file's bytes are read straight into the body: a large file is held once.
+  body.reserve(body.size() + static_cast<size_t>(size) + tail.size());
+  if (!AppendFileBytes(file, body)) {
+    return QiniuFailure(self, kQiniuFileError, "cannot read file");
+  }
+  body += tail;
   Json::Value reply;
   const Qiniu_Error error = QiniuPost(
       self, QINIU_UP_HOST + "/",

@@ -103,8 +103,27 @@ bool ZegoEngine::UnInit() {
   }
   // The link's thread ends here; what it delivered meanwhile goes with the events.
   hub.reset();
-  events_.Stop();
+  StopEvents();
   return was;
+}
+
+void ZegoEngine::PostEvent(std::function<void()> event) {
+  std::lock_guard<std::mutex> hold(events_lock_);
+  if (events_ == nullptr) {
+    events_ = std::make_shared<hub::CallbackThread>(hub::CallbackThread::AtStop::kDropQueued);
+  }
+  events_->Post(std::move(event));
+}
+
+void ZegoEngine::StopEvents() {
+  std::shared_ptr<hub::CallbackThread> events;
+  {
+    std::lock_guard<std::mutex> hold(events_lock_);
+    events.swap(events_);
+  }
+  if (events != nullptr) {
+    events->Stop();
+  }
 }
 
 std::shared_ptr<ZegoHubClient> ZegoEngine::Hub() const {
@@ -128,7 +147,7 @@ void ZegoEngine::SetPlayerCallback(ILivePlayerCallback* callback) {
 }
 
 void ZegoEngine::PostRoom(std::function<void(IRoomCallback&)> event) {
-  events_.Post([this, event = std::move(event)] {
+  PostEvent([this, event = std::move(event)] {
     std::lock_guard<std::recursive_mutex> hold(dispatch_lock_);
     if (room_callback_ != nullptr) {
       event(*room_callback_);
@@ -137,7 +156,7 @@ void ZegoEngine::PostRoom(std::function<void(IRoomCallback&)> event) {
 }
 
 void ZegoEngine::PostPublisher(std::function<void(ILivePublisherCallback&)> event) {
-  events_.Post([this, event = std::move(event)] {
+  PostEvent([this, event = std::move(event)] {
     std::lock_guard<std::recursive_mutex> hold(dispatch_lock_);
     if (publisher_callback_ != nullptr) {
       event(*publisher_callback_);
@@ -146,7 +165,7 @@ void ZegoEngine::PostPublisher(std::function<void(ILivePublisherCallback&)> even
 }
 
 void ZegoEngine::PostPlayer(std::function<void(ILivePlayerCallback&)> event) {
-  events_.Post([this, event = std::move(event)] {
+  PostEvent([this, event = std::move(event)] {
     std::lock_guard<std::recursive_mutex> hold(dispatch_lock_);
     if (player_callback_ != nullptr) {
       event(*player_callback_);
@@ -497,7 +516,14 @@ std::vector<MixRequest> ZegoEngine::MixRequests() const {
   return mix_requests_;
 }
 
-bool ZegoEngine::WaitIdle(std::chrono::milliseconds deadline) { return events_.WaitIdle(deadline); }
+bool ZegoEngine::WaitIdle(std::chrono::milliseconds deadline) {
+  std::shared_ptr<hub::CallbackThread> events;
+  {
+    std::lock_guard<std::mutex> hold(events_lock_);
+    events = events_;
+  }
+  return events == nullptr || events->Flush(static_cast<int>(deadline.count()));
+}
 
 void ZegoEngine::Reset() {
   UnInit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/hub_link/callback_thread.h"
 #include "platform/zego_sdk/device_state_callback.h"
 #include "platform/zego_sdk/live_player_callback.h"
 #include "platform/zego_sdk/live_publisher_callback.h"
 #include "platform/zego_sdk/room_callback.h"
-#include "platform/zego_sdk/zego_event_thread.h"
 #include "platform/zego_sdk/zego_hub_client.h"
 #include "platform/zego_sdk/zego_sdk_records.h"
 
@@ -85,6 +86,11 @@ private:
   void PostRoom(std::function<void(ZEGO::LIVEROOM::IRoomCallback&)> event);
   void PostPublisher(std::function<void(ZEGO::LIVEROOM::ILivePublisherCallback&)> event);
   void PostPlayer(std::function<void(ZEGO::LIVEROOM::ILivePlayerCallback&)> event);
+  // The SDK's own thread, started by the first event; UnInit drops what it has not
+  // run and joins it (so UnInit is never called from a callback), and the next
+  // event starts another.
+  void PostEvent(std::function<void()> event);
+  void StopEvents();
   std::vector<Device>& DevicesLocked(DeviceKind kind);
   std::shared_ptr<ZegoHubClient> Hub() const;
 
@@ -108,7 +114,8 @@ private:
   ZEGO::LIVEROOM::IRoomCallback* room_callback_ = nullptr;
   ZEGO::LIVEROOM::ILivePublisherCallback* publisher_callback_ = nullptr;
   ZEGO::LIVEROOM::ILivePlayerCallback* player_callback_ = nullptr;
-  ZegoEventThread events_;
+  std::mutex events_lock_;
+  std::shared_ptr<hub::CallbackThread> events_;
 };
 
 }  // namespace zego_sdk

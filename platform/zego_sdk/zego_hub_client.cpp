@@ -13,7 +13,6 @@ namespace zego_sdk {
 
 namespace {
 
-constexpr int kHubOk = 200;
 constexpr int kClientTypePc = 4;
 
 std::string Text(const QJsonObject& frame, const char* key) {
@@ -23,7 +22,7 @@ std::string Text(const QJsonObject& frame, const char* key) {
 // The hub's 200 is the SDK's 0; every other code is handed on as the failure it is.
 int SdkCode(const QJsonObject& frame) {
   const int code = frame.value("code").toInt(-1);
-  return code == kHubOk ? ZEGO::LIVEROOM::kResultOk : code;
+  return code == hub::kHubOk ? ZEGO::LIVEROOM::kResultOk : code;
 }
 
 std::vector<StreamRecord> Streams(const QJsonObject& frame) {

@@ -6,6 +6,7 @@
 #include "foundation/class_online_log_line.h"
 #include "foundation/log_line.h"
 #include "foundation/task_post.h"
+#include "platform/nim/nim_res_code_def.h"
 #include "rtc/channel/channel_type.h"
 #include "rtc/channel/nim_vchat_port.h"
 
@@ -16,7 +17,6 @@ constexpr int kVideoMode = 2;
 constexpr int kTalkingMode = 2;
 constexpr int kUsageBit = 4;
 constexpr int kCallUsageBit = 2;
-constexpr int kResultOk = 200;
 constexpr int kNimChatChannelWrapperVolumeMax = 255;
 constexpr int kNimChatChannelVolumeMax = 100;
 
@@ -55,7 +55,7 @@ void NimChatChannel::OnRoomCreated(uint64_t generation, int code, int64_t channe
   if (generation != generation_) {
     return;
   }
-  if (code == kResultOk) {
+  if (code == nim::kNIMResSuccess) {
     JoinRoom(generation);
     return;
   }
@@ -97,7 +97,7 @@ void NimChatChannel::OnRoomJoined(uint64_t generation, int code, int64_t channel
   if (generation != generation_) {
     return;
   }
-  if (code != kResultOk) {
+  if (code != nim::kNIMResSuccess) {
     LOG_LINE(LV_ERR, u"NimChatChannel: room join answered {0}").AppendInt64(code);
     return;
   }
@@ -105,7 +105,7 @@ void NimChatChannel::OnRoomJoined(uint64_t generation, int code, int64_t channel
   UpdateJoinInfo([channel_id](ChannelJoinInfo& joined) {
     joined.netease.session_id = std::to_string(channel_id);
   });
-  ReportJoin(kResultOk, info.channel_id, 0, json);
+  ReportJoin(nim::kNIMResSuccess, info.channel_id, 0, json);
 }
 
 void NimChatChannel::Fail(int code, const std::string& json) {
@@ -131,25 +131,31 @@ void NimChatChannel::OpenAudioDevices(const std::string& speaker_id, const std::
 void NimChatChannel::SetSpeakerVolume(int volume) {
   if (const auto vchat = NimVChatPort::Get()) {
     vchat->SetAudioInputAutoVolume(false);
-    vchat->SetAudioVolume(volume * kNimChatChannelWrapperVolumeMax / kNimChatChannelVolumeMax, false);
+    vchat->SetAudioVolume(volume * kNimChatChannelWrapperVolumeMax / kNimChatChannelVolumeMax,
+                          false);
   }
 }
 
 void NimChatChannel::SetMicVolume(int volume) {
   if (const auto vchat = NimVChatPort::Get()) {
     vchat->SetAudioInputAutoVolume(false);
-    vchat->SetAudioVolume(volume * kNimChatChannelWrapperVolumeMax / kNimChatChannelVolumeMax, true);
+    vchat->SetAudioVolume(volume * kNimChatChannelWrapperVolumeMax / kNimChatChannelVolumeMax,
+                          true);
   }
 }
 
 int NimChatChannel::GetSpeakerVolume() {
   const auto vchat = NimVChatPort::Get();
-  return vchat ? vchat->GetAudioVolume(false) * kNimChatChannelVolumeMax / kNimChatChannelWrapperVolumeMax : 0;
+  return vchat ? vchat->GetAudioVolume(false) * kNimChatChannelVolumeMax /
+                     kNimChatChannelWrapperVolumeMax
+               : 0;
 }
 
 int NimChatChannel::GetMicVolume() {
   const auto vchat = NimVChatPort::Get();
-  return vchat ? vchat->GetAudioVolume(true) * kNimChatChannelVolumeMax / kNimChatChannelWrapperVolumeMax : 0;
+  return vchat ? vchat->GetAudioVolume(true) * kNimChatChannelVolumeMax /
+                     kNimChatChannelWrapperVolumeMax
+               : 0;
 }
 
 void NimChatChannel::StopSpeaker() {

@@ -3,11 +3,11 @@
 #include "foundation/class_online_log_line.h"
 #include "im/service/manager/login_manager.h"
 #include "im/service/manager/rts_manager.h"
+#include "platform/nim/nim_res_code_def.h"
 #include "rtc/channel/channel_type.h"
 
 namespace {
 
-constexpr int kNimResultOk = 200;
 constexpr int kConferenceExists = 417;
 constexpr int kTcpChannel = 1;
 
@@ -81,7 +81,7 @@ void NimDataChannel::JoinConference() {
 
 void NimDataChannel::OnCreated(int code) {
   CLASS_ONLINE_LOG_LINE(CLT_O2O, u"NimDataChannel::CreateChannelCb res :{0}").AppendInt64(code);
-  if (code == kNimResultOk || code == kConferenceExists) {
+  if (code == nim::kNIMResSuccess || code == kConferenceExists) {
     JoinConference();
     return;
   }
@@ -96,7 +96,7 @@ void NimDataChannel::OnJoined(int code, const std::string& session_id) {
   std::string forgotten;
   int reported = code;
   UpdateJoinInfo([&](ChannelJoinInfo& info) {
-    if (code != kNimResultOk) {
+    if (code != nim::kNIMResSuccess) {
       forgotten = ResetLocked(info);
       return;
     }

@@ -1,12 +1,12 @@
 #include "service/transfer/qiniu_multi_upload.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "foundation/file_util.h"
 #include "foundation/log_line.h"
 #include "foundation/path_util.h"
+#include "foundation/secret_mask.h"
 #include "foundation/string_util.h"
 #include "foundation/sys_util.h"
 #include "platform/nim/nim_tools.h"
@@ -98,7 +98,7 @@ int NotifyAndSave(void* receiver, int index, int size, Qiniu_Rio_BlkputRet* ret)
   // Offset 0 is also a block that lost its context: saving it keeps a later attempt
   // from offering the store that context again.
   if (ret->offset % kBlockSize == 0 || index == tracker->blockCount - 1) {
-    std::printf("Write block %d progress\n", index);
+    LOG_LINE(LV_DBG, u"Write block {0} progress").AppendInt64(index);
     UploadBlockState& state = (*tracker->states)[index];
     state.hasCtx = ret->ctx != nullptr;
     state.ctx = ret->ctx != nullptr ? ret->ctx : "";
@@ -116,16 +116,14 @@ void ReportFailure(Qiniu_Client& client, const std::string& path, const Qiniu_Er
       .AppendString(path)
       .AppendInt64(error.code)
       .AppendText(error.message != nullptr ? error.message : "");
-  std::printf("\nerror code: %d, message: %s\n", error.code,
-              error.message != nullptr ? error.message : "");
-  std::printf("response header:\n%s", Qiniu_Buffer_CStr(&client.respHeader));
-  std::printf("response body:\n%s", Qiniu_Buffer_CStr(&client.b));
-  std::printf("\n\n\n");
+  LOG_LINE(LV_ERR, u"response header: {0} response body: {1}")
+      .AppendString(MaskSecrets(Qiniu_Buffer_CStr(&client.respHeader)))
+      .AppendString(MaskSecrets(Qiniu_Buffer_CStr(&client.b)));
 }
 
 bool Finish(Qiniu_Client& client, const std::string& path, const Qiniu_Error& error) {
   if (error.code == kQiniuOk) {
-    std::printf("Upload File %s success.\n", path.c_str());
+    LOG_LINE(LV_INF, u"Upload File {0} success.").AppendString(path);
     return true;
   }
   ReportFailure(client, path, error);
@@ -214,7 +212,7 @@ void QiniuMultiUpload::ResumableUploadWithProgress(ResumableUploadJob* job) {
     const std::string md5 = job->md5.empty() ? FileMd5(job->filePath) : job->md5;
     const std::u16string folder = StateFolderOf(job->stateFolder, job->prefix, md5);
     tracker.stateFile = folder + UTF8ToUTF16(md5) + u".progress";
-    std::printf("Local progress file is %s\n", NativePath(tracker.stateFile).c_str());
+    LOG_LINE(LV_DBG, u"Local progress file is {0}").Append(tracker.stateFile);
 
     std::vector<UploadBlockState> states(tracker.blockCount);
     std::vector<UploadBlockState> saved;

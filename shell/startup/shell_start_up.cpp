@@ -5,6 +5,7 @@
 #include "foundation/app_resources.h"
 #include "foundation/cache_cleaner.h"
 #include "foundation/constants.h"
+#include "foundation/file_util.h"
 #include "foundation/global_setting.h"
 #include "foundation/literal_text.h"
 #include "foundation/system_report.h"
@@ -51,6 +52,9 @@ void ShellStartUp::FillSteps(StartUpPlan& plan) {
   plan.Set(StartUpStep::kMetaTypes, &RegisterMetaTypes);
   plan.Set(StartUpStep::kAppFolder, [] {
     SetAppFolderName(kAppFolderName);
+    // Made once, before the settings and the browser's data land in it; later
+    // look-ups of the folder are only paths.
+    CreateDirectoryRecursive(GetAppDataDir());
     InitAppResources();
     SetScreenSizeReader(&PrimaryScreenSize);
   });

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "courseware/doc_db_record.h"
+#include "foundation/file_util.h"
 #include "foundation/user_folders.h"
 #include "shell/startup/start_up_plan.h"
 
@@ -23,6 +24,8 @@ TEST(CoursewareStartUpTest, StartUpLoadsTheDownloadRecords) {
   qputenv("XDG_DATA_HOME", home.path().toUtf8());
   const std::string folder = "/tmp/错题" + std::to_string(++run);
   {
+    // Written by an earlier run, whose start-up made the program's folder.
+    CreateDirectoryRecursive(GetAppDataDir());
     DocDbRecord writer(GetAppDataDir() + u"_db_doc_.dat");
     ASSERT_GT(writer.Set("error_book_dir", folder), 0);
   }

@@ -82,13 +82,14 @@ TEST_F(FolderTreeTest, FileSizeBytes) {
   EXPECT_EQ(GetFileSizeBytes(Wide(Tree("sub"))), 0);
 }
 
-TEST(LocalAppDataDirTest, UnderXdgDataHomeAndCreated) {
+// Asked for on any thread, the GUI thread too: it only computes the path.
+TEST(LocalAppDataDirTest, UnderXdgDataHomeAndNeverMade) {
   ScopedDataHome home;
   const std::string dir = GetLocalAppDataDir();
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '/');
   EXPECT_EQ(dir.rfind(home.Path().toStdString() + "/", 0), 0u) << dir;
-  EXPECT_TRUE(QFileInfo(QString::fromStdString(dir)).isDir());
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir)));
 }
 
 TEST(AppDirectoryTest, FolderOfTheRunningProgram) {

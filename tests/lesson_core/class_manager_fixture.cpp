@@ -1,7 +1,9 @@
 #include "class_manager_fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QThread>
 
 #include "foundation/task_post.h"
 #include "tests/support/test_task_threads.h"
@@ -45,13 +47,17 @@ ClassManagerFixture::ClassManagerFixture() {
   };
   ports.fetch = [this](const std::string& url, const std::string& folder,
                        ClassManagerPorts::FetchDone done) {
+    const bool folder_made = QDir(QString::fromStdString(folder)).exists();
+    const bool on_gui_thread = QThread::currentThread() == QCoreApplication::instance()->thread();
     std::lock_guard<std::mutex> lock(mutex_);
     // The hub takes a finished download up on the GUI thread: a test's completion
     // is heard before it returns.
-    downloads_.push_back({url, folder, [done](const std::string& path) {
+    downloads_.push_back({url, folder,
+                          [done](const std::string& path) {
                             done(path);
                             RunGuiQueue();
-                          }});
+                          },
+                          folder_made, on_gui_thread});
   };
   hub_ = std::make_unique<ClassManager>(ports);
   const auto direct = Qt::DirectConnection;
@@ -136,6 +142,8 @@ void ClassManagerFixture::Hear(const std::string& text) {
 }
 
 std::vector<ClassManagerFixture::Download> ClassManagerFixture::Downloads() {
+  // Downloads start on the UI-helper thread.
+  FlushTaskThread(kThreadUiHelper);
   std::lock_guard<std::mutex> lock(mutex_);
   return downloads_;
 }

@@ -27,11 +27,14 @@ protected:
   void Tick(int64_t us, int thread_number);
   std::vector<std::string> Heard();
   void Hear(const std::string& text);
-  // The downloads asked for; their completions run only when a test calls them.
+  // The downloads asked for, once they started; their completions run only when
+  // a test calls them.
   struct Download {
     std::string url;
     std::string folder;
     ClassManagerPorts::FetchDone done;
+    bool folder_made = false;  // when the download started
+    bool on_gui_thread = false;
   };
   std::vector<Download> Downloads();
 

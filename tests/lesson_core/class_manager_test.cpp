@@ -195,6 +195,13 @@ TEST_F(ClassManagerFixture, TimeOutHandsOverTheRecordsReceivedRenumbered) {
   EXPECT_TRUE(log_->Sent().empty());
 }
 
+TEST_F(ClassManagerFixture, TheDownloadFolderIsMadeOffTheGuiThreadBeforeTheDownload) {
+  hub_->FetchServerData("https://files/chan.gz", "");
+  ASSERT_EQ(Downloads().size(), 1u);
+  EXPECT_TRUE(Downloads()[0].folder_made);
+  EXPECT_FALSE(Downloads()[0].on_gui_thread);
+}
+
 TEST_F(ClassManagerFixture, ATimeOutDueAsTheHubGoesNeverReachesIt) {
   hub_->FetchServerData("https://files/chan.gz", "");
   hub_->HandleCommandText("17:;");

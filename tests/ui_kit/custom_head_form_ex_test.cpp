@@ -159,8 +159,8 @@ TEST_F(HeadImageTest, GreyFollowsTheFlagBothWaysAndANewHeadIsComposedAnew) {
     const std::u16string* path;
     bool gray;
     QColor shown;
-  } const steps[] = {{&red, false, Qt::red},       {&red, true, grey_of(Qt::red)},
-                     {&red, false, Qt::red},       {&blue, false, Qt::blue},
+  } const steps[] = {{&red, false, Qt::red},           {&red, true, grey_of(Qt::red)},
+                     {&red, false, Qt::red},           {&blue, false, Qt::blue},
                      {&blue, true, grey_of(Qt::blue)}, {&red, true, grey_of(Qt::red)}};
   for (const Step& step : steps) {
     if (head.GetHeadImagePath() != *step.path) {
@@ -172,13 +172,16 @@ TEST_F(HeadImageTest, GreyFollowsTheFlagBothWaysAndANewHeadIsComposedAnew) {
   }
 }
 
-TEST_F(HeadImageTest, EmptyUrlOnlyRemembersFolder) {
+// The widget lives on the GUI thread: the folder is the fetcher's to make.
+TEST_F(HeadImageTest, LoadingOnlyRemembersTheFolderAndNeverMakesIt) {
   CustomHeadFormEx head(32, 32);
   head.LoadHeadImage(Folder(), "");
   EXPECT_EQ(head.GetCacheFolder(), Folder());
   EXPECT_TRUE(head.GetHeadImagePath().empty());
-  EXPECT_TRUE(QDir(QString::fromStdU16String(Folder())).exists());
   EXPECT_TRUE(requests_.empty());
+  head.LoadHeadImage(Folder(), "https://img.example/heads/a.png");
+  EXPECT_EQ(requests_.size(), 1u);
+  EXPECT_FALSE(QDir(QString::fromStdU16String(Folder())).exists());
 }
 
 TEST_F(HeadImageTest, DownloadAsksForSmallVersionAndShowsResult) {

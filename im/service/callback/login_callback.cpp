@@ -3,12 +3,11 @@
 #include "foundation/log_line.h"
 #include "foundation/task_post.h"
 #include "im/service/manager/login_manager.h"
+#include "platform/nim/nim_res_code_def.h"
 
 namespace nim_comp {
 
 namespace {
-
-constexpr int kSuccess = 200;
 
 void PostToManager(std::function<void(LoginManager*)> call) {
   LoginManager* manager = LoginManager::GetInstance();
@@ -17,7 +16,7 @@ void PostToManager(std::function<void(LoginManager*)> call) {
 
 // Passes on a failure at any step and the success of the last step.
 void PassLoginResult(const nim::LoginRes& login_res, bool relogin) {
-  if (login_res.res_code != kSuccess || login_res.login_step == nim::kLoginStepDone) {
+  if (login_res.res_code != nim::kNIMResSuccess || login_res.login_step == nim::kLoginStepDone) {
     const int code = login_res.res_code;
     PostToManager(
         [code, relogin](LoginManager* manager) { manager->HandleLoginResult(code, relogin); });

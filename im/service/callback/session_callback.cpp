@@ -2,14 +2,9 @@
 
 #include "foundation/log_line.h"
 #include "im/service/manager/session_manager.h"
+#include "platform/nim/nim_res_code_def.h"
 
 namespace nim_comp {
-
-namespace {
-
-constexpr int kSessionSuccess = 200;
-
-}  // namespace
 
 void OnSendMsgAckCallback(const nim::SendMessageArc& arc) {
   SessionManager::GetInstance()->OnSendMsgAck(arc);
@@ -24,7 +19,7 @@ void OnReceiveMsgsCallback(const std::vector<nim::IMMessage>& messages) {
 }
 
 void OnSendCustomSysmsgCallback(const nim::SendMessageArc& arc) {
-  if (arc.rescode == kSessionSuccess) {
+  if (arc.rescode == nim::kNIMResSuccess) {
     return;
   }
   LOG_LINE(LV_ERR, u"OnSendCustomSysmsgCallback: id={0} msg_id={1} code={2}")
@@ -40,7 +35,7 @@ void OnMsgStatusChangedCallback(const nim::MessageStatusChangedResult& result) {
 
 void OnDownloadCallback(int code, const std::string& /*file_path*/, const std::string& /*call_id*/,
                         const std::string& res_id) {
-  SessionManager::GetInstance()->OnDownload(res_id, code == kSessionSuccess);
+  SessionManager::GetInstance()->OnDownload(res_id, code == nim::kNIMResSuccess);
 }
 
 }  // namespace nim_comp

@@ -6,6 +6,7 @@
 #include "foundation/task_thread_ids.h"
 #include "im/service/audio/media_audio_device.h"
 #include "platform/nim/nim_audio.h"
+#include "platform/nim/nim_res_code_def.h"
 
 namespace nim_comp {
 
@@ -181,7 +182,7 @@ ObserverRemover AudioManager::RegEnumCaptureDeviceCb(const EnumCaptureDeviceCall
 
 void AudioManager::OnPlayStarted(int code, const std::string& session_id,
                                  const std::string& msg_id) {
-  if (session_id.empty() || msg_id.empty() || code == 200) {
+  if (session_id.empty() || msg_id.empty() || code == nim::kNIMResSuccess) {
     return;
   }
   std::lock_guard<std::mutex> guard(lock_);
@@ -211,7 +212,7 @@ void AudioManager::ClearCapture() {
 
 void AudioManager::OnCaptureStarted(int code) {
   start_capture_callbacks_.Notify(CaptureSession(), code);
-  if (code != 200) {
+  if (code != nim::kNIMResSuccess) {
     ClearCapture();
   }
 }

@@ -11,6 +11,7 @@
 #include "foundation/task_post.h"
 #include "foundation/task_thread_ids.h"
 #include "platform/nim/nim_json.h"
+#include "platform/nim/nim_res_code_def.h"
 
 namespace nim_comp {
 
@@ -90,7 +91,7 @@ void DocManager::GetInfoList(const std::string& id) {
 }
 
 void DocManager::OnGetInfoList(int code, int count, const std::vector<nim::DocTransInfo>& infos) {
-  if (code == 200) {
+  if (code == nim::kNIMResSuccess) {
     list_observers_.Notify(count, infos);
   }
 }
@@ -182,7 +183,7 @@ void DocManager::OnDownloadPage(const std::string& page_key, const std::u16strin
                                 int code, const std::string& file_path, const std::string& call_id,
                                 const std::string& res_id) {
   std::string path = file_path;
-  if (code == 200 && !page_path.empty()) {
+  if (code == nim::kNIMResSuccess && !page_path.empty()) {
     const QString downloaded = QString::fromStdString(file_path);
     QFile::remove(ToQt(page_path));
     if (QFile::copy(downloaded, ToQt(page_path))) {

@@ -11,6 +11,7 @@
 #include "im/service/callback/login_callback.h"
 #include "im/service/manager/im_id.h"
 #include "platform/nim/nim_client.h"
+#include "platform/nim/nim_res_code_def.h"
 
 namespace nim_comp {
 
@@ -115,18 +116,17 @@ void LoginManager::DoLogout(bool final, int logout_type) {
 }
 
 void LoginManager::HandleLoginResult(int code, bool relogin) {
-  constexpr int kSuccess = 200;
   if (!relogin) {
     LOG_LINE(LV_INF, u"-----login end {0}-----").AppendInt64(code);
-    status_ = code == kSuccess ? kLoginStatusSuccess : kLoginStatusNone;
+    status_ = code == nim::kNIMResSuccess ? kLoginStatusSuccess : kLoginStatusNone;
     NotifyLoginObservers(code);
     return;
   }
   LOG_LINE(LV_INF, u"-----relogin end {0}-----").AppendInt64(code);
   constexpr int kTimeout = 408;
   constexpr int kConnectionFailed = 415;
-  status_ = code == kSuccess ? kLoginStatusSuccess : kLoginStatusNone;
-  if (code == kSuccess || code == kTimeout || code == kConnectionFailed) {
+  status_ = code == nim::kNIMResSuccess ? kLoginStatusSuccess : kLoginStatusNone;
+  if (code == nim::kNIMResSuccess || code == kTimeout || code == kConnectionFailed) {
     NotifyLoginObservers(code);
   }
 }

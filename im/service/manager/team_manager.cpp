@@ -6,12 +6,12 @@
 #include "foundation/task_post.h"
 #include "im/service/manager/im_id.h"
 #include "im/service/manager/login_manager.h"
+#include "platform/nim/nim_res_code_def.h"
 
 namespace nim_comp {
 
 namespace {
 
-constexpr int kTeamSuccess = 200;
 constexpr int kSyncKindTeams = 3;
 
 bool CheckTeamId(const std::string& tid) {
@@ -67,7 +67,8 @@ void TeamManager::QueryTeamInfoOnline(const std::string& tid,
   }
   nim::Team::QueryTeamInfoOnlineAsync(
       tid, ToWeakCallback([callback](const nim::TeamEvent& event) {
-        callback(event.team_info, event.res_code == kTeamSuccess && event.team_info.IsValid());
+        callback(event.team_info,
+                 event.res_code == nim::kNIMResSuccess && event.team_info.IsValid());
       }));
 }
 
@@ -77,7 +78,7 @@ void TeamManager::QueryTeamExists(const std::string& tid, const TeamExistsCallba
   }
   nim::Team::QueryTeamInfoOnlineAsync(
       tid, ToWeakCallback([callback](const nim::TeamEvent& event) {
-        callback(event.res_code == kTeamSuccess && !event.team_info.GetTeamID().empty());
+        callback(event.res_code == nim::kNIMResSuccess && !event.team_info.GetTeamID().empty());
       }));
 }
 
@@ -167,7 +168,7 @@ void TeamManager::QueryTeamInfoOnce(const std::string& tid) {
   });
   nim::Team::QueryTeamInfoOnlineAsync(tid,
                                       ToWeakCallback([tid, stored](const nim::TeamEvent& event) {
-                                        if (event.res_code == kTeamSuccess) {
+                                        if (event.res_code == nim::kNIMResSuccess) {
                                           nim::Team::QueryTeamInfoAsync(tid, stored);
                                         }
                                       }));

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "im/service/manager/session_manager.h"
+#include "platform/nim/nim_res_code_def.h"
 #include "service/api_caller.h"
 
 namespace {
@@ -136,13 +137,13 @@ void UserCache::ClearCache() {
 void UserCache::QueryMuteAndBlackLists() {
   nim_comp::SessionManager::QueryMuteList(
       ToWeakCallback([this](int code, const std::vector<nim::MuteListInfo>& entries) {
-        if (code == 200) {
+        if (code == nim::kNIMResSuccess) {
           emit SignalAfterQueryMuteList(Accounts(entries));
         }
       }));
   nim_comp::SessionManager::QueryBlackList(
       ToWeakCallback([this](int code, const std::vector<nim::BlackListInfo>& entries) {
-        if (code == 200) {
+        if (code == nim::kNIMResSuccess) {
           emit SignalAfterQueryBlackList(Accounts(entries));
         }
       }));

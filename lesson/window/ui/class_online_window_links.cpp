@@ -24,6 +24,7 @@
 #include "lesson/window/ui/upload_error_form_ex.h"
 #include "login/login_account_info.h"
 #include "platform/nim/nim_msg_def.h"
+#include "platform/nim/nim_res_code_def.h"
 #include "rtc/channel/channel_factory.h"
 #include "ui_kit/service_host_policy.h"
 
@@ -32,7 +33,6 @@ namespace {
 constexpr int kNimConnect = 1;
 constexpr int kNimMemberLeftKind = 1;
 constexpr int kNimAudioKind = 4;
-constexpr int kNimSuccess = 200;
 constexpr int kMemberLeft = 1;
 constexpr int kMemberBack = 0;
 constexpr int kInviteNetease = 0;
@@ -235,12 +235,12 @@ void ClassOnlineWindow::SlotNimConnectNotifyCallback(std::string, int kind, int 
     return;
   }
   if (call_info_.inviteMethod == kInviteNetease) {
-    if (kind == kNimConnect && code == kNimSuccess) {
+    if (kind == kNimConnect && code == nim::kNIMResSuccess) {
       SendExchangeInfo();
     } else if (kind == kNimConnect) {
       self_state_ = 3;
       ShowConnectionLostBox(true);
-    } else if (kind == kNimAudioKind && code == kNimSuccess) {
+    } else if (kind == kNimAudioKind && code == nim::kNIMResSuccess) {
       OnNimConnectSuccess();
     }
     return;
@@ -248,7 +248,7 @@ void ClassOnlineWindow::SlotNimConnectNotifyCallback(std::string, int kind, int 
   if (call_info_.inviteMethod != kInviteSignalling || kind != kNimConnect) {
     return;
   }
-  if (code == kNimSuccess) {
+  if (code == nim::kNIMResSuccess) {
     SendExchangeInfo();
     return;
   }
