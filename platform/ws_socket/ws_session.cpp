@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -149,13 +150,26 @@ MaskKey WsSession::NextMask() {
     return options_.maskSource();
   }
   MaskKey mask{};
-  if (RAND_bytes(mask.data(), static_cast<int>(mask.size())) != 1) {
+  if (!TakeMask(&mask)) {
     std::random_device device;
     for (uint8_t& byte : mask) {
       byte = static_cast<uint8_t>(device());
     }
   }
   return mask;
+}
+
+bool WsSession::TakeMask(MaskKey* mask) {
+  if (mask_pool_used_ + mask->size() > mask_pool_.size()) {
+    if (RAND_bytes(mask_pool_.data(), static_cast<int>(mask_pool_.size())) != 1) {
+      return false;
+    }
+    mask_pool_used_ = 0;
+  }
+  std::copy_n(mask_pool_.begin() + static_cast<std::ptrdiff_t>(mask_pool_used_), mask->size(),
+              mask->begin());
+  mask_pool_used_ += mask->size();
+  return true;
 }
 
 void WsSession::ReleaseThreadState() { OPENSSL_thread_stop(); }

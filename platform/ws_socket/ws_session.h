@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,9 @@ private:
   void CheckTimeOuts();
   std::chrono::steady_clock::time_point Now() const;
   MaskKey NextMask();
+  // Random bytes drawn for the masks of many frames at once: a draw costs far more
+  // than the bytes it gives, and each byte still masks one frame only.
+  bool TakeMask(MaskKey* mask);
 
   std::unique_ptr<ByteStream> stream_;
   WsOptions options_;
@@ -77,6 +81,8 @@ private:
   uint16_t peer_close_code_ = kCloseNone;
   std::chrono::steady_clock::time_point last_receive_;
   std::chrono::steady_clock::time_point close_deadline_;
+  std::array<uint8_t, 256> mask_pool_{};
+  size_t mask_pool_used_ = sizeof(mask_pool_);
 };
 
 }  // namespace easywsclient

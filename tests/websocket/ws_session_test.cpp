@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,26 @@ TEST_F(WsSessionTest, EveryFrameHasItsOwnRandomMask) {
   EXPECT_NE(std::string(first.mask, first.mask + 4), std::string(second.mask, second.mask + 4));
   EXPECT_EQ(ping.opcode, kOpPing);
   EXPECT_TRUE(ping.payload.empty());
+}
+
+// Masks are drawn many frames at a time: each frame still takes bytes of its own,
+// past the end of one draw into the next.
+TEST_F(WsSessionTest, MasksOfManyFramesNeverRepeat) {
+  Open();
+  constexpr int kFrames = 200;
+  for (int i = 0; i < kFrames; ++i) {
+    session_->SendText("text " + std::to_string(i));
+  }
+  std::set<std::string> masks;
+  for (int i = 0; i < kFrames; ++i) {
+    ServerFrame frame;
+    ASSERT_TRUE(PumpUntil([this] { return ServerReadable(); }));
+    ASSERT_TRUE(server_->ReadFrame(&frame));
+    EXPECT_TRUE(frame.masked);
+    EXPECT_EQ(frame.payload, "text " + std::to_string(i));
+    masks.insert(std::string(frame.mask, frame.mask + 4));
+  }
+  EXPECT_EQ(masks.size(), static_cast<size_t>(kFrames));
 }
 
 TEST_F(WsSessionTest, PingIsAnsweredWithMaskedPongOfSamePayload) {

@@ -868,7 +868,12 @@ bool NimSdk::OutgoingMessage(const Json::Value& params, Json::Value* fields) {
 // The same frame as FrameText("send_msg", OutgoingMessage(...)) gives, written directly:
 // a message leaves on the caller's thread, and this is most of what that costs.
 std::string NimSdk::SendMsgFrameText(const Json::Value& msg, int64_t seq) {
-  std::string text = R"({"v":1,"type":"send_msg","seq":)" + std::to_string(seq) + R"(,"msg":{)";
+  std::string text;
+  // One allocation for a text message's frame, not one per piece.
+  text.reserve(256);
+  text += R"({"v":1,"type":"send_msg","seq":)";
+  text += std::to_string(seq);
+  text += R"(,"msg":{)";
   bool first = true;
   for (const char* key : kOutgoingKeys) {
     const Json::Value* value = msg.find(key, key + std::char_traits<char>::length(key));
