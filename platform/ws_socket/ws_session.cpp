@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 
 #include <cstdio>
@@ -159,6 +160,8 @@ MaskKey WsSession::NextMask() {
 }
 
 void WsSession::ReleaseThreadState() { OPENSSL_thread_stop(); }
+
+void WsSession::SetUpLibrary() { OPENSSL_init_ssl(0, nullptr); }
 
 void WsSession::Dispatch(const MessageCallback& callback) {
   // Bytes that arrived before the connection ended are still delivered.
