@@ -390,19 +390,14 @@ TEST_P(HubLinkTest, ASendLeavesWhileTheServingThreadIsBusy) {
   release.set_value();
 }
 
+std::string ServingName(const ::testing::TestParamInfo<Serving>& info) {
+  const char* const names[] = {"ReaderThread", "OwnersLoop", "CallbackThread"};
+  return names[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Serving, HubLinkTest,
                          ::testing::Values(Serving::kReaderThread, Serving::kOwnersLoop,
                                            Serving::kCallbackThread),
-                         [](const ::testing::TestParamInfo<Serving>& info) {
-                           switch (info.param) {
-                             case Serving::kReaderThread:
-                               return "ReaderThread";
-                             case Serving::kOwnersLoop:
-                               return "OwnersLoop";
-                             case Serving::kCallbackThread:
-                               return "CallbackThread";
-                           }
-                           return "";
-                         });
+                         ServingName);
 
 }  // namespace
