@@ -1,8 +1,9 @@
 // Lesson commands over each data channel between the teacher and a second party on
 // loopback, against the hub's plain echo. The second party answers each command
-// with the same text: a simulated student in the Agora signalling channel and in
-// the NetEase conference, and a raw party of the service's tablet channel for the
-// WebSocket channel. Per channel and repeat, two runs: --count commands (400 by default)
+// with the same text: the service's simulated student, in the Agora signalling
+// channel, the NetEase conference and the tablet's WebSocket channel alike, so that
+// each round trip passes the service once, as the echo's does. Per channel and
+// repeat, two runs: --count commands (400 by default)
 // sent as fast as they go (commands per second until the last answer), and --paced
 // commands (1,000 by default, so that a p99 is the tenth-worst round trip, not the
 // fourth) at 50 per second, a busy whiteboard (p50 and p99 of the round trip). The
@@ -421,10 +422,6 @@ public:
     }
     AGLoginManager::GetInstance().Logout();
     nim_comp::LoginManager::GetInstance()->DoLogout(false, 1);
-    if (socket_party_thread_.joinable()) {
-      socket_party_->Stop();
-      socket_party_thread_.join();
-    }
     threads_.StopAllThreads();
     NimInitManager::GetInstance()->CleanupSdk();
   }
@@ -572,29 +569,17 @@ private:
            });
   }
 
-  // The tablet's side: a raw party that answers each command as its own.
+  // The tablet's side: the service's simulated student in the channel, answering
+  // each command as the students of the other channels do.
   bool StartSocket() {
     easywsclient::WebSocketsOptions options;
     options.caFile = service_->caFile();
     WebSocketClient::GetInstance()->SetOptions(options);
-    socket_party_ = std::make_unique<WebSocketClient>();
-    // The party sends no pings; it waits idle while the other channels are timed.
-    options.ws.readTimeoutMs = 3600 * 1000;
-    socket_party_->SetOptions(options);
     const std::string base =
         "wss://localhost:" + std::to_string(service_->port()) + "/tablet/socket/channel/";
-    WebSocketClient* party = socket_party_.get();
-    auto greeted = std::make_shared<std::atomic<bool>>(false);
-    removers_.push_back(party->AddMessageCallback([party, greeted](std::string text) {
-      Json::Value root;
-      if (ParseJson(text, &root) && root["type"] == "0") {
-        party->Send(SocketDataChannel::CommandMessage(root["msg"].asString(), "7"));
-      } else {
-        *greeted = true;
-      }
-    }));
-    socket_party_thread_ = std::thread([party, base] { party->Run(base + "bench/7", ""); });
-    if (!Wait([greeted] { return greeted->load(); })) {
+    Json::Value joined;
+    ParseJson(control_->Post("/_control/channel/bench/student", R"({"user":"7"})"), &joined);
+    if (joined["student"] != "7") {
       return false;
     }
     auto channel = std::make_shared<SocketDataChannel>(false);
@@ -740,8 +725,6 @@ private:
   std::unique_ptr<DevServiceControl> control_;
   BaseThreadManager threads_;
   std::unique_ptr<hub::HubLink> floor_;
-  std::unique_ptr<WebSocketClient> socket_party_;
-  std::thread socket_party_thread_;
   std::vector<std::shared_ptr<BaseDataChannel>> data_channels_;
   std::vector<ObserverRemover> removers_;
   std::unique_ptr<ClassManager> lesson_hub_;

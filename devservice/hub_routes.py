@@ -1,6 +1,7 @@
 """The hub's WebSocket endpoint and its test controls under /_control/hub/."""
 
 import asyncio
+import collections
 import logging
 
 from aiohttp import WSMsgType, web
@@ -56,9 +57,10 @@ def directory(data):
 
 
 class WriteBatch:
-    """The connections with frames waiting to be written. What one received frame makes
-    is written as soon as its handling ends, with no loop turn in between; what a timer or
-    a test control makes waits for the next loop turn, so that it too leaves in one write."""
+    """The connections with frames waiting to be written. What one received frame makes,
+    the answers it calls for at once included, is written as soon as its handling ends, with
+    no loop turn in between; so is what a timer of schedule makes. What a test control makes
+    waits for the next loop turn, so that it too leaves in one write."""
 
     def __init__(self):
         self.parties = {}
@@ -66,23 +68,47 @@ class WriteBatch:
         self.later = None
         # Every party written to while one frame is handled.
         self.written = {}
+        # What runs once the frame being handled has been, before its write.
+        self.then = collections.deque()
 
     def add(self, party):
         self.parties[party] = None
         if not self.holding and self.later is None:
             self.later = asyncio.get_running_loop().call_soon(self.write)
 
+    def schedule(self, delay, action):
+        """Runs action after delay seconds, and writes what it made when it ends. With no
+        delay, a frame's handling runs it once the frame has been handled, so that a
+        simulated party's answer leaves in the write of the frame it answers rather than
+        a loop turn or two later; outside a handling it runs on the next turn."""
+        if delay > 0:
+            asyncio.get_running_loop().call_later(delay, self.during, action)
+        elif self.holding:
+            self.then.append(action)
+        else:
+            asyncio.get_running_loop().call_soon(self.during, action)
+
     def during(self, handle, *args):
-        """Calls handle(*args) and writes what it made when it ends. Returns the parties
-        written to."""
+        """Calls handle(*args) and what it scheduled with no delay, and writes what they
+        made when they end. Returns the parties written to."""
         self.holding = True
         try:
             handle(*args)
         finally:
+            self._run_then()
             self.write()
             self.holding = False
             written, self.written = self.written, {}
         return written
+
+    def _run_then(self):
+        while self.then:
+            action = self.then.popleft()
+            try:
+                action()
+            except Exception:
+                # As the loop would report a failed callback: the frame's own handling stands.
+                log.exception("hub: a scheduled answer failed")
 
     def write(self):
         if self.later is not None:
@@ -349,7 +375,7 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     hub.has_live_token = tokens.live
     writes = WriteBatch()
     hub.write_delivered = writes.write
-    students = Students(hub, data, reply_delay)
+    students = Students(hub, data, reply_delay, schedule=writes.schedule)
     records = lesson_records.add_routes(app)
     hub.record_lesson = records.data.add
     if lesson_channel.LESSONS in app:

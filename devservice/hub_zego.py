@@ -9,7 +9,7 @@ from aiohttp import web
 
 from hub import Party
 from hub_frames import Fields, FrameError, dumps, make_frame
-from hub_students import KEPT_FRAMES, STUDENT_CLIENT_TYPE, call_later
+from hub_students import KEPT_FRAMES, STUDENT_CLIENT_TYPE
 
 log = logging.getLogger("hub")
 
@@ -270,7 +270,7 @@ def add_routes(app, state, zego_app=None):
 
     def zego_party(accid):
         if accid not in parties:
-            parties[accid] = ZegoStudentParty(hub, accid, call_later)
+            parties[accid] = ZegoStudentParty(hub, accid, students.schedule)
         return parties[accid]
 
     def student_of(request):

@@ -20,6 +20,7 @@ import hub_routes  # noqa: E402
 import server  # noqa: E402
 import hub as hub_module  # noqa: E402
 import hub_frames  # noqa: E402
+from hub_students import Students  # noqa: E402
 from test_hub_fuzz import Recorder, demo_hub  # noqa: E402
 
 TEACHER, WU, HE = "t_wang_demos", "s_wu_you", "s_he_tian"
@@ -893,6 +894,39 @@ class SocketWriteTest(unittest.IsolatedAsyncioTestCase):
         self.assertEqual(acks_made_first, [False])
         writes.during(hub.receive, wu, json.dumps({"v": 1, "type": "relay", "to": TEACHER, "data": "x"}))
         self.assertEqual(types(teacher), [["send_msg_ack"], ["relay"]])
+        self.assertIsNone(writes.later)
+
+    def students_answering(self, reply_delay):
+        """A teacher's connection and the demo students, answering through the batch."""
+        hub, writes = demo_hub(), hub_routes.WriteBatch()
+        hub.write_delivered = writes.write
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "im.json"),
+                  encoding="utf-8") as f:
+            Students(hub, json.load(f), reply_delay, schedule=writes.schedule).start()
+        teacher = hub_routes.SocketParty(FakeSocket(), FakeTransport(), writes)
+        hub.enter(teacher, TEACHER)
+        return hub, writes, teacher
+
+    async def test_a_students_answer_leaves_in_the_write_of_the_frame_it_answers(self):
+        hub, writes, teacher = self.students_answering(0)
+        writes.during(hub.receive, teacher, text_frame(LIN, "你好"))
+        # No loop turn: the ack and the answer are out, together.
+        writes_made = [text_frames(w) for w in teacher.transport.writes]
+        self.assertEqual([[f["type"] for f in w] for w in writes_made], [["send_msg_ack", "msg"]])
+        self.assertEqual(writes_made[0][1]["msg"]["msg_body"], "老师好，收到：你好")
+        self.assertIsNone(writes.later)
+
+    async def test_a_delayed_answer_is_written_when_its_timer_ends(self):
+        hub, writes, teacher = self.students_answering(0.5)
+        timers = []
+        loop = asyncio.get_running_loop()
+        with unittest.mock.patch.object(loop, "call_later", lambda *timer: timers.append(timer)):
+            writes.during(hub.receive, teacher, text_frame(LIN, "你好"))
+        self.assertEqual([timer[0] for timer in timers], [0.5])
+        delay, callback, *args = timers[0]
+        callback(*args)
+        self.assertEqual([[f["type"] for f in text_frames(w)] for w in teacher.transport.writes],
+                         [["send_msg_ack"], ["msg"]])
         self.assertIsNone(writes.later)
 
     async def test_ending_writes_what_waits_then_closes(self):

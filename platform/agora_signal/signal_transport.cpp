@@ -21,14 +21,21 @@ TransportSettings& Settings() {
   return settings;
 }
 
-// The hub: frames and the close come on the link's reader thread.
+// The hub, its link served by the callback thread: frames and the close are read
+// there.
 class HubTransport final : public SignalTransport {
 public:
-  explicit HubTransport(std::unique_ptr<hub::HubLink> link) : link_(std::move(link)) {}
+  explicit HubTransport(std::unique_ptr<hub::HubLink> link) : link_(std::move(link)) {
+    SignalCallbackThread::Serve(link_.get());
+  }
   ~HubTransport() override { Close(); }
 
   void Send(const std::string& frame) override { link_->Send(frame); }
-  void Close() override { link_->Close(); }
+  // The close is served on the caller's thread once the callback thread lets go.
+  void Close() override {
+    SignalCallbackThread::Unserve(link_.get());
+    link_->Close();
+  }
 
 private:
   std::unique_ptr<hub::HubLink> link_;
@@ -59,7 +66,8 @@ std::unique_ptr<SignalTransport> SignalTransport::Open(FrameSink on_frame, Close
     return nullptr;
   }
   return std::make_unique<HubTransport>(
-      hub::HubLink::Open(options, std::move(frame_on_thread), std::move(close_on_thread)));
+      hub::HubLink::OpenServed(options, std::move(frame_on_thread), std::move(close_on_thread),
+                               &SignalCallbackThread::WakeForLink));
 }
 
 void SetSignalTransportMaker(SignalTransportMaker maker) {

@@ -1,9 +1,12 @@
 #include "platform/hub_link/callback_thread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
 #include <utility>
+
+#include "platform/hub_link/hub_link.h"
 
 namespace hub {
 
@@ -24,7 +27,7 @@ bool CallbackThread::Post(std::function<void()> task) {
     idle_ = false;
   }
   if (wake) {
-    wake_.notify_one();
+    wait_.Wake();
   }
   return true;
 }
@@ -41,7 +44,7 @@ void CallbackThread::Stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_one();
+  wait_.Wake();
   if (thread_.joinable()) {
     thread_.join();
   }
@@ -51,30 +54,70 @@ void CallbackThread::Stop() {
   dropped.swap(tasks_);
 }
 
+void CallbackThread::Serve(HubLink* link) {
+  {
+    std::lock_guard<std::mutex> lock(serve_mutex_);
+    links_.push_back(link);
+  }
+  wait_.Wake();
+}
+
+void CallbackThread::Unserve(HubLink* link) {
+  std::lock_guard<std::mutex> lock(serve_mutex_);
+  links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+}
+
+void CallbackThread::Wake() { wait_.Wake(); }
+
 void CallbackThread::Run() {
   std::deque<std::function<void()>> batch;
-  while (TakeBatch(&batch)) {
+  std::vector<easywsclient::WakeableWait::Stream> streams;
+  for (;;) {
+    // What the links read is posted behind the tasks already queued.
+    const int wait_ms = ServeLinks(&streams);
+    bool idle = false;
+    if (!TakeBatch(&batch, &idle)) {
+      break;
+    }
     for (std::function<void()>& task : batch) {
       task();
     }
     batch.clear();
+    if (idle) {
+      wait_.Wait(streams, wait_ms);
+      // Awake: what the links post from here on needs no wake-up.
+      std::lock_guard<std::mutex> lock(mutex_);
+      idle_ = false;
+    }
   }
   if (at_end_) {
     at_end_();
   }
 }
 
-bool CallbackThread::TakeBatch(std::deque<std::function<void()>>* batch) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  while (tasks_.empty() && !stopping_) {
-    idle_ = true;
-    wake_.wait(lock);
+int CallbackThread::ServeLinks(std::vector<easywsclient::WakeableWait::Stream>* streams) {
+  streams->clear();
+  int wait_ms = -1;
+  std::lock_guard<std::mutex> lock(serve_mutex_);
+  for (HubLink* link : links_) {
+    const int link_wait_ms = link->Serve();
+    if (link_wait_ms >= 0 && (wait_ms < 0 || link_wait_ms < wait_ms)) {
+      wait_ms = link_wait_ms;
+    }
+    streams->push_back({link->Descriptor(), link->WantsWrite()});
   }
-  idle_ = false;
+  return wait_ms;
+}
+
+bool CallbackThread::TakeBatch(std::deque<std::function<void()>>* batch, bool* idle) {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (stopping_ && (tasks_.empty() || at_stop_ == AtStop::kDropQueued)) {
     ended_ = true;
     return false;
   }
+  // After an empty take a post wakes the wait that follows.
+  *idle = tasks_.empty();
+  idle_ = *idle;
   batch->swap(tasks_);
   return true;
 }

@@ -1,16 +1,24 @@
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+#include "platform/ws_socket/wakeable_wait.h"
 
 namespace hub {
 
+class HubLink;
+
 // A stand-in SDK's callback thread: posted tasks run there one at a time, in
 // posting order. Each time it wakes it takes all that is queued, so tasks posted
-// by a running task run in the same drain, with no wake-up between. Thread-safe.
+// by a running task run in the same drain, with no wake-up between. It may serve
+// hub links beside its tasks (HubLink::OpenServed, with Wake as the owner's
+// wake-up), so that a received frame needs no hand-off from a reader thread of the
+// link's own: on a busy machine every wake-up on the way is another wait for a
+// processor. Thread-safe.
 class CallbackThread {
 public:
   // What Stop does with what the thread has not taken yet.
@@ -31,19 +39,35 @@ public:
   // thread, never from the callback thread.
   void Stop();
 
+  // Serves the link from now on, beside any others; its handlers run on this
+  // thread and must not call Unserve. The link stays alive until Unserve(link)
+  // has returned.
+  void Serve(HubLink* link);
+  // Once it returns the thread no longer touches the link, and whoever closes the
+  // link serves its close. From any thread, this one included.
+  void Unserve(HubLink* link);
+  // From any thread: the served link wants serving.
+  void Wake();
+
 private:
   void Run();
-  // False once the thread is to end.
-  bool TakeBatch(std::deque<std::function<void()>>* batch);
+  // Serves the links; how long the thread may then wait (negative: until woken),
+  // and what it waits on.
+  int ServeLinks(std::vector<easywsclient::WakeableWait::Stream>* streams);
+  // Takes what is queued, noting when nothing was; false once the thread is to end.
+  bool TakeBatch(std::deque<std::function<void()>>* batch, bool* idle);
 
   const AtStop at_stop_;
   const std::function<void()> at_end_;
+  easywsclient::WakeableWait wait_;
   std::mutex mutex_;
-  std::condition_variable wake_;
   std::deque<std::function<void()>> tasks_;
   bool idle_ = false;
   bool stopping_ = false;
   bool ended_ = false;
+  // Held while the links are served.
+  std::mutex serve_mutex_;
+  std::vector<HubLink*> links_;
   std::thread thread_;
 };
 

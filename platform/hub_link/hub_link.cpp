@@ -58,6 +58,8 @@ HubLink::~HubLink() { Close(); }
 
 void HubLink::ReleaseSenderThread() { easywsclient::WsSession::ReleaseThreadState(); }
 
+void HubLink::SetUpTlsLibrary() { easywsclient::WsSession::SetUpLibrary(); }
+
 void HubLink::Send(const std::string& frame) {
   bool wake = false;
   {

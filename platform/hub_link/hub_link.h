@@ -70,6 +70,9 @@ public:
   // For a thread that sent frames and ends unjoined: releases what the sending
   // left on it, as its last call on itself.
   static void ReleaseSenderThread();
+  // For such a thread made by a static object: called before it is made, so that
+  // its release at process exit comes before the TLS library's clean-up.
+  static void SetUpTlsLibrary();
   // Closes the connection (code 1000) and waits for the hub's answer or the close
   // time-out. Idempotent; not from on_frame or on_closed. A served link closes on
   // the caller's thread, which must be its owner's.

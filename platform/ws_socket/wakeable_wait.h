@@ -1,11 +1,21 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
+struct pollfd;
+
 namespace easywsclient {
 
-// The wait of a loop that serves one stream, which other threads cut short when
-// they hand the loop work: an eventfd waited on beside the stream's descriptor.
+// The wait of a loop that serves a stream or a few, which other threads cut short
+// when they hand the loop work: an eventfd waited on beside the streams' descriptors.
 class WakeableWait {
 public:
+  struct Stream {
+    int descriptor = -1;
+    bool want_write = false;
+  };
+
   WakeableWait();
   ~WakeableWait();
   WakeableWait(const WakeableWait&) = delete;
@@ -18,8 +28,14 @@ public:
   // came first. A negative descriptor, a loop with no stream yet, waits for a
   // wake alone.
   bool Wait(int descriptor, bool want_write, int timeout_ms);
+  // The same for a loop that serves several streams.
+  bool Wait(const std::vector<Stream>& streams, int timeout_ms);
 
 private:
+  static void Watch(pollfd* entry, const Stream& stream);
+  // fds ends with a free entry for the wake-up.
+  bool WaitOn(pollfd* fds, size_t count, int timeout_ms);
+
   int event_fd_ = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -173,6 +174,8 @@ bool WsSession::TakeMask(MaskKey* mask) {
 }
 
 void WsSession::ReleaseThreadState() { OPENSSL_thread_stop(); }
+
+void WsSession::SetUpLibrary() { OPENSSL_init_ssl(0, nullptr); }
 
 void WsSession::Dispatch(const MessageCallback& callback) {
   // Bytes that arrived before the connection ended are still delivered.

@@ -58,6 +58,10 @@ public:
   // library's own release at thread exit can come after its cleanup at process
   // exit, which then leaves that state behind.
   static void ReleaseThreadState();
+  // Sets the TLS library up now, so that its clean-up at process exit comes after
+  // the end of any static object made after the call: a thread such an object
+  // stops still finds the library to release its state to.
+  static void SetUpLibrary();
 
 private:
   void SendFrame(uint8_t opcode, const std::string& payload);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/hub_link/callback_thread.h"
 #include "platform/ws_socket/wakeable_wait.h"
 #include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
@@ -24,8 +25,9 @@ namespace {
 
 const char kStudent[] = "s_wu_you";
 
-// Who serves the link: its own reader thread, or a loop of its owner's.
-enum class Serving { kReaderThread, kOwnersLoop };
+// Who serves the link: its own reader thread, a loop of its owner's, or an SDK's
+// callback thread beside its tasks.
+enum class Serving { kReaderThread, kOwnersLoop, kCallbackThread };
 
 // One link and everything it received, read from the test thread. A link served
 // by its owner gets a loop on a thread of the recorder's, which also runs what the
@@ -54,11 +56,21 @@ public:
       link_ = hub::HubLink::Open(options, on_frame, on_closed);
       return;
     }
+    if (serving == Serving::kCallbackThread) {
+      callback_thread_ = &SharedCallbackThread();
+      link_ = hub::HubLink::OpenServed(options, on_frame, on_closed,
+                                       [] { SharedCallbackThread().Wake(); });
+      callback_thread_->Serve(link_.get());
+      return;
+    }
     link_ = hub::HubLink::OpenServed(options, on_frame, on_closed, [this] { wait_.Wake(); });
     owner_ = std::thread([this] { Own(); });
   }
 
   ~Recorder() {
+    if (callback_thread_) {
+      Close();
+    }
     if (owner_.joinable()) {
       OnOwner([this] {
         link_->Close();
@@ -77,6 +89,10 @@ public:
   void Close() {
     if (owner_.joinable()) {
       OnOwner([this] { link_->Close(); });
+    } else if (callback_thread_) {
+      // Let go by the callback thread, the link's close is served here.
+      callback_thread_->Unserve(link_.get());
+      link_->Close();
     } else {
       link_->Close();
     }
@@ -157,6 +173,16 @@ private:
     return value;
   }
 
+  // One thread serves every link of its mode beside its tasks, as an SDK's serves
+  // all its sessions. It reads through the TLS library, which is set up first, so
+  // that the thread ends before the library's clean-up at exit.
+  static hub::CallbackThread& SharedCallbackThread() {
+    static const bool tls_library_first = (hub::HubLink::SetUpTlsLibrary(), true);
+    static hub::CallbackThread thread(hub::CallbackThread::AtStop::kDropQueued);
+    static_cast<void>(tls_library_first);
+    return thread;
+  }
+
   struct Hold {
     std::promise<void> entered;
     std::shared_future<void> released;
@@ -206,6 +232,7 @@ private:
   std::deque<std::function<void()>> jobs_;
   // The owner's thread's own.
   bool stopping_ = false;
+  hub::CallbackThread* callback_thread_ = nullptr;
   std::unique_ptr<hub::HubLink> link_;
   std::thread owner_;
 };
@@ -363,11 +390,14 @@ TEST_P(HubLinkTest, ASendLeavesWhileTheServingThreadIsBusy) {
   release.set_value();
 }
 
+std::string ServingName(const ::testing::TestParamInfo<Serving>& info) {
+  const char* const names[] = {"ReaderThread", "OwnersLoop", "CallbackThread"};
+  return names[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Serving, HubLinkTest,
-                         ::testing::Values(Serving::kReaderThread, Serving::kOwnersLoop),
-                         [](const ::testing::TestParamInfo<Serving>& info) {
-                           return info.param == Serving::kReaderThread ? "ReaderThread"
-                                                                       : "OwnersLoop";
-                         });
+                         ::testing::Values(Serving::kReaderThread, Serving::kOwnersLoop,
+                                           Serving::kCallbackThread),
+                         ServingName);
 
 }  // namespace
