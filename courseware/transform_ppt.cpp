@@ -71,8 +71,8 @@ TransformPPT::TransformPPT(TransformPPTPorts ports)
 }
 
 TransformPPT::~TransformPPT() {
-  std::lock_guard<std::recursive_mutex> guard(liveness_->mutex);
   liveness_->alive = false;
+  std::lock_guard<std::recursive_mutex> guard(liveness_->mutex);
 }
 
 TransformPPT* TransformPPT::GetInstance() {

@@ -89,7 +89,7 @@ private:
   auto WhileAlive(Work work) {
     return [liveness = liveness_, work = std::move(work)](auto&&... args) {
       std::lock_guard<std::recursive_mutex> guard(liveness->mutex);
-      if (liveness->alive) {
+      if (liveness->alive.load()) {
         work(std::forward<decltype(args)>(args)...);
       }
     };
@@ -97,7 +97,9 @@ private:
 
   struct Liveness {
     std::recursive_mutex mutex;
-    bool alive = true;
+    // Cleared before the destructor waits: the step it waits for must not
+    // start the next one, which could take the mutex first.
+    std::atomic<bool> alive{true};
   };
 
   friend class TransformPPTTest;

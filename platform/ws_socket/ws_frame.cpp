@@ -29,8 +29,14 @@ void AppendFrame(std::vector<uint8_t>* out, uint8_t opcode, const uint8_t* paylo
     return;
   }
   out->insert(out->end(), mask->begin(), mask->end());
+  // Masked in place: a byte-wise append costs seconds per few megabytes in a
+  // sanitizer build, and the peer hears nothing of the queue meanwhile.
+  const size_t start = out->size();
+  out->resize(start + length);
+  uint8_t* masked = out->data() + start;
+  const uint8_t* key = mask->data();
   for (size_t i = 0; i < length; ++i) {
-    out->push_back(payload[i] ^ (*mask)[i % 4]);
+    masked[i] = payload[i] ^ key[i % 4];
   }
 }
 

@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <functional>
-#include <thread>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -148,6 +146,10 @@ protected:
     return messages_;
   }
   int State() const { return converter_->GetState(); }
+  // True once the converter's destructor has begun; usable while it runs.
+  std::function<bool()> DestructionBegun() const {
+    return [liveness = converter_->liveness_] { return !liveness->alive.load(); };
+  }
   bool WaitForResult() {
     return WaitUntil([this] { return !results_.empty(); });
   }
@@ -245,26 +247,26 @@ TEST_F(TransformPPTTest, CancelledUploadCompletesAfterReupload) {
   ExpectThreePagesInOrder();
 }
 
-TEST_F(TransformPPTTest, DestroyingWaitsForARunningUpload) {
+TEST_F(TransformPPTTest, DestroyingWaitsForARunningUploadAndStartsNoOther) {
+  const std::function<bool()> destruction_begun = DestructionBegun();
   std::atomic<bool> entered{false};
-  std::atomic<bool> destroying{false};
-  in_upload_ = [&entered, &destroying](int attempt) {
+  std::atomic<bool> outlived{false};
+  in_upload_ = [&](int attempt) {
     if (attempt != 1) {
       return;
     }
     entered = true;
-    while (!destroying.load()) {
-      std::this_thread::yield();
-    }
-    // Widens the window in which a converter that does not wait is gone.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The upload ends while the destructor waits for it.
+    outlived = WaitUntil(destruction_begun);
   };
   Convert(pdf_);
   ASSERT_TRUE(WaitUntil([&entered] { return entered.load(); }));
-  destroying = true;
   converter_.reset();
   FlushTaskThread(kThreadUiHelper);
+  EXPECT_TRUE(outlived.load());
+  EXPECT_EQ(TokenCount(), 1u);
   EXPECT_EQ(uploads_.size(), 1u);
+  EXPECT_TRUE(results_.empty());
 }
 
 TEST_F(TransformPPTTest, DecksGoThroughTheExporter) {

@@ -288,7 +288,9 @@ TEST_F(SocketDataChannelTest, AReplacedChannelStopsItsConnectionForTheNextOne) {
   Join("s8");
   std::weak_ptr<SocketDataChannel> old = channel_;
   channel_ = std::make_shared<SocketDataChannel>(false);
-  EXPECT_TRUE(old.expired());
+  // The greeting's handler holds the old channel until it returns, which may be
+  // after the join was reported here.
+  ASSERT_TRUE(WaitUntil([&old] { return old.expired(); }));
   Join("s9");
   EXPECT_EQ(Parties("s8"), 0);
 }
