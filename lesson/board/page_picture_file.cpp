@@ -101,10 +101,14 @@ QImage PagePictureFile::LoadAndShrink(QString* path, const QString& folder) {
 }
 
 std::string PagePictureFile::NextName(const std::string& folder) {
+  return NextName(folder, static_cast<int64_t>(GetCurrentTimeMs()));
+}
+
+std::string PagePictureFile::NextName(const std::string& folder, int64_t now_ms) {
   static std::mutex mutex;
   static int64_t last = 0;
   std::lock_guard<std::mutex> lock(mutex);
-  int64_t value = std::max(static_cast<int64_t>(GetCurrentTimeMs()), last + 1);
+  int64_t value = std::max(now_ms, last + 1);
   const QDir dir(QString::fromStdString(folder));
   while (dir.exists(QString("pic_%1").arg(value))) {
     ++value;

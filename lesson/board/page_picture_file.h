@@ -25,6 +25,8 @@ public:
   // A file name "pic_<ms>" that no other page of this program got and that does not
   // exist in folder; the number is the wall-clock time unless that was taken.
   static std::string NextName(const std::string& folder);
+  // The same with the wall-clock time given.
+  static std::string NextName(const std::string& folder, int64_t now_ms);
   // The format the first two bytes name ("BMP", "GIF", "TIF", "PNG", "JPG"), or empty.
   static QByteArray FormatOfHeader(const QString& path);
 };

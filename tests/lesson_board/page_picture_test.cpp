@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/sys_util.h"
 #include "lesson/board/page_picture_fetch.h"
 #include "lesson/board/page_picture_file.h"
 #include "lesson/board/ui/paint_image.h"
@@ -193,14 +194,15 @@ TEST_F(PagePictureTest, LargePictureIsReducedOnceToAJpegCopy) {
 }
 
 TEST_F(PagePictureTest, NamesAreUniqueAndAvoidFilesAlreadyThere) {
+  // The clock stands still, as when pictures are added within one millisecond.
   const std::string folder = dir_.path().toStdString() + "/";
-  const std::string first = PagePictureFile::NextName(folder);
-  const std::string second = PagePictureFile::NextName(folder);
-  EXPECT_NE(first, second);
-  const int64_t next = std::stoll(second.substr(4)) + 1;
-  Write(QString("pic_%1").arg(next), "x");
-  const std::string third = PagePictureFile::NextName(folder);
-  EXPECT_EQ(third, "pic_" + std::to_string(next + 1));
+  const int64_t now = static_cast<int64_t>(GetCurrentTimeMs());
+  const int64_t first = std::stoll(PagePictureFile::NextName(folder, now).substr(4));
+  EXPECT_GE(first, now);
+  EXPECT_EQ(PagePictureFile::NextName(folder, now), "pic_" + std::to_string(first + 1));
+  Write(QString("pic_%1").arg(first + 2), "x");
+  EXPECT_EQ(PagePictureFile::NextName(folder, now), "pic_" + std::to_string(first + 3));
+  EXPECT_GT(std::stoll(PagePictureFile::NextName(folder).substr(4)), first + 3);
 }
 
 TEST_F(PagePictureTest, PageFetchesItsPictureOnceAndReportsOnTheGuiThread) {
