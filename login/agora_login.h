@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "login/agora_login_port.h"
+#include "foundation/scoped_removers.h"
 #include "login/base_third_party_login.h"
 #include "login/pending_login_callbacks.h"
 
@@ -32,7 +33,9 @@ private:
 
   std::shared_ptr<AgoraLoginPort> port_;
   std::atomic<bool> logout_requested_{false};
-  std::vector<std::function<void()>> unregisters_;
   std::atomic<uint32_t> uid_{0};
   PendingLoginCallbacks pending_;
+  // Last, so that it goes first: a vendor event running on its thread is waited for
+  // before the members it uses go.
+  ScopedRemovers registrations_;
 };

@@ -66,6 +66,7 @@ LoginManager::LoginManager(std::shared_ptr<LoginRequests> requests)
 
 // Handlers still queued on the task threads find their owner gone and do nothing.
 LoginManager::~LoginManager() {
+  vendor_gate_->Retire();
   ResetWeakFlag();
   retry_mark_.Cancel();
 }
@@ -240,15 +241,20 @@ void LoginManager::AddNoForceLoginSys() {
 
 void LoginManager::RegisterLoginCbs() {
   for (BaseThirdPartyLogin* client : sign_in_clients_) {
-    client->SetLoginResultObserver(
-        ToWeakCallback([this](int code, const std::u16string& message, ThirdPartyLoginType type) {
-          OnVendorLoginResult(code, message, type);
-        }));
-    client->SetLogoutObserver(
-        ToWeakCallback([this](int code, const std::u16string& message, ThirdPartyLoginType type) {
-          OnVendorLogout(code, message, type);
-        }));
+    client->SetLoginResultObserver(VendorObserver(&LoginManager::OnVendorLoginResult));
+    client->SetLogoutObserver(VendorObserver(&LoginManager::OnVendorLogout));
   }
+}
+
+ThirdPartyLoginObserver LoginManager::VendorObserver(
+    void (LoginManager::*method)(int, const std::u16string&, ThirdPartyLoginType)) {
+  return [this, method, gate = vendor_gate_](int code, const std::u16string& message,
+                                             ThirdPartyLoginType type) {
+    if (gate->Enter()) {
+      (this->*method)(code, message, type);
+      gate->Leave();
+    }
+  };
 }
 
 void LoginManager::OnToken(Ticket ticket, int code, const std::u16string& message) {

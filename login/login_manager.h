@@ -94,6 +94,10 @@ private:
   void LogoutVendorsOfAccount();
   void OnVendorLoginResult(int code, const std::u16string& message, ThirdPartyLoginType type);
   void OnVendorLogout(int code, const std::u16string& message, ThirdPartyLoginType type);
+  // An observer for the vendor clients calling method on their own threads, until
+  // the manager goes.
+  ThirdPartyLoginObserver VendorObserver(void (LoginManager::*method)(int, const std::u16string&,
+                                                                      ThirdPartyLoginType));
   void ScheduleRetry();
   void RefreshTokenAndRetry();
   void RetryFailedLogins();
@@ -127,4 +131,7 @@ private:
   ObserverList<ThirdPartyLoginObserver> login_observers_;
   ObserverList<ThirdPartyLoginObserver> logout_observers_;
   FailureReporter reporter_;
+  // Lets the destructor wait for a vendor event already being handled and turn
+  // away later ones: a vendor's thread may be inside the manager as it goes.
+  std::shared_ptr<ObserverSlot> vendor_gate_ = std::make_shared<ObserverSlot>();
 };

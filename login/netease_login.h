@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/scoped_removers.h"
 #include "login/base_third_party_login.h"
 #include "login/im_login_port.h"
 #include "login/pending_login_callbacks.h"
@@ -25,6 +26,8 @@ private:
   void OnLogout(int type);
 
   std::shared_ptr<ImLoginPort> port_;
-  std::vector<std::function<void()>> unregisters_;
   PendingLoginCallbacks pending_;
+  // Last, so that it goes first: a vendor event running on its thread is waited for
+  // before the members it uses go.
+  ScopedRemovers registrations_;
 };

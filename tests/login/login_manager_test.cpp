@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <map>
@@ -5,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
@@ -18,6 +20,7 @@
 #include "platform/nbase/clock.h"
 #include "platform/nbase/test_clock.h"
 #include "tests/login/fake_vendor.h"
+#include "tests/support/thread_hold.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -469,6 +472,37 @@ TEST_F(LoginManagerTest, LogoutAllClientsLeavesEveryVendorOfflineAndIgnoresLater
   EXPECT_EQ(agora_.logins, logins);
   EXPECT_TRUE(manager_.GetOnlineTypes().empty());
   remove_logout();
+}
+
+// A vendor reports on its own thread, so a manager can go while one of its events
+// is being handled: it waits for that event and hears none after.
+TEST_F(LoginManagerTest, AManagerGoingWaitsForAVendorEventItIsHandling) {
+  auto manager = std::make_unique<LoginManager>(requests_);
+  manager->LoginByPasswd("13800138000", "pw", nullptr, nullptr, "1");
+  ThreadHold hold;
+  hold.Arm();
+  std::atomic<bool> gone{false};
+  std::atomic<bool> handled_after_going{false};
+  // Gives the manager's destruction time to end while the event is still inside it.
+  ObserverRemover remove = manager->RegisterLogoutCallback(
+      [&](int, const std::u16string&, ThirdPartyLoginType) {
+        hold.Pass();
+        handled_after_going = WaitUntil([&gone] { return gone.load(); },
+                                        std::chrono::milliseconds(200));
+      });
+  std::thread vendor([this] { agora_.Drop(VendorLoginCodes::kNetwork); });
+  std::thread going;
+  ASSERT_TRUE(hold.ActWhileHeld([&] {
+    going = std::thread([&] {
+      manager.reset();
+      gone = true;
+    });
+  }));
+  going.join();
+  vendor.join();
+  EXPECT_FALSE(handled_after_going);
+  netease_.Drop(VendorLoginCodes::kNetwork);
+  remove();
 }
 
 TEST_F(LoginManagerTest, LoginByTypeFailsWithTheTokenReplyOrLogsTheVendorInAgain) {

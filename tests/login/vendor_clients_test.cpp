@@ -1,15 +1,19 @@
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "foundation/observer_list.h"
 #include "login/agora_login.h"
 #include "login/netease_login.h"
 #include "login/third_party_logins.h"
 #include "login/vendor_login_codes.h"
 #include "login/zego_login.h"
+#include "tests/support/thread_hold.h"
 
 namespace {
 
@@ -283,6 +287,43 @@ TEST(ThirdPartyLoginsTest, OnlyInstalledTypesHaveClients) {
   EXPECT_EQ(GetThirdPartyLogin(-1), nullptr);
   InstallThirdPartyLogin(kLoginZego, nullptr);
   EXPECT_EQ(GetThirdPartyLogin(kLoginZego), nullptr);
+}
+
+// The IM layer reports on its own thread, so a client can go while one of its
+// events runs: the client waits for it and is not called after.
+TEST(VendorClientLifetimeTest, AClientGoingWaitsForItsRunningEventAndHearsNoMore) {
+  struct Port : FakeImPort {
+    std::function<void()> RegLogoutObserver(std::function<void(int)> observer) override {
+      ObserverRemover remove = logout_events.Add(std::move(observer));
+      return [this, remove] {
+        remove();
+        removed = true;
+      };
+    }
+    ObserverList<std::function<void(int)>> logout_events;
+    std::atomic<bool> removed{false};
+  };
+  auto port = std::make_shared<Port>();
+  auto client = std::make_unique<NeteaseLogin>(port);
+  ThreadHold hold;
+  hold.Arm();
+  std::atomic<bool> event_done{false};
+  client->SetLogoutObserver([&](int, const std::u16string&, ThirdPartyLoginType) {
+    hold.Pass();
+    event_done = true;
+  });
+  std::thread vendor([&port] { port->logout_events.Notify(1); });
+  std::thread going;
+  ASSERT_TRUE(hold.ActWhileHeld([&] {
+    going = std::thread([&] {
+      client.reset();
+      EXPECT_TRUE(event_done);
+    });
+  }));
+  going.join();
+  vendor.join();
+  EXPECT_TRUE(port->removed);
+  EXPECT_TRUE(port->logout_events.Empty());
 }
 
 }  // namespace
