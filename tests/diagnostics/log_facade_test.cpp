@@ -25,10 +25,15 @@ namespace {
 
 qint64 SizeOf(const std::u16string& path) { return QFile(QString::fromStdU16String(path)).size(); }
 
-void Grow(const std::u16string& path, int bytes) {
+void Grow(const std::u16string& path, int bytes, char fill = 'x') {
   QFile file(QString::fromStdU16String(path));
   ASSERT_TRUE(file.open(QIODevice::Append));
-  file.write(QByteArray(bytes, 'x'));
+  file.write(QByteArray(bytes, fill));
+}
+
+int CountOf(const std::u16string& path, char byte) {
+  QFile file(QString::fromStdU16String(path));
+  return file.open(QIODevice::ReadOnly) ? file.readAll().count(byte) : -1;
 }
 
 class LogFacadeTest : public ::testing::Test {
@@ -77,27 +82,33 @@ TEST_F(LogFacadeTest, ProgramLogIsCutToItsTailAtOnceAndEveryTenMinutes) {
   nbase::SetClock(&clock);
   BaseThreadManager threads;
   threads.StartThreads(1 << kThreadMoreTaskHelper);
+  // Other threads of the process may log meanwhile, so the log is judged by what is
+  // left of the bytes written here rather than by its size.
   const std::u16string log = folder_ + u"log.txt";
-  const auto cut = [&] { return SizeOf(log) == LogFacadeImpl::kLogTailBytes; };
+  const char head = '\x01';
+  const char body = '\x02';
   // A task posted behind the trim runs once the trim has posted its next round.
   const auto trimDone = [] {
     std::atomic<bool> ran{false};
     PostTask(kThreadMoreTaskHelper, [&ran] { ran = true; });
     return WaitUntil([&ran] { return ran.load(); });
   };
-  Grow(log, LogFacadeImpl::kLogTailBytes + 1000);
+  Grow(log, 1000, head);
+  Grow(log, LogFacadeImpl::kLogTailBytes, body);
   {
     LogFacade facade;
     facade.SetLogDir(folder_);
     ASSERT_TRUE(trimDone());
-    EXPECT_TRUE(cut());
+    EXPECT_EQ(CountOf(log, head), 0);
+    const int kept = CountOf(log, body);
+    EXPECT_GT(kept, LogFacadeImpl::kLogTailBytes - 1000);
     // Grown through the log itself, under its lock, as the program writes it.
     LogCommon::GetInstance().Impl().AppendToFile(std::string(5000, 'y'));
     clock.Advance(LogFacadeImpl::kTrimEveryUs - 1);
     ASSERT_TRUE(trimDone());
-    EXPECT_FALSE(cut());
+    EXPECT_EQ(CountOf(log, body), kept);
     clock.Advance(1);
-    EXPECT_TRUE(WaitUntil(cut));
+    EXPECT_TRUE(WaitUntil([&] { return CountOf(log, body) <= kept - 5000; }));
   }
   threads.Stop();
   nbase::SetClock(nullptr);
