@@ -5,20 +5,23 @@
 // each round trip passes the service once, as the echo's does. Per channel and
 // repeat, two runs: --count commands (400 by default)
 // sent as fast as they go (commands per second until the last answer), and --paced
-// commands (1,000 by default, so that a p99 is the tenth-worst round trip, not the
-// fourth) at 50 per second, a busy whiteboard (p50 and p99 of the round trip). The
-// floor is a raw hub link's echo at the same pace, run beside each paced run half a
-// step apart, so that on a shared machine both meet the same busy moments. Every
-// answer is checked to come once and in order. Prints min/median/max over the repeats
-// and the ratio of each channel's paced p99 to its echo's (goal: under 2x).
+// commands (1,500 by default, so that a p99 is the fifteenth-worst round trip, not a
+// handful) at 50 per second, a busy whiteboard (p50 and p99 of the round trip). The
+// floor is a raw hub link's echo at the same pace, each echo sent 1.5 ms from a
+// channel's command, the two taking turns at going first, so that a stall of a
+// shared machine meets both of a pair. Each side's p99 is taken over its own
+// samples, so that a channel's own stall still shows. Every answer is checked to
+// come once and in order. Prints min/median/max over the repeats and the ratio of
+// each channel's paced p99 to its echo's (goal: under 2x), and the same over the
+// samples of all repeats together.
 // The lesson road runs the same over Agora signalling through the online-lesson
 // manager: each command is queued by SendCommand, leaves with the next 180 ms
 // tick and comes back through parsing and execution on the course-command
 // thread; the wait for the tick is shown apart, and the goal holds without it.
 // After the tick a text's commands share one round trip, so that part counts one
-// sample per text (about 110 a run) against the echo commands sent nearest each
-// text's departure, as many and at the same moments, and once more pooled over
-// the repeats.
+// sample per text (about 170 a run), each against an echo command of its own sent
+// 1.5 ms before or after its departure in turn, and once more pooled over the
+// repeats.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -48,6 +51,8 @@
 #include "bench/spread.h"
 #include "foundation/base_thread_manager.h"
 #include "foundation/json_parse.h"
+#include "foundation/task_post.h"
+#include "foundation/task_thread_ids.h"
 #include "im/service/manager/login_manager.h"
 #include "im/service/manager/nim_init_manager.h"
 #include "im/service/manager/rts_manager.h"
@@ -118,9 +123,12 @@ private:
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultCount = 400;
-constexpr int kDefaultPaced = 1000;
+constexpr int kDefaultPaced = 1500;
 constexpr int kDefaultRepeats = 3;
 constexpr auto kPace = std::chrono::milliseconds(20);
+// Between a channel's command and its echo's at each step: past the usual round trip,
+// so that neither waits behind the other, and short beside the stalls of a busy machine.
+constexpr auto kPairGap = std::chrono::microseconds(1500);
 constexpr auto kDeadline = std::chrono::seconds(30);
 constexpr char kTeacher[] = "t_wang_demos";
 constexpr char kStudent[] = "s_lin_xiaoyu";
@@ -166,6 +174,12 @@ public:
         departed_[seq] = now;
       }
     }
+  }
+  // Fewer answers than reset for: those of the first count commands.
+  void Expect(int count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    arrived_.resize(count);
+    departed_.resize(count);
   }
   Clock::time_point DepartedAt(int seq) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -230,11 +244,76 @@ struct Run {
   bool good = false;
 };
 
+// Echo commands paired with the lesson road's texts while armed: one per text, kPairGap
+// before it and after it in turn, as the channels' commands are paired with theirs.
+class DepartureProbes {
+public:
+  void Arm(std::function<void(int)> send) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    send_ = std::move(send);
+    sent_.clear();
+  }
+  // When each probe left, once the last has; the probes stop.
+  std::vector<Clock::time_point> Disarm() {
+    for (const Clock::time_point end = Clock::now() + kDeadline; Clock::now() < end;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (std::find(sent_.begin(), sent_.end(), Clock::time_point()) == sent_.end()) {
+          send_ = nullptr;
+          return sent_;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return {};
+  }
+  // Sends a text through depart with its probe. The probe before waits on the sending
+  // thread, where it adds to the tick wait only; the one after goes from a helper
+  // thread, so that the text's answer is not held up behind it.
+  void Around(const std::function<void()>& depart) {
+    const int probe = Reserve();
+    if (probe < 0) {
+      depart();
+    } else if (probe % 2 == 0) {
+      Send(probe);
+      std::this_thread::sleep_for(kPairGap);
+      depart();
+    } else {
+      depart();
+      PostDelayedTask(kThreadMoreTaskHelper, [this, probe] { Send(probe); },
+                      std::chrono::microseconds(kPairGap).count());
+    }
+  }
+
+private:
+  int Reserve() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!send_) {
+      return -1;
+    }
+    sent_.emplace_back();
+    return static_cast<int>(sent_.size()) - 1;
+  }
+  void Send(int probe) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sent_[probe] = Clock::now();
+    send_(probe);
+  }
+
+  std::mutex mutex_;
+  std::function<void(int)> send_;
+  std::vector<Clock::time_point> sent_;
+};
+
 // The lesson road's data channel: the Agora channel, noting when each text leaves.
 class DepartureChannel : public BaseDataChannel {
 public:
-  DepartureChannel(std::shared_ptr<BaseDataChannel> channel, Answers* answers)
-      : BaseDataChannel(false, 1 << 20), channel_(std::move(channel)), answers_(answers) {}
+  DepartureChannel(std::shared_ptr<BaseDataChannel> channel, Answers* answers,
+                   DepartureProbes* probes)
+      : BaseDataChannel(false, 1 << 20),
+        channel_(std::move(channel)),
+        answers_(answers),
+        probes_(probes) {}
 
   void JoinChannel(const ChannelJoinInfo& info, const DataJoinCallback& callback) override {
     channel_->JoinChannel(info, callback);
@@ -242,8 +321,10 @@ public:
   void Rejoin(const DataJoinCallback& callback) override { channel_->Rejoin(callback); }
   void LeaveChannel(const DataJoinCallback& callback) override { channel_->LeaveChannel(callback); }
   void SendData(const std::string& text) override {
-    answers_->Depart(text);
-    channel_->SendData(text);
+    probes_->Around([this, &text] {
+      answers_->Depart(text);
+      channel_->SendData(text);
+    });
   }
   void SendControl(const std::string& target, const std::string& text) override {
     channel_->SendControl(target, text);
@@ -254,6 +335,7 @@ public:
 private:
   const std::shared_ptr<BaseDataChannel> channel_;
   Answers* const answers_;
+  DepartureProbes* const probes_;
 };
 
 void SplitAtDeparture(Answers* answers, const std::vector<Clock::time_point>& sent, Run* run) {
@@ -327,22 +409,24 @@ Run Result(Lane* lane, Clock::time_point start) {
 }
 
 // Sends count commands on each lane, paced or not, and waits for every answer. Paced
-// lanes take turns within each step of the pace, so that a channel and the echo it is
-// held against meet the same moments of a shared machine.
+// lanes send within kPairGap of each other at each step of the pace, taking turns at
+// going first, so that a channel and the echo it is held against meet the same
+// moments of a shared machine and neither is always the one behind the other.
 std::vector<Run> Timed(std::vector<Lane> lanes, int count, bool paced) {
   for (Lane& lane : lanes) {
     lane.answers->Reset(count);
     lane.sent.assign(count, Clock::time_point());
   }
-  const auto turn = kPace / static_cast<int>(lanes.size());
+  const int width = static_cast<int>(lanes.size());
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < count; ++i) {
-    for (size_t k = 0; k < lanes.size(); ++k) {
+    for (int k = 0; k < width; ++k) {
       if (paced) {
-        std::this_thread::sleep_until(start + i * kPace + static_cast<int>(k) * turn);
+        std::this_thread::sleep_until(start + i * kPace + k * kPairGap);
       }
-      lanes[k].sent[i] = Clock::now();
-      lanes[k].send(i);
+      Lane& lane = lanes[(i + k) % width];
+      lane.sent[i] = Clock::now();
+      lane.send(i);
     }
   }
   std::vector<Run> runs;
@@ -384,17 +468,16 @@ public:
   // with an echo run of its own, the reference for its p99.
   bool Measure() {
     std::printf("lesson commands, %d per fast run, %d per paced run at 50 per second, %d repeats;"
-                " each paced run beside its own echo\n",
+                " each paced command 1.5 ms from an echo\n",
                 count_, paced_, repeats_);
     Channel& floor = channels_.front();
     for (int repeat = 0; repeat < repeats_; ++repeat) {
       for (Channel& channel : channels_) {
         channel.fast.push_back(Timed({LaneOf(channel)}, count_, false).front());
-        if (&channel != &floor) {
+        if (channel.ticked) {
+          PacedBesideDepartures(channel, floor);
+        } else if (&channel != &floor) {
           std::vector<Run> runs = Timed({LaneOf(channel), LaneOf(floor)}, paced_, true);
-          if (!runs[0].departures.empty() && runs[1].good) {
-            runs[0].echo_at_departures_ms = EchoAtDepartures(runs[1], runs[0].departures);
-          }
           channel.paced.push_back(runs[0]);
           channel.echo.push_back(runs[1]);
           floor.paced.push_back(runs[1]);
@@ -429,6 +512,8 @@ public:
 private:
   struct Channel {
     const char* name;
+    // Its commands leave with a send tick, many to a text.
+    bool ticked = false;
     std::function<void(int)> send;
     Answers answers;
     std::vector<Run> fast;
@@ -443,6 +528,23 @@ private:
     return std::all_of(channel.fast.begin(), channel.fast.end(), good) &&
            std::all_of(channel.paced.begin(), channel.paced.end(), good) &&
            std::all_of(channel.echo.begin(), channel.echo.end(), good);
+  }
+
+  // A ticked channel's paced run, its texts each paired with an echo of their own.
+  void PacedBesideDepartures(Channel& channel, Channel& floor) {
+    floor.answers.Reset(paced_);
+    probes_.Arm(floor.send);
+    Run run = Timed({LaneOf(channel)}, paced_, true).front();
+    Lane lane = LaneOf(floor);
+    lane.sent = probes_.Disarm();
+    floor.answers.Expect(static_cast<int>(lane.sent.size()));
+    Run echo = Result(&lane, lane.sent.empty() ? Clock::now() : lane.sent.front());
+    echo.good = echo.good && !lane.sent.empty();
+    if (!run.departures.empty() && echo.good) {
+      run.echo_at_departures_ms = EchoAtDepartures(echo, run.departures);
+    }
+    channel.paced.push_back(run);
+    channel.echo.push_back(echo);
   }
 
   std::string Token(const char* account) {
@@ -601,8 +703,9 @@ private:
   // send loop's ticks and the student's echoes come back as executed commands.
   bool StartLessonRoad() {
     Channel& entry = Add("lesson road (Agora signalling)");
+    entry.ticked = true;
     Answers* answers = &entry.answers;
-    auto channel = std::make_shared<DepartureChannel>(data_channels_.front(), answers);
+    auto channel = std::make_shared<DepartureChannel>(data_channels_.front(), answers, &probes_);
     ClassManagerPorts ports = ClassManagerPorts::Default();
     ports.data_channel = [channel] { return channel; };
     ports.socket_channel = [] { return std::shared_ptr<BaseDataChannel>(); };
@@ -670,6 +773,9 @@ private:
                   Ratios(channel.paced, channel.echo, [](const Run& r) { return r.p99_ms; }), "x");
       if (channel.paced.front().wait_p99_ms > 0) {
         PrintWaitApart(channel);
+      } else {
+        PrintPooled("commands", "p99", Pooled(channel.paced, &Run::latencies_ms), "echo p99",
+                    Pooled(channel.echo, &Run::latencies_ms));
       }
     }
   }
@@ -697,23 +803,28 @@ private:
     PrintSpread("after tick / echo then",
                 Over(channel.paced, [](const Run& r) { return r.after_p99_ms / EchoThenP99(r); }),
                 "x");
-    PrintPooled(channel);
+    PrintPooled("texts", "after tick p99", Pooled(channel.paced, &Run::after_ms),
+                "echo then p99", Pooled(channel.paced, &Run::echo_at_departures_ms));
   }
 
   static double EchoThenP99(const Run& run) { return Percentile(run.echo_at_departures_ms, 99); }
 
-  // The texts of every repeat together, for a p99 of more than a few worst ticks.
-  static void PrintPooled(const Channel& channel) {
-    std::vector<double> after;
-    std::vector<double> echo;
-    for (const Run& run : channel.paced) {
-      after.insert(after.end(), run.after_ms.begin(), run.after_ms.end());
-      echo.insert(echo.end(), run.echo_at_departures_ms.begin(), run.echo_at_departures_ms.end());
+  // The samples of every repeat together, for a p99 of more than a few worst ones.
+  static std::vector<double> Pooled(const std::vector<Run>& runs,
+                                    std::vector<double> Run::*samples) {
+    std::vector<double> pooled;
+    for (const Run& run : runs) {
+      pooled.insert(pooled.end(), (run.*samples).begin(), (run.*samples).end());
     }
-    const double after_p99 = Percentile(after, 99);
+    return pooled;
+  }
+
+  static void PrintPooled(const char* unit, const char* what, const std::vector<double>& samples,
+                          const char* echo_what, const std::vector<double>& echo) {
+    const double p99 = Percentile(samples, 99);
     const double echo_p99 = Percentile(echo, 99);
-    std::printf("    pooled, %zu texts: after tick p99 %.3f ms, echo then p99 %.3f ms, %.3f x\n",
-                after.size(), after_p99, echo_p99, after_p99 / echo_p99);
+    std::printf("    pooled, %zu %s: %s %.3f ms, %s %.3f ms, %.3f x\n", samples.size(), unit,
+                what, p99, echo_what, echo_p99, p99 / echo_p99);
   }
 
   const int count_;
@@ -727,6 +838,7 @@ private:
   std::unique_ptr<hub::HubLink> floor_;
   std::vector<std::shared_ptr<BaseDataChannel>> data_channels_;
   std::vector<ObserverRemover> removers_;
+  DepartureProbes probes_;
   std::unique_ptr<ClassManager> lesson_hub_;
   std::unique_ptr<ClassOnlineManager> lesson_manager_;
   // A list, not a vector: the answers' addresses stay put as channels are added.
