@@ -39,13 +39,13 @@ void WsSession::Poll(int timeout_ms) {
   if (timeout_ms > 0) {
     pollfd entry{};
     entry.fd = stream_->Descriptor();
-    entry.events = static_cast<short>(POLLIN | (txbuf_.empty() ? 0 : POLLOUT));
+    entry.events = static_cast<short>(POLLIN | (WantsWrite() ? POLLOUT : 0));
     ::poll(&entry, 1, timeout_ms);
   }
   if (ReadAvailable()) {
     WriteQueued();
   }
-  if (ready_state_ == kStateClosing && close_received_ && txbuf_.empty()) {
+  if (ready_state_ == kStateClosing && close_received_ && !WantsWrite()) {
     Release(nullptr);
   }
   CheckTimeOuts();
@@ -94,10 +94,10 @@ bool WsSession::ReadAvailable() {
 }
 
 void WsSession::WriteQueued() {
-  while (!txbuf_.empty() && ready_state_ != kStateClosed) {
-    IoResult result = stream_->Write(txbuf_.data(), txbuf_.size());
+  while (WantsWrite() && ready_state_ != kStateClosed) {
+    IoResult result = stream_->Write(txbuf_.data() + tx_sent_, txbuf_.size() - tx_sent_);
     if (result.status == IoStatus::kOk) {
-      txbuf_.erase(txbuf_.begin(), txbuf_.begin() + static_cast<std::ptrdiff_t>(result.bytes));
+      tx_sent_ += result.bytes;
     } else if (result.status == IoStatus::kClosed) {
       Release("Connection closed!\n");
     } else if (result.status == IoStatus::kError) {
@@ -105,6 +105,17 @@ void WsSession::WriteQueued() {
     } else {
       break;
     }
+  }
+  DropWritten();
+}
+
+void WsSession::DropWritten() {
+  if (tx_sent_ == txbuf_.size()) {
+    txbuf_.clear();
+    tx_sent_ = 0;
+  } else if (tx_sent_ >= txbuf_.size() - tx_sent_) {
+    txbuf_.erase(txbuf_.begin(), txbuf_.begin() + static_cast<std::ptrdiff_t>(tx_sent_));
+    tx_sent_ = 0;
   }
 }
 
@@ -114,6 +125,7 @@ void WsSession::Release(const char* reason) {
   }
   stream_.reset();
   txbuf_.clear();
+  tx_sent_ = 0;
   ready_state_ = kStateClosed;
 }
 
