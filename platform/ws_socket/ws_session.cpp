@@ -6,9 +6,10 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <random>
 #include <thread>
+
+#include "platform/ws_socket/ws_log.h"
 
 namespace easywsclient {
 
@@ -55,9 +56,9 @@ void WsSession::CheckTimeOuts() {
   const auto now = Now();
   if (ready_state_ == kStateOpen &&
       now - last_receive_ >= std::chrono::milliseconds(options_.readTimeoutMs)) {
-    Release("ERROR: WebSocket server silent too long\n");
+    Release("WebSocket server silent too long");
   } else if (ready_state_ == kStateClosing && now >= close_deadline_) {
-    Release("ERROR: WebSocket server did not answer the close\n");
+    Release("WebSocket server did not answer the close");
   }
 }
 
@@ -77,9 +78,9 @@ bool WsSession::ReadAvailable() {
     }
     if (result.status == IoStatus::kClosed) {
       // The end of the stream is what a close of ours waits for.
-      Release(ready_state_ == kStateClosing ? nullptr : "Connection closed!\n");
+      Release(ready_state_ == kStateClosing ? nullptr : "WebSocket connection ended by the server");
     } else if (result.status == IoStatus::kError) {
-      Release("Connection error!\n");
+      Release("WebSocket connection failed while reading");
     } else if (result.status != IoStatus::kOk) {
       break;
     } else if (reader_.finished()) {
@@ -99,9 +100,9 @@ void WsSession::WriteQueued() {
     if (result.status == IoStatus::kOk) {
       tx_sent_ += result.bytes;
     } else if (result.status == IoStatus::kClosed) {
-      Release("Connection closed!\n");
+      Release("WebSocket connection ended by the server");
     } else if (result.status == IoStatus::kError) {
-      Release("Connection error!\n");
+      Release("WebSocket connection failed while writing");
     } else {
       break;
     }
@@ -121,7 +122,7 @@ void WsSession::DropWritten() {
 
 void WsSession::Release(const char* reason) {
   if (reason != nullptr) {
-    fputs(reason, stderr);
+    WriteLog(reason);
   }
   stream_.reset();
   txbuf_.clear();
@@ -210,11 +211,11 @@ void WsSession::Dispatch(const MessageCallback& callback) {
       Close(event.closeCode);
     } else if (event.type == FrameEvent::kFailure) {
       if (event.closeCode != kCloseMessageTooBig) {
-        fprintf(stderr, "ERROR: Got unexpected WebSocket message. opcode=%d code=%d\n",
-                event.opcode, event.closeCode);
+        WriteLog("WebSocket frame refused: opcode " + std::to_string(event.opcode) +
+                 ", closing with " + std::to_string(event.closeCode));
       } else {
-        fprintf(stderr, "ERROR: WebSocket frame over %zu bytes refused\n",
-                reader_.max_frame_length());
+        WriteLog("WebSocket frame over " + std::to_string(reader_.max_frame_length()) +
+                 " bytes refused");
       }
       Close(event.closeCode);
     }
