@@ -64,11 +64,12 @@ void CachedUrlFetch::Fetch(const std::string& url, const std::string& folder, Do
   const bool posted = PostTask(kThreadUiHelper, [kind = kind_, url, folder, name, done] {
     // A fresh profile has no files folder yet; the download needs one.
     const std::u16string folder_path = UTF8ToUTF16(folder);
-    if (!FilePathExists(folder_path, true)) {
+    if (!folder.empty() && !FilePathExists(folder_path, true)) {
       CreateDirectoryRecursive(folder_path);
     }
-    // An empty address fails the fetch, which reports it on the helper thread.
-    const std::string address = IsWebAddress(url) ? url : std::string();
+    // An empty address fails the fetch, which reports it on the helper thread. So
+    // does a missing folder, which would put the file in the working folder.
+    const std::string address = IsWebAddress(url) && !folder.empty() ? url : std::string();
     if (kind == Kind::kPicture) {
       FileFetcher().AsyncFetchImage(address, folder, done, true, {}, name);
     } else {

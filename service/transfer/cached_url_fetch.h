@@ -21,8 +21,8 @@ public:
 
   explicit CachedUrlFetch(Kind kind, Naming naming = Naming::kHashed);
 
-  // folder: UTF-8, ending with a separator; made when missing. Only http and https
-  // addresses are fetched; any other fails.
+  // folder: UTF-8, ending with a separator; made when missing (empty: the fetch
+  // fails). Only http and https addresses are fetched; any other fails.
   void Fetch(const std::string& url, const std::string& folder, Done done) const;
   // Tests answer fetches themselves; an empty fetcher restores the real download.
   void SetFetcher(Fetcher fetcher);
