@@ -49,6 +49,17 @@ QImage LoadHeadPicture(const std::u16string& path) {
   return head;
 }
 
+// A downloaded head, decoded and scaled to the portrait's side on the thread the
+// download ended on; null when the file is no picture.
+QImage DecodeHeadPicture(const std::string& path, int side) {
+  QImage picture;
+  if (path.empty() || !picture.load(QString::fromStdString(path)) || picture.width() <= 0 ||
+      picture.height() <= 0) {
+    return QImage();
+  }
+  return picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+}
+
 // The click target over the portrait: it takes clicks and draws nothing, so a
 // list of portraits paints no button face under each.
 class HeadClickButton : public QPushButton {
@@ -110,6 +121,7 @@ bool CustomHeadFormEx::SetHeadImage(const std::u16string& path) {
   } else {
     return false;
   }
+  fetched_path_.clear();
   ForgetPicture();
   update();
   return true;
@@ -190,13 +202,17 @@ void CustomHeadFormEx::StartDownload(const std::u16string& folder, const std::st
     return;
   }
   std::shared_ptr<Liveness> liveness = liveness_;
-  auto handler = [this, liveness, number, callback = std::move(callback)](const std::string& path) {
+  const int side = qMin(width_, height_);
+  auto handler = [this, liveness, number, side,
+                  callback = std::move(callback)](const std::string& path) {
+    // Decoded here, off the GUI thread, which then only composes.
+    const QImage picture = DecodeHeadPicture(path, side);
     {
       std::lock_guard<std::mutex> lock(liveness->mutex);
       if (!liveness->alive) {
         return;
       }
-      emit SignalSetHeadImage(path, number);
+      emit SignalSetHeadImage(path, number, picture);
     }
     if (callback) {
       callback(path);
@@ -209,10 +225,16 @@ void CustomHeadFormEx::StartDownload(const std::u16string& folder, const std::st
   FetchHeadImage(fetch, ToWeakCallback(std::move(handler)));
 }
 
-void CustomHeadFormEx::SlotFetchedHeadImage(std::string path, quint64 fetch) {
-  if (fetch == fetch_count_) {
-    SlotSetHeadImage(std::move(path));
+void CustomHeadFormEx::SlotFetchedHeadImage(std::string path, quint64 fetch, QImage picture) {
+  // A failed download brings no path; the fetcher has checked that a path it gives exists.
+  if (fetch != fetch_count_ || path.empty()) {
+    return;
   }
+  head_path_ = UTF8ToUTF16(path);
+  fetched_path_ = head_path_;
+  fetched_picture_ = std::move(picture);
+  ForgetPicture();
+  update();
 }
 
 void CustomHeadFormEx::SlotSetHeadImage(std::string path) {
@@ -221,6 +243,7 @@ void CustomHeadFormEx::SlotSetHeadImage(std::string path) {
     return;
   }
   head_path_ = std::move(wide);
+  fetched_path_.clear();
   ForgetPicture();
   // Without a repaint a downloaded head would wait for an unrelated one.
   update();
@@ -238,8 +261,12 @@ void CustomHeadFormEx::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
 }
 
+bool CustomHeadFormEx::ShowsFetchedHead() const {
+  return !fetched_path_.empty() && head_path_ == fetched_path_;
+}
+
 void CustomHeadFormEx::RebuildPicture() {
-  if (!FileExists(head_path_)) {
+  if (!ShowsFetchedHead() && !FileExists(head_path_)) {
     head_path_ = kDefaultHead;
   }
   // A row refilled for someone of the other presence shows the same head in
@@ -260,7 +287,10 @@ void CustomHeadFormEx::RebuildPicture() {
 QPixmap CustomHeadFormEx::ComposePicture() const {
   QImage canvas(width_, height_, QImage::Format_ARGB32_Premultiplied);
   const int side = qMin(width_, height_);
-  QImage head = LoadHeadPicture(head_path_);
+  const bool fetched = ShowsFetchedHead();
+  QImage head = fetched && !fetched_picture_.isNull()
+                    ? fetched_picture_
+                    : LoadHeadPicture(fetched ? kDefaultHead : head_path_);
   if (!head.isNull()) {
     head = head.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -10,7 +11,6 @@
 
 #include "platform/nbase/weak_callback.h"
 
-class QImage;
 class QLabel;
 class QPushButton;
 
@@ -50,7 +50,7 @@ public:
 
 signals:
   void SignalHeadIsClicked();
-  void SignalSetHeadImage(std::string path, quint64 fetch);
+  void SignalSetHeadImage(std::string path, quint64 fetch, QImage picture);
 
 public slots:
   void SlotSetHeadImage(std::string path);
@@ -58,7 +58,8 @@ public slots:
 private slots:
   // A finished download shows only while it is the latest one asked for: a row
   // reused for another person must not show the previous person's head.
-  void SlotFetchedHeadImage(std::string path, quint64 fetch);
+  // The picture was decoded (and scaled) on the thread the download ended on.
+  void SlotFetchedHeadImage(std::string path, quint64 fetch, QImage picture);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -75,6 +76,8 @@ private:
                      std::function<void(const std::string&)> callback);
   // The next paint composes the picture anew.
   void ForgetPicture();
+  // The head shown is the one a download brought, decoded already.
+  bool ShowsFetchedHead() const;
   void RebuildPicture();
   QPixmap ComposePicture() const;
 
@@ -100,4 +103,8 @@ private:
   std::shared_ptr<Liveness> liveness_;
   std::string head_url_;
   quint64 fetch_count_ = 0;
+  // The downloaded head as the download's thread decoded it, for fetched_path_;
+  // null when that file is no picture.
+  std::u16string fetched_path_;
+  QImage fetched_picture_;
 };

@@ -207,9 +207,9 @@ int SendStateOf(int log_status) {
   }
 }
 
-// The folder under <local application data>/<folder name>/im_files/, created when
-// missing; empty when name cannot stand for one folder.
-std::u16string ImFolder(const std::string& name, const char16_t* sub_folder) {
+// The folder under <local application data>/<folder name>/im_files/; empty when
+// name cannot stand for one folder.
+std::u16string ImFolderPath(const std::string& name, const char16_t* sub_folder) {
   if (!IsPlainFileName(name)) {
     return std::u16string();
   }
@@ -220,15 +220,19 @@ std::u16string ImFolder(const std::string& name, const char16_t* sub_folder) {
     folder += sub_folder;
     folder += u"/";
   }
-  if (!FilePathExists(folder, true)) {
+  return folder;
+}
+
+std::u16string MadeFolder(const std::u16string& folder) {
+  if (!folder.empty() && !FilePathExists(folder, true)) {
     CreateDirectoryRecursive(folder);
   }
   return folder;
 }
 
-std::u16string SessionFolder(const std::string& session_id, const char16_t* sub_folder) {
+std::u16string SessionFolderPath(const std::string& session_id, const char16_t* sub_folder) {
   // The own account and the session id are joined without a separator.
-  return ImFolder(ImUserContext::GetInstance()->GetAccid() + session_id, sub_folder);
+  return ImFolderPath(ImUserContext::GetInstance()->GetAccid() + session_id, sub_folder);
 }
 
 }  // namespace
@@ -361,19 +365,23 @@ void ChatBubbleExternalParse::ParseTeamNotification(nim::IMMessage message,
 }
 
 std::u16string ChatBubbleExternalParse::GetAccountDir(const std::string& account) const {
-  return ImFolder(account, nullptr);
+  return MadeFolder(ImFolderPath(account, nullptr));
 }
 
 std::u16string ChatBubbleExternalParse::GetAudioDir(const std::string& session_id) const {
-  return SessionFolder(session_id, u"audio");
+  return MadeFolder(SessionFolderPath(session_id, u"audio"));
 }
 
 std::u16string ChatBubbleExternalParse::GetFileDir(const std::string& session_id) const {
-  return SessionFolder(session_id, u"file");
+  return MadeFolder(SessionFolderPath(session_id, u"file"));
 }
 
 std::u16string ChatBubbleExternalParse::GetImageDir(const std::string& session_id) const {
-  return SessionFolder(session_id, u"image");
+  return MadeFolder(GetImageDirPath(session_id));
+}
+
+std::u16string ChatBubbleExternalParse::GetImageDirPath(const std::string& session_id) const {
+  return SessionFolderPath(session_id, u"image");
 }
 
 std::u16string ChatBubbleExternalParse::MakeTempImagePath(const std::string& session_id,

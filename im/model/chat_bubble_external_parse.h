@@ -36,6 +36,8 @@ public:
   std::u16string GetAudioDir(const std::string& session_id) const;
   std::u16string GetFileDir(const std::string& session_id) const;
   std::u16string GetImageDir(const std::string& session_id) const;
+  // The image folder's path alone, for a download that makes it on its own thread.
+  std::u16string GetImageDirPath(const std::string& session_id) const;
   // A new picture path in the session's image folder; out gets it without ".png".
   std::u16string MakeTempImagePath(const std::string& session_id, std::u16string& out) const;
 };

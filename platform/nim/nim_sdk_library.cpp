@@ -33,6 +33,27 @@ std::string ProgramFolder() {
   return folder.substr(0, folder.rfind('/') + 1);
 }
 
+extern "C" {
+typedef void (*SdkLogCallback)(int level, const char* line, const void* user_data);
+typedef void (*RegisterSdkLogFunction)(const char* json_extension, SdkLogCallback callback,
+                                       const void* user_data);
+}
+
+// The library's own lines (level 2 error, 3 warning) join the wrapper's log.
+void ForwardSdkLog(int level, const char* line, const void* /*user_data*/) {
+  constexpr int kLibraryError = 2;
+  SdkLibrary::Log(level == kLibraryError ? kSdkLogError : kSdkLogWarning, "sdk {0}",
+                  {line != nullptr ? line : ""});
+}
+
+void RouteSdkLog(void* handle, SdkLogCallback callback) {
+  auto function =
+      reinterpret_cast<RegisterSdkLogFunction>(dlsym(handle, "nim_global_reg_sdk_log_cb"));
+  if (function != nullptr) {
+    function("", callback, nullptr);
+  }
+}
+
 }  // namespace
 
 void SdkLibrary::SetFileName(const std::string& file_name) {
@@ -68,6 +89,7 @@ bool SdkLibrary::Load() {
     path = ProgramFolder() + State().file_name;
     State().handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (State().handle != nullptr) {
+      RouteSdkLog(State().handle, &ForwardSdkLog);
       return true;
     }
     const char* text = dlerror();
@@ -80,6 +102,7 @@ bool SdkLibrary::Load() {
 void SdkLibrary::Unload() {
   std::lock_guard<std::mutex> guard(State().lock);
   if (State().handle != nullptr) {
+    RouteSdkLog(State().handle, nullptr);
     dlclose(State().handle);
     State().handle = nullptr;
   }

@@ -9,6 +9,7 @@ namespace nim {
 // Levels of the IM layer's log, as its log hook receives them.
 enum SdkLogLevel {
   kSdkLogInfo = 1,
+  kSdkLogWarning = 3,
   kSdkLogError = 4,
 };
 

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <string>
+
+#include "platform/ws_socket/ws_log.h"
 
 namespace easywsclient {
 
@@ -76,7 +78,7 @@ std::unique_ptr<TcpStream> TcpStream::ConnectHost(const std::string& host, int p
   std::string service = std::to_string(port);
   int status = getaddrinfo(host.c_str(), service.c_str(), &hints, &addresses);
   if (status != 0) {
-    fprintf(stderr, "getaddrinfo: %s\n", gai_strerror(status));
+    WriteLog("could not resolve " + host + ": " + gai_strerror(status));
   }
   int descriptor = -1;
   for (const addrinfo* it = addresses; it != nullptr && descriptor < 0; it = it->ai_next) {
@@ -86,7 +88,7 @@ std::unique_ptr<TcpStream> TcpStream::ConnectHost(const std::string& host, int p
     freeaddrinfo(addresses);
   }
   if (descriptor < 0) {
-    fprintf(stderr, "ERROR: Unable to connect to %s:%d\n", host.c_str(), port);
+    WriteLog("could not connect to " + host + ":" + service);
     return nullptr;
   }
   return std::make_unique<TcpStream>(descriptor);

@@ -17,7 +17,7 @@ public:
   TcpStream& operator=(const TcpStream&) = delete;
 
   // Resolves host and tries its addresses in order until one connects before
-  // the deadline. Null on failure; the reasons go to standard error.
+  // the deadline. Null on failure; the reasons go to the log (ws_log.h).
   static std::unique_ptr<TcpStream> ConnectHost(const std::string& host, int port,
                                                 Deadline deadline);
 

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
+
+#include "platform/ws_socket/ws_log.h"
 
 namespace easywsclient {
 
@@ -126,15 +128,26 @@ bool ExpectHost(SSL* ssl, const std::string& host) {
          X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size()) == 1;
 }
 
+// The TLS library's queued reasons, oldest first, which it then forgets.
+std::string TakeTlsErrors() {
+  std::string text;
+  while (const unsigned long code = ERR_get_error()) {
+    char line[256];
+    ERR_error_string_n(code, line, sizeof(line));
+    text += text.empty() ? ": " : "; ";
+    text += line;
+  }
+  return text;
+}
+
 void ReportFailure(SSL* ssl, const std::string& host) {
   long verify = ssl != nullptr ? SSL_get_verify_result(ssl) : X509_V_OK;
   if (verify != X509_V_OK) {
-    fprintf(stderr, "ERROR: TLS certificate of %s refused: %s\n", host.c_str(),
-            X509_verify_cert_error_string(verify));
+    WriteLog("TLS certificate of " + host + " refused: " + X509_verify_cert_error_string(verify) +
+             TakeTlsErrors());
   } else {
-    fprintf(stderr, "ERROR: TLS handshake with %s failed\n", host.c_str());
+    WriteLog("TLS handshake with " + host + " failed" + TakeTlsErrors());
   }
-  ERR_print_errors_fp(stderr);
 }
 
 }  // namespace
@@ -165,9 +178,8 @@ std::unique_ptr<TlsConnection> TlsConnection::Open(std::unique_ptr<TcpStream> so
   SSL_CTX_set_read_ahead(context, 1);
   SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
   if (!LoadTrust(context, ca_file)) {
-    fprintf(stderr, "ERROR: Could not load the CA file %s\n",
-            ca_file.empty() ? kDefaultCaFile : ca_file.c_str());
-    ERR_print_errors_fp(stderr);
+    WriteLog(std::string("could not load the CA file ") +
+             (ca_file.empty() ? kDefaultCaFile : ca_file.c_str()) + TakeTlsErrors());
     SSL_CTX_free(context);
     return nullptr;
   }

@@ -22,7 +22,7 @@ public:
   TlsConnection& operator=(const TlsConnection&) = delete;
 
   // Null when the handshake or the certificate check fails or the deadline
-  // passes; the reason goes to standard error.
+  // passes; the reason goes to the log (ws_log.h).
   static std::unique_ptr<TlsConnection> Open(std::unique_ptr<TcpStream> sock,
                                              const std::string& host, const std::string& ca_file,
                                              Deadline deadline);

@@ -3,11 +3,11 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <cstdio>
 #include <random>
 #include <vector>
 
 #include "platform/ws_socket/upgrade_reply_check.h"
+#include "platform/ws_socket/ws_log.h"
 
 namespace easywsclient {
 
@@ -104,7 +104,7 @@ bool PerformHandshake(ByteStream* stream, const std::string& url, const WsUrl& p
                       const std::string& origin, Deadline deadline) {
   const std::string key = MakeHandshakeKey();
   if (!WriteAll(stream, BuildUpgradeRequest(parsed, origin, key), deadline)) {
-    fprintf(stderr, "ERROR: Could not send the upgrade request to %s\n", url.c_str());
+    WriteLog("could not send the WebSocket upgrade request to " + url);
     return false;
   }
   UpgradeReplyCheck check(key);
@@ -114,17 +114,17 @@ bool PerformHandshake(ByteStream* stream, const std::string& url, const WsUrl& p
        limit = kMaxHeaderLine) {
     const LineResult result = ReadLine(stream, limit, deadline, &line);
     if (result == LineResult::kFailed) {
-      fprintf(stderr, "ERROR: No upgrade answer connecting to %s\n", url.c_str());
+      WriteLog("no WebSocket upgrade answer from " + url);
       return false;
     }
     if (result == LineResult::kTooLong) {
-      fprintf(stderr, "ERROR: Got invalid upgrade answer connecting to: %s\n", url.c_str());
+      WriteLog("invalid WebSocket upgrade answer from " + url);
       return false;
     }
     verdict = check.AddLine(line);
   }
   if (verdict == UpgradeReplyCheck::Verdict::kRefused) {
-    fprintf(stderr, "ERROR: %s connecting to %s\n", check.reason().c_str(), url.c_str());
+    WriteLog(check.reason() + " connecting to " + url);
     return false;
   }
   return true;

@@ -19,7 +19,7 @@ std::string BuildUpgradeRequest(const WsUrl& url, const std::string& origin,
 
 // Sends the upgrade request and reads the answer up to its empty line, one byte
 // at a time so that no frame bytes are taken, checking it with
-// UpgradeReplyCheck. False on any failure, with the reason on standard error.
+// UpgradeReplyCheck. False on any failure, with the reason in the log (ws_log.h).
 bool PerformHandshake(ByteStream* stream, const std::string& url, const WsUrl& parsed,
                       const std::string& origin, Deadline deadline);
 

@@ -1,8 +1,7 @@
 #include "platform/ws_socket/ws_open.h"
 
-#include <cstdio>
-
 #include "platform/ws_socket/ws_handshake.h"
+#include "platform/ws_socket/ws_log.h"
 
 namespace easywsclient {
 
@@ -26,24 +25,22 @@ std::unique_ptr<WsSession> OpenWsSession(const std::string& url, const std::stri
                                          const WsOptions& options,
                                          const SecureLayer& secure_layer) {
   if (url.size() >= kMaxUrl) {
-    fprintf(stderr, "ERROR: url size limit exceeded: %s\n", url.c_str());
+    WriteLog("WebSocket address too long: " + url.substr(0, kMaxUrl));
     return nullptr;
   }
   if (origin.size() >= kMaxOrigin) {
-    fprintf(stderr, "ERROR: origin size limit exceeded: %s\n", origin.c_str());
+    WriteLog("WebSocket origin too long");
     return nullptr;
   }
   if (!IsSafeHeaderValue(origin)) {
-    fprintf(stderr, "ERROR: control character in origin refused\n");
+    WriteLog("WebSocket origin with a control character refused");
     return nullptr;
   }
   WsUrl parsed;
   if (!ParseWsUrl(url, &parsed) || (parsed.secure && !secure_layer)) {
-    fprintf(stderr, "ERROR: Could not parse WebSocket url: %s\n", url.c_str());
+    WriteLog("not a WebSocket address this client opens: " + url);
     return nullptr;
   }
-  fprintf(stderr, "easywsclient: connecting: ssl=%s, host=%s port=%d path=/%s\n",
-          parsed.secure ? "true" : "false", parsed.host.c_str(), parsed.port, parsed.path.c_str());
   std::unique_ptr<TcpStream> tcp =
       TcpStream::ConnectHost(parsed.host, parsed.port, DeadlineAfter(options.connectTimeoutMs));
   if (!tcp) {
@@ -59,7 +56,6 @@ std::unique_ptr<WsSession> OpenWsSession(const std::string& url, const std::stri
   if (!stream || !PerformHandshake(stream.get(), url, parsed, origin, deadline)) {
     return nullptr;
   }
-  fprintf(stderr, "Connected to: %s\n", url.c_str());
   return std::make_unique<WsSession>(std::move(stream), options);
 }
 

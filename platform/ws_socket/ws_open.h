@@ -19,7 +19,7 @@ using SecureLayer = std::function<std::unique_ptr<ByteStream>(std::unique_ptr<Tc
 
 // Checks and parses url, connects, adds the security layer for wss and
 // performs the upgrade. Without a security layer only ws:// addresses open.
-// Null on any failure, with the reason on standard error.
+// Null on any failure, with the reason in the log (ws_log.h).
 std::unique_ptr<WsSession> OpenWsSession(const std::string& url, const std::string& origin,
                                          const WsOptions& options, const SecureLayer& secure_layer);
 

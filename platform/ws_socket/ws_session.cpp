@@ -6,9 +6,10 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <random>
 #include <thread>
+
+#include "platform/ws_socket/ws_log.h"
 
 namespace easywsclient {
 
@@ -39,13 +40,13 @@ void WsSession::Poll(int timeout_ms) {
   if (timeout_ms > 0) {
     pollfd entry{};
     entry.fd = stream_->Descriptor();
-    entry.events = static_cast<short>(POLLIN | (txbuf_.empty() ? 0 : POLLOUT));
+    entry.events = static_cast<short>(POLLIN | (WantsWrite() ? POLLOUT : 0));
     ::poll(&entry, 1, timeout_ms);
   }
   if (ReadAvailable()) {
     WriteQueued();
   }
-  if (ready_state_ == kStateClosing && close_received_ && txbuf_.empty()) {
+  if (ready_state_ == kStateClosing && close_received_ && !WantsWrite()) {
     Release(nullptr);
   }
   CheckTimeOuts();
@@ -55,9 +56,9 @@ void WsSession::CheckTimeOuts() {
   const auto now = Now();
   if (ready_state_ == kStateOpen &&
       now - last_receive_ >= std::chrono::milliseconds(options_.readTimeoutMs)) {
-    Release("ERROR: WebSocket server silent too long\n");
+    Release("WebSocket server silent too long");
   } else if (ready_state_ == kStateClosing && now >= close_deadline_) {
-    Release("ERROR: WebSocket server did not answer the close\n");
+    Release("WebSocket server did not answer the close");
   }
 }
 
@@ -77,9 +78,9 @@ bool WsSession::ReadAvailable() {
     }
     if (result.status == IoStatus::kClosed) {
       // The end of the stream is what a close of ours waits for.
-      Release(ready_state_ == kStateClosing ? nullptr : "Connection closed!\n");
+      Release(ready_state_ == kStateClosing ? nullptr : "WebSocket connection ended by the server");
     } else if (result.status == IoStatus::kError) {
-      Release("Connection error!\n");
+      Release("WebSocket connection failed while reading");
     } else if (result.status != IoStatus::kOk) {
       break;
     } else if (reader_.finished()) {
@@ -94,26 +95,38 @@ bool WsSession::ReadAvailable() {
 }
 
 void WsSession::WriteQueued() {
-  while (!txbuf_.empty() && ready_state_ != kStateClosed) {
-    IoResult result = stream_->Write(txbuf_.data(), txbuf_.size());
+  while (WantsWrite() && ready_state_ != kStateClosed) {
+    IoResult result = stream_->Write(txbuf_.data() + tx_sent_, txbuf_.size() - tx_sent_);
     if (result.status == IoStatus::kOk) {
-      txbuf_.erase(txbuf_.begin(), txbuf_.begin() + static_cast<std::ptrdiff_t>(result.bytes));
+      tx_sent_ += result.bytes;
     } else if (result.status == IoStatus::kClosed) {
-      Release("Connection closed!\n");
+      Release("WebSocket connection ended by the server");
     } else if (result.status == IoStatus::kError) {
-      Release("Connection error!\n");
+      Release("WebSocket connection failed while writing");
     } else {
       break;
     }
+  }
+  DropWritten();
+}
+
+void WsSession::DropWritten() {
+  if (tx_sent_ == txbuf_.size()) {
+    txbuf_.clear();
+    tx_sent_ = 0;
+  } else if (tx_sent_ >= txbuf_.size() - tx_sent_) {
+    txbuf_.erase(txbuf_.begin(), txbuf_.begin() + static_cast<std::ptrdiff_t>(tx_sent_));
+    tx_sent_ = 0;
   }
 }
 
 void WsSession::Release(const char* reason) {
   if (reason != nullptr) {
-    fputs(reason, stderr);
+    WriteLog(reason);
   }
   stream_.reset();
   txbuf_.clear();
+  tx_sent_ = 0;
   ready_state_ = kStateClosed;
 }
 
@@ -198,11 +211,11 @@ void WsSession::Dispatch(const MessageCallback& callback) {
       Close(event.closeCode);
     } else if (event.type == FrameEvent::kFailure) {
       if (event.closeCode != kCloseMessageTooBig) {
-        fprintf(stderr, "ERROR: Got unexpected WebSocket message. opcode=%d code=%d\n",
-                event.opcode, event.closeCode);
+        WriteLog("WebSocket frame refused: opcode " + std::to_string(event.opcode) +
+                 ", closing with " + std::to_string(event.closeCode));
       } else {
-        fprintf(stderr, "ERROR: WebSocket frame over %zu bytes refused\n",
-                reader_.max_frame_length());
+        WriteLog("WebSocket frame over " + std::to_string(reader_.max_frame_length()) +
+                 " bytes refused");
       }
       Close(event.closeCode);
     }

@@ -46,7 +46,7 @@ public:
   // For owners that wait on the stream themselves: -1 once closed.
   int Descriptor() const { return stream_ ? stream_->Descriptor() : -1; }
   // Queued bytes the stream did not take yet.
-  bool WantsWrite() const { return !txbuf_.empty(); }
+  bool WantsWrite() const { return tx_sent_ < txbuf_.size(); }
   // The code of the peer's close frame, kCloseNone before one arrived or when it gave none.
   uint16_t peer_close_code() const { return peer_close_code_; }
   // Hands every complete message to callback, answers pings, answers a close
@@ -67,6 +67,8 @@ private:
   void SendFrame(uint8_t opcode, const std::string& payload);
   bool ReadAvailable();
   void WriteQueued();
+  // Lets go of the written bytes at the head of the queue when that is cheap.
+  void DropWritten();
   void Release(const char* reason);
   void CheckTimeOuts();
   std::chrono::steady_clock::time_point Now() const;
@@ -79,7 +81,11 @@ private:
   WsOptions options_;
   FrameReader reader_;
   std::vector<uint8_t> rxbuf_;
+  // Bytes queued for the stream; the first tx_sent_ of them are written already.
+  // The written part goes only once it outweighs the rest, so that a stream taking
+  // a few bytes at a time costs what it takes, not the whole queue each time.
   std::vector<uint8_t> txbuf_;
+  size_t tx_sent_ = 0;
   WsReadyState ready_state_ = kStateOpen;
   bool close_received_ = false;
   uint16_t peer_close_code_ = kCloseNone;

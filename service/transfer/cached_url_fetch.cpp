@@ -31,7 +31,14 @@ std::string CachedUrlExtension(const std::string& url) {
 
 }  // namespace
 
-CachedUrlFetch::CachedUrlFetch(Kind kind) : kind_(kind) {}
+CachedUrlFetch::CachedUrlFetch(Kind kind, Naming naming) : kind_(kind), naming_(naming) {}
+
+std::string CachedUrlFetch::NameOf(const std::string& url) const {
+  if (naming_ == Naming::kHashed) {
+    return LocalName(url);
+  }
+  return FileFetcher::SanitizeFileName(FileFetcher::MakeFileNameFromUrl(url, std::string()));
+}
 
 std::string CachedUrlFetch::LocalName(const std::string& url) {
   return Md5Hex(url) + CachedUrlExtension(url);
@@ -47,27 +54,31 @@ void CachedUrlFetch::Fetch(const std::string& url, const std::string& folder, Do
     std::lock_guard<std::mutex> hold(lock_);
     fetcher = fetcher_;
   }
-  const std::string name = LocalName(url);
+  const std::string name = NameOf(url);
   if (fetcher) {
     fetcher(url, folder, name, std::move(done));
     return;
   }
   // The folder and the cached copy are looked at on the helper thread, where done
   // runs too: the caller is often the GUI thread, which must not wait on the disk.
-  PostTask(kThreadUiHelper, [kind = kind_, url, folder, name, done = std::move(done)] {
+  const bool posted = PostTask(kThreadUiHelper, [kind = kind_, url, folder, name, done] {
     // A fresh profile has no files folder yet; the download needs one.
     const std::u16string folder_path = UTF8ToUTF16(folder);
-    if (!FilePathExists(folder_path, true)) {
+    if (!folder.empty() && !FilePathExists(folder_path, true)) {
       CreateDirectoryRecursive(folder_path);
     }
-    // An empty address fails the fetch, which reports it on the helper thread.
-    const std::string address = IsWebAddress(url) ? url : std::string();
+    // An empty address fails the fetch, which reports it on the helper thread. So
+    // does a missing folder, which would put the file in the working folder.
+    const std::string address = IsWebAddress(url) && !folder.empty() ? url : std::string();
     if (kind == Kind::kPicture) {
       FileFetcher().AsyncFetchImage(address, folder, done, true, {}, name);
     } else {
       FileFetcher().AsyncFetchFile(address, folder, done, true, {}, name, std::string());
     }
   });
+  if (!posted && done) {
+    done(std::string());
+  }
 }
 
 void CachedUrlFetch::SetFetcher(Fetcher fetcher) {

@@ -14,6 +14,7 @@
 #include "service/https_client.h"
 #include "service/server_time_manager.h"
 #include "service/websocket/web_socket_client.h"
+#include "service/websocket/web_socket_log.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void ApplyServiceSettings(const AppConfigFile::Values& values) {
   ApiSettings::inner_version = kInnerVersion;
   ApiSettings::version = kVersion;
   ApiSettings::server_version = kServerVersion;
+  RouteWebSocketLog();
   if (!values.ca_file.empty()) {
     CHttpClient::SetCaFile(values.ca_file);
     easywsclient::WebSocketsOptions options;

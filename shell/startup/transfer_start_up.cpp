@@ -1,31 +1,21 @@
 #include "shell/startup/transfer_start_up.h"
 
-#include "foundation/file_util.h"
-#include "foundation/string_util.h"
-#include "foundation/task_post.h"
 #include "platform/nim/nim_http.h"
 #include "platform/qiniu/qiniu_http.h"
-#include "service/transfer/file_fetch.h"
+#include "service/transfer/cached_url_fetch.h"
 #include "ui_kit/head_image_fetcher.h"
 
 namespace {
 
-void FetchHeadHere(const HeadImageFetch& fetch, const HeadImageFetchDone& done) {
-  CreateDirectoryRecursive(UTF8ToUTF16(fetch.folder));
-  FileFetcher fetcher;
-  if (fetch.require_complete_image) {
-    fetcher.AsyncFetchImage(fetch.url, fetch.folder, done, true, nullptr, "");
-  } else {
-    fetcher.AsyncFetchFile(fetch.url, fetch.folder, done, true, nullptr, "", "");
-  }
-}
-
-// Heads are asked for by widgets on the GUI thread; the folder and the cached
-// picture are looked at on the UI-helper thread, where the download ends too.
+// Heads are asked for by widgets on the GUI thread; the shared cached fetch looks
+// at the folder and the cached picture on the UI-helper thread. Cached heads keep
+// the names they always had: the last part of their address.
 void FetchHead(const HeadImageFetch& fetch, HeadImageFetchDone done) {
-  if (!PostTask(kThreadUiHelper, [fetch, done] { FetchHeadHere(fetch, done); }) && done) {
-    done(std::string());
-  }
+  static const CachedUrlFetch pictures(CachedUrlFetch::Kind::kPicture,
+                                       CachedUrlFetch::Naming::kUrlFileName);
+  static const CachedUrlFetch files(CachedUrlFetch::Kind::kFile,
+                                    CachedUrlFetch::Naming::kUrlFileName);
+  (fetch.require_complete_image ? pictures : files).Fetch(fetch.url, fetch.folder, std::move(done));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "platform/nim/sdk/nim_test_driver.h"
 
 #include <functional>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,6 +86,45 @@ TEST_F(NimSdkTest, BadHubFramesAreDroppedAndTheNextGoodOneStillArrives) {
   Fence();
   EXPECT_TRUE(recorder_.Take("receive").empty());
   EXPECT_TRUE(recorder_.Take("kickout").empty());
+}
+
+struct SdkLogLines {
+  static void Take(int level, const char* line, const void* user_data) {
+    auto* lines = static_cast<SdkLogLines*>(const_cast<void*>(user_data));
+    std::lock_guard<std::mutex> guard(lines->lock);
+    lines->text += std::to_string(level) + " " + line + "\n";
+  }
+  std::mutex lock;
+  std::string text;
+};
+
+// What the SDK drops it says in its log, to the program's callback.
+TEST_F(NimSdkTest, DroppedFramesAreToldToTheRegisteredLogCallback) {
+  LogIn();
+  SdkLogLines lines;
+  nim_global_reg_sdk_log_cb("", &SdkLogLines::Take, &lines);
+  const struct {
+    const char* frame;
+    const char* line;
+  } cases[] = {
+      {"not json", "3 dropped a hub frame: malformed\n"},
+      {R"({"v": 1, "type": "rts_data_notify", "session_id": "0011223344556677",
+          "channel_type": 1, "from_id": "s_li", "data": "x"})",
+       "3 dropped data of a session not joined\n"},
+  };
+  for (const auto& c : cases) {
+    NimTestDriver::Deliver(c.frame);
+  }
+  Fence();
+  nim_global_reg_sdk_log_cb("", nullptr, nullptr);
+  NimTestDriver::Deliver("not json");
+  Fence();
+  std::lock_guard<std::mutex> guard(lines.lock);
+  for (const auto& c : cases) {
+    EXPECT_NE(lines.text.find(c.line), std::string::npos) << c.line << "\n" << lines.text;
+  }
+  EXPECT_EQ(lines.text.find("dropped a hub frame"), lines.text.rfind("dropped a hub frame"))
+      << lines.text;
 }
 
 // Notifications whose fields the SDK could not hold: numbers past 32 bits where it

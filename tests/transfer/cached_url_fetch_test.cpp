@@ -28,3 +28,28 @@ TEST_F(CachedUrlFetchTest, TheFolderAndTheDownloadAreTheHelperThreadsWork) {
   EXPECT_EQ(done.Values()[0].first, expected);
   EXPECT_EQ(done.Values()[0].second, UiThreadId());
 }
+
+// Where each fetch leaves its file: hashed names, the address's own name for caches
+// that always used it, and no file at all without a folder (not the working folder).
+TEST_F(CachedUrlFetchTest, NamesFollowTheNamingAndAnEmptyFolderFails) {
+  const std::string url = Url("/files/picture.png") + "?imageView2/2/w/300";
+  const struct {
+    CachedUrlFetch::Naming naming;
+    std::string folder;
+    std::string expected;
+  } cases[] = {
+      {CachedUrlFetch::Naming::kHashed, Folder() + "a/",
+       Folder() + "a/" + CachedUrlFetch::LocalName(url)},
+      {CachedUrlFetch::Naming::kUrlFileName, Folder() + "b/", Folder() + "b/picture.png"},
+      {CachedUrlFetch::Naming::kUrlFileName, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::promise<std::string> done;
+    CachedUrlFetch(CachedUrlFetch::Kind::kFile, c.naming)
+        .Fetch(url, c.folder, [&done](const std::string& path) { done.set_value(path); });
+    std::future<std::string> path = done.get_future();
+    ASSERT_EQ(path.wait_for(std::chrono::seconds(30)), std::future_status::ready) << c.expected;
+    EXPECT_EQ(path.get(), c.expected);
+  }
+  EXPECT_FALSE(FilePathExists(u"picture.png", false));
+}

@@ -197,6 +197,34 @@ TEST_F(HeadImageTest, DownloadAsksForSmallVersionAndShowsResult) {
   EXPECT_TRUE(WaitUntil([&] { return head.GetHeadImagePath() == UTF8ToUTF16(file); }));
 }
 
+// The picture is read where the download ended: painting reads no file, so one
+// removed by then still shows, and a broken one shows the default head.
+TEST_F(HeadImageTest, ADownloadedHeadIsDecodedBeforeItReachesTheWidget) {
+  const QColor default_centre = [] {
+    CustomHeadFormEx fresh(32, 32);
+    return QColor(Compose(fresh).pixel(16, 16));
+  }();
+  QFile broken(dir_.path() + "/broken.png");
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("\x89PNG not really");
+  broken.close();
+  const struct {
+    std::string file;
+    QColor shown;
+  } cases[] = {{WritePicture("gone.png", Qt::red), Qt::red},
+               {broken.fileName().toStdString(), default_centre}};
+  for (const auto& c : cases) {
+    CustomHeadFormEx head(32, 32);
+    requests_.clear();
+    head.LoadHeadImage(Folder(), "https://img.example/heads/d.png");
+    ASSERT_EQ(requests_.size(), 1u);
+    FinishOnOtherThread(requests_[0].done, c.file);
+    QFile::remove(QString::fromStdString(c.file));
+    ASSERT_TRUE(WaitUntil([&] { return head.GetHeadImagePath() == UTF8ToUTF16(c.file); }));
+    EXPECT_EQ(QColor(Compose(head).pixel(16, 16)), c.shown) << c.file;
+  }
+}
+
 TEST_F(HeadImageTest, CallbackGetsPathAndFailureKeepsDefault) {
   CustomHeadFormEx head(32, 32);
   std::atomic<int> calls{0};

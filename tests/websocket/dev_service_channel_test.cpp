@@ -116,11 +116,9 @@ TEST(DevServiceChannelTest, SecureChannelExchangesAndEnds) {
   }
   easywsclient::WebSocketsOptions options;
   options.caFile = service.caFile();
-  testing::internal::CaptureStderr();
   auto refused = easywsclient::WebSockets::from_url(
       "wss://localhost:" + std::to_string(service.untrustedPort()) + "/tablet/socket/channel/1", "",
       options);
-  testing::internal::GetCapturedStderr();
   EXPECT_EQ(refused, nullptr);
 }
 

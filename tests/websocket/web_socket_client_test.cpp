@@ -247,9 +247,7 @@ TEST_F(WebSocketClientTest, EmptyUrlReturnsWithoutCallbacks) {
 }
 
 TEST_F(WebSocketClientTest, FailedOpeningRunsCloseCallbacks) {
-  testing::internal::CaptureStderr();
   client_.Run("wss://", std::string());
-  testing::internal::GetCapturedStderr();
   EXPECT_EQ(closes_, 1);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "loopback_ws_server.h"
+#include "ws_log_capture.h"
 #include "platform/ws_socket/web_socket.h"
 #include "platform/ws_socket/web_sockets.h"
 
@@ -197,12 +198,12 @@ TEST(WebSocketsOpenTest, UntrustedOrMisnamedCertificateRefused) {
   };
   for (const RefusedTls& c : cases) {
     LoopbackWsServer server([](ServerPeer&) {}, UpgradeAnswer::kGood, c.cert, c.key);
-    testing::internal::CaptureStderr();
+    WsLogCapture log;
     WebSockets::pointer socket =
         WebSockets::from_url(ServerUrl("wss", "localhost", server.port(), "/"), "", TrustTestCa());
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = log.Text();
     EXPECT_EQ(socket, nullptr) << c.name;
-    EXPECT_NE(errors.find("ERROR: TLS certificate of localhost refused"), std::string::npos)
+    EXPECT_NE(errors.find("TLS certificate of localhost refused"), std::string::npos)
         << c.name << errors;
   }
 }
@@ -214,21 +215,21 @@ struct RefusedUpgrade {
 
 TEST(WebSocketsOpenTest, UpgradeAnswersRefused) {
   const RefusedUpgrade cases[] = {
-      {UpgradeAnswer::kWrongAccept, "ERROR: Upgrade answer not valid"},
-      {UpgradeAnswer::kStatus200, "ERROR: Got bad status connecting to"},
-      {UpgradeAnswer::kNone, "ERROR: No upgrade answer"},
-      {UpgradeAnswer::kExtension, "ERROR: Upgrade answer names an extension we did not ask for"},
-      {UpgradeAnswer::kSubprotocol, "ERROR: Upgrade answer names a subprotocol we did not ask for"},
+      {UpgradeAnswer::kWrongAccept, "Upgrade answer not valid"},
+      {UpgradeAnswer::kStatus200, "Got bad status connecting to"},
+      {UpgradeAnswer::kNone, "no WebSocket upgrade answer"},
+      {UpgradeAnswer::kExtension, "Upgrade answer names an extension we did not ask for"},
+      {UpgradeAnswer::kSubprotocol, "Upgrade answer names a subprotocol we did not ask for"},
   };
   for (const RefusedUpgrade& c : cases) {
     LoopbackWsServer server([](ServerPeer&) {}, c.answer);
     WebSocketsOptions options;
     // Only the silent server should run into the time-out.
     options.ws.handshakeTimeoutMs = c.answer == UpgradeAnswer::kNone ? 300 : 5000;
-    testing::internal::CaptureStderr();
+    WsLogCapture log;
     WebSockets::pointer socket =
         WebSockets::from_url(ServerUrl("ws", "127.0.0.1", server.port(), "/"), "", options);
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = log.Text();
     EXPECT_EQ(socket, nullptr) << c.error;
     EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
   }
@@ -240,15 +241,15 @@ TEST(WebSocketsOpenTest, AddressesThatNeverOpen) {
     std::string url;
     const char* error;
   } cases[] = {
-      {ServerUrl("ws", "127.0.0.1", closed_port, "/"), "ERROR: Unable to connect to 127.0.0.1"},
-      {"wsss://localhost/", "ERROR: Could not parse WebSocket url: wsss://localhost/"},
-      {"http://localhost/", "ERROR: Could not parse WebSocket url"},
-      {"ws://localhost/" + std::string(120, 'a'), "ERROR: url size limit exceeded"},
+      {ServerUrl("ws", "127.0.0.1", closed_port, "/"), "could not connect to 127.0.0.1"},
+      {"wsss://localhost/", "not a WebSocket address this client opens: wsss://localhost/"},
+      {"http://localhost/", "not a WebSocket address this client opens"},
+      {"ws://localhost/" + std::string(120, 'a'), "WebSocket address too long"},
   };
   for (const auto& c : cases) {
-    testing::internal::CaptureStderr();
+    WsLogCapture log;
     WebSockets::pointer socket = WebSockets::from_url(c.url, "");
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = log.Text();
     EXPECT_EQ(socket, nullptr) << c.url;
     EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
   }

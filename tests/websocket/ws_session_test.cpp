@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -86,6 +87,57 @@ protected:
   std::unique_ptr<WsSession> session_;
   std::vector<std::string> messages_;
 };
+
+// A slow peer: takes at most a few bytes per write and is full every other time.
+class TrickleStream : public ByteStream {
+public:
+  IoResult Read(uint8_t* /*buffer*/, size_t /*length*/) override {
+    return {IoStatus::kWantRead, 0};
+  }
+  IoResult Write(const uint8_t* buffer, size_t length) override {
+    full_ = !full_;
+    if (full_) {
+      return {IoStatus::kWantWrite, 0};
+    }
+    const size_t taken = std::min(length, kBytesPerWrite);
+    written_->insert(written_->end(), buffer, buffer + taken);
+    return {IoStatus::kOk, taken};
+  }
+  int Descriptor() const override { return -1; }
+
+  static constexpr size_t kBytesPerWrite = 7;
+  std::vector<uint8_t>* written_ = nullptr;
+
+private:
+  bool full_ = false;
+};
+
+// Frames queue up faster than the peer takes them; each partial write goes on
+// where the last one stopped.
+TEST(WsSessionQueueTest, ManyFramesThroughASlowPeerArriveWholeAndInOrder) {
+  const MaskKey mask = {1, 2, 3, 4};
+  WsOptions options;
+  options.maskSource = [mask] { return mask; };
+  std::vector<uint8_t> written;
+  auto stream = std::make_unique<TrickleStream>();
+  stream->written_ = &written;
+  WsSession session(std::move(stream), options);
+  std::vector<uint8_t> expected;
+  for (int i = 0; i < 400; ++i) {
+    const std::string text =
+        std::to_string(i) + std::string(static_cast<size_t>(i * 37 % 300), 'x');
+    session.SendText(text);
+    AppendFrame(&expected, kOpText, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                &mask);
+    session.Flush();
+  }
+  for (int flushes = 0; session.WantsWrite() && flushes < 1000000; ++flushes) {
+    session.Flush();
+  }
+  EXPECT_FALSE(session.WantsWrite());
+  EXPECT_EQ(session.ready_state(), kStateOpen);
+  EXPECT_TRUE(written == expected);
+}
 
 TEST_F(WsSessionTest, TextAndFragmentedMessagesArriveWhole) {
   Open();

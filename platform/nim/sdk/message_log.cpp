@@ -1,7 +1,9 @@
 #include "message_log.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
+
+#include "sdk_log.h"
 
 MessageLog::MessageLog(size_t max_messages) : MessageLog(max_messages, MessageStore::Open()) {}
 
@@ -42,8 +44,8 @@ void MessageLog::Shrink() {
   const std::vector<MessageStore::Entry> spilled = OldestKept(size_ - (max_messages_ - batch));
   if (!store_->Put(spilled)) {
     // Kept in memory rather than lost; the store is tried again a batch later.
-    std::fprintf(stderr, "nim_sdk: %zu messages did not reach the local store, kept in memory\n",
-                 spilled.size());
+    SdkLog::Write(SdkLog::kError, std::to_string(spilled.size()) +
+                                      " messages did not reach the local store, kept in memory");
     spill_above_ = size_ + std::max<size_t>(batch, 1);
     return;
   }
@@ -172,7 +174,8 @@ Json::Value MessageLog::Query(int to_type, const std::string& session_id, int li
   // Both are in the query's order and hold no message twice: merge them.
   auto memory = kept.begin();
   auto disk = stored.begin();
-  while (static_cast<int>(result.size()) < limit && (memory != kept.end() || disk != stored.end())) {
+  while (static_cast<int>(result.size()) < limit &&
+         (memory != kept.end() || disk != stored.end())) {
     bool from_memory = disk == stored.end();
     if (memory != kept.end() && !from_memory) {
       const int64_t memory_time = (**memory)["time"].asInt64();

@@ -1,11 +1,11 @@
 #include "message_store.h"
 
 #include "quick_json_writer.h"
+#include "sdk_log.h"
 
 #include <json/reader.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -47,9 +47,8 @@ void BindSession(sqlite3_stmt* statement, int to_type, const std::string& sessio
 std::unique_ptr<MessageStore> MessageStore::Open(int max_pages) {
   sqlite3* db = nullptr;
   // An empty name is a private database on disk that SQLite deletes when it closes.
-  if (sqlite3_open_v2("", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    std::fprintf(stderr, "nim_sdk: no local message store: %s\n", sqlite3_errmsg(db));
+  if (sqlite3_open_v2("", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    SdkLog::Write(SdkLog::kError, std::string("no local message store: ") + sqlite3_errmsg(db));
     sqlite3_close(db);
     return nullptr;
   }
@@ -79,7 +78,8 @@ bool MessageStore::Execute(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) == SQLITE_OK) {
     return true;
   }
-  std::fprintf(stderr, "nim_sdk: local message store: %s\n", error != nullptr ? error : "");
+  SdkLog::Write(SdkLog::kError,
+                std::string("local message store: ") + (error != nullptr ? error : ""));
   sqlite3_free(error);
   return false;
 }
@@ -102,7 +102,7 @@ bool MessageStore::Prepare() {
   };
   for (const auto& statement : statements) {
     if (sqlite3_prepare_v2(db_, statement.second, -1, statement.first, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "nim_sdk: local message store: %s\n", sqlite3_errmsg(db_));
+      SdkLog::Write(SdkLog::kError, std::string("local message store: ") + sqlite3_errmsg(db_));
       return false;
     }
   }
@@ -165,8 +165,8 @@ void MessageStore::ForgetSession(int to_type, const std::string& session_id) {
   sqlite3_reset(forget_session_);
 }
 
-std::vector<Json::Value> MessageStore::Query(int to_type, const std::string& session_id,
-                                             int limit, int64_t from_time, int64_t end_time,
+std::vector<Json::Value> MessageStore::Query(int to_type, const std::string& session_id, int limit,
+                                             int64_t from_time, int64_t end_time,
                                              bool oldest_first) {
   sqlite3_stmt* statement = oldest_first ? older_first_ : newer_first_;
   BindSession(statement, to_type, session_id);

@@ -4,13 +4,13 @@
 #include "nim_test_driver.h"
 #include "quick_json_reader.h"
 #include "quick_json_writer.h"
+#include "sdk_log.h"
 
 #include <json/reader.h>
 
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
-#include <cstdio>
 
 namespace {
 
@@ -355,12 +355,12 @@ void NimSdk::Complete(const Pending& pending, int code, Json::Value body) {
 void NimSdk::Answer(int64_t seq, const std::string& type, Json::Value body) {
   auto found = pending_.find(seq);
   if (found == pending_.end()) {
-    std::fprintf(stderr, "nim_sdk: answer %s to no request\n", type.c_str());
+    SdkLog::Write(SdkLog::kWarning, "answer " + type + " to no request");
     return;
   }
   if (!AnswersRequest(type, found->second.type, body)) {
-    std::fprintf(stderr, "nim_sdk: dropped a hub frame: %s does not answer %s\n", type.c_str(),
-                 found->second.type.c_str());
+    SdkLog::Write(SdkLog::kWarning,
+                  "dropped a hub frame: " + type + " does not answer " + found->second.type);
     return;
   }
   Pending pending = std::move(found->second);
@@ -518,7 +518,7 @@ void NimSdk::CloseLink() {
 void NimSdk::Login(const Json::Value& params, nim_json_cb cb, const void* user_data) {
   for (const char* key : {"app_key", "account", "token"}) {
     if (!params[key].isString() || params[key].asString().empty()) {
-      std::fprintf(stderr, "nim_sdk: login refused, no %s\n", key);
+      SdkLog::Write(SdkLog::kError, std::string("login refused, no ") + key);
       return;
     }
   }
@@ -647,7 +647,7 @@ void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
   HubFrame frame;
   std::string reason;
   if (!HubFrameReader::Read(text, account_, &frame, &reason)) {
-    std::fprintf(stderr, "nim_sdk: dropped a hub frame: %s\n", reason.c_str());
+    SdkLog::Write(SdkLog::kWarning, "dropped a hub frame: " + reason);
     return;
   }
   OnFrame(std::move(frame), text);
@@ -710,7 +710,7 @@ void NimSdk::OnImNotification(const std::string& type, const Json::Value& fields
     }
     Notify(kTeamEvent, 200, fields);
   } else {
-    std::fprintf(stderr, "nim_sdk: dropped a hub frame: %s without a request\n", type.c_str());
+    SdkLog::Write(SdkLog::kWarning, "dropped a hub frame: " + type + " without a request");
   }
 }
 
@@ -730,12 +730,12 @@ void NimSdk::OnRtsNotification(const std::string& type, const Json::Value& field
     Notify(kRtsHangup, 200, fields);
   } else if (type == "rts_data_notify") {
     if (rts_sessions_.count(session_id) == 0) {
-      std::fprintf(stderr, "nim_sdk: dropped data of a session not joined\n");
+      SdkLog::Write(SdkLog::kWarning, "dropped data of a session not joined");
       return;
     }
     Notify(kRtsData, 200, fields);
   } else {
-    std::fprintf(stderr, "nim_sdk: dropped a hub frame: %s without a request\n", type.c_str());
+    SdkLog::Write(SdkLog::kWarning, "dropped a hub frame: " + type + " without a request");
   }
 }
 

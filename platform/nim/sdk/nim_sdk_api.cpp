@@ -2,6 +2,7 @@
 
 #include "nim_sdk.h"
 #include "nim_test_driver.h"
+#include "sdk_log.h"
 
 #include <json/reader.h>
 
@@ -88,6 +89,10 @@ void nim_client_cleanup(const char*) { NimSdk::Cleanup(); }
 
 void nim_global_free_buf(void* data) { std::free(data); }
 
+void nim_global_reg_sdk_log_cb(const char*, nim_sdk_log_cb_func cb, const void* user_data) {
+  SdkLog::SetCallback(cb, user_data);
+}
+
 NIM_SDK_CALL(nim_client_login, Login)
 NIM_SDK_CALL(nim_client_logout, Logout)
 NIM_SDK_REGISTER(nim_client_reg_auto_relogin_cb, kAutoRelogin)
@@ -97,8 +102,8 @@ NIM_SDK_REGISTER(nim_client_reg_multispot_login_notify_cb, kMultispot)
 NIM_SDK_REGISTER(nim_client_reg_kickout_other_client_cb, kKickoutOther)
 NIM_SDK_REGISTER(nim_data_sync_reg_complete_cb, kDataSyncComplete)
 
-void nim_talk_send_msg(const char* params_json, const char*, nim_json_cb cb,
-                       const void* user_data, nim_json_cb prg_cb, const void* prg_user_data) {
+void nim_talk_send_msg(const char* params_json, const char*, nim_json_cb cb, const void* user_data,
+                       nim_json_cb prg_cb, const void* prg_user_data) {
   if (std::shared_ptr<NimSdk> sdk = NimSdk::Current()) {
     sdk->SendMsgNow(params_json, cb, user_data, prg_cb, prg_user_data);
   }

@@ -51,6 +51,11 @@ NIM_SDK_EXPORT bool nim_client_init(const char* app_key, const char* app_data_di
                                     const char* install_dir, const char* config_json);
 NIM_SDK_EXPORT void nim_client_cleanup(const char* json_extension);
 NIM_SDK_EXPORT void nim_global_free_buf(void* data);
+// The SDK's log lines (level 2 error, 3 warning), on the thread that writes each;
+// a null cb stops them. Without a callback nothing is logged.
+typedef void (*nim_sdk_log_cb_func)(int log_level, const char* log, const void* user_data);
+NIM_SDK_EXPORT void nim_global_reg_sdk_log_cb(const char* json_extension, nim_sdk_log_cb_func cb,
+                                              const void* user_data);
 
 NIM_SDK_OPERATION(nim_client_login)
 NIM_SDK_OPERATION(nim_client_logout)

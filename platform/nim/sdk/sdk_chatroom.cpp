@@ -1,6 +1,7 @@
 #include "sdk_chatroom.h"
 
 #include "nim_sdk.h"
+#include "sdk_log.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ bool SdkChatroom::AfterAnswer(const std::string& type, const Json::Value& params
 void SdkChatroom::OnNotification(const std::string& type, const Json::Value& fields) {
   const int64_t room_id = fields["room_id"].asInt64();
   if (rooms_.count(room_id) == 0) {
-    std::fprintf(stderr, "nim_sdk: dropped %s of a chat room not entered\n", type.c_str());
+    SdkLog::Write(SdkLog::kWarning, "dropped " + type + " of a chat room not entered");
     return;
   }
   if (type == "chatroom_msg") {
