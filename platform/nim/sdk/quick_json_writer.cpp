@@ -40,8 +40,11 @@ void QuickJsonWriter::Append(const Json::Value& value, std::string* text) {
     case Json::objectValue: {
       const bool object = value.isObject();
       *text += object ? '{' : '[';
-      for (auto it = value.begin(); it != value.end(); ++it) {
-        if (it != value.begin()) {
+      // The ends are taken once: each is a call into jsoncpp that makes an iterator.
+      const auto first = value.begin();
+      const auto last = value.end();
+      for (auto it = first; it != last; ++it) {
+        if (it != first) {
           *text += ',';
         }
         if (object) {
