@@ -39,8 +39,9 @@ void MessageLog::Shrink() {
     }
     return;
   }
-  // A batch per transaction: the store's cost per message stays small.
-  const size_t batch = max_messages_ / 8;
+  // A quarter of the bound per transaction: the transaction's own cost and the look at what
+  // is owed to the store are paid once for many messages.
+  const size_t batch = max_messages_ / 4;
   const std::vector<MessageStore::Entry> spilled = OldestKept(size_ - (max_messages_ - batch));
   if (!store_->Put(spilled)) {
     // Kept in memory rather than lost; the store is tried again a batch later.

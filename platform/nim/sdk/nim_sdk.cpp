@@ -317,7 +317,7 @@ int64_t NimSdk::Request(const std::string& type, Json::Value fields, const Json:
   pending.params = params;
   pending.callback = callback;
   if (!link_ || (state_ != State::kLoggedIn && type != "login")) {
-    Complete(pending, 408, Json::Value(Json::objectValue));
+    Complete(std::move(pending), 408, Json::Value(Json::objectValue));
     return -1;
   }
   int64_t seq;
@@ -333,22 +333,22 @@ int64_t NimSdk::Request(const std::string& type, Json::Value fields, const Json:
 void NimSdk::AwaitAnswer(int64_t seq, uint64_t generation, Pending pending) {
   if (generation != link_generation_) {
     // Its link closed before the worker heard of it: it fails as that link's requests did.
-    Complete(pending, 408, Json::Value(Json::objectValue));
+    Complete(std::move(pending), 408, Json::Value(Json::objectValue));
     return;
   }
   pending.timer = worker_.Schedule(kAnswerTimeoutMs, [this, seq] {
     auto found = pending_.find(seq);
     if (found != pending_.end()) {
-      Pending timed_out = found->second;
+      Pending timed_out = std::move(found->second);
       pending_.erase(found);
-      Complete(timed_out, 408, Json::Value(Json::objectValue));
+      Complete(std::move(timed_out), 408, Json::Value(Json::objectValue));
     }
   });
   pending_[seq] = std::move(pending);
 }
 
-void NimSdk::Complete(const Pending& pending, int code, Json::Value body) {
-  AfterAnswer(pending, code, &body);
+void NimSdk::Complete(Pending pending, int code, Json::Value body) {
+  AfterAnswer(&pending, code, &body);
   Reply(pending.callback, code, body);
 }
 
@@ -367,7 +367,7 @@ void NimSdk::Answer(int64_t seq, const std::string& type, Json::Value body) {
   pending_.erase(found);
   worker_.Cancel(pending.timer);
   int code = body.isMember("code") ? body["code"].asInt() : 200;
-  Complete(pending, code, std::move(body));
+  Complete(std::move(pending), code, std::move(body));
 }
 
 void NimSdk::FailPending(int code) {
@@ -375,13 +375,13 @@ void NimSdk::FailPending(int code) {
   failed.swap(pending_);
   for (auto& entry : failed) {
     worker_.Cancel(entry.second.timer);
-    Complete(entry.second, code, Json::Value(Json::objectValue));
+    Complete(std::move(entry.second), code, Json::Value(Json::objectValue));
   }
 }
 
 // What an answer changes in the SDK's own state before its caller sees it.
-void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
-  const std::string& type = pending.type;
+void NimSdk::AfterAnswer(Pending* pending, int code, Json::Value* body) {
+  const std::string& type = pending->type;
   if (type == "login") {
     FinishLogin(code, 3, *body);
   } else if (type == "logout") {
@@ -389,7 +389,7 @@ void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
     state_ = State::kIdle;
     synced_ = false;
     *body = Json::Value(Json::objectValue);
-  } else if (type == "echo" && pending.params.isMember("offline_fence")) {
+  } else if (type == "echo" && pending->params.isMember("offline_fence")) {
     FlushOfflineBatch();
     synced_ = true;
     ReportSyncComplete();
@@ -398,20 +398,26 @@ void NimSdk::AfterAnswer(const Pending& pending, int code, Json::Value* body) {
   } else if (type == "send_sysmsg") {
     Notify(kCustomSysmsgAck, code, *body);
   } else if (type == "rts_hangup") {
-    SetRtsSession(pending.params["session_id"].asString(), false);
-  } else if (vchat_.AfterAnswer(pending.type, code, *body) ||
-             chatroom_.AfterAnswer(pending.type, pending.params, code, *body)) {
+    SetRtsSession(pending->params["session_id"].asString(), false);
+  } else if (vchat_.AfterAnswer(type, code, *body) ||
+             chatroom_.AfterAnswer(type, pending->params, code, *body)) {
     // Their answers change only their own state.
   } else if (code == 200) {
-    NoteAnswer(pending, body);
+    NoteAnswer(*pending, body);
   }
 }
 
-void NimSdk::AfterSendMsg(const Pending& pending, int code, Json::Value* body) {
-  const Json::Value& sent = pending.params["msg"];
+void NimSdk::AfterSendMsg(Pending* pending, int code, Json::Value* body) {
+  Json::Value& sent = pending->params["msg"];
+  if (!body->isMember("client_msg_id")) {
+    (*body)["client_msg_id"] = sent["client_msg_id"];
+    (*body)["talk_id"] = sent["to_accid"];
+    (*body)["code"] = code;
+  }
   if (code == 200) {
+    // The request ends here: its message moves into the log instead of being copied.
     // Keys by address: the log's copy of every sent message neither copies nor frees them.
-    Json::Value msg = sent;
+    Json::Value msg = std::move(sent);
     msg[Json::StaticString("from_id")] = account_;
     msg[Json::StaticString("talk_id")] = (*body)["talk_id"];
     msg[Json::StaticString("time")] = (*body)["msg_timetag"];
@@ -421,11 +427,6 @@ void NimSdk::AfterSendMsg(const Pending& pending, int code, Json::Value* body) {
     const MessageLog::Message kept = std::make_shared<const Json::Value>(std::move(msg));
     NotifyCarriedSession(kept, body);
     log_.Add(to_type, to, kept);
-  }
-  if (!body->isMember("client_msg_id")) {
-    (*body)["client_msg_id"] = sent["client_msg_id"];
-    (*body)["talk_id"] = sent["to_accid"];
-    (*body)["code"] = code;
   }
   Notify(kSendAck, code, *body);
 }
@@ -654,6 +655,11 @@ void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
 }
 
 void NimSdk::OnFrame(HubFrame frame, const std::string& text) {
+  if (frame.type == "msg" && !frame.has_seq) {
+    // Taken apart here, never passed on whole: its envelope need not be stripped.
+    OnMessage(&frame.body, text);
+    return;
+  }
   Json::Value fields = Fields(std::move(frame.body));
   if (frame.has_seq) {
     Answer(frame.seq, frame.type, std::move(fields));
@@ -662,8 +668,6 @@ void NimSdk::OnFrame(HubFrame frame, const std::string& text) {
   auto plain = PlainNotifications().find(frame.type);
   if (plain != PlainNotifications().end()) {
     Notify(plain->second, 200, fields);
-  } else if (frame.type == "msg") {
-    OnMessage(&fields, text);
   } else if (frame.type == "kickout") {
     state_ = State::kKickedOut;
     CloseLink();
@@ -934,7 +938,7 @@ void NimSdk::SendMsg(const Json::Value& params, nim_json_cb cb, const void* user
     refused.params = params;
     refused.params["msg"] = msg.isObject() ? msg : Json::Value(Json::objectValue);
     refused.callback = callback;
-    Complete(refused, 414, Json::Value(Json::objectValue));
+    Complete(std::move(refused), 414, Json::Value(Json::objectValue));
     return;
   }
   Request("send_msg", std::move(fields), params, callback);

@@ -150,8 +150,9 @@ private:
   void AwaitAnswer(int64_t seq, uint64_t generation, Pending pending);
   void Answer(int64_t seq, const std::string& type, Json::Value body);
   void FailPending(int code);
-  void AfterAnswer(const Pending& pending, int code, Json::Value* body);
-  void AfterSendMsg(const Pending& pending, int code, Json::Value* body);
+  // Each may take what it keeps of the pending request, which ends with it.
+  void AfterAnswer(Pending* pending, int code, Json::Value* body);
+  void AfterSendMsg(Pending* pending, int code, Json::Value* body);
   void NoteAnswer(const Pending& pending, Json::Value* body);
 
   void OpenLink();
@@ -186,7 +187,7 @@ private:
                           const Json::Value& params, const Callback& callback);
   void AnswerFromLog(const Json::Value& params, int64_t from_time, int64_t end_time,
                      bool oldest_first, const Callback& callback);
-  void Complete(const Pending& pending, int code, Json::Value body);
+  void Complete(Pending pending, int code, Json::Value body);
   // Sends conference data on the link when its session is open; from any thread.
   bool SendRtsData(const Json::Value& params);
   // Worker thread: the sessions that take data.

@@ -80,7 +80,7 @@ void NimSdk::UploadThenSend(Json::Value params, const Callback& callback,
              failed.type = "send_msg";
              failed.params = params;
              failed.callback = callback;
-             Complete(failed, code, Json::Value(Json::objectValue));
+             Complete(std::move(failed), code, Json::Value(Json::objectValue));
              return;
            }
            Json::Value& msg = params["msg"];

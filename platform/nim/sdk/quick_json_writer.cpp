@@ -40,8 +40,11 @@ void QuickJsonWriter::Append(const Json::Value& value, std::string* text) {
     case Json::objectValue: {
       const bool object = value.isObject();
       *text += object ? '{' : '[';
-      for (auto it = value.begin(); it != value.end(); ++it) {
-        if (it != value.begin()) {
+      // The ends are taken once: each is a call into jsoncpp that makes an iterator.
+      const auto first = value.begin();
+      const auto last = value.end();
+      for (auto it = first; it != last; ++it) {
+        if (it != first) {
           *text += ',';
         }
         if (object) {
@@ -58,13 +61,28 @@ void QuickJsonWriter::Append(const Json::Value& value, std::string* text) {
   }
 }
 
+namespace {
+
+// The bytes a text holds as they are: one look-up per byte instead of three tests.
+struct PlainBytes {
+  bool plain[256];
+  constexpr PlainBytes() : plain() {
+    for (int byte = 0; byte < 256; ++byte) {
+      plain[byte] = byte >= 0x20 && byte != '"' && byte != '\\';
+    }
+  }
+};
+constexpr PlainBytes kPlainBytes;
+
+}  // namespace
+
 void QuickJsonWriter::AppendText(const char* begin, const char* end, std::string* text) {
   static const char kHex[] = "0123456789abcdef";
   *text += '"';
   const char* plain = begin;
   for (const char* c = begin; c != end; ++c) {
     const unsigned char byte = static_cast<unsigned char>(*c);
-    if (byte >= 0x20 && byte != '"' && byte != '\\') {
+    if (kPlainBytes.plain[byte]) {
       continue;
     }
     text->append(plain, static_cast<size_t>(c - plain));
