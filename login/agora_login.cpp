@@ -10,10 +10,9 @@ AgoraLogin::AgoraLogin(std::shared_ptr<AgoraLoginPort> port) : port_(std::move(p
 }
 
 void AgoraLogin::RegisterCbs() {
-  unregisters_.push_back(
-      port_->RegLogoutCallback(ToWeakCallback([this](int code) { OnLogout(code); })));
-  unregisters_.push_back(port_->RegLoginCallback(
-      ToWeakCallback([this](uint32_t uid, int code) { OnLoginResult(uid, code); })));
+  removers_ += port_->RegLogoutCallback(ToWeakCallback([this](int code) { OnLogout(code); }));
+  removers_ += port_->RegLoginCallback(
+      ToWeakCallback([this](uint32_t uid, int code) { OnLoginResult(uid, code); }));
 }
 
 void AgoraLogin::Login(LoginResultCallback on_success, LoginResultCallback on_failure) {

@@ -2,10 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <vector>
 
+#include "foundation/scoped_removers.h"
 #include "login/agora_login_port.h"
 #include "login/base_third_party_login.h"
 #include "login/pending_login_callbacks.h"
@@ -32,7 +31,9 @@ private:
 
   std::shared_ptr<AgoraLoginPort> port_;
   std::atomic<bool> logout_requested_{false};
-  std::vector<std::function<void()>> unregisters_;
   std::atomic<uint32_t> uid_{0};
   PendingLoginCallbacks pending_;
+  // Last, so it goes first: an event running on another thread ends before the
+  // members it uses go.
+  ScopedRemovers removers_;
 };

@@ -9,10 +9,8 @@ NeteaseLogin::NeteaseLogin(std::shared_ptr<ImLoginPort> port) : port_(std::move(
 }
 
 void NeteaseLogin::RegisterCbs() {
-  unregisters_.push_back(
-      port_->RegLogoutObserver(ToWeakCallback([this](int type) { OnLogout(type); })));
-  unregisters_.push_back(
-      port_->RegLoginObserver(ToWeakCallback([this](int code) { OnLoginResult(code); })));
+  removers_ += port_->RegLogoutObserver(ToWeakCallback([this](int type) { OnLogout(type); }));
+  removers_ += port_->RegLoginObserver(ToWeakCallback([this](int code) { OnLoginResult(code); }));
 }
 
 void NeteaseLogin::Login(LoginResultCallback on_success, LoginResultCallback on_failure) {

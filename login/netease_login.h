@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <vector>
 
+#include "foundation/scoped_removers.h"
 #include "login/base_third_party_login.h"
 #include "login/im_login_port.h"
 #include "login/pending_login_callbacks.h"
@@ -25,6 +24,8 @@ private:
   void OnLogout(int type);
 
   std::shared_ptr<ImLoginPort> port_;
-  std::vector<std::function<void()>> unregisters_;
   PendingLoginCallbacks pending_;
+  // Last, so it goes first: an event running on another thread ends before the
+  // members it uses go.
+  ScopedRemovers removers_;
 };
