@@ -66,6 +66,14 @@ std::string Message(int command, const std::string& ext) {
   return LogProcessJsonText(MakeLogProcessMessage(command, ext));
 }
 
+// Lets the client go and waits until its connect attempts ended too: they hold it
+// and log each failure, which would land in a later test's log.
+bool ReleaseOnceAttemptsEnd(std::shared_ptr<LogProcessClientController>* client) {
+  std::weak_ptr<LogProcessClientController> left = *client;
+  client->reset();
+  return WaitUntil([&left] { return left.expired(); });
+}
+
 class LogProcessClientTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -79,6 +87,7 @@ protected:
     client_->SetProgramPath(dir_.filePath("recorder.py").toStdU16String());
     client_->SetConnectPause(std::chrono::milliseconds(100));
   }
+  void TearDown() override { EXPECT_TRUE(ReleaseOnceAttemptsEnd(&client_)); }
 
   std::string Received() {
     QFile file(dir_.filePath("received.bin"));
@@ -146,6 +155,7 @@ TEST_F(LogProcessClientTest, MissingOrDyingProcessNeverBlocksSenders) {
     }
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
     EXPECT_FALSE(client->IsConnected());
+    EXPECT_TRUE(ReleaseOnceAttemptsEnd(&client)) << program.toStdString();
   }
 }
 

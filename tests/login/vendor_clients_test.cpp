@@ -63,15 +63,16 @@ public:
   bool IsOnline() override { return online; }
   std::function<void()> RegLoginCallback(std::function<void(uint32_t, int)> callback) override {
     login_result = std::move(callback);
-    return [] {};
+    return [this] { ++removed; };
   }
   std::function<void()> RegLogoutCallback(std::function<void(int)> callback) override {
     logout_event = std::move(callback);
-    return [] {};
+    return [this] { ++removed; };
   }
 
   std::vector<std::string> logins;
   int logouts = 0;
+  int removed = 0;
   bool online = false;
   std::function<void(uint32_t, int)> login_result;
   std::function<void(int)> logout_event;
@@ -96,15 +97,16 @@ public:
   void SetLoginStatus(int value) override { status = value; }
   std::function<void()> RegLoginObserver(std::function<void(int)> observer) override {
     login_result = std::move(observer);
-    return [] {};
+    return [this] { ++removed; };
   }
   std::function<void()> RegLogoutObserver(std::function<void(int)> observer) override {
     logout_event = std::move(observer);
-    return [] {};
+    return [this] { ++removed; };
   }
 
   std::vector<std::string> calls;
   int status = 0;
+  int removed = 0;
   std::function<void(int)> login_result;
   std::function<void(int)> logout_event;
 };
@@ -265,6 +267,21 @@ TEST_F(NeteaseLoginTest, LogoutsCarryTheirTypesAndEventsReachTheLogoutObserver) 
   EXPECT_EQ(listener_.logout.code, 0);
   EXPECT_EQ(listener_.logout.message, u"");
   EXPECT_EQ(listener_.logout.type, kLoginNetease);
+}
+
+// A port's event may be on its way on another thread when a client goes: only
+// removing the observers (which waits for a running call) keeps it off the freed client.
+TEST(VendorClientLifetimeTest, AClientRemovesItsPortObserversWhenItGoes) {
+  auto im = std::make_shared<FakeImPort>();
+  auto agora = std::make_shared<FakeAgoraPort>();
+  {
+    NeteaseLogin netease(im);
+    AgoraLogin agora_client(agora);
+    EXPECT_EQ(im->removed, 0);
+    EXPECT_EQ(agora->removed, 0);
+  }
+  EXPECT_EQ(im->removed, 2) << "netease";
+  EXPECT_EQ(agora->removed, 2) << "agora";
 }
 
 TEST(ZegoLoginTest, LoginSetsTheBridgeUpAndAnswersAtOnce) {

@@ -45,27 +45,31 @@ void PostRefused(Completions* completions) {
 }  // namespace
 
 TEST(NimHttpLifecycleTest, RequestsPostedWhileTheLibraryStartsAndStopsCompleteOnce) {
+  // A fixed number of requests, so that a slow machine does the same work, only slower;
+  // the library keeps starting and stopping until the last of them went out.
+  constexpr int kPosters = 4;
+  constexpr int kRequestsEach = 250;
   Completions completions;
-  std::atomic<bool> posting{true};
+  std::atomic<int> posting{kPosters};
   std::vector<std::thread> posters;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kPosters; ++i) {
     posters.emplace_back([&] {
-      while (posting) {
+      for (int request = 0; request < kRequestsEach; ++request) {
         PostRefused(&completions);
       }
+      --posting;
     });
   }
-  for (int round = 0; round < 50; ++round) {
+  for (int round = 0; round < 50 || posting > 0; ++round) {
     nim_http_init();
     std::this_thread::yield();
     nim_http_uninit();
   }
-  posting = false;
   for (std::thread& poster : posters) {
     poster.join();
   }
   const std::vector<int> counts = completions.Counts();
-  EXPECT_GT(counts.size(), 0u);
+  ASSERT_EQ(counts.size(), static_cast<size_t>(kPosters * kRequestsEach));
   for (size_t i = 0; i < counts.size(); ++i) {
     ASSERT_EQ(counts[i], 1) << "request " << i;
   }
