@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // One hub frame that passed every check.
 struct HubFrame {
   std::string type;
   bool has_seq = false;
   int64_t seq = 0;
+  // Its fields, without the envelope (version, type and seq).
   Json::Value body;
 };
 
@@ -28,7 +30,11 @@ public:
                    std::string* reason);
 
   // An id of the protocol: 1 to 64 bytes, no "/", no "..", no control characters.
-  static bool IsValidId(const std::string& id);
+  static bool IsValidId(std::string_view id);
+  // Valid UTF-8, which escapes may not make (a lone surrogate).
+  static bool IsUnicode(std::string_view text);
+  // Whether a frame that passed the other checks is for the account.
+  static bool MeantFor(const HubFrame& frame, const std::string& account);
   // The keys of the frames the hub sends, which a message of the program shares.
   static const JsonKeyNames& Keys();
 
@@ -40,5 +46,4 @@ private:
   // Every text is Unicode and every id valid.
   static bool TextsSafe(const Json::Value& value, bool names_are_ids, int depth,
                         std::string* reason);
-  static bool MeantFor(const HubFrame& frame, const std::string& account);
 };

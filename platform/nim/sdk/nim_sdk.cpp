@@ -1,6 +1,7 @@
 #include "nim_sdk.h"
 
 #include "hub_frame_link.h"
+#include "message_frame_reader.h"
 #include "nim_test_driver.h"
 #include "quick_json_reader.h"
 #include "quick_json_writer.h"
@@ -221,13 +222,6 @@ void NimSdk::Shutdown() {
 }
 
 std::string NimSdk::Write(const Json::Value& value) { return QuickJsonWriter::Write(value); }
-
-Json::Value NimSdk::Fields(Json::Value body) {
-  body.removeMember("v");
-  body.removeMember("type");
-  body.removeMember("seq");
-  return body;
-}
 
 void NimSdk::Reply(const Callback& callback, int code, const Json::Value& body) const {
   if (callback.cb != nullptr && !worker_.Abandoned()) {
@@ -647,7 +641,10 @@ void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
   }
   HubFrame frame;
   std::string reason;
-  if (!HubFrameReader::Read(text, account_, &frame, &reason)) {
+  // The frames of every message are read without a tree; the reader of every frame
+  // takes the rest, and gives the reason for a refusal.
+  if (!MessageFrameReader::Read(text, account_, &frame) &&
+      !HubFrameReader::Read(text, account_, &frame, &reason)) {
     SdkLog::Write(SdkLog::kWarning, "dropped a hub frame: " + reason);
     return;
   }
@@ -656,11 +653,10 @@ void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
 
 void NimSdk::OnFrame(HubFrame frame, const std::string& text) {
   if (frame.type == "msg" && !frame.has_seq) {
-    // Taken apart here, never passed on whole: its envelope need not be stripped.
     OnMessage(&frame.body, text);
     return;
   }
-  Json::Value fields = Fields(std::move(frame.body));
+  Json::Value fields = std::move(frame.body);
   if (frame.has_seq) {
     Answer(frame.seq, frame.type, std::move(fields));
     return;

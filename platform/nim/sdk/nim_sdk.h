@@ -193,7 +193,6 @@ private:
   // Worker thread: the sessions that take data.
   void SetRtsSession(const std::string& session_id, bool open);
 
-  static Json::Value Fields(Json::Value body);
   static std::string FrameText(const std::string& type, Json::Value fields, int64_t seq);
   // Whether the SDK may send the message.
   static bool IsOutgoing(const Json::Value& msg);
