@@ -1,11 +1,12 @@
 // The IM SDK's reader of message frames against its reader of every frame: what the
-// message reader takes, the other accepts, to the same record, with the message at
-// the same place in the text.
+// message reader takes, the other accepts, to the same record, with the message kept
+// as the text holds it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "platform/nim/sdk/message_frame_reader.h"
+#include "tests/nim_sdk/message_frame_match.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HubFrame tree;
   std::string reason;
   Check(HubFrameReader::Read(text, "t_wang", &tree, &reason));
-  Check(fast.type == tree.type && fast.has_seq == tree.has_seq && fast.seq == tree.seq);
-  Check(fast.body == tree.body);
-  const Json::Value& msg = fast.body["msg"];
-  Check(msg.getOffsetStart() == tree.body["msg"].getOffsetStart() &&
-        msg.getOffsetLimit() == tree.body["msg"].getOffsetLimit());
+  Check(SameFrame(fast, tree, text));
   return 0;
 }

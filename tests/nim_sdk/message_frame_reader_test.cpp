@@ -1,4 +1,5 @@
 #include "platform/nim/sdk/message_frame_reader.h"
+#include "tests/nim_sdk/message_frame_match.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ std::string Message(const std::string& fields, const std::string& tail = "}") {
 }
 
 // What the message reader takes, the reader of every frame accepts, to the same record
-// with the message's place in the text; what it leaves, that reader decides alone.
+// with the message kept as written; what it leaves, that reader decides alone.
 TEST(MessageFrameReaderTest, TakesOnlyWhatTheFrameReaderAcceptsToTheSameRecord) {
   struct Case {
     const char* what;
@@ -121,12 +122,8 @@ TEST(MessageFrameReaderTest, TakesOnlyWhatTheFrameReaderAcceptsToTheSameRecord) 
     if (!taken) {
       continue;
     }
-    EXPECT_EQ(fast.type, tree.type);
-    EXPECT_EQ(fast.has_seq, tree.has_seq);
-    EXPECT_EQ(fast.seq, tree.seq);
-    EXPECT_EQ(fast.body, tree.body);
-    EXPECT_EQ(fast.body["msg"].getOffsetStart(), tree.body["msg"].getOffsetStart());
-    EXPECT_EQ(fast.body["msg"].getOffsetLimit(), tree.body["msg"].getOffsetLimit());
+    EXPECT_TRUE(SameFrame(fast, tree, c.frame));
+    EXPECT_EQ(fast.message != nullptr, fast.type == "msg");
   }
 }
 

@@ -67,7 +67,7 @@ TEST(MessageLogBoundTest, KeepsTheNewestArrivalsOfAllSessions) {
       Json::Value msg;
       msg["client_msg_id"] = step.id;
       msg["time"] = static_cast<Json::Int64>(step.time);
-      log.Add(0, step.session, std::make_shared<const Json::Value>(msg));
+      log.Add(0, step.session, std::make_shared<const LoggedMessage>(msg));
     }
     EXPECT_EQ(Kept(log, {"a", "b"}), c.kept);
     EXPECT_EQ(log.size(), c.kept.size());
@@ -81,7 +81,7 @@ TEST(MessageLogBoundTest, StaysAtItsBoundOverManyMessages) {
     Json::Value msg;
     msg["client_msg_id"] = std::to_string(i % 3 == 0 ? i / 3 % 50 : i);
     msg["time"] = i;
-    log.Add(0, std::to_string(i % 7), std::make_shared<const Json::Value>(msg));
+    log.Add(0, std::to_string(i % 7), std::make_shared<const LoggedMessage>(msg));
   }
   EXPECT_EQ(log.size(), 100u);
 }
@@ -95,7 +95,7 @@ Json::Value Message(const std::string& id, int64_t time, const std::string& from
 }
 
 void AddMessage(MessageLog* log, const std::string& session, const Json::Value& msg) {
-  log->Add(0, session, std::make_shared<const Json::Value>(msg));
+  log->Add(0, session, std::make_shared<const LoggedMessage>(msg));
 }
 
 std::vector<std::string> Ids(const Json::Value& messages) {

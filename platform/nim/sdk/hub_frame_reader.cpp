@@ -317,21 +317,21 @@ bool IsIdKey(const Span& key, bool names_are_ids) {
 
 std::string_view ViewOf(const Span& span) { return std::string_view(span.begin, span.size()); }
 
-Span TextOf(const Json::Value& value) {
+std::string_view TextOf(const Json::Value& value) {
   static const char* const kEmpty = "";
   Span text{kEmpty, kEmpty};
   value.getString(&text.begin, &text.end);
-  return text;
+  return ViewOf(text);
 }
 
 // Accounts compare lower-cased, read in place.
-bool SameId(const Span& a, const Span& b) {
+bool SameId(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
     return false;
   }
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a.begin[i])) !=
-        std::tolower(static_cast<unsigned char>(b.begin[i]))) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
@@ -545,26 +545,28 @@ bool HubFrameReader::MeantFor(const HubFrame& frame, const std::string& account)
     return true;
   }
   const Json::Value& body = frame.body;
-  const Span own{account.data(), account.data() + account.size()};
   if (frame.type == "login_result") {
-    return SameId(TextOf(body["account"]), own);
+    return SameId(TextOf(body["account"]), account);
   }
   if (frame.type == "msg") {
     const Json::Value& msg = body["msg"];
-    if (msg["to_type"].asInt() != 0) {
-      return true;
-    }
-    // A one-to-one session is the peer: the sender, or the receiver of an own copy.
-    const Span from = TextOf(msg["from_id"]);
-    const Span to = TextOf(msg["to_accid"]);
-    const Span talk = TextOf(msg["talk_id"]);
-    return SameId(from, own) ? SameId(talk, to) : SameId(to, own) && SameId(talk, from);
+    return MessageMeantFor(msg["to_type"].asInt(), TextOf(msg["from_id"]), TextOf(msg["to_accid"]),
+                           TextOf(msg["talk_id"]), account);
   }
   if (frame.type == "sysmsg") {
     const Json::Value& sysmsg = body["sysmsg"];
-    return sysmsg["msg_type"].asInt64() == 101 || SameId(TextOf(sysmsg["to_account"]), own);
+    return sysmsg["msg_type"].asInt64() == 101 || SameId(TextOf(sysmsg["to_account"]), account);
   }
   return true;
+}
+
+bool HubFrameReader::MessageMeantFor(int to_type, std::string_view from, std::string_view to,
+                                     std::string_view talk, const std::string& account) {
+  if (account.empty() || to_type != 0) {
+    return true;
+  }
+  // A one-to-one session is the peer: the sender, or the receiver of an own copy.
+  return SameId(from, account) ? SameId(talk, to) : SameId(to, account) && SameId(talk, from);
 }
 
 bool HubFrameReader::Parse(const std::string& text, Json::Value* body, std::string* reason) {

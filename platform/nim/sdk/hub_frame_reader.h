@@ -1,10 +1,12 @@
 #pragma once
 
 #include "json_key_names.h"
+#include "logged_message.h"
 
 #include <json/value.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,8 @@ struct HubFrame {
   int64_t seq = 0;
   // Its fields, without the envelope (version, type and seq).
   Json::Value body;
+  // A received message that the message reader took: kept as the hub wrote it, out of body.
+  std::shared_ptr<const LoggedMessage> message;
 };
 
 // Checks each frame the hub sends before the SDK acts on it: size, nesting,
@@ -35,6 +39,9 @@ public:
   static bool IsUnicode(std::string_view text);
   // Whether a frame that passed the other checks is for the account.
   static bool MeantFor(const HubFrame& frame, const std::string& account);
+  // Whether a received message is, by its fields.
+  static bool MessageMeantFor(int to_type, std::string_view from, std::string_view to,
+                              std::string_view talk, const std::string& account);
   // The keys of the frames the hub sends, which a message of the program shares.
   static const JsonKeyNames& Keys();
 

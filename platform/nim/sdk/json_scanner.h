@@ -35,6 +35,27 @@ public:
   // A text from its opening quote: in place when it has no escape, else decoded into
   // a buffer that the next text reuses.
   bool Text(const char** text_begin, const char** text_end);
+  // The members of the object at its opening brace: read(key_begin, key_end) reads each
+  // value from just past its colon, and must be done with the key before reading a text.
+  template <typename Read>
+  bool Members(Read read) {
+    if (!Open()) {
+      return false;
+    }
+    if (*at_ == '}') {
+      Close();
+      return true;
+    }
+    bool closed = false;
+    do {
+      const char* key_begin = nullptr;
+      const char* key_end = nullptr;
+      if (*at_ != '"' || !Text(&key_begin, &key_end) || !Colon() || !read(key_begin, key_end)) {
+        return false;
+      }
+    } while (Next('}', &closed));
+    return closed;
+  }
 
 private:
   // The rest of a text into scratch_, from its first escape.

@@ -1,10 +1,12 @@
 #include "message_frame_reader.h"
 
 #include "json_scanner.h"
+#include "logged_message.h"
 
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,8 @@ struct Field {
   size_t size = std::char_traits<char>::length(name);
 };
 
-// The fields of both frames, each a bit of a mask; the envelope is read, not kept.
+// The fields of both frames, each a bit of a mask; the envelope (version, type, seq)
+// is read, not kept.
 enum : uint32_t {
   kVersion = 1u << 0,
   kType = 1u << 1,
@@ -33,7 +36,6 @@ enum : uint32_t {
   kFeature = 1u << 10,
   kMsg = 1u << 11,
 };
-constexpr uint32_t kEnvelope = kVersion | kType | kSeq;
 
 constexpr Field kFrameFields[] = {
     {"v", Kind::kLong},
@@ -64,6 +66,8 @@ constexpr Field kMessageFields[] = {
 constexpr size_t kMsgOptional = 8;
 constexpr uint32_t kMessageRecordNeeds = (1u << kMsgOptional) - 1;
 
+bool IsText(Kind kind) { return kind == Kind::kText || kind == Kind::kId; }
+
 template <size_t N>
 int FieldIndex(const Field (&fields)[N], const char* begin, const char* end) {
   const size_t size = static_cast<size_t>(end - begin);
@@ -75,120 +79,152 @@ int FieldIndex(const Field (&fields)[N], const char* begin, const char* end) {
   return -1;
 }
 
+// A field's value as read: a number, or a text valid until the next one is read.
+struct Scalar {
+  int64_t number = 0;
+  std::string_view text;
+};
+
+// The message's fields in the order of their table.
+enum MessageField {
+  kMsgToAccid,
+  kMsgToType,
+  kMsgClientId,
+  kMsgType,
+  kMsgFromId,
+  kMsgTime,
+  kMsgServerId,
+  kMsgTalkId
+};
+
 class MessageFrameCursor {
 public:
   explicit MessageFrameCursor(const std::string& text)
-      : scan_(text.data(), text.data() + text.size()) {}
+      : text_(text), scan_(text.data(), text.data() + text.size()) {}
 
-  // The frame's fields into frame->body; the envelope into the rest of *frame.
+  // The frame's fields into frame->body, its message into frame->message, the
+  // envelope into the rest of *frame; seen: the fields met.
   bool Frame(HubFrame* frame, uint32_t* seen) {
     scan_.SkipSpaces();
-    if (scan_.AtEnd() || scan_.Peek() != '{' || !Record(kFrameFields, frame, seen)) {
-      return false;
-    }
+    frame->body = Json::Value(Json::objectValue);
+    const bool read = !scan_.AtEnd() && scan_.Peek() == '{' &&
+                      Members(kFrameFields, seen,
+                              [this, frame](size_t index) { return FrameField(index, frame); });
     scan_.SkipSpaces();
-    return scan_.AtEnd();
+    return read && scan_.AtEnd();
   }
 
+  const std::string& to_accid() const { return to_accid_; }
+
 private:
-  // One object of known fields, each met once; version, type and seq go to the frame.
-  template <size_t N>
-  bool Record(const Field (&fields)[N], HubFrame* frame, uint32_t* seen) {
-    Json::Value* out = frame != nullptr ? &frame->body : &frame_msg_;
-    *out = Json::Value(Json::objectValue);
-    if (!scan_.Open()) {
-      return false;
-    }
-    if (scan_.Peek() == '}') {
-      scan_.Close();
-      return true;
-    }
-    bool closed = false;
-    do {
-      const char* key_begin = nullptr;
-      const char* key_end = nullptr;
-      if (scan_.Peek() != '"' || !scan_.Text(&key_begin, &key_end)) {
-        return false;
-      }
+  // One object of known fields, each met once, each value read by take(its index).
+  template <size_t N, typename Take>
+  bool Members(const Field (&fields)[N], uint32_t* seen, Take take) {
+    return scan_.Members([&fields, seen, &take](const char* key_begin, const char* key_end) {
       const int index = FieldIndex(fields, key_begin, key_end);
       const uint32_t bit = index < 0 ? 0 : 1u << index;
-      if (bit == 0 || (*seen & bit) != 0 || !scan_.Colon()) {
+      if (bit == 0 || (*seen & bit) != 0 || !take(index)) {
         return false;
       }
       *seen |= bit;
-      const Field& field = fields[index];
-      Json::Value value;
-      if (!FieldValue(field.kind, &value)) {
-        return false;
-      }
-      if (frame == nullptr || (bit & kEnvelope) == 0) {
-        (*out)[Json::StaticString(field.name)].swap(value);
-      } else if (!Envelope(bit, value, frame)) {
-        return false;
-      }
-    } while (scan_.Next('}', &closed));
-    return closed;
+      return true;
+    });
   }
 
-  bool Envelope(uint32_t bit, const Json::Value& value, HubFrame* frame) {
-    if (bit == kVersion) {
-      return value.asInt64() == 1;
+  bool FrameField(size_t index, HubFrame* frame) {
+    const Field& field = kFrameFields[index];
+    if (field.kind == Kind::kRecord) {
+      return Message(frame);
     }
-    if (bit == kType) {
-      frame->type = value.asString();
-      return true;
+    Scalar value;
+    if (!ReadScalar(field.kind, &value)) {
+      return false;
     }
-    frame->has_seq = true;
-    frame->seq = value.asInt64();
-    return frame->seq >= 0;
+    switch (1u << index) {
+      case kVersion:
+        return value.number == 1;
+      case kType:
+        frame->type.assign(value.text.data(), value.text.size());
+        return true;
+      case kSeq:
+        frame->has_seq = true;
+        frame->seq = value.number;
+        return value.number >= 0;
+      default:
+        frame->body[Json::StaticString(field.name)] =
+            IsText(field.kind)
+                ? Json::Value(value.text.data(), value.text.data() + value.text.size())
+                : Json::Value(static_cast<Json::Int64>(value.number));
+        return true;
+    }
   }
 
-  bool FieldValue(Kind kind, Json::Value* value) {
-    const char first = scan_.Peek();
-    if (kind == Kind::kRecord) {
-      const size_t start = scan_.Offset();
-      uint32_t seen = 0;
-      if (first != '{' || !Record(kMessageFields, nullptr, &seen) ||
-          (seen & kMessageRecordNeeds) != kMessageRecordNeeds) {
+  // The message, kept as written, with the keys the log and the account check read.
+  bool Message(HubFrame* frame) {
+    const size_t start = scan_.Offset();
+    uint32_t seen = 0;
+    LoggedMessage::Keys keys;
+    const auto take = [this, &keys](size_t index) {
+      Scalar value;
+      if (!ReadScalar(kMessageFields[index].kind, &value)) {
         return false;
       }
-      value->swap(frame_msg_);
-      value->setOffsetStart(static_cast<ptrdiff_t>(start));
-      value->setOffsetLimit(static_cast<ptrdiff_t>(scan_.Offset()));
+      switch (index) {
+        case kMsgToAccid:
+          to_accid_.assign(value.text.data(), value.text.size());
+          break;
+        case kMsgToType:
+          keys.to_type = static_cast<int>(value.number);
+          break;
+        case kMsgClientId:
+          keys.client_id.assign(value.text.data(), value.text.size());
+          break;
+        case kMsgFromId:
+          keys.from_id.assign(value.text.data(), value.text.size());
+          break;
+        case kMsgTime:
+          keys.time = value.number;
+          break;
+        case kMsgTalkId:
+          keys.talk_id.assign(value.text.data(), value.text.size());
+          break;
+        default:
+          break;
+      }
       return true;
-    }
-    if (kind == Kind::kText || kind == Kind::kId) {
-      const char* begin = nullptr;
-      const char* end = nullptr;
-      if (first != '"' || !scan_.Text(&begin, &end)) {
-        return false;
-      }
-      const std::string_view text(begin, static_cast<size_t>(end - begin));
-      // An empty id is how a failed request answers; any other must be valid.
-      if (!HubFrameReader::IsUnicode(text) ||
-          (kind == Kind::kId && !text.empty() && !HubFrameReader::IsValidId(text))) {
-        return false;
-      }
-      *value = Json::Value(begin, end);
-      return true;
-    }
-    int64_t number = 0;
-    if (!scan_.Int64(&number)) {
+    };
+    if (scan_.Peek() != '{' || !Members(kMessageFields, &seen, take) ||
+        (seen & kMessageRecordNeeds) != kMessageRecordNeeds) {
       return false;
     }
-    constexpr int64_t kIntMin = std::numeric_limits<int>::min();
-    constexpr int64_t kIntMax = std::numeric_limits<int>::max();
-    if (kind != Kind::kLong &&
-        (number < (kind == Kind::kCount ? 0 : kIntMin) || number > kIntMax)) {
-      return false;
-    }
-    *value = static_cast<Json::Int64>(number);
+    frame->message = std::make_shared<const LoggedMessage>(
+        text_.substr(start, scan_.Offset() - start), std::move(keys));
     return true;
   }
 
+  // A number or a text of the kind, with its checks.
+  bool ReadScalar(Kind kind, Scalar* value) {
+    if (IsText(kind)) {
+      const char* begin = nullptr;
+      const char* end = nullptr;
+      if (scan_.Peek() != '"' || !scan_.Text(&begin, &end)) {
+        return false;
+      }
+      value->text = std::string_view(begin, static_cast<size_t>(end - begin));
+      // An empty id is how a failed request answers; any other must be valid.
+      return HubFrameReader::IsUnicode(value->text) &&
+             (kind != Kind::kId || value->text.empty() || HubFrameReader::IsValidId(value->text));
+    }
+    constexpr int64_t kIntMin = std::numeric_limits<int>::min();
+    constexpr int64_t kIntMax = std::numeric_limits<int>::max();
+    return scan_.Int64(&value->number) &&
+           (kind == Kind::kLong ||
+            (value->number >= (kind == Kind::kCount ? 0 : kIntMin) && value->number <= kIntMax));
+  }
+
+  const std::string& text_;
   JsonScanner scan_;
-  // The message record while it is read.
-  Json::Value frame_msg_;
+  std::string to_accid_;
 };
 
 }  // namespace
@@ -200,14 +236,18 @@ bool MessageFrameReader::Read(const std::string& text, const std::string& accoun
   }
   HubFrame read;
   uint32_t seen = 0;
-  if (!MessageFrameCursor(text).Frame(&read, &seen)) {
+  MessageFrameCursor cursor(text);
+  if (!cursor.Frame(&read, &seen)) {
     return false;
   }
   const uint32_t fields = seen & ~kUnread;
   const bool taken = read.type == "send_msg_ack" ? fields == kAckNeeds
                      : read.type == "msg"        ? fields == kMessageNeeds
                                                  : false;
-  if (!taken || !HubFrameReader::MeantFor(read, account)) {
+  const LoggedMessage* msg = read.message.get();
+  if (!taken || (msg != nullptr &&
+                 !HubFrameReader::MessageMeantFor(msg->to_type(), msg->from_id(), cursor.to_accid(),
+                                                  msg->talk_id(), account))) {
     return false;
   }
   *frame = std::move(read);

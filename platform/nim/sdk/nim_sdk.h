@@ -165,7 +165,7 @@ private:
   void ScheduleRelogin();
   // text: the frame as the hub wrote it.
   void OnFrame(HubFrame frame, const std::string& text);
-  void OnMessage(Json::Value* fields, const std::string& text);
+  void OnMessage(HubFrame* frame, const std::string& text);
   void NotifyCarriedSession(const MessageLog::Message& msg, Json::Value* body);
   using SessionKey = std::pair<int, std::string>;
   // A session as this SDK last heard of it: a record the hub gave (or a pin left), or

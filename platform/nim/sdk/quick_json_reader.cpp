@@ -62,33 +62,16 @@ private:
     return read;
   }
 
-  // Opens a container: past max_depth is jsoncpp's to refuse.
-  bool Open(int depth) { return scan_.Open() && depth <= max_depth_; }
-
   bool Object(Json::Value* out, int depth) {
     *out = Json::Value(Json::objectValue);
-    if (!Open(depth)) {
-      return false;
-    }
-    if (scan_.Peek() == '}') {
-      scan_.Close();
-      return true;
-    }
-    bool closed = false;
-    do {
-      const char* key_begin = nullptr;
-      const char* key_end = nullptr;
-      if (scan_.Peek() != '"' || !scan_.Text(&key_begin, &key_end) || !scan_.Colon()) {
-        return false;
-      }
-      const Json::ArrayIndex before = out->size();
-      Json::Value* slot = Slot(out, key_begin, key_end);
-      // A key met twice is refused by jsoncpp.
-      if (out->size() == before || !Value(slot, depth)) {
-        return false;
-      }
-    } while (scan_.Next('}', &closed));
-    return closed;
+    // Past max_depth is jsoncpp's to refuse.
+    return depth <= max_depth_ &&
+           scan_.Members([this, out, depth](const char* key_begin, const char* key_end) {
+             const Json::ArrayIndex before = out->size();
+             Json::Value* slot = Slot(out, key_begin, key_end);
+             // A key met twice is refused by jsoncpp.
+             return out->size() != before && Value(slot, depth);
+           });
   }
 
   Json::Value* Slot(Json::Value* object, const char* key_begin, const char* key_end) {
@@ -99,7 +82,8 @@ private:
 
   bool Array(Json::Value* out, int depth) {
     *out = Json::Value(Json::arrayValue);
-    if (!Open(depth)) {
+    // Past max_depth is jsoncpp's to refuse.
+    if (depth > max_depth_ || !scan_.Open()) {
       return false;
     }
     if (scan_.Peek() == ']') {
