@@ -249,4 +249,31 @@ TEST(MessageLogStoreTest, MessagesAFullStoreRefusesStayInMemory) {
   EXPECT_EQ(Ids(log.Query(0, "a", 100, 0, 0, true)), expected);
 }
 
+// Received messages are kept as the hub wrote them: in memory and in the store alike a
+// query gives their trees, with what the escapes mean, beside messages kept as trees.
+TEST(MessageLogStoreTest, MessagesKeptAsWrittenComeBackAsTheirTrees) {
+  MessageLog log(2);
+  const std::string body = R"(\u4e2d \"a\/b\")";
+  for (int i = 0; i < 6; ++i) {
+    const std::string id = "m" + std::to_string(i);
+    const int64_t time = 100 + i;
+    if (i % 2 == 0) {
+      AddMessage(&log, "a", Message(id, time, "me"));
+      continue;
+    }
+    const std::string text = R"({"client_msg_id":")" + id + R"(","time":)" + std::to_string(time) +
+                             R"(,"from_id":"peer","msg_body":")" + body + R"("})";
+    log.Add(
+        0, "a",
+        std::make_shared<const LoggedMessage>(text, LoggedMessage::Keys{time, 0, "a", id, "peer"}));
+  }
+  const Json::Value all = log.Query(0, "a", 10, 0, 0, true);
+  ASSERT_EQ(Ids(all), (std::vector<std::string>{"m0", "m1", "m2", "m3", "m4", "m5"}));
+  for (const Json::Value& msg : all) {
+    const bool written = msg["from_id"].asString() == "peer";
+    EXPECT_EQ(msg["msg_body"].asString(), written ? "\xe4\xb8\xad \"a/b\"" : "") << msg;
+  }
+  EXPECT_EQ(log.NewestFromPeer(0, "a", "me"), 105);
+}
+
 }  // namespace
