@@ -50,7 +50,7 @@ MessageLog::Message Text(int trip, bool reply) {
   msg["msg_type"] = 0;
   msg["msg_body"] = "text " + id + " 这一步为什么要先通分再约分呢";
   msg["time"] = static_cast<Json::Int64>(TripTime(trip, reply));
-  return std::make_shared<const Json::Value>(std::move(msg));
+  return std::make_shared<const LoggedMessage>(std::move(msg));
 }
 
 // Whether page holds the texts of session 0 just before anchor_trip, newest first.

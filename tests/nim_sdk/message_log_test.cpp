@@ -67,7 +67,7 @@ TEST(MessageLogBoundTest, KeepsTheNewestArrivalsOfAllSessions) {
       Json::Value msg;
       msg["client_msg_id"] = step.id;
       msg["time"] = static_cast<Json::Int64>(step.time);
-      log.Add(0, step.session, std::make_shared<const Json::Value>(msg));
+      log.Add(0, step.session, std::make_shared<const LoggedMessage>(msg));
     }
     EXPECT_EQ(Kept(log, {"a", "b"}), c.kept);
     EXPECT_EQ(log.size(), c.kept.size());
@@ -81,7 +81,7 @@ TEST(MessageLogBoundTest, StaysAtItsBoundOverManyMessages) {
     Json::Value msg;
     msg["client_msg_id"] = std::to_string(i % 3 == 0 ? i / 3 % 50 : i);
     msg["time"] = i;
-    log.Add(0, std::to_string(i % 7), std::make_shared<const Json::Value>(msg));
+    log.Add(0, std::to_string(i % 7), std::make_shared<const LoggedMessage>(msg));
   }
   EXPECT_EQ(log.size(), 100u);
 }
@@ -95,7 +95,7 @@ Json::Value Message(const std::string& id, int64_t time, const std::string& from
 }
 
 void AddMessage(MessageLog* log, const std::string& session, const Json::Value& msg) {
-  log->Add(0, session, std::make_shared<const Json::Value>(msg));
+  log->Add(0, session, std::make_shared<const LoggedMessage>(msg));
 }
 
 std::vector<std::string> Ids(const Json::Value& messages) {
@@ -247,6 +247,33 @@ TEST(MessageLogStoreTest, MessagesAFullStoreRefusesStayInMemory) {
   EXPECT_GT(log.size(), 8u);
   EXPECT_LT(log.size(), 40u) << "the store took none";
   EXPECT_EQ(Ids(log.Query(0, "a", 100, 0, 0, true)), expected);
+}
+
+// Received messages are kept as the hub wrote them: in memory and in the store alike a
+// query gives their trees, with what the escapes mean, beside messages kept as trees.
+TEST(MessageLogStoreTest, MessagesKeptAsWrittenComeBackAsTheirTrees) {
+  MessageLog log(2);
+  const std::string body = R"(\u4e2d \"a\/b\")";
+  for (int i = 0; i < 6; ++i) {
+    const std::string id = "m" + std::to_string(i);
+    const int64_t time = 100 + i;
+    if (i % 2 == 0) {
+      AddMessage(&log, "a", Message(id, time, "me"));
+      continue;
+    }
+    const std::string text = R"({"client_msg_id":")" + id + R"(","time":)" + std::to_string(time) +
+                             R"(,"from_id":"peer","msg_body":")" + body + R"("})";
+    log.Add(
+        0, "a",
+        std::make_shared<const LoggedMessage>(text, LoggedMessage::Keys{time, 0, "a", id, "peer"}));
+  }
+  const Json::Value all = log.Query(0, "a", 10, 0, 0, true);
+  ASSERT_EQ(Ids(all), (std::vector<std::string>{"m0", "m1", "m2", "m3", "m4", "m5"}));
+  for (const Json::Value& msg : all) {
+    const bool written = msg["from_id"].asString() == "peer";
+    EXPECT_EQ(msg["msg_body"].asString(), written ? "\xe4\xb8\xad \"a/b\"" : "") << msg;
+  }
+  EXPECT_EQ(log.NewestFromPeer(0, "a", "me"), 105);
 }
 
 }  // namespace

@@ -315,48 +315,23 @@ bool IsIdKey(const Span& key, bool names_are_ids) {
   return false;
 }
 
-bool IsUnicode(const Span& text) {
-  // ASCII, as nearly every key and id is, needs no decoding.
-  for (const char* c = text.begin; c != text.end; ++c) {
-    if ((static_cast<unsigned char>(*c) & 0x80) != 0) {
-      return easywsclient::IsValidUtf8(reinterpret_cast<const uint8_t*>(text.begin), text.size());
-    }
-  }
-  return true;
-}
+std::string_view ViewOf(const Span& span) { return std::string_view(span.begin, span.size()); }
 
-bool IsValidIdSpan(const Span& id) {
-  const size_t size = id.size();
-  if (size == 0 || size > 64 || std::memchr(id.begin, '/', size) != nullptr) {
-    return false;
-  }
-  for (size_t i = 0; i < size; ++i) {
-    const unsigned char c = id.begin[i];
-    const unsigned char next = i + 1 < size ? id.begin[i + 1] : 0;
-    // Control characters, "..", and U+0080 to U+009F (0xC2 0x80 ... 0xC2 0x9F in UTF-8).
-    if (c < 0x20 || c == 0x7f || (c == '.' && next == '.') ||
-        (c == 0xc2 && next >= 0x80 && next <= 0x9f)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-Span TextOf(const Json::Value& value) {
+std::string_view TextOf(const Json::Value& value) {
   static const char* const kEmpty = "";
   Span text{kEmpty, kEmpty};
   value.getString(&text.begin, &text.end);
-  return text;
+  return ViewOf(text);
 }
 
 // Accounts compare lower-cased, read in place.
-bool SameId(const Span& a, const Span& b) {
+bool SameId(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
     return false;
   }
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a.begin[i])) !=
-        std::tolower(static_cast<unsigned char>(b.begin[i]))) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
@@ -470,8 +445,31 @@ const JsonKeyNames& HubFrameReader::Keys() {
   return *keys;
 }
 
-bool HubFrameReader::IsValidId(const std::string& id) {
-  return IsValidIdSpan(Span{id.data(), id.data() + id.size()});
+bool HubFrameReader::IsValidId(std::string_view id) {
+  const size_t size = id.size();
+  if (size == 0 || size > 64 || id.find('/') != std::string_view::npos) {
+    return false;
+  }
+  for (size_t i = 0; i < size; ++i) {
+    const unsigned char c = id[i];
+    const unsigned char next = i + 1 < size ? id[i + 1] : 0;
+    // Control characters, "..", and U+0080 to U+009F (0xC2 0x80 ... 0xC2 0x9F in UTF-8).
+    if (c < 0x20 || c == 0x7f || (c == '.' && next == '.') ||
+        (c == 0xc2 && next >= 0x80 && next <= 0x9f)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool HubFrameReader::IsUnicode(std::string_view text) {
+  // ASCII, as nearly every key and id is, needs no decoding.
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0x80) != 0) {
+      return easywsclient::IsValidUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    }
+  }
+  return true;
 }
 
 bool HubFrameReader::WithinDepth(const std::string& text) {
@@ -506,7 +504,7 @@ bool HubFrameReader::TextsSafe(const Json::Value& value, bool names_are_ids, int
   }
   Span text{};
   // Escapes can make text that is not Unicode (a lone surrogate); raw bytes too.
-  if (value.getString(&text.begin, &text.end) && !IsUnicode(text)) {
+  if (value.getString(&text.begin, &text.end) && !IsUnicode(ViewOf(text))) {
     *reason = "text not unicode";
     return false;
   }
@@ -524,14 +522,14 @@ bool HubFrameReader::TextsSafe(const Json::Value& value, bool names_are_ids, int
     Span key{};
     key.begin = it.memberName(&key.end);
     const Json::Value& item = *it;
-    if (!IsUnicode(key)) {
+    if (!IsUnicode(ViewOf(key))) {
       *reason = "text not unicode";
       return false;
     }
     // An empty session id is how a failed request answers; any other id must be valid.
     Span id{};
     if (item.getString(&id.begin, &id.end) && id.size() > 0 && IsIdKey(key, names_are_ids) &&
-        !IsValidIdSpan(id)) {
+        !IsValidId(ViewOf(id))) {
       *reason = "bad id " + std::string(key.begin, key.end);
       return false;
     }
@@ -547,26 +545,28 @@ bool HubFrameReader::MeantFor(const HubFrame& frame, const std::string& account)
     return true;
   }
   const Json::Value& body = frame.body;
-  const Span own{account.data(), account.data() + account.size()};
   if (frame.type == "login_result") {
-    return SameId(TextOf(body["account"]), own);
+    return SameId(TextOf(body["account"]), account);
   }
   if (frame.type == "msg") {
     const Json::Value& msg = body["msg"];
-    if (msg["to_type"].asInt() != 0) {
-      return true;
-    }
-    // A one-to-one session is the peer: the sender, or the receiver of an own copy.
-    const Span from = TextOf(msg["from_id"]);
-    const Span to = TextOf(msg["to_accid"]);
-    const Span talk = TextOf(msg["talk_id"]);
-    return SameId(from, own) ? SameId(talk, to) : SameId(to, own) && SameId(talk, from);
+    return MessageMeantFor(msg["to_type"].asInt(), TextOf(msg["from_id"]), TextOf(msg["to_accid"]),
+                           TextOf(msg["talk_id"]), account);
   }
   if (frame.type == "sysmsg") {
     const Json::Value& sysmsg = body["sysmsg"];
-    return sysmsg["msg_type"].asInt64() == 101 || SameId(TextOf(sysmsg["to_account"]), own);
+    return sysmsg["msg_type"].asInt64() == 101 || SameId(TextOf(sysmsg["to_account"]), account);
   }
   return true;
+}
+
+bool HubFrameReader::MessageMeantFor(int to_type, std::string_view from, std::string_view to,
+                                     std::string_view talk, const std::string& account) {
+  if (account.empty() || to_type != 0) {
+    return true;
+  }
+  // A one-to-one session is the peer: the sender, or the receiver of an own copy.
+  return SameId(from, account) ? SameId(talk, to) : SameId(to, account) && SameId(talk, from);
 }
 
 bool HubFrameReader::Parse(const std::string& text, Json::Value* body, std::string* reason) {
@@ -627,6 +627,9 @@ bool HubFrameReader::Read(const std::string& text, const std::string& account, H
   bool names_are_ids = frame->type.compare(0, 4, "rts_") == 0;
   if (!FieldsMatch(frame->type, body, reason) || !TextsSafe(body, names_are_ids, 0, reason)) {
     return false;
+  }
+  for (const char* envelope : {"v", "type", "seq"}) {
+    body.removeMember(envelope);
   }
   frame->body = std::move(body);
   if (!MeantFor(*frame, account)) {

@@ -1,18 +1,24 @@
 #pragma once
 
 #include "json_key_names.h"
+#include "logged_message.h"
 
 #include <json/value.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 // One hub frame that passed every check.
 struct HubFrame {
   std::string type;
   bool has_seq = false;
   int64_t seq = 0;
+  // Its fields, without the envelope (version, type and seq).
   Json::Value body;
+  // A received message that the message reader took: kept as the hub wrote it, out of body.
+  std::shared_ptr<const LoggedMessage> message;
 };
 
 // Checks each frame the hub sends before the SDK acts on it: size, nesting,
@@ -28,7 +34,14 @@ public:
                    std::string* reason);
 
   // An id of the protocol: 1 to 64 bytes, no "/", no "..", no control characters.
-  static bool IsValidId(const std::string& id);
+  static bool IsValidId(std::string_view id);
+  // Valid UTF-8, which escapes may not make (a lone surrogate).
+  static bool IsUnicode(std::string_view text);
+  // Whether a frame that passed the other checks is for the account.
+  static bool MeantFor(const HubFrame& frame, const std::string& account);
+  // Whether a received message is, by its fields.
+  static bool MessageMeantFor(int to_type, std::string_view from, std::string_view to,
+                              std::string_view talk, const std::string& account);
   // The keys of the frames the hub sends, which a message of the program shares.
   static const JsonKeyNames& Keys();
 
@@ -40,5 +53,4 @@ private:
   // Every text is Unicode and every id valid.
   static bool TextsSafe(const Json::Value& value, bool names_are_ids, int depth,
                         std::string* reason);
-  static bool MeantFor(const HubFrame& frame, const std::string& account);
 };

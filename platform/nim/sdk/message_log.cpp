@@ -13,7 +13,7 @@ MessageLog::MessageLog(size_t max_messages, std::unique_ptr<MessageStore> store)
 void MessageLog::Add(int to_type, const std::string& session_id, Message msg) {
   Key key(to_type, session_id);
   Session& session = sessions_[key];
-  std::string client_id = (*msg)["client_msg_id"].asString();
+  std::string client_id = msg->client_id();
   auto known = session.by_id.find(client_id);
   if (known != session.by_id.end()) {
     session.by_time.erase(known->second.place);
@@ -21,7 +21,7 @@ void MessageLog::Add(int to_type, const std::string& session_id, Message msg) {
   } else if (stored_.count(key) != 0) {
     owed_forgets_.push_back(MessageStore::Id{to_type, session_id, client_id});
   }
-  const int64_t time = (*msg)["time"].asInt64();
+  const int64_t time = msg->time();
   const uint64_t serial = next_serial_++;
   session.by_id[client_id] = Kept{session.by_time.emplace(time, std::move(msg)), serial};
   ++size_;
@@ -54,7 +54,7 @@ void MessageLog::Shrink() {
   for (const MessageStore::Entry& entry : spilled) {
     DropOldest();
     Stored& stored = stored_[Key(entry.to_type, entry.session_id)];
-    const int64_t time = (*entry.msg)["time"].asInt64();
+    const int64_t time = entry.msg->time();
     stored.oldest = stored.count == 0 ? time : std::min(stored.oldest, time);
     stored.newest = stored.count == 0 ? time : std::max(stored.newest, time);
     ++stored.count;
@@ -148,7 +148,7 @@ Json::Value MessageLog::Query(int to_type, const std::string& session_id, int li
     return result;
   }
   const Key key(to_type, session_id);
-  std::vector<const Json::Value*> kept;
+  std::vector<const LoggedMessage*> kept;
   auto found = sessions_.find(key);
   if (found != sessions_.end()) {
     const ByTime& by_time = found->second.by_time;
@@ -179,12 +179,12 @@ Json::Value MessageLog::Query(int to_type, const std::string& session_id, int li
          (memory != kept.end() || disk != stored.end())) {
     bool from_memory = disk == stored.end();
     if (memory != kept.end() && !from_memory) {
-      const int64_t memory_time = (**memory)["time"].asInt64();
+      const int64_t memory_time = (*memory)->time();
       const int64_t disk_time = (*disk)["time"].asInt64();
       from_memory = oldest_first ? memory_time <= disk_time : memory_time >= disk_time;
     }
     if (from_memory) {
-      result.append(**memory++);
+      result.append((*memory++)->Tree());
     } else {
       result.append(std::move(*disk++));
     }
@@ -192,7 +192,7 @@ Json::Value MessageLog::Query(int to_type, const std::string& session_id, int li
   return result;
 }
 
-bool MessageLog::NeedsStore(const Stored& stored, const std::vector<const Json::Value*>& kept,
+bool MessageLog::NeedsStore(const Stored& stored, const std::vector<const LoggedMessage*>& kept,
                             int limit, int64_t from_time, int64_t end_time, bool oldest_first) {
   if (stored.newest < from_time || (end_time > 0 && stored.oldest >= end_time)) {
     return false;
@@ -200,7 +200,7 @@ bool MessageLog::NeedsStore(const Stored& stored, const std::vector<const Json::
   if (static_cast<int>(kept.size()) < limit) {
     return true;
   }
-  const int64_t last = (*kept.back())["time"].asInt64();
+  const int64_t last = kept.back()->time();
   return oldest_first ? stored.oldest <= last : stored.newest >= last;
 }
 
@@ -216,7 +216,7 @@ int64_t MessageLog::NewestFromPeer(int to_type, const std::string& session_id,
   }
   const ByTime& by_time = found->second.by_time;
   for (auto it = by_time.rbegin(); it != by_time.rend() && it->first > newest; ++it) {
-    if ((*it->second)["from_id"].asString() != own_account) {
+    if (it->second->from_id() != own_account) {
       return it->first;
     }
   }

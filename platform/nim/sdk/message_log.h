@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logged_message.h"
 #include "message_store.h"
 
 #include <json/value.h>
@@ -21,14 +22,14 @@
 // the bound, until a later spill takes it. Without a store the older ones are forgotten.
 class MessageLog {
 public:
-  using Message = std::shared_ptr<const Json::Value>;
+  using Message = std::shared_ptr<const LoggedMessage>;
   // The newest pages of history of the sessions in use.
   static constexpr size_t kMaxMessages = 1000;
 
   explicit MessageLog(size_t max_messages = kMaxMessages);
   MessageLog(size_t max_messages, std::unique_ptr<MessageStore> store);
 
-  // Keeps msg (its "time" orders it); a message of the same client id replaces the older.
+  // Keeps msg (its time orders it); a message of the same client id replaces the older.
   void Add(int to_type, const std::string& session_id, Message msg);
   // Up to limit messages with from_time <= time and time < end_time (0: no bound),
   // newest first, or oldest first when oldest_first.
@@ -90,7 +91,7 @@ private:
   };
   // Whether a query needs the store: the memory's answer (kept, in the query's order)
   // is either short or could hold a stored message before its last.
-  static bool NeedsStore(const Stored& stored, const std::vector<const Json::Value*>& kept,
+  static bool NeedsStore(const Stored& stored, const std::vector<const LoggedMessage*>& kept,
                          int limit, int64_t from_time, int64_t end_time, bool oldest_first);
   // Counted down as the store forgets: queries pay what is owed before they read it.
   mutable std::map<Key, Stored> stored_;

@@ -1,6 +1,5 @@
 #include "message_store.h"
 
-#include "quick_json_writer.h"
 #include "sdk_log.h"
 
 #include <json/reader.h>
@@ -114,17 +113,15 @@ bool MessageStore::Put(const std::vector<Entry>& entries) {
     return false;
   }
   bool written = true;
-  std::string from_id;
   std::string text;
   for (const Entry& entry : entries) {
-    const Json::Value& msg = *entry.msg;
-    from_id = msg["from_id"].asString();
+    const LoggedMessage& msg = *entry.msg;
     text.clear();
-    QuickJsonWriter::Append(msg, &text);
+    msg.AppendText(&text);
     BindSession(put_, entry.to_type, entry.session_id);
     BindText(put_, 3, entry.client_id);
-    sqlite3_bind_int64(put_, 4, msg["time"].asInt64());
-    BindText(put_, 5, from_id);
+    sqlite3_bind_int64(put_, 4, msg.time());
+    BindText(put_, 5, msg.from_id());
     BindText(put_, 6, text);
     written = sqlite3_step(put_) == SQLITE_DONE;
     if (!written) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logged_message.h"
+
 #include <json/value.h>
 
 #include <cstdint>
@@ -21,7 +23,7 @@ public:
     std::string session_id;
     std::string client_id;
     // Shared with the log that spills it: nothing is copied on the way to disk.
-    std::shared_ptr<const Json::Value> msg;
+    std::shared_ptr<const LoggedMessage> msg;
   };
   // One stored message's place.
   struct Id {

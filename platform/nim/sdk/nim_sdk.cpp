@@ -1,6 +1,7 @@
 #include "nim_sdk.h"
 
 #include "hub_frame_link.h"
+#include "message_frame_reader.h"
 #include "nim_test_driver.h"
 #include "quick_json_reader.h"
 #include "quick_json_writer.h"
@@ -46,33 +47,40 @@ bool ParseJson(const char* text, Json::Value* value) {
          parser->parse(text, end, value, &errors);
 }
 
-// The receive notice of a message, with the message as the hub wrote it when that can be
-// passed on as it is: no control character (a raw NUL would end the C text; the SDK's
-// own writing escapes them). The reader checked the message whole: it need not be
-// written again.
-bool WrittenNotice(const Json::Value& feature, const Json::Value& msg, const std::string& text,
-                   std::string* notice) {
+// The text of a message that a reader placed in the frame's text, or none.
+std::string_view WrittenText(const Json::Value& msg, const std::string& text) {
   const ptrdiff_t start = msg.getOffsetStart();
   const ptrdiff_t limit = msg.getOffsetLimit();
   if (start < 0 || limit <= start || static_cast<size_t>(limit) > text.size()) {
+    return std::string_view();
+  }
+  return std::string_view(text).substr(start, limit - start);
+}
+
+// The receive notice of a message, with the message as the hub wrote it when that can be
+// passed on as it is: no control character (a raw NUL would end the C text; the SDK's
+// own writing escapes them). A reader checked the message whole: it need not be
+// written again.
+bool WrittenNotice(int feature, std::string_view written, std::string* notice) {
+  if (written.empty()) {
     return false;
   }
-  for (ptrdiff_t i = start; i < limit; ++i) {
-    if (static_cast<unsigned char>(text[i]) < 0x20) {
+  for (const char c : written) {
+    if (static_cast<unsigned char>(c) < 0x20) {
       return false;
     }
   }
   static const char kHead[] = "{\"rescode\":200,\"feature\":";
   static const char kContent[] = ",\"content\":";
-  const std::string feature_text = std::to_string(feature.asInt());
-  notice->reserve(sizeof(kHead) + feature_text.size() + sizeof(kContent) + (limit - start) + 1);
+  const std::string feature_text = std::to_string(feature);
+  notice->reserve(sizeof(kHead) + feature_text.size() + sizeof(kContent) + written.size() + 1);
   notice->append(kHead).append(feature_text).append(kContent);
-  notice->append(text, start, limit - start).append(1, '}');
+  notice->append(written).append(1, '}');
   return true;
 }
 
 // What the receive callbacks get of a message.
-Json::Value ReceivedRecord(const Json::Value& feature, const Json::Value& msg) {
+Json::Value ReceivedRecord(int feature, const Json::Value& msg) {
   Json::Value record;
   record["rescode"] = 200;
   record["feature"] = feature;
@@ -221,13 +229,6 @@ void NimSdk::Shutdown() {
 }
 
 std::string NimSdk::Write(const Json::Value& value) { return QuickJsonWriter::Write(value); }
-
-Json::Value NimSdk::Fields(Json::Value body) {
-  body.removeMember("v");
-  body.removeMember("type");
-  body.removeMember("seq");
-  return body;
-}
 
 void NimSdk::Reply(const Callback& callback, int code, const Json::Value& body) const {
   if (callback.cb != nullptr && !worker_.Abandoned()) {
@@ -422,11 +423,10 @@ void NimSdk::AfterSendMsg(Pending* pending, int code, Json::Value* body) {
     msg[Json::StaticString("talk_id")] = (*body)["talk_id"];
     msg[Json::StaticString("time")] = (*body)["msg_timetag"];
     msg[Json::StaticString("msg_id_server")] = (*body)["msg_id_server"];
-    const int to_type = msg["to_type"].asInt();
     const std::string to = msg["to_accid"].asString();
-    const MessageLog::Message kept = std::make_shared<const Json::Value>(std::move(msg));
+    const MessageLog::Message kept = std::make_shared<const LoggedMessage>(std::move(msg));
     NotifyCarriedSession(kept, body);
-    log_.Add(to_type, to, kept);
+    log_.Add(kept->to_type(), to, kept);
   }
   Notify(kSendAck, code, *body);
 }
@@ -647,7 +647,10 @@ void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
   }
   HubFrame frame;
   std::string reason;
-  if (!HubFrameReader::Read(text, account_, &frame, &reason)) {
+  // The frames of every message are read without a tree; the reader of every frame
+  // takes the rest, and gives the reason for a refusal.
+  if (!MessageFrameReader::Read(text, account_, &frame) &&
+      !HubFrameReader::Read(text, account_, &frame, &reason)) {
     SdkLog::Write(SdkLog::kWarning, "dropped a hub frame: " + reason);
     return;
   }
@@ -656,11 +659,10 @@ void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
 
 void NimSdk::OnFrame(HubFrame frame, const std::string& text) {
   if (frame.type == "msg" && !frame.has_seq) {
-    // Taken apart here, never passed on whole: its envelope need not be stripped.
-    OnMessage(&frame.body, text);
+    OnMessage(&frame, text);
     return;
   }
-  Json::Value fields = Fields(std::move(frame.body));
+  Json::Value fields = std::move(frame.body);
   if (frame.has_seq) {
     Answer(frame.seq, frame.type, std::move(fields));
     return;
@@ -743,28 +745,33 @@ void NimSdk::OnRtsNotification(const std::string& type, const Json::Value& field
   }
 }
 
-void NimSdk::OnMessage(Json::Value* fields, const std::string& text) {
-  const Json::Value& feature = (*fields)["feature"];
-  Json::Value msg;
-  msg.swap((*fields)["msg"]);
-  const int to_type = msg["to_type"].asInt();
-  const std::string talk_id = msg["talk_id"].asString();
-  if (offline_fence_seq_ >= 0 && feature.asInt() == 1) {
-    offline_batch_.append(ReceivedRecord(feature, msg));
-    log_.Add(to_type, talk_id, std::make_shared<const Json::Value>(std::move(msg)));
+void NimSdk::OnMessage(HubFrame* frame, const std::string& text) {
+  Json::Value* fields = &frame->body;
+  const int feature = (*fields)["feature"].asInt();
+  // The message reader kept the message as the hub wrote it; the other left it in the tree.
+  MessageLog::Message msg = std::move(frame->message);
+  std::string_view written = msg ? std::string_view(msg->text()) : std::string_view();
+  if (!msg) {
+    Json::Value tree;
+    tree.swap((*fields)["msg"]);
+    written = WrittenText(tree, text);
+    msg = std::make_shared<const LoggedMessage>(std::move(tree));
+  }
+  if (offline_fence_seq_ >= 0 && feature == 1) {
+    offline_batch_.append(ReceivedRecord(feature, msg->Tree()));
+    log_.Add(msg->to_type(), msg->talk_id(), msg);
     return;
   }
   // The program hears of it first; what it asks of the log runs on this thread after this.
   const Callback receive = Registration(kReceive);
   std::string notice;
-  if (receive.cb != nullptr && WrittenNotice(feature, msg, text, &notice)) {
+  if (receive.cb != nullptr && WrittenNotice(feature, written, &notice)) {
     receive.cb(200, notice.c_str(), receive.user_data);
   } else if (receive.cb != nullptr) {
-    Reply(receive, 200, ReceivedRecord(feature, msg));
+    Reply(receive, 200, ReceivedRecord(feature, msg->Tree()));
   }
-  const MessageLog::Message kept = std::make_shared<const Json::Value>(std::move(msg));
-  NotifyCarriedSession(kept, fields);
-  log_.Add(to_type, talk_id, kept);
+  NotifyCarriedSession(msg, fields);
+  log_.Add(msg->to_type(), msg->talk_id(), msg);
 }
 
 // A message and the ack of one carry only the unread counts of the session they
@@ -779,7 +786,7 @@ void NimSdk::NotifyCarriedSession(const MessageLog::Message& msg, Json::Value* b
   body->removeMember("total_unread", &total_unread);
   total_unread_ = total_unread.asInt();
   known.carried = msg;
-  const SessionKey key((*msg)["to_type"].asInt(), (*msg)["talk_id"].asString());
+  const SessionKey key(msg->to_type(), msg->talk_id());
   // The record is made only for a listener or a pin: the program keeps its sessions itself.
   if (IsHeard(kSessionChanged)) {
     Json::Value change;
@@ -797,7 +804,7 @@ Json::Value NimSdk::SessionRecord(const KnownSession& known) {
   if (!known.carried) {
     return known.record;
   }
-  const Json::Value& msg = *known.carried;
+  const Json::Value& msg = known.carried->Tree();
   Json::Value session;
   session["unread_count"] = known.unread_count;
   session["id"] = msg["talk_id"];
@@ -1001,7 +1008,7 @@ void NimSdk::InsertMsgLog(const Json::Value& params, nim_json_cb cb, const void*
   result["client_msg_id"] = msg["client_msg_id"];
   // The session's type, when given beside the message, decides where it goes.
   int to_type = params.isMember("to_type") ? params["to_type"].asInt() : msg["to_type"].asInt();
-  log_.Add(to_type, talk_id, std::make_shared<const Json::Value>(std::move(msg)));
+  log_.Add(to_type, talk_id, std::make_shared<const LoggedMessage>(std::move(msg)));
   Reply(Callback{cb, user_data}, 200, result);
 }
 

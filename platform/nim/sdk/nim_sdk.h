@@ -165,7 +165,7 @@ private:
   void ScheduleRelogin();
   // text: the frame as the hub wrote it.
   void OnFrame(HubFrame frame, const std::string& text);
-  void OnMessage(Json::Value* fields, const std::string& text);
+  void OnMessage(HubFrame* frame, const std::string& text);
   void NotifyCarriedSession(const MessageLog::Message& msg, Json::Value* body);
   using SessionKey = std::pair<int, std::string>;
   // A session as this SDK last heard of it: a record the hub gave (or a pin left), or
@@ -193,7 +193,6 @@ private:
   // Worker thread: the sessions that take data.
   void SetRtsSession(const std::string& session_id, bool open);
 
-  static Json::Value Fields(Json::Value body);
   static std::string FrameText(const std::string& type, Json::Value fields, int64_t seq);
   // Whether the SDK may send the message.
   static bool IsOutgoing(const Json::Value& msg);
