@@ -69,26 +69,23 @@ protected:
 };
 
 TEST_F(OrderedHandOffTest, MessagesRunAtOnceUnlessANoticeHandedOverBeforeThemStillWaits) {
-  struct Case {
-    const char* name;
-    // 'n' hands a notice over, 'm' a message; each is named by its position.
-    const char* steps;
-    Events at_once;
+  // The steps ('n' hands a notice over, 'm' a message, each named by its position)
+  // and what ran at once.
+  const std::vector<std::pair<std::string, Events>> cases = {
+      {"mm", {"m0", "m1"}},
+      {"nmm", {}},
+      {"mnmnm", {"m0"}},
   };
-  const Case cases[] = {
-      {"messages alone", "mm", {"m0", "m1"}},
-      {"a notice first", "nmm", {}},
-      {"notices between messages", "mnmnm", {"m0"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const auto& c : cases) {
+    const std::string& steps_given = c.first;
+    SCOPED_TRACE(steps_given);
     OrderedHandOff hand_off(kThread);
     Events given;
     const auto steps = [&] {
-      for (const char* step = c.steps; *step != '\0'; ++step) {
-        const std::string name = *step + std::to_string(step - c.steps);
+      for (size_t index = 0; index < steps_given.size(); ++index) {
+        const std::string name = steps_given[index] + std::to_string(index);
         given.push_back(name);
-        if (*step == 'n') {
+        if (steps_given[index] == 'n') {
           hand_off.Post(recorder_.Closure(name));
         } else {
           hand_off.RunOrPost(recorder_.Closure(name));
@@ -97,7 +94,7 @@ TEST_F(OrderedHandOffTest, MessagesRunAtOnceUnlessANoticeHandedOverBeforeThemSti
     };
     const size_t before = recorder_.events().size();
     const auto [at_once, all] = RunWhileThreadHeld(steps);
-    EXPECT_EQ(Events(at_once.begin() + before, at_once.end()), c.at_once);
+    EXPECT_EQ(Events(at_once.begin() + before, at_once.end()), c.second);
     EXPECT_EQ(Events(all.begin() + before, all.end()), given);
 
     // Once what waited has run, a message runs at once again.
