@@ -16,24 +16,36 @@ CallbackPoster& Poster() {
   return poster;
 }
 
-}  // namespace
-
-void SetCallbackPoster(CallbackPoster poster) {
-  std::lock_guard<std::mutex> guard(PosterLock());
-  Poster() = std::move(poster);
+CallbackPoster& PromptPoster() {
+  static CallbackPoster poster;
+  return poster;
 }
 
-void PostCallback(std::function<void()> callback) {
+void Hand(CallbackPoster& which, std::function<void()> callback) {
   CallbackPoster poster;
   {
     std::lock_guard<std::mutex> guard(PosterLock());
-    poster = Poster();
+    poster = which ? which : Poster();
   }
   if (poster) {
     poster(std::move(callback));
   } else {
     callback();
   }
+}
+
+}  // namespace
+
+void SetCallbackPoster(CallbackPoster poster, CallbackPoster prompt) {
+  std::lock_guard<std::mutex> guard(PosterLock());
+  Poster() = std::move(poster);
+  PromptPoster() = std::move(prompt);
+}
+
+void PostCallback(std::function<void()> callback) { Hand(Poster(), std::move(callback)); }
+
+void PostPromptCallback(std::function<void()> callback) {
+  Hand(PromptPoster(), std::move(callback));
 }
 
 }  // namespace nim

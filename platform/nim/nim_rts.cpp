@@ -150,19 +150,19 @@ void Rts::SetHangupNotifyCb(const HangupNotifyCallback& callback) {
 }
 
 void Rts::SetControlNotifyCb(const ControlNotifyCallback& callback) {
-  SdkCall::Register("nim_rts_set_control_notify_cb_func", "",
-                    ReadInto(callback, [](int, const Json::Value& json) {
-                      return std::make_tuple(SessionId(json), GetString(json, "info"),
-                                             GetString(json, "from_id"));
-                    }));
+  SdkCall::PromptRegister("nim_rts_set_control_notify_cb_func", "",
+                          ReadInto(callback, [](int, const Json::Value& json) {
+                            return std::make_tuple(SessionId(json), GetString(json, "info"),
+                                                   GetString(json, "from_id"));
+                          }));
 }
 
 void Rts::SetRecDataCb(const RecDataCallback& callback) {
-  SdkCall::Register("nim_rts_set_rec_data_cb_func", "",
-                    ReadInto(callback, [](int, const Json::Value& json) {
-                      return std::make_tuple(SessionId(json), GetInt(json, "channel_type"),
-                                             GetString(json, "from_id"), GetString(json, "data"));
-                    }));
+  SdkCall::PromptRegister(
+      "nim_rts_set_rec_data_cb_func", "", ReadInto(callback, [](int, const Json::Value& json) {
+        return std::make_tuple(SessionId(json), GetInt(json, "channel_type"),
+                               GetString(json, "from_id"), GetString(json, "data"));
+      }));
 }
 
 }  // namespace nim

@@ -28,12 +28,15 @@ struct UploadCallbacks {
   SdkJsonCallback progress;
 };
 
+// How a registration's notifications reach its callback.
+enum class Delivery { kPosted, kPrompt, kDirect };
+
 // One registration's callback; slots are never freed, so a notification racing a
 // new registration still finds valid memory.
 struct RegisteredSlot {
   std::mutex lock;
   SdkJsonCallback callback;
-  bool direct = false;
+  Delivery delivery = Delivery::kPosted;
 };
 
 RegisteredSlot* SlotOf(const char* name) {
@@ -73,16 +76,26 @@ extern "C" void OnUploadProgress(int code, const char* json, const void* user_da
 extern "C" void OnNotification(int code, const char* json, const void* user_data) {
   auto* slot = static_cast<RegisteredSlot*>(const_cast<void*>(user_data));
   SdkJsonCallback callback;
-  bool direct = false;
+  Delivery delivery = Delivery::kPosted;
   {
     std::lock_guard<std::mutex> guard(slot->lock);
     callback = slot->callback;
-    direct = slot->direct;
+    delivery = slot->delivery;
   }
-  if (direct && callback) {
-    callback(code, ReadJsonObject(json != nullptr ? json : ""));
-  } else {
-    SdkCall::Deliver(callback, code, json != nullptr ? json : "");
+  if (!callback) {
+    return;
+  }
+  const std::string text = json != nullptr ? json : "";
+  switch (delivery) {
+    case Delivery::kDirect:
+      callback(code, ReadJsonObject(text));
+      break;
+    case Delivery::kPrompt:
+      PostPromptCallback([callback, code, text] { callback(code, ReadJsonObject(text)); });
+      break;
+    case Delivery::kPosted:
+      SdkCall::Deliver(callback, code, text);
+      break;
   }
 }
 
@@ -102,7 +115,7 @@ void CallOperation(const char* name, const Json::Value& params, const std::strin
 }
 
 void CallRegister(const char* name, const std::string& extension, SdkJsonCallback callback,
-                  bool direct) {
+                  Delivery delivery) {
   auto function = reinterpret_cast<RegisterFunction>(SdkLibrary::Resolve(name));
   if (function == nullptr) {
     return;
@@ -111,7 +124,7 @@ void CallRegister(const char* name, const std::string& extension, SdkJsonCallbac
   {
     std::lock_guard<std::mutex> guard(slot->lock);
     slot->callback = std::move(callback);
-    slot->direct = direct;
+    slot->delivery = delivery;
   }
   function(extension.c_str(), &OnNotification, slot);
 }
@@ -161,12 +174,17 @@ void SdkCall::UploadOperation(const char* name, const std::string& first,
 }
 
 void SdkCall::Register(const char* name, const std::string& extension, SdkJsonCallback callback) {
-  CallRegister(name, extension, std::move(callback), false);
+  CallRegister(name, extension, std::move(callback), Delivery::kPosted);
+}
+
+void SdkCall::PromptRegister(const char* name, const std::string& extension,
+                             SdkJsonCallback callback) {
+  CallRegister(name, extension, std::move(callback), Delivery::kPrompt);
 }
 
 void SdkCall::DirectRegister(const char* name, const std::string& extension,
                              SdkJsonCallback callback) {
-  CallRegister(name, extension, std::move(callback), true);
+  CallRegister(name, extension, std::move(callback), Delivery::kDirect);
 }
 
 void SdkCall::Deliver(const SdkJsonCallback& callback, int code, const std::string& json) {

@@ -33,6 +33,10 @@ public:
   // A registration: the one callback of that event, replacing an earlier one; it
   // runs for every notification, through the callback poster.
   static void Register(const char* name, const std::string& extension, SdkJsonCallback callback);
+  // A registration whose notifications go through the prompt poster: observers
+  // that take them on any thread, and no sooner than the results posted before.
+  static void PromptRegister(const char* name, const std::string& extension,
+                             SdkJsonCallback callback);
   // Hands a callback its result through the callback poster, as the SDK's own do.
   static void Deliver(const SdkJsonCallback& callback, int code, const std::string& json);
   // Operation and Register for the modules whose results and events run on the SDK's

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/task_post.h"
+#include "foundation/ordered_hand_off.h"
 #include "rtc/agora/ag_invite_manager.h"
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/agora/ag_signalling_channel_manager.h"
@@ -19,9 +19,15 @@ std::string Cut(const char* text, size_t size) {
   return std::string(text, nul == nullptr ? size : static_cast<const char*>(nul) - text);
 }
 
+// Outlives every callback, also those that come while the process exits.
+OrderedHandOff& HandOff() {
+  static OrderedHandOff* hand_off = new OrderedHandOff(kThreadUiHelper);
+  return *hand_off;
+}
+
 template <typename Manager, typename Dispatch>
 void Post(Dispatch dispatch) {
-  PostTask(kThreadUiHelper, [dispatch] { dispatch(Manager::GetInstance()); });
+  HandOff().Post([dispatch] { dispatch(Manager::GetInstance()); });
 }
 
 template <typename Dispatch>
@@ -37,6 +43,13 @@ void ToInvite(Dispatch dispatch) {
 template <typename Dispatch>
 void ToChannel(Dispatch dispatch) {
   Post<AGSignallingChannelManager>(dispatch);
+}
+
+// Received messages and the results of sent ones, which their observers take on
+// any thread: on the SDK's thread, behind any notice that still waits.
+template <typename Dispatch>
+void MessageToChannel(Dispatch dispatch) {
+  HandOff().RunOrPost([dispatch] { dispatch(AGSignallingChannelManager::GetInstance()); });
 }
 
 }  // namespace
@@ -153,28 +166,28 @@ void AGSignallingCallBack::onInviteEndByMyself(const char* channel, size_t chann
 
 void AGSignallingCallBack::onMessageSendError(const char* message_id, size_t message_id_size,
                                               int ecode) {
-  ToChannel([id = Cut(message_id, message_id_size), ecode](AGSignallingChannelManager& m) {
+  MessageToChannel([id = Cut(message_id, message_id_size), ecode](AGSignallingChannelManager& m) {
     m.NotifyMessageSendError(id, ecode);
   });
 }
 
 void AGSignallingCallBack::onMessageSendSuccess(const char* message_id, size_t message_id_size) {
-  ToChannel([id = Cut(message_id, message_id_size)](AGSignallingChannelManager& m) {
+  MessageToChannel([id = Cut(message_id, message_id_size)](AGSignallingChannelManager& m) {
     m.NotifyMessageSendSuccess(id);
   });
 }
 
 void AGSignallingCallBack::onMessageInstantReceive(const char* account, size_t account_size,
                                                    uint32_t uid, const char* msg, size_t msg_size) {
-  ToChannel([a = Cut(account, account_size), uid, t = Cut(msg, msg_size)](
-                AGSignallingChannelManager& m) { m.NotifyInstantMessage(a, uid, t); });
+  MessageToChannel([a = Cut(account, account_size), uid, t = Cut(msg, msg_size)](
+                       AGSignallingChannelManager& m) { m.NotifyInstantMessage(a, uid, t); });
 }
 
 void AGSignallingCallBack::onMessageChannelReceive(const char* channel, size_t channel_size,
                                                    const char* account, size_t account_size,
                                                    uint32_t uid, const char* msg, size_t msg_size) {
-  ToChannel([c = Cut(channel, channel_size), a = Cut(account, account_size), uid,
-             t = Cut(msg, msg_size)](AGSignallingChannelManager& m) {
+  MessageToChannel([c = Cut(channel, channel_size), a = Cut(account, account_size), uid,
+                    t = Cut(msg, msg_size)](AGSignallingChannelManager& m) {
     m.NotifyChannelMessage(c, a, uid, t);
   });
 }

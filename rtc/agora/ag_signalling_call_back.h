@@ -2,10 +2,12 @@
 
 #include "platform/agora_signal/i_call_back.h"
 
-// The signalling SDK's callback object: copies each callback's values and posts
-// them to the UI-helper thread, where the login, invitation or channel manager
-// dispatches them. Texts are cut at their first NUL byte (never read past their
-// length); only the SDK's log text is handed on at once, on the SDK's thread.
+// The signalling SDK's callback object: copies each callback's values and hands
+// them, in the SDK's order, to the login, invitation or channel manager, which
+// dispatches them. Notices run on the UI-helper thread; received messages and the
+// results of sent ones run on the SDK's thread unless a notice before them still
+// waits, and the SDK's log text always does. Texts are cut at their first NUL
+// byte (never read past their length).
 class AGSignallingCallBack final : public agora_sdk_win::ICallBack {
 public:
   void onReconnecting(uint32_t nretry) override;

@@ -311,7 +311,13 @@ TEST_F(SignallingTest, EachSdkCallbackReachesOnlyItsOwnHandlersWithTextsCutAtNul
     EXPECT_EQ(Seen([&c] { AgoraSignalTestDriver::CallBack(Sdk(), c.callback); }), c.expected)
         << c.name;
   }
-  EXPECT_TRUE(recorder_.AllOnUiHelperThread());
+  // Notices reach their observers on the UI-helper thread; messages and send
+  // results may run on the SDK's.
+  for (const std::string& event : recorder_.OffUiHelperThread()) {
+    const std::string kind = event.substr(0, event.find(':'));
+    EXPECT_TRUE(kind == "chmsg" || kind == "instant" || kind == "senderror" || kind == "sent")
+        << event;
+  }
 }
 
 TEST_F(SignallingTest, SdkLogTextKeepsItsPointerAndLengthOnTheSdkThread) {
@@ -319,7 +325,7 @@ TEST_F(SignallingTest, SdkLogTextKeepsItsPointerAndLengthOnTheSdkThread) {
   AgoraSignalTestDriver::CallBack(Sdk(), [](ICallBack& h) { h.onLog("a\0b", 3); });
   ASSERT_TRUE(sdk_log_.WaitFor(before + 1));
   EXPECT_EQ(sdk_log_.Events().back(), std::string("a\0b", 3));
-  EXPECT_FALSE(sdk_log_.AllOnUiHelperThread());
+  EXPECT_EQ(sdk_log_.OffUiHelperThread().size(), sdk_log_.Events().size());
 }
 
 TEST_F(SignallingTest, RequestsBecomeHubFrames) {

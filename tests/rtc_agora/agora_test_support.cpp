@@ -61,15 +61,16 @@ std::vector<std::string> EventRecorder::Before(const std::string& fence, size_t 
   return std::vector<std::string>(start, std::find(start, events.end(), fence));
 }
 
-bool EventRecorder::AllOnUiHelperThread() {
+std::vector<std::string> EventRecorder::OffUiHelperThread() {
   const std::thread::id ui_helper = UiHelperThreadId();
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const std::thread::id& id : threads_) {
-    if (id != ui_helper) {
-      return false;
+  std::vector<std::string> off;
+  for (size_t index = 0; index < events_.size(); ++index) {
+    if (threads_[index] != ui_helper) {
+      off.push_back(events_[index]);
     }
   }
-  return true;
+  return off;
 }
 
 std::thread::id UiHelperThreadId() {

@@ -21,8 +21,9 @@ public:
   // The events from position from up to, not including, the first one equal to
   // fence; waits for the fence first (empty when it never came).
   std::vector<std::string> Before(const std::string& fence, size_t from);
-  // True when every event so far came on the UI-helper task thread.
-  bool AllOnUiHelperThread();
+  // The events so far that came on another thread than the UI-helper task thread.
+  std::vector<std::string> OffUiHelperThread();
+  bool AllOnUiHelperThread() { return OffUiHelperThread().empty(); }
 
 private:
   std::mutex mutex_;

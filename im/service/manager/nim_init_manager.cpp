@@ -1,6 +1,6 @@
 #include "im/service/manager/nim_init_manager.h"
 
-#include "foundation/task_post.h"
+#include "foundation/ordered_hand_off.h"
 #include "foundation/task_thread_ids.h"
 #include "im/service/callback/doc_trans_callback.h"
 #include "im/service/callback/login_callback.h"
@@ -28,6 +28,13 @@
 
 namespace {
 
+// The SDK's results and notifications, in the SDK's order; outlives every callback,
+// also those that come while the process exits.
+OrderedHandOff& CallbackHandOff() {
+  static OrderedHandOff* hand_off = new OrderedHandOff(kThreadUiHelper);
+  return *hand_off;
+}
+
 void RegisterRtsEvents() {
   nim::Rts::SetStartNotifyCb(&nim_comp::OnRtsStartNotify);
   nim::Rts::SetAckNotifyCb(&nim_comp::OnRtsAckNotify);
@@ -48,7 +55,8 @@ NimInitManager* NimInitManager::GetInstance() {
 
 bool NimInitManager::InitSdk(std::string app_key, std::string app_data_dir) {
   nim::SetCallbackPoster(
-      [](std::function<void()> callback) { PostTask(kThreadUiHelper, std::move(callback)); });
+      [](std::function<void()> callback) { CallbackHandOff().Post(std::move(callback)); },
+      [](std::function<void()> callback) { CallbackHandOff().RunOrPost(std::move(callback)); });
   nim::SdkLibrary::SetLogHook(&nim_comp::OnSdkLog);
   const bool started = nim::Client::Init(app_key, app_data_dir, "", config_);
   nim_chatroom::ChatRoom::Init("");

@@ -76,8 +76,10 @@ public:
   ObserverRemover RegControlNotifyCb(const ControlNotifyHandler& handler);
   ObserverRemover RegRecDataCb(const RecDataHandler& handler);
 
-  // The SDK's events, on the UI-helper task thread. The start event's extension
-  // text carries "custom_info" and "channel_id".
+  // The SDK's events, in its order: on the UI-helper task thread, except received
+  // data and control texts, which come on the SDK's thread unless an event before
+  // them still waits there. The start event's extension text carries
+  // "custom_info" and "channel_id".
   void OnStartNotify(const std::string& session_id, int channel_type, const std::string& uid,
                      const std::string& json_extension);
   void OnAckNotify(const std::string& session_id, int channel_type, bool accept,
