@@ -8,16 +8,7 @@
 #include <json/writer.h>
 
 #include "platform/nim/sdk/hub_frame_reader.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) {
-    abort();
-  }
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

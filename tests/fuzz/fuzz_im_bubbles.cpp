@@ -19,14 +19,9 @@
 #include "im/model/rich_text_bubble_info.h"
 #include "im/model/session_external_parse.h"
 #include "platform/nim/nim_msg_def.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) {
-    abort();
-  }
-}
 
 constexpr char kHtmlPrefix[] = "<html><head></head><body><p>";
 constexpr char kHtmlSuffix[] = "</p></body></html>";

@@ -12,16 +12,7 @@
 #include "platform/nim/nim_sysmsg_def.h"
 #include "platform/nim/nim_team_def.h"
 #include "platform/nim/nim_user_def.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) {
-    abort();
-  }
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -11,14 +11,9 @@
 #include "diagnostics/log/log_channel_reader.h"
 #include "diagnostics/log/log_process_message.h"
 #include "foundation/json_parse.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 void ReadStream(std::string stream) {
   std::string object;

@@ -7,16 +7,7 @@
 
 #include "platform/nim/sdk/message_frame_reader.h"
 #include "tests/nim_sdk/message_frame_match.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) {
-    abort();
-  }
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -13,16 +13,11 @@
 #include "platform/nim/sdk/hub_frame_reader.h"
 #include "platform/nim/sdk/quick_json_reader.h"
 #include "platform/nim/sdk/quick_json_writer.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
 constexpr int kQuickJsonDepth = 16;
-
-void Check(bool condition) {
-  if (!condition) {
-    abort();
-  }
-}
 
 bool StrictRead(const std::string& text, Json::Value* value) {
   static const std::unique_ptr<Json::CharReader> reader = [] {

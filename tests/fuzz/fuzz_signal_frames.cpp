@@ -11,6 +11,7 @@
 
 #include "platform/agora_signal/agora_signal_test_driver.h"
 #include "platform/agora_signal/i_agora_api.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ using agora_sdk_win::ICallBack;
 
 constexpr size_t kMaxId = 64;
 constexpr size_t kMaxText = 8192;
-
-void Check(bool condition) {
-  if (!condition) {
-    abort();
-  }
-}
 
 void CheckId(const char* id, size_t size) { Check(id != nullptr && size > 0 && size <= kMaxId); }
 

@@ -13,14 +13,9 @@
 #include <QTemporaryDir>
 
 #include "foundation/zip_archive.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 // Removed when the run ends.
 const std::string& Scratch() {

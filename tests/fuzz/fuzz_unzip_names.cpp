@@ -6,14 +6,9 @@
 #include <string>
 
 #include "foundation/path_util.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 void CheckResolved(const std::string& resolved) {
   Check(resolved.empty() || (resolved.front() != '/' && resolved.back() != '/'));

@@ -8,16 +8,7 @@
 #include "diagnostics/update/api_update.h"
 #include "diagnostics/update/version_compare.h"
 #include "service/api_result.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

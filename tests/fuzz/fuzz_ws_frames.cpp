@@ -15,18 +15,13 @@
 #include "platform/ws_socket/byte_stream.h"
 #include "platform/ws_socket/ws_frame.h"
 #include "platform/ws_socket/ws_session.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
 const size_t kCap = 4096;
 const int kNoClose = -1;
 const int kCloseWithoutCode = 0;
-
-void Check(bool condition) {
-  if (!condition) {
-    abort();
-  }
-}
 
 // Serves the input in pieces of a size the input chooses and keeps every
 // write. The end of the input reads as "nothing yet" twice, so that the

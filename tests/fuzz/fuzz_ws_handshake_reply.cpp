@@ -13,17 +13,12 @@
 #include "platform/ws_socket/upgrade_reply_check.h"
 #include "platform/ws_socket/ws_handshake.h"
 #include "platform/ws_socket/ws_url.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
 const char kKey[] = "dGhlIHNhbXBsZSBub25jZQ==";
 const char kAccept[] = "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=";
-
-void Check(bool condition) {
-  if (!condition) {
-    abort();
-  }
-}
 
 // Serves the input, then the end of the stream; takes every write.
 class ScriptedStream : public easywsclient::ByteStream {

@@ -7,14 +7,9 @@
 
 #include "platform/ws_socket/ws_handshake.h"
 #include "platform/ws_socket/ws_url.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) {
-    abort();
-  }
-}
 
 bool HasControlOrBlank(const std::string& text) {
   for (unsigned char c : text) {
