@@ -9,7 +9,6 @@
 
 #include "courseware/ui/file_item_ports.h"
 #include "courseware/ui/base_file_item_ui.h"
-#include "foundation/file_util.h"
 #include "foundation/queued_on_gui.h"
 #include "foundation/records/download_thamnails_info.h"
 #include "foundation/string_util.h"

@@ -46,6 +46,8 @@ protected:
                          [](QWidget*) { return QPoint(123, 45); }});
   }
   void TearDown() override {
+    // The blank page's file is written before the test's data folder goes.
+    EXPECT_TRUE(FlushTaskThread(kThreadUiHelper));
     if (WebPage* page = Open()) {
       page->close();
     }

@@ -25,7 +25,8 @@ enum PageOp { kUndoOp = 4, kClearOp = 5 };
 }  // namespace
 
 CoursewareBoards::CoursewareBoards(int viewMode, bool videoEnabled, std::u16string workFolder,
-                                   QWidget* parent, CoursewarePPTBoards::ViewFactory pptViewFactory)
+                                   QWidget* parent,
+                                   CoursewarePPTBoards::ViewFactory pptViewFactory)
     : BaseCourseware(parent),
       view_mode_(viewMode),
       video_enabled_(videoEnabled),
