@@ -27,7 +27,6 @@ TEACHER, WU, HE = "t_wang_demos", "s_wu_you", "s_he_tian"
 LIN, ZHAO, CHEN = "s_lin_xiaoyu", "s_zhao_ming", "s_chen_si"
 TEAM = "1001"
 DEADLINE = 10.0
-STATE_DIR = tempfile.mkdtemp(prefix="vexa-hub-test-")
 
 
 def settings():
@@ -103,9 +102,16 @@ class Client:
 
 
 class HubTestCase(unittest.IsolatedAsyncioTestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # The service's certificates, removed when the class's tests end.
+        cls.state = tempfile.TemporaryDirectory(prefix="vexa-hub-test-")
+        cls.addClassCleanup(cls.state.cleanup)
+
     async def asyncSetUp(self):
         asyncio.get_running_loop().set_debug(False)
-        trusted, _ = certs.ensure_certificates(STATE_DIR)
+        trusted, _ = certs.ensure_certificates(self.state.name)
         self.app = server.make_app(settings(), 0, student_reply_ms=0)
         self.runner = web.AppRunner(self.app, access_log=None)
         await self.runner.setup()

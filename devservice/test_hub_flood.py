@@ -15,6 +15,7 @@ import json
 import os
 import ssl
 import sys
+import tempfile
 import time
 import unittest
 
@@ -126,7 +127,13 @@ async def flood_pair(bystander, line, to, to_type, echoes):
 
 async def figures(echoes, attempts):
     """Per flood, its (idle, flooded) pairs up to the first that meets the bound."""
-    hub, line = await start_process(os.path.join(HERE, "server.py"), "--student-reply-ms", "0", "--exit-with-stdin")
+    with tempfile.TemporaryDirectory(prefix="vexa-hub-flood-") as state:
+        return await figures_in(echoes, attempts, state)
+
+
+async def figures_in(echoes, attempts, state):
+    hub, line = await start_process(os.path.join(HERE, "server.py"), "--student-reply-ms", "0", "--exit-with-stdin",
+                                    "--state-dir", state)
     service = Service(json.loads(line))
     try:
         bystander = await service.login(BYSTANDER)

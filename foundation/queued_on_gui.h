@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/task_post.h"
@@ -65,4 +66,14 @@ inline nbase::WeakCallback<StdClosure> GuiBeat(const nbase::SupportWeakCallback&
 inline bool PostRepeatedOnGui(int thread_number, const nbase::SupportWeakCallback& flag,
                               std::function<void()> closure, int64_t delay_us) {
   return PostRepeatedTask(thread_number, GuiBeat(flag, std::move(closure)), delay_us);
+}
+
+// Runs work on the UI-helper thread, where the program waits on the disk, and hands
+// its result to reply on the GUI thread while the owner lives. False, with neither
+// run, when the helper thread is not running.
+template <typename Work, typename Reply>
+bool PostDiskWork(const nbase::SupportWeakCallback& owner, Work work, Reply reply) {
+  using Result = std::decay_t<std::invoke_result_t<Work&>>;
+  std::function<void(Result)> on_gui = WeakOnGui<void(Result)>(owner, std::move(reply));
+  return PostTask(kThreadUiHelper, [work = std::move(work), on_gui]() mutable { on_gui(work()); });
 }

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "foundation/file_util.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
 #include "my_student/api/api_my_student.h"
@@ -29,11 +28,6 @@ void SetStudentPictureFetcher(StudentPictureFetcher fetcher) {
 
 std::u16string StudentErrorNoteFolder(const std::string& parent_id) {
   // Only a decimal id names a folder; anything else stays in the files folder.
-  const std::u16string folder =
-      IsDecimalId(parent_id) ? GetFilesDir() + u"stu_errornote/" + UTF8ToUTF16(parent_id) + u"/"
-                             : GetFilesDir();
-  if (!FilePathExists(folder, true)) {
-    CreateDirectoryRecursive(folder);
-  }
-  return folder;
+  return IsDecimalId(parent_id) ? GetFilesDir() + u"stu_errornote/" + UTF8ToUTF16(parent_id) + u"/"
+                                : GetFilesDir();
 }

@@ -14,6 +14,6 @@ void FetchStudentPicture(const std::string& url, const std::string& folder,
 std::string StudentPictureName(const std::string& url);
 void SetStudentPictureFetcher(StudentPictureFetcher fetcher);
 
-// The student's error-note picture folder (made when missing), UTF-16 with a
-// trailing separator; the files folder for an id that is no decimal number.
+// The student's error-note picture folder, UTF-16 with a trailing separator; the
+// files folder for an id that is no decimal number. The fetch makes it.
 std::u16string StudentErrorNoteFolder(const std::string& parent_id);

@@ -9,6 +9,7 @@
 
 #include "foundation/file_util.h"
 #include "foundation/literal_text.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
 #include "platform/cef/cef_manager.h"
@@ -107,6 +108,7 @@ void WebPage::InitWindow() {
   connect(ui.btn_next, &QPushButton::clicked, this, &WebPage::SlotBtnNextWeb);
   ui.btn_next->setEnabled(false);
   ui.btn_pre->setEnabled(false);
+  MakeEmptyPage();
 }
 
 void WebPage::Navigate(const std::string& url) {
@@ -114,21 +116,40 @@ void WebPage::Navigate(const std::string& url) {
     NavigateToEmptyPage();
     return;
   }
+  empty_page_wanted_ = false;
   if (view_ != nullptr) {
     view_->navigateToUrl(QString::fromStdString(url));
   }
 }
 
-void WebPage::NavigateToEmptyPage() {
+std::u16string WebPage::EmptyPagePath() { return GetFilesDir() + UTF8ToUTF16(kEmptyPageName); }
+
+// A fresh profile has no files folder yet; the blank page must still exist. Made on
+// the helper thread, so a blank page asked for before then is shown once it is made.
+void WebPage::MakeEmptyPage() {
   const std::u16string folder = GetFilesDir();
-  const std::u16string path = folder + UTF8ToUTF16(kEmptyPageName);
-  if (!FilePathExists(path, false)) {
-    // A fresh profile has no files folder yet; the blank page must still exist.
-    CreateDirectoryRecursive(folder);
-    WriteStringToFile(path, "");
-  }
-  if (view_ != nullptr) {
-    view_->navigateToUrl(QString::fromStdU16String(path));
+  const std::u16string path = EmptyPagePath();
+  PostDiskWork(
+      *this,
+      [folder, path] {
+        if (!FilePathExists(path, false)) {
+          CreateDirectoryRecursive(folder);
+          WriteStringToFile(path, "");
+        }
+        return true;
+      },
+      [this](bool) {
+        empty_page_made_ = true;
+        if (empty_page_wanted_) {
+          NavigateToEmptyPage();
+        }
+      });
+}
+
+void WebPage::NavigateToEmptyPage() {
+  empty_page_wanted_ = !empty_page_made_;
+  if (view_ != nullptr && empty_page_made_) {
+    view_->navigateToUrl(QString::fromStdU16String(EmptyPagePath()));
   }
 }
 

@@ -52,10 +52,15 @@ protected:
 private:
   struct WebPageUi;
 
+  static std::u16string EmptyPagePath();
+  void MakeEmptyPage();
+
   std::unique_ptr<WebPageUi> ui_;
   // The view deletes itself when closed; the guard keeps the window off it then.
   QPointer<CustomCefView> view_;
   QString url_;
+  bool empty_page_made_ = false;
+  bool empty_page_wanted_ = false;
 };
 
 // Opens the web page window on the URL, or points the open one at it. An empty URL

@@ -9,11 +9,11 @@
 
 #include "courseware/ui/file_item_ports.h"
 #include "courseware/ui/base_file_item_ui.h"
-#include "foundation/file_util.h"
 #include "foundation/queued_on_gui.h"
 #include "foundation/records/download_thamnails_info.h"
 #include "foundation/string_util.h"
 #include "foundation/widgets/text_measure.h"
+#include "ui_kit/picture_file_label.h"
 
 namespace {
 
@@ -228,18 +228,13 @@ QLabel* BaseFileItem::NameLabel() const { return ui_->lb_text; }
 QProgressBar* BaseFileItem::ProgressBar() const { return ui_->progressBar; }
 
 void BaseFileItem::SlotSetPicture(std::u16string path) {
-  if (!FilePathExists(path, false)) {
-    return;
-  }
-  const QImage image(QString::fromStdU16String(path));
-  if (image.width() <= 0 || image.height() <= 0) {
-    return;
-  }
-  const int side = std::min(image.width(), image.height());
-  const QImage square =
-      image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
-  ui_->lb_pic->setPixmap(QPixmap::fromImage(
-      square.scaled(ui_->lb_pic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  const QSize size = ui_->lb_pic->size();
+  ShowPictureFileInLabel(
+      *this, ui_->lb_pic, QString::fromStdU16String(path), [size](const QImage& image) {
+        const int side = std::min(image.width(), image.height());
+        return image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side)
+            .scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      });
 }
 
 void BaseFileItem::SlotCancelProgress() { ui_->progressBar->hide(); }

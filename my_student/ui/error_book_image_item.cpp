@@ -4,12 +4,12 @@
 #include <QVBoxLayout>
 
 #include "foundation/queued_on_gui.h"
-#include "foundation/file_util.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
 #include "foundation/widgets/text_measure.h"
 #include "my_student/student_picture_fetch.h"
 #include "ui_kit/image_view_launcher.h"
+#include "ui_kit/picture_file_label.h"
 
 ErrorBookImageItem::ErrorBookImageItem(QWidget* parent) : QWidget(parent) {
   qRegisterMetaType<std::string>("std::string");
@@ -36,7 +36,7 @@ ErrorBookImageItem::ErrorBookImageItem(QWidget* parent) : QWidget(parent) {
 void ErrorBookImageItem::SetErrorItem(ErrorSubjectItem item) {
   item_ = std::move(item);
   lb_title_->setText(ElideTextToWidth(item_.name, 0, 13, 162, false));
-  if (!FilePathExists(picture_folder, true)) {
+  if (picture_folder.empty()) {
     picture_folder = GetFilesDir();
   }
   FetchStudentPicture(item_.url, UTF16ToUTF8(picture_folder),
@@ -52,12 +52,11 @@ void ErrorBookImageItem::SlotSetImg(std::string path) {
   }
   std::replace(path.begin(), path.end(), '\\', '/');
   item_.localPath = path;
-  QImage image;
-  if (image.load(QString::fromStdString(path))) {
-    lb_img_->setPixmap(
-        QPixmap::fromImage(image.scaled(lb_img_->width() - 2, lb_img_->height() - 2,
-                                        Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-  }
+  const QSize size(lb_img_->width() - 2, lb_img_->height() - 2);
+  ShowPictureFileInLabel(
+      *this, lb_img_, QString::fromStdString(path), [size](const QImage& picture) {
+        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      });
 }
 
 void ErrorBookImageItem::mousePressEvent(QMouseEvent* /*event*/) {

@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "foundation/queued_on_gui.h"
-#include "foundation/file_util.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
 #include "foundation/widgets/text_measure.h"
 #include "my_student/student_picture_fetch.h"
+#include "ui_kit/picture_file_label.h"
 #include "ui_kit/style_refresh.h"
 
 ErrorBookItemFormEx::ErrorBookItemFormEx(const std::u16string& date_text, QWidget* parent)
@@ -65,7 +65,7 @@ ErrorBookItemFormEx::ErrorBookItemFormEx(const std::u16string& date_text, QWidge
 void ErrorBookItemFormEx::SetErrorItem(ErrorSubjectItem item) {
   question_ = std::move(item);
   lb_title_->setText(ElideTextToWidth(question_.name, 0, 13, 162, false));
-  if (!FilePathExists(picture_folder, true)) {
+  if (picture_folder.empty()) {
     picture_folder = GetFilesDir();
   }
   FetchStudentPicture(question_.url, UTF16ToUTF8(picture_folder),
@@ -111,11 +111,11 @@ void ErrorBookItemFormEx::SlotSetImg(std::string path) {
   }
   std::replace(path.begin(), path.end(), '\\', '/');
   question_.localPath = path;
-  QImage image;
-  if (image.load(QString::fromStdString(path))) {
-    lb_img_->setPixmap(QPixmap::fromImage(
-        image.scaled(lb_img_->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-  }
+  const QSize size = lb_img_->size();
+  ShowPictureFileInLabel(
+      *this, lb_img_, QString::fromStdString(path), [size](const QImage& picture) {
+        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      });
   if (selected_) {
     SlotSetSelected();
   }

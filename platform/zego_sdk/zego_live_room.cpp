@@ -5,6 +5,7 @@
 
 #include "platform/zego_sdk/zego_call_journal.h"
 #include "platform/zego_sdk/zego_engine.h"
+#include "platform/zego_sdk/zego_sdk_log.h"
 
 namespace ZEGO {
 namespace LIVEROOM {
@@ -43,6 +44,7 @@ DeviceInfo* ToDeviceList(const std::vector<zego_sdk::Device>& devices, int& coun
 
 bool SetLogDirAndSize(const char* log_dir, unsigned long long size) {
   ZegoCallJournal("SetLogDirAndSize") << log_dir << static_cast<int64_t>(size);
+  zego_sdk::ZegoSdkLog::Open(Text(log_dir), size);
   return true;
 }
 

@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-#include "foundation/file_util.h"
-#include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "foundation/task_thread_ids.h"
 #include "service/api_caller.h"
@@ -59,14 +57,9 @@ void CachedUrlFetch::Fetch(const std::string& url, const std::string& folder, Do
     fetcher(url, folder, name, std::move(done));
     return;
   }
-  // The folder and the cached copy are looked at on the helper thread, where done
-  // runs too: the caller is often the GUI thread, which must not wait on the disk.
+  // Done runs on the helper thread, where the fetcher looks at the folder and the
+  // cached copy: the caller is often the GUI thread, which must not wait on the disk.
   const bool posted = PostTask(kThreadUiHelper, [kind = kind_, url, folder, name, done] {
-    // A fresh profile has no files folder yet; the download needs one.
-    const std::u16string folder_path = UTF8ToUTF16(folder);
-    if (!folder.empty() && !FilePathExists(folder_path, true)) {
-      CreateDirectoryRecursive(folder_path);
-    }
     // An empty address fails the fetch, which reports it on the helper thread. So
     // does a missing folder, which would put the file in the working folder.
     const std::string address = IsWebAddress(url) && !folder.empty() ? url : std::string();

@@ -89,6 +89,32 @@ void OnDownloaded(const void* user_data, bool ok, int code) {
   Complete(*fetch, ok, code);
 }
 
+// On the helper thread: a fresh profile has no files folder yet, and the download
+// needs one.
+void StartFetch(const FetchCompletion& completion, const std::string& folder, bool use_cache,
+                const FetchProgressCallback& progress) {
+  const std::u16string folder_path = UTF8ToUTF16(folder);
+  if (!folder.empty() && !FilePathExists(folder_path, true)) {
+    CreateDirectoryRecursive(folder_path);
+  }
+  if (use_cache && FileIsThere(completion.path, completion.image)) {
+    Complete(completion, true, 200);
+    return;
+  }
+  auto fetch = std::make_unique<FetchCompletion>(completion);
+  HttpRequestHandle request = nim_http_create_download_file_request(
+      completion.url.c_str(), completion.path.c_str(), OnDownloaded, fetch.get());
+  if (progress) {
+    fetch->relay = new FetchRelay{progress};
+    nim_http_set_request_progress_cb(request, OnProgress, fetch->relay);
+  }
+  nim_http_add_request_header(request, "Accept", "*/*");
+  nim_http_set_low_speed(request, kStallBytesPerSecond, kStallSeconds);
+  nim_http_set_timeout(request, kDownloadDeadlineMs);
+  fetch.release();
+  nim_http_post_request(request);
+}
+
 }  // namespace
 
 FileFetcher::~FileFetcher() = default;
@@ -121,23 +147,13 @@ int FileFetcher::Fetch(const std::string& url, const std::string& folder,
     }
     return -1;
   }
-  const std::string path = folder + ShortenFileName(name);
-  auto fetch = std::make_unique<FetchCompletion>(FetchCompletion{done, path, url, image, nullptr});
-  if (useCache && FileIsThere(path, image)) {
-    Complete(*fetch, true, 200);
-    return 1;
-  }
-  HttpRequestHandle request =
-      nim_http_create_download_file_request(url.c_str(), path.c_str(), OnDownloaded, fetch.get());
-  if (progress) {
-    fetch->relay = new FetchRelay{progress};
-    nim_http_set_request_progress_cb(request, OnProgress, fetch->relay);
-  }
-  nim_http_add_request_header(request, "Accept", "*/*");
-  nim_http_set_low_speed(request, kStallBytesPerSecond, kStallSeconds);
-  nim_http_set_timeout(request, kDownloadDeadlineMs);
-  fetch.release();
-  return nim_http_post_request(request);
+  const FetchCompletion completion{done, folder + ShortenFileName(name), url, image, nullptr};
+  // The folder and the cached copy are looked at on the helper thread: the caller is
+  // often the GUI thread, which must not wait on the disk.
+  const bool posted = PostTask(kThreadUiHelper, [completion, folder, useCache, progress] {
+    StartFetch(completion, folder, useCache, progress);
+  });
+  return posted ? 1 : -1;
 }
 
 std::string FileFetcher::MakeFileNameFromUrl(const std::string& url, const std::string& suffix) {

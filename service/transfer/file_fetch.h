@@ -16,11 +16,12 @@ public:
   FileFetcher() = default;
   virtual ~FileFetcher();
 
-  // folder ends with a separator and exists. name, when given, gets suffix appended;
-  // it must be a plain file name (an outside name never leaves the folder). A name
-  // longer than the file system takes is shortened (ShortenFileName).
-  // Returns 1 for a cache hit, -1 for an empty URL or a name that cannot be used,
-  // else what posting the download returns.
+  // folder ends with a separator; it is made when missing. name, when given, gets
+  // suffix appended; it must be a plain file name (an outside name never leaves the
+  // folder). A name longer than the file system takes is shortened (ShortenFileName).
+  // The folder, the cached copy and the download start on the UI-helper thread.
+  // Returns 1 once that is under way, -1 for an empty URL, a name that cannot be used
+  // or a helper thread that is not running.
   int AsyncFetchFile(const std::string& url, std::string folder, const FetchDoneCallback& done,
                      bool useCache, const FetchProgressCallback& progress, std::string name,
                      std::string suffix);

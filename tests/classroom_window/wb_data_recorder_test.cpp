@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <string>
@@ -13,8 +12,7 @@
 namespace {
 
 std::u16string FreshFolder(const char* name) {
-  QString path = QDir::temp().filePath(
-      QStringLiteral("wb_recorder_%1_%2").arg(QCoreApplication::applicationPid()).arg(name));
+  const QString path = ScratchPath(QStringLiteral("wb_recorder_%1").arg(name));
   QDir(path).removeRecursively();
   QDir().mkpath(path);
   return (path + "/").toStdU16String();

@@ -2,12 +2,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,8 +135,7 @@ TEST_F(CoursewarePageE2eTest, ListCreateUploadAndSeeItConverted) {
   ASSERT_TRUE(WaitUntil([&] { return page->FolderTiles().size() == folders + 1; }));
   EXPECT_EQ(page->FolderTiles().front().second->GetDirInfo().folder_name, u"单元复习");
 
-  const QString pdf = WriteTestPdf(
-      QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath("讲义.pdf"), 2);
+  const QString pdf = WriteTestPdf(ScratchPath("讲义.pdf"), 2);
   const size_t decks = page->FileTiles().size();
   page->UploadFile(pdf.toStdU16String());
   ASSERT_TRUE(WaitUntil([&] {

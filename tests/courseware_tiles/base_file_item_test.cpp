@@ -1,13 +1,17 @@
 // The file tile base: name, progress, highlight, state label, thumbnails.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
+#include <memory>
 #include <thread>
 
 #include "courseware/ui/base_file_item.h"
+#include "foundation/task_thread_ids.h"
+#include "tests/support/test_task_threads.h"
 #include "tile_ports_fixture.h"
 
 namespace {
@@ -23,6 +27,14 @@ public:
 };
 
 class BaseFileItemTest : public TilePortsTest {};
+
+const bool kThreads = StartTaskThreadsForRun(TaskThreadBit(kThreadUiHelper));
+
+// Runs what the helper thread was given and what it handed back to the GUI thread.
+void Settle() {
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
+}
 
 TEST(BaseFileItemStatic, FileNameFromUrl) {
   const struct {
@@ -132,13 +144,28 @@ TEST_F(BaseFileItemTest, PictureIsTheCentredSquareAndBadPathsChangeNothing) {
   const std::u16string path = Path(u"wide.png");
   ASSERT_TRUE(image.save(QString::fromStdU16String(path)));
   tile.SlotSetPicture(Path(u"missing.png"));
+  Settle();
   EXPECT_TRUE(tile.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
   tile.SlotSetPicture(path);
+  EXPECT_TRUE(tile.PictureLabel()->pixmap(Qt::ReturnByValue).isNull())
+      << "the picture is read on the helper thread, not while the GUI thread waits";
+  Settle();
   ASSERT_FALSE(tile.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
   const QImage shown = tile.PictureLabel()->pixmap(Qt::ReturnByValue).toImage();
   EXPECT_EQ(shown.size(), QSize(60, 60));
   EXPECT_EQ(shown.pixelColor(0, 30), QColor(0, 200, 0)) << "the red sides are cut off";
   EXPECT_EQ(shown.pixelColor(59, 30), QColor(0, 200, 0));
+}
+
+TEST_F(BaseFileItemTest, APictureReadForATileGoneMeanwhileIsDropped) {
+  const std::u16string path = Path(u"square.png");
+  QImage image(40, 40, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(QString::fromStdU16String(path)));
+  auto tile = std::make_unique<PlainTile>();
+  tile->SlotSetPicture(path);
+  tile.reset();
+  Settle();
 }
 
 TEST_F(BaseFileItemTest, ThumbnailRequestsCarryTheKindAndAreWithdrawnWithTheTile) {

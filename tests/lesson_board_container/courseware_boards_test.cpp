@@ -6,9 +6,13 @@
 
 #include "board_fixture.h"
 #include "foundation/file_util.h"
+#include "foundation/task_thread_ids.h"
 #include "lesson/board/ui/courseware_white_boards.h"
+#include "tests/support/test_task_threads.h"
 
 namespace {
+
+const bool kThreads = StartTaskThreadsForRun(TaskThreadBit(kThreadUiHelper));
 
 using CoursewareBoardsTest = BoardFixture;
 
@@ -155,8 +159,7 @@ TEST_F(CoursewareBoardsTest, PenFollowsThePresentationsSlides) {
   QMetaObject::invokeMethod(boards_->PPTBoards(), "onSlideChange", Q_ARG(int, 3));
   EXPECT_EQ(boards_->GetShownPageIndex(), 2);
   EXPECT_EQ(Layer(kBoardPPTImages, 2)->PenColor(PaintWidget::kTeacher), kRed);
-  EXPECT_EQ(Layer(kBoardPPTImages, 2)->LayerMode(PaintWidget::kTeacher),
-            PaintWidget::kEraserMode);
+  EXPECT_EQ(Layer(kBoardPPTImages, 2)->LayerMode(PaintWidget::kTeacher), PaintWidget::kEraserMode);
   EXPECT_EQ(boards_->GetBoardCount(kBoardPPTImages, -1), 0);
   EXPECT_EQ(boards_->GetBoardCount(kBoardPPTH5, -1), 0);
   EXPECT_EQ(boards_->GetBoardInfo(kBoardPPTImages, 1, 0).board, nullptr);
@@ -172,6 +175,8 @@ TEST_F(CoursewareBoardsTest, PenFollowsThePresentationsSlides) {
 }
 
 TEST_F(CoursewareBoardsTest, NewBoardsKeepTheirFilesInTheContainersFolders) {
+  // Made on the helper thread.
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
   for (const std::u16string& folder :
        {boards_->WhiteFolder(), boards_->PictureFolder(), boards_->PPTFolder()}) {
     EXPECT_TRUE(FilePathExists(folder, true));
@@ -194,7 +199,6 @@ TEST_F(CoursewareBoardsTest, NewBoardsKeepTheirFilesInTheContainersFolders) {
   boards_->AddBoard(courseware);
   const std::u16string held = boards_->GetPPTCoursewares().at(0).folder;
   EXPECT_EQ(held.rfind(boards_->PPTFolder(), 0), 0u);
-  EXPECT_TRUE(FilePathExists(held, true));
 }
 
 TEST_F(CoursewareBoardsTest, ClearUndoAndRotateReachTheirSidesPage) {

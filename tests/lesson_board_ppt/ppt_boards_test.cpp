@@ -96,11 +96,11 @@ TEST_F(PPTBoardsTest, EachCoursewareGetsItsOwnFolderAndARememberedOneComesBack) 
   Add(7, 3);
   Add(8, 2, false);
   Add(9, 1);
-  for (int n : {0, 1, 2}) {
-    EXPECT_TRUE(FilePathExists(Folder(n), true)) << n;
-  }
   EXPECT_EQ(boards_->GetCoursewares().size(), 1u) << "a new courseware drops the ones held";
   ASSERT_EQ(boards_->GetRemembered().size(), 3u);
+  for (const auto& [id, n] : {std::pair<int, int>{7, 0}, {8, 1}, {9, 2}}) {
+    EXPECT_EQ(boards_->GetRemembered().at(id).folder, Folder(n)) << id;
+  }
   for (const auto& [id, remembered] : boards_->GetRemembered()) {
     EXPECT_TRUE(remembered.boards.empty()) << id;
     EXPECT_EQ(remembered.board, nullptr) << id;
@@ -113,7 +113,6 @@ TEST_F(PPTBoardsTest, EachCoursewareGetsItsOwnFolderAndARememberedOneComesBack) 
   EXPECT_EQ(again.width, 400);
   const CoursewareBoardInfo& held = boards_->GetCoursewares().at(7);
   EXPECT_EQ(held.boards.size(), 3u);
-  EXPECT_TRUE(FilePathExists(Folder(3), true));
 
   boards_->ResetBoards();
   EXPECT_TRUE(boards_->GetCoursewares().empty());

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
 #include "foundation/string_util.h"
+#include "foundation/task_thread_ids.h"
 #include "foundation/user_folders.h"
 #include "my_student/ui/error_book_image_item.h"
 #include "my_student/ui/my_stu_empty_form_ex.h"
@@ -12,6 +14,7 @@
 #include "tests/support/wait_until.h"
 #include "shell/navigation/transfer_station.h"
 #include "tests/support/fresh_data_home.h"
+#include "tests/support/test_task_threads.h"
 
 namespace {
 
@@ -23,26 +26,48 @@ ErrorSubjectItem Note(std::u16string name) {
   return note;
 }
 
-TEST(ErrorBookTile, DownloadsIntoItsFolderAndShowsOnlyPictures) {
+// Pictures are read on the helper thread.
+const bool kThreads = StartTaskThreadsForRun(TaskThreadBit(kThreadUiHelper));
+
+// Runs what the helper thread was given and what it handed back to the GUI thread.
+void Settle() {
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
+}
+
+// The fetch makes a missing folder, on its own thread; no folder means the files folder.
+TEST(ErrorBookTile, DownloadsIntoItsFolderOrElseTheFilesFolder) {
+  for (const std::u16string& folder : {std::u16string(u"/no/such/folder/"), std::u16string()}) {
+    PictureRecorder pictures;
+    ErrorBookImageItem tile;
+    tile.picture_folder = folder;
+    tile.SetErrorItem(Note(u"勾股定理"));
+    ASSERT_EQ(pictures.Count(), 1u);
+    EXPECT_EQ(pictures.At(0).folder, UTF16ToUTF8(folder.empty() ? GetFilesDir() : folder));
+    EXPECT_EQ(pictures.At(0).name, StudentPictureName("https://cdn.test/a/note.PNG"));
+  }
+}
+
+TEST(ErrorBookTile, ShowsOnlyPictures) {
   PictureRecorder pictures;
   ErrorBookImageItem tile;
-  tile.picture_folder = u"/no/such/folder/";
   tile.SetErrorItem(Note(u"勾股定理"));
   ASSERT_EQ(pictures.Count(), 1u);
-  EXPECT_EQ(pictures.At(0).folder, UTF16ToUTF8(GetFilesDir()));  // a missing folder falls back
-  EXPECT_EQ(pictures.At(0).name, StudentPictureName("https://cdn.test/a/note.PNG"));
 
   pictures.Answer(0, "");  // a failed download
+  Settle();
   EXPECT_TRUE(tile.Picture()->pixmap(Qt::ReturnByValue).isNull());
   EXPECT_TRUE(tile.Item().localPath.empty());
 
   const std::string text = WriteTestFile("not_a_picture.png", "text").toStdString();
   pictures.Answer(0, text);
+  Settle();
   EXPECT_TRUE(tile.Picture()->pixmap(Qt::ReturnByValue).isNull());
   EXPECT_EQ(tile.Item().localPath, text);
 
   std::string windows_form = StudentTestPicture("tile.png", Qt::red);
   pictures.Answer(0, windows_form.replace(windows_form.rfind('/'), 1, "\\"));
+  Settle();
   ASSERT_FALSE(tile.Picture()->pixmap(Qt::ReturnByValue).isNull());
   EXPECT_EQ(tile.Picture()->pixmap(Qt::ReturnByValue).size(), QSize(195, 114));
   EXPECT_EQ(tile.Item().localPath.find('\\'), std::string::npos);

@@ -37,12 +37,17 @@ TEST_F(NimSdkTest, LoginReportsEachStepAndSendsTheLoginFrame) {
   }
 }
 
-TEST_F(NimSdkTest, LoginWithoutAppKeyAccountOrTokenIsRefusedSilently) {
+// The caller hears of the refusal as of any failed login, and nothing reaches the hub.
+TEST_F(NimSdkTest, LoginWithoutAppKeyAccountOrTokenFailsThroughItsCallback) {
   NimTestDriver::SetAutoAnswerLogin(200);
   for (const Json::Value& params :
        {LoginParams("", "t_wang", "token"), LoginParams("app-key", "", "token"),
         LoginParams("app-key", "t_wang", ""), Json::Value(Json::objectValue)}) {
+    SCOPED_TRACE(Text(params));
     Login(params, "login");
+    SdkRecorder::Record refused = WaitFor("login");
+    EXPECT_EQ(refused.code, 414);
+    EXPECT_EQ(refused.json["login_step"].asInt(), 1);
   }
   Fence();
   EXPECT_TRUE(recorder_.Take("login").empty());

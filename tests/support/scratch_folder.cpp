@@ -23,8 +23,10 @@ bool UseFreshDataHome() {
   return kRegistered;
 }
 
+QString ScratchPath(const QString& name) { return QDir(Scratch().path()).filePath(name); }
+
 QString WriteTestFile(const QString& name, const QByteArray& contents) {
-  const QString path = QDir(Scratch().path()).filePath(name);
+  const QString path = ScratchPath(name);
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write(contents);

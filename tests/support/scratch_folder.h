@@ -9,5 +9,7 @@
 // application starts. Always true: call it from a constant at namespace scope of
 // each source file that needs it; the executable registers it once.
 bool UseFreshDataHome();
+// The path of name in that folder.
+QString ScratchPath(const QString& name);
 // Writes a file into that folder and returns its path.
 QString WriteTestFile(const QString& name, const QByteArray& contents);

@@ -122,6 +122,19 @@ TEST_F(FileFetchTest, CachedFileIsReusedWithoutTransfer) {
   EXPECT_EQ(Stats()["downloads"].asInt(), downloads);
 }
 
+// A fresh profile lacks the folder; the fetch makes it where it writes the file.
+TEST_F(FileFetchTest, AMissingFolderIsMadeForTheFile) {
+  const std::string folder = Folder() + "made/on/demand/";
+  for (bool cached : {false, true}) {
+    fetcher_.AsyncFetchImage(Url("/files/picture.png"), folder, Done(), cached, nullptr, "");
+  }
+  ASSERT_TRUE(WaitDone(2));
+  for (const DoneRecord& record : done_.Values()) {
+    EXPECT_EQ(record.path, folder + "picture.png");
+  }
+  EXPECT_EQ(ReadAll(folder + "picture.png"), Control().Get("/files/picture.png"));
+}
+
 TEST_F(FileFetchTest, FailedTransfersLeaveNoFile) {
   Control().Post("/_control/misbehave", R"({"path": "/files/cut.bin", "mode": "truncated"})");
   fetcher_.AsyncFetchFile(Url("/files/missing.bin"), Folder(), Done(), false, nullptr, "", "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -13,11 +14,13 @@
 
 #include "foundation/app_config.h"
 #include "foundation/file_util.h"
+#include "foundation/task_thread_ids.h"
 #include "foundation/user_folders.h"
 #include "platform/cef/cef_test_driver.h"
 #include "platform/cef/cef_host_policy.h"
 #include "platform/cef/cef_manager.h"
 #include "tests/foundation/scoped_data_home.h"
+#include "tests/support/test_task_threads.h"
 #include "ui_kit/code_cef_view.h"
 #include "ui_kit/confirmation_pop_up_form.h"
 #include "ui_kit/custom_cef_view.h"
@@ -26,6 +29,9 @@
 #include "ui_kit/window_registry.h"
 
 namespace {
+
+// The blank page's file is made on the helper thread.
+const bool kThreads = StartTaskThreadsForRun(TaskThreadBit(kThreadUiHelper));
 
 const char kPoster[] = "https://www.example-service.test/poster";
 const char kSecond[] = "https://www.example-service.test/second";
@@ -40,6 +46,8 @@ protected:
                          [](QWidget*) { return QPoint(123, 45); }});
   }
   void TearDown() override {
+    // The blank page's file is written before the test's data folder goes.
+    EXPECT_TRUE(FlushTaskThread(kThreadUiHelper));
     if (WebPage* page = Open()) {
       page->close();
     }
@@ -126,14 +134,38 @@ TEST_F(WebPageTest, ClosingShowsTheBlankPageAndLiftsTheCover) {
   ShowWebPage(kPoster);
   WebPage* page = Open();
   CustomCefView* view = page->View();
-  page->close();
   const std::u16string blank = GetFilesDir() + u"empty_page.html";
-  EXPECT_TRUE(FilePathExists(blank, false));
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
+  page->close();
   EXPECT_EQ(view->currentUrl(), QUrl::fromLocalFile(QString::fromStdU16String(blank)));
   EXPECT_EQ(covers_, (std::vector<bool>{true, false}));
   EXPECT_EQ(Open(), nullptr);
   ShowWebPage(kSecond);
   ASSERT_NE(Open(), nullptr) << "a closed window is built again";
+}
+
+// In a fresh profile the blank page's file is made off the GUI thread; asked for before
+// it exists, the blank page comes once it does, unless another page was asked for since.
+TEST_F(WebPageTest, TheBlankPageAskedForBeforeItsFileExistsComesOnceItDoes) {
+  const QUrl blank =
+      QUrl::fromLocalFile(QString::fromStdU16String(GetFilesDir()) + "empty_page.html");
+  for (bool other_page_since : {false, true}) {
+    SCOPED_TRACE(other_page_since);
+    ShowWebPage(kPoster);
+    WebPage* page = Open();
+    page->Navigate("");
+    EXPECT_EQ(page->View()->currentUrl(), QUrl(kPoster));
+    if (other_page_since) {
+      page->Navigate(kSecond);
+    }
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->View()->currentUrl(), other_page_since ? QUrl(kSecond) : blank);
+    EXPECT_TRUE(QFile::exists(blank.toLocalFile()));
+    page->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(WebPageTest, PageScriptReachesTheWindowOnlyFromServiceHosts) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -10,3 +11,7 @@ using GalleryPageFactory = std::function<QWidget*()>;
 // Call from a static initialiser of the page's own file:
 //   static const bool kRegistered = RegisterGalleryPage("toast", &MakeToast);
 bool RegisterGalleryPage(const char* name, GalleryPageFactory factory);
+
+// A path in the run's scratch folder, which is removed when the gallery ends: sample
+// pictures the pages show.
+QString GalleryScratchPath(const QString& name);

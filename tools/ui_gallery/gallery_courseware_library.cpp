@@ -1,12 +1,10 @@
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStandardPaths>
 
 #include "courseware/courseware_info_manager.h"
 #include "courseware/courseware_ppt_content_info.h"
@@ -87,8 +85,7 @@ QWidget* MakeMoveDialog() {
 }
 
 std::u16string LibraryPagePicture(int number) {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-  const QString path = QDir(folder).filePath(QString("gallery_error_book_%1.png").arg(number));
+  const QString path = GalleryScratchPath(QString("gallery_error_book_%1.png").arg(number));
   QImage page(640, 480, QImage::Format_RGB32);
   page.fill(Qt::white);
   QPainter painter(&page);

@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QGridLayout>
 #include <QImage>
 #include <QPainter>
@@ -17,7 +16,7 @@ namespace {
 
 // A first page as a converted deck would show it.
 std::u16string GallerySlide() {
-  const QString path = QDir::temp().filePath(QStringLiteral("gallery_courseware_slide.png"));
+  const QString path = GalleryScratchPath(QStringLiteral("gallery_courseware_slide.png"));
   QImage slide(160, 90, QImage::Format_RGB32);
   slide.fill(QColor(0x3d, 0x7e, 0xbf));
   QPainter painter(&slide);

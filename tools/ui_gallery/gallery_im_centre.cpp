@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -101,7 +100,7 @@ std::unique_ptr<RichTextBubbleInfo> Text(int direction, int64_t time, const char
 // A homework photo drawn once, kept in the temporary folder for the list to load.
 std::u16string HomeworkPicture() {
   static const std::u16string kPath = [] {
-    const QString path = QDir::temp().filePath("vexa_gallery_homework.png");
+    const QString path = GalleryScratchPath("vexa_gallery_homework.png");
     QImage picture(240, 180, QImage::Format_RGB32);
     picture.fill(QColor("#fdf6e3"));
     QPainter painter(&picture);

@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -29,7 +28,7 @@ std::u16string SamplePicture(int width, int height) {
       {QPoint(width / 3, height), QPoint(width * 2 / 3, height * 2 / 5), QPoint(width, height)}));
   painter.end();
   const QString path =
-      QDir::temp().filePath(QStringLiteral("gallery_sample_%1x%2.png").arg(width).arg(height));
+      GalleryScratchPath(QStringLiteral("gallery_sample_%1x%2.png").arg(width).arg(height));
   image.save(path);
   return path.toStdU16String();
 }
@@ -52,7 +51,8 @@ QWidget* MakeImageViewerPlaceholder() {
 QWidget* MakeImageClip() {
   auto* window = new ImageClipWindow();
   window->Create();
-  window->LoadImage(SamplePicture(480, 320), QDir::tempPath().toStdU16String() + u"/",
+  window->LoadImage(SamplePicture(480, 320),
+                    GalleryScratchPath(QStringLiteral(".")).toStdU16String() + u"/",
                     [](const std::u16string&) {});
   return window;
 }

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -25,7 +24,7 @@ namespace {
 
 // A picture of the demo service's kind: a coloured board with a few strokes.
 std::string GalleryStudentPicture(int seed) {
-  const QString path = QDir::temp().filePath(QString("gallery_student_%1.png").arg(seed));
+  const QString path = GalleryScratchPath(QString("gallery_student_%1.png").arg(seed));
   QImage image(320, 240, QImage::Format_RGB32);
   image.fill(QColor::fromHsv((seed * 67) % 360, 60, 245));
   QPainter painter(&image);
@@ -130,6 +129,8 @@ StuItemDetailFormEx* GalleryPanel(bool empty, bool error_book) {
   if (error_book) {
     panel->ErrorBookTab()->click();
   }
+  // The pages come back queued; their tiles ask for their pictures while answered.
+  QApplication::processEvents();
   StopAnswering();
   return panel;
 }

@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QRadialGradient>
@@ -26,7 +25,7 @@ QString SamplePortraitFile() {
   painter.setPen(Qt::NoPen);
   painter.drawEllipse(QPointF(320, 220), 120, 140);
   painter.end();
-  const QString path = QDir::temp().filePath("vexa_gallery_portrait.png");
+  const QString path = GalleryScratchPath("vexa_gallery_portrait.png");
   image.save(path);
   return path;
 }

@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -11,7 +10,7 @@
 namespace {
 
 std::string GalleryShowPicture(int seed) {
-  const QString path = QDir::temp().filePath(QString("gallery_show_%1.png").arg(seed));
+  const QString path = GalleryScratchPath(QString("gallery_show_%1.png").arg(seed));
   QImage image(320, 206, QImage::Format_RGB32);
   image.fill(QColor::fromHsv((seed * 97 + 20) % 360, 50, 240));
   QPainter painter(&image);

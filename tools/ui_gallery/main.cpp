@@ -3,12 +3,16 @@
 #include <QImage>
 #include <QLayout>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <future>
 #include <map>
 #include <string>
 
 #include "foundation/app_resources.h"
+#include "foundation/base_thread_manager.h"
+#include "foundation/task_post.h"
 #include "foundation/widgets/shadow_templates.h"
 #include "foundation/widgets/style_sheet.h"
 #include "lesson/board/lesson_board_start_up.h"
@@ -45,6 +49,18 @@ bool IsBlank(const QImage& image) {
   return true;
 }
 
+// Pictures are read on the helper thread: what it was given, and what it handed back
+// to the GUI thread, is done before a render is taken.
+void SettleHelperThread() {
+  QApplication::processEvents();
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> settled = done->get_future();
+  if (PostTask(kThreadUiHelper, [done] { done->set_value(); })) {
+    settled.wait();
+  }
+  QApplication::processEvents();
+}
+
 QImage Render(QWidget* widget) {
   widget->setAttribute(Qt::WA_DontShowOnScreen, false);
   widget->ensurePolished();
@@ -55,7 +71,7 @@ QImage Render(QWidget* widget) {
     widget->adjustSize();
   }
   widget->show();
-  QApplication::processEvents();
+  SettleHelperThread();
   return widget->grab().toImage();
 }
 
@@ -80,6 +96,11 @@ bool ParseGalleryShard(const QString& text, GalleryShard* shard) {
 }
 
 }  // namespace
+
+QString GalleryScratchPath(const QString& name) {
+  static const QTemporaryDir folder;
+  return folder.filePath(name);
+}
 
 bool RegisterGalleryPage(const char* name, GalleryPageFactory factory) {
   Pages()[name] = std::move(factory);
@@ -111,6 +132,8 @@ int main(int argc, char** argv) {
   InitShadowEffects();
   // The stand-alone player shows the boards' native view, as in the program.
   StartLessonBoards();
+  BaseThreadManager threads;
+  threads.StartThreads(TaskThreadBit(kThreadUiHelper));
   if (!QDir().mkpath(output)) {
     err << "cannot create " << output << "\n";
     return 2;

@@ -2,8 +2,10 @@
 
 #include <QLabel>
 #include <QStackedLayout>
+#include <vector>
 
 #include "foundation/file_util.h"
+#include "foundation/task_post.h"
 #include "lesson/board/ui/courseware_picture_boards.h"
 #include "lesson/board/ui/courseware_white_boards.h"
 #include "lesson/board/ui/draw_board.h"
@@ -55,9 +57,14 @@ void CoursewareBoards::MakeFolders() {
   ppt_folder_ = work_folder_ + u"ppt_dir/";
   white_folder_ = work_folder_ + u"whiteboard_dir/";
   picture_folder_ = work_folder_ + u"pic_dir/";
-  for (const std::u16string* folder : {&ppt_folder_, &white_folder_, &picture_folder_}) {
-    CreateDirectoryRecursive(*folder);
-  }
+  // Made on the helper thread, ahead of any page saved there; the page pictures'
+  // downloads make their folders themselves.
+  PostTask(kThreadUiHelper,
+           [folders = std::vector<std::u16string>{ppt_folder_, white_folder_, picture_folder_}] {
+             for (const std::u16string& folder : folders) {
+               CreateDirectoryRecursive(folder);
+             }
+           });
 }
 
 void CoursewareBoards::AddBoard(CoursewareBoardInfo& info) {

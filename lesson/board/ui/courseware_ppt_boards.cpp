@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QStackedLayout>
 
-#include "foundation/file_util.h"
 #include "foundation/log_line.h"
 #include "lesson/board/board_params.h"
 #include "lesson/board/ui/ppt_board.h"
@@ -47,9 +46,6 @@ void CoursewarePPTBoards::AddCourseware(CoursewareBoardInfo& info) {
     ClearCoursewares();
   }
   info.folder += u"/" + QString::number(add_counter_).toStdU16String() + u"/";
-  if (!FilePathExists(info.folder, true)) {
-    CreateDirectoryRecursive(info.folder);
-  }
   ++add_counter_;
   if (!info.isNew) {
     auto remembered = remembered_.find(info.coursewareId);

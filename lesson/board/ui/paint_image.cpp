@@ -49,8 +49,9 @@ void PaintImage::SetCaption(const std::u16string& text) {
   ShowImageFile(local_path_);
 }
 
+// The download makes a missing folder, on its own thread.
 void PaintImage::SetDownloadFolder(const std::u16string& folder) {
-  if (!folder.empty() && FilePathExists(folder, true)) {
+  if (!folder.empty()) {
     download_folder_ = folder;
   }
 }
@@ -90,9 +91,7 @@ void PaintImage::SetActive(bool active) {
   canvas_ = QImage();
 }
 
-bool PaintImage::CanDownload() const {
-  return !image_url_.empty() && !download_folder_.empty() && FilePathExists(download_folder_, true);
-}
+bool PaintImage::CanDownload() const { return !image_url_.empty() && !download_folder_.empty(); }
 
 void PaintImage::StartDownload() {
   // One download per page at a time: showing the page again while it runs adds none.

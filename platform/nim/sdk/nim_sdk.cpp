@@ -517,18 +517,22 @@ void NimSdk::CloseLink() {
 }
 
 void NimSdk::Login(const Json::Value& params, nim_json_cb cb, const void* user_data) {
+  const auto refuse = [this, cb, user_data](const std::string& account) {
+    Json::Value result;
+    result["login_step"] = 1;
+    result["code"] = 414;
+    result["account"] = account;
+    Reply(Callback{cb, user_data}, 414, result);
+  };
   for (const char* key : {"app_key", "account", "token"}) {
     if (!params[key].isString() || params[key].asString().empty()) {
       SdkLog::Write(SdkLog::kError, std::string("login refused, no ") + key);
+      refuse(params["account"].isString() ? Lower(params["account"].asString()) : std::string());
       return;
     }
   }
   if (state_ == State::kConnecting || state_ == State::kLoggedIn) {
-    Json::Value result;
-    result["login_step"] = 1;
-    result["code"] = 414;
-    result["account"] = account_;
-    Reply(Callback{cb, user_data}, 414, result);
+    refuse(account_);
     return;
   }
   worker_.Cancel(relogin_timer_);

@@ -1,0 +1,21 @@
+#include "ui_kit/picture_file_label.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+#include "foundation/queued_on_gui.h"
+
+bool ShowPictureFileInLabel(const nbase::SupportWeakCallback& owner, QLabel* label,
+                            const QString& path, PictureShape shape) {
+  return PostDiskWork(
+      owner,
+      [path, shape = std::move(shape)] {
+        const QImage picture(path);
+        return picture.isNull() ? picture : shape(picture);
+      },
+      [label](const QImage& shaped) {
+        if (!shaped.isNull()) {
+          label->setPixmap(QPixmap::fromImage(shaped));
+        }
+      });
+}
