@@ -14,9 +14,11 @@
 #include "lesson/window/lesson_window_ports.h"
 #include "lesson/window/ui/class_online_left_bar_form_ex.h"
 #include "lesson/window/ui/class_online_tool_bar_form_ex.h"
+#include "foundation/task_thread_ids.h"
 #include "recording_lesson_window.h"
 #include "tests/lesson_board_ppt/fake_presentation_view.h"
 #include "tests/support/test_delay_timer.h"
+#include "tests/support/test_task_threads.h"
 #include "ui_kit/s_toast.h"
 
 // The lesson window as the left bar sees it, with a student version to set.
@@ -59,6 +61,7 @@ protected:
     commands.clear();
   }
   ~LeftBarTest() override {
+    Settle();  // a page save still queued would upload into this fixture
     bar.reset();
     window.reset();
     GetLessonWindowPorts() = LessonWindowPorts();
@@ -72,6 +75,11 @@ protected:
     window->course_id = course_id;
     window->Create();
     return window.get();
+  }
+  // Runs the page saves queued on the helper thread and what they handed back.
+  static void Settle() {
+    EXPECT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::processEvents();
   }
   std::vector<std::string> TakeCommands() {
     std::vector<std::string> taken;

@@ -1,12 +1,16 @@
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <future>
 
 #include "foundation/literal_text.h"
+#include "foundation/task_post.h"
+#include "lesson/board/ui/draw_board.h"
 #include "lesson/board/ui/class_courseware_item_form_ex.h"
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/window/ui/online_unstart_shadow_form.h"
@@ -76,10 +80,12 @@ TEST_F(LeftBarTest, LeavingAWhiteBoardAfterTheStartQueuesItsPicture) {
   OpenWindow(42);
   bar->SlotClickOpenAddMenu();
   bar->SlotClickOpenAddMenu();
+  Settle();
   notes.clear();
   TakeCommands();
 
   bar->SelectTab(Tab::kTabPicture);
+  Settle();
   ASSERT_EQ(notes.size(), 1u);
   const UploadCourseware& note = notes[0];
   EXPECT_EQ(note.course_id, 42u);
@@ -99,17 +105,57 @@ TEST_F(LeftBarTest, LeavingAWhiteBoardAfterTheStartQueuesItsPicture) {
 TEST_F(LeftBarTest, APageThatCannotBeSavedQueuesNoNote) {
   OpenWindow(42);
   bar->SlotClickOpenAddMenu();
+  Settle();  // the folders are made first
   notes.clear();
   TakeCommands();
   ASSERT_TRUE(QDir(QString::fromStdU16String(bar->Boards()->WhiteFolder())).removeRecursively());
   bar->SelectTab(Tab::kTabPicture);
+  Settle();
   EXPECT_TRUE(notes.empty());
   EXPECT_EQ(TakeCommands(), (Texts{"11:0;"}));
+}
+
+// The GUI thread only grabs the page; while the helper thread is busy nothing is
+// written or queued, and two saves of one page reach the disk and the uploader in order.
+TEST_F(LeftBarTest, PageSavesWaitForTheHelperThreadAndKeepTheirOrder) {
+  OpenWindow(42);
+  Settle();
+  notes.clear();
+  std::promise<void> release;
+  ASSERT_TRUE(PostTask(kThreadUiHelper, [held = release.get_future().share()] { held.wait(); }));
+  const QString file =
+      QString::fromStdU16String(bar->Boards()->WhiteFolder()) + "PC_rts_board_page0.png";
+  QFile::remove(file);
+
+  bar->SelectTab(Tab::kTabPicture);
+  bar->SelectTab(Tab::kTabWhiteBoard);
+  DrawBoard* page = bar->Boards()->GetShownBoardInfo().board;
+  ASSERT_NE(page, nullptr);
+  page->PenDown(10, 50);
+  page->PenMove(300, 50);
+  page->PenUp(300, 50);
+  bar->SelectTab(Tab::kTabPicture);
+  EXPECT_TRUE(notes.empty());
+  EXPECT_FALSE(QFile::exists(file));
+
+  release.set_value();
+  Settle();
+  std::vector<std::u16string> saved;
+  for (const UploadCourseware& note : notes) {
+    if (note.file_path == file.toStdU16String()) {
+      saved.push_back(note.file_path);
+    }
+  }
+  EXPECT_EQ(saved.size(), 2u);
+  const QImage last(file);
+  ASSERT_FALSE(last.isNull());
+  EXPECT_NE(last.pixel(100, 50), qRgb(255, 255, 255)) << "the later save, with its stroke, is kept";
 }
 
 TEST_F(LeftBarTest, NothingIsSavedBeforeTheStartNorForCoursewarePages) {
   bar->SelectTab(Tab::kTabPicture);
   bar->SelectTab(Tab::kTabWhiteBoard);
+  Settle();
   EXPECT_TRUE(notes.empty());
 
   OpenWindow(42);
@@ -117,10 +163,12 @@ TEST_F(LeftBarTest, NothingIsSavedBeforeTheStartNorForCoursewarePages) {
   book.url = "book-7";
   book.pages = {"", "", ""};
   bar->OnCoursewareChosen(book, kUsedErrorBook);
+  Settle();
   notes.clear();
   TakeCommands();
   bar->List(Tab::kTabCourseware)->setCurrentRow(2);
   bar->List(Tab::kTabCourseware)->setCurrentRow(1);
+  Settle();
   EXPECT_TRUE(notes.empty());
   EXPECT_EQ(TakeCommands(), (Texts{"14:2;", "14:2;", "14:1;", "14:1;"}));
 }

@@ -20,6 +20,8 @@
 
 #include "foundation/literal_text.h"
 #include "foundation/queued_on_gui.h"
+#include "foundation/task_post.h"
+#include "foundation/task_thread_ids.h"
 #include "foundation/user_folders.h"
 #include "lesson/board/ui/class_courseware_item_form_ex.h"
 #include "lesson/board/ui/class_pen_menu_form.h"
@@ -618,6 +620,8 @@ void ClassOnlineLeftBarFormEx::HideCoursewarePlayStates() {
   }
 }
 
+// The board is grabbed here; the helper thread encodes and writes it, then queues
+// its upload. That one thread keeps the saves of a page in the order they were made.
 void ClassOnlineLeftBarFormEx::SaveBoardPageNote(const CoursewareBoardInfo& info) {
   const uint64_t course_id = CourseId();
   NoteForm form;
@@ -626,12 +630,6 @@ void ClassOnlineLeftBarFormEx::SaveBoardPageNote(const CoursewareBoardInfo& info
   }
   const QString file = QString::fromStdU16String(info.folder) +
                        QString::asprintf("PC_rts_board_page%d.png", info.index);
-  // The note uploader may be reading the previous save: replace it whole.
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || !info.board->GetBoardImage().save(&out, "PNG") ||
-      !out.commit()) {
-    return;
-  }
   UploadCourseware note;
   note.course_id = course_id;
   note.file_path = file.toStdU16String();
@@ -640,7 +638,14 @@ void ClassOnlineLeftBarFormEx::SaveBoardPageNote(const CoursewareBoardInfo& info
   note.file_name = QString::asprintf(form.pattern, info.index,
                                      static_cast<long long>(QDateTime::currentMSecsSinceEpoch()))
                        .toStdString();
-  GetLessonWindowCalls().upload_notes({note});
+  PostTask(kThreadUiHelper, [image = info.board->GetBoardImage(), file, note,
+                             upload = GetLessonWindowCalls().upload_notes] {
+    // The note uploader may be reading the previous save: replace it whole.
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly) && image.save(&out, "PNG") && out.commit()) {
+      upload({note});
+    }
+  });
 }
 
 void ClassOnlineLeftBarFormEx::OnCoursewarePageChanged(int page) {
