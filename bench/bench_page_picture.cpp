@@ -1,9 +1,11 @@
 // Times a page's road for a 4000 x 3000 JPEG page picture: decode, shrink once
-// to fit 1920 x 1080 (saved as a JPEG copy) and compose it turned a quarter on a
-// 1280 x 960 page; then the later road from the reduced copy. The reference does
-// the same steps with QImageReader, QImage::scaled, QImage::save and QPainter.
+// to fit 1920 x 1080 (saved as a JPEG copy) on the helper thread and compose it
+// turned a quarter on a 1280 x 960 page; then a turn of the shown picture. The
+// reference does the same steps with QImageReader, QImage::scaled, QImage::save
+// and QPainter, reading the reduced copy again for the turn.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "bench/spread.h"
+#include "foundation/base_thread_manager.h"
 #include "lesson/board/ui/paint_image.h"
 
 namespace {
@@ -57,6 +60,15 @@ QImage DirectAgain(const QString& copy, int rotation) {
   return Compose(QImageReader(copy).read(), rotation);
 }
 
+// Sets the picture and returns once the page composed it.
+void ShowPicture(PaintImage& page, const QString& path) {
+  page.ReadCanvas();
+  page.SlotSetBackImage(path.toStdU16String());
+  while (!page.IsBackgroundChanged()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
 BoardParams PageParams() {
   BoardParams params;
   params.width = kPageWidth;
@@ -77,6 +89,8 @@ void Report(const char* what, const std::vector<double>& ours, const std::vector
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  BaseThreadManager threads;
+  threads.StartThreads(TaskThreadBit(kThreadUiHelper));
   const int repeats = Option(argc, argv, "--repeats", 7);
   QTemporaryDir dir;
   const QString source = dir.filePath("source.jpeg");
@@ -98,7 +112,7 @@ int main(int argc, char** argv) {
     if (r % 2 == 1) {
       first_ref.push_back(TimeMs([&] { DirectFirst(path, ref_copy); }));
     }
-    first.push_back(TimeMs([&] { page.SlotSetBackImage(path.toStdU16String()); }));
+    first.push_back(TimeMs([&] { ShowPicture(page, path); }));
     if (r % 2 == 0) {
       first_ref.push_back(TimeMs([&] { DirectFirst(path, ref_copy); }));
     }
@@ -121,6 +135,6 @@ int main(int argc, char** argv) {
     }
   }
   Report("first show (decode, shrink, save)", first, first_ref);
-  Report("later show (reduced copy)", again, again_ref);
+  Report("turn (page: shown picture)", again, again_ref);
   return 0;
 }

@@ -100,6 +100,19 @@ QImage PagePictureFile::LoadAndShrink(QString* path, const QString& folder) {
   return reduced;
 }
 
+PagePictureRead PagePictureFile::Read(const std::u16string& path, const std::u16string& folder) {
+  PagePictureRead read;
+  read.requested = path;
+  read.path = path;
+  QString file = QString::fromStdU16String(path);
+  read.exists = !path.empty() && QFileInfo::exists(file);
+  if (read.exists) {
+    read.picture = LoadAndShrink(&file, QString::fromStdU16String(folder));
+    read.path = file.toStdU16String();
+  }
+  return read;
+}
+
 std::string PagePictureFile::NextName(const std::string& folder) {
   return NextName(folder, static_cast<int64_t>(GetCurrentTimeMs()));
 }

@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <string>
 
+// A page's picture file as read on the helper thread.
+struct PagePictureRead {
+  std::u16string requested;
+  std::u16string path;  // the file shown: the one requested or its reduced copy
+  bool exists = false;
+  QImage picture;  // null when the file does not load
+};
+
 // Reading, reducing and naming the pictures of drawing pages.
 class PagePictureFile {
 public:
@@ -22,6 +30,8 @@ public:
   // saved as folder + name less extension + "_new.jpeg"; path then names that copy.
   // An empty folder keeps the copy beside the picture.
   static QImage LoadAndShrink(QString* path, const QString& folder);
+  // LoadAndShrink of a file that may be missing.
+  static PagePictureRead Read(const std::u16string& path, const std::u16string& folder);
   // A file name "pic_<ms>" that no other page of this program got and that does not
   // exist in folder; the number is the wall-clock time unless that was taken.
   static std::string NextName(const std::string& folder);

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,12 +19,26 @@
 #include <vector>
 
 #include "foundation/sys_util.h"
+#include "foundation/task_post.h"
+#include "foundation/task_thread_ids.h"
 #include "lesson/board/page_picture_fetch.h"
 #include "lesson/board/page_picture_file.h"
 #include "lesson/board/ui/paint_image.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
 namespace {
+
+const bool kThreads = StartTaskThreadsForRun(TaskThreadBit(kThreadUiHelper));
+
+// Runs what the pages gave the helper thread and what came back, a download's
+// end and the read after it included.
+void Settle() {
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::processEvents();
+  }
+}
 
 QByteArray Encoded(const QImage& image, const char* format) {
   QByteArray bytes;
@@ -219,6 +234,7 @@ TEST_F(PagePictureTest, PageFetchesItsPictureOnceAndReportsOnTheGuiThread) {
   page->SetActive(false);
   page->SetActive(true);  // shown again while its download runs: no second download
   other->SetActive(true);
+  Settle();
   ASSERT_EQ(fetches_.size(), 2u);
   EXPECT_EQ(fetches_[0].url, "https://files.example/page.png");
   EXPECT_NE(fetches_[0].path, fetches_[1].path);  // two pages never share a file
@@ -235,6 +251,7 @@ TEST_F(PagePictureTest, PageFetchesItsPictureOnceAndReportsOnTheGuiThread) {
   EXPECT_TRUE(page->Canvas().isNull());
   EXPECT_FALSE(page->IsLoaded());
   page->SetActive(true);
+  Settle();
   EXPECT_TRUE(page->IsLoaded());
   EXPECT_EQ(fetches_.size(), 2u);
 }
@@ -247,6 +264,7 @@ TEST_F(PagePictureTest, FailedDownloadShowsTheCaptionOnWhiteAndMayTryAgain) {
   page->SetDownloadedCallback(
       [&](bool exists, const std::u16string&) { reports.push_back(exists); });
   page->SetActive(true);
+  Settle();
   Complete(0, QByteArray());
   ASSERT_TRUE(WaitUntil([&] { return !reports.empty(); }));
   EXPECT_EQ(reports, std::vector<bool>{false});
@@ -254,6 +272,7 @@ TEST_F(PagePictureTest, FailedDownloadShowsTheCaptionOnWhiteAndMayTryAgain) {
   EXPECT_EQ(QColor(page->Canvas().pixel(5, 5)).rgb(), qRgb(255, 255, 255));
   page->SetActive(false);
   page->SetActive(true);
+  Settle();
   EXPECT_EQ(fetches_.size(), 2u);
 }
 
@@ -265,6 +284,7 @@ TEST_F(PagePictureTest, BrokenOrOversizedDownloadShowsTheCaptionOnWhite) {
     page->SetImageUrl("https://files.example/bad");
     page->SetCaption(u"文字");
     page->SetActive(true);
+    Settle();
     Complete(0, bytes);
     ASSERT_TRUE(WaitUntil([&] { return page->IsLoaded(); }));
     const QImage& canvas = page->Canvas();
@@ -296,6 +316,7 @@ TEST_F(PagePictureTest, RotationTurnsThePictureClockwise) {
   auto page = Page(200, 200);
   page->SlotSetBackImage(Write("halves.png", Encoded(Halves(200, 100), "PNG")).toStdU16String());
   page->SetActive(true);
+  Settle();
   page->SetRotation(450);
   EXPECT_EQ(page->GetRotation(), 90);
   // Turned a quarter clockwise the left (red) half is on top, scaled to fit 200 high.
@@ -318,6 +339,7 @@ TEST_F(PagePictureTest, VideoThumbnailIsCentredAboveTheControls) {
   page->SlotSetBackImage(
       Write("frame", Encoded(Filled(100, 100, Qt::red), "PNG")).toStdU16String());
   page->SetActive(true);
+  Settle();
   const QImage& canvas = page->Canvas();
   EXPECT_EQ(QColor(canvas.pixel(40, 100)).rgb(), qRgb(255, 255, 255));
   EXPECT_EQ(QColor(canvas.pixel(60, 100)).rgb(), qRgb(255, 0, 0));
@@ -329,10 +351,36 @@ TEST_F(PagePictureTest, DownloadThatEndsAfterThePageIsGoneIsDropped) {
   auto page = Page();
   page->SetImageUrl("https://files.example/late.png");
   page->SetActive(true);
+  Settle();
   page.reset();
   Complete(0, Encoded(Filled(10, 10, Qt::red), "PNG"));
   QCoreApplication::processEvents();
   SUCCEED();
+}
+
+// The GUI thread neither picks a name nor reads a file: while the helper thread is
+// busy a page shows nothing; then the picture set last is the one shown.
+TEST_F(PagePictureTest, NamesAndReadsWaitForTheHelperThread) {
+  auto fetching = Page();
+  fetching->SetImageUrl("https://files.example/page.png");
+  auto reading = Page();
+  const QString red = Write("red.png", Encoded(Filled(50, 50, Qt::red), "PNG"));
+  const QString blue = Write("blue.png", Encoded(Filled(50, 50, Qt::blue), "PNG"));
+  std::promise<void> release;
+  ASSERT_TRUE(PostTask(kThreadUiHelper, [held = release.get_future().share()] { held.wait(); }));
+  fetching->SetActive(true);
+  reading->SetActive(true);
+  reading->SlotSetBackImage(red.toStdU16String());
+  reading->SlotSetBackImage(blue.toStdU16String());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(fetches_.empty());
+  EXPECT_EQ(QColor(reading->Canvas().pixel(10, 10)).rgb(), qRgb(255, 255, 255));
+
+  release.set_value();
+  Settle();
+  EXPECT_EQ(fetches_.size(), 1u);
+  EXPECT_EQ(reading->LocalPath(), blue.toStdU16String());
+  EXPECT_EQ(QColor(reading->Canvas().pixel(10, 10)).rgb(), qRgb(0, 0, 255));
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/base_thread_manager.h"
+#include "foundation/task_thread_ids.h"
 #include "lesson/board/page_picture_fetch.h"
 #include "lesson/board/ui/courseware_picture_boards.h"
 #include "lesson/board/ui/draw_board.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -67,7 +70,7 @@ private:
 
 class PictureBoardsTest : public ::testing::Test {
 protected:
-  PictureBoardsTest() : boards_(kOwnView, nullptr) {
+  PictureBoardsTest() : threads_(StartedHelperThread()), boards_(kOwnView, nullptr) {
     boards_.SetPageImageCallback(
         [this](const std::u16string& path, const CoursewareBoardInfo& info) {
           reports_.push_back({path, info.index});
@@ -90,13 +93,26 @@ protected:
   static std::string Url(int page) {
     return "https://cdn.example.com/pictures/" + std::to_string(page) + ".png";
   }
+  // Pages pick a picture's name on the helper thread before they fetch it.
+  static void Flush() {
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::sendPostedEvents();
+  }
   // Lets a finished download's report and the next fetch it starts arrive.
   void Settle(size_t reports) {
     ASSERT_TRUE(WaitUntil([&] { return reports_.size() >= reports; }));
     QCoreApplication::sendPostedEvents();
+    Flush();
   }
   QStackedLayout* Stack() { return static_cast<QStackedLayout*>(boards_.layout()); }
 
+  static std::unique_ptr<BaseThreadManager> StartedHelperThread() {
+    auto threads = std::make_unique<BaseThreadManager>();
+    threads->StartThreads(TaskThreadBit(kThreadUiHelper));
+    return threads;
+  }
+
+  std::unique_ptr<BaseThreadManager> threads_;
   QTemporaryDir dir_;
   FakeFetcher fetcher_;
   CoursewarePictureBoards boards_;
@@ -151,6 +167,7 @@ TEST_F(PictureBoardsTest, AddingAnExistingIndexUpdatesThatPage) {
   update.caption = u"新图片";
   update.drawEnabled = false;
   boards_.AddBoard(update);
+  Flush();
   EXPECT_EQ(boards_.GetBoardCount(), 2);
   EXPECT_EQ(update.board, page);
   EXPECT_EQ(page->ImageUrl(), Url(1));
@@ -189,6 +206,7 @@ TEST_F(PictureBoardsTest, PicturesComeOneAtATimeShownPageFirst) {
   EXPECT_TRUE(fetcher_.Urls().empty()) << "pages fetch nothing until activated";
   boards_.ShowBoard(2, true);
   boards_.ResizeBoards(400, 300);
+  Flush();
   EXPECT_EQ(fetcher_.Urls(), std::vector<std::string>{Url(2)});
 
   std::vector<std::string> expected{Url(2)};
@@ -211,6 +229,7 @@ TEST_F(PictureBoardsTest, AFailedDownloadIsReportedOnceWithThePathTried) {
   Add(1, Url(1));
   boards_.ShowBoard(0, true);
   boards_.ResizeBoards(400, 300);
+  Flush();
   fetcher_.Finish(0, false);
   Settle(1);
   ASSERT_EQ(reports_.size(), 1u);
@@ -230,6 +249,7 @@ TEST_F(PictureBoardsTest, OnlyWebPicturesAreQueuedOrFetched) {
   EXPECT_EQ(boards_.QueuedDownloads(), 0);
   boards_.ShowBoard(0, true);
   boards_.ResizeBoards(400, 300);
+  Flush();
   EXPECT_TRUE(fetcher_.Urls().empty());
 }
 

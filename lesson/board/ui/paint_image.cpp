@@ -1,10 +1,8 @@
 #include "lesson/board/ui/paint_image.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QTransform>
 
-#include "foundation/file_util.h"
 #include "foundation/log_line.h"
 #include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
@@ -18,15 +16,12 @@ constexpr int kVideoControlsReserve = 76;
 const QColor kCaptionColour(80, 80, 80, 255);
 constexpr int kCaptionPointSize = 12;
 
-bool FileExists(const std::u16string& path) { return !path.empty() && FilePathExists(path, false); }
-
 }  // namespace
 
 PaintImage::PaintImage(const BoardParams& params, QWidget* parent)
     : QWidget(parent), page_size_(params.width, params.height) {
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_TranslucentBackground);
-  connect(this, &PaintImage::SignalDownloadFileEnd, this, &PaintImage::SlotSetBackImage);
 }
 
 void PaintImage::SetImageUrl(const std::string& url) {
@@ -46,7 +41,7 @@ void PaintImage::SetThumbnailUrl(const std::string& url) {
 
 void PaintImage::SetCaption(const std::u16string& text) {
   caption_ = text;
-  ShowImageFile(local_path_);
+  Compose();
 }
 
 // The download makes a missing folder, on its own thread.
@@ -62,12 +57,12 @@ void PaintImage::SetRotation(int degrees) {
     return;
   }
   rotation_ = turned;
-  ShowImageFile(local_path_);
+  Compose();
 }
 
 void PaintImage::ResizeImage(int width, int height) {
   page_size_ = QSize(width, height);
-  ShowImageFile(local_path_);
+  Compose();
 }
 
 QImage PaintImage::ReadCanvas() {
@@ -76,19 +71,22 @@ QImage PaintImage::ReadCanvas() {
 }
 
 void PaintImage::SetActive(bool active) {
+  const bool shown = active_ && !picture_.isNull();
   active_ = active;
   setVisible(active);
-  if (!FileExists(local_path_) && CanDownload()) {
-    if (active) {
-      StartDownload();
-      return;
-    }
-  } else if (active) {
-    ShowImageFile(local_path_);
-    return;
+  if (!active) {
+    loaded_ = false;
+    canvas_ = QImage();
+    picture_ = QImage();
+  } else if (shown) {
+    Compose();
+  } else if (!local_path_.empty()) {
+    ReadPicture(false);
+  } else if (CanDownload()) {
+    StartDownload();
+  } else {
+    Compose();
   }
-  loaded_ = false;
-  canvas_ = QImage();
 }
 
 bool PaintImage::CanDownload() const { return !image_url_.empty() && !download_folder_.empty(); }
@@ -103,62 +101,86 @@ void PaintImage::StartDownload() {
   if (folder.back() != '/') {
     folder += '/';
   }
-  const std::string name = PagePictureFile::NextName(folder);
-  PagePictureDone done =
-      WeakOnGui<PagePictureDone>(*this, [this](const std::string& path) { OnDownloaded(path); });
-  GetPagePictureFetch()(image_url_, folder, name, done);
+  PostDiskWork(
+      *this, [folder] { return PagePictureFile::NextName(folder); },
+      [this, folder, url = image_url_](const std::string& name) {
+        PagePictureDone done = WeakOnGui<PagePictureDone>(
+            *this, [this](const std::string& path) { OnDownloaded(path); });
+        GetPagePictureFetch()(url, folder, name, done);
+      });
 }
 
 void PaintImage::OnDownloaded(const std::string& path) {
   downloading_ = false;
-  const std::u16string local = UTF8ToUTF16(path);
-  const bool exists = FileExists(local);
-  if (exists) {
-    emit SignalDownloadFileEnd(local);
+  if (!path.empty()) {
+    local_path_ = UTF8ToUTF16(path);
+    picture_ = QImage();
+    ReadPicture(true);
+    return;
   }
-  if (!exists && active_) {
-    ShowImageFile(local_path_);  // a failed download shows the caption on white
-  }
+  Compose();  // a failed download shows the caption on white
   if (downloaded_) {
-    downloaded_(exists, local);
+    downloaded_(false, std::u16string());
   }
 }
 
 void PaintImage::SlotSetBackImage(std::u16string path) {
-  local_path_ = path;
-  ShowImageFile(path);
-}
-
-void PaintImage::ShowImageFile(const std::u16string& path) {
+  local_path_ = std::move(path);
+  picture_ = QImage();
   if (active_) {
-    canvas_ = QImage(page_size_, QImage::Format_ARGB32);
-    canvas_.fill(0xffffffff);
-  }
-  if (FileExists(path)) {
-    QString file = QString::fromStdU16String(path);
-    const QImage picture =
-        PagePictureFile::LoadAndShrink(&file, QString::fromStdU16String(download_folder_));
-    // A picture that does not load leaves the caption on white.
-    if (!picture.isNull()) {
-      local_path_ = file.toStdU16String();
-    }
-    if (active_) {
-      ComposeCanvas(picture);
-    }
-  } else if (active_) {
-    ComposeCanvas(QImage());
+    ReadPicture(false);
   }
 }
 
-void PaintImage::ComposeCanvas(const QImage& picture) {
+// A downloaded file is read whether or not the page is shown, to report it; a file
+// that went missing is fetched again unless it was just downloaded.
+void PaintImage::ReadPicture(bool downloaded) {
+  PostDiskWork(
+      *this,
+      [path = local_path_, folder = download_folder_] { return PagePictureFile::Read(path, folder); },
+      [this, downloaded](const PagePictureRead& read) { OnPictureRead(read, downloaded); });
+}
+
+void PaintImage::OnPictureRead(const PagePictureRead& read, bool downloaded) {
+  // A picture set since then has its own read on the way.
+  if (read.requested == local_path_) {
+    ShowRead(read, downloaded);
+  }
+  if (downloaded && downloaded_) {
+    downloaded_(read.exists, read.requested);
+  }
+}
+
+void PaintImage::ShowRead(const PagePictureRead& read, bool downloaded) {
+  if (!read.picture.isNull()) {
+    local_path_ = read.path;
+  }
+  if (!active_) {
+    return;
+  }
+  if (!read.exists && !downloaded && CanDownload()) {
+    StartDownload();
+    return;
+  }
+  picture_ = read.picture;
+  Compose();
+}
+
+// A picture that does not load leaves the caption on white.
+void PaintImage::Compose() {
+  if (!active_) {
+    return;
+  }
+  canvas_ = QImage(page_size_, QImage::Format_ARGB32);
+  canvas_.fill(0xffffffff);
   QPainter painter;
   if (canvas_.isNull() || !painter.begin(&canvas_)) {
     return;
   }
-  if (!picture.isNull()) {
-    QImage turned = rotation_ == 0 ? picture
-                                   : picture.transformed(QTransform().rotate(rotation_),
-                                                         Qt::FastTransformation);
+  if (!picture_.isNull()) {
+    QImage turned = rotation_ == 0 ? picture_
+                                   : picture_.transformed(QTransform().rotate(rotation_),
+                                                          Qt::FastTransformation);
     const QSize room(canvas_.width(), canvas_.height() - vertical_reserve_);
     const QImage fitted = turned.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPoint at(0, vertical_reserve_);

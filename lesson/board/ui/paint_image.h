@@ -6,11 +6,14 @@
 #include <string>
 
 #include "lesson/board/board_params.h"
+#include "lesson/board/page_picture_file.h"
 #include "platform/nbase/weak_callback.h"
 
 // The bottom layer of a drawing page: the page's picture scaled into the page,
 // with an optional centred caption. The picture is fetched into the download
 // folder on first display, reduced once when very large and freed while hidden.
+// Names are picked and files read on the helper thread; the page shows the
+// picture when it comes back.
 class PaintImage : public QWidget, public nbase::SupportWeakCallback {
   Q_OBJECT
 
@@ -44,9 +47,6 @@ public:
   // The canvas as a page thumbnail takes it: reading it clears the changed flag.
   QImage ReadCanvas();
 
-signals:
-  void SignalDownloadFileEnd(std::u16string path);
-
 public slots:
   void SlotSetBackImage(std::u16string path);
 
@@ -57,11 +57,14 @@ private:
   bool CanDownload() const;
   void StartDownload();
   void OnDownloaded(const std::string& path);
-  void ShowImageFile(const std::u16string& path);
-  void ComposeCanvas(const QImage& picture);
+  void ReadPicture(bool downloaded);
+  void OnPictureRead(const PagePictureRead& read, bool downloaded);
+  void ShowRead(const PagePictureRead& read, bool downloaded);
+  void Compose();
 
   QSize page_size_;
   QImage canvas_;
+  QImage picture_;  // decoded, while shown
   bool loaded_ = false;
   std::u16string caption_;
   std::u16string local_path_;
