@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/app_config.h"
+#include "foundation/task_thread_ids.h"
 #include "lesson/core/command_text.h"
 #include "lesson/window/lesson_window_calls.h"
 #include "lesson/window/lesson_window_ports.h"
@@ -20,6 +21,10 @@
 #include "tests/support/test_delay_timer.h"
 #include "tests/support/test_task_threads.h"
 #include "ui_kit/s_toast.h"
+
+// The bar makes its page folders on the helper thread.
+inline const bool kLeftBarThreadsStarted =
+    StartTaskThreadsOnTestClock(TaskThreadBit(kThreadUiHelper));
 
 // The lesson window as the left bar sees it, with a student version to set.
 class LeftBarLessonWindow : public RecordingLessonWindow {
@@ -58,6 +63,9 @@ protected:
         },
         std::move(resume));
     bar->resize(1034, 612);
+    // In the program the lesson starts long after the bar made its page folders;
+    // a test leaves a page at once.
+    EXPECT_TRUE(FlushTaskThread(kThreadUiHelper));
     commands.clear();
   }
   ~LeftBarTest() override {
