@@ -22,6 +22,8 @@ public:
 
   // Loop side: swaps every waiting task into `tasks` (which must be empty).
   void TakeAll(std::vector<PendingTask>* tasks);
+  // Whether a task waits to be taken; exact for tasks the loop's own thread posted.
+  bool HasTasks() const { return has_tasks_.load(std::memory_order_acquire); }
   // Blocks until a task arrives, the clock jumps or `due_us` is reached (< 0: no limit).
   void Wait(int64_t due_us);
   // Refuses further tasks and hands back what was still waiting.

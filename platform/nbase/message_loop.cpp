@@ -143,6 +143,11 @@ bool MessageLoop::HasDueTask() const {
   return !delayed_.empty() && delayed_.front().due_us <= clock_->NowMicroseconds();
 }
 
+bool MessageLoop::HasWorkLeft() const {
+  return work_index_ < work_.size() || incoming_->HasTasks() ||
+         deferred_index_ < deferred_.size() || HasDueTask();
+}
+
 int64_t MessageLoop::NextDelayedDue() const {
   return delayed_.empty() ? -1 : delayed_.front().due_us;
 }

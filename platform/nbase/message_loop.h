@@ -40,6 +40,11 @@ public:
   // A delayed task has fallen due but not run yet. Loop thread only; lets a test
   // wait until the loop has caught up with a clock it advanced.
   bool HasDueTask() const;
+  // A task waits to run now: the rest of the batch taken, one posted since (a task
+  // handing work on), one held back from a nested run, or a due delayed task. Loop
+  // thread only; lets a test wait until the loop ran what it was given and what
+  // that handed on.
+  bool HasWorkLeft() const;
 
   const std::shared_ptr<MessageLoopProxy>& proxy() const { return proxy_; }
   Clock* clock() const { return clock_; }

@@ -85,6 +85,24 @@ TEST_F(MessageLoopTest, TellsWhetherADueDelayedTaskStillWaits) {
   EXPECT_EQ(order_, (std::vector<std::string>{"delayed"}));
 }
 
+TEST_F(MessageLoopTest, TellsWhetherWorkWaitsToRunNow) {
+  std::vector<bool> left;
+  // The next task waits in the same batch.
+  loop_.PostTask([this, &left] { left.push_back(loop_.HasWorkLeft()); });
+  loop_.PostTask([this] { loop_.PostTask(Record("handed on")); });
+  // What the task before handed on waits, though this one was posted first.
+  loop_.PostTask([this, &left] {
+    left.push_back(loop_.HasWorkLeft());
+    loop_.PostTask([this, &left] {
+      left.push_back(loop_.HasWorkLeft());
+      QuitCurrent();
+    });
+  });
+  loop_.Run();
+  EXPECT_EQ(left, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(order_, (std::vector<std::string>{"handed on"}));
+}
+
 TEST_F(MessageLoopTest, QuitRunsDueTasksAndDropsLaterOnes) {
   auto token = std::make_shared<int>(0);
   std::weak_ptr<int> watch = token;

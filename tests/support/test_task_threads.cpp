@@ -51,16 +51,17 @@ nbase::TestClock& TaskThreadTestClock() {
   return clock;
 }
 
-// A loop's pass runs one immediate task and then one due delayed task, so a marker can
-// overtake a delayed task that fell due before it was posted: look again until none is due.
+// A marker can overtake a delayed task that fell due before it was posted, and a task
+// that ran just before it in the same batch can hand on work the marker then precedes:
+// look again until the loop has nothing left to run now.
 bool FlushTaskThread(int thread_number) {
-  enum Seen { kNotYet, kDueTaskLeft, kCaughtUp };
+  enum Seen { kNotYet, kWorkLeft, kCaughtUp };
   for (;;) {
     auto seen = std::make_shared<std::atomic<Seen>>(kNotYet);
     const bool ran =
         PostTask(thread_number,
                  [seen] {
-                   *seen = nbase::MessageLoop::current()->HasDueTask() ? kDueTaskLeft : kCaughtUp;
+                   *seen = nbase::MessageLoop::current()->HasWorkLeft() ? kWorkLeft : kCaughtUp;
                  }) &&
         WaitUntil([seen] { return seen->load() != kNotYet; });
     if (!ran) {

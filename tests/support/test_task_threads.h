@@ -12,8 +12,8 @@ bool StartTaskThreadsForRun(int thread_bits);
 bool StartTaskThreadsOnTestClock(int thread_bits);
 nbase::TestClock& TaskThreadTestClock();
 
-// Returns once every task posted to the thread before the call has run, and every
-// delayed task due by then.
+// Returns once every task posted to the thread before the call has run, with what
+// those posted to it in turn, and every delayed task due by then.
 bool FlushTaskThread(int thread_number);
 
 // Returns once the thread has run what was due when called, without running the
