@@ -4,11 +4,35 @@
 #include "foundation/global_setting.h"
 #include "foundation/log_line.h"
 #include "foundation/path_util.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/user_folders.h"
 
 namespace {
 
 const char16_t kFileName[] = u"_db_doc_.dat";
+
+// Null when the file cannot be read; an object, maybe empty, otherwise.
+Json::Value ReadRecordFile(const std::u16string& path) {
+  std::string file_text;
+  if (!ReadFileToString(path, file_text)) {
+    LOG_LINE(LV_ERR, u"read doc db file failed.");
+    return Json::Value();
+  }
+  // The file shares the settings file's form; anything but an object is dropped.
+  Json::Value root;
+  if (!GlobalSetting::DecodeFileText(file_text, root) || !root.isObject()) {
+    LOG_LINE(LV_ERR, u"parse doc db file error.");
+    return Json::Value(Json::objectValue);
+  }
+  return root;
+}
+
+void WriteRecordFile(const std::u16string& path, const Json::Value& root) {
+  // Local paths of the teacher's files are hers alone.
+  if (MakeOwnerOnlyFile(path)) {
+    WriteStringToFile(path, GlobalSetting::EncodeFileText(root));
+  }
+}
 
 }  // namespace
 
@@ -26,16 +50,33 @@ const std::u16string& DocDbRecord::FilePath() {
   return path_;
 }
 
+// Without the helper thread (before start-up or after shut-down) the file is
+// read and written here, so that no change is lost.
 void DocDbRecord::Load() {
-  std::string file_text;
-  if (!ReadFileToString(FilePath(), file_text)) {
-    LOG_LINE(LV_ERR, u"read doc db file failed.");
+  const std::u16string& path = FilePath();
+  loading_ = true;
+  if (!PostDiskWork(
+          *this, [path] { return ReadRecordFile(path); },
+          [this](const Json::Value& file_root) { Loaded(file_root); })) {
+    Loaded(ReadRecordFile(path));
+  }
+}
+
+void DocDbRecord::Loaded(const Json::Value& file_root) {
+  loading_ = false;
+  const std::set<std::string> set_meanwhile = std::move(set_while_loading_);
+  set_while_loading_.clear();
+  if (file_root.isNull()) {
     return;
   }
-  // The file shares the settings file's form; anything but an object is dropped.
-  if (!GlobalSetting::DecodeFileText(file_text, root_)) {
-    root_ = Json::Value();
-    LOG_LINE(LV_ERR, u"parse doc db file error.");
+  Json::Value merged = file_root;
+  for (const std::string& key : set_meanwhile) {
+    merged[key] = root_[key];
+  }
+  root_ = std::move(merged);
+  // The writes queued meanwhile lacked the file's values.
+  if (!set_meanwhile.empty()) {
+    Save();
   }
 }
 
@@ -47,20 +88,25 @@ std::string DocDbRecord::Get(const std::string& key) const {
   return value.isConvertibleTo(Json::stringValue) ? value.asString() : std::string();
 }
 
-int DocDbRecord::Set(const std::string& key, const std::string& value) {
+void DocDbRecord::Set(const std::string& key, const std::string& value) {
   if (!root_.isObject()) {
     root_ = Json::Value(Json::objectValue);
   }
   root_[key] = value;
-  return Save();
+  if (loading_) {
+    set_while_loading_.insert(key);
+  }
+  Save();
 }
 
-int DocDbRecord::Save() {
-  const std::u16string& path = FilePath();
-  // Local paths of the teacher's files are hers alone.
-  if (!MakeOwnerOnlyFile(path)) {
-    return -1;
+void DocDbRecord::Save() {
+  const uint64_t number = last_save_->fetch_add(1) + 1;
+  auto write = [path = FilePath(), root = root_, number, last_save = last_save_] {
+    if (number == last_save->load()) {
+      WriteRecordFile(path, root);
+    }
+  };
+  if (!PostTask(kThreadUiHelper, write)) {
+    write();
   }
-  const int64_t written = WriteStringToFile(path, GlobalSetting::EncodeFileText(root_));
-  return written < 0 ? -1 : static_cast<int>(written);
 }

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <string>
 
 #include "courseware/doc_db_record.h"
 #include "foundation/file_util.h"
+#include "foundation/task_thread_ids.h"
 #include "foundation/user_folders.h"
 #include "shell/startup/start_up_plan.h"
+#include "tests/support/test_task_threads.h"
 
 namespace {
 
@@ -27,12 +30,15 @@ TEST(CoursewareStartUpTest, StartUpLoadsTheDownloadRecords) {
     // Written by an earlier run, whose start-up made the program's folder.
     CreateDirectoryRecursive(GetAppDataDir());
     DocDbRecord writer(GetAppDataDir() + u"_db_doc_.dat");
-    ASSERT_GT(writer.Set("error_book_dir", folder), 0);
+    writer.Set("error_book_dir", folder);
   }
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
   StartUpPlan plan;
   StartCourseware(plan);
   EXPECT_NE(DocDbRecord::GetInstance()->Get("error_book_dir"), folder);
   plan.RunStartUp();
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
   EXPECT_EQ(DocDbRecord::GetInstance()->Get("error_book_dir"), folder);
   qputenv("XDG_DATA_HOME", old_home);
 }

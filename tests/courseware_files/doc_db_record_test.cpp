@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 
 #include "foundation/string_util.h"
+#include "foundation/task_thread_ids.h"
 #include "platform/nbase/base64.h"
+#include "tests/support/test_task_threads.h"
 
 namespace {
 
@@ -32,6 +37,16 @@ protected:
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
+  // The queued reads and writes are done and their results are on the GUI thread.
+  static void Settle() {
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::processEvents();
+  }
+  // Acts while the helper thread stands still, then lets its queue run.
+  static void WhileHelperHeld(const std::function<void()>& act) {
+    ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, act));
+    Settle();
+  }
 
   QTemporaryDir dir_;
 };
@@ -39,11 +54,12 @@ protected:
 TEST_F(DocDbRecordTest, WritesStyledJsonAsBase64OwnerOnly) {
   DocDbRecord store(WidePath());
   store.Load();
+  Settle();
   EXPECT_EQ(store.Get("ppt_dir"), "");
   const std::string folder = "/home/王老师/课件";
-  const int written = store.Set("ppt_dir", folder);
+  store.Set("ppt_dir", folder);
+  Settle();
   const QByteArray bytes = FileBytes();
-  EXPECT_EQ(written, bytes.size());
   EXPECT_FALSE(bytes.contains('\n'));
   EXPECT_EQ(DecodedFile(), "{\n   \"ppt_dir\" : \"" + folder + "\"\n}\n");
   struct stat info {};
@@ -62,6 +78,7 @@ TEST_F(DocDbRecordTest, ValuesReadBackThroughTheFile) {
   }
   DocDbRecord again(WidePath());
   again.Load();
+  Settle();
   EXPECT_EQ(again.Get("ppt_12"), entry);
   EXPECT_EQ(again.Get("error_book_-5"), "");
   EXPECT_EQ(again.Get("error_book_dir"), "/tmp/错题");
@@ -90,8 +107,10 @@ TEST_F(DocDbRecordTest, BadFilesLeaveAnEmptyStoreThatTheNextSetReplaces) {
     WriteFile(bytes);
     DocDbRecord store(WidePath());
     store.Load();
+    Settle();
     EXPECT_EQ(store.Get("ppt_dir"), "");
-    EXPECT_GT(store.Set("ppt_3", "y"), 0);
+    store.Set("ppt_3", "y");
+    Settle();
     EXPECT_EQ(DecodedFile(), "{\n   \"ppt_3\" : \"y\"\n}\n");
   }
 }
@@ -102,6 +121,7 @@ TEST_F(DocDbRecordTest, NullAndNonTextValuesReadEmpty) {
   WriteFile(QByteArray::fromStdString(encoded));
   DocDbRecord store(WidePath());
   store.Load();
+  Settle();
   EXPECT_EQ(store.Get("a"), "");
   EXPECT_EQ(store.Get("b"), "");
   EXPECT_EQ(store.Get("c"), "");
@@ -109,9 +129,59 @@ TEST_F(DocDbRecordTest, NullAndNonTextValuesReadEmpty) {
 }
 
 TEST_F(DocDbRecordTest, FailedWriteKeepsTheValueForTheNextSave) {
-  DocDbRecord store(UTF8ToUTF16(dir_.filePath("missing/_db_doc_.dat").toStdString()));
-  EXPECT_EQ(store.Set("ppt_dir", "d"), -1);
+  const QString path = dir_.filePath("missing/_db_doc_.dat");
+  DocDbRecord store(UTF8ToUTF16(path.toStdString()));
+  store.Set("ppt_dir", "d");
+  Settle();
   EXPECT_EQ(store.Get("ppt_dir"), "d");
+  EXPECT_FALSE(QFile::exists(path));
+  ASSERT_TRUE(QDir(dir_.path()).mkpath("missing"));
+  store.Set("ppt_1", "");
+  Settle();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  std::string json;
+  ASSERT_TRUE(nbase::Base64Decode(file.readAll().toStdString(), &json));
+  EXPECT_EQ(json, "{\n   \"ppt_1\" : \"\",\n   \"ppt_dir\" : \"d\"\n}\n");
+}
+
+// Set answers at once and leaves the file to the helper thread, which writes the
+// changes in order, the last one last.
+TEST_F(DocDbRecordTest, SetWritesOnTheHelperThreadLastChangeLast) {
+  DocDbRecord store(WidePath());
+  WhileHelperHeld([&] {
+    store.Set("ppt_dir", "a");
+    store.Set("ppt_dir", "b");
+    store.Set("ppt_7", "c");
+    EXPECT_EQ(store.Get("ppt_dir"), "b");
+    EXPECT_FALSE(QFile::exists(FilePath())) << "the GUI thread wrote the file";
+  });
+  EXPECT_EQ(DecodedFile(), "{\n   \"ppt_7\" : \"c\",\n   \"ppt_dir\" : \"b\"\n}\n");
+}
+
+// The file is read off the GUI thread; a value set before its values arrive wins,
+// and the file then holds both.
+TEST_F(DocDbRecordTest, LoadReadsOffTheGuiThreadAndKeepsWhatWasSetMeanwhile) {
+  {
+    DocDbRecord writer(WidePath());
+    writer.Set("ppt_dir", "old");
+    writer.Set("error_book_dir", "kept");
+  }
+  Settle();
+  DocDbRecord store(WidePath());
+  WhileHelperHeld([&] {
+    store.Load();
+    EXPECT_EQ(store.Get("error_book_dir"), "") << "the GUI thread read the file";
+    store.Set("ppt_dir", "new");
+  });
+  EXPECT_EQ(store.Get("error_book_dir"), "kept");
+  EXPECT_EQ(store.Get("ppt_dir"), "new");
+  Settle();
+  DocDbRecord again(WidePath());
+  again.Load();
+  Settle();
+  EXPECT_EQ(again.Get("error_book_dir"), "kept");
+  EXPECT_EQ(again.Get("ppt_dir"), "new");
 }
 
 }  // namespace

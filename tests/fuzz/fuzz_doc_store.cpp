@@ -36,9 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DocDbRecord store(ScratchPath());
   store.Load();
   const std::string before = store.Get("ppt_dir");
-  if (store.Set("ppt_1", bytes) < 0) {
-    std::abort();
-  }
+  // Without task threads the store reads and writes the file at once.
+  store.Set("ppt_1", bytes);
   DocDbRecord again(ScratchPath());
   again.Load();
   if (again.Get("ppt_1") != bytes || again.Get("ppt_dir") != before) {

@@ -10,6 +10,7 @@
 #include "foundation/task_post.h"
 #include "platform/nbase/message_loop.h"
 #include "tests/support/test_set_up.h"
+#include "tests/support/thread_hold.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -85,4 +86,10 @@ bool RunDueTasksAlone(int thread_number) {
     }
   }
   return true;
+}
+
+bool ActWhileTaskThreadHeld(int thread_number, const std::function<void()>& act) {
+  auto hold = std::make_shared<ThreadHold>();
+  hold->Arm();
+  return PostTask(thread_number, [hold] { hold->Pass(); }) && hold->ActWhileHeld(act);
 }
