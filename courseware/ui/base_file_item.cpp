@@ -139,7 +139,11 @@ void BaseFileItem::SetProgressObserver(ProgressObserver observer) {
 
 void BaseFileItem::Download() {}
 
-bool BaseFileItem::IsDownloaded() { return downloaded_; }
+void BaseFileItem::CheckDownloaded(DownloadedAnswer answer) {
+  if (answer) {
+    answer(downloaded_);
+  }
+}
 
 void BaseFileItem::SetVideoInfo(const CourseVideoItemInfo&) {}
 

@@ -34,6 +34,7 @@ public:
   static constexpr int kBought = 6;
 
   using ProgressObserver = std::function<void(double value)>;
+  using DownloadedAnswer = std::function<void(bool downloaded)>;
 
   // A width or height of 0 or less leaves that side free.
   BaseFileItem(int kind, int width, int height, QWidget* parent);
@@ -49,7 +50,11 @@ public:
   virtual void SetProgressVisible(bool show);
   virtual void SetProgressObserver(ProgressObserver observer);
   virtual void Download();
-  virtual bool IsDownloaded();
+  // The downloaded flag as last checked.
+  bool IsDownloaded() const { return downloaded_; }
+  // Checks the local copy and answers on the GUI thread while the tile lives; a
+  // kind that keeps none answers the flag at once. answer may be empty.
+  virtual void CheckDownloaded(DownloadedAnswer answer);
   void SetVideoInfo(const CourseVideoItemInfo& item) override;
   void SetErrorBookInfo(const ErrorSubjectItem& item) override;
   void SetPPTInfo(const H5DocItemInfo& item) override;
@@ -90,7 +95,6 @@ public:
   QLabel* NameLabel() const;
   QLabel* StateLabel() const { return state_label_; }
   QProgressBar* ProgressBar() const;
-  bool IsDownloadedFlag() const { return downloaded_; }
 
 signals:
   void SignalSetProgressVal(double val);

@@ -16,12 +16,16 @@ namespace {
 
 constexpr int kErrorBookMessageSeconds = 3;
 
-std::u16string ErrorBookStartFolder(DocDbRecord* store) {
-  const std::u16string stored = UTF8ToUTF16(store->Get("error_book_dir"));
-  if (!stored.empty() && FilePathExists(stored, true)) {
-    return stored;
+// How many pages lead the list on disk; -1 when the folder is not there.
+int PagesOnDisk(const std::u16string& folder, const std::vector<std::u16string>& pages) {
+  if (!FilePathExists(folder, true)) {
+    return -1;
   }
-  return GetFileItemPorts().documentsFolder();
+  int found = 0;
+  while (found < static_cast<int>(pages.size()) && FilePathExists(pages[found], false)) {
+    ++found;
+  }
+  return found;
 }
 
 std::u16string ErrorBookPageName(const std::u16string& name, size_t index, const std::string& url) {
@@ -96,7 +100,7 @@ void ErrorBookFileItem::RequestUrls() {
 }
 
 void ErrorBookFileItem::SlotFetchAllUrl(int code, std::u16string msg, ErrorBookItem item) {
-  IsDownloaded();
+  CheckDownloaded(nullptr);
   if (code != 0) {
     ShowTimedMsgBox(msg, u"提示", kErrorBookMessageSeconds);
     FinishWaiting(true);
@@ -120,58 +124,78 @@ void ErrorBookFileItem::FinishWaiting(bool failed) {
   StartDownload(pending.folder, pending.name);
 }
 
-bool ErrorBookFileItem::IsDownloaded() {
-  record_.pages.clear();
+void ErrorBookFileItem::CheckDownloaded(DownloadedAnswer answer) {
+  const auto answer_with = [this, &answer](bool downloaded) {
+    record_.pages.clear();
+    SetDownloaded(downloaded);
+    if (answer) {
+      answer(downloaded);
+    }
+  };
   if (IsDownloading()) {
-    SetDownloaded(false);
-    return false;
+    answer_with(false);
+    return;
   }
-  DocDbRecord* store = GetFileItemPorts().store();
-  const std::string key = RecordKey(record_.id);
+  const std::string text = GetFileItemPorts().store()->Get(RecordKey(record_.id));
   Json::Value root;
-  if (!ParseJson(store->Get(key), &root) || !root.isObject()) {
-    SetDownloaded(false);
-    return false;
+  if (!ParseJson(text, &root) || !root.isObject()) {
+    answer_with(false);
+    return;
   }
   const std::u16string folder = UTF8ToUTF16(root["file_dir"].asString());
   const std::u16string name = UTF8ToUTF16(root["file_name"].asString());
-  if (folder.empty() || !FilePathExists(folder, true)) {
-    SetDownloaded(false);
-    return false;
+  if (folder.empty()) {
+    answer_with(false);
+    return;
   }
+  std::vector<std::u16string> pages;
   for (size_t i = 0; i < image_urls_.size(); ++i) {
-    const std::u16string path = folder + ErrorBookPageName(name, i, image_urls_[i]);
-    if (!FilePathExists(path, false)) {
-      store->Set(key, std::string());
-      SetDownloaded(false);
-      return false;
-    }
-    record_.pages.push_back(UTF16ToUTF8(path));
+    pages.push_back(folder + ErrorBookPageName(name, i, image_urls_[i]));
   }
-  SetDownloaded(true);
-  return true;
+  PostDiskWork(
+      *this, [folder, pages] { return PagesOnDisk(folder, pages); },
+      [this, text, pages, answer](int found) { Checked(text, pages, found, answer); });
+}
+
+void ErrorBookFileItem::Checked(const std::string& text, const std::vector<std::u16string>& pages,
+                                int found, DownloadedAnswer answer) {
+  const std::string key = RecordKey(record_.id);
+  if (IsDownloading() || GetFileItemPorts().store()->Get(key) != text) {
+    CheckDownloaded(std::move(answer));
+    return;
+  }
+  record_.pages.clear();
+  for (int i = 0; i < found; ++i) {
+    record_.pages.push_back(UTF16ToUTF8(pages[i]));
+  }
+  const bool downloaded = found == static_cast<int>(pages.size());
+  if (found >= 0 && !downloaded) {
+    GetFileItemPorts().store()->Set(key, std::string());
+  }
+  SetDownloaded(downloaded);
+  if (answer) {
+    answer(downloaded);
+  }
 }
 
 void ErrorBookFileItem::Download() {
   if (!urls_known_) {
     RequestUrls();
   }
-  const FileItemPorts& ports = GetFileItemPorts();
-  DocDbRecord* store = ports.store();
-  const std::u16string clean = CleanName(record_.name);
-  const std::u16string chosen =
-      ports.chooseFolder(GetLiteralTextW("my_doc"), ErrorBookStartFolder(store));
+  ChooseDownloadFolder(*this, "error_book_dir",
+                       [this](const std::u16string& chosen) { DownloadInto(chosen); });
+}
+
+void ErrorBookFileItem::DownloadInto(const std::u16string& chosen) {
   if (chosen.empty()) {
     return;
   }
   SetProgressVisible(true);
   SlotSetProgressVal(0);
   SetStateLabel(kDownloading);
-  store->Set("error_book_dir", UTF16ToUTF8(chosen));
+  GetFileItemPorts().store()->Set("error_book_dir", UTF16ToUTF8(chosen));
+  const std::u16string clean = CleanName(record_.name);
   const std::u16string folder = chosen + u"/" + clean + u"_" + Int64ToStringW(record_.id) + u"/";
-  if (!FilePathExists(folder, true)) {
-    CreateDirectoryRecursive(folder);
-  }
   if (urls_known_) {
     StartDownload(folder, clean);
   } else {
@@ -186,6 +210,11 @@ void ErrorBookFileItem::StartDownload(const std::u16string& folder, const std::u
     download_queue_.push_back({folder, ErrorBookPageName(name, i, image_urls_[i]), image_urls_[i]});
   }
   download_total_ = image_urls_.size();
+  // The page fetches make the folder; a book without pages has it made here. The
+  // checks that follow run after it on the same thread.
+  if (image_urls_.empty()) {
+    PostTask(kThreadUiHelper, [folder] { CreateDirectoryRecursive(folder); });
+  }
   Json::Value root(Json::objectValue);
   root["file_dir"] = UTF16ToUTF8(folder);
   root["file_name"] = UTF16ToUTF8(name);

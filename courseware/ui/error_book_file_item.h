@@ -26,9 +26,9 @@ public:
   void SetName(const std::u16string& name) override;
   // Asks for a folder; without the page addresses it waits for them.
   void Download() override;
-  // Checks the pages on disk; fills the record's pages as far as found. A
-  // running download is not downloaded yet and keeps its record.
-  bool IsDownloaded() override;
+  // Checks the pages on disk, on the UI-helper thread; fills the record's pages
+  // as far as found. A running download is not downloaded yet and keeps its record.
+  void CheckDownloaded(DownloadedAnswer answer) override;
   void SetErrorBookInfo(const ErrorSubjectItem& item) override;
   const ErrorSubjectItem& GetErrorBookInfo() const override;
   BaseCoursewareInfo GetCoursewareInfo() override;
@@ -68,6 +68,11 @@ private:
   };
 
   void FinishWaiting(bool failed);
+  void DownloadInto(const std::u16string& chosen);
+  // The check's result for the pages, unless the store changed or a download
+  // started meanwhile. found: how many pages lead the list on disk, -1 without the folder.
+  void Checked(const std::string& text, const std::vector<std::u16string>& pages, int found,
+               DownloadedAnswer answer);
 
   ErrorSubjectItem record_;
   std::vector<std::string> image_urls_;

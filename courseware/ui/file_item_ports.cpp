@@ -6,6 +6,10 @@
 
 #include "courseware/doc_db_record.h"
 #include "courseware/download_courseware_thamnail.h"
+#include "foundation/file_util.h"
+#include "foundation/literal_text.h"
+#include "foundation/queued_on_gui.h"
+#include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "foundation/task_thread_ids.h"
 #include "service/transfer/file_fetch.h"
@@ -99,3 +103,15 @@ void SetFileItemPorts(FileItemPorts ports) {
 }
 
 const FileItemPorts& GetFileItemPorts() { return StoredFileItemPorts(); }
+
+void ChooseDownloadFolder(const nbase::SupportWeakCallback& owner, const std::string& key,
+                          std::function<void(const std::u16string& chosen)> chosen) {
+  const std::u16string stored = UTF8ToUTF16(GetFileItemPorts().store()->Get(key));
+  PostDiskWork(
+      owner, [stored] { return !stored.empty() && FilePathExists(stored, true); },
+      [stored, chosen = std::move(chosen)](bool stored_exists) {
+        const FileItemPorts& ports = GetFileItemPorts();
+        chosen(ports.chooseFolder(GetLiteralTextW("my_doc"),
+                                  stored_exists ? stored : ports.documentsFolder()));
+      });
+}

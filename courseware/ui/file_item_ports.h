@@ -6,6 +6,7 @@
 
 #include "courseware/api/error_book_api.h"
 #include "foundation/records/download_thamnails_info.h"
+#include "platform/nbase/weak_callback.h"
 #include "ui_kit/msg_box.h"
 
 class DocDbRecord;
@@ -49,3 +50,9 @@ struct FileItemPorts {
 // GUI thread only. Unset members fall back to the real ones.
 void SetFileItemPorts(FileItemPorts ports);
 const FileItemPorts& GetFileItemPorts();
+
+// Asks the teacher for a download folder, starting at the one stored under key
+// while it exists (checked on the UI-helper thread), else at the documents
+// folder; chosen gets her answer, "" for none, on the GUI thread while the owner lives.
+void ChooseDownloadFolder(const nbase::SupportWeakCallback& owner, const std::string& key,
+                          std::function<void(const std::u16string& chosen)> chosen);

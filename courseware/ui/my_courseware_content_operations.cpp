@@ -127,11 +127,14 @@ void MyCoursewareContentWidget::DownloadAnchorFile() {
   if (!HasFileAnchorOnly()) {
     return;
   }
-  if (anchor_file_->IsDownloaded()) {
-    ShowTimedMsgBox(GetLiteralTextW("file_downloaded"), u"提示", 3);
-  } else {
-    anchor_file_->Download();
-  }
+  BaseFileItem* tile = anchor_file_;
+  tile->CheckDownloaded([tile](bool downloaded) {
+    if (downloaded) {
+      ShowTimedMsgBox(GetLiteralTextW("file_downloaded"), u"提示", 3);
+    } else {
+      tile->Download();
+    }
+  });
 }
 
 std::u16string MyCoursewareContentWidget::RenamedFileName(int kind, const std::u16string& current,
@@ -204,13 +207,15 @@ void MyCoursewareContentWidget::OpenAnchorFile() {
     item.name = video.video_name;
     ShowVideoPlayer(item, true);
   } else if (kind_ == 3) {
-    // Only a copy this client downloaded is handed to the desktop.
-    const std::u16string& path = anchor_file_->GetPPTInfo().local_path;
-    if (anchor_file_->IsDownloaded() && FilePathExists(path, false)) {
-      OperationsDesktopOpener()(path);
-    } else {
-      ShowToast(GetLiteralTextW("courseware_exist_download_again"), 3);
-    }
+    // Only a copy this client downloaded, there when checked, is handed to the desktop.
+    BaseFileItem* tile = anchor_file_;
+    tile->CheckDownloaded([tile](bool downloaded) {
+      if (downloaded) {
+        OperationsDesktopOpener()(tile->GetPPTInfo().local_path);
+      } else {
+        ShowToast(GetLiteralTextW("courseware_exist_download_again"), 3);
+      }
+    });
   }
 }
 

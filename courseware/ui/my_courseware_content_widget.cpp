@@ -818,6 +818,7 @@ QPoint MyCoursewareContentWidget::MenuPosition(int x, int y, const QSize& menu) 
 }
 
 void MyCoursewareContentWidget::ShowTileMenu(bool show, int x, int y) {
+  const uint64_t request = ++menu_request_;
   if (menu_->isVisible()) {
     menu_->hide();
   }
@@ -825,18 +826,31 @@ void MyCoursewareContentWidget::ShowTileMenu(bool show, int x, int y) {
     return;
   }
   if (hovered_file_ != nullptr && hovered_folder_ == nullptr && anchor_file_ != nullptr) {
-    int type = 8;
-    if (kind_ == 3) {
-      type = anchor_file_->IsDownloaded() ? 4 : (anchor_file_->GetPPTInfo().state == 3 ? 5 : 3);
-    } else if (kind_ == 1) {
-      type = anchor_file_->IsDownloaded() ? 7 : 6;
-    }
-    if (selected_files_.size() > 1) {
-      type = 2;
-    }
+    BaseFileItem* tile = anchor_file_;
+    tile->CheckDownloaded(ToWeakCallback([this, tile, request, x, y](bool downloaded) {
+      if (request == menu_request_) {
+        ShowMenuAt(FileMenuType(tile, downloaded), x, y);
+      }
+    }));
+    return;
+  }
+  ShowMenuAt(hovered_folder_ != nullptr && hovered_file_ == nullptr ? 0 : -1, x, y);
+}
+
+int MyCoursewareContentWidget::FileMenuType(const BaseFileItem* tile, bool downloaded) const {
+  if (selected_files_.size() > 1) {
+    return 2;
+  }
+  if (kind_ == 3) {
+    return downloaded ? 4 : (tile->GetPPTInfo().state == 3 ? 5 : 3);
+  }
+  return kind_ == 1 ? (downloaded ? 7 : 6) : 8;
+}
+
+// type -1 keeps the menu's last type.
+void MyCoursewareContentWidget::ShowMenuAt(int type, int x, int y) {
+  if (type >= 0) {
     menu_->SetMenuType(type);
-  } else if (hovered_folder_ != nullptr && hovered_file_ == nullptr) {
-    menu_->SetMenuType(0);
   }
   menu_->move(MenuPosition(x, y, menu_->size()));
   menu_->show();
@@ -851,6 +865,7 @@ void MyCoursewareContentWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void MyCoursewareContentWidget::leaveEvent(QEvent* event) {
+  ++menu_request_;
   if (menu_->isVisible()) {
     menu_->hide();
   }

@@ -105,7 +105,10 @@ public:
 
   // Menu placement inside the page's 795 x 535 area.
   static QPoint MenuPosition(int x, int y, const QSize& menu);
+  // A file's menu shows once its tile has checked its local copy.
   void ShowTileMenu(bool show, int x, int y);
+  void ShowMenuAt(int type, int x, int y);
+  int FileMenuType(const BaseFileItem* tile, bool downloaded) const;
 
   // Read-outs for tests and the gallery.
   const std::vector<std::pair<int64_t, BaseFileItem*>>& FileTiles() const { return file_tiles_; }
@@ -249,6 +252,8 @@ private:
 
   const int kind_;
   CoursewareFileMenu* menu_ = nullptr;
+  // Counts the menu's requests and hidings: a check's answer for an older one is dropped.
+  uint64_t menu_request_ = 0;
   CommonBlankPage* empty_page_ = nullptr;
   FlowLayout* folder_layout_ = nullptr;
   FlowLayout* file_layout_ = nullptr;

@@ -24,12 +24,13 @@ constexpr double kPPTProgressDone = 99.9;
 constexpr int kPPTMessageSeconds = 3;
 constexpr int kPPTLastAlternative = 99;
 
-std::u16string PPTStartFolder(DocDbRecord* store) {
-  const std::u16string stored = UTF8ToUTF16(store->Get("ppt_dir"));
-  if (!stored.empty() && FilePathExists(stored, true)) {
-    return stored;
+// The "file_path" of a store text; "" when it names none.
+std::u16string PPTRecordPath(const std::string& text) {
+  Json::Value root;
+  if (!text.empty() && ParseJson(text, &root) && root.isObject() && root["file_path"].isString()) {
+    return UTF8ToUTF16(root["file_path"].asString());
   }
-  return GetFileItemPorts().documentsFolder();
+  return std::u16string();
 }
 
 std::string PPTRecordText(const std::u16string& path) {
@@ -191,32 +192,52 @@ void PPTFileItem::SlotTimeOut() {
   }
 }
 
-bool PPTFileItem::IsDownloaded() {
-  RefreshDownloadedState();
-  return IsDownloadedFlag();
+void PPTFileItem::CheckDownloaded(DownloadedAnswer answer) {
+  Refresh([answer](bool downloaded, bool) {
+    if (answer) {
+      answer(downloaded);
+    }
+  });
 }
 
-void PPTFileItem::RefreshDownloadedState() {
+void PPTFileItem::RefreshDownloadedState() { Refresh(nullptr); }
+
+void PPTFileItem::Refresh(RefreshAnswer answer) {
+  const std::string text = GetFileItemPorts().store()->Get(RecordKey(record_.id));
+  const std::u16string local = record_.local_path;
+  PostDiskWork(
+      *this,
+      [stored = PPTRecordPath(text), local] {
+        CopiesOnDisk found;
+        found.stored = !stored.empty() && FilePathExists(stored, false);
+        found.local = !local.empty() && FilePathExists(local, false);
+        return found;
+      },
+      [this, text, local, answer](const CopiesOnDisk& found) {
+        Refreshed(text, local, found, answer);
+      });
+}
+
+void PPTFileItem::Refreshed(const std::string& text, const std::u16string& local,
+                            const CopiesOnDisk& found, RefreshAnswer answer) {
   DocDbRecord* store = GetFileItemPorts().store();
   const std::string key = RecordKey(record_.id);
-  const std::string text = store->Get(key);
-  if (!text.empty()) {
-    Json::Value root;
-    if (ParseJson(text, &root) && root.isObject() && root["file_path"].isString()) {
-      const std::u16string path = UTF8ToUTF16(root["file_path"].asString());
-      if (FilePathExists(path, false)) {
-        record_.local_path = path;
-        SetDownloaded(true);
-        return;
-      }
-    }
-  } else if (!record_.local_path.empty() && FilePathExists(record_.local_path, false)) {
-    store->Set(key, PPTRecordText(record_.local_path));
-    SetDownloaded(true);
+  if (store->Get(key) != text || record_.local_path != local) {
+    Refresh(std::move(answer));
     return;
   }
-  store->Set(key, std::string());
-  SetDownloaded(false);
+  if (found.stored) {
+    record_.local_path = PPTRecordPath(text);
+  } else if (text.empty() && found.local) {
+    store->Set(key, PPTRecordText(local));
+  } else {
+    store->Set(key, std::string());
+  }
+  const bool downloaded = found.stored || (text.empty() && found.local);
+  SetDownloaded(downloaded);
+  if (answer) {
+    answer(downloaded, downloaded || found.local);
+  }
 }
 
 std::u16string PPTFileItem::AlternativeName(const std::u16string& folder,
@@ -242,25 +263,35 @@ void PPTFileItem::Download() {
     ShowTimedMsgBox(GetLiteralTextW("ppt_undownload"), u"提示", kPPTMessageSeconds);
     return;
   }
-  const FileItemPorts& ports = GetFileItemPorts();
-  DocDbRecord* store = ports.store();
-  const std::u16string chosen =
-      ports.chooseFolder(GetLiteralTextW("my_doc"), PPTStartFolder(store));
+  ChooseDownloadFolder(*this, "ppt_dir",
+                       [this](const std::u16string& chosen) { DownloadInto(chosen); });
+}
+
+void PPTFileItem::DownloadInto(const std::u16string& chosen) {
   if (chosen.empty()) {
     SetProgressVisible(false);
     return;
   }
-  store->Set("ppt_dir", UTF16ToUTF8(chosen));
+  GetFileItemPorts().store()->Set("ppt_dir", UTF16ToUTF8(chosen));
   const std::u16string folder = chosen.back() == u'/' ? chosen : chosen + u"/";
   const std::u16string name = PPTDownloadName(record_);
-  if (!FilePathExists(folder + name, false)) {
-    DownloadAnswered(0, folder, name, name);
-    return;
-  }
-  const std::u16string alternative = AlternativeName(folder, name);
-  ports.askSameName(name, ToWeakCallback([this, folder, name, alternative](int answer) {
-                      DownloadAnswered(answer, folder, name, alternative);
-                    }));
+  // "" without a clash.
+  PostDiskWork(
+      *this,
+      [folder, name] {
+        return FilePathExists(folder + name, false) ? AlternativeName(folder, name)
+                                                    : std::u16string();
+      },
+      [this, folder, name](const std::u16string& alternative) {
+        if (alternative.empty()) {
+          DownloadAnswered(0, folder, name, name);
+          return;
+        }
+        GetFileItemPorts().askSameName(
+            name, ToWeakCallback([this, folder, name, alternative](int answer) {
+              DownloadAnswered(answer, folder, name, alternative);
+            }));
+      });
 }
 
 void PPTFileItem::DownloadAnswered(int answer, const std::u16string& folder,
@@ -296,13 +327,14 @@ void PPTFileItem::StartDownload(const std::u16string& folder, const std::u16stri
 void PPTFileItem::SlotDownloadPPTProgress(double value) { SlotSetProgressVal(value); }
 
 void PPTFileItem::SlotDownloadPPTEnd() {
-  RefreshDownloadedState();
   SetProgressVisible(false);
-  if (!record_.local_path.empty() && FilePathExists(record_.local_path, false)) {
-    HideStateLabel();
-    return;
-  }
-  ShowToast(GetLiteralTextW("download_failed_try_again"), kPPTMessageSeconds);
-  SetStateLabel(kDownloadFailed);
-  failure_label_timer_->start();
+  Refresh([this](bool, bool local_exists) {
+    if (local_exists) {
+      HideStateLabel();
+      return;
+    }
+    ShowToast(GetLiteralTextW("download_failed_try_again"), kPPTMessageSeconds);
+    SetStateLabel(kDownloadFailed);
+    failure_label_timer_->start();
+  });
 }

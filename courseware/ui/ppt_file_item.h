@@ -23,7 +23,7 @@ public:
   void SetName(const std::u16string& name) override;
   void SetProgressVisible(bool show) override;
   void Download() override;
-  bool IsDownloaded() override;
+  void CheckDownloaded(DownloadedAnswer answer) override;
   void SetPPTInfo(const H5DocItemInfo& item) override;
   const H5DocItemInfo& GetPPTInfo() const override;
   BaseCoursewareInfo GetCoursewareInfo() override;
@@ -36,7 +36,8 @@ public:
   // The page picture's address; "" past the page count.
   std::string GetPageUrl(int page) const;
   void SetConvertState(int state);
-  // Brings the downloaded flag and the local path up to date from the store.
+  // Brings the downloaded flag and the local path up to date from the store; the
+  // files are looked at on the UI-helper thread.
   void RefreshDownloadedState();
   // folder ends with a separator.
   void StartDownload(const std::u16string& folder, const std::u16string& name);
@@ -63,6 +64,19 @@ public slots:
   void SlotTimeOut();
 
 private:
+  // Whether the stored and the known local copy exist.
+  struct CopiesOnDisk {
+    bool stored = false;
+    bool local = false;
+  };
+  // The answer's second value: the local path names a file.
+  using RefreshAnswer = std::function<void(bool downloaded, bool local_exists)>;
+
+  void Refresh(RefreshAnswer answer);
+  // The check's result, unless the store or the local path changed meanwhile.
+  void Refreshed(const std::string& text, const std::u16string& local, const CopiesOnDisk& found,
+                 RefreshAnswer answer);
+  void DownloadInto(const std::u16string& chosen);
   void ConversionTick();
   void DownloadAnswered(int answer, const std::u16string& folder, const std::u16string& name,
                         const std::u16string& alternative);

@@ -8,6 +8,7 @@
 
 #include "courseware/ui/error_book_file_item.h"
 #include "foundation/file_util.h"
+#include "foundation/json_parse.h"
 #include "foundation/string_util.h"
 #include "tile_ports_fixture.h"
 
@@ -39,6 +40,7 @@ protected:
     std::string path;
     if (ok) {
       path = fetch.folder + fetch.name;
+      ASSERT_TRUE(CreateDirectoryRecursive(UTF8ToUTF16(fetch.folder))) << "as the fetch does";
       QFile file(QString::fromStdString(path));
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write("png");
@@ -91,8 +93,8 @@ TEST_F(ErrorBookFileItemTest, PagesComeOneAtATimeWithProgressThenTheBookIsDownlo
   AnswerUrls(Urls(4));
   chosen_folder = Path(u"books");
   tile->Download();
+  Deliver();
   const std::u16string folder = chosen_folder + u"/分数_4294967297/";
-  EXPECT_TRUE(FilePathExists(folder, true));
   EXPECT_EQ(store->Get("error_book_dir"), UTF16ToUTF8(chosen_folder));
   EXPECT_FALSE(store->Get("error_book_1").empty()) << "written before any page";
   EXPECT_EQ(tile->StateLabel()->objectName(), QStringLiteral("lb_courseware_downloading"));
@@ -107,11 +109,11 @@ TEST_F(ErrorBookFileItemTest, PagesComeOneAtATimeWithProgressThenTheBookIsDownlo
   EXPECT_EQ(bar, (std::vector<int>{25, 50, 75, 100}));
   EXPECT_TRUE(tile->StateLabel()->isHidden());
   EXPECT_TRUE(tile->ProgressBar()->isHidden());
-  EXPECT_TRUE(tile->IsDownloaded());
+  EXPECT_TRUE(Checked(*tile));
   EXPECT_EQ(tile->GetErrorBookInfo().pages.size(), 4u);
 
   ASSERT_TRUE(QFile::remove(QString::fromStdU16String(folder + u"分数_3.jpg")));
-  EXPECT_FALSE(tile->IsDownloaded());
+  EXPECT_FALSE(Checked(*tile));
   EXPECT_EQ(store->Get("error_book_1"), "") << "a missing page drops the record";
   EXPECT_EQ(tile->GetErrorBookInfo().pages.size(), 3u);
 }
@@ -122,15 +124,17 @@ TEST_F(ErrorBookFileItemTest, AFailedPageStopsAndANewDownloadDropsTheLeftovers) 
   AnswerUrls(Urls(4));
   chosen_folder = Path(u"first");
   tile->Download();
+  Deliver();
   CompleteImage(0, true);
   EXPECT_EQ(tile->ProgressBar()->value(), 25);
   CompleteImage(1, false);
   EXPECT_EQ(tile->StateLabel()->objectName(), QStringLiteral("lb_courseware_download_faild"));
   EXPECT_EQ(images.size(), 2u) << "nothing more is fetched";
-  EXPECT_FALSE(tile->IsDownloaded());
+  EXPECT_FALSE(Checked(*tile));
 
   chosen_folder = Path(u"second");
   tile->Download();
+  Deliver();
   EXPECT_EQ(tile->QueuedTasks(), 3u) << "only the new download's pages wait";
   ASSERT_EQ(images.size(), 3u);
   EXPECT_EQ(images[2].folder, UTF16ToUTF8(chosen_folder + u"/分数_7/"));
@@ -141,26 +145,28 @@ TEST_F(ErrorBookFileItemTest, AFailedPageStopsAndANewDownloadDropsTheLeftovers) 
   for (size_t i = 2; i < 6; ++i) {
     CompleteImage(i, true);
   }
-  EXPECT_TRUE(tile->IsDownloaded());
+  EXPECT_TRUE(Checked(*tile));
 }
 
 TEST_F(ErrorBookFileItemTest, ADownloadBeforeTheAddressesWaitsForThem) {
   auto tile = MakeTile();
   chosen_folder = Path(u"early");
   tile->Download();
+  Deliver();
   ASSERT_EQ(url_requests.size(), 1u) << "the addresses are asked for at once";
   EXPECT_TRUE(images.empty());
-  EXPECT_FALSE(tile->IsDownloaded()) << "a waiting download has no pages yet";
+  EXPECT_FALSE(Checked(*tile)) << "a waiting download has no pages yet";
   EXPECT_EQ(tile->StateLabel()->objectName(), QStringLiteral("lb_courseware_downloading"));
   AnswerUrls(Urls(2));
   ASSERT_EQ(images.size(), 1u);
   CompleteImage(0, true);
-  EXPECT_FALSE(tile->IsDownloaded()) << "still running";
+  EXPECT_FALSE(Checked(*tile)) << "still running";
   CompleteImage(1, true);
-  EXPECT_TRUE(tile->IsDownloaded()) << "a check while running kept the record";
+  EXPECT_TRUE(Checked(*tile)) << "a check while running kept the record";
 
   auto refused = MakeTile(8);
   refused->Download();
+  Deliver();
   AnswerUrls({}, 3);
   EXPECT_EQ(refused->StateLabel()->objectName(), QStringLiteral("lb_courseware_download_faild"));
   EXPECT_FALSE(refused->IsDownloading());
@@ -174,8 +180,31 @@ TEST_F(ErrorBookFileItemTest, ABookWithoutPagesIsDoneAtOnce) {
   tile->Download();
   Deliver();
   EXPECT_TRUE(images.empty());
-  EXPECT_TRUE(tile->IsDownloaded());
+  EXPECT_TRUE(Checked(*tile));
   EXPECT_TRUE(tile->ProgressBar()->isHidden());
+}
+
+// A check that a new download overtook leaves the new record alone.
+TEST_F(ErrorBookFileItemTest, ACheckOvertakenByADownloadKeepsItsRecord) {
+  auto tile = MakeTile();
+  tile->RequestUrls();
+  AnswerUrls(Urls(2));
+  const std::u16string old_folder = Path(u"old") + u"/";
+  ASSERT_TRUE(CreateDirectoryRecursive(old_folder));
+  Json::Value old_record(Json::objectValue);
+  old_record["file_dir"] = UTF16ToUTF8(old_folder);
+  old_record["file_name"] = "x";
+  store->Set("error_book_7", old_record.toStyledString());
+  int answer = -1;
+  WhileHelperHeld([&] {
+    tile->CheckDownloaded([&answer](bool downloaded) { answer = downloaded; });
+    tile->StartDownload(Path(u"new") + u"/", u"分数");
+  });
+  EXPECT_EQ(answer, 0);
+  Json::Value record;
+  ASSERT_TRUE(ParseJson(store->Get("error_book_7"), &record));
+  EXPECT_EQ(record["file_dir"].asString(), UTF16ToUTF8(Path(u"new") + u"/"));
+  EXPECT_TRUE(tile->IsDownloading());
 }
 
 TEST_F(ErrorBookFileItemTest, CancelledFolderQuestionOrBrokenRecordChangeNothing) {
@@ -183,12 +212,13 @@ TEST_F(ErrorBookFileItemTest, CancelledFolderQuestionOrBrokenRecordChangeNothing
   tile->RequestUrls();
   AnswerUrls(Urls(1));
   tile->Download();
+  Deliver();
   EXPECT_TRUE(tile->StateLabel()->isHidden());
   EXPECT_EQ(store->Get("error_book_7"), "");
   for (const char* text :
        {"not json", "[1]", "{\"file_dir\":\"/no/such/dir/\",\"file_name\":\"x\"}"}) {
     store->Set("error_book_7", text);
-    EXPECT_FALSE(tile->IsDownloaded()) << text;
+    EXPECT_FALSE(Checked(*tile)) << text;
     EXPECT_EQ(store->Get("error_book_7"), text) << "the record stays";
   }
 }

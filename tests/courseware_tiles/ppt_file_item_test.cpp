@@ -153,6 +153,7 @@ TEST_F(PPTFileItemTest, DownloadWithoutClashFetchesAndRemembers) {
   PPTFileItem tile(115, 115, nullptr);
   tile.SetPPTInfo(Deck(21, 2));
   tile.Download();
+  Deliver();
   EXPECT_EQ(folder_starts, std::vector<std::u16string>{Path(u"documents")});
   EXPECT_EQ(store->Get("ppt_dir"), UTF16ToUTF8(chosen_folder));
   ASSERT_EQ(files.size(), 1u);
@@ -170,13 +171,14 @@ TEST_F(PPTFileItemTest, DownloadWithoutClashFetchesAndRemembers) {
   Deliver();
   EXPECT_TRUE(tile.StateLabel()->isHidden());
   EXPECT_TRUE(tile.ProgressBar()->isHidden());
-  EXPECT_TRUE(tile.IsDownloaded());
+  EXPECT_TRUE(Checked(tile));
 
   PPTFileItem again(115, 115, nullptr);
   again.SetPPTInfo(Deck(21, 2));
-  EXPECT_TRUE(again.IsDownloaded()) << "the store remembers across tiles";
+  EXPECT_TRUE(Checked(again)) << "the store remembers across tiles";
   EXPECT_EQ(again.GetPPTInfo().local_path, chosen_folder + u"/lesson.pptx");
   tile.Download();
+  Deliver();
   EXPECT_EQ(folder_starts.back(), chosen_folder) << "the last folder is offered first";
 }
 
@@ -185,13 +187,14 @@ TEST_F(PPTFileItemTest, FailedTransferShowsTheFailureForAWhileAndForgets) {
   PPTFileItem tile(115, 115, nullptr);
   tile.SetPPTInfo(Deck(22, 2));
   tile.Download();
+  Deliver();
   ASSERT_EQ(files.size(), 1u);
   files[0].done("");
   Deliver();
   EXPECT_EQ(tile.StateLabel()->objectName(), QStringLiteral("lb_courseware_download_faild"));
   EXPECT_TRUE(tile.FailureLabelTimer()->isActive());
   EXPECT_EQ(Record(22), "");
-  EXPECT_FALSE(tile.IsDownloaded());
+  EXPECT_FALSE(Checked(tile));
   QMetaObject::invokeMethod(tile.FailureLabelTimer(), "timeout");
   EXPECT_TRUE(tile.StateLabel()->isHidden());
   EXPECT_FALSE(tile.FailureLabelTimer()->isActive());
@@ -212,6 +215,7 @@ TEST_F(PPTFileItemTest, SameNameAnswers) {
     PPTFileItem tile(115, 115, nullptr);
     tile.SetPPTInfo(Deck(23, 2));
     tile.Download();
+    Deliver();
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].first, u"lesson.pptx");
     questions[0].second(c.answer);
@@ -241,6 +245,7 @@ TEST_F(PPTFileItemTest, CancelledOrBoughtDownloadsDoNothing) {
   PPTFileItem tile(115, 115, nullptr);
   tile.SetPPTInfo(Deck(24, 2));
   tile.Download();
+  Deliver();
   EXPECT_TRUE(files.empty());
   EXPECT_EQ(store->Get("ppt_dir"), "");
 
@@ -250,6 +255,7 @@ TEST_F(PPTFileItemTest, CancelledOrBoughtDownloadsDoNothing) {
   EXPECT_FALSE(tile.CanDownload());
   const size_t asked = folder_starts.size();
   tile.Download();
+  Deliver();
   EXPECT_EQ(folder_starts.size(), asked) << "no folder question for bought courseware";
 }
 
@@ -266,9 +272,49 @@ TEST_F(PPTFileItemTest, ServiceNamesNeverLeaveTheChosenFolder) {
     deck.file_name = c.name;
     tile.SetPPTInfo(deck);
     tile.Download();
+    Deliver();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].name, c.saved);
   }
+}
+
+// The stored folder, the name clash and the local copy are looked at on the helper
+// thread; the folder question and the answers wait for it.
+TEST_F(PPTFileItemTest, TheDiskIsLookedAtOffTheGuiThread) {
+  ChooseFolder(u"held");
+  Touch(chosen_folder + u"/lesson.pptx");
+  PPTFileItem tile(115, 115, nullptr);
+  tile.SetPPTInfo(Deck(29, 2));
+  int answers = 0;
+  WhileHelperHeld([&] {
+    tile.Download();
+    tile.CheckDownloaded([&answers](bool) { ++answers; });
+    QApplication::processEvents();
+    EXPECT_TRUE(folder_starts.empty());
+    EXPECT_EQ(answers, 0);
+  });
+  EXPECT_EQ(folder_starts.size(), 1u);
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(questions.size(), 1u) << "the clash was found";
+}
+
+// A check the store or the tile's copy overtook looks again before it answers.
+TEST_F(PPTFileItemTest, AnOvertakenCheckLooksAgain) {
+  const std::u16string local = Path(u"local.pdf");
+  Touch(local);
+  PPTFileItem tile(115, 115, nullptr);
+  H5DocItemInfo deck = Deck(30, 2);
+  deck.local_path = local;
+  tile.SetPPTInfo(deck);
+  int answer = -1;
+  WhileHelperHeld([&] {
+    tile.CheckDownloaded([&answer](bool downloaded) { answer = downloaded; });
+    Json::Value gone(Json::objectValue);
+    gone["file_path"] = UTF16ToUTF8(Path(u"gone.pdf"));
+    store->Set(PPTFileItem::RecordKey(30), gone.toStyledString());
+  });
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(Record(30), "") << "the record of a gone file is dropped";
 }
 
 TEST_F(PPTFileItemTest, RefreshFollowsTheStoreAndTheDisk) {
@@ -278,14 +324,14 @@ TEST_F(PPTFileItemTest, RefreshFollowsTheStoreAndTheDisk) {
   H5DocItemInfo deck = Deck(27, 2);
   tile.SetPPTInfo(deck);
   store->Set(PPTFileItem::RecordKey(27), "not json");
-  EXPECT_FALSE(tile.IsDownloaded());
+  EXPECT_FALSE(Checked(tile));
   EXPECT_EQ(Record(27), "");
   deck.local_path = file;
   tile.SetPPTInfo(deck);
-  EXPECT_TRUE(tile.IsDownloaded()) << "a known local copy is written to the store";
+  EXPECT_TRUE(Checked(tile)) << "a known local copy is written to the store";
   EXPECT_EQ(RecordPath(27), file);
   ASSERT_TRUE(QFile::remove(QString::fromStdU16String(file)));
-  EXPECT_FALSE(tile.IsDownloaded());
+  EXPECT_FALSE(Checked(tile));
   EXPECT_EQ(Record(27), "");
 }
 

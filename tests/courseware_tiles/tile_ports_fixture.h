@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "courseware/doc_db_record.h"
+#include "courseware/ui/base_file_item.h"
 #include "courseware/ui/file_item_ports.h"
+#include "foundation/task_thread_ids.h"
+#include "tests/support/test_task_threads.h"
 
 // Tiles over fake ports: a store and folders in a temporary folder, every
 // fetch, question and delayed request kept for the test to answer.
@@ -67,6 +70,7 @@ protected:
   }
 
   void TearDown() override {
+    Deliver();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetFileItemPorts(FileItemPorts::Real());
   }
@@ -74,8 +78,29 @@ protected:
   std::u16string Path(const std::u16string& name) const {
     return dir.path().toStdU16String() + u"/" + name;
   }
-  // Queued results reach the tiles.
-  static void Deliver() { QApplication::processEvents(); }
+  // The helper thread's disk work is done and queued results reach the tiles. Each
+  // round carries one hop from the helper thread to the tile; a download's start,
+  // the longest chain, takes two.
+  static void Deliver() {
+    for (int round = 0; round < 3; ++round) {
+      ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+      QApplication::processEvents();
+    }
+  }
+  // Acts while the helper thread stands still, then lets its work through.
+  static void WhileHelperHeld(const std::function<void()>& act) {
+    ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, act));
+    Deliver();
+  }
+  // The tile's answer once it has looked at the disk.
+  static bool Checked(BaseFileItem& tile) {
+    int answer = -1;
+    tile.CheckDownloaded([&answer](bool downloaded) { answer = downloaded ? 1 : 0; });
+    Deliver();
+    EXPECT_NE(answer, -1) << "no answer";
+    EXPECT_EQ(answer == 1, tile.IsDownloaded());
+    return answer == 1;
+  }
 
   QTemporaryDir dir;
   std::unique_ptr<DocDbRecord> store;
