@@ -1,12 +1,14 @@
 #include "courseware/ui/my_courseware_content_widget.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <future>
@@ -14,9 +16,12 @@
 #include <new>
 #include <thread>
 
+#include "courseware/doc_db_record.h"
 #include "courseware/ui/base_file_item.h"
 #include "courseware/ui/courseware_file_menu.h"
+#include "courseware/ui/file_item_ports.h"
 #include "courseware/ui/folder_item.h"
+#include "courseware/ui/ppt_file_item.h"
 #include "courseware/ui/video_file_item.h"
 #include "courseware_page_fixture.h"
 #include "foundation/literal_text.h"
@@ -36,6 +41,7 @@
 namespace {
 
 const bool kVideoKeyThread = StartTaskThreadsForRun(TaskThreadBit(kThreadMoreTaskHelper));
+const bool kDiskThread = StartTaskThreadsForRun(TaskThreadBit(kThreadUiHelper));
 
 // Stands in for the video key's MD5: holds the thread that makes it until the
 // test lets it go, and remembers which thread that was.
@@ -503,6 +509,49 @@ TEST_F(ContentPageTest, AClickOnAFailedDeckShowsWhyAndAnotherDeckHidesIt) {
       EXPECT_EQ(page->MessageLabel()->text(), click.text);
     }
   }
+}
+
+// A deck's menu waits for the deck's look at the disk and offers what it found; an
+// answer that comes after the pointer left shows nothing.
+TEST_F(ContentPageTest, TheDeckMenuShowsWhatTheDiskCheckFound) {
+  QTemporaryDir dir;
+  DocDbRecord store(dir.path().toStdU16String() + u"/_db_doc_.dat");
+  struct PortsBack {
+    ~PortsBack() { SetFileItemPorts(FileItemPorts::Real()); }
+  } ports_back;
+  FileItemPorts ports;
+  ports.store = [&store] { return &store; };
+  SetFileItemPorts(ports);
+  const QString deck = dir.filePath("101.pptx");
+  QFile file(deck);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  Json::Value record(Json::objectValue);
+  record["file_path"] = deck.toStdString();
+  store.Set(PPTFileItem::RecordKey(101), record.toStyledString());
+  const auto settle = [] {
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::processEvents();
+  };
+  page->show();
+  ShowRoot(0, 1);
+  settle();
+  Hover(File(0));
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    Press(page.get(), Qt::RightButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->TileMenu()->isVisible()) << "shown before the check";
+  }));
+  settle();
+  EXPECT_TRUE(page->TileMenu()->isVisible());
+  EXPECT_EQ(page->TileMenu()->DownloadButton()->text(), GetLiteralText("preview"));
+
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    Press(page.get(), Qt::RightButton);
+    Send(page.get(), QEvent::Leave);
+  }));
+  settle();
+  EXPECT_FALSE(page->TileMenu()->isVisible());
 }
 
 // Before the mend only the anchor was checked, so a bought deck selected with
