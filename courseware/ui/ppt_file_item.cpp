@@ -327,8 +327,8 @@ void PPTFileItem::StartDownload(const std::u16string& folder, const std::u16stri
 void PPTFileItem::SlotDownloadPPTProgress(double value) { SlotSetProgressVal(value); }
 
 void PPTFileItem::SlotDownloadPPTEnd() {
-  SetProgressVisible(false);
   Refresh([this](bool, bool local_exists) {
+    SetProgressVisible(false);
     if (local_exists) {
       HideStateLabel();
       return;

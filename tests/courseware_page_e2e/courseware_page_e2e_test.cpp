@@ -190,8 +190,10 @@ TEST_F(CoursewarePageE2eTest, DownloadADeckAndOpenIt) {
   page->DownloadAnchorFile();
   ASSERT_TRUE(WaitUntil([&] { return deck->IsDownloaded(); }));
   page->OpenAnchorFile();
+  const bool opened_once = WaitUntil([&] { return opened->size() == 1u; });
   MyCoursewareContentWidget::SetDesktopOpener([](const std::u16string&) {});
 
+  ASSERT_TRUE(opened_once) << "the checked copy is handed to the desktop";
   ASSERT_EQ(opened->size(), 1u);
   EXPECT_EQ(opened->front(), deck->GetPPTInfo().local_path);
   QFile saved(QString::fromStdU16String(opened->front()));

@@ -72,8 +72,9 @@ TEST_F(TilesE2eTest, ConvertedDeckShowsItsFirstPageAndDownloads) {
   EXPECT_EQ(tile.PictureLabel()->pixmap(Qt::ReturnByValue).size(), QSize(60, 60));
 
   tile.Download();
-  ASSERT_TRUE(WaitUntil([&] { return tile.ProgressBar()->isHidden(); }));
-  EXPECT_TRUE(tile.IsDownloaded());
+  // The folder question and the start wait for the helper thread.
+  ASSERT_TRUE(WaitUntil([&] { return tile.IsDownloaded(); }));
+  EXPECT_TRUE(tile.ProgressBar()->isHidden());
   QFile saved(QString::fromStdU16String(tile.GetPPTInfo().local_path));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(saved.read(4) == "%PDF");
