@@ -240,8 +240,20 @@ void ErrorBookFileItem::DownloadNext() {
                                 [done](const std::string& path) { done(path); });
 }
 
+// The page is looked for on the helper thread; a download started meanwhile drops it.
 void ErrorBookFileItem::SlotDownloadErrorBookProcess(std::u16string path) {
-  if (!path.empty() && FilePathExists(path, false)) {
+  const int generation = download_generation_;
+  PostDiskWork(
+      *this, [path] { return !path.empty() && FilePathExists(path, false); },
+      [this, generation](bool saved) {
+        if (generation == download_generation_) {
+          PageFetched(saved);
+        }
+      });
+}
+
+void ErrorBookFileItem::PageFetched(bool saved) {
+  if (saved) {
     const double remaining = static_cast<double>(download_queue_.size());
     SlotSetProgressVal((1 - remaining / static_cast<double>(download_total_)) * 100);
     DownloadNext();

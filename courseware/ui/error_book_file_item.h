@@ -69,6 +69,8 @@ private:
 
   void FinishWaiting(bool failed);
   void DownloadInto(const std::u16string& chosen);
+  // saved: the page's file is there.
+  void PageFetched(bool saved);
   // The check's result for the pages, unless the store changed or a download
   // started meanwhile. found: how many pages lead the list on disk, -1 without the folder.
   void Checked(const std::string& text, const std::vector<std::u16string>& pages, int found,

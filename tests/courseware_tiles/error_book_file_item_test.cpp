@@ -34,18 +34,19 @@ protected:
     url_requests.back().second(code, u"refused", item);
     Deliver();
   }
+  // Writes image i's file as its fetch would, folder and all; its path.
+  std::string SaveImage(size_t i) {
+    const Fetch& fetch = images.at(i);
+    const std::string path = fetch.folder + fetch.name;
+    EXPECT_TRUE(CreateDirectoryRecursive(UTF8ToUTF16(fetch.folder)));
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("png");
+    return path;
+  }
   // Completes image i as its fetch would: the file written, or a failure.
   void CompleteImage(size_t i, bool ok) {
-    const Fetch& fetch = images.at(i);
-    std::string path;
-    if (ok) {
-      path = fetch.folder + fetch.name;
-      ASSERT_TRUE(CreateDirectoryRecursive(UTF8ToUTF16(fetch.folder))) << "as the fetch does";
-      QFile file(QString::fromStdString(path));
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      file.write("png");
-    }
-    fetch.done(path);
+    images.at(i).done(ok ? SaveImage(i) : std::string());
     Deliver();
   }
   static std::vector<std::string> Urls(int n) {
@@ -182,6 +183,26 @@ TEST_F(ErrorBookFileItemTest, ABookWithoutPagesIsDoneAtOnce) {
   EXPECT_TRUE(images.empty());
   EXPECT_TRUE(Checked(*tile));
   EXPECT_TRUE(tile->ProgressBar()->isHidden());
+}
+
+// A fetched page whose file was still being looked for when a new download began
+// moves that download on no further.
+TEST_F(ErrorBookFileItemTest, APageOvertakenByANewDownloadIsDropped) {
+  auto tile = MakeTile();
+  tile->RequestUrls();
+  AnswerUrls(Urls(2));
+  chosen_folder = Path(u"first");
+  tile->Download();
+  Deliver();
+  ASSERT_EQ(images.size(), 1u);
+  WhileHelperHeld([&] {
+    images[0].done(SaveImage(0));
+    QApplication::processEvents();
+    tile->StartDownload(Path(u"second") + u"/", u"分数");
+  });
+  EXPECT_EQ(images.size(), 2u) << "only the new download's first page";
+  EXPECT_EQ(tile->QueuedTasks(), 1u);
+  EXPECT_EQ(tile->ProgressBar()->value(), 0);
 }
 
 // A check that a new download overtook leaves the new record alone.
