@@ -4,13 +4,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "courseware/ui/pre_item_form_ex.h"
 #include "foundation/widgets/widget_effects.h"
+#include "ui_kit/picture_file_label.h"
 #include "ui_kit/style_refresh.h"
 #include "ui_kit/window_registry.h"
 
@@ -125,13 +125,15 @@ void ErrorBookPreviewFormEx::OnThumbnailClicked(const std::u16string& path) {
   ShowCurrentPage();
 }
 
+// The page is read on the helper thread; the one shown last is the last asked for.
 void ErrorBookPreviewFormEx::ShowCurrentPage() {
-  const QPixmap page(QString::fromStdU16String(current_page_));
-  if (page.isNull()) {
-    lb_main_->clear();
-  } else {
-    lb_main_->setPixmap(page.scaled(lb_main_->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
-  }
+  const QSize size = lb_main_->size();
+  ShowPictureFileInLabel(
+      *this, lb_main_, QString::fromStdU16String(current_page_),
+      [size](const QImage& page) {
+        return page.scaled(size, Qt::KeepAspectRatio, Qt::FastTransformation);
+      },
+      UnreadablePicture::kClearLabel);
   lb_main_->setAlignment(Qt::AlignCenter);
 }
 

@@ -2,23 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QVBoxLayout>
 
+#include "ui_kit/picture_file_label.h"
 #include "ui_kit/style_refresh.h"
-
-namespace {
-
-// A page that cannot be read leaves the label empty.
-void PreItemShowScaled(QLabel* label, const std::u16string& path) {
-  const QPixmap picture(QString::fromStdU16String(path));
-  if (!picture.isNull()) {
-    label->setPixmap(picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
-  }
-  label->setAlignment(Qt::AlignCenter);
-}
-
-}  // namespace
 
 PreItemFormEx::PreItemFormEx(const std::u16string& path, int number, ClickCallback callback,
                              QWidget* parent)
@@ -28,7 +15,14 @@ PreItemFormEx::PreItemFormEx(const std::u16string& path, int number, ClickCallba
   widget_->setFixedSize(164, 126);
   lb_pic_->setFixedSize(153, 115);
   lb_no_->setText(QString::number(number_));
-  PreItemShowScaled(lb_pic_, path_);
+  // Read on the helper thread; a page that cannot be read leaves the label empty.
+  const QSize size = lb_pic_->size();
+  ShowPictureFileInLabel(*this, lb_pic_, QString::fromStdU16String(path_),
+                         [size](const QImage& picture) {
+                           return picture.scaled(size, Qt::KeepAspectRatio,
+                                                 Qt::FastTransformation);
+                         });
+  lb_pic_->setAlignment(Qt::AlignCenter);
   SetObjectNameAndRefresh(lb_no_, "lb_function_errorbook_preview");
   SetObjectNameAndRefresh(lb_pic_, "lb_function_errorbook_preview_2");
   SetObjectNameAndRefresh(widget_, "wid_common_shadow");

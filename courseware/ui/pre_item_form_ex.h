@@ -4,11 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/nbase/weak_callback.h"
+
 class QLabel;
 
 // One numbered page thumbnail of the error-book preview; a press hands its
 // page path to the click callback.
-class PreItemFormEx : public QWidget {
+class PreItemFormEx : public QWidget, public nbase::SupportWeakCallback {
   Q_OBJECT
 
 public:

@@ -11,7 +11,9 @@
 #include <QPushButton>
 
 #include "courseware/ui/pre_item_form_ex.h"
+#include "foundation/task_thread_ids.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_task_threads.h"
 
 namespace {
 
@@ -33,6 +35,12 @@ void PressOn(QWidget* widget) {
   QCoreApplication::sendEvent(widget, &press);
 }
 
+// The pages read on the helper thread are shown.
+void ShowRead() {
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
+}
+
 void CloseAndFlush(QWidget* window) {
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -50,10 +58,19 @@ TEST(ErrorBookPreviewTest, ThirtyPagesNumberedFirstShownAndClicksSwitch) {
   EXPECT_EQ(window->PageList()->currentRow(), 0);
   EXPECT_EQ(Thumbnail(window, 29)->NumberLabel()->text(), "30");
   EXPECT_EQ(window->CurrentPage(), pages[0]);
+  ShowRead();
   // 300 x 200 fits 600 x 550 as 600 x 400; the wide page as 600 x 100.
   EXPECT_EQ(window->PageLabel()->pixmap(Qt::ReturnByValue).size(), QSize(600, 400));
+  EXPECT_EQ(Thumbnail(window, 1)->PictureLabel()->pixmap(Qt::ReturnByValue).size(),
+            QSize(153, 25));
 
-  PressOn(Thumbnail(window, 1));
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    PressOn(Thumbnail(window, 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->PageLabel()->pixmap(Qt::ReturnByValue).size(), QSize(600, 400))
+        << "the page was read on the GUI thread";
+  }));
+  ShowRead();
   EXPECT_EQ(window->CurrentPage(), pages[1]);
   EXPECT_EQ(window->PageLabel()->pixmap(Qt::ReturnByValue).size(), QSize(600, 100));
   PressOn(Thumbnail(window, 1));
@@ -79,9 +96,20 @@ TEST(ErrorBookPreviewTest, OneWindowPerBookName) {
 
 TEST(ErrorBookPreviewTest, EmptyOrUnreadablePagesNeverFail) {
   EXPECT_EQ(ShowErrorBookPreview({}, u"empty"), nullptr);
-  QPointer<ErrorBookPreviewFormEx> window = ShowErrorBookPreview({u"/nowhere/page.png"}, u"gone");
+  const std::u16string readable = PreviewPage("readable.png", 40, 40);
+  QPointer<ErrorBookPreviewFormEx> window =
+      ShowErrorBookPreview({u"/nowhere/page.png", readable}, u"gone");
   ASSERT_TRUE(window);
+  ShowRead();
   EXPECT_TRUE(window->PageLabel()->pixmap(Qt::ReturnByValue).isNull());
+  EXPECT_TRUE(Thumbnail(window, 0)->PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+  PressOn(Thumbnail(window, 1));
+  ShowRead();
+  EXPECT_FALSE(window->PageLabel()->pixmap(Qt::ReturnByValue).isNull());
+  PressOn(Thumbnail(window, 0));
+  ShowRead();
+  EXPECT_TRUE(window->PageLabel()->pixmap(Qt::ReturnByValue).isNull())
+      << "an unreadable page clears the one before";
   CloseAndFlush(window);
 }
 
