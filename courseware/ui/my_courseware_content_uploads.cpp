@@ -125,11 +125,18 @@ void MyCoursewareContentWidget::SlotOpenFile() {
 }
 
 void MyCoursewareContentWidget::UploadFile(const std::u16string& path) {
-  if (kind_ == 3) {
-    UploadPPT(path);
-  } else if (kind_ == 2) {
-    UploadVideo(path);
+  if (kind_ != 2 && kind_ != 3) {
+    return;
   }
+  PostDiskWork(
+      *this, [path] { return FilePathExists(path, false) ? GetFileSize64(path) : int64_t{-1}; },
+      [this, path](int64_t size) {
+        if (kind_ == 3) {
+          UploadPPT(path, size);
+        } else {
+          UploadVideo(path, size);
+        }
+      });
 }
 
 bool MyCoursewareContentWidget::SizeAllowed(int kind, int64_t size) {
@@ -148,12 +155,12 @@ int MyCoursewareContentWidget::KindByExtension(const std::u16string& extension) 
   return lower == ".pdf" ? 3 : 0;
 }
 
-bool MyCoursewareContentWidget::CheckLocalFile(const std::u16string& path,
+bool MyCoursewareContentWidget::CheckLocalFile(const std::u16string& path, int64_t size,
                                                std::u16string* out_path, std::u16string* out_name,
                                                int* out_kind) {
   std::u16string extension;
   std::u16string name;
-  if (!FilePathExists(path, false) || GetFileSize64(path) <= 0 ||
+  if (size <= 0 ||
       !GetFileExtension(path, extension) || KindByExtension(extension) == 0 ||
       !GetFileNameFromPath(path, name) || name.empty()) {
     return false;
@@ -182,15 +189,15 @@ std::u16string MyCoursewareContentWidget::VideoUploadName(const std::u16string& 
   return stem + extension;
 }
 
-void MyCoursewareContentWidget::UploadPPT(const std::u16string& path) {
-  if (!SizeAllowed(3, GetFileSize64(path))) {
+void MyCoursewareContentWidget::UploadPPT(const std::u16string& path, int64_t size) {
+  if (!SizeAllowed(3, size)) {
     ShowToast(FormatWString(QObject::tr("COURSEWARE_PPT_FILE_SIZE").toStdU16String(), 100), 3);
     return;
   }
   std::u16string checked_path;
   std::u16string name;
   int ppt_kind = 0;
-  if (!CheckLocalFile(path, &checked_path, &name, &ppt_kind)) {
+  if (!CheckLocalFile(path, size, &checked_path, &name, &ppt_kind)) {
     return;
   }
   auto* tile = new PPTFileItem(100, 100, nullptr);
@@ -260,8 +267,8 @@ void MyCoursewareContentWidget::SlotUploadPPTComplete(uint64_t tile_serial, ApiR
   CourseWareInfoManager::GetInstance().GetFiles(kind_, kRequesterTag, 0, 1, -1, kFilePageSize);
 }
 
-void MyCoursewareContentWidget::UploadVideo(const std::u16string& path) {
-  if (!SizeAllowed(2, GetFileSize64(path))) {
+void MyCoursewareContentWidget::UploadVideo(const std::u16string& path, int64_t size) {
+  if (!SizeAllowed(2, size)) {
     ShowToast(QObject::tr("COURSEWARE_ITEM_MSGTOAST_0").toStdU16String(), 3);
     return;
   }

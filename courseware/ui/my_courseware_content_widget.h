@@ -83,11 +83,12 @@ public:
   static std::u16string RenamedFileName(int kind, const std::u16string& current,
                                         const std::u16string& typed);
 
-  // Uploads.
+  // Uploads: the file's size is looked up on the UI-helper thread, then the
+  // page's kind uploads it. size is -1 for a missing file.
   void UploadFile(const std::u16string& path);
-  void UploadPPT(const std::u16string& path);
-  void UploadVideo(const std::u16string& path);
-  static bool CheckLocalFile(const std::u16string& path, std::u16string* out_path,
+  void UploadPPT(const std::u16string& path, int64_t size);
+  void UploadVideo(const std::u16string& path, int64_t size);
+  static bool CheckLocalFile(const std::u16string& path, int64_t size, std::u16string* out_path,
                              std::u16string* out_name, int* out_kind);
   static int KindByExtension(const std::u16string& extension);
   // Whether a file of that size may be uploaded as the kind (1 byte up to

@@ -107,6 +107,12 @@ protected:
     AnswerLast(Decks(101, 100 + decks, state));
   }
   BaseFileItem* File(int index) const { return page->FileTiles().at(index).second; }
+  // Uploads through the page, once the file's size has been looked up.
+  static void Upload(MyCoursewareContentWidget& target, const std::u16string& path) {
+    target.UploadFile(path);
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::processEvents();
+  }
   void Hover(QWidget* tile) { Send(tile, QEvent::Enter); }
   std::vector<int64_t> SelectedIds() const {
     std::vector<int64_t> ids;
@@ -348,16 +354,33 @@ TEST_F(ContentPageTest, UploadBoundsAndKinds) {
 
   std::u16string path, name;
   int kind = 0;
-  const QString deck = WriteTestFile("Lesson.PPTX", "deck");
-  EXPECT_TRUE(MyCoursewareContentWidget::CheckLocalFile(deck.toStdU16String(), &path, &name, &kind));
+  EXPECT_TRUE(MyCoursewareContentWidget::CheckLocalFile(u"/d/Lesson.PPTX", 4, &path, &name, &kind));
   EXPECT_EQ(name, u"Lesson.PPTX");
   EXPECT_EQ(kind, 2);
-  for (const QString& refused : {WriteTestFile("lesson.key", "k"), WriteTestFile("empty.pdf", ""),
-                                 QString("/nowhere/gone.pdf")}) {
-    EXPECT_FALSE(
-        MyCoursewareContentWidget::CheckLocalFile(refused.toStdU16String(), &path, &name, &kind))
-        << refused.toStdString();
+  const struct {
+    const char16_t* path;
+    int64_t size;  // -1: missing
+  } refused[] = {{u"/d/lesson.key", 1}, {u"/d/empty.pdf", 0}, {u"/nowhere/gone.pdf", -1}};
+  for (const auto& c : refused) {
+    EXPECT_FALSE(MyCoursewareContentWidget::CheckLocalFile(c.path, c.size, &path, &name, &kind))
+        << UTF16ToUTF8(c.path);
   }
+}
+
+// The chosen file's size is looked up on the helper thread; the video's tile comes after.
+TEST_F(ContentPageTest, AnUploadLooksAtTheFileOffTheGuiThread) {
+  HeldVideoKeyMaker maker;
+  auto videos = std::make_unique<MyCoursewareContentWidget>(2);
+  const std::u16string path = WriteTestFile("sized.mp4", "video").toStdU16String();
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    videos->UploadFile(path);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(videos->findChildren<VideoFileItem*>().empty()) << "the GUI thread looked";
+  }));
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(videos->findChildren<VideoFileItem*>().size(), 1);
+  EXPECT_EQ(videos->findChildren<VideoFileItem*>().front()->GetVideoInfo().local_path, path);
 }
 
 TEST_F(ContentPageTest, AVideoKeyIsMadeOffTheGuiThreadAndThenAsksForTheToken) {
@@ -365,9 +388,9 @@ TEST_F(ContentPageTest, AVideoKeyIsMadeOffTheGuiThreadAndThenAsksForTheToken) {
   auto videos = std::make_unique<MyCoursewareContentWidget>(2);
   const std::u16string path = WriteTestFile("lesson.mp4", "video").toStdU16String();
   const size_t before = Sent();
-  videos->UploadVideo(path);
+  Upload(*videos, path);
   // The same video again, while its key is made, is refused.
-  videos->UploadVideo(path);
+  Upload(*videos, path);
   EXPECT_EQ(videos->findChildren<VideoFileItem*>().size(), 1);
   EXPECT_TRUE(videos->findChildren<VideoFileItem*>().front()->GetVideoInfo().uploading);
   EXPECT_EQ(Sent(), before);
@@ -387,7 +410,7 @@ TEST_F(ContentPageTest, AVideoKeyMadeForAGonePageOrTileAsksForNothing) {
     HeldVideoKeyMaker maker;
     auto videos = std::make_unique<MyCoursewareContentWidget>(2);
     SignalWaiter made(videos.get(), &MyCoursewareContentWidget::SignalVideoKeyMade);
-    videos->UploadVideo(path);
+    Upload(*videos, path);
     if (page_gone) {
       videos.reset();
     } else {
@@ -419,7 +442,7 @@ TEST_F(ContentPageTest, AnAnswerForAGoneTileLeavesANewTileAtItsAddressAlone) {
   for (const Answer answer : {kKey, kRegistration}) {
     HeldVideoKeyMaker maker;
     auto videos = std::make_unique<MyCoursewareContentWidget>(2);
-    videos->UploadVideo(path);
+    Upload(*videos, path);
     VideoFileItem* gone = videos->findChildren<VideoFileItem*>().front();
     const size_t registration = Sent();
     if (answer == kRegistration) {
@@ -449,7 +472,7 @@ TEST_F(ContentPageTest, AnAnswerForAGoneTileLeavesANewTileAtItsAddressAlone) {
 TEST_F(ContentPageTest, AVideoRegistrationAnswerReachesThePageOnTheGuiThread) {
   HeldVideoKeyMaker maker;
   auto videos = std::make_unique<MyCoursewareContentWidget>(2);
-  videos->UploadVideo(WriteTestFile("registered.mp4", "video").toStdU16String());
+  Upload(*videos, WriteTestFile("registered.mp4", "video").toStdU16String());
   ASSERT_EQ(videos->findChildren<VideoFileItem*>().size(), 1);
   std::vector<bool> on_gui;
   QObject::connect(

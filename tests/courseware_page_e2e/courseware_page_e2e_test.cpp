@@ -221,7 +221,7 @@ TEST_F(CoursewarePageE2eTest, UploadAVideoThroughTheCloudStore) {
   MyCoursewareContentWidget* page = form.VideoPage();
   ASSERT_TRUE(WaitUntil([&] { return !page->FileTiles().empty() && ListRequestsSettled(); }));
   const size_t videos = page->FileTiles().size();
-  page->UploadVideo(video.toStdU16String());
+  page->UploadFile(video.toStdU16String());
   ASSERT_TRUE(WaitUntil(
       [&] {
         // The page puts the new tile first, then its refresh shows the service's
