@@ -49,6 +49,14 @@ protected:
     images.at(i).done(ok ? SaveImage(i) : std::string());
     Deliver();
   }
+  // The tile learns pages page addresses, then downloads into folder.
+  void DownloadPages(ErrorBookFileItem& tile, int pages, const std::u16string& folder) {
+    tile.RequestUrls();
+    AnswerUrls(Urls(pages));
+    chosen_folder = folder;
+    tile.Download();
+    Deliver();
+  }
   static std::vector<std::string> Urls(int n) {
     std::vector<std::string> urls;
     for (int i = 0; i < n; ++i) {
@@ -90,11 +98,7 @@ TEST_F(ErrorBookFileItemTest, AddressesAreAskedForAfterTheDelay) {
 
 TEST_F(ErrorBookFileItemTest, PagesComeOneAtATimeWithProgressThenTheBookIsDownloaded) {
   auto tile = MakeTile((int64_t{1} << 32) + 1);
-  tile->RequestUrls();
-  AnswerUrls(Urls(4));
-  chosen_folder = Path(u"books");
-  tile->Download();
-  Deliver();
+  DownloadPages(*tile, 4, Path(u"books"));
   const std::u16string folder = chosen_folder + u"/分数_4294967297/";
   EXPECT_EQ(store->Get("error_book_dir"), UTF16ToUTF8(chosen_folder));
   EXPECT_FALSE(store->Get("error_book_1").empty()) << "written before any page";
@@ -121,11 +125,7 @@ TEST_F(ErrorBookFileItemTest, PagesComeOneAtATimeWithProgressThenTheBookIsDownlo
 
 TEST_F(ErrorBookFileItemTest, AFailedPageStopsAndANewDownloadDropsTheLeftovers) {
   auto tile = MakeTile();
-  tile->RequestUrls();
-  AnswerUrls(Urls(4));
-  chosen_folder = Path(u"first");
-  tile->Download();
-  Deliver();
+  DownloadPages(*tile, 4, Path(u"first"));
   CompleteImage(0, true);
   EXPECT_EQ(tile->ProgressBar()->value(), 25);
   CompleteImage(1, false);
@@ -189,11 +189,7 @@ TEST_F(ErrorBookFileItemTest, ABookWithoutPagesIsDoneAtOnce) {
 // moves that download on no further.
 TEST_F(ErrorBookFileItemTest, APageOvertakenByANewDownloadIsDropped) {
   auto tile = MakeTile();
-  tile->RequestUrls();
-  AnswerUrls(Urls(2));
-  chosen_folder = Path(u"first");
-  tile->Download();
-  Deliver();
+  DownloadPages(*tile, 2, Path(u"first"));
   ASSERT_EQ(images.size(), 1u);
   WhileHelperHeld([&] {
     images[0].done(SaveImage(0));
