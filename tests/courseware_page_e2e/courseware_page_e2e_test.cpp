@@ -259,6 +259,10 @@ TEST_F(CoursewarePageE2eTest, DownloadAnErrorBookAndPreviewIt) {
   PressOnTile(page, book);
   page->DownloadAnchorFile();
   ASSERT_TRUE(WaitUntil([&] { return book->IsDownloaded(); }));
+  // The menu's check, as before a preview, finds the pages on disk.
+  bool found = false;
+  book->CheckDownloaded([&found](bool downloaded) { found = downloaded; });
+  ASSERT_TRUE(WaitUntil([&] { return found; }));
   const std::vector<std::string> pages = book->GetErrorBookInfo().pages;
   ASSERT_FALSE(pages.empty());
   for (const std::string& path : pages) {
