@@ -829,7 +829,7 @@ void MyCoursewareContentWidget::ShowTileMenu(bool show, int x, int y) {
     BaseFileItem* tile = anchor_file_;
     tile->CheckDownloaded(ToWeakCallback([this, tile, request, x, y](bool downloaded) {
       if (request == menu_request_) {
-        ShowMenuAt(FileMenuType(tile, downloaded), x, y);
+        ShowMenuAt(MenuTypeOf(tile, downloaded), x, y);
       }
     }));
     return;
@@ -837,7 +837,7 @@ void MyCoursewareContentWidget::ShowTileMenu(bool show, int x, int y) {
   ShowMenuAt(hovered_folder_ != nullptr && hovered_file_ == nullptr ? 0 : -1, x, y);
 }
 
-int MyCoursewareContentWidget::FileMenuType(const BaseFileItem* tile, bool downloaded) const {
+int MyCoursewareContentWidget::MenuTypeOf(const BaseFileItem* tile, bool downloaded) const {
   if (selected_files_.size() > 1) {
     return 2;
   }
@@ -847,7 +847,6 @@ int MyCoursewareContentWidget::FileMenuType(const BaseFileItem* tile, bool downl
   return kind_ == 1 ? (downloaded ? 7 : 6) : 8;
 }
 
-// type -1 keeps the menu's last type.
 void MyCoursewareContentWidget::ShowMenuAt(int type, int x, int y) {
   if (type >= 0) {
     menu_->SetMenuType(type);

@@ -108,8 +108,6 @@ public:
   static QPoint MenuPosition(int x, int y, const QSize& menu);
   // A file's menu shows once its tile has checked its local copy.
   void ShowTileMenu(bool show, int x, int y);
-  void ShowMenuAt(int type, int x, int y);
-  int FileMenuType(const BaseFileItem* tile, bool downloaded) const;
 
   // Read-outs for tests and the gallery.
   const std::vector<std::pair<int64_t, BaseFileItem*>>& FileTiles() const { return file_tiles_; }
@@ -233,6 +231,10 @@ private:
   void ClearPointer();
   void PressFile(QMouseEvent* event);
   void RightPress(QMouseEvent* event);
+  // type -1 keeps the menu's last type.
+  void ShowMenuAt(int type, int x, int y);
+  // The file menu's type for the tile, by its checked local copy.
+  int MenuTypeOf(const BaseFileItem* tile, bool downloaded) const;
 
   // Operations.
   bool HasFileAnchorOnly() const;
