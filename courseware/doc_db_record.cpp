@@ -53,31 +53,32 @@ const std::u16string& DocDbRecord::FilePath() {
 // Without the helper thread (before start-up or after shut-down) the file is
 // read and written here, so that no change is lost.
 void DocDbRecord::Load() {
-  const std::u16string& path = FilePath();
   loading_ = true;
-  if (!PostDiskWork(
-          *this, [path] { return ReadRecordFile(path); },
-          [this](const Json::Value& file_root) { Loaded(file_root); })) {
-    Loaded(ReadRecordFile(path));
+  auto read = [path = FilePath(), file_read = file_read_] {
+    *file_read = ReadRecordFile(path);
+    return *file_read;
+  };
+  if (!PostDiskWork(*this, read, [this](const Json::Value& file_root) { Loaded(file_root); })) {
+    Loaded(read());
   }
+}
+
+Json::Value DocDbRecord::Merged(const Json::Value& file_root, const Json::Value& store,
+                                const std::set<std::string>& set_meanwhile) {
+  if (file_root.isNull()) {
+    return store;
+  }
+  Json::Value merged = file_root;
+  for (const std::string& key : set_meanwhile) {
+    merged[key] = store[key];
+  }
+  return merged;
 }
 
 void DocDbRecord::Loaded(const Json::Value& file_root) {
   loading_ = false;
-  const std::set<std::string> set_meanwhile = std::move(set_while_loading_);
+  root_ = Merged(file_root, root_, set_while_loading_);
   set_while_loading_.clear();
-  if (file_root.isNull()) {
-    return;
-  }
-  Json::Value merged = file_root;
-  for (const std::string& key : set_meanwhile) {
-    merged[key] = root_[key];
-  }
-  root_ = std::move(merged);
-  // The writes queued meanwhile lacked the file's values.
-  if (!set_meanwhile.empty()) {
-    Save();
-  }
 }
 
 std::string DocDbRecord::Get(const std::string& key) const {
@@ -99,11 +100,19 @@ void DocDbRecord::Set(const std::string& key, const std::string& value) {
   Save();
 }
 
+// A write queued while the file is read runs after the read, on the same thread,
+// and merges as the GUI thread will.
 void DocDbRecord::Save() {
   const uint64_t number = last_save_->fetch_add(1) + 1;
-  auto write = [path = FilePath(), root = root_, number, last_save = last_save_] {
+  std::set<std::string> set_meanwhile;
+  if (loading_) {
+    set_meanwhile = set_while_loading_;
+  }
+  auto write = [path = FilePath(), root = root_, loading = loading_,
+                set_meanwhile = std::move(set_meanwhile), file_read = file_read_, number,
+                last_save = last_save_] {
     if (number == last_save->load()) {
-      WriteRecordFile(path, root);
+      WriteRecordFile(path, loading ? Merged(*file_read, root, set_meanwhile) : root);
     }
   };
   if (!PostTask(kThreadUiHelper, write)) {

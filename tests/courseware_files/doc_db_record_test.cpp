@@ -160,7 +160,7 @@ TEST_F(DocDbRecordTest, SetWritesOnTheHelperThreadLastChangeLast) {
 }
 
 // The file is read off the GUI thread; a value set before its values arrive wins,
-// and the file then holds both.
+// and the write queued meanwhile already keeps the file's other values.
 TEST_F(DocDbRecordTest, LoadReadsOffTheGuiThreadAndKeepsWhatWasSetMeanwhile) {
   {
     DocDbRecord writer(WidePath());
@@ -169,19 +169,17 @@ TEST_F(DocDbRecordTest, LoadReadsOffTheGuiThreadAndKeepsWhatWasSetMeanwhile) {
   }
   Settle();
   DocDbRecord store(WidePath());
-  WhileHelperHeld([&] {
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
     store.Load();
     EXPECT_EQ(store.Get("error_book_dir"), "") << "the GUI thread read the file";
     store.Set("ppt_dir", "new");
-  });
+  }));
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  EXPECT_EQ(DecodedFile(),
+            "{\n   \"error_book_dir\" : \"kept\",\n   \"ppt_dir\" : \"new\"\n}\n");
+  QCoreApplication::processEvents();
   EXPECT_EQ(store.Get("error_book_dir"), "kept");
   EXPECT_EQ(store.Get("ppt_dir"), "new");
-  Settle();
-  DocDbRecord again(WidePath());
-  again.Load();
-  Settle();
-  EXPECT_EQ(again.Get("error_book_dir"), "kept");
-  EXPECT_EQ(again.Get("ppt_dir"), "new");
 }
 
 }  // namespace
