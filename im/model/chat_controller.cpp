@@ -5,6 +5,7 @@
 
 #include "foundation/file_util.h"
 #include "foundation/literal_text.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
@@ -141,36 +142,69 @@ void ChatController::ShowOutgoing(std::unique_ptr<BaseBubbleInfo> bubble) {
   }
 }
 
+void ChatController::SendInTurn(std::function<bool()> check, std::function<void(bool)> send) {
+  if (!check && sends_in_check_ == 0) {
+    send(true);
+    return;
+  }
+  if (!check) {
+    check = [] { return true; };
+  }
+  // The helper thread runs the checks in turn and their answers reach the GUI
+  // thread in turn, so a send never overtakes an earlier one.
+  ++sends_in_check_;
+  if (!PostDiskWork(*this, std::move(check), [this, send](bool passed) {
+        --sends_in_check_;
+        send(passed);
+      })) {
+    --sends_in_check_;
+  }
+}
+
 void ChatController::SendRichTextMessage(const QString& text, const QString& html,
                                          const std::string& session_id, int type) {
   RichTextHandler handler;
   const auto parts = handler.SplitRichTextMessage(text, handler.ExtractRichTextImages(html));
   for (const RichTextPart& part : parts) {
     if (part.is_text) {
-      ShowOutgoing(OutgoingMessageBuilder().BuildTextMessage(
-          OwnAccid(), session_id, QString::fromStdU16String(part.content), type));
+      SendInTurn(nullptr, [session_id, type, text = QString::fromStdU16String(part.content)](bool) {
+        ShowOutgoing(OutgoingMessageBuilder().BuildTextMessage(OwnAccid(), session_id, text, type));
+      });
     } else {
       SendPicture(part.content, session_id, type);
     }
   }
-  MessageViewController::GetInstance()->NotifySessionActivated(session_id, type, false);
+  SendInTurn(nullptr, [session_id, type](bool) {
+    MessageViewController::GetInstance()->NotifySessionActivated(session_id, type, false);
+  });
 }
 
 void ChatController::SendPicture(const std::u16string& path, const std::string& session_id,
                                  int type) {
-  if (QImage(QString::fromStdU16String(path)).isNull()) {
-    show_tip_.Notify(std::u16string(kPictureNotSupported));
-    return;
-  }
-  ShowOutgoing(OutgoingMessageBuilder().BuildImageMessage(OwnAccid(), session_id, path, type));
+  // Decoding the whole picture is the one sure test that it is a picture.
+  SendInTurn([path] { return !QImage(QString::fromStdU16String(path)).isNull(); },
+             [this, path, session_id, type](bool is_picture) {
+               if (!is_picture) {
+                 show_tip_.Notify(std::u16string(kPictureNotSupported));
+                 return;
+               }
+               ShowOutgoing(
+                   OutgoingMessageBuilder().BuildImageMessage(OwnAccid(), session_id, path, type));
+             });
 }
 
 void ChatController::SendFileMessage(const std::string& session_id, const QFileInfo& file,
                                      int type) {
   const QString path = file.absoluteFilePath();
-  if (!FilePathExists(path.toStdU16String(), false)) {
-    return;
-  }
+  SendInTurn([path] { return FilePathExists(path.toStdU16String(), false); },
+             [this, session_id, path, type](bool exists) {
+               if (exists) {
+                 ShowFile(session_id, path, type);
+               }
+             });
+}
+
+void ChatController::ShowFile(const std::string& session_id, const QString& path, int type) {
   auto progress = std::make_shared<UploadProgressHolder>();
   std::unique_ptr<BaseBubbleInfo> bubble =
       OutgoingMessageBuilder().BuildFileMessage(OwnAccid(), session_id, path, progress, type);
@@ -350,12 +384,16 @@ void ChatController::SlotAfterCreateAudio(std::string session_id, std::string pa
 void ChatController::SendAudioMessage(const std::string& session_id, int type,
                                       const std::string& path, int duration_ms) {
   const std::u16string wide_path = UTF8ToUTF16(path);
-  if (!FilePathExists(wide_path, false)) {
-    return;
-  }
-  ShowOutgoing(OutgoingMessageBuilder().BuildAudioMessage(OwnAccid(), session_id, wide_path,
-                                                          duration_ms, type));
-  MessageViewController::GetInstance()->NotifySessionActivated(session_id, type, false);
+  SendInTurn([wide_path] { return FilePathExists(wide_path, false); },
+             [session_id, type, wide_path, duration_ms](bool exists) {
+               if (!exists) {
+                 return;
+               }
+               ShowOutgoing(OutgoingMessageBuilder().BuildAudioMessage(
+                   OwnAccid(), session_id, wide_path, duration_ms, type));
+               MessageViewController::GetInstance()->NotifySessionActivated(session_id, type,
+                                                                            false);
+             });
 }
 
 void ChatController::PlayAudioMessage(const AudioBubbleInfo& bubble) {

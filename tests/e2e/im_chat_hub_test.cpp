@@ -102,7 +102,8 @@ TEST_F(ImChatHubTest, ATextAndAPictureReachTheStudentAndItsAnswerArrivesAsABubbl
   chat_->SendRichTextMessage(QString(QChar(0xFFFC)),
                              "<html><body><img src=\"" + picture + "\" /></body></html>", student,
                              0);
-  ASSERT_EQ(FromSession(student, kBubbleOwn).size(), 2u);
+  // The picture shows once the helper thread found it is one.
+  ASSERT_TRUE(WaitUntil([&] { return FromSession(student, kBubbleOwn).size() == 2u; }));
   const std::string picture_id = FromSession(student, kBubbleOwn)[1]->GetMessageId();
   EXPECT_EQ(FromSession(student, kBubbleOwn)[1]->GetKind(), kBubbleImage);
   EXPECT_TRUE(WaitUntil([&] { return Succeeded(picture_id); }));

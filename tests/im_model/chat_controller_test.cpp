@@ -14,7 +14,9 @@
 #include "platform/nim/nim_json.h"
 #include "im_model_set_up.h"
 #include "suite_account.h"
+#include "foundation/task_thread_ids.h"
 #include "tests/im_service/im_driver_fixture.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -115,10 +117,18 @@ protected:
     removers_ += MessageViewController::GetInstance()->RegisterSessionObserver(sessions);
   }
 
+  // The checks of the sends so far have run on the helper thread and their
+  // answers have reached the controller.
+  static void SettleSends() {
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::processEvents();
+  }
+
   // The send_msg frame of a send that showed one bubble.
   Json::Value SentFor(const std::function<void()>& send) {
     const size_t before = bubbles_.size();
     send();
+    SettleSends();
     EXPECT_EQ(bubbles_.size(), before + 1);
     return WaitSent("send_msg");
   }
@@ -235,6 +245,7 @@ TEST_F(ChatControllerTest, FilesThatAreGoneSendNothingAndPicturesThatAreNoImages
   chat_->SendRichTextMessage(QString(QChar(0xFFFC)),
                              "<html><body><img src=\"" + not_a_picture + "\" /></body></html>",
                              "stu_file", 0);
+  SettleSends();
   Fence();
   EXPECT_TRUE(SentOfType("send_msg").empty());
   EXPECT_TRUE(bubbles_.empty());
@@ -288,6 +299,44 @@ TEST_F(ChatControllerTest, APictureIsPreparedIntoTheSessionsImageFolderUnderItsM
   EXPECT_EQ(attach["size"].asInt64(), prepared.size());
 }
 
+// Pictures are checked on the helper thread: while it stands still nothing after
+// the first picture shows, and then every part shows in the order written, the
+// next send behind them, a picture that is none only as the tip.
+TEST_F(ChatControllerTest, PartsShowInTheOrderWrittenWhileTheirPicturesAreCheckedAside) {
+  QTemporaryDir dir;
+  QImage photo(40, 30, QImage::Format_RGB32);
+  photo.fill(Qt::green);
+  ASSERT_TRUE(photo.save(dir.filePath("first.png")));
+  const QString not_a_picture = WriteTestFile("second.png", "not a picture");
+  std::vector<std::u16string> tips;
+  SendingObserver observer;
+  observer.OnShowTip = [&](std::u16string tip) { tips.push_back(tip); };
+  ScopedRemovers removers;
+  removers += chat_->RegisterSendingObserver(observer);
+  const QChar picture(0xFFFC);
+  const QString html = "<html><body><p>甲<img src=\"" + dir.filePath("first.png") +
+                       "\" />乙<img src=\"" + not_a_picture + "\" />丙</p></body></html>";
+
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    chat_->SendRichTextMessage(QString("甲") + picture + "乙" + picture + "丙", html, "stu_order",
+                               0);
+    chat_->SendRichTextMessage("丁", "<html><body><p>丁</p></body></html>", "stu_order", 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bubbles_.size(), 1u);
+    EXPECT_EQ(bubbles_[0]->summary, u"甲");
+    EXPECT_TRUE(activated_.empty());
+  }));
+  SettleSends();
+
+  std::vector<std::u16string> shown;
+  for (BaseBubbleInfo* bubble : bubbles_) {
+    shown.push_back(bubble->GetKind() == kBubbleImage ? u"picture" : bubble->summary);
+  }
+  EXPECT_EQ(shown, (std::vector<std::u16string>{u"甲", u"picture", u"乙", u"丙", u"丁"}));
+  EXPECT_EQ(tips, std::vector<std::u16string>{u"暂不支持该图片的发送"});
+  EXPECT_EQ(activated_, (std::vector<std::string>{"stu_order", "stu_order"}));
+}
+
 TEST_F(ChatControllerTest, ARecordingIsSentWithItsDurationOnlyWhileItsFileExists) {
   const QString path = WriteTestFile("voice.aac", "aac");
   const Json::Value sent =
@@ -300,6 +349,7 @@ TEST_F(ChatControllerTest, ARecordingIsSentWithItsDurationOnlyWhileItsFileExists
 
   ASSERT_TRUE(QFile::remove(path));
   chat_->SendAudioMessage("stu_voice", 0, path.toStdString(), 3200);
+  SettleSends();
   Fence();
   EXPECT_TRUE(SentOfType("send_msg").empty());
   EXPECT_EQ(bubbles_.size(), 1u);

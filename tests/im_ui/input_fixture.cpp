@@ -9,7 +9,9 @@
 #include "im/model/message_view_controller.h"
 #include "im/model/rich_text_bubble_info.h"
 #include "im/model/audio_bubble_info.h"
+#include "foundation/task_thread_ids.h"
 #include "tests/support/fresh_data_home.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/test_set_up.h"
 #include "ui_kit/msg_box.h"
 #include "ui_kit/s_toast.h"
@@ -42,7 +44,9 @@ void InputFixture::TearDown() {
   QApplication::clipboard()->clear();
 }
 
-std::vector<std::string> InputFixture::Shown() const {
+std::vector<std::string> InputFixture::Shown() {
+  EXPECT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
   std::vector<std::string> shown;
   for (BaseBubbleInfo* bubble : bubbles_) {
     if (auto* text = dynamic_cast<RichTextBubbleInfo*>(bubble)) {

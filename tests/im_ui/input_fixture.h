@@ -26,8 +26,9 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  // "text:<text>", "picture" or "voice:<ms>" for each bubble shown for kSession.
-  std::vector<std::string> Shown() const;
+  // "text:<text>", "picture" or "voice:<ms>" for each bubble shown for kSession,
+  // once the checks of the sends so far have run on the helper thread.
+  std::vector<std::string> Shown();
   const std::vector<BaseBubbleInfo*>& Bubbles() const { return bubbles_; }
   void ForgetShown() { bubbles_.clear(); }
 
