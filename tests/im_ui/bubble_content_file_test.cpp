@@ -11,6 +11,8 @@
 #include "shell/startup/meta_type_list.h"
 #include "tests/im_service/im_test_threads.h"
 #include "tests/im_ui/bubble_content_fixtures.h"
+#include "foundation/task_thread_ids.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -32,7 +34,7 @@ struct FakeWorld {
                             const FileBubbleServices::Progress& progress) {
       fetches.push_back({url, folder, name, done, progress});
     };
-    services.open = [this](const std::u16string& path) { opened.push_back(path); };
+    services.open = [this](const QString& target) { opened.push_back(target.toStdU16String()); };
     services.now_ms = [this] { return now_ms; };
     return services;
   }
@@ -59,6 +61,13 @@ protected:
     auto form = std::make_unique<FileBubbleForm>(info);
     form->SetServices(world_.Services());
     return form;
+  }
+
+  // A left click, and the look-up of the file it may start on the helper thread.
+  static void Click(FileBubbleForm* form) {
+    PressMouse(form, Qt::LeftButton);
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::processEvents();
   }
 
   std::string WriteFile(const char* name) {
@@ -151,7 +160,7 @@ TEST_F(FileBubbleTest, TheFirstStateFollowsTheRecord) {
 
 TEST_F(FileBubbleTest, ADownloadSavesUnderTheBaseNameAndOpensTheFile) {
   auto form = Make(ReceivedFile("../../escape.pdf"));
-  PressMouse(form.get(), Qt::LeftButton);
+  Click(form.get());
   ASSERT_EQ(world_.fetches.size(), 1u);
   const FakeWorld::Fetch& fetch = world_.fetches[0];
   EXPECT_EQ(fetch.url, "https://files.example/abc");
@@ -161,7 +170,7 @@ TEST_F(FileBubbleTest, ADownloadSavesUnderTheBaseNameAndOpensTheFile) {
   EXPECT_EQ(form->DownloadLabel()->text(), QObject::tr("FILE_BUBBLE_LB_DOWNLOAD_1"));
 
   // Clicks while the download runs start nothing.
-  PressMouse(form.get(), Qt::LeftButton);
+  Click(form.get());
   EXPECT_EQ(world_.fetches.size(), 1u);
 
   const std::string path = WriteFile("escape.pdf");
@@ -170,7 +179,7 @@ TEST_F(FileBubbleTest, ADownloadSavesUnderTheBaseNameAndOpensTheFile) {
   EXPECT_EQ(form->LocalPath(), QString::fromStdString(path).toStdU16String());
   PressMouse(form.get(), Qt::RightButton);
   EXPECT_TRUE(world_.opened.empty());
-  PressMouse(form.get(), Qt::LeftButton);
+  Click(form.get());
   ASSERT_EQ(world_.opened.size(), 1u);
   EXPECT_EQ(world_.opened[0], form->LocalPath());
 }
@@ -187,7 +196,7 @@ TEST_F(FileBubbleTest, AFailedDownloadOffersTheDownloadAgainWithAToast) {
   EXPECT_FALSE(form->DownloadButton()->isHidden());
   EXPECT_TRUE(form->LocalPath().empty());
   EXPECT_EQ(toast.Text(), "文件下载失败");
-  PressMouse(form.get(), Qt::LeftButton);
+  Click(form.get());
   EXPECT_TRUE(world_.opened.empty());
   EXPECT_EQ(world_.fetches.size(), 2u);
 }
@@ -196,14 +205,21 @@ TEST_F(FileBubbleTest, AFileThatWentAwayOffersTheDownloadAgain) {
   FileBubbleInfo info = ReceivedFile();
   info.SetLocalPath(folder_.filePath("gone.pdf").toStdU16String());
   auto form = Make(info);
-  PressMouse(form.get(), Qt::LeftButton);
+  // The file is looked up on the helper thread, not while the click waits.
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    PressMouse(form.get(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->GetState(), FileBubbleForm::kOnDisk);
+  }));
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
   EXPECT_TRUE(world_.opened.empty());
   EXPECT_EQ(form->GetState(), FileBubbleForm::kNotDownloaded);
 }
 
 TEST_F(FileBubbleTest, DownloadProgressShowsEveryTenthReportAndFullIsNotYetOnDisk) {
   auto form = Make(ReceivedFile());
-  PressMouse(form.get(), Qt::LeftButton);
+  Click(form.get());
   const FakeWorld::Fetch& fetch = world_.fetches.at(0);
   for (int i = 1; i <= 9; ++i) {
     fetch.progress(0, 0, 1000, i * 10);
@@ -225,13 +241,13 @@ TEST_F(FileBubbleTest, DownloadProgressShowsEveryTenthReportAndFullIsNotYetOnDis
   EXPECT_EQ(form->ProgressBar()->value(), 100);
   EXPECT_EQ(form->GetState(), FileBubbleForm::kDownloading);
   EXPECT_EQ(form->DownloadLabel()->text(), QObject::tr("FILE_BUBBLE_LB_DOWNLOAD_1"));
-  PressMouse(form.get(), Qt::LeftButton);
+  Click(form.get());
   EXPECT_TRUE(world_.opened.empty());
   EXPECT_EQ(world_.fetches.size(), 1u);
   const std::string path = WriteFile("notes.pdf");
   world_.fetches.at(0).done(path);
   EXPECT_EQ(form->GetState(), FileBubbleForm::kOnDisk);
-  PressMouse(form.get(), Qt::LeftButton);
+  Click(form.get());
   EXPECT_EQ(world_.opened.size(), 1u);
 }
 
@@ -239,7 +255,7 @@ TEST_F(FileBubbleTest, DownloadProgressShowsEveryTenthReportAndFullIsNotYetOnDis
 TEST_F(FileBubbleTest, ReportsFromTheTaskThreadReachTheBubbleOnTheGuiThread) {
   RegisterMetaTypes();
   auto form = Make(ReceivedFile());
-  PressMouse(form.get(), Qt::LeftButton);
+  Click(form.get());
   const FakeWorld::Fetch fetch = world_.fetches.at(0);
   ASSERT_TRUE(RunOnUiHelper([&fetch] {
     for (int i = 0; i < 10; ++i) {
@@ -288,7 +304,7 @@ TEST_F(FileBubbleTest, ASessionIdThatNamesNoFolderFailsTheDownloadAtOnce) {
   info.SetSessionId("../outside");
   auto form = Make(info);
   ToastWatch toast;
-  PressMouse(form.get(), Qt::LeftButton);
+  Click(form.get());
   EXPECT_TRUE(world_.fetches.empty());
   EXPECT_EQ(form->GetState(), FileBubbleForm::kNotDownloaded);
   EXPECT_EQ(toast.Text(), "文件下载失败");

@@ -51,8 +51,8 @@ bool IsRunnable(const QFileInfo& file) {
   return file.isExecutable() || kRunnable.count(file.suffix().toLower()) > 0;
 }
 
-void OpenWithDesktop(const std::u16string& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(FileBubbleServices::OpenTarget(path)));
+void OpenWithDesktop(const QString& target) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(target));
 }
 
 void FetchWithFileFetcher(const std::string& url, const std::string& folder,
@@ -300,11 +300,23 @@ void FileBubbleForm::SlotAfterDownLoadSuccess(std::string path) {
 }
 
 void FileBubbleForm::OpenLocalFile() {
-  if (info_.local_path.empty() || !FilePathExists(info_.local_path, false)) {
+  const std::u16string path = info_.local_path;
+  if (path.empty()) {
     SetFileState(kNotDownloaded);
     return;
   }
-  services_.open(info_.local_path);
+  PostDiskWork(
+      *this,
+      [path] {
+        return FilePathExists(path, false) ? FileBubbleServices::OpenTarget(path) : QString();
+      },
+      [this](const QString& target) {
+        if (target.isEmpty()) {
+          SetFileState(kNotDownloaded);
+        } else {
+          services_.open(target);
+        }
+      });
 }
 
 void FileBubbleForm::OnUploadProgress(int64_t sent, int64_t total) {

@@ -22,8 +22,8 @@ struct FileBubbleServices {
   std::function<void(const std::string& url, const std::string& folder, const std::string& name,
                      const Done& done, const Progress& progress)>
       fetch;
-  // Hands a local file to the desktop's handler for its type.
-  std::function<void(const std::u16string& path)> open;
+  // Hands what OpenTarget gave to the desktop's handler for its type.
+  std::function<void(const QString& target)> open;
   std::function<int64_t()> now_ms;
 
   static FileBubbleServices Default();

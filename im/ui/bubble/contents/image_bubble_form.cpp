@@ -1,8 +1,6 @@
 #include "im/ui/bubble/contents/image_bubble_form.h"
 
-#include <QApplication>
 #include <QFrame>
-#include <QPointer>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,7 +8,7 @@
 #include <algorithm>
 
 #include "foundation/literal_text.h"
-#include "foundation/task_post.h"
+#include "foundation/queued_on_gui.h"
 #include "im/ui/bubble/contents/bubble_look.h"
 #include "ui_kit/image_view_launcher.h"
 #include "ui_kit/style_refresh.h"
@@ -76,18 +74,13 @@ void ImageBubbleForm::SetImage(const QPixmap& image) {
 void ImageBubbleForm::SetImageFile(const std::u16string& path) {
   const RequestGeneration::Ticket ticket = decodes_.Next();
   const QSize size = image_label_->size().expandedTo(QSize(1, 1));
-  QPointer<ImageBubbleForm> self(this);
-  PostTask(kThreadUiHelper, [self, ticket, path, size] {
-    const QImage image = DecodeAtSize(path, size);
-    QMetaObject::invokeMethod(
-        qApp,
-        [self, ticket, path, image] {
-          if (self && self->decodes_.IsCurrent(ticket)) {
-            self->ShowDecoded(path, image);
-          }
-        },
-        Qt::QueuedConnection);
-  });
+  PostDiskWork(
+      *this, [path, size] { return DecodeAtSize(path, size); },
+      [this, ticket, path](const QImage& image) {
+        if (decodes_.IsCurrent(ticket)) {
+          ShowDecoded(path, image);
+        }
+      });
 }
 
 void ImageBubbleForm::ShowDecoded(const std::u16string& path, const QImage& image) {

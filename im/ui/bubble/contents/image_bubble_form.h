@@ -6,6 +6,7 @@
 #include "foundation/request_generation.h"
 #include "im/model/image_bubble_info.h"
 #include "im/ui/bubble/base_bubble_form.h"
+#include "platform/nbase/weak_callback.h"
 
 class QFrame;
 class QLabel;
@@ -13,7 +14,7 @@ class QLabel;
 // A picture message: an empty frame of the picture's display size until the list
 // hands in the picture; a left click opens the picture's local file in the viewer.
 // A picture that could not be had says so, and a click asks for it again.
-class ImageBubbleForm : public BaseBubbleForm {
+class ImageBubbleForm : public BaseBubbleForm, public nbase::SupportWeakCallback {
   Q_OBJECT
 
 public:
