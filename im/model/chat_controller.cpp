@@ -142,22 +142,25 @@ void ChatController::ShowOutgoing(std::unique_ptr<BaseBubbleInfo> bubble) {
   }
 }
 
-void ChatController::SendInTurn(std::function<bool()> check, std::function<void(bool)> send) {
-  if (!check && sends_in_check_ == 0) {
-    send(true);
+void ChatController::ShowInTurn(Show show) {
+  if (sends_in_preparation_ == 0) {
+    show();
     return;
   }
-  if (!check) {
-    check = [] { return true; };
-  }
-  // The helper thread runs the checks in turn and their answers reach the GUI
+  SendInTurn([show] { return show; });
+}
+
+void ChatController::SendInTurn(std::function<Show()> prepare) {
+  // The helper thread prepares the sends in turn and their answers reach the GUI
   // thread in turn, so a send never overtakes an earlier one.
-  ++sends_in_check_;
-  if (!PostDiskWork(*this, std::move(check), [this, send](bool passed) {
-        --sends_in_check_;
-        send(passed);
+  ++sends_in_preparation_;
+  if (!PostDiskWork(*this, std::move(prepare), [this](const Show& show) {
+        --sends_in_preparation_;
+        if (show) {
+          show();
+        }
       })) {
-    --sends_in_check_;
+    --sends_in_preparation_;
   }
 }
 
@@ -167,47 +170,52 @@ void ChatController::SendRichTextMessage(const QString& text, const QString& htm
   const auto parts = handler.SplitRichTextMessage(text, handler.ExtractRichTextImages(html));
   for (const RichTextPart& part : parts) {
     if (part.is_text) {
-      SendInTurn(nullptr, [session_id, type, text = QString::fromStdU16String(part.content)](bool) {
+      ShowInTurn([session_id, type, text = QString::fromStdU16String(part.content)] {
         ShowOutgoing(OutgoingMessageBuilder().BuildTextMessage(OwnAccid(), session_id, text, type));
       });
     } else {
       SendPicture(part.content, session_id, type);
     }
   }
-  SendInTurn(nullptr, [session_id, type](bool) {
+  ShowInTurn([session_id, type] {
     MessageViewController::GetInstance()->NotifySessionActivated(session_id, type, false);
   });
 }
 
 void ChatController::SendPicture(const std::u16string& path, const std::string& session_id,
                                  int type) {
-  // Decoding the whole picture is the one sure test that it is a picture.
-  SendInTurn([path] { return !QImage(QString::fromStdU16String(path)).isNull(); },
-             [this, path, session_id, type](bool is_picture) {
-               if (!is_picture) {
-                 show_tip_.Notify(std::u16string(kPictureNotSupported));
-                 return;
-               }
-               ShowOutgoing(
-                   OutgoingMessageBuilder().BuildImageMessage(OwnAccid(), session_id, path, type));
-             });
+  const std::u16string folder = ChatBubbleExternalParse().GetImageDirPath(session_id);
+  SendInTurn([this, path, session_id, type, folder]() -> Show {
+    // Decoding the whole picture is the one sure test that it is a picture.
+    if (QImage(QString::fromStdU16String(path)).isNull()) {
+      return [this] { show_tip_.Notify(std::u16string(kPictureNotSupported)); };
+    }
+    const PreparedPicture picture = OutgoingMessageBuilder::PreparePicture(folder, path);
+    return [session_id, type, picture] {
+      ShowOutgoing(
+          OutgoingMessageBuilder().BuildImageMessage(OwnAccid(), session_id, picture, type));
+    };
+  });
 }
 
 void ChatController::SendFileMessage(const std::string& session_id, const QFileInfo& file,
                                      int type) {
-  const QString path = file.absoluteFilePath();
-  SendInTurn([path] { return FilePathExists(path.toStdU16String(), false); },
-             [this, session_id, path, type](bool exists) {
-               if (exists) {
-                 ShowFile(session_id, path, type);
-               }
-             });
+  const std::u16string path = file.absoluteFilePath().toStdU16String();
+  SendInTurn([this, session_id, path, type]() -> Show {
+    if (!FilePathExists(path, false)) {
+      return nullptr;
+    }
+    const nim::IMFile described = OutgoingMessageBuilder::DescribeFile(path);
+    return
+        [this, session_id, path, described, type] { ShowFile(session_id, path, described, type); };
+  });
 }
 
-void ChatController::ShowFile(const std::string& session_id, const QString& path, int type) {
+void ChatController::ShowFile(const std::string& session_id, const std::u16string& path,
+                              const nim::IMFile& file, int type) {
   auto progress = std::make_shared<UploadProgressHolder>();
   std::unique_ptr<BaseBubbleInfo> bubble =
-      OutgoingMessageBuilder().BuildFileMessage(OwnAccid(), session_id, path, progress, type);
+      OutgoingMessageBuilder().BuildFileMessage(OwnAccid(), session_id, path, file, progress, type);
   if (auto* file_bubble = dynamic_cast<FileBubbleInfo*>(bubble.get())) {
     file_bubble->transfer_state = kFileTransferSending;
     file_bubble->upload_progress = progress.get();
@@ -384,16 +392,17 @@ void ChatController::SlotAfterCreateAudio(std::string session_id, std::string pa
 void ChatController::SendAudioMessage(const std::string& session_id, int type,
                                       const std::string& path, int duration_ms) {
   const std::u16string wide_path = UTF8ToUTF16(path);
-  SendInTurn([wide_path] { return FilePathExists(wide_path, false); },
-             [session_id, type, wide_path, duration_ms](bool exists) {
-               if (!exists) {
-                 return;
-               }
-               ShowOutgoing(OutgoingMessageBuilder().BuildAudioMessage(
-                   OwnAccid(), session_id, wide_path, duration_ms, type));
-               MessageViewController::GetInstance()->NotifySessionActivated(session_id, type,
-                                                                            false);
-             });
+  SendInTurn([session_id, type, wide_path, duration_ms]() -> Show {
+    if (!FilePathExists(wide_path, false)) {
+      return nullptr;
+    }
+    const nim::IMAudio audio = OutgoingMessageBuilder::DescribeAudio(wide_path, duration_ms);
+    return [session_id, type, wide_path, audio] {
+      ShowOutgoing(OutgoingMessageBuilder().BuildAudioMessage(OwnAccid(), session_id, wide_path,
+                                                              audio, type));
+      MessageViewController::GetInstance()->NotifySessionActivated(session_id, type, false);
+    };
+  });
 }
 
 void ChatController::PlayAudioMessage(const AudioBubbleInfo& bubble) {

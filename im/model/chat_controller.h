@@ -119,11 +119,17 @@ private:
   // Shows a sent record as a live bubble; the module owns it from here.
   static void ShowOutgoing(std::unique_ptr<BaseBubbleInfo> bubble);
   static void ShowBubble(BaseBubbleInfo* bubble);
-  // Runs send on the GUI thread with what check, if any, found on the UI-helper
-  // thread, after every earlier send: bubbles keep the order the teacher sent them in.
-  void SendInTurn(std::function<bool()> check, std::function<void(bool passed)> send);
+  // What a send does on the GUI thread once its files are ready; may be empty.
+  using Show = std::function<void()>;
+  // Runs prepare on the UI-helper thread, where a send reads its files, and what it
+  // gives on the GUI thread after every earlier send: bubbles keep the order the
+  // teacher sent them in.
+  void SendInTurn(std::function<Show()> prepare);
+  // Shows at once unless an earlier send is still being prepared.
+  void ShowInTurn(Show show);
   void SendPicture(const std::u16string& path, const std::string& session_id, int type);
-  void ShowFile(const std::string& session_id, const QString& path, int type);
+  void ShowFile(const std::string& session_id, const std::u16string& path, const nim::IMFile& file,
+                int type);
 
   ObserverList<std::function<void(std::string)>> session_click_observers_;
   RequestGeneration capture_generation_;
@@ -137,8 +143,8 @@ private:
   std::map<std::string, uint64_t> histories_in_flight_;
   uint64_t history_queries_ = 0;
   std::vector<std::shared_ptr<UploadProgressHolder>> upload_holders_;
-  // Sends whose check the helper thread has not answered yet.
-  int sends_in_check_ = 0;
+  // Sends whose preparation the helper thread has not answered yet.
+  int sends_in_preparation_ = 0;
 
   VoiceAccess* voice_ = nullptr;
   ObserverRemover voice_registration_;

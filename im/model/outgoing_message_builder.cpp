@@ -61,44 +61,61 @@ std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::BuildTextMessage(
   return SendAndShow(message, json, nullptr);
 }
 
-std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::BuildImageMessage(
-    const std::string& sender, const std::string& session_id, const std::u16string& picture_path,
-    int session_type) {
-  nim::IMMessage message = NewMessage(sender, session_id, session_type, nim::kMessageTypeImage);
-  const std::u16string folder = ChatBubbleExternalParse().GetImageDir(session_id);
+PreparedPicture OutgoingMessageBuilder::PreparePicture(const std::u16string& folder,
+                                                       const std::u16string& picture_path) {
   if (!FilePathExists(folder, true)) {
     CreateDirectoryRecursive(folder);
   }
-  const std::u16string target = folder + UTF8ToUTF16(message.client_msg_id);
-  nim_comp::GenerateUploadImage(picture_path, target);
-  message.local_res_path = UTF16ToUTF8(target);
-  nim::IMImage image;
-  image.md5 = nim_comp::GetFileMd5(target);
-  image.size = GetFileSize64(target);
-  const QImage prepared(QString::fromStdU16String(target));
+  PreparedPicture picture;
+  picture.client_msg_id = GenerateUuid();
+  picture.upload_path = folder + UTF8ToUTF16(picture.client_msg_id);
+  nim_comp::GenerateUploadImage(picture_path, picture.upload_path);
+  picture.image.md5 = nim_comp::GetFileMd5(picture.upload_path);
+  picture.image.size = GetFileSize64(picture.upload_path);
+  const QImage prepared(QString::fromStdU16String(picture.upload_path));
   if (!prepared.isNull()) {
-    image.width = prepared.width();
-    image.height = prepared.height();
+    picture.image.width = prepared.width();
+    picture.image.height = prepared.height();
   }
-  message.msg_attach = image.ToJsonString();
+  return picture;
+}
+
+nim::IMFile OutgoingMessageBuilder::DescribeFile(const std::u16string& path) {
+  nim::IMFile file;
+  file.md5 = nim_comp::GetFileMd5(path);
+  file.size = GetFileSize64(path);
+  const std::u16string name = NamePart(path);
+  file.display_name = UTF16ToUTF8(name);
+  file.file_extension = UTF16ToUTF8(ExtensionPart(name));
+  return file;
+}
+
+nim::IMAudio OutgoingMessageBuilder::DescribeAudio(const std::u16string& path, int duration_ms) {
+  nim::IMAudio audio;
+  audio.md5 = nim_comp::GetFileMd5(path);
+  audio.duration = duration_ms;
+  return audio;
+}
+
+std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::BuildImageMessage(
+    const std::string& sender, const std::string& session_id, const PreparedPicture& picture,
+    int session_type) {
+  nim::IMMessage message = NewMessage(sender, session_id, session_type, nim::kMessageTypeImage);
+  message.client_msg_id = picture.client_msg_id;
+  message.local_res_path = UTF16ToUTF8(picture.upload_path);
+  message.msg_attach = picture.image.ToJsonString();
   const std::string json = SessionManager::CreateImageMessage(
-      message.to_accid, message.to_type, message.client_msg_id, image, message.local_res_path,
-      nim::MessageSetting(), message.time);
+      message.to_accid, message.to_type, message.client_msg_id, picture.image,
+      message.local_res_path, nim::MessageSetting(), message.time);
   return SendAndShow(message, json, nullptr);
 }
 
 std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::BuildFileMessage(
-    const std::string& sender, const std::string& session_id, const QString& path,
-    const std::shared_ptr<UploadProgressHolder>& progress, int session_type) {
+    const std::string& sender, const std::string& session_id, const std::u16string& path,
+    const nim::IMFile& file, const std::shared_ptr<UploadProgressHolder>& progress,
+    int session_type) {
   nim::IMMessage message = NewMessage(sender, session_id, session_type, nim::kMessageTypeFile);
-  const std::u16string wide_path = path.toStdU16String();
-  message.local_res_path = UTF16ToUTF8(wide_path);
-  nim::IMFile file;
-  file.md5 = nim_comp::GetFileMd5(wide_path);
-  file.size = GetFileSize64(wide_path);
-  const std::u16string name = NamePart(wide_path);
-  file.display_name = UTF16ToUTF8(name);
-  file.file_extension = UTF16ToUTF8(ExtensionPart(name));
+  message.local_res_path = UTF16ToUTF8(path);
   message.msg_attach = file.ToJsonString();
   const std::string json = SessionManager::CreateFileMessage(
       message.to_accid, message.to_type, message.client_msg_id, file, message.local_res_path,
@@ -108,12 +125,9 @@ std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::BuildFileMessage(
 
 std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::BuildAudioMessage(
     const std::string& sender, const std::string& session_id, const std::u16string& path,
-    int duration_ms, int session_type) {
+    const nim::IMAudio& audio, int session_type) {
   nim::IMMessage message = NewMessage(sender, session_id, session_type, nim::kMessageTypeAudio);
   message.local_res_path = UTF16ToUTF8(path);
-  nim::IMAudio audio;
-  audio.md5 = nim_comp::GetFileMd5(path);
-  audio.duration = duration_ms;
   message.msg_attach = audio.ToJsonString();
   const std::string json = SessionManager::CreateAudioMessage(
       message.to_accid, message.to_type, message.client_msg_id, audio, message.local_res_path,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "foundation/string_util.h"
 #include "im/model/chat_controller.h"
 #include "im/model/image_bubble_info.h"
 #include "im/model/message_moduler.h"
@@ -299,15 +300,17 @@ TEST_F(ChatControllerTest, APictureIsPreparedIntoTheSessionsImageFolderUnderItsM
   EXPECT_EQ(attach["size"].asInt64(), prepared.size());
 }
 
-// Pictures are checked on the helper thread: while it stands still nothing after
-// the first picture shows, and then every part shows in the order written, the
-// next send behind them, a picture that is none only as the tip.
+// Pictures, files and recordings are read on the helper thread: while it stands
+// still nothing after the first picture shows, and then every part shows in the
+// order written, the later sends behind them, a picture that is none only as the tip.
 TEST_F(ChatControllerTest, PartsShowInTheOrderWrittenWhileTheirPicturesAreCheckedAside) {
   QTemporaryDir dir;
   QImage photo(40, 30, QImage::Format_RGB32);
   photo.fill(Qt::green);
   ASSERT_TRUE(photo.save(dir.filePath("first.png")));
   const QString not_a_picture = WriteTestFile("second.png", "not a picture");
+  const QString file = WriteTestFile("order.pdf", "pdf");
+  const QString voice = WriteTestFile("order.aac", "aac");
   std::vector<std::u16string> tips;
   SendingObserver observer;
   observer.OnShowTip = [&](std::u16string tip) { tips.push_back(tip); };
@@ -321,6 +324,8 @@ TEST_F(ChatControllerTest, PartsShowInTheOrderWrittenWhileTheirPicturesAreChecke
     chat_->SendRichTextMessage(QString("甲") + picture + "乙" + picture + "丙", html, "stu_order",
                                0);
     chat_->SendRichTextMessage("丁", "<html><body><p>丁</p></body></html>", "stu_order", 0);
+    chat_->SendFileMessage("stu_order", QFileInfo(file), 0);
+    chat_->SendAudioMessage("stu_order", 0, voice.toStdString(), 1000);
     QCoreApplication::processEvents();
     ASSERT_EQ(bubbles_.size(), 1u);
     EXPECT_EQ(bubbles_[0]->summary, u"甲");
@@ -328,13 +333,21 @@ TEST_F(ChatControllerTest, PartsShowInTheOrderWrittenWhileTheirPicturesAreChecke
   }));
   SettleSends();
 
-  std::vector<std::u16string> shown;
+  std::vector<std::string> shown;
   for (BaseBubbleInfo* bubble : bubbles_) {
-    shown.push_back(bubble->GetKind() == kBubbleImage ? u"picture" : bubble->summary);
+    shown.push_back(bubble->GetKind() == kBubbleText ? UTF16ToUTF8(bubble->summary)
+                                                     : std::to_string(bubble->GetKind()));
   }
-  EXPECT_EQ(shown, (std::vector<std::u16string>{u"甲", u"picture", u"乙", u"丙", u"丁"}));
+  const std::vector<std::string> in_order = {"甲",
+                                             std::to_string(kBubbleImage),
+                                             "乙",
+                                             "丙",
+                                             "丁",
+                                             std::to_string(kBubbleFile),
+                                             std::to_string(kBubbleAudio)};
+  EXPECT_EQ(shown, in_order);
   EXPECT_EQ(tips, std::vector<std::u16string>{u"暂不支持该图片的发送"});
-  EXPECT_EQ(activated_, (std::vector<std::string>{"stu_order", "stu_order"}));
+  EXPECT_EQ(activated_, std::vector<std::string>(4, "stu_order"));
 }
 
 TEST_F(ChatControllerTest, ARecordingIsSentWithItsDurationOnlyWhileItsFileExists) {
