@@ -368,12 +368,12 @@ std::u16string ChatBubbleExternalParse::GetAccountDir(const std::string& account
   return MadeFolder(ImFolderPath(account, nullptr));
 }
 
-std::u16string ChatBubbleExternalParse::GetAudioDir(const std::string& session_id) const {
-  return MadeFolder(SessionFolderPath(session_id, u"audio"));
+std::u16string ChatBubbleExternalParse::GetAudioDirPath(const std::string& session_id) const {
+  return SessionFolderPath(session_id, u"audio");
 }
 
-std::u16string ChatBubbleExternalParse::GetFileDir(const std::string& session_id) const {
-  return MadeFolder(SessionFolderPath(session_id, u"file"));
+std::u16string ChatBubbleExternalParse::GetFileDirPath(const std::string& session_id) const {
+  return SessionFolderPath(session_id, u"file");
 }
 
 std::u16string ChatBubbleExternalParse::GetImageDir(const std::string& session_id) const {

@@ -33,10 +33,10 @@ public:
   // Folders end with "/" and are created when missing; empty when an id cannot
   // name a folder.
   std::u16string GetAccountDir(const std::string& account) const;
-  std::u16string GetAudioDir(const std::string& session_id) const;
-  std::u16string GetFileDir(const std::string& session_id) const;
   std::u16string GetImageDir(const std::string& session_id) const;
-  // The image folder's path alone, for a download that makes it on its own thread.
+  // A folder's path alone, for work that makes it on its own thread.
+  std::u16string GetAudioDirPath(const std::string& session_id) const;
+  std::u16string GetFileDirPath(const std::string& session_id) const;
   std::u16string GetImageDirPath(const std::string& session_id) const;
   // A new picture path in the session's image folder; out gets it without ".png".
   std::u16string MakeTempImagePath(const std::string& session_id, std::u16string& out) const;

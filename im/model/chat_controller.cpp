@@ -412,7 +412,7 @@ void ChatController::PlayAudioMessage(const AudioBubbleInfo& bubble) {
     return;
   }
   const std::string folder =
-      UTF16ToUTF8(ChatBubbleExternalParse().GetAudioDir(bubble.GetSessionId()));
+      UTF16ToUTF8(ChatBubbleExternalParse().GetAudioDirPath(bubble.GetSessionId()));
   voice_fetcher_(bubble.url, folder, std::to_string(GetCurrentTimeMs()), ".aac",
                  ToWeakCallback([this, session_id = bubble.GetSessionId(),
                                  msg_id = bubble.GetMessageId()](const std::string& path) {

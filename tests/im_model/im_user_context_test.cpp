@@ -106,11 +106,10 @@ TEST(ImFoldersTest, SessionFoldersJoinTheOwnAccountAndTheSession) {
   ChatBubbleExternalParse parse;
   const std::string me = ImUserContext::GetInstance()->GetAccid();
   EXPECT_EQ(parse.GetAccountDir(me), Expected(me + "/"));
-  EXPECT_EQ(parse.GetAudioDir("s9"), Expected(me + "s9/audio/"));
-  EXPECT_EQ(parse.GetFileDir("s9"), Expected(me + "s9/file/"));
+  EXPECT_EQ(parse.GetAudioDirPath("s9"), Expected(me + "s9/audio/"));
+  EXPECT_EQ(parse.GetFileDirPath("s9"), Expected(me + "s9/file/"));
   EXPECT_EQ(parse.GetImageDir("s9"), Expected(me + "s9/image/"));
-  for (const std::u16string& folder :
-       {parse.GetAccountDir(me), parse.GetAudioDir("s9"), parse.GetImageDir("s9")}) {
+  for (const std::u16string& folder : {parse.GetAccountDir(me), parse.GetImageDir("s9")}) {
     EXPECT_TRUE(QFileInfo(QString::fromStdU16String(folder)).isDir());
   }
   std::u16string stem;
@@ -128,7 +127,7 @@ TEST(ImFoldersTest, IdsThatAreNoFolderNameGiveNoFolder) {
                               .filePath("Vexalore/escaped");
   for (const std::string& id : {std::string("/../../escaped"), std::string("a/b"),
                                 std::string("..\\x"), std::string("x\0y", 3)}) {
-    EXPECT_EQ(parse.GetAudioDir(id), u"") << id;
+    EXPECT_EQ(parse.GetAudioDirPath(id), u"") << id;
     EXPECT_EQ(parse.GetImageDir(id), u"") << id;
   }
   for (const std::string& account :

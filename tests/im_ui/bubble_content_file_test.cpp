@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -166,6 +167,8 @@ TEST_F(FileBubbleTest, ADownloadSavesUnderTheBaseNameAndOpensTheFile) {
   EXPECT_EQ(fetch.url, "https://files.example/abc");
   EXPECT_EQ(fetch.name, "escape.pdf");
   EXPECT_NE(fetch.folder.find("student_3/file/"), std::string::npos) << fetch.folder;
+  // The fetch makes the folder on its own thread; the click touches no disk.
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(fetch.folder)));
   EXPECT_EQ(form->GetState(), FileBubbleForm::kDownloading);
   EXPECT_EQ(form->DownloadLabel()->text(), QObject::tr("FILE_BUBBLE_LB_DOWNLOAD_1"));
 

@@ -269,7 +269,7 @@ void FileBubbleForm::StartDownload() {
     return;
   }
   const std::string folder =
-      UTF16ToUTF8(ChatBubbleExternalParse().GetFileDir(info_.GetSessionId()));
+      UTF16ToUTF8(ChatBubbleExternalParse().GetFileDirPath(info_.GetSessionId()));
   if (folder.empty()) {
     // A session id that cannot name a folder has nowhere to keep the file.
     SlotAfterDownLoadSuccess(std::string());
