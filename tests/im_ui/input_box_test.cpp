@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include "im/ui/input/sending_form.h"
 #include "im/ui/menu/my_menu.h"
 #include "input_fixture.h"
+#include "foundation/task_thread_ids.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -136,6 +139,22 @@ TEST_F(InputBoxTest, APictureIsSavedAsAThumbnailAndAFullPictureFittedIntoTheirBo
     EXPECT_EQ(QImage(thumbnail).size(), c.thumbnail);
     EXPECT_EQ(QImage(full).size(), c.full);
   }
+}
+
+// The editor shows the thumbnail at once; the full picture is written on the helper
+// thread, ahead of the send that reads it.
+TEST_F(InputBoxTest, TheFullPictureIsWrittenAsideAheadOfTheSendThatReadsIt) {
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [this] {
+    box_->SlotMixRichText(InputBoxPicture(300, 200));
+    const QRegularExpressionMatch source =
+        QRegularExpression("src=\"([^\"]+)\"").match(editor_->toHtml());
+    ASSERT_TRUE(source.hasMatch());
+    const QString thumbnail = source.captured(1);
+    EXPECT_TRUE(QFileInfo::exists(thumbnail));
+    EXPECT_FALSE(QFileInfo::exists(QString(thumbnail).replace("_thumb", "")));
+    Send();
+  }));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"picture"});
 }
 
 TEST_F(InputBoxTest, AnEmptyInputSendsNothingAndShowsTheHint) {

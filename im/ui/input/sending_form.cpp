@@ -49,7 +49,7 @@ void SendShortcut(int key) {
 }
 
 // Saves the picture scaled into the box, keeping its aspect ratio.
-void SaveFitted(const QPixmap& picture, int max_width, int max_height, const QString& path) {
+void SaveFitted(const QImage& picture, int max_width, int max_height, const QString& path) {
   int width = picture.width();
   int height = picture.height();
   FitSizeInBox(width, height, max_width, max_height);
@@ -212,7 +212,9 @@ void SendingForm::SlotClickedBtnImg() {
   const QString path = QFileDialog::getOpenFileName(nullptr, "请选择图片", DocumentsFolder(),
                                                     "Images(*.png *.jpg *.jpeg *.bmp)");
   if (!path.isEmpty()) {
-    SlotMixRichText(QPixmap(path));
+    PostDiskWork(
+        *this, [path] { return QImage(path); },
+        [this](const QImage& picture) { MixPicture(picture); });
   }
 }
 
@@ -259,7 +261,9 @@ void SendingForm::SlotClickEmoji(const std::u16string& /*tag*/, const std::strin
   ui_->textEdit->setFocus();
 }
 
-void SendingForm::SlotMixRichText(const QPixmap& picture) {
+void SendingForm::SlotMixRichText(const QPixmap& picture) { MixPicture(picture.toImage()); }
+
+void SendingForm::MixPicture(const QImage& picture) {
   // A capture confirmed before anything was selected hands over no picture.
   if (picture.isNull()) {
     return;
@@ -274,7 +278,8 @@ void SendingForm::SlotMixRichText(const QPixmap& picture) {
   SaveFitted(picture, kThumbWidth, kThumbHeight, thumb);
   ui_->textEdit->textCursor().insertImage(thumb);
   ui_->textEdit->setFocus();
-  SaveFitted(picture, kFullSide, kFullSide, full);
+  // Only a send reads the full picture, and its check runs after this on the same thread.
+  PostTask(kThreadUiHelper, [picture, full] { SaveFitted(picture, kFullSide, kFullSide, full); });
 }
 
 void SendingForm::SlotStartCaptureAudio() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPoint>
@@ -70,6 +71,9 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // Puts the picture's thumbnail into the editor; the full picture is written on
+  // the helper thread.
+  void MixPicture(const QImage& picture);
   void SetUpButtons();
   void ConnectSignals();
   void RegisterSendingObserver();
