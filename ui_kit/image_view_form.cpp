@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "ui_kit/picture_save_aside.h"
 #include "ui_kit/picture_save_dialog.h"
 #include "ui_kit/image_fit.h"
 #include "ui_kit/image_view_tool_box.h"
@@ -258,13 +259,13 @@ void ImageViewForm::SaveImage() {
   }
 }
 
-bool ImageViewForm::SaveImageTo(const QString& file_path) {
-  const bool saved = source_image_.save(file_path);
-  if (!saved) {
-    ShowTimedMsgBox(QObject::tr("IMAGE_VIEW_CLOSE_MSG").toStdU16String(), u"提示", 3);
-  }
+void ImageViewForm::SaveImageTo(const QString& file_path) {
   save_folder_ = QFileInfo(file_path).absolutePath();
-  return saved;
+  SavePictureAside(*this, source_image_, file_path, [](bool saved) {
+    if (!saved) {
+      ShowTimedMsgBox(QObject::tr("IMAGE_VIEW_CLOSE_MSG").toStdU16String(), u"提示", 3);
+    }
+  });
 }
 
 void ImageViewForm::SetImagePosition(int position, int count) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <string>
 
+#include "platform/nbase/weak_callback.h"
 #include "ui_kit/base_window.h"
 
 class QFrame;
@@ -19,7 +20,7 @@ class ImageViewToolBox;
 // buttons while the launcher's list holds several pictures. Opened only
 // through ImageViewLauncher, which tells it the picture's place in the list
 // and steps on SignalStepImage.
-class ImageViewForm : public BaseWindow {
+class ImageViewForm : public BaseWindow, public nbase::SupportWeakCallback {
   Q_OBJECT
 
 public:
@@ -45,9 +46,9 @@ public:
   void RotateImage();
   // Asks for a file, then SaveImageTo.
   void SaveImage();
-  // Writes the source picture (not turned, not scaled); a failure is told to
-  // the user. The folder is remembered either way.
-  bool SaveImageTo(const QString& file_path);
+  // Writes the source picture (not turned, not scaled) on the helper thread; a
+  // failure is told to the user. The folder is remembered either way.
+  void SaveImageTo(const QString& file_path);
 
   float GetScale() const { return scale_; }
   int GetAngle() const { return angle_; }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,13 +14,18 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "foundation/task_thread_ids.h"
 #include "open_boxes.h"
+#include "tests/support/test_task_threads.h"
 #include "ui_kit/image_fit.h"
 #include "ui_kit/image_view_launcher.h"
 #include "ui_kit/image_view_tool_box.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
+
+// Pictures are saved on the helper thread.
+const bool kViewerThreads = StartTaskThreadsForRun(TaskThreadBit(kThreadUiHelper));
 
 ImageViewForm* OpenViewer() {
   return qobject_cast<ImageViewForm*>(WindowRegistry::GetInstance().GetWindow(
@@ -43,6 +49,12 @@ protected:
     const QString path = dir_.filePath(name);
     EXPECT_TRUE(image.save(path));
     return path.toStdU16String();
+  }
+
+  // Runs the saves handed to the helper thread and their replies.
+  static void Settle() {
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::processEvents();
   }
 
   QTemporaryDir dir_;
@@ -208,7 +220,8 @@ TEST_F(ImageViewFormTest, UnreadablePictureShowsThePlaceholderAndSavesIt) {
     EXPECT_FALSE(viewer->PreButton()->isVisible());
   }
   const QString copy = dir_.filePath("copy.png");
-  EXPECT_TRUE(OpenViewer()->SaveImageTo(copy));
+  OpenViewer()->SaveImageTo(copy);
+  Settle();
   EXPECT_EQ(QImage(copy).size(), placeholder.size());
   EXPECT_EQ(FindOpenMsgBox(), nullptr);
 }
@@ -217,11 +230,25 @@ TEST_F(ImageViewFormTest, FailedSaveIsToldAndTheFolderRemembered) {
   ImageViewLauncher::GetInstance().ShowImage(MakeImage("a.png", 300, 200));
   ImageViewForm* viewer = OpenViewer();
   const QString target = dir_.filePath("no_such_folder/copy.png");
-  EXPECT_FALSE(viewer->SaveImageTo(target));
+  viewer->SaveImageTo(target);
+  Settle();
   MsgBox* box = FindOpenMsgBox();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->TextLabel()->text(), QStringLiteral("图片保存失败"));
   EXPECT_EQ(viewer->GetSaveFolder(), dir_.filePath("no_such_folder"));
+}
+
+// The file is written on the helper thread; the GUI thread goes on meanwhile.
+TEST_F(ImageViewFormTest, SaveWritesNothingWhileTheHelperThreadIsHeld) {
+  ImageViewLauncher::GetInstance().ShowImage(MakeImage("a.png", 300, 200));
+  const QString copy = dir_.filePath("copy.png");
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    OpenViewer()->SaveImageTo(copy);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+  }));
+  Settle();
+  EXPECT_EQ(QImage(copy).size(), QSize(300, 200));
+  EXPECT_EQ(FindOpenMsgBox(), nullptr);
 }
 
 TEST_F(ImageViewFormTest, WheelStepsTheLadder) {
