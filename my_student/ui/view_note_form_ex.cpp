@@ -19,6 +19,7 @@
 #include "ui_kit/image_view_launcher.h"
 #include "ui_kit/loading_page.h"
 #include "ui_kit/message_facade.h"
+#include "ui_kit/picture_save_aside.h"
 #include "ui_kit/picture_save_dialog.h"
 #include "ui_kit/window_registry.h"
 
@@ -241,12 +242,13 @@ void ViewNoteFormEx::SlotSaveImage() {
   }
 }
 
-bool ViewNoteFormEx::SaveCurrentImage(const QString& path) {
-  if (!current_image_.isNull() && current_image_.save(path)) {
-    return true;
-  }
-  ShowTimedMsgBox(QObject::tr("VIEW_NOTE_SHOWAUTOCLOSEMSGBOX_MSG").toStdU16String(), u"提示", 3);
-  return false;
+void ViewNoteFormEx::SaveCurrentImage(const QString& path) {
+  SavePictureAside(*this, current_image_, path, [](bool saved) {
+    if (!saved) {
+      ShowTimedMsgBox(QObject::tr("VIEW_NOTE_SHOWAUTOCLOSEMSGBOX_MSG").toStdU16String(), u"提示",
+                      3);
+    }
+  });
 }
 
 ViewNoteFormEx* ShowViewNoteForm(const std::string& course_id, const std::string& course_type) {

@@ -33,8 +33,9 @@ public:
 
   void LoadNote(const std::string& course_id, const std::string& course_type);
   bool Shows(const std::string& course_id, const std::string& course_type) const;
-  // False (and the message box) when the shown picture could not be written.
-  bool SaveCurrentImage(const QString& path);
+  // Writes the shown picture on the helper thread; the message box tells when it
+  // could not be written.
+  void SaveCurrentImage(const QString& path);
 
   int CurrentIndex() const { return current_index_; }
   const QImage& CurrentImage() const { return current_image_; }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
+#include "foundation/task_thread_ids.h"
 #include "my_student/ui/view_note_form_ex.h"
 #include "student_fixture.h"
 #include "tests/support/request_recorder.h"
+#include "tests/support/test_task_threads.h"
 #include "ui_kit/common_blank_page.h"
 #include "ui_kit/s_toast.h"
 
@@ -35,6 +39,12 @@ protected:
   void Open(const std::string& course_id, int count) {
     window_ = ShowViewNoteForm(course_id, "online-course");
     recorder_.AnswerLast(RequestRecorder::Success(NoteUrls(count)));
+  }
+
+  // Runs the saves handed to the helper thread and their replies.
+  static void SettleSave() {
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::processEvents();
   }
 
   QRgb Shown() const {
@@ -106,13 +116,31 @@ TEST_F(NoteViewer, ALateListOfTheEarlierLessonIsDropped) {
 
 TEST_F(NoteViewer, SavingWithoutAPictureOrToAnUnwritablePlaceFails) {
   Open("9", 1);
-  EXPECT_FALSE(window_->SaveCurrentImage(QString::fromStdString(red_) + "-copy.png"));
+  window_->SaveCurrentImage(QString::fromStdString(red_) + "-copy.png");
+  SettleSave();
   EXPECT_EQ(TakeMsgBoxTexts().size(), 1u);
   pictures_.Answer(0, red_);
-  EXPECT_FALSE(window_->SaveCurrentImage("/proc/no-such-place/note.png"));
+  window_->SaveCurrentImage("/proc/no-such-place/note.png");
+  SettleSave();
   EXPECT_EQ(TakeMsgBoxTexts(), std::vector<QString>{QObject::tr("VIEW_NOTE_SHOWAUTOCLOSEMSGBOX_MSG")});
   const QString copy = QString::fromStdString(red_) + "-copy.png";
-  EXPECT_TRUE(window_->SaveCurrentImage(copy));
+  window_->SaveCurrentImage(copy);
+  SettleSave();
+  EXPECT_EQ(QImage(copy).size(), QSize(40, 30));
+  EXPECT_TRUE(TakeMsgBoxTexts().empty());
+}
+
+// The picture is written on the helper thread; the GUI thread goes on meanwhile.
+TEST_F(NoteViewer, SavingWritesNothingWhileTheHelperThreadIsHeld) {
+  Open("9", 1);
+  pictures_.Answer(0, red_);
+  const QString copy = QString::fromStdString(red_) + "-held.png";
+  QFile::remove(copy);
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    window_->SaveCurrentImage(copy);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+  }));
+  SettleSave();
   EXPECT_EQ(QImage(copy).size(), QSize(40, 30));
 }
 
