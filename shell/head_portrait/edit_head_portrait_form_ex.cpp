@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <thread>
 
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/time_value.h"
 #include "foundation/user_folders.h"
@@ -257,12 +258,24 @@ void EditHeadPortraitFormEx::SlotUploadNewHeadPortrait() {
   const std::u16string folder = GetFilesDir();
   const std::u16string path = folder + name;
   full_crop_ = FitForSaving(full_crop_);
-  // The files folder may not exist yet on a fresh profile.
-  QDir().mkpath(QString::fromStdU16String(folder));
-  if (!full_crop_.save(QString::fromStdU16String(path))) {
-    ReportFailure(QObject::tr("EDIT_HEAD_PORTRAIT_SIGNAL").toStdU16String());
-    return;
-  }
+  PostDiskWork(
+      *this,
+      [crop = full_crop_, folder, path] {
+        // The files folder may not exist yet on a fresh profile.
+        QDir().mkpath(QString::fromStdU16String(folder));
+        return crop.save(QString::fromStdU16String(path));
+      },
+      [this, name, path](bool saved) {
+        if (!saved) {
+          ReportFailure(QObject::tr("EDIT_HEAD_PORTRAIT_SIGNAL").toStdU16String());
+          return;
+        }
+        RequestToken(name, path);
+      });
+}
+
+// The upload reads the file, so it is asked for once the file is whole.
+void EditHeadPortraitFormEx::RequestToken(const std::u16string& name, const std::u16string& path) {
   upload_info_.key = name;
   upload_info_.filePath = path;
   // The reply arrives on a task thread; only the GUI thread touches the window.

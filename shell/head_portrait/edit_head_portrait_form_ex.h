@@ -76,6 +76,7 @@ private:
   void BuildForm();
   void ApplyStyleNames();
   void RedrawPreview(QLabel* label, const QImage& preview);
+  void RequestToken(const std::u16string& name, const std::u16string& path);
   void OnTokenResult(bool ok, const std::string& token, const std::string& base_url,
                      const std::u16string& message);
   void StartUpload();

@@ -1,23 +1,29 @@
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <atomic>
-#include <memory>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 
 #include "foundation/string_util.h"
+#include "foundation/task_thread_ids.h"
 #include "foundation/user_folders.h"
 #include "shell/head_portrait/capture_image_form_ex.h"
 #include "shell/head_portrait/edit_head_portrait_form_ex.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/s_toast.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
+
+// The crop is written on the helper thread.
+const bool kHeadPortraitThreads = StartTaskThreadsForRun(TaskThreadBit(kThreadUiHelper));
 
 // Stands in for the file dialog, the token request and the cloud store.
 class EditHeadPortraitTest : public ::testing::Test {
@@ -38,11 +44,13 @@ protected:
     };
     hooks.request_token = [this](const std::string& name, UploadTokenCallback done) {
       token_file_name_ = name;
+      if (hold_token_) {
+        held_token_ = done;
+        return;
+      }
       const bool ok = token_code_ == 0;
-      std::thread([answered = token_answered_, done, code = token_code_,
-                   message = UTF8ToUTF16(token_message_), ok] {
+      std::thread([done, code = token_code_, message = UTF8ToUTF16(token_message_), ok] {
         done(code, message, ok ? "https://cdn.test/" : "", ok ? "up-token" : "");
-        *answered = true;
       }).detach();
     };
     hooks.upload = [this](const QiNiuUploadInfo& info, const UploadDoneCallback& done) {
@@ -88,8 +96,9 @@ protected:
   std::string token_message_;
   std::string token_file_name_;
   bool upload_ok_ = true;
-  // Shared: the answering thread may outlive the test.
-  std::shared_ptr<std::atomic<bool>> token_answered_ = std::make_shared<std::atomic<bool>>(false);
+  // A held token request is answered when the test says.
+  bool hold_token_ = false;
+  UploadTokenCallback held_token_;
   std::mutex mutex_;
   QiNiuUploadInfo uploaded_;
   int results_ = 0;
@@ -183,14 +192,69 @@ TEST_F(EditHeadPortraitTest, FailedTokenOrUploadIsShownAndSaveWorksAgain) {
 TEST_F(EditHeadPortraitTest, ResultAfterTheEditorClosedIsDropped) {
   EditHeadPortraitFormEx* editor = OpenWithPicture();
   ASSERT_NE(editor, nullptr);
+  hold_token_ = true;
   editor->SlotUploadNewHeadPortrait();
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(held_token_);
   editor->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  ASSERT_TRUE(WaitUntil([this] { return token_answered_->load(); }));
+  std::thread([done = held_token_] { done(0, u"", "https://cdn.test/", "up-token"); }).join();
   QCoreApplication::processEvents();
   EXPECT_EQ(results_, 0);
   std::lock_guard<std::mutex> lock(mutex_);
   EXPECT_TRUE(uploaded_.key.empty());
+}
+
+// The crop is written on the helper thread; the token is asked for once the file is
+// whole, and not at all when the editor closed meanwhile.
+TEST_F(EditHeadPortraitTest, TheTokenIsAskedForOnlyOnceTheFileIsWritten) {
+  for (bool close_meanwhile : {false, true}) {
+    SCOPED_TRACE(close_meanwhile);
+    token_file_name_.clear();
+    results_ = 0;
+    EditHeadPortraitFormEx* editor = OpenWithPicture();
+    ASSERT_NE(editor, nullptr);
+    const QDir files(QString::fromStdU16String(GetFilesDir()));
+    ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+      editor->SlotUploadNewHeadPortrait();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(token_file_name_.empty());
+      EXPECT_TRUE(files.entryList({"temp_head_icon_*"}).isEmpty());
+      if (close_meanwhile) {
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    }));
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(token_file_name_.empty(), close_meanwhile);
+    const QStringList written = files.entryList({"temp_head_icon_*"});
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(QFile::remove(files.filePath(written.first())));
+    if (!close_meanwhile) {
+      ASSERT_TRUE(WaitUntil([this] { return results_ > 0; }));
+      editor->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+}
+
+TEST_F(EditHeadPortraitTest, AFileThatCannotBeWrittenIsShownAndSaveWorksAgain) {
+  EditHeadPortraitFormEx* editor = OpenWithPicture();
+  ASSERT_NE(editor, nullptr);
+  QString files = QString::fromStdU16String(GetFilesDir());
+  files.chop(1);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(files).path()));
+  QFile blocker(files);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  SToast::GetInstance()->MessageLabel()->clear();
+  editor->SlotUploadNewHeadPortrait();
+  ASSERT_TRUE(WaitUntil([editor] { return editor->SaveButton()->isEnabled(); }));
+  EXPECT_EQ(SToast::GetInstance()->MessageLabel()->text(), QStringLiteral("头像上传失败，请重试"));
+  EXPECT_EQ(QString::fromStdU16String(message_), QStringLiteral("头像上传失败，请重试"));
+  EXPECT_TRUE(token_file_name_.empty());
 }
 
 TEST(EditHeadPortraitNamesTest, FileNameNumbersHaveNoLeadingZeros) {
