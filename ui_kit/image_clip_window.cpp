@@ -14,6 +14,7 @@
 #include "foundation/sys_util.h"
 #include "ui_kit/image_fit.h"
 #include "ui_kit/message_facade.h"
+#include "ui_kit/picture_save_aside.h"
 #include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
 
@@ -231,16 +232,20 @@ void ImageClipWindow::OnUploadImage() {
   const QRect crop = CropRect().translated(-lab_image_->pos()).intersected(lab_image_->rect());
   const std::u16string path =
       folder_ + FormatWString(u"image_tea_%lld.png", static_cast<long long>(GetCurrentTimeMs()));
-  const bool saved =
-      !crop.isEmpty() && lab_image_->grab(crop).save(QString::fromStdU16String(path), "PNG");
-  if (!saved) {
-    ShowTimedMsgBox(GetLiteralTextW("image_clip_save_failed"), u"提示", 3);
-    return;
-  }
-  if (callback_) {
-    callback_(path);
-  }
-  close();
+  const QImage cut = crop.isEmpty() ? QImage() : lab_image_->grab(crop).toImage();
+  // One cut at a time: a second click while the file is written would hand over two.
+  btn_upload_->setEnabled(false);
+  SavePictureAside(*this, cut, QString::fromStdU16String(path), [this, path](bool saved) {
+    if (!saved) {
+      btn_upload_->setEnabled(true);
+      ShowTimedMsgBox(GetLiteralTextW("image_clip_save_failed"), u"提示", 3);
+      return;
+    }
+    if (callback_) {
+      callback_(path);
+    }
+    close();
+  });
 }
 
 void ImageClipWindow::mousePressEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/nbase/weak_callback.h"
 #include "ui_kit/base_window.h"
 
 class QBoxLayout;
@@ -17,7 +18,7 @@ using ImageClipCallback = std::function<void(const std::u16string& path)>;
 // under a crop frame with four corner handles, quarter turns, and upload,
 // which writes the cut as "image_tea_<ms>.png" into the caller's folder and
 // hands the path to the callback.
-class ImageClipWindow : public BaseWindow {
+class ImageClipWindow : public BaseWindow, public nbase::SupportWeakCallback {
   Q_OBJECT
 
 public:
@@ -45,8 +46,9 @@ public:
 public slots:
   void OnCloseWindow();
   void OnRotateImage();
-  // A cut that cannot be written is told to the user; the window stays open
-  // and the callback is not called.
+  // The cut is taken at once and written on the helper thread. A cut that cannot
+  // be written is told to the user; the window stays open and the callback is
+  // not called.
   void OnUploadImage();
 
 protected:

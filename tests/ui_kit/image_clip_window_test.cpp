@@ -1,6 +1,7 @@
 #include "ui_kit/image_clip_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -12,10 +13,15 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "foundation/task_thread_ids.h"
 #include "open_boxes.h"
+#include "tests/support/test_task_threads.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
+
+// Cuts are written on the helper thread.
+const bool kClipThreads = StartTaskThreadsForRun(TaskThreadBit(kThreadUiHelper));
 
 ImageClipWindow* OpenClipWindow() {
   return qobject_cast<ImageClipWindow*>(WindowRegistry::GetInstance().GetWindow(
@@ -57,6 +63,13 @@ protected:
     return path.toStdU16String();
   }
 
+  // Runs the writes handed to the helper thread and their replies.
+  static void SettleCut() {
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::processEvents();
+    FlushDeletes();
+  }
+
   std::u16string Folder(const QString& name = QString()) const {
     return (dir_.filePath(name) + "/").toStdU16String();
   }
@@ -83,7 +96,7 @@ TEST_F(ImageClipWindowTest, UploadWritesTheCutAndHandsItsPathOver) {
   QPointer<ImageClipWindow> window = OpenClipWindow();
   ASSERT_FALSE(window.isNull());
   window->UploadButton()->click();
-  FlushDeletes();
+  SettleCut();
   ASSERT_EQ(clipped_.size(), 1u);
   const QString path = QString::fromStdU16String(clipped_[0]);
   EXPECT_TRUE(path.startsWith(QString::fromStdU16String(Folder()) + "image_tea_"));
@@ -102,14 +115,36 @@ TEST_F(ImageClipWindowTest, FailedSaveIsReportedAndNeverHandedOver) {
   QPointer<ImageClipWindow> window = OpenClipWindow();
   ASSERT_FALSE(window.isNull());
   window->UploadButton()->click();
-  FlushDeletes();
+  SettleCut();
   EXPECT_TRUE(clipped_.empty());
   EXPECT_FALSE(window.isNull());
   EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->UploadButton()->isEnabled());
   MsgBox* box = FindOpenMsgBox();
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(box->TextLabel()->text().isEmpty());
   EXPECT_TRUE(QDir(dir_.path()).entryList({"image_tea_*"}, QDir::Files).isEmpty());
+}
+
+// The cut is taken at once and written on the helper thread; until the file is whole
+// nothing is handed over and a second click cannot start another cut.
+TEST_F(ImageClipWindowTest, NothingIsWrittenOrHandedOverWhileTheHelperThreadIsHeld) {
+  ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  QPointer<ImageClipWindow> window = OpenClipWindow();
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    window->UploadButton()->click();
+    window->UploadButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QDir(dir_.path()).entryList({"image_tea_*"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(clipped_.empty());
+    EXPECT_FALSE(window->UploadButton()->isEnabled());
+  }));
+  SettleCut();
+  ASSERT_EQ(clipped_.size(), 1u);
+  EXPECT_EQ(QImage(QString::fromStdU16String(clipped_[0]), "PNG").size(), QSize(400, 300));
+  EXPECT_EQ(QDir(dir_.path()).entryList({"image_tea_*"}, QDir::Files).size(), 1);
+  EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(ImageClipWindowTest, UnreadablePictureIsRefusedWithNoWindowLeft) {
@@ -139,6 +174,7 @@ TEST_F(ImageClipWindowTest, SecondShowOnlyRaisesTheOpenWindow) {
   EXPECT_EQ(OpenClipWindow(), first);
   EXPECT_EQ(FindOpenMsgBox(), nullptr);
   first->UploadButton()->click();
+  SettleCut();
   EXPECT_EQ(clipped_.size(), 1u);
   EXPECT_TRUE(other.empty());
 }
