@@ -244,6 +244,9 @@ TEST_F(LocalPicturesTest, OnePictureOpensTheClipWindowAndOnlyItsCutIsUploaded) {
   ASSERT_NE(clip, nullptr);
   EXPECT_TRUE(fake_.Batches().empty());
   clip->UploadButton()->click();
+  // The cut is written on the helper thread and handed over once it is whole.
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QApplication::processEvents();
   const std::vector<PictureCalls::Batch> batches = fake_.Batches();
   ASSERT_EQ(batches.size(), 1u);
   ASSERT_EQ(batches[0].paths.size(), 1u);
