@@ -182,6 +182,8 @@ QWidget* MakeViewNote() {
     done(GalleryStudentPicture(url[url.size() - 5] - '0'));
   });
   window->LoadNote("200101", "online-course");
+  // The resources come back queued; the pictures are asked for while answered.
+  QApplication::processEvents();
   StopAnswering();
   return window;
 }
