@@ -2,7 +2,6 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -17,6 +16,7 @@
 #include "platform/cef/cef_page_bridge.h"
 #include "platform/cef/cef_view_events.h"
 #include "platform/cef/cef_web_engine_page.h"
+#include "platform/cef/channel_script.h"
 #include "platform/cef/qcef_view.h"
 
 namespace {
@@ -26,9 +26,9 @@ const char kBridgeName[] = "QCefClient";
 // Sets up window.QCefClient (invoke, query) and publishes the other native objects
 // under their names, once the channel answers.
 const char kBridgeSetup[] = R"JS(
-(function () {
-  if (typeof qt === 'undefined' || !qt.webChannelTransport || window.QCefClient) { return; }
-  new QWebChannel(qt.webChannelTransport, function (channel) {
+whenChannelTransport(function (transport) {
+  if (window.QCefClient) { return; }
+  new QWebChannel(transport, function (channel) {
     var client = channel.objects.QCefClient;
     var pending = {};
     var next = 1;
@@ -43,7 +43,7 @@ const char kBridgeSetup[] = R"JS(
     });
     window.dispatchEvent(new Event('QCefReady'));
   });
-})();
+});
 )JS";
 
 // Hands the view's context menu to the QCefView's own items.
@@ -124,18 +124,8 @@ void CefWebEngineBrowser::Reload() { view_->reload(); }
 QUrl CefWebEngineBrowser::CurrentUrl() const { return view_->url(); }
 
 void CefWebEngineBrowser::InstallBridgeScript() {
-  QFile channel_js(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-  QByteArray source;
-  if (channel_js.open(QIODevice::ReadOnly)) {
-    source = channel_js.readAll();
-  }
-  QWebEngineScript script;
-  script.setName(QStringLiteral("QCefClient"));
-  script.setInjectionPoint(QWebEngineScript::DocumentReady);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(false);
-  script.setSourceCode(QString::fromUtf8(source) + QString::fromLatin1(kBridgeSetup));
-  view_->page()->scripts().insert(script);
+  view_->page()->scripts().insert(MakeChannelScript(
+      QString::fromLatin1(kBridgeName), QWebEngineScript::DocumentReady, kBridgeSetup));
 }
 
 void CefWebEngineBrowser::ConnectNotifications() {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QObject>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QVariant>
+#include <QWebChannel>
+#include <QWebEnginePage>
 #include <json/value.h>
 #include <string>
 #include <vector>
@@ -8,6 +13,7 @@
 #include "foundation/app_config.h"
 #include "lesson/board/ui/courseware_ppt_boards.h"
 #include "lesson/board/ui/ppt_board.h"
+#include "lesson/board/ui/web_presentation_view.h"
 #include "platform/cef/ca_trust.h"
 #include "platform/cef/cef_manager.h"
 #include "tests/support/dev_service_control.h"
@@ -28,19 +34,42 @@ bool Called(const DevServiceControl& control, const std::string& name, int times
   return count >= times;
 }
 
-// The development service's presentation under the real engine: it loads from the
-// courseware host, plays, steps through "ppt" to the next slide, and a plain http
-// address of the same host is never asked for.
-TEST(PPTPresentationSmokeTest, ThePresentationIsSteppedThroughPpt) {
-  if (!CefManager::GetInstance()->Initialize()) {
-    GTEST_SKIP() << "Qt WebEngine needs an X display; ctest runs this under xvfb-run -a";
+class SlideRecorder : public QObject {
+  Q_OBJECT
+
+public:
+  std::vector<int> slides;
+
+public slots:
+  void onSlideChange(int slide) { slides.push_back(slide); }
+};
+
+void RunAndWait(QWebEnginePage* page, const QString& script) {
+  bool ran = false;
+  page->runJavaScript(script, [&ran](const QVariant&) { ran = true; });
+  ASSERT_TRUE(WaitUntil([&] { return ran; }, kDeadline));
+}
+
+// The development service's presentation, from the courseware host, under the real engine.
+class PPTPresentationSmokeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!CefManager::GetInstance()->Initialize()) {
+      GTEST_SKIP() << "Qt WebEngine needs an X display; ctest runs this under xvfb-run -a";
+    }
+    ASSERT_TRUE(service.started());
+    CaTrust::GetInstance()->Load(service.caFile());
+    AppConfig::SetHost("API_PPT_HOST", service.origin());
+    control.Post("/_control/h5_presentation", R"({"mode": "normal"})");
   }
+
   DevServiceProcess service;
-  ASSERT_TRUE(service.started());
-  CaTrust::GetInstance()->Load(service.caFile());
-  AppConfig::SetHost("API_PPT_HOST", service.origin());
-  DevServiceControl control(service);
-  control.Post("/_control/h5_presentation", R"({"mode": "normal"})");
+  DevServiceControl control{service};
+};
+
+// It loads, plays, steps through "ppt" to the next slide, and a plain http address
+// of the same host is never asked for.
+TEST_F(PPTPresentationSmokeTest, ThePresentationIsSteppedThroughPpt) {
 
   QTemporaryDir folder;
   CoursewarePPTBoards boards(kOwnView, nullptr);
@@ -99,4 +128,26 @@ TEST(PPTPresentationSmokeTest, ThePresentationIsSteppedThroughPpt) {
   EXPECT_EQ(control.GetJson("/_control/h5_presentation")["served"].asInt(), served);
 }
 
+// On a busy machine the engine can install the channel's transport only after the
+// page has loaded and called "ppt"; those calls still reach the program, in order.
+TEST_F(PPTPresentationSmokeTest, ATransportInstalledAfterTheLoadStillCarriesEarlierCalls) {
+  WebPresentationView view(nullptr);
+  SlideRecorder recorder;
+  view.SetScriptObject(&recorder);
+  QWebChannel* channel = view.page()->webChannel();
+  view.page()->setWebChannel(nullptr);
+  bool loaded = false;
+  view.SetLoadFinishedCallback([&loaded](bool ok) { loaded = ok; });
+  view.Load(QUrl(QString::fromStdString(service.origin() + kPresentation)));
+  ASSERT_TRUE(WaitUntil([&] { return loaded; }, kDeadline)) << "no load";
+
+  RunAndWait(view.page(), QStringLiteral("ppt.onSlideChange(2); ppt.onSlideChange(3);"));
+  EXPECT_TRUE(recorder.slides.empty());
+  view.page()->setWebChannel(channel);
+  EXPECT_TRUE(WaitUntil([&] { return recorder.slides.size() == 2; }, kDeadline));
+  EXPECT_EQ(recorder.slides, (std::vector<int>{2, 3}));
+}
+
 }  // namespace
+
+#include "ppt_presentation_smoke_test.moc"

@@ -30,6 +30,7 @@
 #include "rtc/agora/ag_login_manager.h"
 #include "rtc/channel/agora_data_channel.h"
 #include "shell/startup/meta_type_list.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/test_set_up.h"
 #include "tests/support/demo_data.h"
 

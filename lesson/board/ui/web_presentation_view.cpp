@@ -1,6 +1,5 @@
 #include "lesson/board/ui/web_presentation_view.h"
 
-#include <QFile>
 #include <QWebChannel>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -9,6 +8,7 @@
 #include "foundation/log_line.h"
 #include "lesson/board/web_address.h"
 #include "platform/cef/cef_web_engine_page.h"
+#include "platform/cef/channel_script.h"
 
 namespace {
 
@@ -37,18 +37,13 @@ const char kScriptObjectSetup[] = R"JS(
   });
   Object.freeze(ppt);
   Object.defineProperty(window, 'ppt', { value: ppt, writable: false, configurable: false });
-  var opened = false;
-  function open() {
-    if (opened || typeof qt === 'undefined' || !qt.webChannelTransport) { return; }
-    opened = true;
-    new QWebChannel(qt.webChannelTransport, function (channel) {
+  whenChannelTransport(function (transport) {
+    new QWebChannel(transport, function (channel) {
       target = channel.objects.ppt;
       waiting.forEach(function (call) { target[call[0]].apply(target, call[1]); });
       waiting = [];
     });
-  }
-  open();
-  document.addEventListener('DOMContentLoaded', open);
+  });
 })();
 )JS";
 
@@ -110,16 +105,7 @@ void WebPresentationView::SetScriptObject(QObject* object) {
 }
 
 void WebPresentationView::InstallScriptObjectSetup() {
-  QFile channel_js(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-  QByteArray source;
-  if (channel_js.open(QIODevice::ReadOnly)) {
-    source = channel_js.readAll();
-  }
-  QWebEngineScript script;
-  script.setName(QString::fromLatin1(kScriptObjectName));
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(false);
-  script.setSourceCode(QString::fromUtf8(source) + QString::fromLatin1(kScriptObjectSetup));
-  page()->scripts().insert(script);
+  page()->scripts().insert(MakeChannelScript(QString::fromLatin1(kScriptObjectName),
+                                             QWebEngineScript::DocumentCreation,
+                                             kScriptObjectSetup));
 }
