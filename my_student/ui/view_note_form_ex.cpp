@@ -202,14 +202,30 @@ void ViewNoteFormEx::ShowImageAt(int index) {
   if (it == pictures_.end()) {
     return;
   }
-  QImage image;
-  if (it->second.empty() || !image.load(QString::fromStdU16String(it->second))) {
+  // A phone's note photo takes a while to decode: it is read and scaled aside.
+  const int load = load_;
+  PostDiskWork(
+      *this,
+      [path = it->second] {
+        NotePicture note;
+        if (!path.empty() && note.whole.load(QString::fromStdU16String(path))) {
+          note.shown = note.whole.scaled(460, 345, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        return note;
+      },
+      [this, load, index](const NotePicture& note) { OnPictureRead(load, index, note); });
+}
+
+void ViewNoteFormEx::OnPictureRead(int load, int index, const NotePicture& note) {
+  if (load != load_ || index != current_index_) {
+    return;
+  }
+  if (note.whole.isNull()) {
     ShowToast(QObject::tr("VIEW_NOTE_SHOWMSGTOAST").toStdU16String(), 3);
     return;
   }
-  current_image_ = image;
-  lb_image_note_->setPixmap(
-      QPixmap::fromImage(image.scaled(460, 345, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  current_image_ = note.whole;
+  lb_image_note_->setPixmap(QPixmap::fromImage(note.shown));
 }
 
 void ViewNoteFormEx::SlotShowLastImage() {

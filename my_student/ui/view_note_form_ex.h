@@ -64,7 +64,14 @@ protected:
 private:
   void RequestNoteImages();
   void DownloadNoteImages(const std::vector<std::string>& urls);
+  // A note picture as read from its file, and as the viewer shows it.
+  struct NotePicture {
+    QImage whole;
+    QImage shown;
+  };
+
   void ShowImageAt(int index);
+  void OnPictureRead(int load, int index, const NotePicture& note);
 
   std::string course_id_;
   std::string course_type_;

@@ -41,10 +41,20 @@ protected:
     recorder_.AnswerLast(RequestRecorder::Success(NoteUrls(count)));
   }
 
-  // Runs the saves handed to the helper thread and their replies.
-  static void SettleSave() {
+  // Runs the reads and saves handed to the helper thread, and their replies.
+  static void Settle() {
     ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
     QCoreApplication::processEvents();
+  }
+
+  void Answer(size_t picture, const std::string& path) {
+    pictures_.Answer(picture, path);
+    Settle();
+  }
+
+  static void Click(QPushButton* button) {
+    button->click();
+    Settle();
   }
 
   QRgb Shown() const {
@@ -63,30 +73,46 @@ TEST_F(NoteViewer, OutOfOrderDownloadsShowPictureZeroFirstAndArrowsFollow) {
   Open("9", 3);
   ASSERT_EQ(pictures_.Count(), 3u);
   EXPECT_EQ(pictures_.At(0).url, "https://cdn.test/note0.png");
-  pictures_.Answer(1, blue_);
+  Answer(1, blue_);
   EXPECT_TRUE(window_->ImageLabel()->pixmap(Qt::ReturnByValue).isNull());
   EXPECT_TRUE(window_->RightButton()->isHidden());
-  pictures_.Answer(0, red_);
+  Answer(0, red_);
   EXPECT_EQ(Shown(), QColor(Qt::red).rgb());
   EXPECT_TRUE(window_->LeftButton()->isHidden());
   EXPECT_FALSE(window_->RightButton()->isHidden());
-  window_->RightButton()->click();
+  Click(window_->RightButton());
   EXPECT_EQ(Shown(), QColor(Qt::blue).rgb());
   EXPECT_EQ(window_->ImageLabel()->pixmap(Qt::ReturnByValue).size(), QSize(460, 345));
   EXPECT_EQ(window_->CurrentImage().size(), QSize(80, 20));  // saved at its own size
-  window_->RightButton()->click();  // picture 2 not there yet: blue stays
+  Click(window_->RightButton());  // picture 2 not there yet: blue stays
   EXPECT_EQ(Shown(), QColor(Qt::blue).rgb());
   EXPECT_TRUE(window_->RightButton()->isHidden());
   EXPECT_FALSE(window_->LeftButton()->isHidden());
-  pictures_.Answer(2, green_);
+  Answer(2, green_);
   EXPECT_EQ(Shown(), QColor(Qt::green).rgb());
+}
+
+// Pictures are read on the helper thread; a page left before its picture was read
+// does not show it.
+TEST_F(NoteViewer, PicturesAreReadAsideAndAPageLeftMeanwhileShowsNothing) {
+  Open("9", 2);
+  Answer(1, blue_);
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    pictures_.Answer(0, red_);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_->ImageLabel()->pixmap(Qt::ReturnByValue).isNull());
+    window_->RightButton()->click();
+  }));
+  Settle();
+  EXPECT_EQ(Shown(), QColor(Qt::blue).rgb());
+  EXPECT_EQ(window_->CurrentImage().size(), QSize(80, 20));
 }
 
 TEST_F(NoteViewer, AFailedPictureToastsAndKeepsThePreviousOne) {
   Open("9", 2);
-  pictures_.Answer(0, red_);
-  pictures_.Answer(1, "");
-  window_->RightButton()->click();
+  Answer(0, red_);
+  Answer(1, "");
+  Click(window_->RightButton());
   EXPECT_EQ(Shown(), QColor(Qt::red).rgb());
   EXPECT_EQ(SToast::GetInstance()->MessageLabel()->text(), QObject::tr("VIEW_NOTE_SHOWMSGTOAST"));
 }
@@ -98,9 +124,9 @@ TEST_F(NoteViewer, TheSameLessonIsNotReloadedAnotherDropsTheEarlierDownloads) {
   EXPECT_EQ(recorder_.Count(), requests);
   Open("10", 1);
   EXPECT_EQ(recorder_.Count(), requests + 1);
-  pictures_.Answer(0, red_);  // the first lesson's picture, late
+  Answer(0, red_);  // the first lesson's picture, late
   EXPECT_TRUE(window_->ImageLabel()->pixmap(Qt::ReturnByValue).isNull());
-  pictures_.Answer(1, blue_);
+  Answer(1, blue_);
   EXPECT_EQ(Shown(), QColor(Qt::blue).rgb());
 }
 
@@ -117,15 +143,15 @@ TEST_F(NoteViewer, ALateListOfTheEarlierLessonIsDropped) {
 TEST_F(NoteViewer, SavingWithoutAPictureOrToAnUnwritablePlaceFails) {
   Open("9", 1);
   window_->SaveCurrentImage(QString::fromStdString(red_) + "-copy.png");
-  SettleSave();
+  Settle();
   EXPECT_EQ(TakeMsgBoxTexts().size(), 1u);
-  pictures_.Answer(0, red_);
+  Answer(0, red_);
   window_->SaveCurrentImage("/proc/no-such-place/note.png");
-  SettleSave();
+  Settle();
   EXPECT_EQ(TakeMsgBoxTexts(), std::vector<QString>{QObject::tr("VIEW_NOTE_SHOWAUTOCLOSEMSGBOX_MSG")});
   const QString copy = QString::fromStdString(red_) + "-copy.png";
   window_->SaveCurrentImage(copy);
-  SettleSave();
+  Settle();
   EXPECT_EQ(QImage(copy).size(), QSize(40, 30));
   EXPECT_TRUE(TakeMsgBoxTexts().empty());
 }
@@ -133,14 +159,14 @@ TEST_F(NoteViewer, SavingWithoutAPictureOrToAnUnwritablePlaceFails) {
 // The picture is written on the helper thread; the GUI thread goes on meanwhile.
 TEST_F(NoteViewer, SavingWritesNothingWhileTheHelperThreadIsHeld) {
   Open("9", 1);
-  pictures_.Answer(0, red_);
+  Answer(0, red_);
   const QString copy = QString::fromStdString(red_) + "-held.png";
   QFile::remove(copy);
   ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
     window_->SaveCurrentImage(copy);
     EXPECT_FALSE(QFileInfo::exists(copy));
   }));
-  SettleSave();
+  Settle();
   EXPECT_EQ(QImage(copy).size(), QSize(40, 30));
 }
 
