@@ -9,14 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "foundation/task_thread_ids.h"
 #include "im/service/manager/vchat_manager.h"
 #include "lesson/board/ui/c_vedio_label.h"
 #include "lesson/board/ui/class_courseware_first_menu_form.h"
 #include "lesson/board/ui/class_courseware_item_form_ex.h"
 #include "lesson/board/ui/class_courseware_second_menu_form.h"
 #include "lesson/board/ui/class_pen_menu_form.h"
+#include "tests/support/test_task_threads.h"
 
 namespace {
+
+const bool kThreads = StartTaskThreadsForRun(TaskThreadBit(kThreadUiHelper));
 
 TEST(ClassPenMenuForm, ReportsEachColourAndKeepsItsIndex) {
   ClassPenMenuForm menu(nullptr);
@@ -122,15 +126,26 @@ TEST(ClassCoursewareItemFormEx, PageNumberThumbnailAndFirstFileOnly) {
   QImage(10, 10, QImage::Format_RGB32).save(first);
   QImage(20, 20, QImage::Format_RGB32).save(second);
   ClassCoursewareItemFormEx from_file(nullptr);
-  from_file.SetThumbnailFromFile(4, first.toStdU16String());
-  from_file.SetThumbnailFromFile(5, second.toStdU16String());
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    from_file.SetThumbnailFromFile(4, first.toStdU16String());
+    from_file.SetThumbnailFromFile(5, second.toStdU16String());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(from_file.ThumbnailLabel()->pixmap(Qt::ReturnByValue).isNull())
+        << "the picture is read off the GUI thread";
+  }));
   EXPECT_EQ(from_file.PageIndex(), 4);
   EXPECT_EQ(from_file.PageLabel()->text(), "5");
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(from_file.ThumbnailLabel()->pixmap(Qt::ReturnByValue).size(), QSize(92, 69));
 
   ClassCoursewareItemFormEx missing(nullptr);
   missing.SetThumbnailFromFile(1, dir.filePath("none.png").toStdU16String());
   missing.SetThumbnailFromFile(2, first.toStdU16String());
   EXPECT_EQ(missing.PageLabel()->text(), "2") << "a missing file still fills the item";
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(missing.ThumbnailLabel()->pixmap(Qt::ReturnByValue).isNull());
 
   item.SetPlayState(true);
   EXPECT_EQ(item.StateLabel()->text(), "放映中");

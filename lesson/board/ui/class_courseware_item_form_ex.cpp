@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "foundation/file_util.h"
+#include "ui_kit/picture_file_label.h"
 
 ClassCoursewareItemFormEx::ClassCoursewareItemFormEx(QWidget* parent) : QWidget(parent) {
   setObjectName("ClassCoursewareItemForm");
@@ -64,12 +64,12 @@ void ClassCoursewareItemFormEx::SetThumbnailFromFile(int page_index, const std::
   }
   thumbnail_set_ = true;
   SetPage(page_index);
-  if (FilePathExists(path, false)) {
-    QImage image(QString::fromStdU16String(path));
-    if (!image.isNull()) {
-      ShowScaled(image);
-    }
-  }
+  // A deck's pages come in together: their pictures are read and scaled aside.
+  ShowPictureFileInLabel(*this, lb_thumbnail_, QString::fromStdU16String(path),
+                         [](const QImage& picture) {
+                           return picture.scaled(kThumbWidth, kThumbHeight, Qt::IgnoreAspectRatio,
+                                                 Qt::SmoothTransformation);
+                         });
 }
 
 void ClassCoursewareItemFormEx::SetPlayState(bool playing) {

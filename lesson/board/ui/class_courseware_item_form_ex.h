@@ -4,12 +4,14 @@
 #include <QWidget>
 #include <string>
 
+#include "platform/nbase/weak_callback.h"
+
 class QFrame;
 class QLabel;
 
 // One page of a board's page list: page number, page picture, whether the page
 // is being shown, and a video's length.
-class ClassCoursewareItemFormEx : public QWidget {
+class ClassCoursewareItemFormEx : public QWidget, public nbase::SupportWeakCallback {
   Q_OBJECT
 
 public:
@@ -20,7 +22,7 @@ public:
 
   // A null image keeps the picture; the scaled copy goes back into image.
   void SetThumbnail(int page_index, QImage& image);
-  // Fills the item once; later calls do nothing.
+  // Fills the item once, its picture a moment later; later calls do nothing.
   void SetThumbnailFromFile(int page_index, const std::u16string& path);
   void SetPlayState(bool playing);
   void SetPlayStateVisible(bool visible);
