@@ -303,7 +303,12 @@ void CaseWindowFormEx::SlotGetBannerInfo(BannerInfo info) {
     return;
   }
   banner_records_.append(info);
-  banner_->SetPage(info.index, QPixmap(QString::fromStdU16String(info.localPath)));
+  // A downloaded banner is decoded aside; a file that does not load blanks its page, as before.
+  PostDiskWork(
+      *this, [path = QString::fromStdU16String(info.localPath)] { return QImage(path); },
+      [this, index = info.index](const QImage& picture) {
+        banner_->SetPage(index, QPixmap::fromImage(picture));
+      });
 }
 
 void CaseWindowFormEx::SlotClickedPictureOf(int index) {

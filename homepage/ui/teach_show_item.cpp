@@ -13,6 +13,7 @@
 #include "homepage/show_video_fetch.h"
 #include "my_student/student_picture_fetch.h"
 #include "ui_kit/image_view_launcher.h"
+#include "ui_kit/picture_file_label.h"
 #include "ui_kit/style_refresh.h"
 #include "ui_kit/video_player_form_ex.h"
 
@@ -66,12 +67,11 @@ void TeachShowItem::SlotGetVideoPicEnd(std::string video_url, std::string pictur
 
 void TeachShowItem::SlotGetPicEnd(std::u16string path) {
   local_path_ = path;
-  const QImage image(QString::fromStdU16String(path));
-  if (image.isNull()) {
-    return;
-  }
-  picture_->setPixmap(QPixmap::fromImage(
-      image.scaled(picture_->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  ShowPictureFileInLabel(*this, picture_, QString::fromStdU16String(path),
+                         [size = picture_->size()](const QImage& picture) {
+                           return picture.scaled(size, Qt::IgnoreAspectRatio,
+                                                 Qt::SmoothTransformation);
+                         });
 }
 
 void TeachShowItem::SlotShow() {

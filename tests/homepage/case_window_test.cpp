@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,10 +17,13 @@
 #include "homepage/ui/case_item_form_ex.h"
 #include "homepage/ui/case_window_form_ex.h"
 #include "homepage/ui/fancy_banner.h"
+#include "homepage/ui/fancy_banner_page.h"
+#include "homepage/ui/fancy_banner_view.h"
 #include "homepage/ui/round_process_bar.h"
 #include "tests/homepage/homepage_test_support.h"
 #include "tests/support/answers_on_gui.h"
 #include "tests/support/request_recorder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_delay_timer.h"
 #include "tests/support/test_task_threads.h"
 
@@ -229,6 +233,27 @@ TEST_F(CaseWindowTest, BannerCountFillsTheBuiltInPictures) {
     }
     EXPECT_EQ(built_in, c.built_in) << c.count;
   }
+}
+
+// A downloaded banner is decoded on the helper thread, then shown.
+TEST_F(CaseWindowTest, ADownloadedBannerIsDecodedAside) {
+  page_->SlotGetBannerCount(1);
+  QImage red(40, 20, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  const QString path = ScratchPath("banner.png");
+  ASSERT_TRUE(red.save(path));
+  BannerInfo info;
+  info.index = 0;
+  info.localPath = path.toStdU16String();
+  QLabel* centre = page_->Banner()->View()->Page(FancyBannerView::kCentre);
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    page_->SlotGetBannerInfo(info);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(centre->pixmap(Qt::ReturnByValue).isNull());
+  }));
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(centre->pixmap(Qt::ReturnByValue).toImage().pixel(5, 5), QColor(Qt::red).rgb());
 }
 
 TEST_F(CaseWindowTest, OnlyHttpsLinksOnServiceHostsOpen) {

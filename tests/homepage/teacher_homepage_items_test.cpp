@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "foundation/task_thread_ids.h"
 #include "homepage/homepage_manager.h"
 #include "homepage/show_video_fetch.h"
 #include "homepage/ui/stu_evaluation_item.h"
@@ -13,6 +14,7 @@
 #include "service/api_caller.h"
 #include "tests/my_student/student_fixture.h"
 #include "tests/support/request_recorder.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/custom_star_form_ex.h"
 #include "ui_kit/video_list_form_ex.h"
@@ -127,9 +129,13 @@ TEST(TeachShowItem, GoodFrameResetsTheCountAndFetchesThePicture) {
   const std::string name = pictures.At(0).name;
   EXPECT_EQ(name, Md5Hex("https://cdn.test/frames/../../intro.jpg?x=1") + ".jpg");
   const std::string path = StudentTestPicture("frame.png", Qt::red);
-  pictures.Answer(0, path);
-  EXPECT_TRUE(WaitUntil([&] { return !item.LocalPath().empty(); }));
-  ASSERT_FALSE(item.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+  // The picture is read on the helper thread.
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    pictures.Answer(0, path);
+    EXPECT_TRUE(WaitUntil([&] { return !item.LocalPath().empty(); }));
+    EXPECT_TRUE(item.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+  }));
+  ASSERT_TRUE(WaitUntil([&] { return !item.PictureLabel()->pixmap(Qt::ReturnByValue).isNull(); }));
   EXPECT_EQ(item.PictureLabel()->pixmap(Qt::ReturnByValue).size(), QSize(160, 103));
 }
 
@@ -143,6 +149,8 @@ TEST(TeachShowItem, PictureIsFetchedAtOnceAndABrokenFileLeavesTheLabelEmpty) {
   EXPECT_TRUE(item.Url().empty());
   pictures.Answer(0, WriteTestFile("broken.png", "not a picture").toStdString());
   EXPECT_TRUE(WaitUntil([&] { return !item.LocalPath().empty(); }));
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
   EXPECT_TRUE(item.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
 }
 
