@@ -8,6 +8,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "foundation/literal_text.h"
 #include "foundation/string_util.h"
@@ -144,16 +145,19 @@ void ImageClipWindow::InitWindow() {
 }
 
 bool ImageClipWindow::LoadImage(const std::u16string& path, const std::u16string& folder,
-                                const ImageClipCallback& callback) {
-  QImage loaded;
-  if (path.empty() || !loaded.load(QString::fromStdU16String(path))) {
-    return false;
-  }
-  source_image_ = loaded;
-  folder_ = folder;
-  callback_ = callback;
-  ShowPicture();
-  return true;
+                                const ImageClipCallback& callback, std::function<void(bool)> read) {
+  return reader_.Read(QString::fromStdU16String(path), QString(),
+                      [this, folder, callback, read = std::move(read)](const QImage& image) {
+                        if (!image.isNull()) {
+                          source_image_ = image;
+                          folder_ = folder;
+                          callback_ = callback;
+                          ShowPicture();
+                        }
+                        if (read) {
+                          read(!image.isNull());
+                        }
+                      });
 }
 
 void ImageClipWindow::ShowPicture() {
@@ -334,17 +338,24 @@ void ShowImageClipWindow(const std::u16string& path, const std::u16string& folde
   QWidget* open = WindowRegistry::GetInstance().GetWindow(ImageClipWindow::kWindowKey,
                                                           ImageClipWindow::kWindowKey);
   if (open != nullptr) {
-    open->show();
-    open->raise();
-    open->activateWindow();
+    // One still reading its picture shows itself once read.
+    if (open->isVisible()) {
+      open->raise();
+      open->activateWindow();
+    }
     return;
   }
   auto* window = new ImageClipWindow();
   window->Create();
-  if (window->LoadImage(path, folder, callback)) {
-    window->show();
-    return;
+  const auto read = [window](bool picture) {
+    if (picture) {
+      window->show();
+      return;
+    }
+    ShowTimedMsgBox(QObject::tr("COMMON_NOT_SUPPORTED").toStdU16String(), u"提示", 3);
+    window->close();
+  };
+  if (!window->LoadImage(path, folder, callback, read)) {
+    read(false);
   }
-  ShowTimedMsgBox(QObject::tr("COMMON_NOT_SUPPORTED").toStdU16String(), u"提示", 3);
-  window->close();
 }

@@ -7,6 +7,7 @@
 
 #include "platform/nbase/weak_callback.h"
 #include "ui_kit/base_window.h"
+#include "ui_kit/picture_read_aside.h"
 
 class QBoxLayout;
 class QLabel;
@@ -31,9 +32,12 @@ public:
   std::u16string GetWindowId() const override { return kWindowKey; }
   void InitWindow() override;
 
-  // False (nothing changes) for an empty path or a file that is not a picture.
+  // The picture is read on the helper thread; once read, the clip area is set up
+  // and `read` told true, or, for an empty path or a file that is not a picture,
+  // nothing changes and `read` is told false. False, with nothing read, when the
+  // helper thread is not running.
   bool LoadImage(const std::u16string& path, const std::u16string& folder,
-                 const ImageClipCallback& callback);
+                 const ImageClipCallback& callback, std::function<void(bool)> read = {});
 
   const QImage& GetSourceImage() const { return source_image_; }
   QLabel* ImageLabel() const { return lab_image_; }
@@ -87,6 +91,7 @@ private:
   QPushButton* btn_rotate_ = nullptr;
   QPushButton* btn_upload_ = nullptr;
 
+  PictureReadAside reader_{*this};
   QImage source_image_;
   QImage display_image_;
   std::u16string folder_;
@@ -96,7 +101,7 @@ private:
 };
 
 // Brings an open clip window forward (its picture, folder and callback stay),
-// or opens one; a picture that cannot be read is told to the user and no
-// window stays open.
+// or opens one, shown once its picture is read; a picture that cannot be read
+// is told to the user and no window stays open.
 void ShowImageClipWindow(const std::u16string& path, const std::u16string& folder,
                          const ImageClipCallback& callback);

@@ -108,11 +108,15 @@ void ImageViewForm::InitWindow() {
 }
 
 bool ImageViewForm::LoadImage(const std::u16string& path, bool fit_window, bool save_disabled) {
-  QImage loaded;
-  if (path.empty() || !loaded.load(QString::fromStdU16String(path))) {
-    loaded.load(QString::fromLatin1(kPlaceholderPath));
-  }
-  source_image_ = loaded;
+  return reader_.Read(QString::fromStdU16String(path), QString::fromLatin1(kPlaceholderPath),
+                      [this, path, fit_window, save_disabled](const QImage& image) {
+                        ShowImage(image, path, fit_window, save_disabled);
+                      });
+}
+
+void ImageViewForm::ShowImage(const QImage& image, const std::u16string& path, bool fit_window,
+                              bool save_disabled) {
+  source_image_ = image;
   tool_box_->SetSaveButtonState(true, !save_disabled);
   current_path_ = path;
 
@@ -128,7 +132,6 @@ bool ImageViewForm::LoadImage(const std::u16string& path, bool fit_window, bool 
   lab_image_->setScaledContents(true);
   lab_image_->show();
   UpdateNavigation();
-  return true;
 }
 
 void ImageViewForm::SetMultipleImages(bool multiple) {

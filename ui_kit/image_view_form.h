@@ -7,6 +7,7 @@
 
 #include "platform/nbase/weak_callback.h"
 #include "ui_kit/base_window.h"
+#include "ui_kit/picture_read_aside.h"
 
 class QFrame;
 class QLabel;
@@ -33,7 +34,10 @@ public:
   std::u16string GetWindowId() const override { return kWindowKey; }
   void InitWindow() override;
 
-  // A path that is empty or cannot be read shows the placeholder picture.
+  // The picture is read on the helper thread and shown once read; of several
+  // loads in quick succession only the last is shown. A path that is empty or
+  // cannot be read shows the placeholder picture. False, with nothing shown,
+  // when the helper thread is not running.
   bool LoadImage(const std::u16string& path, bool fit_window, bool save_disabled);
   void SetMultipleImages(bool multiple);
   // The picture's place (from 1) in a list of `count`; set before LoadImage.
@@ -87,6 +91,8 @@ private:
   };
 
   void BuildForm();
+  void ShowImage(const QImage& image, const std::u16string& path, bool fit_window,
+                 bool save_disabled);
   Fit FitToWorkArea();
   void ResizeWindow(int width, int height);
   void ResizeToFit(const Fit& fit);
@@ -111,6 +117,7 @@ private:
   QHBoxLayout* tool_layout_ = nullptr;
   QTimer* hint_timer_ = nullptr;
 
+  PictureReadAside reader_{*this};
   QImage source_image_;
   QImage display_image_;
   float scale_ = 1.0f;

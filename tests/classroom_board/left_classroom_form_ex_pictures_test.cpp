@@ -24,7 +24,9 @@
 
 namespace {
 
-const bool kPictureThreads = StartTaskThreadsForRun(TaskThreadBit(kThreadApi));
+// The clip window reads its picture on the helper thread.
+const bool kPictureThreads =
+    StartTaskThreadsForRun(TaskThreadBit(kThreadApi) | TaskThreadBit(kThreadUiHelper));
 
 // The panel over a cloud store that keeps every picture but those named to fail.
 struct PictureFixture {
@@ -63,6 +65,7 @@ struct PictureFixture {
   // Lets the checks on the task thread and the queued results run.
   void Settle() {
     FlushTaskThread(kThreadApi);
+    FlushTaskThread(kThreadUiHelper);
     QApplication::processEvents();
     QApplication::processEvents();
   }

@@ -7,8 +7,10 @@
 
 #include <memory>
 
+#include "foundation/task_thread_ids.h"
 #include "im/ui/bubble/contents/image_bubble_form.h"
 #include "tests/im_ui/bubble_content_fixtures.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/image_view_form.h"
 #include "ui_kit/window_registry.h"
@@ -110,6 +112,9 @@ TEST_F(ImageBubbleTest, AClickOpensTheDownloadedFile) {
   PressMouse(&form, Qt::RightButton);
   EXPECT_EQ(OpenViewer(), nullptr);
   PressMouse(&form, Qt::LeftButton);
+  // The viewer reads the file on the helper thread.
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
   ImageViewForm* viewer = OpenViewer();
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->GetSourceImage().size(), QSize(60, 30));

@@ -230,6 +230,9 @@ TEST_F(LocalPicturesTest, NinePicturesUploadTenDoNotAndOnlyPicturesGo) {
 TEST_F(LocalPicturesTest, OnePictureOpensTheClipWindowAndOnlyItsCutIsUploaded) {
   const auto open_clip = [this] {
     Pick({Picture("one.png")});
+    // The clip window reads the picture on the helper thread.
+    EXPECT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QApplication::processEvents();
     return QPointer<ImageClipWindow>(
         qobject_cast<ImageClipWindow*>(WindowRegistry::GetInstance().GetWindow(
             ImageClipWindow::kWindowKey, ImageClipWindow::kWindowKey)));

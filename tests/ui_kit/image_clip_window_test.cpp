@@ -63,8 +63,8 @@ protected:
     return path.toStdU16String();
   }
 
-  // Runs the writes handed to the helper thread and their replies.
-  static void SettleCut() {
+  // Runs the reads and writes handed to the helper thread and their replies.
+  static void Settle() {
     ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
     QCoreApplication::processEvents();
     FlushDeletes();
@@ -81,6 +81,7 @@ protected:
 
 TEST_F(ImageClipWindowTest, SmallPictureLiesCentredUnderAWholeCrop) {
   ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  Settle();
   ImageClipWindow* window = OpenClipWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->size(), QSize(700, 500));
@@ -93,10 +94,11 @@ TEST_F(ImageClipWindowTest, SmallPictureLiesCentredUnderAWholeCrop) {
 
 TEST_F(ImageClipWindowTest, UploadWritesTheCutAndHandsItsPathOver) {
   ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  Settle();
   QPointer<ImageClipWindow> window = OpenClipWindow();
   ASSERT_FALSE(window.isNull());
   window->UploadButton()->click();
-  SettleCut();
+  Settle();
   ASSERT_EQ(clipped_.size(), 1u);
   const QString path = QString::fromStdU16String(clipped_[0]);
   EXPECT_TRUE(path.startsWith(QString::fromStdU16String(Folder()) + "image_tea_"));
@@ -112,10 +114,11 @@ TEST_F(ImageClipWindowTest, UploadWritesTheCutAndHandsItsPathOver) {
 
 TEST_F(ImageClipWindowTest, FailedSaveIsReportedAndNeverHandedOver) {
   ShowImageClipWindow(MakeImage(400, 300), Folder("no_such_folder"), callback_);
+  Settle();
   QPointer<ImageClipWindow> window = OpenClipWindow();
   ASSERT_FALSE(window.isNull());
   window->UploadButton()->click();
-  SettleCut();
+  Settle();
   EXPECT_TRUE(clipped_.empty());
   EXPECT_FALSE(window.isNull());
   EXPECT_TRUE(window->isVisible());
@@ -130,6 +133,7 @@ TEST_F(ImageClipWindowTest, FailedSaveIsReportedAndNeverHandedOver) {
 // nothing is handed over and a second click cannot start another cut.
 TEST_F(ImageClipWindowTest, NothingIsWrittenOrHandedOverWhileTheHelperThreadIsHeld) {
   ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  Settle();
   QPointer<ImageClipWindow> window = OpenClipWindow();
   ASSERT_FALSE(window.isNull());
   ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
@@ -140,7 +144,7 @@ TEST_F(ImageClipWindowTest, NothingIsWrittenOrHandedOverWhileTheHelperThreadIsHe
     EXPECT_TRUE(clipped_.empty());
     EXPECT_FALSE(window->UploadButton()->isEnabled());
   }));
-  SettleCut();
+  Settle();
   ASSERT_EQ(clipped_.size(), 1u);
   EXPECT_EQ(QImage(QString::fromStdU16String(clipped_[0]), "PNG").size(), QSize(400, 300));
   EXPECT_EQ(QDir(dir_.path()).entryList({"image_tea_*"}, QDir::Files).size(), 1);
@@ -154,7 +158,7 @@ TEST_F(ImageClipWindowTest, UnreadablePictureIsRefusedWithNoWindowLeft) {
   file.close();
   for (const QString& path : {file.fileName(), QString()}) {
     ShowImageClipWindow(path.toStdU16String(), Folder(), callback_);
-    FlushDeletes();
+    Settle();
     EXPECT_EQ(OpenClipWindow(), nullptr);
     MsgBox* box = FindOpenMsgBox();
     ASSERT_NE(box, nullptr);
@@ -165,8 +169,30 @@ TEST_F(ImageClipWindowTest, UnreadablePictureIsRefusedWithNoWindowLeft) {
   EXPECT_TRUE(clipped_.empty());
 }
 
+// The picture is read on the helper thread; the window shows once it is read, and a
+// second show meanwhile neither opens another nor shows this one early.
+TEST_F(ImageClipWindowTest, OpeningDecodesNothingWhileTheHelperThreadIsHeld) {
+  const std::u16string path = MakeImage(400, 300);
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    ShowImageClipWindow(path, Folder(), callback_);
+    ShowImageClipWindow(path, Folder(), callback_);
+    QCoreApplication::processEvents();
+    ImageClipWindow* window = OpenClipWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetSourceImage().isNull());
+    EXPECT_FALSE(window->isVisible());
+  }));
+  Settle();
+  ImageClipWindow* window = OpenClipWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->ImageLabel()->size(), QSize(400, 300));
+  EXPECT_EQ(FindOpenMsgBox(), nullptr);
+}
+
 TEST_F(ImageClipWindowTest, SecondShowOnlyRaisesTheOpenWindow) {
   ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  Settle();
   ImageClipWindow* first = OpenClipWindow();
   std::vector<std::u16string> other;
   ShowImageClipWindow(u"", Folder("elsewhere"),
@@ -174,13 +200,14 @@ TEST_F(ImageClipWindowTest, SecondShowOnlyRaisesTheOpenWindow) {
   EXPECT_EQ(OpenClipWindow(), first);
   EXPECT_EQ(FindOpenMsgBox(), nullptr);
   first->UploadButton()->click();
-  SettleCut();
+  Settle();
   EXPECT_EQ(clipped_.size(), 1u);
   EXPECT_TRUE(other.empty());
 }
 
 TEST_F(ImageClipWindowTest, RotationTurnsThePictureAndResetsTheCrop) {
   ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  Settle();
   ImageClipWindow* window = OpenClipWindow();
   window->RotateButton()->click();
   EXPECT_EQ(window->GetSourceImage().size(), QSize(300, 400));
@@ -190,6 +217,7 @@ TEST_F(ImageClipWindowTest, RotationTurnsThePictureAndResetsTheCrop) {
 
 TEST_F(ImageClipWindowTest, DraggingACornerMovesItsTwoShadows) {
   ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  Settle();
   ImageClipWindow* window = OpenClipWindow();
   const QRect before = window->CropRect();
   DragHandle(window, "lab_top_left", QPoint(50, 50), 1);
@@ -204,6 +232,7 @@ TEST_F(ImageClipWindowTest, DraggingACornerMovesItsTwoShadows) {
 
 TEST_F(ImageClipWindowTest, CropStopsShrinkingNearItsSmallestSide) {
   ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  Settle();
   ImageClipWindow* window = OpenClipWindow();
   DragHandle(window, "lab_top_right", QPoint(-10, 10), 60);
   const QSize crop = window->CropRect().size();
@@ -213,6 +242,7 @@ TEST_F(ImageClipWindowTest, CropStopsShrinkingNearItsSmallestSide) {
 
 TEST_F(ImageClipWindowTest, CancelClosesWithoutACall) {
   ShowImageClipWindow(MakeImage(400, 300), Folder(), callback_);
+  Settle();
   QPointer<ImageClipWindow> window = OpenClipWindow();
   window->CancelButton()->click();
   FlushDeletes();

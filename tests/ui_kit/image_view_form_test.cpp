@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -34,6 +35,19 @@ ImageViewForm* OpenViewer() {
 
 // Pictures of distinct sizes in a folder of their own; the viewer closes after
 // each test so that the next one starts with a fresh window.
+// Notes each size the watched widget is given.
+class SizeLog : public QObject {
+public:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      sizes.push_back(static_cast<QResizeEvent*>(event)->size());
+    }
+    return false;
+  }
+
+  std::vector<QSize> sizes;
+};
+
 class ImageViewFormTest : public ::testing::Test {
 protected:
   void TearDown() override {
@@ -51,7 +65,7 @@ protected:
     return path.toStdU16String();
   }
 
-  // Runs the saves handed to the helper thread and their replies.
+  // Runs the reads and saves handed to the helper thread and their replies.
   static void Settle() {
     ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
     QCoreApplication::processEvents();
@@ -71,6 +85,7 @@ TEST(ImageFitTest, ScalesInSinglePrecisionTenths) {
 
 TEST_F(ImageViewFormTest, SmallPictureShowsAtFullSizeInSmallestWindow) {
   ASSERT_TRUE(ImageViewLauncher::GetInstance().ShowImage(MakeImage("a.png", 300, 200)));
+  Settle();
   ImageViewForm* viewer = OpenViewer();
   ASSERT_NE(viewer, nullptr);
   EXPECT_FLOAT_EQ(viewer->GetScale(), 1.0f);
@@ -82,6 +97,7 @@ TEST_F(ImageViewFormTest, SmallPictureShowsAtFullSizeInSmallestWindow) {
 
 TEST_F(ImageViewFormTest, ZoomLadderRunsBothWaysAndStopsAtItsEnds) {
   ImageViewLauncher::GetInstance().ShowImage(MakeImage("small.png", 40, 30));
+  Settle();
   ImageViewForm* viewer = OpenViewer();
   ASSERT_NE(viewer, nullptr);
   const std::vector<float> up = {1.2f, 1.4f, 1.6f, 1.8f, 2.0f, 2.5f,
@@ -107,6 +123,7 @@ TEST_F(ImageViewFormTest, ZoomLadderRunsBothWaysAndStopsAtItsEnds) {
 
 TEST_F(ImageViewFormTest, ScaleBetweenRungsSnapsToTheLadder) {
   ImageViewLauncher::GetInstance().ShowImage(MakeImage("small.png", 40, 30));
+  Settle();
   ImageViewForm* viewer = OpenViewer();
   viewer->SetScale(0.33666664f);
   viewer->StepZoom(true);
@@ -120,6 +137,7 @@ TEST_F(ImageViewFormTest, ZoomBeyondTwiceTheScreenIsRefused) {
   const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
   ImageViewLauncher::GetInstance().ShowImage(
       MakeImage("wide.png", screen.width() - 40, screen.height() / 4));
+  Settle();
   ImageViewForm* viewer = OpenViewer();
   ASSERT_FLOAT_EQ(viewer->GetScale(), 1.0f);
   std::vector<float> seen;
@@ -132,6 +150,7 @@ TEST_F(ImageViewFormTest, ZoomBeyondTwiceTheScreenIsRefused) {
 
 TEST_F(ImageViewFormTest, FourRotationsReturnToStartSwappingTheLabelEachTime) {
   ImageViewLauncher::GetInstance().ShowImage(MakeImage("a.png", 300, 200));
+  Settle();
   ImageViewForm* viewer = OpenViewer();
   QSize size = viewer->ImageLabel()->size();
   for (int expected : {270, 180, 90, 0}) {
@@ -145,9 +164,11 @@ TEST_F(ImageViewFormTest, FourRotationsReturnToStartSwappingTheLabelEachTime) {
 TEST_F(ImageViewFormTest, AngleCarriesOverToTheNextPictureOfTheSameWindow) {
   ImageViewLauncher& launcher = ImageViewLauncher::GetInstance();
   launcher.ShowImage(MakeImage("a.png", 300, 200));
+  Settle();
   ImageViewForm* viewer = OpenViewer();
   viewer->RotateImage();
   launcher.ShowImage(MakeImage("b.png", 120, 80));
+  Settle();
   EXPECT_EQ(OpenViewer(), viewer);
   EXPECT_EQ(viewer->GetAngle(), 270);
   EXPECT_EQ(viewer->ImageLabel()->size(), QSize(80, 120));
@@ -158,6 +179,7 @@ TEST_F(ImageViewFormTest, SteppingStaysOnTheEndPictures) {
   const std::vector<ImageViewEntry> entries = {
       {MakeImage("1.png", 110, 60)}, {MakeImage("2.png", 120, 60)}, {MakeImage("3.png", 130, 60)}};
   ASSERT_TRUE(launcher.ShowImages(entries, 7));
+  Settle();
   ImageViewForm* viewer = OpenViewer();
   EXPECT_EQ(viewer->GetCurrentPath(), entries[2].path);
   EXPECT_TRUE(viewer->PreButton()->isVisible());
@@ -166,6 +188,7 @@ TEST_F(ImageViewFormTest, SteppingStaysOnTheEndPictures) {
 
   viewer->NextButton()->setEnabled(true);
   viewer->NextButton()->click();
+  Settle();
   EXPECT_EQ(viewer->GetCurrentPath(), entries[2].path);
   int position = 0;
   int count = 0;
@@ -175,16 +198,20 @@ TEST_F(ImageViewFormTest, SteppingStaysOnTheEndPictures) {
   EXPECT_EQ(viewer->NumberLabel()->text(), "3 / 3");
 
   viewer->PreButton()->click();
+  Settle();
   EXPECT_EQ(viewer->GetCurrentPath(), entries[1].path);
   EXPECT_TRUE(viewer->NextButton()->isEnabled());
   viewer->PreButton()->click();
+  Settle();
   EXPECT_EQ(viewer->GetCurrentPath(), entries[0].path);
   EXPECT_FALSE(viewer->PreButton()->isEnabled());
   EXPECT_TRUE(launcher.StepImage(false));
+  Settle();
   EXPECT_EQ(viewer->GetCurrentPath(), entries[0].path);
   EXPECT_EQ(OpenViewer(), viewer);
 
   ASSERT_TRUE(launcher.ShowImages(entries, -1));
+  Settle();
   EXPECT_EQ(viewer->GetCurrentPath(), entries[2].path);
   EXPECT_FALSE(launcher.ShowImages({}, 0));
   EXPECT_EQ(viewer->GetCurrentPath(), entries[2].path);
@@ -193,6 +220,7 @@ TEST_F(ImageViewFormTest, SteppingStaysOnTheEndPictures) {
 TEST_F(ImageViewFormTest, OnePictureHasNoNeighbours) {
   ImageViewLauncher& launcher = ImageViewLauncher::GetInstance();
   launcher.ShowImage(MakeImage("a.png", 300, 200));
+  Settle();
   EXPECT_FALSE(launcher.HasAdjacentImage(true));
   EXPECT_FALSE(launcher.HasAdjacentImage(false));
   int position = 0;
@@ -214,6 +242,7 @@ TEST_F(ImageViewFormTest, UnreadablePictureShowsThePlaceholderAndSavesIt) {
   ASSERT_FALSE(placeholder.isNull());
   for (const QString& path : {broken, dir_.filePath("missing.png"), QString()}) {
     ASSERT_TRUE(ImageViewLauncher::GetInstance().ShowImage(path.toStdU16String()));
+    Settle();
     ImageViewForm* viewer = OpenViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->GetSourceImage().size(), placeholder.size()) << path.toStdString();
@@ -228,6 +257,7 @@ TEST_F(ImageViewFormTest, UnreadablePictureShowsThePlaceholderAndSavesIt) {
 
 TEST_F(ImageViewFormTest, FailedSaveIsToldAndTheFolderRemembered) {
   ImageViewLauncher::GetInstance().ShowImage(MakeImage("a.png", 300, 200));
+  Settle();
   ImageViewForm* viewer = OpenViewer();
   const QString target = dir_.filePath("no_such_folder/copy.png");
   viewer->SaveImageTo(target);
@@ -241,6 +271,7 @@ TEST_F(ImageViewFormTest, FailedSaveIsToldAndTheFolderRemembered) {
 // The file is written on the helper thread; the GUI thread goes on meanwhile.
 TEST_F(ImageViewFormTest, SaveWritesNothingWhileTheHelperThreadIsHeld) {
   ImageViewLauncher::GetInstance().ShowImage(MakeImage("a.png", 300, 200));
+  Settle();
   const QString copy = dir_.filePath("copy.png");
   ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
     OpenViewer()->SaveImageTo(copy);
@@ -251,8 +282,45 @@ TEST_F(ImageViewFormTest, SaveWritesNothingWhileTheHelperThreadIsHeld) {
   EXPECT_EQ(FindOpenMsgBox(), nullptr);
 }
 
+// A large photo decodes on the helper thread; the GUI thread goes on meanwhile.
+TEST_F(ImageViewFormTest, OpeningDecodesNothingWhileTheHelperThreadIsHeld) {
+  const std::u16string path = MakeImage("a.png", 300, 200);
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    ASSERT_TRUE(ImageViewLauncher::GetInstance().ShowImage(path));
+    QCoreApplication::processEvents();
+    ASSERT_NE(OpenViewer(), nullptr);
+    EXPECT_TRUE(OpenViewer()->GetSourceImage().isNull());
+  }));
+  Settle();
+  EXPECT_EQ(OpenViewer()->GetSourceImage().size(), QSize(300, 200));
+  EXPECT_EQ(OpenViewer()->ImageLabel()->size(), QSize(300, 200));
+}
+
+// Stepping faster than the pictures are read: the earlier reads are dropped, so the
+// window never flashes the pictures stepped past.
+TEST_F(ImageViewFormTest, QuickStepsShowOnlyTheLastPicture) {
+  ImageViewLauncher& launcher = ImageViewLauncher::GetInstance();
+  const std::vector<ImageViewEntry> entries = {
+      {MakeImage("1.png", 110, 60)}, {MakeImage("2.png", 120, 60)}, {MakeImage("3.png", 130, 60)}};
+  SizeLog shown;
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    ASSERT_TRUE(launcher.ShowImages(entries, 0));
+    OpenViewer()->ImageLabel()->installEventFilter(&shown);
+    EXPECT_TRUE(launcher.StepImage(true));
+    EXPECT_TRUE(launcher.StepImage(true));
+  }));
+  Settle();
+  ImageViewForm* viewer = OpenViewer();
+  viewer->ImageLabel()->removeEventFilter(&shown);
+  EXPECT_EQ(shown.sizes, std::vector<QSize>{QSize(130, 60)});
+  EXPECT_EQ(viewer->GetSourceImage().size(), QSize(130, 60));
+  EXPECT_EQ(viewer->GetCurrentPath(), entries[2].path);
+  EXPECT_EQ(viewer->NumberLabel()->text(), "3 / 3");
+}
+
 TEST_F(ImageViewFormTest, WheelStepsTheLadder) {
   ImageViewLauncher::GetInstance().ShowImage(MakeImage("a.png", 300, 200));
+  Settle();
   ImageViewForm* viewer = OpenViewer();
   for (const auto& [delta, expected] :
        std::vector<std::pair<int, float>>{{120, 1.2f}, {-120, 1.0f}, {0, 0.9f}}) {
@@ -265,6 +333,7 @@ TEST_F(ImageViewFormTest, WheelStepsTheLadder) {
 
 TEST_F(ImageViewFormTest, MaximizeAndEscapeRestore) {
   ImageViewLauncher::GetInstance().ShowImage(MakeImage("a.png", 300, 200));
+  Settle();
   ImageViewForm* viewer = OpenViewer();
   ImageViewToolBox* tools = viewer->ToolBox();
   EXPECT_TRUE(tools->MaxButton()->isVisibleTo(viewer));
@@ -304,6 +373,7 @@ TEST_F(ImageViewFormTest, ToolBarActsOnTheViewerThatHoldsIt) {
     ImageViewForm viewer;
     viewer.InitWindow();
     ASSERT_TRUE(viewer.LoadImage(path, true, false));
+    Settle();
     ASSERT_EQ(OpenViewer(), nullptr);
     (viewer.ToolBox()->*c.button)()->click();
     EXPECT_TRUE(c.done(viewer)) << c.what;
