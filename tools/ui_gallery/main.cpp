@@ -49,8 +49,9 @@ bool IsBlank(const QImage& image) {
   return true;
 }
 
-// Pictures are read on the helper thread: what it was given, and what it handed back
-// to the GUI thread, is done before a render is taken.
+// Pictures are read on the helper thread: what it was given, what it handed back to
+// the GUI thread, and the layouts those replies changed, are done before a render
+// is taken.
 void SettleHelperThread() {
   QApplication::processEvents();
   auto done = std::make_shared<std::promise<void>>();
@@ -58,6 +59,7 @@ void SettleHelperThread() {
   if (PostTask(kThreadUiHelper, [done] { done->set_value(); })) {
     settled.wait();
   }
+  QApplication::processEvents();
   QApplication::processEvents();
 }
 
