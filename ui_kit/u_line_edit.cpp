@@ -9,8 +9,28 @@
 #include "foundation/file_util.h"
 #include "foundation/json_parse.h"
 #include "foundation/path_util.h"
+#include "foundation/queued_on_gui.h"
 #include "platform/nbase/base64.h"
 #include "ui_kit/u_popup_window.h"
+
+namespace {
+
+QStringList ReadHistoryFile(const std::u16string& path) {
+  std::string bytes;
+  if (!FilePathExists(path, false) || !ReadFileToString(path, bytes)) {
+    return QStringList();
+  }
+  return ULineEdit::DecodeHistory(bytes);
+}
+
+// The searches name the teacher's students: the file is the user's alone.
+void WriteHistoryFile(const std::u16string& path, const QStringList& history) {
+  if (MakeOwnerOnlyFile(path)) {
+    WriteStringToFile(path, history.isEmpty() ? std::string() : ULineEdit::EncodeHistory(history));
+  }
+}
+
+}  // namespace
 
 ULineEdit::ULineEdit(const std::u16string& history_path, QWidget* parent)
     : QLineEdit(parent), history_path_(history_path), popup_(new UPopupWindow(this)) {
@@ -55,20 +75,57 @@ QStringList ULineEdit::DecodeHistory(const std::string& bytes) {
   return history;
 }
 
+// Without the helper thread (before start-up or after shut-down) the file is
+// read and written here, so that no search is lost.
 void ULineEdit::LoadHistory() {
-  if (history_path_.empty() || !FilePathExists(history_path_, false)) {
+  if (history_path_.empty()) {
     return;
   }
-  std::string bytes;
-  if (ReadFileToString(history_path_, bytes)) {
-    history_ = DecodeHistory(bytes);
+  loading_ = true;
+  auto read = [path = history_path_, file_read = file_read_] {
+    *file_read = ReadHistoryFile(path);
+    return *file_read;
+  };
+  if (!PostDiskWork(*this, read,
+                    [this](const QStringList& file_history) { HistoryLoaded(file_history); })) {
+    HistoryLoaded(read());
   }
 }
 
-void ULineEdit::SaveHistory() const {
-  // The searches name the teacher's students: the file is the user's alone.
-  MakeOwnerOnlyFile(history_path_);
-  WriteStringToFile(history_path_, EncodeHistory(history_));
+QStringList ULineEdit::Merged(const QStringList& file_history, const QStringList& added) {
+  QStringList merged = file_history;
+  for (const QString& entry : added) {
+    merged.removeAll(entry);
+    merged.append(entry);
+  }
+  while (merged.size() > kMaxHistory) {
+    merged.removeFirst();
+  }
+  return merged;
+}
+
+void ULineEdit::HistoryLoaded(const QStringList& file_history) {
+  loading_ = false;
+  if (!cleared_while_loading_) {
+    history_ = Merged(file_history, history_);
+  }
+  cleared_while_loading_ = false;
+}
+
+// A write queued while the file is read runs after the read, on the same thread,
+// and merges as the GUI thread will; one a later save supersedes is skipped.
+void ULineEdit::SaveHistory() {
+  const uint64_t number = last_save_->fetch_add(1) + 1;
+  const bool merge = loading_ && !cleared_while_loading_;
+  auto write = [path = history_path_, history = history_, merge, file_read = file_read_, number,
+                last_save = last_save_] {
+    if (number == last_save->load()) {
+      WriteHistoryFile(path, merge ? Merged(*file_read, history) : history);
+    }
+  };
+  if (!PostTask(kThreadUiHelper, write)) {
+    write();
+  }
 }
 
 void ULineEdit::AddToHistory() {
@@ -140,7 +197,8 @@ void ULineEdit::SlotClearHistory() {
   }
   popup_->hide();
   history_.clear();
-  WriteStringToFile(history_path_, std::string());
+  cleared_while_loading_ = loading_;
+  SaveHistory();
 }
 
 void ULineEdit::focusInEvent(QFocusEvent* event) {

@@ -2,13 +2,20 @@
 
 #include <QLineEdit>
 #include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
+
+#include "platform/nbase/weak_callback.h"
 
 class UPopupWindow;
 
 // A line edit that remembers its searches in a history file and offers the
-// recent or matching ones in a drop-down.
-class ULineEdit : public QLineEdit {
+// recent or matching ones in a drop-down. The file is read and written on the
+// UI-helper thread: the history shows once read, and searches made before
+// that are kept with the file's.
+class ULineEdit : public QLineEdit, public nbase::SupportWeakCallback {
   Q_OBJECT
 
 public:
@@ -45,7 +52,10 @@ protected:
 
 private:
   void LoadHistory();
-  void SaveHistory() const;
+  void HistoryLoaded(const QStringList& file_history);
+  void SaveHistory();
+  // The file's entries, oldest first, then those added while it was read.
+  static QStringList Merged(const QStringList& file_history, const QStringList& added);
   QStringList RecentEntries() const;
   void ShowPopupWith(const QStringList& entries);
 
@@ -54,4 +64,12 @@ private:
   UPopupWindow* popup_;
   int popup_x_ = 0;
   int popup_y_ = 0;
+  bool loading_ = false;
+  // Cleared while the file was read: the file's entries are dropped.
+  bool cleared_while_loading_ = false;
+  // The file's entries as the helper thread read them, for the writes it runs
+  // before they reach the GUI thread; used on that thread only.
+  std::shared_ptr<QStringList> file_read_ = std::make_shared<QStringList>();
+  // The number of the latest save asked for, read by the queued writes.
+  std::shared_ptr<std::atomic<uint64_t>> last_save_ = std::make_shared<std::atomic<uint64_t>>(0);
 };

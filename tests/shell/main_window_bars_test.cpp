@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "foundation/task_thread_ids.h"
 #include "main_window_test_support.h"
 #include "shell/main_window/advert_api.h"
 #include "shell/main_window/main_left_bar_form_ex.h"
@@ -20,6 +21,7 @@
 #include "shell/main_window/poster.h"
 #include "shell/navigation/transfer_station.h"
 #include "tests/support/program_style_sheets.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/custom_head_form_ex.h"
 #include "ui_kit/head_image_fetcher.h"
@@ -136,6 +138,9 @@ TEST_F(TopBarTest, EmptySearchAsksForTextAndSwitchesNothing) {
   RelayRecorder relay;
   MainWindow* window = fixture_.Open();
   MainTopBarFormEx* bar = window->TopBar();
+  // The search history is read on the helper thread.
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
   const QStringList history = bar->SearchField()->GetHistory();
   MainWindowFixture::AnswerNextBox(true);
   bar->SearchButton()->click();
