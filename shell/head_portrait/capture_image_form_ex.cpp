@@ -8,7 +8,19 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "foundation/queued_on_gui.h"
 #include "ui_kit/widget_factory.h"
+
+namespace {
+
+std::optional<QImage> ReadChosenFile(const QString& path) {
+  if (QFileInfo(path).size() >= CaptureImageFormEx::kMaxFileBytes) {
+    return std::nullopt;
+  }
+  return QImageReader(path).read();
+}
+
+}  // namespace
 
 CaptureImageFormEx::CaptureImageFormEx(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
@@ -33,14 +45,29 @@ void CaptureImageFormEx::SetAreaSize(int width, int height) {
   update();
 }
 
+// Without the helper thread (before start-up or after shut-down) the file is
+// read here.
 void CaptureImageFormEx::SelectImage(const QString& path, int area_width, int area_height) {
-  if (QFileInfo(path).size() >= kMaxFileBytes) {
+  const uint64_t choice = ++last_choice_;
+  auto read = [path] { return ReadChosenFile(path); };
+  auto show = [this, choice, area_width, area_height](const std::optional<QImage>& chosen) {
+    if (choice == last_choice_) {
+      ShowChosen(chosen, area_width, area_height);
+    }
+  };
+  if (!PostDiskWork(*this, read, show)) {
+    show(read());
+  }
+}
+
+void CaptureImageFormEx::ShowChosen(const std::optional<QImage>& chosen, int area_width,
+                                    int area_height) {
+  if (!chosen) {
     source_ = QImage();
     ShowHint(true, QObject::tr("CAPTURE_IMAGE_SHOW_HINT_0").toStdU16String());
     return;
   }
-  QImageReader reader(path);
-  source_ = reader.read();
+  source_ = *chosen;
   if (source_.isNull()) {
     ShowHint(true, QObject::tr("EDIT_HEAD_PORTRAIT_INVILID_IMAGE").toStdU16String());
     return;

@@ -3,14 +3,18 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/nbase/weak_callback.h"
 
 class QLabel;
 
 // Shows a picture fitted into an area with a square selection the user drags
 // and resizes; every change emits the selected part at source resolution. The
 // veil outside the inscribed circle previews a round head portrait.
-class CaptureImageFormEx : public QWidget {
+class CaptureImageFormEx : public QWidget, public nbase::SupportWeakCallback {
   Q_OBJECT
 
 public:
@@ -24,6 +28,8 @@ public:
   explicit CaptureImageFormEx(QWidget* parent = nullptr);
 
   void SetAreaSize(int width, int height);
+  // Checks and reads the file on the UI-helper thread and shows it, or a hint,
+  // once read; a later choice wins over one still being read.
   void SelectImage(const QString& path, int area_width, int area_height);
   void SetImage(const QImage& displayed);
   void ShowHint(bool show, const std::u16string& text);
@@ -45,6 +51,8 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  // chosen: empty when the file is too large, a null image when unreadable.
+  void ShowChosen(const std::optional<QImage>& chosen, int area_width, int area_height);
   void ResizeSelection(const QPoint& pos);
   void MoveSelection(const QPoint& pos);
   void HitTest(const QPoint& pos);
@@ -56,4 +64,6 @@ private:
   QImage source_;
   double scale_ = 0.0;
   QLabel* hint_label_ = nullptr;
+  // The number of the latest choice; answers to earlier ones are dropped.
+  uint64_t last_choice_ = 0;
 };

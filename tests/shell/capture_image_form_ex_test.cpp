@@ -4,10 +4,22 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
+#include "foundation/task_thread_ids.h"
 #include "shell/head_portrait/capture_image_form_ex.h"
+#include "tests/support/test_task_threads.h"
 
 namespace {
+
+// The chosen file is checked and read on the helper thread.
+const bool kCaptureThreads = StartTaskThreadsForRun(TaskThreadBit(kThreadUiHelper));
+
+// Lets the file's checks run and their answers arrive.
+void Settle() {
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
+}
 
 class CaptureImageTest : public ::testing::Test {
 protected:
@@ -34,6 +46,11 @@ protected:
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     EXPECT_TRUE(file.resize(size));
     return path;
+  }
+
+  void Choose(const QString& path) {
+    area_.SelectImage(path, 224, 224);
+    Settle();
   }
 
   void Mouse(QEvent::Type type, int x, int y) {
@@ -71,7 +88,7 @@ TEST_F(CaptureImageTest, InitialSelectionLeavesTwoPixelStrip) {
 
 TEST_F(CaptureImageTest, WideImageIsFittedAndCropEmittedAtSourceResolution) {
   QSignalSpy spy(&area_, &CaptureImageFormEx::SignalCaptureImage);
-  area_.SelectImage(WriteImage(1000, 500), 224, 224);
+  Choose(WriteImage(1000, 500));
   EXPECT_EQ(area_.size(), QSize(224, 112));
   EXPECT_DOUBLE_EQ(area_.Scale(), 1000.0 / 224);
   EXPECT_EQ(area_.Selection(), QRect(QPoint(56, 0), QPoint(165, 109)));
@@ -86,10 +103,10 @@ TEST_F(CaptureImageTest, WideImageIsFittedAndCropEmittedAtSourceResolution) {
 
 TEST_F(CaptureImageTest, FileSizeLimitIsTwoMebibytes) {
   QSignalSpy spy(&area_, &CaptureImageFormEx::SignalCaptureImage);
-  area_.SelectImage(WriteBytes(2097152, "big.png"), 224, 224);
+  Choose(WriteBytes(2097152, "big.png"));
   EXPECT_EQ(area_.HintLabel()->text(), QStringLiteral("图片不能超过2MB"));
   EXPECT_EQ(spy.count(), 0);
-  area_.SelectImage(WriteBytes(2097151, "almost.png"), 224, 224);
+  Choose(WriteBytes(2097151, "almost.png"));
   EXPECT_EQ(area_.HintLabel()->text(), QStringLiteral("无法读取该图片"));
   EXPECT_EQ(spy.count(), 0);
   EXPECT_TRUE(area_.SourceImage().isNull());
@@ -97,21 +114,21 @@ TEST_F(CaptureImageTest, FileSizeLimitIsTwoMebibytes) {
 
 TEST_F(CaptureImageTest, SmallImagesAreRefusedWithNullCrop) {
   QSignalSpy spy(&area_, &CaptureImageFormEx::SignalCaptureImage);
-  area_.SelectImage(WriteImage(300, 1000), 224, 224);
+  Choose(WriteImage(300, 1000));
   EXPECT_FALSE(area_.HintLabel()->isHidden());
   EXPECT_EQ(area_.HintLabel()->text(), QStringLiteral("图片的宽和高都须大于300像素"));
   ASSERT_EQ(spy.count(), 1);
   EXPECT_TRUE(spy.at(0).at(0).value<QImage>().isNull());
 
-  area_.SelectImage(WriteImage(301, 301, "ok.png"), 224, 224);
+  Choose(WriteImage(301, 301, "ok.png"));
   EXPECT_TRUE(area_.HintLabel()->isHidden());
   ASSERT_EQ(spy.count(), 2);
   EXPECT_FALSE(spy.at(1).at(0).value<QImage>().isNull());
 }
 
 TEST_F(CaptureImageTest, TooLargeFileAfterGoodOneKeepsDisplayButCropsNull) {
-  area_.SelectImage(WriteImage(400, 400), 224, 224);
-  area_.SelectImage(WriteBytes(3000000, "big.png"), 224, 224);
+  Choose(WriteImage(400, 400));
+  Choose(WriteBytes(3000000, "big.png"));
   EXPECT_EQ(area_.size(), QSize(224, 224));
   QSignalSpy spy(&area_, &CaptureImageFormEx::SignalCaptureImage);
   Drag(100, 100, 90, 90);
@@ -120,7 +137,7 @@ TEST_F(CaptureImageTest, TooLargeFileAfterGoodOneKeepsDisplayButCropsNull) {
 }
 
 TEST_F(CaptureImageTest, ResizeIgnoresTinySidesAndCapsAtShorterSide) {
-  area_.SelectImage(WriteImage(400, 400), 224, 224);
+  Choose(WriteImage(400, 400));
   Drag(221, 221, 9, 9);
   EXPECT_EQ(area_.Selection(), QRect(QPoint(0, 0), QPoint(221, 221)));
   Drag(221, 221, 10, 30);
@@ -136,7 +153,7 @@ TEST_F(CaptureImageTest, ResizeIgnoresTinySidesAndCapsAtShorterSide) {
 }
 
 TEST_F(CaptureImageTest, MoveStopsAtTheEdges) {
-  area_.SelectImage(WriteImage(400, 400), 224, 224);
+  Choose(WriteImage(400, 400));
   Drag(221, 221, 100, 100);
   ASSERT_EQ(area_.Selection(), QRect(QPoint(0, 0), QPoint(99, 99)));
   Drag(50, 50, 1000, 1000);
@@ -166,6 +183,75 @@ TEST_F(CaptureImageTest, HitTestPicksHandleThenInsideThenIdle) {
     EXPECT_EQ(area_.PointerMode(), c.mode) << c.at.x() << "," << c.at.y();
     EXPECT_EQ(area_.cursor().shape(), c.cursor);
   }
+}
+
+const char kTooLarge[] = "图片不能超过2MB";
+const char kUnreadable[] = "无法读取该图片";
+const char kTooSmall[] = "图片的宽和高都须大于300像素";
+
+// Nothing is shown, hinted or emitted until the helper thread answers; then the
+// hint or the picture of the choice.
+TEST_F(CaptureImageTest, TheChoiceIsShownOnlyOnceTheHelperThreadAnswers) {
+  const struct {
+    QString path;
+    const char* hint;
+    int captures;
+  } cases[] = {
+      {WriteBytes(CaptureImageFormEx::kMaxFileBytes, "big.png"), kTooLarge, 0},
+      {WriteBytes(100, "junk.png"), kUnreadable, 0},
+      {WriteImage(200, 400, "small.png"), kTooSmall, 1},
+      {WriteImage(400, 400, "ok.png"), nullptr, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    CaptureImageFormEx area;
+    area.SetAreaSize(224, 224);
+    QSignalSpy spy(&area, &CaptureImageFormEx::SignalCaptureImage);
+    ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+      area.SelectImage(c.path, 224, 224);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(area.HintLabel()->isHidden());
+      EXPECT_EQ(spy.count(), 0);
+    }));
+    Settle();
+    EXPECT_EQ(area.HintLabel()->isHidden(), c.hint == nullptr);
+    if (c.hint != nullptr) {
+      EXPECT_EQ(area.HintLabel()->text(), QString::fromUtf8(c.hint));
+    }
+    EXPECT_EQ(spy.count(), c.captures);
+    EXPECT_EQ(area.SourceImage().isNull(), c.hint != nullptr);
+  }
+}
+
+TEST_F(CaptureImageTest, TheLatestChoiceWinsOverOnesStillBeingRead) {
+  const QString good = WriteImage(400, 400);
+  const QString big = WriteBytes(3000000, "big.png");
+  const struct {
+    QString first, last;
+    bool shown;
+  } cases[] = {{good, big, false}, {big, good, true}};
+  for (const auto& c : cases) {
+    CaptureImageFormEx area;
+    area.SetAreaSize(224, 224);
+    QSignalSpy spy(&area, &CaptureImageFormEx::SignalCaptureImage);
+    ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+      area.SelectImage(c.first, 224, 224);
+      area.SelectImage(c.last, 224, 224);
+    }));
+    Settle();
+    EXPECT_EQ(area.SourceImage().isNull(), !c.shown);
+    EXPECT_EQ(area.HintLabel()->isHidden(), c.shown);
+    EXPECT_EQ(spy.count(), c.shown ? 1 : 0);
+  }
+}
+
+TEST_F(CaptureImageTest, AnAreaClosedWhileTheFileIsReadGetsNoAnswer) {
+  auto area = std::make_unique<CaptureImageFormEx>();
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    area->SelectImage(WriteImage(400, 400), 224, 224);
+    area.reset();
+  }));
+  Settle();
 }
 
 }  // namespace

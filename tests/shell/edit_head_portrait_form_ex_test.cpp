@@ -77,6 +77,12 @@ protected:
                                                    EditHeadPortraitFormEx::kClassName);
   }
 
+  // The chosen picture is read on the helper thread.
+  static void SettleChoice() {
+    ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+    QCoreApplication::processEvents();
+  }
+
   EditHeadPortraitFormEx* OpenWithPicture() {
     chosen_ = picture_;
     ShowEditHeadPortraitWindow([this](std::string url, std::u16string message) {
@@ -84,6 +90,7 @@ protected:
       url_ = url;
       message_ = message;
     });
+    SettleChoice();
     return qobject_cast<EditHeadPortraitFormEx*>(Registered());
   }
 
@@ -141,6 +148,7 @@ TEST_F(EditHeadPortraitTest, TooSmallPictureClearsCropAndDisablesSave) {
   chosen_ = dir_.filePath("small.png");
   ASSERT_TRUE(small.save(chosen_));
   editor->SlotSelectImage();
+  SettleChoice();
   EXPECT_TRUE(editor->FullCrop().isNull());
   EXPECT_FALSE(editor->SaveButton()->isEnabled());
 }
