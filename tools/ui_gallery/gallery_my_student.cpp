@@ -246,6 +246,7 @@ QWidget* MakeErrorNotePage() {
   page->SetClock([] { return static_cast<int64_t>(1709254800); });
   AnswerStudentRequests(false);
   page->ShowStudent(GalleryStudent());
+  QApplication::processEvents();
   StopAnswering();
   return page;
 }
