@@ -262,6 +262,22 @@ TEST_F(ClassroomFrameTest, MissionAndAfterClassBoxesComeOnceAndCentred) {
   EXPECT_FALSE(frame_->Ui().btn_close->isEnabled());
 }
 
+// Ending the class shows the box and then the leaving overlay: the box's OK must still take
+// clicks.
+TEST_F(ClassroomFrameTest, TheAfterClassBoxStaysAboveTheLeavingOverlay) {
+  ShowNormalAt(1200, 800);
+  panels_->ShowAfterClassBox();
+  panels_->ShowLoading(true, u"正在离开教室");
+  frame_->Loading()->SlotShowStartLoad();
+  ASSERT_TRUE(frame_->Loading()->isVisible());
+  AfterClassBox* box = frame_->AfterClass();
+  QWidget* hit = window_->childAt(box->mapTo(window_.data(), box->rect().center()));
+  EXPECT_TRUE(hit == box || box->isAncestorOf(hit));
+  // Beside the box the overlay still covers the panels.
+  QWidget* beside = window_->childAt(QPoint(40, 300));
+  EXPECT_TRUE(beside == frame_->Loading() || frame_->Loading()->isAncestorOf(beside));
+}
+
 TEST_F(ClassroomFrameTest, CloseButtonStates) {
   ShowNormalAt(1200, 800);
   QPushButton* close = frame_->Ui().btn_close;

@@ -305,10 +305,9 @@ void ClassroomFrame::ShowLoading(bool show, const std::u16string& text) {
   if (show && !text.empty()) {
     loading_->SetLoadingText(text, "lb_text_28");
   }
+  // Not raised: the boxes laid over the window later (the after-class box with its OK while
+  // the room is left) stay above it and keep their clicks.
   loading_->ShowLoading(show, 0, 0, kLoadingDelayMs);
-  if (show) {
-    loading_->raise();
-  }
 }
 
 void ClassroomFrame::ShowNetState(const std::u16string& text) {
