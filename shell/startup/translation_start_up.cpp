@@ -1,6 +1,7 @@
 #include "shell/startup/translation_start_up.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include "foundation/log_line.h"
@@ -8,10 +9,24 @@
 namespace {
 
 constexpr char kTranslationPath[] = "translations/qt_zh.qm";
+// Qt's own words (file dialogs, standard buttons, edit menus), from the system's Qt.
+constexpr char kQtTranslation[] = "qtbase_zh_CN";
+
+void InstallQtTranslation(QCoreApplication* app) {
+  auto* translator = new QTranslator(app);
+  const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+  if (!translator->load(QString::fromLatin1(kQtTranslation), folder)) {
+    LOG_LINE(LV_WAR, u"Qt translation {0} not loaded from {1}, its dialogs speak English")
+        .AppendText(kQtTranslation)
+        .Append(folder.toStdU16String());
+  }
+  QCoreApplication::installTranslator(translator);
+}
 
 }  // namespace
 
 void InstallTranslation(QCoreApplication* app) {
+  InstallQtTranslation(app);
   auto* translator = new QTranslator(app);
   if (!translator->load(QString::fromLatin1(kTranslationPath))) {
     LOG_LINE(LV_WAR, u"translation {0} not loaded, windows show their keys")

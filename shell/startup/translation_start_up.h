@@ -2,8 +2,9 @@
 
 class QCoreApplication;
 
-// Installs the Chinese catalogue of the tr() keys, "translations/qt_zh.qm"
-// relative to the working folder (the program's folder), on the application
-// whether or not it loaded; without it windows show their keys, so a log line
-// says so.
+// Installs Qt's own Chinese words from the system's Qt translations, then the
+// Chinese catalogue of the tr() keys, "translations/qt_zh.qm" relative to the
+// working folder (the program's folder), which answers first. Each is installed
+// whether or not it loaded; a log line says when one did not (without the
+// catalogue windows show their keys).
 void InstallTranslation(QCoreApplication* app);

@@ -14,8 +14,9 @@ QList<QTranslator*> AppTranslators() {
 }
 
 // Start-up runs in the program's folder: the catalogue loads from there; in a
-// folder without it the translator is installed all the same, empty.
-TEST(TranslationStartUpTest, InstallsTheCatalogueOfTheWorkingFolder) {
+// folder without it the translator is installed all the same, empty. Qt's own
+// words come from the system in both.
+TEST(TranslationStartUpTest, InstallsTheCatalogueOfTheWorkingFolderAndQtsOwnWords) {
   QTemporaryDir empty;
   ASSERT_TRUE(empty.isValid());
   const struct {
@@ -32,11 +33,15 @@ TEST(TranslationStartUpTest, InstallsTheCatalogueOfTheWorkingFolder) {
     const int before = AppTranslators().size();
     InstallTranslation(QCoreApplication::instance());
     QDir::setCurrent(saved);
-    ASSERT_EQ(AppTranslators().size(), before + 1);
+    ASSERT_EQ(AppTranslators().size(), before + 2);
     QTranslator* installed = AppTranslators().last();
     EXPECT_EQ(installed->translate("QObject", "COMMON_SAVE"), c.save_text);
-    EXPECT_TRUE(QCoreApplication::removeTranslator(installed));
-    delete installed;
+    QTranslator* qt_words = AppTranslators().at(before);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "查找范围：");
+    for (QTranslator* translator : {installed, qt_words}) {
+      EXPECT_TRUE(QCoreApplication::removeTranslator(translator));
+      delete translator;
+    }
   }
 }
 
