@@ -8,12 +8,11 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "foundation/base_thread_manager.h"
 #include "foundation/file_util.h"
@@ -23,23 +22,6 @@
 namespace {
 
 using TextFile = AsideRecordFile<std::string>;
-
-// The values encoded for writing, in order, from whichever thread wrote them.
-class WriteLog {
-public:
-  void Add(const std::string& value) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    values_.push_back(value);
-  }
-  std::vector<std::string> Values() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return values_;
-  }
-
-private:
-  std::mutex mutex_;
-  std::vector<std::string> values_;
-};
 
 TextFile::Change Append(const std::string& tail) {
   return [tail](std::string& value) { value += tail; };
@@ -51,11 +33,11 @@ protected:
 
   // The file is its value as it is; an unreadable one keeps the value held.
   std::unique_ptr<TextFile> MakeFile() {
-    auto log = log_;
+    auto writes = writes_;
     return std::make_unique<TextFile>(
         TextFile::Form{[](const std::optional<std::string>& bytes) { return bytes; },
-                       [log](const std::string& value) {
-                         log->Add(value);
+                       [writes](const std::string& value) {
+                         ++*writes;
                          return value;
                        }});
   }
@@ -86,7 +68,8 @@ protected:
 
   QTemporaryDir dir_;
   BaseThreadManager threads_;
-  std::shared_ptr<WriteLog> log_ = std::make_shared<WriteLog>();
+  // How many values were encoded for writing, on whichever thread.
+  std::shared_ptr<std::atomic<int>> writes_ = std::make_shared<std::atomic<int>>(0);
 };
 
 TEST_F(AsideRecordFileTest, WritesLandInOrderAndOneALaterSaveSupersedesIsSkipped) {
@@ -96,6 +79,7 @@ TEST_F(AsideRecordFileTest, WritesLandInOrderAndOneALaterSaveSupersedesIsSkipped
     file->Apply(Append("a"));
     file->Save(Path());
   });
+  EXPECT_EQ(FileBytes(), "a");
   Act(true, [&] {
     file->Apply(Append("b"));
     file->Save(Path());
@@ -104,8 +88,8 @@ TEST_F(AsideRecordFileTest, WritesLandInOrderAndOneALaterSaveSupersedesIsSkipped
     EXPECT_EQ(file->Get(), "abc");
     EXPECT_EQ(FileBytes(), "a") << "written on the GUI thread";
   });
-  EXPECT_EQ(log_->Values(), (std::vector<std::string>{"a", "abc"}));
   EXPECT_EQ(FileBytes(), "abc");
+  EXPECT_EQ(writes_->load(), 2) << "the superseded write ran";
 }
 
 // Changes made before the file's value arrives are applied over it, in the value
