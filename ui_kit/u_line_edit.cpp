@@ -12,9 +12,17 @@
 
 namespace {
 
+void KeepNewest(QStringList& history) {
+  while (history.size() > ULineEdit::kMaxHistory) {
+    history.removeFirst();
+  }
+}
+
 // A file that cannot be read is an empty history.
 std::optional<QStringList> DecodeHistoryFile(const std::optional<std::string>& bytes) {
-  return bytes ? ULineEdit::DecodeHistory(*bytes) : QStringList();
+  QStringList history = bytes ? ULineEdit::DecodeHistory(*bytes) : QStringList();
+  KeepNewest(history);
+  return history;
 }
 
 std::string EncodeHistoryFile(const QStringList& history) {
@@ -95,9 +103,7 @@ void ULineEdit::AddToHistory() {
   history_.Apply([entry](QStringList& history) {
     history.removeAll(entry);
     history.append(entry);
-    while (history.size() > kMaxHistory) {
-      history.removeFirst();
-    }
+    KeepNewest(history);
   });
   SaveHistory();
 }
