@@ -46,7 +46,8 @@ public:
     auto read = [path, decode = form_.decode, file_read = file_read_] {
       std::string bytes;
       *file_read =
-          decode(ReadFileToString(path, bytes) ? std::optional<std::string>(bytes) : std::nullopt);
+          decode(ReadFileToString(path, bytes) ? std::optional<std::string>(std::move(bytes))
+                                               : std::nullopt);
       return *file_read;
     };
     if (!PostDiskWork(*this, read,
