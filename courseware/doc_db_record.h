@@ -1,21 +1,17 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-#include <memory>
-#include <set>
 #include <string>
 
 #include <json/value.h>
 
-#include "platform/nbase/weak_callback.h"
+#include "foundation/aside_record_file.h"
 
 // Which decks and error books the teacher downloaded and where, and the
 // folders last chosen for downloads: one JSON object of text values, kept
 // in "_db_doc_.dat" of the per-user folder (Base64 of styled JSON, like the
 // settings file) and rewritten whole after every change. The values live on
 // the GUI thread; the file is read and written on the UI-helper thread.
-class DocDbRecord : public nbase::SupportWeakCallback {
+class DocDbRecord {
 public:
   // path empty: the per-user file, worked out at the first use.
   explicit DocDbRecord(std::u16string path = std::u16string());
@@ -38,20 +34,7 @@ public:
 
 private:
   const std::u16string& FilePath();
-  void Save();
-  void Loaded(const Json::Value& file_root);
-  // The store once the file's values arrive: file_root under the keys set meanwhile.
-  static Json::Value Merged(const Json::Value& file_root, const Json::Value& store,
-                            const std::set<std::string>& set_meanwhile);
 
-  Json::Value root_;
+  AsideRecordFile<Json::Value> file_;
   std::u16string path_;
-  bool loading_ = false;
-  // Keys set while the file is being read, which win over the file's values.
-  std::set<std::string> set_while_loading_;
-  // The file's values as the helper thread read them, for the writes it runs
-  // before they reach the GUI thread; used on that thread only.
-  std::shared_ptr<Json::Value> file_read_ = std::make_shared<Json::Value>();
-  // The number of the latest save asked for, read by the queued writes.
-  std::shared_ptr<std::atomic<uint64_t>> last_save_ = std::make_shared<std::atomic<uint64_t>>(0);
 };

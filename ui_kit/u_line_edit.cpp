@@ -6,39 +6,43 @@
 #include <json/value.h>
 #include <json/writer.h>
 
-#include "foundation/file_util.h"
 #include "foundation/json_parse.h"
-#include "foundation/path_util.h"
-#include "foundation/queued_on_gui.h"
 #include "platform/nbase/base64.h"
 #include "ui_kit/u_popup_window.h"
 
 namespace {
 
-QStringList ReadHistoryFile(const std::u16string& path) {
-  std::string bytes;
-  if (!FilePathExists(path, false) || !ReadFileToString(path, bytes)) {
-    return QStringList();
+void KeepNewest(QStringList& history) {
+  while (history.size() > ULineEdit::kMaxHistory) {
+    history.removeFirst();
   }
-  return ULineEdit::DecodeHistory(bytes);
 }
 
-// The searches name the teacher's students: the file is the user's alone.
-void WriteHistoryFile(const std::u16string& path, const QStringList& history) {
-  if (MakeOwnerOnlyFile(path)) {
-    WriteStringToFile(path, history.isEmpty() ? std::string() : ULineEdit::EncodeHistory(history));
-  }
+// A file that cannot be read is an empty history.
+std::optional<QStringList> DecodeHistoryFile(const std::optional<std::string>& bytes) {
+  QStringList history = bytes ? ULineEdit::DecodeHistory(*bytes) : QStringList();
+  KeepNewest(history);
+  return history;
+}
+
+std::string EncodeHistoryFile(const QStringList& history) {
+  return history.isEmpty() ? std::string() : ULineEdit::EncodeHistory(history);
 }
 
 }  // namespace
 
 ULineEdit::ULineEdit(const std::u16string& history_path, QWidget* parent)
-    : QLineEdit(parent), history_path_(history_path), popup_(new UPopupWindow(this)) {
+    : QLineEdit(parent),
+      history_({DecodeHistoryFile, EncodeHistoryFile}),
+      history_path_(history_path),
+      popup_(new UPopupWindow(this)) {
   setFocusPolicy(Qt::ClickFocus);
   popup_->setFixedSize(336, 319);
   popup_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   popup_->setFocusProxy(this);
-  LoadHistory();
+  if (!history_path_.empty()) {
+    history_.Load(history_path_);
+  }
   connect(this, &QLineEdit::textChanged, this, &ULineEdit::SlotMatchStrings);
   connect(popup_, &UPopupWindow::SignalSetText, this, &ULineEdit::SlotSearchTea);
   connect(popup_, &UPopupWindow::SignalClearHistory, this, &ULineEdit::SlotClearHistory);
@@ -75,58 +79,7 @@ QStringList ULineEdit::DecodeHistory(const std::string& bytes) {
   return history;
 }
 
-// Without the helper thread (before start-up or after shut-down) the file is
-// read and written here, so that no search is lost.
-void ULineEdit::LoadHistory() {
-  if (history_path_.empty()) {
-    return;
-  }
-  loading_ = true;
-  auto read = [path = history_path_, file_read = file_read_] {
-    *file_read = ReadHistoryFile(path);
-    return *file_read;
-  };
-  if (!PostDiskWork(*this, read,
-                    [this](const QStringList& file_history) { HistoryLoaded(file_history); })) {
-    HistoryLoaded(read());
-  }
-}
-
-QStringList ULineEdit::Merged(const QStringList& file_history, const QStringList& added) {
-  QStringList merged = file_history;
-  for (const QString& entry : added) {
-    merged.removeAll(entry);
-    merged.append(entry);
-  }
-  while (merged.size() > kMaxHistory) {
-    merged.removeFirst();
-  }
-  return merged;
-}
-
-void ULineEdit::HistoryLoaded(const QStringList& file_history) {
-  loading_ = false;
-  if (!cleared_while_loading_) {
-    history_ = Merged(file_history, history_);
-  }
-  cleared_while_loading_ = false;
-}
-
-// A write queued while the file is read runs after the read, on the same thread,
-// and merges as the GUI thread will; one a later save supersedes is skipped.
-void ULineEdit::SaveHistory() {
-  const uint64_t number = last_save_->fetch_add(1) + 1;
-  const bool merge = loading_ && !cleared_while_loading_;
-  auto write = [path = history_path_, history = history_, merge, file_read = file_read_, number,
-                last_save = last_save_] {
-    if (number == last_save->load()) {
-      WriteHistoryFile(path, merge ? Merged(*file_read, history) : history);
-    }
-  };
-  if (!PostTask(kThreadUiHelper, write)) {
-    write();
-  }
-}
+void ULineEdit::SaveHistory() { history_.Save(history_path_); }
 
 void ULineEdit::AddToHistory() {
   if (history_path_.empty()) {
@@ -136,22 +89,30 @@ void ULineEdit::AddToHistory() {
   if (entry.isEmpty()) {
     return;
   }
-  const int index = history_.indexOf(entry);
-  if (index >= 0) {
-    history_.move(index, history_.size() - 1);
+  // A repeated search only moves its entry to the end, and leaves the file as it is.
+  if (history_.Get().contains(entry)) {
+    history_.Apply([entry](QStringList& history) {
+      const int index = history.indexOf(entry);
+      if (index >= 0) {
+        history.move(index, history.size() - 1);
+      }
+    });
     return;
   }
-  history_.append(entry);
-  while (history_.size() > kMaxHistory) {
-    history_.removeFirst();
-  }
+  // The file's entries may come after the search was made: one equal to it gives way.
+  history_.Apply([entry](QStringList& history) {
+    history.removeAll(entry);
+    history.append(entry);
+    KeepNewest(history);
+  });
   SaveHistory();
 }
 
 QStringList ULineEdit::RecentEntries() const {
   QStringList recent;
-  for (int i = history_.size() - 1; i >= 0 && recent.size() < kOfferedEntries; --i) {
-    recent << history_.at(i);
+  const QStringList& history = history_.Get();
+  for (int i = history.size() - 1; i >= 0 && recent.size() < kOfferedEntries; --i) {
+    recent << history.at(i);
   }
   return recent;
 }
@@ -172,10 +133,11 @@ void ULineEdit::SlotMatchStrings(const QString& text) {
     }
     return;
   }
+  const QStringList& history = history_.Get();
   QStringList matches;
-  for (int i = history_.size() - 1; i >= 0 && matches.size() < kOfferedEntries; --i) {
-    if (history_.at(i).contains(text, Qt::CaseSensitive)) {
-      matches << history_.at(i);
+  for (int i = history.size() - 1; i >= 0 && matches.size() < kOfferedEntries; --i) {
+    if (history.at(i).contains(text, Qt::CaseSensitive)) {
+      matches << history.at(i);
     }
   }
   if (matches.isEmpty()) {
@@ -196,8 +158,7 @@ void ULineEdit::SlotClearHistory() {
     return;
   }
   popup_->hide();
-  history_.clear();
-  cleared_while_loading_ = loading_;
+  history_.Apply([](QStringList& history) { history.clear(); });
   SaveHistory();
 }
 

@@ -169,6 +169,13 @@ TEST_F(LineEditTest, KeepsAtMostTwoHundredEntries) {
             0);
 }
 
+TEST_F(LineEditTest, ALongerFileKeepsItsNewestEntries) {
+  WriteHistory(Numbered("s", ULineEdit::kMaxHistory + 2));
+  ULineEdit edit(Path());
+  Settle();
+  EXPECT_EQ(edit.GetHistory(), Numbered("s", ULineEdit::kMaxHistory + 2).mid(2));
+}
+
 TEST_F(LineEditTest, EnterSearchesEvenWhenEmptyButRecordsNothing) {
   ULineEdit edit(Path());
   Settle();
