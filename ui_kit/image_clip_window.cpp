@@ -146,18 +146,18 @@ void ImageClipWindow::InitWindow() {
 
 bool ImageClipWindow::LoadImage(const std::u16string& path, const std::u16string& folder,
                                 const ImageClipCallback& callback, std::function<void(bool)> read) {
-  return reader_.Read(QString::fromStdU16String(path), QString(),
-                      [this, folder, callback, read = std::move(read)](const QImage& image) {
-                        if (!image.isNull()) {
-                          source_image_ = image;
-                          folder_ = folder;
-                          callback_ = callback;
-                          ShowPicture();
-                        }
-                        if (read) {
-                          read(!image.isNull());
-                        }
-                      });
+  return reads_.Post([file = QString::fromStdU16String(path)] { return QImage(file); },
+                     [this, folder, callback, read = std::move(read)](const QImage& image) {
+                       if (!image.isNull()) {
+                         source_image_ = image;
+                         folder_ = folder;
+                         callback_ = callback;
+                         ShowPicture();
+                       }
+                       if (read) {
+                         read(!image.isNull());
+                       }
+                     });
 }
 
 void ImageClipWindow::ShowPicture() {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "foundation/newest_disk_work.h"
 #include "platform/nbase/weak_callback.h"
 #include "ui_kit/base_window.h"
-#include "ui_kit/picture_read_aside.h"
 
 class QBoxLayout;
 class QLabel;
@@ -91,7 +91,9 @@ private:
   QPushButton* btn_rotate_ = nullptr;
   QPushButton* btn_upload_ = nullptr;
 
-  PictureReadAside reader_{*this};
+  // Decoding a large photo does not hold up the window; a picture asked for
+  // later wins over one still being read.
+  NewestDiskWork reads_;
   QImage source_image_;
   QImage display_image_;
   std::u16string folder_;

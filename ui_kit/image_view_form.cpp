@@ -48,6 +48,15 @@ int NextRung(int tenths, bool zoom_in) {
   return std::max(tenths - step, 1);
 }
 
+// Null when neither the file nor the placeholder loads.
+QImage ReadOrPlaceholder(const QString& path) {
+  QImage picture;
+  if (!picture.load(path)) {
+    picture.load(QString::fromLatin1(ImageViewForm::kPlaceholderPath));
+  }
+  return picture;
+}
+
 }  // namespace
 
 ImageViewForm::ImageViewForm(QWidget* parent) : BaseWindow(parent) {
@@ -108,10 +117,10 @@ void ImageViewForm::InitWindow() {
 }
 
 bool ImageViewForm::LoadImage(const std::u16string& path, bool fit_window, bool save_disabled) {
-  return reader_.Read(QString::fromStdU16String(path), QString::fromLatin1(kPlaceholderPath),
-                      [this, path, fit_window, save_disabled](const QImage& image) {
-                        ShowImage(image, path, fit_window, save_disabled);
-                      });
+  return reads_.Post([file = QString::fromStdU16String(path)] { return ReadOrPlaceholder(file); },
+                     [this, path, fit_window, save_disabled](const QImage& image) {
+                       ShowImage(image, path, fit_window, save_disabled);
+                     });
 }
 
 void ImageViewForm::ShowImage(const QImage& image, const std::u16string& path, bool fit_window,

@@ -5,9 +5,9 @@
 #include <QString>
 #include <string>
 
+#include "foundation/newest_disk_work.h"
 #include "platform/nbase/weak_callback.h"
 #include "ui_kit/base_window.h"
-#include "ui_kit/picture_read_aside.h"
 
 class QFrame;
 class QLabel;
@@ -117,7 +117,9 @@ private:
   QHBoxLayout* tool_layout_ = nullptr;
   QTimer* hint_timer_ = nullptr;
 
-  PictureReadAside reader_{*this};
+  // Decoding a large photo does not hold up the window; quick stepping shows
+  // only the last picture asked for.
+  NewestDiskWork reads_;
   QImage source_image_;
   QImage display_image_;
   float scale_ = 1.0f;

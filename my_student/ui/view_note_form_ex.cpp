@@ -129,6 +129,7 @@ void ViewNoteFormEx::LoadNote(const std::string& course_id, const std::string& c
   current_index_ = 0;
   total_ = 0;
   ++load_;
+  picture_reads_.Forget();
   lb_image_note_->clear();
   if (loading_ != nullptr) {
     loading_->ShowLoading(true, 0, 0, 500);
@@ -200,12 +201,12 @@ void ViewNoteFormEx::ShowImageAt(int index) {
   btn_left_->setVisible(current_index_ > 0);
   const auto it = pictures_.find(index);
   if (it == pictures_.end()) {
+    // Not downloaded yet: the page left must not show a read still pending.
+    picture_reads_.Forget();
     return;
   }
   // A phone's note photo takes a while to decode: it is read and scaled aside.
-  const int load = load_;
-  PostDiskWork(
-      *this,
+  picture_reads_.Post(
       [path = it->second] {
         NotePicture note;
         if (!path.empty() && note.whole.load(QString::fromStdU16String(path))) {
@@ -213,13 +214,10 @@ void ViewNoteFormEx::ShowImageAt(int index) {
         }
         return note;
       },
-      [this, load, index](const NotePicture& note) { OnPictureRead(load, index, note); });
+      [this](const NotePicture& note) { OnPictureRead(note); });
 }
 
-void ViewNoteFormEx::OnPictureRead(int load, int index, const NotePicture& note) {
-  if (load != load_ || index != current_index_) {
-    return;
-  }
+void ViewNoteFormEx::OnPictureRead(const NotePicture& note) {
   if (note.whole.isNull()) {
     ShowToast(QObject::tr("VIEW_NOTE_SHOWMSGTOAST").toStdU16String(), 3);
     return;

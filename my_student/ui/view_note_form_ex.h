@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/newest_disk_work.h"
 #include "platform/nbase/weak_callback.h"
 #include "ui_kit/base_window.h"
 
@@ -71,7 +72,7 @@ private:
   };
 
   void ShowImageAt(int index);
-  void OnPictureRead(int load, int index, const NotePicture& note);
+  void OnPictureRead(const NotePicture& note);
 
   std::string course_id_;
   std::string course_type_;
@@ -80,6 +81,9 @@ private:
   int load_ = 0;
   int total_ = 0;
   QImage current_image_;
+  // Only the read for the page shown is answered: changing the page makes a new
+  // read or forgets the pending one.
+  NewestDiskWork picture_reads_;
   QString save_folder_;
   QWidget* frame_ = nullptr;
   QWidget* wid_title_ = nullptr;

@@ -8,7 +8,6 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "foundation/queued_on_gui.h"
 #include "ui_kit/widget_factory.h"
 
 namespace {
@@ -48,14 +47,11 @@ void CaptureImageFormEx::SetAreaSize(int width, int height) {
 // Without the helper thread (before start-up or after shut-down) the file is
 // read here.
 void CaptureImageFormEx::SelectImage(const QString& path, int area_width, int area_height) {
-  const uint64_t choice = ++last_choice_;
   auto read = [path] { return ReadChosenFile(path); };
-  auto show = [this, choice, area_width, area_height](const std::optional<QImage>& chosen) {
-    if (choice == last_choice_) {
-      ShowChosen(chosen, area_width, area_height);
-    }
+  auto show = [this, area_width, area_height](const std::optional<QImage>& chosen) {
+    ShowChosen(chosen, area_width, area_height);
   };
-  if (!PostDiskWork(*this, read, show)) {
+  if (!chosen_reads_.Post(read, show)) {
     show(read());
   }
 }

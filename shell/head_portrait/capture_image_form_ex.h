@@ -3,18 +3,17 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
-#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "platform/nbase/weak_callback.h"
+#include "foundation/newest_disk_work.h"
 
 class QLabel;
 
 // Shows a picture fitted into an area with a square selection the user drags
 // and resizes; every change emits the selected part at source resolution. The
 // veil outside the inscribed circle previews a round head portrait.
-class CaptureImageFormEx : public QWidget, public nbase::SupportWeakCallback {
+class CaptureImageFormEx : public QWidget {
   Q_OBJECT
 
 public:
@@ -64,6 +63,5 @@ private:
   QImage source_;
   double scale_ = 0.0;
   QLabel* hint_label_ = nullptr;
-  // The number of the latest choice; answers to earlier ones are dropped.
-  uint64_t last_choice_ = 0;
+  NewestDiskWork chosen_reads_;
 };

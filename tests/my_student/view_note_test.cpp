@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 
 #include "foundation/task_thread_ids.h"
 #include "my_student/ui/view_note_form_ex.h"
@@ -106,6 +107,32 @@ TEST_F(NoteViewer, PicturesAreReadAsideAndAPageLeftMeanwhileShowsNothing) {
   Settle();
   EXPECT_EQ(Shown(), QColor(Qt::blue).rgb());
   EXPECT_EQ(window_->CurrentImage().size(), QSize(80, 20));
+}
+
+// The page shown can change with no read of its own (its picture not downloaded
+// yet, another lesson opened): a read still pending for the page left is dropped.
+TEST_F(NoteViewer, AReadPendingWhenThePageChangesWithoutAReadShowsNothing) {
+  const struct {
+    const char* change;
+    const char* lesson;
+    std::function<void()> act;
+  } cases[] = {
+      {"step to a page not downloaded", "10", [&] { window_->RightButton()->click(); }},
+      {"open another lesson", "12", [&] { ShowViewNoteForm("11", "online-course"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    const size_t first = pictures_.Count();
+    Open(c.lesson, 2);
+    ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+      pictures_.Answer(first, red_);
+      QCoreApplication::processEvents();
+      c.act();
+    }));
+    Settle();
+    EXPECT_TRUE(window_->ImageLabel()->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_TRUE(window_->CurrentImage().isNull());
+  }
 }
 
 TEST_F(NoteViewer, AFailedPictureToastsAndKeepsThePreviousOne) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "foundation/literal_text.h"
-#include "foundation/queued_on_gui.h"
 #include "im/ui/bubble/contents/bubble_look.h"
 #include "ui_kit/image_view_launcher.h"
 #include "ui_kit/style_refresh.h"
@@ -72,15 +71,9 @@ void ImageBubbleForm::SetImage(const QPixmap& image) {
 }
 
 void ImageBubbleForm::SetImageFile(const std::u16string& path) {
-  const RequestGeneration::Ticket ticket = decodes_.Next();
   const QSize size = image_label_->size().expandedTo(QSize(1, 1));
-  PostDiskWork(
-      *this, [path, size] { return DecodeAtSize(path, size); },
-      [this, ticket, path](const QImage& image) {
-        if (decodes_.IsCurrent(ticket)) {
-          ShowDecoded(path, image);
-        }
-      });
+  decodes_.Post([path, size] { return DecodeAtSize(path, size); },
+                [this, path](const QImage& image) { ShowDecoded(path, image); });
 }
 
 void ImageBubbleForm::ShowDecoded(const std::u16string& path, const QImage& image) {

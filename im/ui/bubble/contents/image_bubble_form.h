@@ -3,10 +3,9 @@
 #include <QPixmap>
 #include <string>
 
-#include "foundation/request_generation.h"
+#include "foundation/newest_disk_work.h"
 #include "im/model/image_bubble_info.h"
 #include "im/ui/bubble/base_bubble_form.h"
-#include "platform/nbase/weak_callback.h"
 
 class QFrame;
 class QLabel;
@@ -14,7 +13,7 @@ class QLabel;
 // A picture message: an empty frame of the picture's display size until the list
 // hands in the picture; a left click opens the picture's local file in the viewer.
 // A picture that could not be had says so, and a click asks for it again.
-class ImageBubbleForm : public BaseBubbleForm, public nbase::SupportWeakCallback {
+class ImageBubbleForm : public BaseBubbleForm {
   Q_OBJECT
 
 public:
@@ -48,6 +47,6 @@ private:
   ImageBubbleInfo info_;
   QFrame* frame_ = nullptr;
   QLabel* image_label_ = nullptr;
-  RequestGeneration decodes_;
+  NewestDiskWork decodes_;
   bool failed_ = false;
 };
