@@ -111,6 +111,9 @@ protected:
     // Let the last upload threads and posted progress run out.
     WaitUntil([this] { return Idle(); });
     FlushTaskThread(kThreadUiHelper);
+    // An upload thread may still post a progress step: the converter goes before the
+    // lists its signals fill, and once gone it runs no more steps.
+    converter_.reset();
     TransformCancelFlag = false;
   }
 
