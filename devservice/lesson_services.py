@@ -67,6 +67,8 @@ class Lessons:
         self.error_books = []
         self.feedback = []
         self.ims = []
+        # Each student's price per minute as the teacher last set it, kept for her next lessons.
+        self.prices = {}
 
     def start(self, form):
         try:
@@ -79,7 +81,7 @@ class Lessons:
             "id": course_id, "parentId": parent_id, "imId": im_id, "beginTime": begin,
             "channelId": form.get("channelId", ""), "dataChannelId": form.get("dataChannelId", ""),
             "phase": form.get("course_phase_type", ""), "checks": 0, "ended": False,
-            "summary": None, "price": PRICE_PER_MINUTE,
+            "summary": None, "price": self.prices.get(parent_id, PRICE_PER_MINUTE),
         }
         return 0, "", {"courseId": course_id, "beginTime": begin}
 
@@ -175,6 +177,13 @@ class Lessons:
         self.pages[im_id] = start
         return start
 
+    def change_price(self, parent_id, price):
+        """The teacher's new price for a student: the running lesson and those to come."""
+        self.prices[parent_id] = price
+        for course in self.courses.values():
+            if course["parentId"] == parent_id and not course["ended"]:
+                course["price"] = price
+
     def state(self):
         return {
             "courses": [self.courses[k] for k in sorted(self.courses)],
@@ -184,6 +193,7 @@ class Lessons:
             "synced": {str(k): v for k, v in self.synced.items()},
             "notes": self.notes, "error_books": self.error_books, "feedback": self.feedback,
             "ims": self.ims, "unrated": self.unrated,
+            "prices": {str(k): v for k, v in self.prices.items()},
         }
 
 
@@ -243,9 +253,7 @@ async def change_price(request, body):
         value = float(price)
     except ValueError:
         return _reply(None, *BAD_PARAMS)
-    for course in _state(request).courses.values():
-        if not course["ended"]:
-            course["price"] = value
+    _state(request).change_price(_id(request), value)
     return _reply(None)
 
 

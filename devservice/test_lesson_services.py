@@ -53,6 +53,17 @@ class LessonsTest(unittest.TestCase):
         self.assertTrue(data["alert"])
         self.assertTrue(data["autoEnd"])
 
+    def test_a_price_set_before_the_start_holds_for_that_student_only(self):
+        self.lessons.change_price(2002, 45.5)
+        self.assertEqual(self.lessons.courses[self.course]["price"], lesson_services.PRICE_PER_MINUTE)
+        later = {}
+        for parent in ("2002", "2003"):
+            later[parent] = self.lessons.start({"parentId": parent, "imId": "7002"})[2]["courseId"]
+        self.assertEqual(self.lessons.check(later["2002"])[2]["price"], 45.5)
+        self.assertEqual(self.lessons.check(later["2003"])[2]["price"], lesson_services.PRICE_PER_MINUTE)
+        self.lessons.change_price(2001, 20.0)
+        self.assertEqual(self.lessons.check(self.course)[2]["cost"], 20.0)
+
     def test_pages_are_numbered_per_im_id(self):
         self.assertEqual(self.lessons.next_page(7001, {"num": "3", "pageCount": "2"})[2], {"start": 3})
         self.assertEqual(self.lessons.next_page(7001, {"num": "2", "pageCount": "1"})[2], {"start": 6})
