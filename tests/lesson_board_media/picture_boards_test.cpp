@@ -1,72 +1,22 @@
 #include <QCoreApplication>
-#include <QImage>
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "foundation/base_thread_manager.h"
 #include "foundation/task_thread_ids.h"
-#include "lesson/board/page_picture_fetch.h"
 #include "lesson/board/ui/courseware_picture_boards.h"
 #include "lesson/board/ui/draw_board.h"
+#include "tests/support/fake_page_picture_fetch.h"
 #include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
 namespace {
-
-// Fetches only when the test says so, finishing on a thread of its own as the file
-// fetcher does.
-class FakeFetcher {
-public:
-  struct Request {
-    std::string url;
-    std::string path;
-    PagePictureDone done;
-  };
-
-  FakeFetcher() {
-    SetPagePictureFetch([this](const std::string& url, const std::string& folder,
-                               const std::string& name, const PagePictureDone& done) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      requests_.push_back({url, folder + name, done});
-    });
-  }
-  ~FakeFetcher() { SetPagePictureFetch(nullptr); }
-
-  std::vector<std::string> Urls() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<std::string> urls;
-    for (const Request& request : requests_) {
-      urls.push_back(request.url);
-    }
-    return urls;
-  }
-  // Writes a picture for the request (or nothing when it fails) and reports it.
-  void Finish(size_t index, bool ok) {
-    Request request;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      request = requests_.at(index);
-    }
-    if (ok) {
-      QImage picture(40, 30, QImage::Format_RGB32);
-      picture.fill(Qt::blue);
-      picture.save(QString::fromStdString(request.path), "PNG");
-    }
-    std::thread([request, ok] { request.done(ok ? request.path : std::string()); }).join();
-  }
-
-private:
-  std::mutex mutex_;
-  std::vector<Request> requests_;
-};
 
 class PictureBoardsTest : public ::testing::Test {
 protected:
@@ -114,7 +64,7 @@ protected:
 
   std::unique_ptr<BaseThreadManager> threads_;
   QTemporaryDir dir_;
-  FakeFetcher fetcher_;
+  FakePagePictureFetch fetcher_;
   CoursewarePictureBoards boards_;
   std::vector<std::pair<std::u16string, int>> reports_;
   std::vector<bool> report_on_gui_;

@@ -58,3 +58,14 @@ void CoursewareBoardSet::OnBoardDownloaded(const std::u16string& path,
     page_image_callback_(path, info);
   }
 }
+
+DrawBoard* CoursewareBoardSet::TakeNextDownload(std::deque<DrawBoard*>* queue) {
+  while (!queue->empty()) {
+    DrawBoard* page = queue->front();
+    queue->pop_front();
+    if (page != nullptr && page->LocalPath().empty()) {
+      return page;
+    }
+  }
+  return nullptr;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -50,6 +51,10 @@ protected:
   void ResizeShownPage(int width, int height);
   // Called on the GUI thread when a page's download ended.
   virtual void OnBoardDownloaded(const std::u16string& path, const CoursewareBoardInfo& info);
+  // Takes the next queued page whose picture is not on disk yet off the download queue,
+  // with the pages passed over: one already on disk (the shown page fetched it first)
+  // reports no download end and would stop the chain. Null when none is left.
+  static DrawBoard* TakeNextDownload(std::deque<DrawBoard*>* queue);
 
   QStackedLayout* stack_ = nullptr;
   int view_mode_ = kOwnView;

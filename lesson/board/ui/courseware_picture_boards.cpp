@@ -79,16 +79,9 @@ void CoursewarePictureBoards::ResetBoards() {
   pages_.Clear();
 }
 
-// Pages whose picture is already on disk (the shown page fetched it first) would
-// report no download end and stop the chain, so they are passed over.
 void CoursewarePictureBoards::SlotDownloadImage() {
-  while (!download_queue_.empty()) {
-    DrawBoard* page = download_queue_.front();
-    download_queue_.pop_front();
-    if (page != nullptr && page->LocalPath().empty()) {
-      page->SetActive(true);
-      return;
-    }
+  if (DrawBoard* page = TakeNextDownload(&download_queue_)) {
+    page->SetActive(true);
   }
 }
 

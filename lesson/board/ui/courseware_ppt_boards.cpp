@@ -452,11 +452,10 @@ void CoursewarePPTBoards::onSlideChange(int slide) {
 }
 
 void CoursewarePPTBoards::SlotDownloadImage() {
-  if (download_queue_.empty()) {
+  DrawBoard* page = TakeNextDownload(&download_queue_);
+  if (page == nullptr) {
     return;
   }
-  DrawBoard* page = download_queue_.front();
-  download_queue_.pop_front();
   page->SetActive(true);
   if (stack_->currentWidget() != page) {
     page->SetActive(false);
