@@ -83,7 +83,12 @@ std::thread::id UiHelperThreadId() {
 }
 
 void FlushUiHelperThread() {
-  auto done = std::make_shared<std::promise<void>>();
-  PostTask(kThreadUiHelper, [done] { done->set_value(); });
-  done->get_future().wait_for(kTestDeadline);
+  // Two rounds: the SDK's events reach the thread through a hand-off whose running
+  // drain queues a second one, behind the first round's marker, for the events that
+  // came while it ran.
+  for (int round = 0; round < 2; ++round) {
+    auto done = std::make_shared<std::promise<void>>();
+    PostTask(kThreadUiHelper, [done] { done->set_value(); });
+    done->get_future().wait_for(kTestDeadline);
+  }
 }

@@ -33,5 +33,6 @@ private:
 
 // The id of the UI-helper task thread, which the test environment starts.
 std::thread::id UiHelperThreadId();
-// Returns once every task posted to the UI-helper thread before the call has run.
+// Returns once every task posted to the UI-helper thread before the call has run,
+// and every SDK event handed over before it has reached its handlers.
 void FlushUiHelperThread();
