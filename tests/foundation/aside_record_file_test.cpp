@@ -134,6 +134,37 @@ TEST_F(AsideRecordFileTest, ChangesMadeWhileTheFileIsReadApplyOverItsValue) {
   }
 }
 
+// Start-up reads the file at once, the helper thread running or not; an unreadable
+// file keeps the value held.
+TEST_F(AsideRecordFileTest, LoadNowReadsTheFileOnTheCallingThread) {
+  const struct {
+    const char* name;
+    std::optional<std::string> file;
+    std::string expected;
+  } cases[] = {
+      {"file", "ab", "ab"},
+      {"no file", std::nullopt, "x"},
+  };
+  StartHelper();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(dir_.filePath("record.dat"));
+    if (c.file) {
+      WriteStringToFile(Path(), *c.file);
+    }
+    auto file = MakeFile();
+    file->Apply(Append("x"));
+    Act(true, [&] {
+      file->LoadNow(Path());
+      EXPECT_EQ(file->Get(), c.expected);
+      file->Apply(Append("c"));
+      file->Save(Path());
+    });
+    EXPECT_EQ(file->Get(), c.expected + "c");
+    EXPECT_EQ(FileBytes(), c.expected + "c");
+  }
+}
+
 TEST_F(AsideRecordFileTest, AWriteQueuedBeforeTheOwnerGoesStillLandsAndItsReadIsDropped) {
   StartHelper();
   WriteStringToFile(Path(), "file");
