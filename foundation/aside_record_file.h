@@ -44,10 +44,7 @@ public:
   void Load(const std::u16string& path) {
     loading_ = true;
     auto read = [path, decode = form_.decode, file_read = file_read_] {
-      std::string bytes;
-      *file_read =
-          decode(ReadFileToString(path, bytes) ? std::optional<std::string>(std::move(bytes))
-                                               : std::nullopt);
+      *file_read = Read(path, decode);
       return *file_read;
     };
     if (!PostDiskWork(*this, read,
@@ -55,6 +52,10 @@ public:
       Loaded(read());
     }
   }
+
+  // Reads the file on the calling thread, which waits on the disk: only for start-up,
+  // before any window shows, and never while a Load is under way.
+  void LoadNow(const std::u16string& path) { Loaded(Read(path, form_.decode)); }
 
   // Changes the value held; the file follows at the next Save.
   void Apply(Change change) {
@@ -86,6 +87,13 @@ public:
   }
 
 private:
+  static std::optional<Value> Read(const std::u16string& path,
+                                   const decltype(Form::decode)& decode) {
+    std::string bytes;
+    return decode(ReadFileToString(path, bytes) ? std::optional<std::string>(std::move(bytes))
+                                                : std::nullopt);
+  }
+
   static Value Merged(const std::optional<Value>& file_value, const Value& held,
                       const std::vector<Change>& meanwhile) {
     if (!file_value) {

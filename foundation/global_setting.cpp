@@ -1,8 +1,9 @@
 #include "foundation/global_setting.h"
 
+#include <optional>
+
 #include <json/writer.h>
 
-#include "foundation/file_util.h"
 #include "foundation/json_parse.h"
 #include "foundation/log_line.h"
 #include "foundation/path_util.h"
@@ -31,7 +32,30 @@ std::string StyledJson(const Json::Value& root) {
   return Json::writeString(builder, root) + "\n";
 }
 
+// An unreadable file leaves the values held; a broken one reads as what could be
+// parsed of it.
+std::optional<Json::Value> DecodeSettingFile(const std::optional<std::string>& bytes) {
+  if (!bytes) {
+    LOG_LINE(LV_ERR, u"read global setting file failed.");
+    return std::nullopt;
+  }
+  Json::Value root;
+  if (!GlobalSetting::DecodeFileText(*bytes, root)) {
+    LOG_LINE(LV_ERR, u"parse global setting file error.");
+  }
+  return root;
+}
+
+Json::Value& AsObject(Json::Value& root) {
+  if (!root.isObject()) {
+    root = Json::Value(Json::objectValue);
+  }
+  return root;
+}
+
 }  // namespace
+
+GlobalSetting::GlobalSetting() : file_({DecodeSettingFile, EncodeFileText}) {}
 
 GlobalSetting* GlobalSetting::GetInstance() {
   static GlobalSetting* instance = new GlobalSetting;
@@ -47,40 +71,26 @@ const std::string& GlobalSetting::FilePath() {
 
 void GlobalSetting::Load(int client_kind) {
   folder_name_ = FolderNameOf(client_kind);
-  std::string file_text;
-  if (!ReadFileToString(UTF8ToUTF16(FilePath()), file_text)) {
-    LOG_LINE(LV_ERR, u"read global setting file failed.");
-    return;
-  }
-  if (!DecodeFileText(file_text, root_)) {
-    LOG_LINE(LV_ERR, u"parse global setting file error.");
-  }
+  file_.LoadNow(UTF8ToUTF16(FilePath()));
 }
 
-int GlobalSetting::Save() {
-  const std::u16string path = UTF8ToUTF16(FilePath());
-  // The file is the user's own, like the rest of the per-user folder.
-  if (!MakeOwnerOnlyFile(path)) {
-    return -1;
-  }
-  const int64_t written = WriteStringToFile(path, EncodeFileText(root_));
-  return written < 0 ? -1 : static_cast<int>(written);
-}
+void GlobalSetting::Save() { file_.Save(UTF8ToUTF16(FilePath())); }
 
 std::string GlobalSetting::GetString(const std::string& key) {
-  if (!root_.isObject()) {
-    root_ = Json::Value(Json::objectValue);
+  if (!file_.Get().isObject() || !file_.Get().isMember(key)) {
+    file_.Apply([key](Json::Value& root) {
+      if (!AsObject(root).isMember(key)) {
+        root[key] = Json::Value();
+      }
+    });
   }
-  const Json::Value& value = root_[key];
+  const Json::Value& value = file_.Get()[key];
   return value.isConvertibleTo(Json::stringValue) ? value.asString() : std::string();
 }
 
-int GlobalSetting::SetString(const std::string& key, const std::string& value) {
-  if (!root_.isObject()) {
-    root_ = Json::Value(Json::objectValue);
-  }
-  root_[key] = value;
-  return Save();
+void GlobalSetting::SetString(const std::string& key, const std::string& value) {
+  file_.Apply([key, value](Json::Value& root) { AsObject(root)[key] = value; });
+  Save();
 }
 
 std::string GlobalSetting::GetClassroomVideoGuide() { return GetString("classroom_video_guide"); }
@@ -91,14 +101,14 @@ void GlobalSetting::SetClassroomVideoGuide(const std::string& value) {
 
 std::string GlobalSetting::GetCacheCleaningDateText() { return GetString("cache_cleaning_date"); }
 
-int GlobalSetting::SetCacheCleaningDateText(const std::string& text) {
-  return SetString("cache_cleaning_date", text);
+void GlobalSetting::SetCacheCleaningDateText(const std::string& text) {
+  SetString("cache_cleaning_date", text);
 }
 
 std::string GlobalSetting::GetCacheMaximumSizeText() { return GetString("cache_maximum_size"); }
 
-int GlobalSetting::SetCacheMaximumSizeText(const std::string& text) {
-  return SetString("cache_maximum_size", text);
+void GlobalSetting::SetCacheMaximumSizeText(const std::string& text) {
+  SetString("cache_maximum_size", text);
 }
 
 std::string GlobalSetting::EncodeFileText(const Json::Value& root) {
@@ -122,14 +132,14 @@ std::string GetAgoraCameraPath() {
   return GlobalSetting::GetInstance()->GetString("agora_camera_path");
 }
 std::string GetAgoraMicPath() { return GlobalSetting::GetInstance()->GetString("agora_mic_path"); }
-int SetAgoraAudioPath(const std::string& id) {
-  return GlobalSetting::GetInstance()->SetString("agora_audio_path", id);
+void SetAgoraAudioPath(const std::string& id) {
+  GlobalSetting::GetInstance()->SetString("agora_audio_path", id);
 }
-int SetAgoraCameraPath(const std::string& id) {
-  return GlobalSetting::GetInstance()->SetString("agora_camera_path", id);
+void SetAgoraCameraPath(const std::string& id) {
+  GlobalSetting::GetInstance()->SetString("agora_camera_path", id);
 }
-int SetAgoraMicPath(const std::string& id) {
-  return GlobalSetting::GetInstance()->SetString("agora_mic_path", id);
+void SetAgoraMicPath(const std::string& id) {
+  GlobalSetting::GetInstance()->SetString("agora_mic_path", id);
 }
 std::string GetNimAudioPath() { return GlobalSetting::GetInstance()->GetString("audio_path"); }
 std::string GetNimCameraPath() { return GlobalSetting::GetInstance()->GetString("camera_path"); }
@@ -141,12 +151,12 @@ std::string GetZegoCameraPath() {
   return GlobalSetting::GetInstance()->GetString("zego_camera_path");
 }
 std::string GetZegoMicPath() { return GlobalSetting::GetInstance()->GetString("zego_mic_path"); }
-int SetZegoAudioPath(const std::string& id) {
-  return GlobalSetting::GetInstance()->SetString("zego_audio_path", id);
+void SetZegoAudioPath(const std::string& id) {
+  GlobalSetting::GetInstance()->SetString("zego_audio_path", id);
 }
-int SetZegoCameraPath(const std::string& id) {
-  return GlobalSetting::GetInstance()->SetString("zego_camera_path", id);
+void SetZegoCameraPath(const std::string& id) {
+  GlobalSetting::GetInstance()->SetString("zego_camera_path", id);
 }
-int SetZegoMicPath(const std::string& id) {
-  return GlobalSetting::GetInstance()->SetString("zego_mic_path", id);
+void SetZegoMicPath(const std::string& id) {
+  GlobalSetting::GetInstance()->SetString("zego_mic_path", id);
 }

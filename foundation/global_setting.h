@@ -4,35 +4,38 @@
 
 #include <json/value.h>
 
+#include "foundation/aside_record_file.h"
+
 // The user's machine-wide choices (devices, cache policy, one-time guides),
-// kept as one JSON object and stored at once on every change in
+// kept as one JSON object and stored after every change in
 // "_global_setting_.dat" of the per-user folder, as Base64 of styled JSON.
-// Used on the GUI thread only.
+// The file is written on the UI-helper thread. Used on the GUI thread only.
 class GlobalSetting {
 public:
-  GlobalSetting() = default;
+  GlobalSetting();
   GlobalSetting(const GlobalSetting&) = delete;
   GlobalSetting& operator=(const GlobalSetting&) = delete;
 
   static GlobalSetting* GetInstance();
 
-  // client_kind 0 is the student client, 1 the teacher client.
+  // client_kind 0 is the student client, 1 the teacher client. Reads the file at
+  // once: start-up needs the choices before any window shows.
   void Load(int client_kind);
-  // Bytes written, or -1.
-  int Save();
+  // Queues the rewrite of the file with the values held.
+  void Save();
 
   // Empty when the key is absent or null; reading adds an absent key as null.
   std::string GetString(const std::string& key);
-  // Stores value and saves; Save's result.
-  int SetString(const std::string& key, const std::string& value);
+  // Stores value and saves.
+  void SetString(const std::string& key, const std::string& value);
 
   std::string GetClassroomVideoGuide();
   void SetClassroomVideoGuide(const std::string& value);
 
   std::string GetCacheCleaningDateText();
-  int SetCacheCleaningDateText(const std::string& text);
+  void SetCacheCleaningDateText(const std::string& text);
   std::string GetCacheMaximumSizeText();
-  int SetCacheMaximumSizeText(const std::string& text);
+  void SetCacheMaximumSizeText(const std::string& text);
 
   // The file's text for root: Base64 of the styled JSON and a final line feed.
   static std::string EncodeFileText(const Json::Value& root);
@@ -44,7 +47,7 @@ public:
 private:
   const std::string& FilePath();
 
-  Json::Value root_;
+  AsideRecordFile<Json::Value> file_;
   std::string folder_name_;
   std::string file_path_;
 };
@@ -53,15 +56,15 @@ private:
 std::string GetAgoraAudioPath();
 std::string GetAgoraCameraPath();
 std::string GetAgoraMicPath();
-int SetAgoraAudioPath(const std::string& id);
-int SetAgoraCameraPath(const std::string& id);
-int SetAgoraMicPath(const std::string& id);
+void SetAgoraAudioPath(const std::string& id);
+void SetAgoraCameraPath(const std::string& id);
+void SetAgoraMicPath(const std::string& id);
 std::string GetNimAudioPath();
 std::string GetNimCameraPath();
 std::string GetNimMicPath();
 std::string GetZegoAudioPath();
 std::string GetZegoCameraPath();
 std::string GetZegoMicPath();
-int SetZegoAudioPath(const std::string& id);
-int SetZegoCameraPath(const std::string& id);
-int SetZegoMicPath(const std::string& id);
+void SetZegoAudioPath(const std::string& id);
+void SetZegoCameraPath(const std::string& id);
+void SetZegoMicPath(const std::string& id);

@@ -27,6 +27,13 @@ TextFile::Change Append(const std::string& tail) {
   return [tail](std::string& value) { value += tail; };
 }
 
+// What the file holds before a read (no file when nullopt), and the value expected.
+struct FileCase {
+  const char* name;
+  std::optional<std::string> file;
+  std::string expected;
+};
+
 class AsideRecordFileTest : public ::testing::Test {
 protected:
   void TearDown() override { threads_.Stop(); }
@@ -55,6 +62,12 @@ protected:
   }
 
   std::u16string Path() const { return dir_.filePath("record.dat").toStdU16String(); }
+  void PlaceFile(const std::optional<std::string>& bytes) {
+    QFile::remove(dir_.filePath("record.dat"));
+    if (bytes) {
+      WriteStringToFile(Path(), *bytes);
+    }
+  }
   std::string FileBytes() const {
     std::string bytes;
     ReadFileToString(Path(), bytes);
@@ -96,11 +109,7 @@ TEST_F(AsideRecordFileTest, WritesLandInOrderAndOneALaterSaveSupersedesIsSkipped
 // held and in the writes queued meanwhile; without the helper thread the file is
 // read and written at once. Either way the file ends owner-only.
 TEST_F(AsideRecordFileTest, ChangesMadeWhileTheFileIsReadApplyOverItsValue) {
-  const struct {
-    const char* name;
-    std::optional<std::string> file;
-    std::string expected;
-  } cases[] = {
+  const FileCase cases[] = {
       {"file", "ab", "abc"},
       {"empty file", "", "c"},
       {"no file: the value held stays", std::nullopt, "xc"},
@@ -112,9 +121,8 @@ TEST_F(AsideRecordFileTest, ChangesMadeWhileTheFileIsReadApplyOverItsValue) {
     }
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (with_helper ? ", on the helper thread" : ", at once"));
-      QFile::remove(dir_.filePath("record.dat"));
+      PlaceFile(c.file);
       if (c.file) {
-        WriteStringToFile(Path(), *c.file);
         QFile::setPermissions(dir_.filePath("record.dat"), QFile::ReadOwner | QFile::WriteOwner |
                                                                QFile::ReadGroup | QFile::ReadOther);
       }
@@ -131,6 +139,30 @@ TEST_F(AsideRecordFileTest, ChangesMadeWhileTheFileIsReadApplyOverItsValue) {
       EXPECT_EQ(FileBytes(), c.expected);
       EXPECT_EQ(FileMode(), 0600u);
     }
+  }
+}
+
+// Start-up reads the file at once, even while the helper thread runs; an unreadable
+// file keeps the value held.
+TEST_F(AsideRecordFileTest, LoadNowReadsTheFileOnTheCallingThread) {
+  const FileCase cases[] = {
+      {"file", "ab", "ab"},
+      {"no file", std::nullopt, "x"},
+  };
+  StartHelper();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaceFile(c.file);
+    auto file = MakeFile();
+    file->Apply(Append("x"));
+    Act(true, [&] {
+      file->LoadNow(Path());
+      EXPECT_EQ(file->Get(), c.expected);
+      file->Apply(Append("c"));
+      file->Save(Path());
+    });
+    EXPECT_EQ(file->Get(), c.expected + "c");
+    EXPECT_EQ(FileBytes(), c.expected + "c");
   }
 }
 

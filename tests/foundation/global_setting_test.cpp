@@ -11,11 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/base_thread_manager.h"
 #include "foundation/log_common.h"
 #include "foundation/path_util.h"
 #include "foundation/string_util.h"
+#include "foundation/task_thread_ids.h"
 #include "platform/nbase/base64.h"
 #include "scoped_data_home.h"
+#include "tests/support/test_task_threads.h"
 
 namespace {
 
@@ -26,8 +29,15 @@ protected:
     ASSERT_TRUE(QDir().mkpath(folder_));
     LogCommon::GetInstance().Impl().SetSink(
         [this](int, std::u16string line) { log_lines_.push_back(UTF16ToUTF8(line)); });
+    threads_.StartThreads(TaskThreadBit(kThreadUiHelper));
   }
-  void TearDown() override { LogCommon::GetInstance().Impl().SetSink(nullptr); }
+  void TearDown() override {
+    threads_.Stop();
+    LogCommon::GetInstance().Impl().SetSink(nullptr);
+  }
+
+  // Lets the writes queued so far land.
+  static void Flush() { ASSERT_TRUE(FlushTaskThread(kThreadUiHelper)); }
 
   // True when exactly one error line ending with text was logged since the last call.
   bool LoggedError(const std::string& text) {
@@ -56,6 +66,7 @@ protected:
   ScopedDataHome home_;
   QString folder_;
   std::vector<std::string> log_lines_;
+  BaseThreadManager threads_;
 };
 
 TEST_F(GlobalSettingTest, FirstStartReadsEmptyAndFirstSetCreatesFile) {
@@ -63,8 +74,8 @@ TEST_F(GlobalSettingTest, FirstStartReadsEmptyAndFirstSetCreatesFile) {
   setting.Load(1);
   EXPECT_TRUE(LoggedError("read global setting file failed."));
   EXPECT_EQ(setting.GetString("cache_maximum_size"), "");
-  const int written = setting.SetString("classroom_video_guide", "true");
-  EXPECT_EQ(written, FileBytes().size());
+  setting.SetString("classroom_video_guide", "true");
+  Flush();
   EXPECT_EQ(DecodedFile(),
             "{\n"
             "   \"cache_maximum_size\" : null,\n"
@@ -85,6 +96,7 @@ TEST_F(GlobalSettingTest, SavedFileReadsBackTheSameRoot) {
     setting.SetString("agora_mic_path", "麦克风 {\"id\": 1}\n\\");
     setting.GetString("never_written");
   }
+  Flush();
   GlobalSetting reloaded;
   log_lines_.clear();
   reloaded.Load(1);
@@ -96,7 +108,9 @@ TEST_F(GlobalSettingTest, SavedFileReadsBackTheSameRoot) {
   EXPECT_NE(DecodedFile().find("\"麦克风"), std::string::npos)
       << "non-ASCII text is written as UTF-8";
   const QByteArray before = FileBytes();
-  EXPECT_EQ(reloaded.Save(), before.size());
+  ASSERT_TRUE(QFile::remove(FilePath()));
+  reloaded.Save();
+  Flush();
   EXPECT_EQ(FileBytes(), before);
 }
 
@@ -116,7 +130,8 @@ TEST_F(GlobalSettingTest, BadFilesReadAsEmpty) {
     EXPECT_TRUE(LoggedError("parse global setting file error.")) << bad.toStdString();
     EXPECT_EQ(setting.GetString("c"), "") << bad.toStdString();
     EXPECT_EQ(setting.GetString("0"), "") << bad.toStdString();
-    EXPECT_GT(setting.SetString("mic_path", "m"), 0);
+    setting.SetString("mic_path", "m");
+    Flush();
     GlobalSetting reloaded;
     reloaded.Load(1);
     EXPECT_EQ(reloaded.GetString("mic_path"), "m");
@@ -138,7 +153,8 @@ TEST_F(GlobalSettingTest, ValuesThatAreNotTextReadAsText) {
 TEST_F(GlobalSettingTest, MissingFolderFailsButKeepsValue) {
   GlobalSetting setting;
   setting.Load(0);
-  EXPECT_EQ(setting.SetString("zego_mic_path", "z"), -1);
+  setting.SetString("zego_mic_path", "z");
+  Flush();
   EXPECT_EQ(setting.GetString("zego_mic_path"), "z");
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(GetLocalAppDataDir()) + "Vexalore_stu"));
 }
@@ -148,8 +164,21 @@ TEST_F(GlobalSettingTest, PathIsFixedOnFirstUse) {
   setting.Load(1);
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(GetLocalAppDataDir()) + "Vexalore_stu"));
   setting.Load(0);
-  EXPECT_GT(setting.SetString("camera_path", "c"), 0);
+  setting.SetString("camera_path", "c");
+  Flush();
   EXPECT_TRUE(QFileInfo::exists(FilePath()));
+}
+
+TEST_F(GlobalSettingTest, ChangesAreWrittenOnTheHelperThread) {
+  GlobalSetting setting;
+  setting.Load(1);
+  ASSERT_TRUE(ActWhileTaskThreadHeld(kThreadUiHelper, [&] {
+    setting.SetString("mic_path", "m");
+    EXPECT_EQ(setting.GetString("mic_path"), "m");
+    EXPECT_FALSE(QFileInfo::exists(FilePath())) << "written on the GUI thread";
+  }));
+  Flush();
+  EXPECT_EQ(DecodedFile(), "{\n   \"mic_path\" : \"m\"\n}\n");
 }
 
 TEST(GlobalSettingFileTextTest, StyledJsonInBase64) {
