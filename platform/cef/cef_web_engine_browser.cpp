@@ -23,27 +23,40 @@ namespace {
 
 const char kBridgeName[] = "QCefClient";
 
-// Sets up window.QCefClient (invoke, query) and publishes the other native objects
-// under their names, once the channel answers.
+// Sets up window.QCefClient (invoke, query) as the document is made, as the page's own
+// scripts expect it; calls made before the channel opens wait and go in order once it
+// does. The other native objects are published under their names then.
 const char kBridgeSetup[] = R"JS(
-whenChannelTransport(function (transport) {
-  if (window.QCefClient) { return; }
-  new QWebChannel(transport, function (channel) {
-    var client = channel.objects.QCefClient;
-    var pending = {};
-    var next = 1;
-    window.QCefClient = {
-      invoke: function (name, argument) { client.invoke(String(name), argument === undefined ? '' : String(argument)); },
-      query: function (request, callback) { var id = next++; pending[id] = callback; client.query(id, String(request)); },
-      urlRequest: function (url) { client.urlRequest(String(url)); },
-      _answer: function (id, success, text) { var cb = pending[id]; delete pending[id]; if (cb) { cb(success, text); } }
-    };
-    Object.keys(channel.objects).forEach(function (name) {
-      if (name !== 'QCefClient') { window[name] = channel.objects[name]; }
+if (!window.QCefClient) {
+  var client = null;
+  var waiting = [];
+  var pending = {};
+  var next = 1;
+  var send = function (call) { if (client) { call(client); } else { waiting.push(call); } };
+  window.QCefClient = {
+    invoke: function (name, argument) {
+      var n = String(name), a = argument === undefined ? '' : String(argument);
+      send(function (c) { c.invoke(n, a); });
+    },
+    query: function (request, callback) {
+      var id = next++, r = String(request);
+      pending[id] = callback;
+      send(function (c) { c.query(id, r); });
+    },
+    urlRequest: function (url) { var u = String(url); send(function (c) { c.urlRequest(u); }); },
+    _answer: function (id, success, text) { var cb = pending[id]; delete pending[id]; if (cb) { cb(success, text); } }
+  };
+  whenChannelTransport(function (transport) {
+    new QWebChannel(transport, function (channel) {
+      Object.keys(channel.objects).forEach(function (name) {
+        if (name !== 'QCefClient') { window[name] = channel.objects[name]; }
+      });
+      client = channel.objects.QCefClient;
+      waiting.splice(0).forEach(function (call) { call(client); });
+      window.dispatchEvent(new Event('QCefReady'));
     });
-    window.dispatchEvent(new Event('QCefReady'));
   });
-});
+}
 )JS";
 
 // Hands the view's context menu to the QCefView's own items.
@@ -125,7 +138,7 @@ QUrl CefWebEngineBrowser::CurrentUrl() const { return view_->url(); }
 
 void CefWebEngineBrowser::InstallBridgeScript() {
   view_->page()->scripts().insert(MakeChannelScript(
-      QString::fromLatin1(kBridgeName), QWebEngineScript::DocumentReady, kBridgeSetup));
+      QString::fromLatin1(kBridgeName), QWebEngineScript::DocumentCreation, kBridgeSetup));
 }
 
 void CefWebEngineBrowser::ConnectNotifications() {

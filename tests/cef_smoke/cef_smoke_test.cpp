@@ -43,17 +43,23 @@ window.addEventListener('QCefReady', function () {
 });
 </script></body></html>)HTML";
 
-// Serves the one page over plain HTTP on loopback, as a service host would.
+// Calls the native side from its first script, before the channel can have opened.
+const char kEarlyCallsPage[] = R"HTML(<!DOCTYPE html>
+<html><head><title>Early calls</title>
+<script>QCefClient.invoke('first', '1'); QCefClient.invoke('second', '2');</script>
+</head><body></body></html>)HTML";
+
+// Serves one page over plain HTTP on loopback, as a service host would.
 class PageServer : public QTcpServer {
 public:
-  PageServer() {
-    connect(this, &QTcpServer::newConnection, this, [this] {
+  explicit PageServer(const char* page = kPage) {
+    connect(this, &QTcpServer::newConnection, this, [this, page] {
       while (QTcpSocket* socket = nextPendingConnection()) {
-        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, page] {
           if (!socket->readAll().contains("\r\n\r\n")) {
             return;
           }
-          const QByteArray body(kPage);
+          const QByteArray body(page);
           socket->write(
               "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
               "Content-Length: " +
@@ -113,6 +119,21 @@ TEST_F(CefSmokeTest, ServicePageLoadsAndCallsNativeCode) {
       << "the page call did not arrive";
   EXPECT_TRUE(WaitUntil([&] { return view.title == "SHOUT"; }, kDeadline))
       << "the query answer did not reach the page";
+}
+
+TEST_F(CefSmokeTest, CallsMadeBeforeTheChannelOpensArriveInOrder) {
+  PageServer server(kEarlyCallsPage);
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  const QString origin = QString("http://127.0.0.1:%1").arg(server.serverPort());
+  AppConfig::SetHost("API_WEB_HOST", origin.toStdString());
+  SetServiceHostPolicy(&IsConfiguredServiceOrigin);
+
+  SmokeView view(origin + "/early", nullptr);
+  view.resize(400, 300);
+  view.show();
+  ASSERT_TRUE(WaitUntil([&] { return view.calls.size() >= 2; }, kDeadline))
+      << "the early calls did not arrive";
+  EXPECT_EQ(view.calls, (QStringList{"first 1", "second 2"}));
 }
 
 TEST_F(CefSmokeTest, MissingPageReportsAnError) {
