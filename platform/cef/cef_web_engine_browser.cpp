@@ -25,7 +25,8 @@ const char kBridgeName[] = "QCefClient";
 
 // Sets up window.QCefClient (invoke, query) as the document is made, as the page's own
 // scripts expect it; calls made before the channel opens wait and go in order once it
-// does. The other native objects are published under their names then.
+// does. The other native objects are published under their names then, and the page
+// hears QCefReady once its own scripts have run.
 const char kBridgeSetup[] = R"JS(
 if (!window.QCefClient) {
   var client = null;
@@ -53,7 +54,13 @@ if (!window.QCefClient) {
       });
       client = channel.objects.QCefClient;
       waiting.splice(0).forEach(function (call) { call(client); });
-      window.dispatchEvent(new Event('QCefReady'));
+      // Not before the page's own scripts have run: they listen for it.
+      var ready = function () { window.dispatchEvent(new Event('QCefReady')); };
+      if (document.readyState === 'loading') {
+        document.addEventListener('DOMContentLoaded', ready);
+      } else {
+        ready();
+      }
     });
   });
 }

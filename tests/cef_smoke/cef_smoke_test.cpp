@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,11 +44,18 @@ window.addEventListener('QCefReady', function () {
 });
 </script></body></html>)HTML";
 
-// Calls the native side from its first script, before the channel can have opened.
+// Calls the native side from its first script, before the channel can have opened; its
+// body, and the listener there, come only after a pause in which the channel opens.
 const char kEarlyCallsPage[] = R"HTML(<!DOCTYPE html>
 <html><head><title>Early calls</title>
 <script>QCefClient.invoke('first', '1'); QCefClient.invoke('second', '2');</script>
-</head><body></body></html>)HTML";
+</head><body><!--later--><script>
+window.addEventListener('QCefReady', function () { QCefClient.invoke('ready', '3'); });
+</script></body></html>)HTML";
+
+// Where a page's text pauses before its rest is sent.
+const char kLater[] = "<!--later-->";
+constexpr int kPauseMs = 1500;
 
 // Serves one page over plain HTTP on loopback, as a service host would.
 class PageServer : public QTcpServer {
@@ -60,11 +68,19 @@ public:
             return;
           }
           const QByteArray body(page);
+          const int pause = body.indexOf(kLater);
           socket->write(
               "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
               "Content-Length: " +
-              QByteArray::number(body.size()) + "\r\n\r\n" + body);
-          socket->disconnectFromHost();
+              QByteArray::number(body.size()) + "\r\n\r\n" + (pause < 0 ? body : body.left(pause)));
+          if (pause < 0) {
+            socket->disconnectFromHost();
+            return;
+          }
+          QTimer::singleShot(kPauseMs, socket, [socket, rest = body.mid(pause)] {
+            socket->write(rest);
+            socket->disconnectFromHost();
+          });
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
       }
@@ -121,7 +137,9 @@ TEST_F(CefSmokeTest, ServicePageLoadsAndCallsNativeCode) {
       << "the query answer did not reach the page";
 }
 
-TEST_F(CefSmokeTest, CallsMadeBeforeTheChannelOpensArriveInOrder) {
+// Calls made before the channel opens wait for it, and the page hears that the client is
+// ready only once its own scripts have run.
+TEST_F(CefSmokeTest, EarlyCallsArriveInOrderAndReadyComesAfterThePagesScripts) {
   PageServer server(kEarlyCallsPage);
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   const QString origin = QString("http://127.0.0.1:%1").arg(server.serverPort());
@@ -131,9 +149,9 @@ TEST_F(CefSmokeTest, CallsMadeBeforeTheChannelOpensArriveInOrder) {
   SmokeView view(origin + "/early", nullptr);
   view.resize(400, 300);
   view.show();
-  ASSERT_TRUE(WaitUntil([&] { return view.calls.size() >= 2; }, kDeadline))
-      << "the early calls did not arrive";
-  EXPECT_EQ(view.calls, (QStringList{"first 1", "second 2"}));
+  ASSERT_TRUE(WaitUntil([&] { return view.calls.size() >= 3; }, kDeadline))
+      << "the calls did not arrive: " << view.calls.join(", ").toStdString();
+  EXPECT_EQ(view.calls, (QStringList{"first 1", "second 2", "ready 3"}));
 }
 
 TEST_F(CefSmokeTest, MissingPageReportsAnError) {
