@@ -176,9 +176,9 @@ void CaseManager::LoadBanners() {
   if (!request_banners_) {
     return;
   }
-  request_banners_(
-      ToWeakCallback([this](int code, std::u16string message, std::vector<std::string> images,
-                            std::vector<std::string> links) {
+  request_banners_(WeakOnGui<AdvertCallback>(
+      *this, [this](int code, std::u16string message, std::vector<std::string> images,
+                    std::vector<std::string> links) {
         emit SignalGetBannerUrl(code, message, images, links);
       }));
 }
@@ -228,23 +228,33 @@ void CaseManager::DownloadNextBannerPicture() {
   download_queue_.pop_front();
   current_download_ = banner.index;
   download_timer_->Start(kDownloadTimeOutMs);
+  const auto arrived = WeakOnGui<void(std::u16string)>(
+      *this, [this, index = banner.index, list = banner_list_](const std::u16string& local) {
+        OnBannerPicture(list, index, local);
+      });
+  // The file is looked at where the download ended, off the GUI thread.
   fetch_picture_(
       banner.imageUrl, PictureFolder(), PictureFileName(banner.imageUrl),
-      ToWeakCallback([this, index = banner.index, list = banner_list_](const std::string& path) {
-        if (!banner_generation_.IsCurrent(list)) {
-          return;
-        }
+      [arrived](const std::string& path) {
         const std::u16string local = UTF8ToUTF16(path);
-        if (path.empty() || !FilePathExists(local, false)) {
-          emit SignalDownloadPictureFailed(index);
-          return;
-        }
-        {
-          std::lock_guard<std::mutex> hold(sets_lock_);
-          arrived_paths_[index] = local;
-        }
-        emit SignalDownloadPicturesuccess(index);
-      }));
+        arrived(path.empty() || !FilePathExists(local, false) ? std::u16string() : local);
+      });
+}
+
+void CaseManager::OnBannerPicture(RequestGeneration::Ticket list, int index,
+                                  const std::u16string& local) {
+  if (!banner_generation_.IsCurrent(list)) {
+    return;
+  }
+  if (local.empty()) {
+    emit SignalDownloadPictureFailed(index);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> hold(sets_lock_);
+    arrived_paths_[index] = local;
+  }
+  emit SignalDownloadPicturesuccess(index);
 }
 
 void CaseManager::SlotDwnloadPictureSuccess(int index) {

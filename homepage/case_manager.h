@@ -83,6 +83,8 @@ public slots:
 private:
   void DownloadNextBannerPicture();
   void AdvanceAfter(int index);
+  // A banner picture's download ended: local is its file, empty when it failed.
+  void OnBannerPicture(RequestGeneration::Ticket list, int index, const std::u16string& local);
   void OnFirstPage(int code, const std::u16string& message, StudentCaseInfoMap demands);
   void OnNextPage(int code, const std::u16string& message, const StudentCaseInfoMap& demands);
   void OnPoll(int code, const std::u16string& message, const StudentCaseInfoMap& demands);

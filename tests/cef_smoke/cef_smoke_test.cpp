@@ -96,6 +96,11 @@ public:
   QString title;
   QStringList calls;
 
+  void ShowSmall() {
+    resize(400, 300);
+    show();
+  }
+
 protected:
   void onLoadEnd(int status) override { load_end = status; }
   void onLoadError(int, const QString&, const QString&) override { load_error = true; }
@@ -117,18 +122,26 @@ protected:
                    << "'); ctest runs this test under xvfb-run -a when xvfb is installed";
     }
   }
+
+  // The server's origin, made the configured web host; empty when it cannot listen.
+  static QString ServeAsWebHost(PageServer* server) {
+    if (!server->listen(QHostAddress::LocalHost)) {
+      return QString();
+    }
+    const QString origin = QString("http://127.0.0.1:%1").arg(server->serverPort());
+    AppConfig::SetHost("API_WEB_HOST", origin.toStdString());
+    SetServiceHostPolicy(&IsConfiguredServiceOrigin);
+    return origin;
+  }
 };
 
 TEST_F(CefSmokeTest, ServicePageLoadsAndCallsNativeCode) {
   PageServer server;
-  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-  const QString origin = QString("http://127.0.0.1:%1").arg(server.serverPort());
-  AppConfig::SetHost("API_WEB_HOST", origin.toStdString());
-  SetServiceHostPolicy(&IsConfiguredServiceOrigin);
+  const QString origin = ServeAsWebHost(&server);
+  ASSERT_FALSE(origin.isEmpty());
 
   SmokeView view(origin + "/page", nullptr);
-  view.resize(400, 300);
-  view.show();
+  view.ShowSmall();
   ASSERT_TRUE(WaitUntil([&] { return view.load_end == 200; }, kDeadline))
       << "the page did not load";
   EXPECT_TRUE(WaitUntil([&] { return view.calls.contains("hello world"); }, kDeadline))
@@ -141,14 +154,11 @@ TEST_F(CefSmokeTest, ServicePageLoadsAndCallsNativeCode) {
 // ready only once its own scripts have run.
 TEST_F(CefSmokeTest, EarlyCallsArriveInOrderAndReadyComesAfterThePagesScripts) {
   PageServer server(kEarlyCallsPage);
-  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-  const QString origin = QString("http://127.0.0.1:%1").arg(server.serverPort());
-  AppConfig::SetHost("API_WEB_HOST", origin.toStdString());
-  SetServiceHostPolicy(&IsConfiguredServiceOrigin);
+  const QString origin = ServeAsWebHost(&server);
+  ASSERT_FALSE(origin.isEmpty());
 
   SmokeView view(origin + "/early", nullptr);
-  view.resize(400, 300);
-  view.show();
+  view.ShowSmall();
   ASSERT_TRUE(WaitUntil([&] { return view.calls.size() >= 3; }, kDeadline))
       << "the calls did not arrive: " << view.calls.join(", ").toStdString();
   EXPECT_EQ(view.calls, (QStringList{"first 1", "second 2", "ready 3"}));
@@ -157,8 +167,7 @@ TEST_F(CefSmokeTest, EarlyCallsArriveInOrderAndReadyComesAfterThePagesScripts) {
 TEST_F(CefSmokeTest, MissingPageReportsAnError) {
   QTemporaryDir dir;
   SmokeView view(dir.path() + "/missing.html", nullptr);
-  view.resize(400, 300);
-  view.show();
+  view.ShowSmall();
   ASSERT_TRUE(WaitUntil([&] { return view.load_end == 0; }, kDeadline));
   EXPECT_TRUE(view.load_error);
 }
@@ -172,16 +181,14 @@ TEST_F(CefSmokeTest, HttpsPageOfTheDevelopmentServiceLoadsThroughTheConfiguredCa
   const QString page = QStringLiteral("https://localhost:%1/pages/service_agreement.html");
 
   SmokeView trusted(page.arg(service.port()), nullptr);
-  trusted.resize(400, 300);
-  trusted.show();
+  trusted.ShowSmall();
   ASSERT_TRUE(WaitUntil([&] { return trusted.load_end >= 0; }, kDeadline));
   EXPECT_EQ(trusted.load_end, 200);
   EXPECT_FALSE(trusted.load_error);
   EXPECT_TRUE(WaitUntil([&] { return trusted.title == QStringLiteral("服务协议"); }, kDeadline));
 
   SmokeView untrusted(page.arg(service.untrustedPort()), nullptr);
-  untrusted.resize(400, 300);
-  untrusted.show();
+  untrusted.ShowSmall();
   ASSERT_TRUE(WaitUntil([&] { return untrusted.load_end >= 0; }, kDeadline));
   EXPECT_EQ(untrusted.load_end, 0) << "a certificate of another CA is still refused";
   EXPECT_TRUE(untrusted.load_error);

@@ -42,6 +42,41 @@ OpenedPage TickingDemandPage(GuiHeardRequests& recorder, const EmittedOnGui& see
                     }};
 }
 
+// A bare case manager with the adverts' request and the picture fetch held.
+struct HeldBanners {
+  AdvertCallback adverts;
+  std::function<void(const std::string&)> picture;
+};
+
+std::shared_ptr<HeldBanners> HoldBanners(CaseManager* manager) {
+  auto held = std::make_shared<HeldBanners>();
+  manager->SetDownloadTimer(std::make_unique<TestDelayTimer>());
+  manager->SetBannerRequester([held](AdvertCallback callback) { held->adverts = callback; });
+  manager->SetPictureFetcher(
+      [held](const std::string&, const std::string&, const std::string&,
+             std::function<void(const std::string&)> done) { held->picture = done; });
+  return held;
+}
+
+OpenedPage BannerAdverts(const EmittedOnGui& seen) {
+  auto* manager = new CaseManager;
+  const std::shared_ptr<HeldBanners> held = HoldBanners(manager);
+  WatchEmissions(manager, &CaseManager::SignalGetBannerUrl, seen);
+  manager->LoadBanners();
+  return OpenedPage{manager, [held] { held->adverts(0, u"ok", {"https://a.test/1.png"}, {}); }};
+}
+
+// The adverts have come; the first picture's download is on its way.
+OpenedPage BannerPicture(const EmittedOnGui& seen) {
+  auto* manager = new CaseManager;
+  const std::shared_ptr<HeldBanners> held = HoldBanners(manager);
+  manager->LoadBanners();
+  held->adverts(0, u"ok", {"https://a.test/1.png"}, {});
+  PumpHomepage();
+  WatchEmissions(manager, &CaseManager::SignalDownloadPicturesuccess, seen);
+  return OpenedPage{manager, [held] { held->picture("/proc/self/status"); }};
+}
+
 StudentCaseInfo PickableDemand() {
   StudentCaseInfo demand;
   demand.demandId = 31;
@@ -77,6 +112,10 @@ const AnswerCase kAnswerCases[] = {
        return OpenedPage{panel, AnswerRequestsFrom(recorder, first)};
      }},
     {"demand countdown tick", TickingDemandPage},
+    {"banner adverts",
+     [](GuiHeardRequests&, const EmittedOnGui& seen) { return BannerAdverts(seen); }},
+    {"banner picture",
+     [](GuiHeardRequests&, const EmittedOnGui& seen) { return BannerPicture(seen); }},
 };
 
 // Answers and ticks come on task threads: a home page hears of them on the GUI
