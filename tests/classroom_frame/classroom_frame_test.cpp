@@ -25,6 +25,7 @@
 #include "lesson/window/ui/mission_box.h"
 #include "platform/os/window_message.h"
 #include "shell/startup/meta_type_list.h"
+#include "tests/support/program_style_sheets.h"
 #include "tests/support/test_set_up.h"
 #include "tests/support/test_task_threads.h"
 #include "ui_kit/loading_page.h"
@@ -276,6 +277,18 @@ TEST_F(ClassroomFrameTest, TheAfterClassBoxStaysAboveTheLeavingOverlay) {
   // Beside the box the overlay still covers the panels.
   QWidget* beside = window_->childAt(QPoint(40, 300));
   EXPECT_TRUE(beside == frame_->Loading() || frame_->Loading()->isAncestorOf(beside));
+}
+
+// The overlay is light: its words must not take the video player's white.
+TEST_F(ClassroomFrameTest, TheLeavingWordsAreDarkOnTheLightOverlay) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded()) << "VEXA_SOURCE_DIR must name the source folder";
+  ShowNormalAt(1200, 800);
+  panels_->ShowLoading(true, u"正在离开教室");
+  frame_->Loading()->SlotShowStartLoad();
+  QLabel* words = frame_->Loading()->TextLabel();
+  words->ensurePolished();
+  EXPECT_LT(words->palette().color(QPalette::WindowText).lightness(), 128);
 }
 
 TEST_F(ClassroomFrameTest, CloseButtonStates) {

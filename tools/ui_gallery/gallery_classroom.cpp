@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QElapsedTimer>
+
 #include "classroom/classroom_window_ports.h"
 #include "classroom/ui/frame/classroom_frame.h"
 #include "classroom/ui/frame/classroom_panel_set.h"
@@ -52,11 +55,27 @@ QWidget* MakeClassroomWindowAfterClass() {
   return window;
 }
 
+// The class has ended and the teacher is on her way out: the leaving overlay
+// shows once its delay has passed.
+QWidget* MakeClassroomWindowLeaving() {
+  ClassroomPanelSet* panels = nullptr;
+  MainClassroomFormEx* window = MakeStartedClassroom(&panels);
+  panels->ShowLoading(true, QObject::tr("CLASSROOM_LEAVEING_ROOM_NOT_CLOSE").toStdU16String());
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 2 * ClassroomFrame::kLoadingDelayMs) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return window;
+}
+
 const bool kClassroomWindow = RegisterGalleryPage("classroom_window", &MakeClassroomWindow);
 const bool kClassroomMission =
     RegisterGalleryPage("classroom_window_mission", &MakeClassroomWindowMission);
 const bool kClassroomAfterClass =
     RegisterGalleryPage("classroom_window_after_class", &MakeClassroomWindowAfterClass);
+const bool kClassroomLeaving =
+    RegisterGalleryPage("classroom_window_leaving", &MakeClassroomWindowLeaving);
 
 QWidget* MakeClassroomVideoCeilingTip() {
   ConfirmationPopUpForm* tip = MakeVideoCeilingTip();
