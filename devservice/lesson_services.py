@@ -2,7 +2,8 @@
 balance, the call's IM record, the phone's picture paths under /weixin/, the
 error book, lesson notes, and the course records behind rating a lesson.
 
-The check advances the lesson's billing by one minute per call. Picture pages
+A check bills every minute begun since the start, on the service's clock, and
+answers that clock's time. Picture pages
 are numbered per IM id: a batch asks where it starts and the service counts it.
 
 Test controls:
@@ -85,6 +86,11 @@ class Lessons:
         }
         return 0, "", {"courseId": course_id, "beginTime": begin}
 
+    @staticmethod
+    def minutes_begun(course, now):
+        """The first minute is billed at the start, each later one as it begins."""
+        return max(0, now - course["beginTime"]) // 60 + 1
+
     def check(self, course_id):
         course = self.courses.get(course_id)
         if course is None:
@@ -94,13 +100,13 @@ class Lessons:
         if self.check_mode == "207":
             return 207, "课程已结束", None
         course["checks"] += 1
-        minutes = course["checks"]
-        cost = course["price"] * minutes
+        now = int(self.clock())
+        cost = course["price"] * self.minutes_begun(course, now)
         balance = START_BALANCE - cost
         remain = max(0, int(balance // course["price"]))
         return 0, "", {
             "balance": balance, "relBalance": balance, "cost": cost, "price": course["price"],
-            "currentTime": course["beginTime"] + 60 * minutes, "beginTime": course["beginTime"],
+            "currentTime": now, "beginTime": course["beginTime"],
             "remainTime": remain, "alert": remain <= 5,
             "autoEnd": self.check_mode == "auto_end" or remain == 0,
             "needSyncPic": bool(self.phone_pictures.get(course["imId"])),
@@ -112,7 +118,7 @@ class Lessons:
             return UNKNOWN_COURSE
         if not course["ended"]:
             course["ended"] = True
-            income = course["price"] * max(1, course["checks"])
+            income = course["price"] * self.minutes_begun(course, int(self.clock()))
             self.unrated.append({"courseId": course_id, "studentPortrait": "", "studentName": "林小雨",
                                  "teacherGet": income * 0.8, "studentPay": income,
                                  "teacherDealCharge": income * 0.2})

@@ -16,7 +16,8 @@ from signing import join_repeated, md5_hex, sign_values  # noqa: E402
 
 class LessonsTest(unittest.TestCase):
     def setUp(self):
-        self.lessons = lesson_services.Lessons(clock=lambda: 1700000000)
+        self.now = 1700000000
+        self.lessons = lesson_services.Lessons(clock=lambda: self.now)
         code, _, data = self.lessons.start({"parentId": "2001", "imId": "7001", "channelId": "c",
                                             "dataChannelId": "d", "course_phase_type": "0"})
         self.assertEqual(code, 0)
@@ -27,14 +28,18 @@ class LessonsTest(unittest.TestCase):
             with self.subTest(form):
                 self.assertEqual(self.lessons.start(form)[0], 400)
 
-    def test_check_advances_the_billing_by_a_minute_per_call(self):
-        first = self.lessons.check(self.course)[2]
-        second = self.lessons.check(self.course)[2]
-        self.assertEqual(second["currentTime"] - first["currentTime"], 60)
-        self.assertEqual(second["cost"], 2 * lesson_services.PRICE_PER_MINUTE)
-        self.assertLess(second["balance"], first["balance"])
-        self.assertFalse(second["autoEnd"])
-        self.assertEqual(second["beginTime"], 1700000000)
+    def test_check_bills_every_minute_begun_on_the_services_clock(self):
+        price = lesson_services.PRICE_PER_MINUTE
+        cases = [(0, 1), (30, 1), (59, 1), (60, 2), (61, 2), (150, 3)]
+        for elapsed, minutes in cases:
+            with self.subTest(elapsed=elapsed):
+                self.now = 1700000000 + elapsed
+                data = self.lessons.check(self.course)[2]
+                self.assertEqual(data["currentTime"] - data["beginTime"], elapsed)
+                self.assertEqual(data["cost"], minutes * price)
+                self.assertEqual(data["balance"], lesson_services.START_BALANCE - minutes * price)
+                self.assertFalse(data["autoEnd"])
+        self.assertEqual(self.lessons.courses[self.course]["checks"], len(cases))
 
     def test_check_modes(self):
         cases = [("auto_end", 0, True), ("207", 207, None), ("fail", 500, None), ("ok", 0, False)]
@@ -47,8 +52,11 @@ class LessonsTest(unittest.TestCase):
         self.assertEqual(self.lessons.check(1)[0], 404)
 
     def test_balance_running_out_ends_the_lesson(self):
-        for _ in range(int(lesson_services.START_BALANCE // lesson_services.PRICE_PER_MINUTE)):
-            data = self.lessons.check(self.course)[2]
+        minutes = int(lesson_services.START_BALANCE // lesson_services.PRICE_PER_MINUTE)
+        self.now += 60 * (minutes - 2)
+        self.assertFalse(self.lessons.check(self.course)[2]["autoEnd"])
+        self.now += 60
+        data = self.lessons.check(self.course)[2]
         self.assertEqual(data["remainTime"], 0)
         self.assertTrue(data["alert"])
         self.assertTrue(data["autoEnd"])
