@@ -179,7 +179,7 @@ TEST_F(LeftBarE2eTest, TheTeachersDrawingReachesTheStudentInOrder) {
 }
 
 // The service's HTML5 deck chosen in the picker plays in the real web engine
-// and steps to its second slide; the student hears each step.
+// and steps onto its second slide and on; the student hears each step.
 TEST_F(LeftBarE2eTest, TheServicesPresentationPlaysAndSteps) {
   if (!CefManager::GetInstance()->Initialize()) {
     GTEST_SKIP() << "Qt WebEngine needs an X display; ctest runs this under xvfb-run -a";
@@ -209,8 +209,11 @@ TEST_F(LeftBarE2eTest, TheServicesPresentationPlaysAndSteps) {
       [&] { return bar_->List(ClassOnlineLeftBarFormEx::kTabCourseware)->currentRow() == 1; },
       kWebDeadline))
       << "the slide change did not reach the page list";
+  // A step on the new slide shows the deck stayed there.
+  bar_->ToolBar()->NextButton()->click();
 
-  const std::vector<std::string> wanted = {"39:", "47:" + deck.url, "46:1", "48:0,1", "14:1"};
+  const std::vector<std::string> wanted = {"39:",    "47:" + deck.url, "46:1",  "48:0,1",
+                                           "48:1,0", "14:1",           "48:1,1"};
   std::vector<std::string> records;
   EXPECT_TRUE(WaitUntilOffThread([&] {
     records = StudentRecords();
