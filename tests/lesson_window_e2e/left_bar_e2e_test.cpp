@@ -190,7 +190,10 @@ TEST_F(LeftBarE2eTest, TheServicesPresentationPlaysAndSteps) {
   BaseCoursewareInfo deck;
   deck.title = u"分数的意义";
   deck.pages.assign(3, std::string());
-  deck.url = Service().origin() + kPresentation;
+  // The service keeps what the student took over the whole run: an address of
+  // this run's own marks where its records start.
+  static int decks = 0;
+  deck.url = Service().origin() + kPresentation + "?run=" + std::to_string(++decks);
   bar_->OnCoursewareChosen(deck, kUsedPPT);
   CoursewarePPTBoards* ppt = bar_->Boards()->PPTBoards();
   ASSERT_TRUE(WaitUntil([&] { return ppt->IsH5Loaded(); }, kWebDeadline)) << "no load";
