@@ -199,9 +199,11 @@ TEST_F(PPTBoardsTest, StepsMoveThePresentationBackByOneOrByAJump) {
   boards_->TurnStep(0, 2);
   boards_->TurnStep(1, -1);
   boards_->TurnStep(1, 0);
+  boards_->TurnStep(1, -1);
   EXPECT_EQ(view_->scripts, (std::vector<QString>{
                                 "Presentation.JumpToAnim(3,1,true)",
                                 "Presentation.Prev()",
+                                "Presentation.JumpToAnim(0,2,true)",
                                 "Presentation.JumpToAnim(0,2,true)",
                                 "Presentation.JumpToAnim(0,2,true)",
                             }));

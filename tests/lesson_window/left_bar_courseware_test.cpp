@@ -6,6 +6,7 @@
 #include "lesson/board/ui/class_courseware_item_form_ex.h"
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/board/ui/in_class_courseware_form.h"
+#include "fake_pen.h"
 #include "left_bar_fixture.h"
 #include "tests/lesson_board_picker/fake_courseware_library.h"
 #include "tests/support/fresh_data_home.h"
@@ -153,6 +154,28 @@ TEST_F(LeftBarTest, PlayingWaitsForANewEnoughStudentAndTheStart) {
   bar->ToolBar()->PlayButton()->click();
   EXPECT_FALSE(bar->Boards()->IsH5PPTShown());
   EXPECT_EQ(bar->ToolBar()->PlayCaption()->text(), GetLiteralText("courseware_play"));
+}
+
+// The deck tells its slide only after it moved, and may be further on by the
+// time the report is heard: the bar follows the report and sends nothing back.
+TEST_F(LeftBarTest, ADecksSlideReportIsFollowedAndNotSentBack) {
+  FakePen pen;
+  GetLessonWindowPorts().pen_manager = [&pen] { return &pen; };
+  OpenWindow(42);
+  bar->OnCoursewareChosen(Deck(3, kDeck), kUsedPPT);
+  view->Finish(true);
+  bar->ToolBar()->PlayButton()->click();
+  bar->ToolBar()->NextButton()->click();
+  view->scripts.clear();
+  commands.clear();
+
+  QMetaObject::invokeMethod(view->script_object, "onSlideChange", Q_ARG(int, 2));
+
+  EXPECT_TRUE(view->scripts.empty()) << view->scripts.front().toStdString();
+  EXPECT_EQ(TakeCommands(), (Texts{"48:1,0;", "14:1;"}));
+  EXPECT_EQ(bar->List(Tab::kTabCourseware)->currentRow(), 1);
+  EXPECT_TRUE(bar->ItemWidget(Tab::kTabCourseware, 1)->StateLabel()->isVisibleTo(bar.get()));
+  EXPECT_EQ(pen.last_target, bar->Boards()->PPTBoards()->GetPageInfo(1).board);
 }
 
 TEST_F(LeftBarTest, PlayProblemsShowTheirToasts) {

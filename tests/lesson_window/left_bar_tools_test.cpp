@@ -6,6 +6,7 @@
 #include "lesson/board/ui/class_pen_menu_form.h"
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/board/ui/draw_board.h"
+#include "fake_pen.h"
 #include "left_bar_fixture.h"
 #include "tests/support/fresh_data_home.h"
 
@@ -133,25 +134,6 @@ TEST_F(LeftBarTest, AVideoEventToAnOldStudentWarnsAndStillGoes) {
   EXPECT_EQ(Toast(), QObject::tr("CLASS_ONLINE_WINDOW_MSG_TOAST_3"));
   EXPECT_EQ(TakeCommands(), Texts{"50:0,1;"});
 }
-
-// Records what the bar asks of the pen.
-class FakePen : public LessonPenDevice {
-public:
-  int Connect2Pen(quintptr window, QWidget* target) override {
-    calls.push_back("connect " + std::to_string(window) + (target ? " board" : " none"));
-    return connects;
-  }
-  void SetTarget(quintptr window, QWidget* target) override {
-    calls.push_back("target " + std::to_string(window) + (target ? " board" : " none"));
-  }
-  void HandlerEvent(bool drawing_on) override {
-    calls.push_back(drawing_on ? "event on" : "event off");
-  }
-  void SetFocus(bool focus) override { calls.push_back(focus ? "focus" : "blur"); }
-
-  int connects = 1;
-  std::vector<std::string> calls;
-};
 
 TEST_F(LeftBarTest, WithoutAPenManagerTheBindFails) {
   bar->SetDigitalPenConnected(true);

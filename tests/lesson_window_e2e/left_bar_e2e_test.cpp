@@ -179,7 +179,7 @@ TEST_F(LeftBarE2eTest, TheTeachersDrawingReachesTheStudentInOrder) {
 }
 
 // The service's HTML5 deck chosen in the picker plays in the real web engine
-// and steps to its second slide; the student hears each step.
+// and steps onto its second slide and on; the student hears each step.
 TEST_F(LeftBarE2eTest, TheServicesPresentationPlaysAndSteps) {
   if (!CefManager::GetInstance()->Initialize()) {
     GTEST_SKIP() << "Qt WebEngine needs an X display; ctest runs this under xvfb-run -a";
@@ -190,7 +190,10 @@ TEST_F(LeftBarE2eTest, TheServicesPresentationPlaysAndSteps) {
   BaseCoursewareInfo deck;
   deck.title = u"分数的意义";
   deck.pages.assign(3, std::string());
-  deck.url = Service().origin() + kPresentation;
+  // The service keeps what the student took over the whole run: an address of
+  // this run's own marks where its records start.
+  static int decks = 0;
+  deck.url = Service().origin() + kPresentation + "?run=" + std::to_string(++decks);
   bar_->OnCoursewareChosen(deck, kUsedPPT);
   CoursewarePPTBoards* ppt = bar_->Boards()->PPTBoards();
   ASSERT_TRUE(WaitUntil([&] { return ppt->IsH5Loaded(); }, kWebDeadline)) << "no load";
@@ -209,8 +212,11 @@ TEST_F(LeftBarE2eTest, TheServicesPresentationPlaysAndSteps) {
       [&] { return bar_->List(ClassOnlineLeftBarFormEx::kTabCourseware)->currentRow() == 1; },
       kWebDeadline))
       << "the slide change did not reach the page list";
+  // A step on the new slide shows the deck stayed there.
+  bar_->ToolBar()->NextButton()->click();
 
-  const std::vector<std::string> wanted = {"39:", "47:" + deck.url, "46:1", "48:0,1", "14:1"};
+  const std::vector<std::string> wanted = {"39:",    "47:" + deck.url, "46:1",  "48:0,1",
+                                           "48:1,0", "14:1",           "48:1,1"};
   std::vector<std::string> records;
   EXPECT_TRUE(WaitUntilOffThread([&] {
     records = StudentRecords();

@@ -386,9 +386,10 @@ void CoursewarePPTBoards::TurnStep(int page, int step) {
     LOG_LINE(LV_WAR, u"PPT step {1} of page {0} refused").AppendInt64(page).AppendInt64(step);
     return;
   }
+  // -1 asks for the page's stored step, never for one step back.
   PPTBoard* local = StepPageOf(pages_.localIndex);
-  const bool back_by_one =
-      local != nullptr && page == pages_.localIndex && local->GetAnimationStep() - 1 == step;
+  const bool back_by_one = step != -1 && local != nullptr && page == pages_.localIndex &&
+                           local->GetAnimationStep() - 1 == step;
   pages_.localIndex = page;
   PPTBoard* target = StepPageOf(page);
   if (step == -1) {

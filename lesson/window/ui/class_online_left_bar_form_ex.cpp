@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QStandardPaths>
 #include <QStackedLayout>
@@ -492,9 +493,7 @@ void ClassOnlineLeftBarFormEx::SelectBoardPage(int kind, QListWidgetItem* item) 
   const int row = list->row(item);
   boards_->ShowBoard(kind, row, -1, true);
   SendPageSwitch(kind, row);
-  if (ClassOnlineWindowInterface* window = GetClassOnlineWindow()) {
-    BindDigitalPen(window->GetWindowHandle(), false);
-  }
+  BindPenToShownPage();
 }
 
 void ClassOnlineLeftBarFormEx::SelectCoursewarePage(QListWidgetItem* item) {
@@ -514,11 +513,15 @@ void ClassOnlineLeftBarFormEx::SelectCoursewarePage(QListWidgetItem* item) {
   }
   boards_->ShowBoard(kBoardPPTImages, row, 0, true);
   SendPageSwitch(kBoardPPTImages, row);
-  if (ClassOnlineWindowInterface* window = GetClassOnlineWindow()) {
-    BindDigitalPen(window->GetWindowHandle(), false);
-  }
+  BindPenToShownPage();
   if (boards_->GetShownKind() == kBoardPPTH5) {
     ShowPictureTools();
+  }
+}
+
+void ClassOnlineLeftBarFormEx::BindPenToShownPage() {
+  if (ClassOnlineWindowInterface* window = GetClassOnlineWindow()) {
+    BindDigitalPen(window->GetWindowHandle(), false);
   }
 }
 
@@ -654,7 +657,13 @@ void ClassOnlineLeftBarFormEx::OnCoursewarePageChanged(int page) {
   if (item == nullptr) {
     return;
   }
-  courseware_list_->setCurrentItem(item);
+  {
+    // The deck is already on this page, and may be further on by now: picking it
+    // again would send it back.
+    const QSignalBlocker blocker(courseware_list_);
+    courseware_list_->setCurrentItem(item);
+  }
+  BindPenToShownPage();
   HideCoursewarePlayStates();
   ShowCoursewarePlayState(item, true, boards_->IsH5PPTShown());
   courseware_list_->scrollToItem(item);

@@ -206,6 +206,7 @@ private:
   void AppendThumbnail(QListWidget* list, int index);
   void SelectBoardPage(int kind, QListWidgetItem* item);
   void SelectCoursewarePage(QListWidgetItem* item);
+  void BindPenToShownPage();
   void MakeListCurrent(int tab);
   void SwitchTab(int idx);
   void SetTabButtons(int kind);
