@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -10,6 +12,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <future>
 #include <memory>
@@ -616,6 +619,51 @@ TEST_F(ContentPageTest, DeleteAsksThenRefusesWhenAnySelectedDeckWasBought) {
       }
     }
     AnswerRest();
+  }
+}
+
+// What the upload dialog lists in a folder of the teacher's files, while it runs.
+QStringList ListedByUploadDialog(MyCoursewareContentWidget& page, const QString& folder) {
+  QStringList listed;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(window);
+      if (dialog == nullptr || !dialog->isVisible()) {
+        continue;
+      }
+      auto* model = dialog->findChild<QFileSystemModel*>();
+      bool loaded = false;
+      QObject::connect(model, &QFileSystemModel::directoryLoaded,
+                       [&](const QString& path) { loaded = loaded || path == folder; });
+      dialog->setDirectory(folder);
+      EXPECT_TRUE(WaitUntil([&] { return loaded; }));
+      QCoreApplication::processEvents();
+      const QModelIndex root = model->index(folder);
+      for (int row = 0; row < model->rowCount(root); ++row) {
+        listed << model->fileName(model->index(row, 0, root));
+      }
+      dialog->reject();
+    }
+  });
+  page.SlotOpenFile();
+  listed.sort();
+  return listed;
+}
+
+TEST_F(ContentPageTest, TheUploadDialogListsTheKindsFilesInEitherCase) {
+  const struct {
+    int kind;
+    QStringList listed;
+  } cases[] = {{3, {"a.pdf", "b.PPTX", "c.ppt"}}, {2, {"d.mp4", "e.MOV", "f.mkv", "g.avi"}}};
+  for (const auto& c : cases) {
+    QTemporaryDir folder;
+    for (const QString& name : c.listed + QStringList{"notes.txt", "talk.key"}) {
+      QFile file(folder.filePath(name));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    MyCoursewareContentWidget uploads(c.kind);
+    EXPECT_EQ(ListedByUploadDialog(uploads, folder.path()).join(" ").toStdString(),
+              c.listed.join(" ").toStdString());
   }
 }
 
