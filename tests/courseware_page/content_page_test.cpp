@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -329,6 +330,46 @@ TEST_F(ContentPageTest, RenamesKeepTheExtensionOfDecksAndVideos) {
                {1, u"book.png", u"b", u"b"}};
   for (const auto& c : cases) {
     EXPECT_EQ(MyCoursewareContentWidget::RenamedFileName(c.kind, c.current, c.typed), c.sent);
+  }
+}
+
+// Confirming a rename with nothing typed keeps the name and says why; a typed name goes out.
+TEST_F(ContentPageTest, AnEmptyRenameIsRefusedWithItsReason) {
+  ShowRoot(1, 1);
+  const struct {
+    QWidget* tile;
+    const char* reason;
+  } cases[] = {{File(0), "file_name_cannot_be_empty"},
+               {page->FolderTiles().at(0).second, "folder_name_cannot_be_empty"}};
+  for (const auto& c : cases) {
+    for (const QString typed : {QString(), QString("intro")}) {
+      Hover(c.tile);
+      Press(page.get(), Qt::RightButton);
+      Send(c.tile, QEvent::Leave);
+      page->OnMenuAction(2);
+      ConfirmationPopUpForm* ask = nullptr;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* pop_up = qobject_cast<ConfirmationPopUpForm*>(window)) {
+          ask = pop_up->isVisible() ? pop_up : ask;
+        }
+      }
+      ASSERT_NE(ask, nullptr);
+      const size_t before = Sent();
+      ask->InputEdit()->setText(typed);
+      ask->RightButton()->click();
+      EXPECT_EQ(Sent() - before, typed.isEmpty() ? 0u : 1u) << c.reason;
+      bool told = false;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+          told = told || (window->isVisible() && label->text() == GetLiteralText(c.reason));
+        }
+        if (window->inherits("ConfirmationPopUpForm") || window->inherits("MsgBox")) {
+          window->close();
+        }
+      }
+      EXPECT_EQ(told, typed.isEmpty()) << c.reason;
+      AnswerRest();
+    }
   }
 }
 
