@@ -333,6 +333,17 @@ TEST_F(ContentPageTest, RenamesKeepTheExtensionOfDecksAndVideos) {
   }
 }
 
+// The confirmation pop-up an operation of the page has shown, if any.
+ConfirmationPopUpForm* ShownPopUp() {
+  ConfirmationPopUpForm* shown = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* pop_up = qobject_cast<ConfirmationPopUpForm*>(window)) {
+      shown = pop_up->isVisible() ? pop_up : shown;
+    }
+  }
+  return shown;
+}
+
 // Confirming a rename with nothing typed keeps the name and says why; a typed name goes out.
 TEST_F(ContentPageTest, AnEmptyRenameIsRefusedWithItsReason) {
   ShowRoot(1, 1);
@@ -347,12 +358,7 @@ TEST_F(ContentPageTest, AnEmptyRenameIsRefusedWithItsReason) {
       Press(page.get(), Qt::RightButton);
       Send(c.tile, QEvent::Leave);
       page->OnMenuAction(2);
-      ConfirmationPopUpForm* ask = nullptr;
-      for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* pop_up = qobject_cast<ConfirmationPopUpForm*>(window)) {
-          ask = pop_up->isVisible() ? pop_up : ask;
-        }
-      }
+      ConfirmationPopUpForm* ask = ShownPopUp();
       ASSERT_NE(ask, nullptr);
       const size_t before = Sent();
       ask->InputEdit()->setText(typed);
@@ -641,12 +647,7 @@ TEST_F(ContentPageTest, DeleteAsksThenRefusesWhenAnySelectedDeckWasBought) {
     ASSERT_EQ(page->SelectedFiles().size(), 2u);
     const size_t before = Sent();
     page->OnMenuAction(0);
-    ConfirmationPopUpForm* ask = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (auto* pop_up = qobject_cast<ConfirmationPopUpForm*>(window)) {
-        ask = pop_up->isVisible() ? pop_up : ask;
-      }
-    }
+    ConfirmationPopUpForm* ask = ShownPopUp();
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(Sent(), before);
     ask->RightButton()->click();
