@@ -4,7 +4,6 @@
 #include <QUrl>
 
 #include "courseware/courseware_info_manager.h"
-#include "courseware/courseware_notices.h"
 #include "courseware/ui/base_file_item.h"
 #include "courseware/ui/folder_item.h"
 #include "courseware/ui/move_file_to_folder_form.h"
@@ -31,7 +30,7 @@ bool RefusedEmptyName(const std::u16string& typed, const std::u16string& reason)
   if (!typed.empty()) {
     return false;
   }
-  GetCoursewareNotices().message(reason);
+  ShowTimedMsgBox(reason, u"提示", 3);
   return true;
 }
 
