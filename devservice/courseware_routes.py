@@ -282,9 +282,12 @@ async def rename_folder(request, library, params):
     folders, folder = _folder(library, int(request.match_info["id"]))
     if folder is None:
         return _reply(None, *NOT_FOUND)
-    if any(f["folder_name"] == params.get("name") for f in folders):
+    name = params.get("name", "")
+    if not name:
+        return _reply(None, *BAD_PARAMS)
+    if any(f["folder_name"] == name for f in folders):
         return _reply(None, *NAME_REPEATS)
-    folder["folder_name"] = params.get("name", "")
+    folder["folder_name"] = name
     return _reply(None)
 
 

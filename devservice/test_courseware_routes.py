@@ -76,6 +76,9 @@ class RoutesTest(AioHTTPTestCase):
         self.assertEqual(created["data"]["folder_name"], "新 a")
         again = await self.call("POST", "/api/folders", body="group=2&pid=0&name=%E6%96%B0+a")
         self.assertEqual(again["code"], 3463)
+        for nameless in ("name=", ""):
+            refused = await self.call("PUT", "/api/folders/%d" % created["data"]["id"], nameless)
+            self.assertEqual(refused["code"], 400, nameless)
         videos = (await self.call("GET", "/api/edu_videos", "folder_id=0&size=24"))["data"]["rows"]
         ids = [v["id"] for v in videos]
         after = await self.call("GET", "/api/edu_videos", "folder_id=0&size=24&min_id=%d" % ids[0])

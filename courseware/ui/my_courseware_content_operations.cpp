@@ -24,6 +24,16 @@ ConfirmationPopUpForm* OperationsPopUp(const std::u16string& title) {
   return pop_up;
 }
 
+// A rename confirmed with nothing typed would leave the item nameless (a deck only its
+// extension), so it is refused the way an empty new folder name is.
+bool RefusedEmptyName(const std::u16string& typed, const std::u16string& reason) {
+  if (!typed.empty()) {
+    return false;
+  }
+  ShowTimedMsgBox(reason, u"提示", 3);
+  return true;
+}
+
 MyCoursewareContentWidget::DesktopOpener& OperationsDesktopOpener() {
   static MyCoursewareContentWidget::DesktopOpener opener = [](const std::u16string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdU16String(path)));
@@ -156,15 +166,20 @@ void MyCoursewareContentWidget::RenameAnchor() {
     const int64_t file_id = anchor_file_->GetItemId();
     pop_up->SetInputConfirmCallback(
         ToWeakCallback([this, current, file_id](const std::u16string& typed) {
-          RenameFile(GetCurrentFolderId(), file_id, RenamedFileName(kind_, current, typed));
+          if (!RefusedEmptyName(typed, GetLiteralTextW("file_name_cannot_be_empty"))) {
+            RenameFile(GetCurrentFolderId(), file_id, RenamedFileName(kind_, current, typed));
+          }
         }));
     pop_up->show();
   } else if (HasFolderAnchorOnly()) {
     ConfirmationPopUpForm* pop_up = OperationsPopUp(GetLiteralTextW("rename"));
     pop_up->SetInputLabel(GetLiteralTextW("folder_name"));
     const int64_t folder_id = anchor_folder_->GetDirInfo().id;
-    pop_up->SetInputConfirmCallback(ToWeakCallback(
-        [this, folder_id](const std::u16string& typed) { RenameFolder(folder_id, typed); }));
+    pop_up->SetInputConfirmCallback(ToWeakCallback([this, folder_id](const std::u16string& typed) {
+      if (!RefusedEmptyName(typed, GetLiteralTextW("folder_name_cannot_be_empty"))) {
+        RenameFolder(folder_id, typed);
+      }
+    }));
     pop_up->show();
   }
 }

@@ -48,7 +48,8 @@ QString AskForUploadFile(QWidget* parent, int kind, QString* folder) {
     dialog.setNameFilter(QString::fromLocal8Bit("*.ppt *.pptx *.pdf"));
     dialog.setWindowTitle(GetLiteralText("upload_courseware"));
   } else {
-    dialog.setNameFilter("*.avi;*.mpg;*.mpeg;*.wmv;*.mp4;*.mkv;*.mov");
+    // Patterns of one filter are parted by spaces: with ";" it matches no file at all.
+    dialog.setNameFilter("*.avi *.mpg *.mpeg *.wmv *.mp4 *.mkv *.mov");
     dialog.setWindowTitle(GetLiteralText("upload_vedio"));
   }
   dialog.setDirectory(*folder);

@@ -2,14 +2,18 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <future>
 #include <memory>
@@ -329,6 +333,52 @@ TEST_F(ContentPageTest, RenamesKeepTheExtensionOfDecksAndVideos) {
   }
 }
 
+// The confirmation pop-up an operation of the page has shown, if any.
+ConfirmationPopUpForm* ShownPopUp() {
+  ConfirmationPopUpForm* shown = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* pop_up = qobject_cast<ConfirmationPopUpForm*>(window)) {
+      shown = pop_up->isVisible() ? pop_up : shown;
+    }
+  }
+  return shown;
+}
+
+// Confirming a rename with nothing typed keeps the name and says why; a typed name goes out.
+TEST_F(ContentPageTest, AnEmptyRenameIsRefusedWithItsReason) {
+  ShowRoot(1, 1);
+  const struct {
+    QWidget* tile;
+    const char* reason;
+  } cases[] = {{File(0), "file_name_cannot_be_empty"},
+               {page->FolderTiles().at(0).second, "folder_name_cannot_be_empty"}};
+  for (const auto& c : cases) {
+    for (const QString typed : {QString(), QString("intro")}) {
+      Hover(c.tile);
+      Press(page.get(), Qt::RightButton);
+      Send(c.tile, QEvent::Leave);
+      page->OnMenuAction(2);
+      ConfirmationPopUpForm* ask = ShownPopUp();
+      ASSERT_NE(ask, nullptr);
+      const size_t before = Sent();
+      ask->InputEdit()->setText(typed);
+      ask->RightButton()->click();
+      EXPECT_EQ(Sent() - before, typed.isEmpty() ? 0u : 1u) << c.reason;
+      bool told = false;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+          told = told || (window->isVisible() && label->text() == GetLiteralText(c.reason));
+        }
+        if (window->inherits("ConfirmationPopUpForm") || window->inherits("MsgBox")) {
+          window->close();
+        }
+      }
+      EXPECT_EQ(told, typed.isEmpty()) << c.reason;
+      AnswerRest();
+    }
+  }
+}
+
 TEST_F(ContentPageTest, UploadBoundsAndKinds) {
   const struct {
     int kind;
@@ -597,12 +647,7 @@ TEST_F(ContentPageTest, DeleteAsksThenRefusesWhenAnySelectedDeckWasBought) {
     ASSERT_EQ(page->SelectedFiles().size(), 2u);
     const size_t before = Sent();
     page->OnMenuAction(0);
-    ConfirmationPopUpForm* ask = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (auto* pop_up = qobject_cast<ConfirmationPopUpForm*>(window)) {
-        ask = pop_up->isVisible() ? pop_up : ask;
-      }
-    }
+    ConfirmationPopUpForm* ask = ShownPopUp();
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(Sent(), before);
     ask->RightButton()->click();
@@ -616,6 +661,51 @@ TEST_F(ContentPageTest, DeleteAsksThenRefusesWhenAnySelectedDeckWasBought) {
       }
     }
     AnswerRest();
+  }
+}
+
+// What the upload dialog lists in a folder of the teacher's files, while it runs.
+QStringList ListedByUploadDialog(MyCoursewareContentWidget& page, const QString& folder) {
+  QStringList listed;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(window);
+      if (dialog == nullptr || !dialog->isVisible()) {
+        continue;
+      }
+      auto* model = dialog->findChild<QFileSystemModel*>();
+      bool loaded = false;
+      QObject::connect(model, &QFileSystemModel::directoryLoaded,
+                       [&](const QString& path) { loaded = loaded || path == folder; });
+      dialog->setDirectory(folder);
+      EXPECT_TRUE(WaitUntil([&] { return loaded; }));
+      QCoreApplication::processEvents();
+      const QModelIndex root = model->index(folder);
+      for (int row = 0; row < model->rowCount(root); ++row) {
+        listed << model->fileName(model->index(row, 0, root));
+      }
+      dialog->reject();
+    }
+  });
+  page.SlotOpenFile();
+  listed.sort();
+  return listed;
+}
+
+TEST_F(ContentPageTest, TheUploadDialogListsTheKindsFilesInEitherCase) {
+  const struct {
+    int kind;
+    QStringList listed;
+  } cases[] = {{3, {"a.pdf", "b.PPTX", "c.ppt"}}, {2, {"d.mp4", "e.MOV", "f.mkv", "g.avi"}}};
+  for (const auto& c : cases) {
+    QTemporaryDir folder;
+    for (const QString& name : c.listed + QStringList{"notes.txt", "talk.key"}) {
+      QFile file(folder.filePath(name));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    MyCoursewareContentWidget uploads(c.kind);
+    EXPECT_EQ(ListedByUploadDialog(uploads, folder.path()).join(" ").toStdString(),
+              c.listed.join(" ").toStdString());
   }
 }
 
