@@ -177,7 +177,9 @@ def _class_course_detail(bill):
 
 def _online_course_detail(bill):
     fee = bill["fen"] * 5 // 4
-    return {"totalFee": _yuan(fee), "price": 120, "dealCharge": _yuan(fee - bill["fen"]),
+    # The per-minute price, to one decimal as the bill window shows it, that gave the fee.
+    price = round(fee / 100 / bill["minutes"], 1)
+    return {"totalFee": _yuan(fee), "price": price, "dealCharge": _yuan(fee - bill["fen"]),
             "add_teach_time": bill["minutes"], "createTime": bill["execTime"], "dealType": "辅导收入",
             "teacherGet": _yuan(bill["fen"])}
 
