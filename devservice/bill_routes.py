@@ -169,10 +169,11 @@ def _class_course_detail(bill):
     shares.append(bill["fen"] + bill["fen"] // 4 - sum(shares))
     total = sum(shares)
     start = bill["execTime"] - 90 * 60
+    minutes = [90 - i * 10 for i in range(len(students))]
     return {"startTime": start, "endTime": bill["execTime"], "teacherGet": _yuan(bill["fen"]),
-            "totalFee": _yuan(total), "dealCharge": 99,
-            "listenRecords": [{"studentName": s, "totalTime": 90 - i * 10, "totalFee": _yuan(f)}
-                              for i, (s, f) in enumerate(zip(students, shares))]}
+            "totalFee": _yuan(total), "dealCharge": round(total / 100 / sum(minutes), 1),
+            "listenRecords": [{"studentName": s, "totalTime": m, "totalFee": _yuan(f)}
+                              for s, m, f in zip(students, minutes, shares)]}
 
 
 def _online_course_detail(bill):

@@ -78,6 +78,8 @@ class BillRoutesTest(AioHTTPTestCase):
         self.assertEqual(len(detail["listenRecords"]), 3)
         self.assertEqual(detail["teacherGet"], course["amount"])
         self.assertEqual(detail["endTime"] - detail["startTime"], 5400)
+        minutes = sum(r["totalTime"] for r in detail["listenRecords"])
+        self.assertLessEqual(abs(detail["dealCharge"] * minutes - detail["totalFee"]), 0.05 * minutes)
         detail = (await self.get("/api/trade/teacher/bill/%d" % lesson["recordId"]))["data"]
         self.assertEqual(detail["teacherGet"], lesson["amount"])
         self.assertIn(detail["add_teach_time"], (30, 45, 60, 75))
