@@ -169,15 +169,18 @@ def _class_course_detail(bill):
     shares.append(bill["fen"] + bill["fen"] // 4 - sum(shares))
     total = sum(shares)
     start = bill["execTime"] - 90 * 60
+    minutes = [90 - i * 10 for i in range(len(students))]
     return {"startTime": start, "endTime": bill["execTime"], "teacherGet": _yuan(bill["fen"]),
-            "totalFee": _yuan(total), "dealCharge": 99,
-            "listenRecords": [{"studentName": s, "totalTime": 90 - i * 10, "totalFee": _yuan(f)}
-                              for i, (s, f) in enumerate(zip(students, shares))]}
+            "totalFee": _yuan(total), "dealCharge": round(total / 100 / sum(minutes), 1),
+            "listenRecords": [{"studentName": s, "totalTime": m, "totalFee": _yuan(f)}
+                              for s, m, f in zip(students, minutes, shares)]}
 
 
 def _online_course_detail(bill):
     fee = bill["fen"] * 5 // 4
-    return {"totalFee": _yuan(fee), "price": 120, "dealCharge": _yuan(fee - bill["fen"]),
+    # The per-minute price, to one decimal as the bill window shows it, that gave the fee.
+    price = round(fee / 100 / bill["minutes"], 1)
+    return {"totalFee": _yuan(fee), "price": price, "dealCharge": _yuan(fee - bill["fen"]),
             "add_teach_time": bill["minutes"], "createTime": bill["execTime"], "dealType": "辅导收入",
             "teacherGet": _yuan(bill["fen"])}
 

@@ -34,6 +34,7 @@ CHANNEL = re.compile(r"^[A-Za-z0-9_.~-]{1,64}$")
 UNKNOWN_STUDENT = (404, "学生不存在")
 UNKNOWN_CALL = (404, "通话不存在")
 STUDENT_BUSY = (1014, "学生正在通话中")
+NO_CHAT = (404, "该学员暂时无法接收消息")
 
 
 def reply_sign(sign_key, extra):
@@ -70,6 +71,14 @@ class Calls:
         self.calls[call_id] = {"id": call_id, "student": student["accid"], "caller": caller,
                                "channel": "call-%d" % call_id, "actions": []}
         return self.calls[call_id]
+
+    def chat_peer(self, uid):
+        """The start-chat reply's (code, msg, data): the IM account of a student
+        the service knows; a student without one cannot be messaged."""
+        student = self.students.get(uid)
+        if student is None:
+            return NO_CHAT + (None,)
+        return 0, "", {"peerAccid": student["accid"]}
 
     def start(self, form):
         """The start reply's (code, msg, data, extra)."""
@@ -133,6 +142,11 @@ def _calls(request):
 async def start_im(request, body):
     code, msg, data, extra = _calls(request).start(_form(body))
     return _reply(data, code, msg, extra)
+
+
+async def start_chat(request, body):
+    code, msg, data = _calls(request).chat_peer(int(request.match_info["id"]))
+    return _reply(data, code, msg)
 
 
 async def action_im(request, body):
@@ -199,6 +213,7 @@ def add_routes(app, settings, checked, im_data):
     ctx = settings["context"]
     app.router.add_post(ctx + "/v3/common/start-im", checked(start_im))
     app.router.add_post(ctx + "/v3/common/action-im/{id:[0-9]{1,18}}", checked(action_im))
+    app.router.add_post(ctx + "/v3/common/start-chat/{id:[0-9]{1,18}}", checked(start_chat))
     app.router.add_get(ctx + "/v3/common/ext-im-channel-token/agora/{channel}", checked(channel_token))
     app.router.add_post("/_control/calls/start", control_start)
     app.router.add_post("/_control/calls/students/{accid}/call", control_student_call)

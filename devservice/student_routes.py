@@ -105,13 +105,14 @@ class Roster:
 
     def lessons(self, uid):
         begin = int(self.clock()) - 3600
+        index = uid - call_routes.FIRST_STUDENT_UID
         lessons = []
         for k in range(LESSONS_PER_STUDENT):
             score = None if k % 5 == 3 else 5 - (k % 5)
             lessons.append({"courseId": uid * 100 + k + 1,
                             "title": LESSON_TITLES[k % len(LESSON_TITLES)],
-                            "grade": GRADES[uid % len(GRADES)],
-                            "subject": SUBJECTS[uid % len(SUBJECTS)],
+                            "grade": GRADES[index % len(GRADES)],
+                            "subject": SUBJECTS[index % len(SUBJECTS)],
                             "gmtBegin": begin - k * 2 * DAY, "appraiseScore": score,
                             "appraiseContent": "" if score is None else COMMENTS[k % len(COMMENTS)]})
         return lessons

@@ -78,9 +78,13 @@ class BillRoutesTest(AioHTTPTestCase):
         self.assertEqual(len(detail["listenRecords"]), 3)
         self.assertEqual(detail["teacherGet"], course["amount"])
         self.assertEqual(detail["endTime"] - detail["startTime"], 5400)
+        minutes = sum(r["totalTime"] for r in detail["listenRecords"])
+        self.assertLessEqual(abs(detail["dealCharge"] * minutes - detail["totalFee"]), 0.05 * minutes)
         detail = (await self.get("/api/trade/teacher/bill/%d" % lesson["recordId"]))["data"]
         self.assertEqual(detail["teacherGet"], lesson["amount"])
         self.assertIn(detail["add_teach_time"], (30, 45, 60, 75))
+        self.assertLessEqual(abs(detail["price"] * detail["add_teach_time"] - detail["totalFee"]),
+                             0.05 * detail["add_teach_time"])
         low_bits = course["recordId"] % 2 ** 32
         self.assertEqual((await self.get("/api/trade/teacher/bill/%d" % low_bits))["code"], 404)
 

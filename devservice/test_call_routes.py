@@ -47,6 +47,13 @@ class CallsTest(unittest.TestCase):
                 self.assertEqual(code, expected)
                 self.assertIsNone(extra)
 
+    def test_start_chat_gives_a_known_students_account_and_refuses_others(self):
+        self.assertEqual(self.calls.chat_peer(int(self.uid)),
+                         (0, "", {"peerAccid": students()[0]["accid"]}))
+        code, msg, data = self.calls.chat_peer(int(self.uid) + len(students()))
+        self.assertEqual((code, data), (404, None))
+        self.assertTrue(msg)
+
     def test_student_custom_info_names_the_student_itself(self):
         student = students()[0]
         call = self.calls.open_call(student, student["accid"])

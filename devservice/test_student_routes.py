@@ -65,6 +65,9 @@ class StudentRoutesTest(AioHTTPTestCase):
         self.assertEqual((len(first), len(second), past), (10, 2, []))
         self.assertIn(None, [lesson["appraiseScore"] for lesson in first])
         self.assertEqual({lesson["appraiseScore"] for lesson in first} - {None}, {1, 3, 4, 5})
+        student = (await self.call("GET", "/v3/relation/s", "page=1&pagesize=10"))["data"][0]
+        self.assertEqual({(lesson["grade"], lesson["subject"]) for lesson in first + second},
+                         {(student["grade"], student["subject"])})
         course = first[0]["courseId"]
         notes = (await self.call("GET", "/course-resource/d25/res/%d" % course,
                                  "courseType=online-course&resTypes=course-ppt&resTypes=course-note"

@@ -28,6 +28,7 @@ namespace {
 constexpr int kCaseCardWidth = 397;
 constexpr int kCaseCardHeight = 172;
 constexpr int kBuiltInBannerCount = 3;
+constexpr int kRefreshBarEnd = 12;
 
 const char* BuiltInBannerPath(int index) {
   const char* paths[] = {CaseWindowFormEx::kBuiltInBanner0, CaseWindowFormEx::kBuiltInBanner1,
@@ -122,13 +123,16 @@ QFrame* CaseWindowFormEx::BuildHeading() {
   fr_refresh_->setFixedSize(222, 28);
   auto* bar = new QHBoxLayout(fr_refresh_);
   bar->setSpacing(0);
-  bar->setContentsMargins(0, 0, 0, 0);
+  // The sentence stays together, centred clear of the bar's rounded ends.
+  bar->setContentsMargins(kRefreshBarEnd, 0, kRefreshBarEnd, 0);
+  bar->addStretch();
   bar->addWidget(CaseWindowLabel("lb_text_4", QObject::tr("CASE_WINDOW_LB_TEXT1"), fr_refresh_));
   bar->addWidget(lb_count_);
   bar->addWidget(CaseWindowLabel("lb_text_4", QObject::tr("CASE_WINDOW_LB_TEXT2"), fr_refresh_));
   btn_refresh_->setObjectName("btn_text_17");
   btn_refresh_->setCursor(Qt::PointingHandCursor);
   bar->addWidget(btn_refresh_);
+  bar->addStretch();
   bar_row_->setSpacing(0);
   bar_row_->addStretch();
   bar_row_->addWidget(fr_refresh_);

@@ -33,6 +33,16 @@ QPushButton* NoteButton(const char* style_name, int width, int height, QWidget* 
   return button;
 }
 
+// An arrow hidden at its end of the list keeps its room, so the picture and the other
+// arrow stay where the teacher's mouse is.
+QPushButton* ArrowButton(const char* style_name, QWidget* parent) {
+  QPushButton* button = NoteButton(style_name, 40, 60, parent);
+  QSizePolicy policy = button->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  button->setSizePolicy(policy);
+  return button;
+}
+
 }  // namespace
 
 ViewNoteFormEx::ViewNoteFormEx(std::string course_id, std::string course_type, QWidget* parent)
@@ -58,7 +68,7 @@ ViewNoteFormEx::ViewNoteFormEx(std::string course_id, std::string course_type, Q
   auto* picture_row = new QHBoxLayout();
   picture_row->setSpacing(15);
   picture_row->setContentsMargins(0, 36, 0, 0);
-  btn_left_ = NoteButton("btn_my_student_left_arrow", 40, 60, widget_2_);
+  btn_left_ = ArrowButton("btn_my_student_left_arrow", widget_2_);
   wid_note_ = new QWidget(widget_2_);
   wid_note_->setFixedSize(460, 345);
   auto* note_layout = new QVBoxLayout(wid_note_);
@@ -68,7 +78,7 @@ ViewNoteFormEx::ViewNoteFormEx(std::string course_id, std::string course_type, Q
   lb_image_note_->setObjectName("lb_my_student_view_note");
   lb_image_note_->setFixedSize(460, 345);
   note_layout->addWidget(lb_image_note_);
-  btn_right_ = NoteButton("btn_my_student_right_arrow", 40, 60, widget_2_);
+  btn_right_ = ArrowButton("btn_my_student_right_arrow", widget_2_);
   picture_row->addStretch(1);
   picture_row->addWidget(btn_left_);
   picture_row->addWidget(wid_note_);

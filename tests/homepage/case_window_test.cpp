@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFrame>
 #include <QImage>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -22,6 +25,7 @@
 #include "homepage/ui/round_process_bar.h"
 #include "tests/homepage/homepage_test_support.h"
 #include "tests/support/answers_on_gui.h"
+#include "tests/support/program_style_sheets.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_delay_timer.h"
@@ -153,6 +157,39 @@ TEST_F(CaseWindowTest, TheBarOffersARefreshThatScrollingTakes) {
   page_->SlotOnGetNewDemandListEnd(0, u"", 1);
   page_->RefreshButton()->click();
   EXPECT_EQ(LastRequest().params.at("page"), "1");
+}
+
+// The bar's sentence reads as one line inside the pill: no piece cut, none on the
+// rounded ends, no holes between the pieces.
+TEST_F(CaseWindowTest, TheBarsSentenceSitsTogetherClearOfTheRoundedEnds) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded()) << "VEXA_SOURCE_DIR must name the source folder";
+  recorder_.AnswerLast(DemandReply({1}));
+  page_->SlotOnGetNewDemandListEnd(0, u"", 12);
+  page_->resize(900, 600);
+  page_->show();
+  QFrame* bar = page_->RefreshBar();
+  bar->ensurePolished();
+  bar->layout()->activate();
+  QList<QWidget*> pieces = bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  std::sort(pieces.begin(), pieces.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+  ASSERT_EQ(pieces.size(), 4);
+  int right_of_last = -1;
+  for (QWidget* piece : pieces) {
+    const QString text = qobject_cast<QLabel*>(piece) != nullptr
+                             ? static_cast<QLabel*>(piece)->text()
+                             : static_cast<QPushButton*>(piece)->text();
+    SCOPED_TRACE(text.toStdString());
+    const int advance = piece->fontMetrics().horizontalAdvance(text);
+    EXPECT_GE(piece->width(), advance);
+    EXPECT_LE(piece->width(), advance + 12);
+    EXPECT_GE(piece->x(), bar->height() / 2 - 2);
+    EXPECT_LE(piece->geometry().right(), bar->width() - bar->height() / 2 + 2);
+    if (right_of_last >= 0) {
+      EXPECT_LE(piece->x() - right_of_last, 6);
+    }
+    right_of_last = piece->geometry().right();
+  }
 }
 
 TEST_F(CaseWindowTest, TheTickerCountsCardsDownUntilThePageIsLeft) {

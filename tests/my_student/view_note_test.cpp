@@ -93,6 +93,27 @@ TEST_F(NoteViewer, OutOfOrderDownloadsShowPictureZeroFirstAndArrowsFollow) {
   EXPECT_EQ(Shown(), QColor(Qt::green).rgb());
 }
 
+// Stepping through the pictures moves neither the picture nor the arrow under the
+// teacher's mouse, whichever arrows show.
+TEST_F(NoteViewer, ThePictureAndTheArrowsKeepTheirPlaceWhileStepping) {
+  Open("9", 3);
+  Answer(0, red_);
+  Answer(1, blue_);
+  Answer(2, green_);
+  const auto place = [&](QWidget* widget) { return widget->mapTo(window_, QPoint(0, 0)); };
+  const QPoint right = place(window_->RightButton());
+  const QPoint picture = place(window_->ImageLabel());
+  Click(window_->RightButton());
+  ASSERT_FALSE(window_->LeftButton()->isHidden());
+  EXPECT_EQ(place(window_->RightButton()), right);
+  EXPECT_EQ(place(window_->ImageLabel()), picture);
+  const QPoint left = place(window_->LeftButton());
+  Click(window_->RightButton());
+  ASSERT_TRUE(window_->RightButton()->isHidden());
+  EXPECT_EQ(place(window_->LeftButton()), left);
+  EXPECT_EQ(place(window_->ImageLabel()), picture);
+}
+
 // Pictures are read on the helper thread; a page left before its picture was read
 // does not show it.
 TEST_F(NoteViewer, PicturesAreReadAsideAndAPageLeftMeanwhileShowsNothing) {

@@ -23,11 +23,6 @@ namespace {
 
 QString SourceDir() { return QString::fromLocal8Bit(qgetenv("VEXA_SOURCE_DIR")); }
 
-bool HasRule(const QString& sheets, const QString& name) {
-  return sheets.contains(
-      QRegularExpression("#" + QRegularExpression::escape(name) + "(?![A-Za-z0-9_])"));
-}
-
 // Each window with the named widgets that are drawn only by their style rule:
 // without one a button is a blank grey square and a label plain text.
 struct Window {
@@ -65,15 +60,15 @@ TEST(StyleRulesTest, EveryButtonAndNamedLookOfTheWindowsHasARule) {
     std::unique_ptr<BaseWindow> made(window.make());
     made->InitWindow();
     for (const QPushButton* button : made->findChildren<QPushButton*>()) {
-      EXPECT_TRUE(HasRule(sheets, button->objectName()))
+      EXPECT_TRUE(SheetsStyle(sheets, button->objectName()))
           << window.what << ": button " << button->objectName().toStdString();
     }
     for (const char* name : window.styled) {
       EXPECT_NE(made->findChild<QWidget*>(name), nullptr) << window.what << ": " << name;
-      EXPECT_TRUE(HasRule(sheets, name)) << window.what << ": " << name;
+      EXPECT_TRUE(SheetsStyle(sheets, name)) << window.what << ": " << name;
     }
   }
-  EXPECT_TRUE(HasRule(sheets, "btn_video_move_right_500")) << "the open playlist's handle";
+  EXPECT_TRUE(SheetsStyle(sheets, "btn_video_move_right_500")) << "the open playlist's handle";
 }
 
 TEST(StyleRulesTest, EveryPictureTheRulesNameExists) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -23,6 +24,11 @@ QString ProgramStyleSheets() {
     }
   }
   return joined;
+}
+
+bool SheetsStyle(const QString& sheets, const QString& object_name) {
+  return sheets.contains(QRegularExpression("#" + QRegularExpression::escape(object_name) +
+                                            "(?![A-Za-z0-9_])"));
 }
 
 ScopedProgramLooks::ScopedProgramLooks() : previous_dir_(QDir::currentPath()) {

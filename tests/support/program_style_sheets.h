@@ -6,6 +6,9 @@
 // start-up loads them; empty when VEXA_SOURCE_DIR names no source folder.
 QString ProgramStyleSheets();
 
+// Whether the sheets hold a rule for the object name (as "#name").
+bool SheetsStyle(const QString& sheets, const QString& object_name);
+
 // While alive, the application wears the program's style sheets, and the
 // pictures they name are found from the source folder as from the program's.
 class ScopedProgramLooks {
