@@ -440,11 +440,11 @@ void MyCoursewareContentWidget::PollPPTStates() {
   if (ids.empty()) {
     return;
   }
-  ApiGetPPTRecords(ids, WeakOnGui<PPTRecordsCallback>(
-                            *this, [this](int code, const std::u16string& msg,
-                                          std::map<int, H5DocItemInfo> decks) {
-                              emit SignalUpdatePPTState(code, msg, decks);
-                            }));
+  ApiGetPPTRecords(ids,
+                   WeakOnGui<PPTRecordsCallback>(*this, [this](int code, const std::u16string& msg,
+                                                               std::map<int, H5DocItemInfo> decks) {
+                     emit SignalUpdatePPTState(code, msg, decks);
+                   }));
 }
 
 void MyCoursewareContentWidget::WatchPPTTicks(BaseFileItem* tile) {

@@ -21,6 +21,16 @@ struct AnswerCase {
   std::function<void(CourseWareInfoManager*, Model*, const EmittedOnGui&)> ask;
 };
 
+// A kind's first page of files, heard through the kind's own signal.
+template <typename KindModel, typename... Args>
+AnswerCase FilePage(const char* name, int kind, void (KindModel::*signal)(Args...)) {
+  return {name, kind,
+          [kind, signal](CourseWareInfoManager* m, Model* model, const EmittedOnGui& seen) {
+            WatchEmissions(static_cast<KindModel*>(model), signal, seen);
+            m->GetFiles(kind, 2, 4, 0, -1, 24);
+          }};
+}
+
 const AnswerCase kAnswerCases[] = {
     {"folder page", 1,
      [](CourseWareInfoManager* m, Model* model, const EmittedOnGui& seen) {
@@ -43,24 +53,9 @@ const AnswerCase kAnswerCases[] = {
        WatchEmissions(model, &Model::SignalMoveFilesToFolder, seen);
        m->MoveFilesToFolder(1, 0, 5, {7, 8});
      }},
-    {"error-book page", 1,
-     [](CourseWareInfoManager* m, Model* model, const EmittedOnGui& seen) {
-       WatchEmissions(static_cast<CoursewareErrorBookContentInfo*>(model),
-                      &CoursewareErrorBookContentInfo::SignalGetErrorBooks, seen);
-       m->GetFiles(1, 2, 4, 0, -1, 24);
-     }},
-    {"video page", 2,
-     [](CourseWareInfoManager* m, Model* model, const EmittedOnGui& seen) {
-       WatchEmissions(static_cast<CoursewareVideoContentInfo*>(model),
-                      &CoursewareVideoContentInfo::SignalGetVideos, seen);
-       m->GetFiles(2, 2, 4, 0, -1, 24);
-     }},
-    {"deck page", 3,
-     [](CourseWareInfoManager* m, Model* model, const EmittedOnGui& seen) {
-       WatchEmissions(static_cast<CoursewarePPTContentInfo*>(model),
-                      &CoursewarePPTContentInfo::SignalGetPPTs, seen);
-       m->GetFiles(3, 2, 4, 0, -1, 24);
-     }},
+    FilePage("error-book page", 1, &CoursewareErrorBookContentInfo::SignalGetErrorBooks),
+    FilePage("video page", 2, &CoursewareVideoContentInfo::SignalGetVideos),
+    FilePage("deck page", 3, &CoursewarePPTContentInfo::SignalGetPPTs),
     {"video renamed", 2,
      [](CourseWareInfoManager* m, Model* model, const EmittedOnGui& seen) {
        WatchEmissions(model, &Model::SignalRenameFile, seen);

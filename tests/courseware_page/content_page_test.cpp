@@ -492,18 +492,15 @@ TEST_F(ContentPageTest, AVideoRegistrationAnswerReachesThePageOnTheGuiThread) {
 // them on the GUI thread, where it may go meanwhile.
 TEST_F(ContentPageTest, APollAnswerReachesThePageOnTheGuiThread) {
   ShowRoot(0, 1, 1);
-  std::vector<bool> on_gui;
-  QObject::connect(
-      page.get(), &MyCoursewareContentWidget::SignalUpdatePPTState, page.get(),
-      [&on_gui] { on_gui.push_back(QThread::currentThread() == qApp->thread()); },
-      Qt::DirectConnection);
+  const EmittedOnGui seen = std::make_shared<std::vector<bool>>();
+  WatchEmissions(page.get(), &MyCoursewareContentWidget::SignalUpdatePPTState, seen);
   const size_t poll = Sent();
   page->PollPPTStates();
   ASSERT_EQ(Sent(), poll + 1);
   std::thread([this, poll] { AnswerSent(poll, Json::Value()); }).join();
-  EXPECT_TRUE(on_gui.empty());
+  EXPECT_TRUE(seen->empty());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-  EXPECT_EQ(on_gui, std::vector<bool>({true}));
+  EXPECT_EQ(*seen, std::vector<bool>({true}));
 }
 
 TEST_F(ContentPageTest, PollAsksForConvertingDecksOnly) {

@@ -442,8 +442,7 @@ void ClassOnlineWindow::SendErrorBookPages() {
   ClassImageManager::GetInstance()->GetUploadStartPage(
       int(error_book_urls_.size()), board_count,
       WeakOnGui<ClassImageManager::StartPageCallback>(
-          *this,
-          [this, urls = error_book_urls_](int code, std::u16string message, int start_page) {
+          *this, [this, urls = error_book_urls_](int code, std::u16string message, int start_page) {
             if (code != 0) {
               CLASS_ONLINE_LOG_LINE(CLT_O2O,
                                     u"ClassOnlineWindow::SlotUploadErrorSuccess get start "
