@@ -66,6 +66,14 @@ protected:
     form->SetServices(world_.Services());
     return form;
   }
+  // An own file being sent, whose upload reports go through the holder.
+  std::unique_ptr<FileBubbleForm> MakeUploading(UploadProgressHolder* holder) {
+    FileBubbleInfo info = ReceivedFile();
+    info.SetDirection(kBubbleOwn);
+    info.transfer_state = kFileTransferSending;
+    info.upload_progress = holder;
+    return Make(info);
+  }
 
   // A left click, and the look-up of the file it may start on the helper thread.
   static void Click(FileBubbleForm* form) {
@@ -277,11 +285,7 @@ TEST_F(FileBubbleTest, ReportsFromTheTaskThreadReachTheBubbleOnTheGuiThread) {
 
 TEST_F(FileBubbleTest, UploadReportsPassAtMostOncePerSecond) {
   UploadProgressHolder holder;
-  FileBubbleInfo info = ReceivedFile();
-  info.SetDirection(kBubbleOwn);
-  info.transfer_state = kFileTransferSending;
-  info.upload_progress = &holder;
-  auto form = Make(info);
+  auto form = MakeUploading(&holder);
   ASSERT_TRUE(holder);
   struct Report {
     int64_t at_ms;
@@ -312,11 +316,7 @@ TEST_F(FileBubbleTest, UploadReportsPassAtMostOncePerSecond) {
 // where it may be deleted meanwhile.
 TEST_F(FileBubbleTest, AnUploadReportFromTheImThreadReachesTheBubbleOnTheGuiThread) {
   UploadProgressHolder holder;
-  FileBubbleInfo info = ReceivedFile();
-  info.SetDirection(kBubbleOwn);
-  info.transfer_state = kFileTransferSending;
-  info.upload_progress = &holder;
-  auto form = Make(info);
+  auto form = MakeUploading(&holder);
   const EmittedOnGui seen = std::make_shared<std::vector<bool>>();
   WatchEmissions(form.get(), &FileBubbleForm::SignalUpdateUploadProgress, seen);
   world_.now_ms = 100000;
