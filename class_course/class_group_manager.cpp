@@ -4,6 +4,7 @@
 #include "foundation/convert_util.h"
 #include "foundation/log_line.h"
 #include "foundation/log_levels.h"
+#include "foundation/queued_on_gui.h"
 
 ClassGroupManager& ClassGroupManager::GetInstance() {
   static ClassGroupManager manager;
@@ -11,8 +12,8 @@ ClassGroupManager& ClassGroupManager::GetInstance() {
 }
 
 void ClassGroupManager::ApiGetGroupConfig() {
-  ApiClassCourse::ApiGetGroupConfig(
-      ToWeakCallback([this](int code, const std::u16string& msg, int count) {
+  ApiClassCourse::ApiGetGroupConfig(WeakOnGui<ApiClassCourse::ValueCallback<int>>(
+      *this, [this](int code, const std::u16string& msg, int count) {
         OnGetGroupConfig(code, msg, count);
       }));
 }

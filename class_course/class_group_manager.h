@@ -6,8 +6,7 @@
 #include "platform/nbase/weak_callback.h"
 
 // How many buyers a group purchase needs, fetched once at start-up; -1 until
-// a successful answer. The answer lands on the UI-helper thread while the
-// GUI thread reads, hence the atomic.
+// a successful answer, which is heard on the GUI thread while the manager lives.
 class ClassGroupManager : public nbase::SupportWeakCallback {
 public:
   static ClassGroupManager& GetInstance();

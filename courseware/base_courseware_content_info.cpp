@@ -158,8 +158,9 @@ void BaseCoursewareContentInfo::GetFolders(int courseware_form_type, int folder_
 
 void BaseCoursewareContentInfo::RequestFolderPage(const PageRequest& page, int offset, int index) {
   ApiGetFolderList(type_, page.folder_id, offset, kFolderPageSize,
-                   ToWeakCallback([this, page, index](int code, const std::u16string& msg,
-                                                      const std::vector<DirInfo>& folders) {
+                   Weak<FolderListCallback>([this, page, index](
+                                                int code, const std::u16string& msg,
+                                                const std::vector<DirInfo>& folders) {
                      emit SignalGetFolders(code, msg, page.folder_id, folders, page.increase_model,
                                            page.courseware_form_type, index);
                    }));
@@ -201,8 +202,8 @@ void BaseCoursewareContentInfo::SlotNewFolder(int code, std::u16string msg) {
     return;
   }
   ApiGetFolderList(type_, 0, 0, 1,
-                   ToWeakCallback([this](int reply_code, const std::u16string& reply_msg,
-                                         const std::vector<DirInfo>& folders) {
+                   Weak<FolderListCallback>([this](int reply_code, const std::u16string& reply_msg,
+                                                   const std::vector<DirInfo>& folders) {
                      emit SignalGetFolders(reply_code, reply_msg, 0, folders, 2, 3, 0);
                    }));
 }

@@ -8,6 +8,7 @@
 
 #include "courseware/courseware_cb_infos.h"
 #include "foundation/observer_list.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/records/dir_info.h"
 #include "platform/nbase/weak_callback.h"
 
@@ -102,11 +103,11 @@ protected:
   virtual void UpdateCachedFileName(int64_t folder_id, int64_t file_id,
                                     const std::u16string& file_name) = 0;
 
-  // A weak reply callback for the plain requests.
-  template <typename F>
+  // A reply callback that runs on the GUI thread while the model lives; the plain
+  // requests' signature unless another is named.
+  template <typename Call = void(int, const std::u16string&), typename F>
   auto Weak(F&& callback) const {
-    return std::function<void(int, const std::u16string&)>(
-        ToWeakCallback(std::forward<F>(callback)));
+    return WeakOnGui<Call>(*this, std::forward<F>(callback));
   }
   // A failed list reply: the log line and the service's message.
   void ReportListFailure(const char16_t* pattern, int code, const std::u16string& msg) const;

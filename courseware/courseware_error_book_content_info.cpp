@@ -17,8 +17,9 @@ ObserverRemover CoursewareErrorBookContentInfo::RegisterGetErrorBooksCallback(
 
 void CoursewareErrorBookContentInfo::RequestFilesPage(const PageRequest& page, int skip) {
   ApiGetErrorBookList(page.folder_id, cache_.Count(page.folder_id), kFilePageSize,
-                      ToWeakCallback([this, page, skip](int code, const std::u16string& msg,
-                                                        const std::vector<ErrorSubjectItem>& vec) {
+                      Weak<ErrorBookListCallback>([this, page, skip](
+                                                      int code, const std::u16string& msg,
+                                                      const std::vector<ErrorSubjectItem>& vec) {
                         emit SignalGetErrorBooks(code, msg, page.folder_id, vec,
                                                  page.increase_model, page.courseware_form_type,
                                                  skip);

@@ -15,8 +15,8 @@ ObserverRemover CoursewarePPTContentInfo::RegisterGetPPTsCallback(const GetPPTsC
 
 void CoursewarePPTContentInfo::RequestFilesPage(const PageRequest& page, int skip) {
   ApiGetPPTList(page.folder_id, cache_.Count(page.folder_id), kFilePageSize,
-                ToWeakCallback([this, page, skip](int code, const std::u16string& msg,
-                                                  const std::vector<H5DocItemInfo>& vec) {
+                Weak<PPTListCallback>([this, page, skip](int code, const std::u16string& msg,
+                                                         const std::vector<H5DocItemInfo>& vec) {
                   emit SignalGetPPTs(code, msg, page.folder_id, vec, page.increase_model,
                                      page.courseware_form_type, skip);
                 }));

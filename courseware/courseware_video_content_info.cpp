@@ -18,8 +18,9 @@ void CoursewareVideoContentInfo::RequestFilesPage(const PageRequest& page, int s
   // The service pages videos by the last id held, not by an offset.
   const CourseVideoItemInfo* last = cache_.Last(page.folder_id);
   ApiGetVideoList(page.folder_id, last == nullptr ? 0 : last->id, kFilePageSize,
-                  ToWeakCallback([this, page, skip](int code, const std::u16string& msg,
-                                                    const std::vector<CourseVideoItemInfo>& vec) {
+                  Weak<VideoListCallback>([this, page, skip](
+                                              int code, const std::u16string& msg,
+                                              const std::vector<CourseVideoItemInfo>& vec) {
                     emit SignalGetVideos(code, msg, page.folder_id, vec, page.increase_model,
                                          page.courseware_form_type, skip);
                   }));

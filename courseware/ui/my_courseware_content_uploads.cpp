@@ -441,8 +441,9 @@ void MyCoursewareContentWidget::PollPPTStates() {
   if (ids.empty()) {
     return;
   }
-  ApiGetPPTRecords(ids, ToWeakCallback([this](int code, const std::u16string& msg,
-                                             std::map<int, H5DocItemInfo> decks) {
+  ApiGetPPTRecords(ids,
+                   WeakOnGui<PPTRecordsCallback>(*this, [this](int code, const std::u16string& msg,
+                                                               std::map<int, H5DocItemInfo> decks) {
                      emit SignalUpdatePPTState(code, msg, decks);
                    }));
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/literal_text.h"
+#include "foundation/queued_on_gui.h"
 #include "login/ui/area_code_picker.h"
 #include "login/ui/login_line_edit.h"
 #include "login/ui/show_qrcode_box.h"
@@ -159,9 +160,10 @@ void ForgetPasswdForm::SlotLogin() {
   const std::string password_text = Utf8(password);
   GetSignInCalls().reset_password(
       "/password/reset/1", mobile_text, password_text, Utf8(code),
-      ToWeakCallback([this, mobile_text, password_text](int result, const std::u16string& message) {
-        emit SignalResetPasswdEnd(result, message, mobile_text, password_text);
-      }));
+      WeakOnGui<LoginResultCallback>(
+          *this, [this, mobile_text, password_text](int result, const std::u16string& message) {
+            emit SignalResetPasswdEnd(result, message, mobile_text, password_text);
+          }));
 }
 
 void ForgetPasswdForm::SlotResetPasswdEnd(int code, std::u16string message, std::string mobile,
@@ -175,8 +177,10 @@ void ForgetPasswdForm::SlotResetPasswdEnd(int code, std::u16string message, std:
   lb_warning_->clear();
   GetSignInCalls().login_by_passwd(
       mobile, password,
-      ToWeakCallback([this](int, const std::u16string&) { emit SignalLoginSuccess(); }),
-      ToWeakCallback(
+      WeakOnGui<LoginResultCallback>(
+          *this, [this](int, const std::u16string&) { emit SignalLoginSuccess(); }),
+      WeakOnGui<LoginResultCallback>(
+          *this,
           [this](int result, const std::u16string& text) { emit SignalLoginFailed(result, text); }),
       country_.itemId);
 }

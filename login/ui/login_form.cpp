@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/literal_text.h"
+#include "foundation/queued_on_gui.h"
 #include "login/ui/area_code_picker.h"
 #include "login/ui/login_line_edit.h"
 #include "login/ui/show_qrcode_box.h"
@@ -258,9 +259,10 @@ void LoginForm::SlotLogin() {
     return;
   }
   SetInputsEnabled(false);
-  LoginResultCallback on_success =
-      ToWeakCallback([this](int, const std::u16string&) { emit SignalLoginSuccess(); });
-  LoginResultCallback on_failure = ToWeakCallback(
+  LoginResultCallback on_success = WeakOnGui<LoginResultCallback>(
+      *this, [this](int, const std::u16string&) { emit SignalLoginSuccess(); });
+  LoginResultCallback on_failure = WeakOnGui<LoginResultCallback>(
+      *this,
       [this](int code, const std::u16string& message) { emit SignalLoginFailed(code, message); });
   const SignInCalls& calls = GetSignInCalls();
   if (IsPasswordTabShown() && !mobile_edit_1_->GetText().isEmpty() &&

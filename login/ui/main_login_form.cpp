@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "foundation/literal_text.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/widgets/shadow_templates.h"
 #include "foundation/widgets/widget_effects.h"
 #include "login/ui/forget_passwd_form.h"
@@ -186,8 +187,8 @@ void MainLoginForm::SlotGetVerifyCode(std::string mobile, std::string type) {
     return;
   }
   code_pending_ = true;
-  GetSignInCalls().get_captcha_enabled(
-      ToWeakCallback([this, mobile, type](int code, const std::u16string& message, int enabled) {
+  GetSignInCalls().get_captcha_enabled(WeakOnGui<ServerConfig::CaptchaCallback>(
+      *this, [this, mobile, type](int code, const std::u16string& message, int enabled) {
         if (code != 0) {
           emit SignalGetVerifyCodeEnd(code, message, type);
         } else if (enabled != 0) {
@@ -201,9 +202,10 @@ void MainLoginForm::SlotGetVerifyCode(std::string mobile, std::string type) {
 void MainLoginForm::RequestCode(const std::string& mobile, const std::string& type) {
   GetSignInCalls().get_verify_code(
       kVerifyCodePath, mobile, type,
-      ToWeakCallback([this](int code, const std::u16string& message, const std::string& kind) {
-        emit SignalGetVerifyCodeEnd(code, message, kind);
-      }));
+      WeakOnGui<VerifyCodeCallback>(
+          *this, [this](int code, const std::u16string& message, const std::string& kind) {
+            emit SignalGetVerifyCodeEnd(code, message, kind);
+          }));
 }
 
 void MainLoginForm::SlotOpenGeetestWindow(std::string mobile, std::string type) {

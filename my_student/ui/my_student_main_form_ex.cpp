@@ -79,8 +79,9 @@ MyStudentMainFormEx::MyStudentMainFormEx(QWidget* parent) : QWidget(parent) {
   };
   connect(FriendManager::GetInstance(), &FriendManager::SignalGetUnreadEnd, this,
           &MyStudentMainFormEx::SlotSetUnreadEnd);
+  // Filtered messages come on the IM thread.
   filter_removal_ = MsgFilterManager::GetInstance()->RegFilterMsgHandler(
-      ToWeakCallback([this](const nim::IMMessage& message) {
+      WeakOnGui<FilterMsgHandler>(*this, [this](const nim::IMMessage& message) {
         if (IsNewApplyMessage(message)) {
           emit SignalRcvNewApply();
         }

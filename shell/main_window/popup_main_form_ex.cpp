@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/literal_text.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/user_folders.h"
 #include "foundation/widgets/text_measure.h"
 #include "service/current_user_info.h"
@@ -150,12 +151,12 @@ void PopupMainFormEx::Refresh() {
   if (!request) {
     return;
   }
-  request(user.GetUserId(),
-          ToWeakCallback([this](int code, int students, double price, int minutes) {
-            if (code == 0) {
-              emit SignalSetDetail(students, price, minutes);
-            }
-          }));
+  request(user.GetUserId(), WeakOnGui<MainWindowServices::TeacherDetailDone>(
+                                *this, [this](int code, int students, double price, int minutes) {
+                                  if (code == 0) {
+                                    emit SignalSetDetail(students, price, minutes);
+                                  }
+                                }));
 }
 
 void PopupMainFormEx::SlotSetDetail(int students, double price, int minutes) {

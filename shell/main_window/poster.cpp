@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/user_folders.h"
 #include "ui_kit/head_image_fetcher.h"
@@ -129,8 +130,9 @@ void Poster::ShowPicture(int index) {
   fetch.url = pictures_[index];
   fetch.folder = UTF16ToUTF8(GetHeadsDir());
   fetch.require_complete_image = true;
-  FetchHeadImage(fetch,
-                 ToWeakCallback([this](const std::string& path) { emit SignalSetPicture(path); }));
+  FetchHeadImage(fetch, WeakOnGui<HeadImageFetchDone>(*this, [this](const std::string& path) {
+                   emit SignalSetPicture(path);
+                 }));
 }
 
 // A picture that cannot be shown closes the poster, so it never leaves the

@@ -10,6 +10,7 @@
 
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "shell/startup/hand_over_hooks.h"
 
 namespace {
@@ -54,7 +55,8 @@ void StartUpWindow::ShowPainted() {
 
 void StartUpWindow::StartCheckUpdate() {
   fade_finished_ = false;
-  auto done = ToWeakCallback(
+  auto done = WeakOnGui<HandOverHooks::UpdateCheckDone>(
+      *this,
       [this](bool newer, const UpdateInfo& info) { emit SignalCheckUpdateEnd(newer, info); });
   if (!GetHandOverHooks().check_update.Run(done)) {
     emit SignalCheckUpdateEnd(false, UpdateInfo());

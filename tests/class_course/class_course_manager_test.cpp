@@ -10,6 +10,7 @@
 
 #include "class_course/class_course_manager.h"
 #include "class_course/class_group_manager.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/wait_until.h"
 
@@ -178,7 +179,7 @@ TEST_F(ClassCourseManagerSignals, CreateSendsTheStoredPendingCourseAndKeepsIt) {
 }
 
 TEST(ClassGroupManagerTest, AsksUntilAnAnswerThenNamesTheCountInChinese) {
-  RequestRecorder recorder;
+  GuiHeardRequests recorder;
   ClassGroupManager group;
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(group.GetGroupCountText(), u"-");
@@ -196,6 +197,20 @@ TEST(ClassGroupManagerTest, AsksUntilAnAnswerThenNamesTheCountInChinese) {
   EXPECT_EQ(group.GetGroupCountText(), u"三");
   EXPECT_EQ(group.GetGroupCount(), 3);
   EXPECT_EQ(recorder.Count(), sent);
+}
+
+// The answer comes on a task thread: the manager hears it on the GUI thread,
+// where it may be deleted.
+TEST(ClassGroupManagerTest, AnAnswerFromATaskThreadIsHeardOnTheGuiThread) {
+  RequestRecorder recorder;
+  ClassGroupManager group;
+  EXPECT_EQ(group.GetGroupCount(), -1);
+  Json::Value data(Json::objectValue);
+  data["groupCount"] = 4;
+  std::thread([&recorder, &data] { recorder.Answer(0, RequestRecorder::Success(data)); }).join();
+  EXPECT_EQ(group.GetGroupCount(), -1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  EXPECT_EQ(group.GetGroupCount(), 4);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "courseware/courseware_info_manager.h"
 #include "courseware/courseware_notices.h"
 #include "foundation/app_config.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/request_recorder.h"
 
 // A manager of its own per test with every request recorded and the notices kept.
@@ -51,7 +52,8 @@ protected:
     return result;
   }
 
-  RequestRecorder recorder;
+  // Answers on the GUI thread are heard before Answer returns.
+  GuiHeardRequests recorder;
   std::unique_ptr<CourseWareInfoManager> manager;
   std::vector<std::u16string> messages;
   int not_empty_boxes = 0;

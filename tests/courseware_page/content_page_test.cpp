@@ -538,6 +538,21 @@ TEST_F(ContentPageTest, AVideoRegistrationAnswerReachesThePageOnTheGuiThread) {
   EXPECT_EQ(on_gui, std::vector<bool>({true}));
 }
 
+// The decks' conversion states are answered on a task thread; the page hears of
+// them on the GUI thread, where it may go meanwhile.
+TEST_F(ContentPageTest, APollAnswerReachesThePageOnTheGuiThread) {
+  ShowRoot(0, 1, 1);
+  const EmittedOnGui seen = std::make_shared<std::vector<bool>>();
+  WatchEmissions(page.get(), &MyCoursewareContentWidget::SignalUpdatePPTState, seen);
+  const size_t poll = Sent();
+  page->PollPPTStates();
+  ASSERT_EQ(Sent(), poll + 1);
+  std::thread([this, poll] { AnswerSent(poll, Json::Value()); }).join();
+  EXPECT_TRUE(seen->empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  EXPECT_EQ(*seen, std::vector<bool>({true}));
+}
+
 TEST_F(ContentPageTest, PollAsksForConvertingDecksOnly) {
   ShowRoot(0, 2, 1);
   size_t before = Sent();

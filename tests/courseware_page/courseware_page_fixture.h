@@ -12,6 +12,7 @@
 
 #include "courseware/courseware_info_manager.h"
 #include "foundation/app_config.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/request_recorder.h"
 
 // Every request of the library's models is recorded and answered by the test;
@@ -103,7 +104,8 @@ protected:
     QCoreApplication::sendEvent(target, &event);
   }
 
-  RequestRecorder recorder;
+  // Answers on the GUI thread are heard before Answer returns.
+  GuiHeardRequests recorder;
 
 private:
   std::set<size_t> answered_;

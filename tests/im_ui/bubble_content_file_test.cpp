@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "im/ui/bubble/contents/file_bubble_form.h"
 #include "shell/startup/meta_type_list.h"
 #include "tests/im_service/im_test_threads.h"
 #include "tests/im_ui/bubble_content_fixtures.h"
 #include "foundation/task_thread_ids.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
@@ -62,6 +65,14 @@ protected:
     auto form = std::make_unique<FileBubbleForm>(info);
     form->SetServices(world_.Services());
     return form;
+  }
+  // An own file being sent, whose upload reports go through the holder.
+  std::unique_ptr<FileBubbleForm> MakeUploading(UploadProgressHolder* holder) {
+    FileBubbleInfo info = ReceivedFile();
+    info.SetDirection(kBubbleOwn);
+    info.transfer_state = kFileTransferSending;
+    info.upload_progress = holder;
+    return Make(info);
   }
 
   // A left click, and the look-up of the file it may start on the helper thread.
@@ -274,11 +285,7 @@ TEST_F(FileBubbleTest, ReportsFromTheTaskThreadReachTheBubbleOnTheGuiThread) {
 
 TEST_F(FileBubbleTest, UploadReportsPassAtMostOncePerSecond) {
   UploadProgressHolder holder;
-  FileBubbleInfo info = ReceivedFile();
-  info.SetDirection(kBubbleOwn);
-  info.transfer_state = kFileTransferSending;
-  info.upload_progress = &holder;
-  auto form = Make(info);
+  auto form = MakeUploading(&holder);
   ASSERT_TRUE(holder);
   struct Report {
     int64_t at_ms;
@@ -291,15 +298,33 @@ TEST_F(FileBubbleTest, UploadReportsPassAtMostOncePerSecond) {
   for (const Report& report : reports) {
     world_.now_ms = report.at_ms;
     holder(report.sent, 100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(form->ProgressBar()->value(), report.shown_percent) << report.at_ms;
     EXPECT_EQ(form->GetState(), FileBubbleForm::kUploading);
   }
   holder(60, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   EXPECT_EQ(form->ProgressBar()->value(), 50);
   form->SetSendState(1);
   EXPECT_EQ(form->GetState(), FileBubbleForm::kOnDisk);
   form.reset();
   holder(70, 100);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+// The upload reports on the IM thread; the bubble hears of it on the GUI thread,
+// where it may be deleted meanwhile.
+TEST_F(FileBubbleTest, AnUploadReportFromTheImThreadReachesTheBubbleOnTheGuiThread) {
+  UploadProgressHolder holder;
+  auto form = MakeUploading(&holder);
+  const EmittedOnGui seen = std::make_shared<std::vector<bool>>();
+  WatchEmissions(form.get(), &FileBubbleForm::SignalUpdateUploadProgress, seen);
+  world_.now_ms = 100000;
+  std::thread([&holder] { holder(40, 100); }).join();
+  EXPECT_TRUE(seen->empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  EXPECT_EQ(*seen, std::vector<bool>({true}));
+  EXPECT_EQ(form->ProgressBar()->value(), 40);
 }
 
 TEST_F(FileBubbleTest, ASessionIdThatNamesNoFolderFailsTheDownloadAtOnce) {

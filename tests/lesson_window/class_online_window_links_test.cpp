@@ -4,10 +4,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <json/value.h>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/app_config.h"
@@ -390,6 +393,53 @@ TEST_F(LinksFixture, TheStudentsEndIsAcceptedOnce) {
   window->SlotInviteEnd();
   window->SlotCommandEndCourse();
   EXPECT_TRUE(window->IsPeerEnded());
+}
+
+// Answers of the service and the data channel come on task threads; the window
+// hears of them on the GUI thread, where it may be closed meanwhile.
+TEST_F(LinksFixture, AnswersFromTaskThreadsReachTheWindowOnTheGuiThread) {
+  struct Case {
+    const char* name;
+    // Asks, watching what the window says of the answer; returns the answer.
+    std::function<std::function<void()>(std::vector<bool>*)> ask;
+  };
+  const auto watch = [this](auto signal, std::vector<bool>* on_gui) {
+    QObject::connect(
+        window, signal, window,
+        [on_gui] { on_gui->push_back(QThread::currentThread() == qApp->thread()); },
+        Qt::DirectConnection);
+  };
+  const Case cases[] = {
+      {"error pages' start page",
+       [&](std::vector<bool>* on_gui) -> std::function<void()> {
+         window->SlotUploadErrorSuccess({"https://store/1.png"});
+         window->SlotSendErrorbooks();
+         watch(&ClassOnlineWindow::SignalGetErrorStartPage, on_gui);
+         window->SlotUploadFinish();
+         Json::Value data(Json::objectValue);
+         data["start"] = 3;
+         return [this, data] { recorder.AnswerLast(RequestRecorder::Success(data)); };
+       }},
+      {"data channel rejoined",
+       [&](std::vector<bool>* on_gui) -> std::function<void()> {
+         window->SlotAgoraSignallingLogout(1);
+         watch(&ClassOnlineWindow::SignalJoinChannelCB, on_gui);
+         window->SlotAgoraSignallingLogin(5, 0);
+         return [this] { data->rejoins.back()("lesson-channel", 3); };
+       }},
+  };
+  for (const Case& c : cases) {
+    Open();
+    std::vector<bool> on_gui;
+    std::thread(c.ask(&on_gui)).join();
+    EXPECT_TRUE(on_gui.empty()) << c.name;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(on_gui, std::vector<bool>({true})) << c.name;
+    CloseBoxes();
+    window->CloseForAppExit();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window = nullptr;
+  }
 }
 
 TEST_F(LinksFixture, ErrorBookPicturesBecomePagesFromTheServicesStartPage) {

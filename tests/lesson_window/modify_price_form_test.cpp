@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QValidator>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "fake_lesson_calls.h"
@@ -122,6 +124,29 @@ TEST(ModifyPriceFormTest, OneRequestThenCommandNineWindowAndCloseAfterADelay) {
   EXPECT_EQ(form.PriceField()->text(), "2.5");
   form.ConfirmButton()->click();
   EXPECT_EQ(service.price_requests.size(), 2u);
+}
+
+// The service answers on a task thread; the dialog hears of it on the GUI thread,
+// where it may be deleted meanwhile.
+TEST(ModifyPriceFormTest, TheAnswerReachesTheDialogOnTheGuiThread) {
+  FakeLessonCalls service;
+  ModifyPriceForm form(7, 1.8, nullptr);
+  std::vector<bool> on_gui;
+  const auto watch = [&form, &on_gui](auto signal) {
+    QObject::connect(
+        &form, signal, &form,
+        [&on_gui] { on_gui.push_back(QThread::currentThread() == qApp->thread()); },
+        Qt::DirectConnection);
+  };
+  watch(&ModifyPriceForm::SignalModifySucc);
+  watch(&ModifyPriceForm::SignalMsgError);
+  form.PriceField()->setText("3.0");
+  form.ConfirmButton()->click();
+  ASSERT_EQ(service.price_requests.size(), 1u);
+  std::thread([&service] { service.price_requests[0].done(5, u"价格超出范围", "3.0"); }).join();
+  EXPECT_TRUE(on_gui.empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  EXPECT_EQ(on_gui, std::vector<bool>({true}));
 }
 
 TEST(ModifyPriceFormTest, FailureShowsTheMessageAndKeepsTheDialogAndTheTypedPrice) {

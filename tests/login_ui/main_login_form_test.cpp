@@ -167,23 +167,26 @@ TEST_F(MainLoginFormTest, ClicksWhileACodeRequestRunsSendNothingMore) {
   fake_.captcha_enabled = 0;
   AskForCode();
   AskForCode();
+  QCoreApplication::processEvents();
   ASSERT_EQ(fake_.code_requests.size(), 1u);
   fake_.code_requests[0].callback(103, u"该手机号尚未注册", "1");
   ASSERT_TRUE(WaitUntil([&] { return !window_->GetLoginForm()->Warning()->text().isEmpty(); }));
   AskForCode();
+  QCoreApplication::processEvents();
   EXPECT_EQ(fake_.code_requests.size(), 2u) << "after the answer the page may ask again";
 }
 
 TEST_F(MainLoginFormTest, WithoutTheBrowserABoxSaysSoAndNothingIsRequested) {
   fake_.captcha_enabled = 1;
   QStringList seen;
+  AskForCode();
+  // Queued after the captcha switch's answer, so it runs once the box is up.
   QTimer::singleShot(0, [&] {
     if (MsgBox* box = FindOpenMsgBox()) {
       seen << box->TitleLabel()->text() << box->TextLabel()->text() << box->OkButton()->text();
       box->OkButton()->click();
     }
   });
-  AskForCode();
   QCoreApplication::processEvents();
   EXPECT_EQ(seen, (QStringList{QStringLiteral("提示"), QStringLiteral("出现问题，请联系客服"),
                                QStringLiteral("知道了")}));
@@ -194,6 +197,7 @@ TEST_F(MainLoginFormTest, WithoutTheBrowserABoxSaysSoAndNothingIsRequested) {
 TEST_F(MainLoginFormTest, CodeResultsGoToThePageShownAtTheTime) {
   fake_.captcha_enabled = 0;
   AskForCode();
+  QCoreApplication::processEvents();
   ASSERT_EQ(fake_.code_requests.size(), 1u);
   window_->GetLoginForm()->ForgetButton()->click();
   EXPECT_EQ(window_->CurrentPage(), window_->GetForgetPasswdForm());

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "im/service/manager/msg_filter_manager.h"
 #include "my_student/ui/error_note_form_ex.h"
 #include "my_student/ui/friend_apply_list_form_ex.h"
 #include "my_student/ui/my_student_main_form_ex.h"
@@ -107,6 +108,18 @@ const AnswerCase kAnswerCases[] = {
        const size_t first = recorder.Count();
        remark->SlotSetRemarkName();
        return OpenedPage{remark, AnswerRequestsFrom(recorder, first)};
+     }},
+    {"new friend application",
+     [](const RequestRecorder&, const EmittedOnGui& seen) {
+       MsgFilterManager::GetInstance()->AddFilterAccount(kAdminImAccount);
+       auto* page = new MyStudentMainFormEx;
+       WatchEmissions(page, &MyStudentMainFormEx::SignalRcvNewApply, seen);
+       return OpenedPage{page, [] {
+                           nim::IMMessage message;
+                           message.from_id = kAdminImAccount;
+                           message.msg_attach = R"({"type":"2"})";
+                           MsgFilterManager::GetInstance()->FilterReceiveMsg(message);
+                         }};
      }},
     {"friend applications' server time",
      [](const RequestRecorder&, const EmittedOnGui& seen) {

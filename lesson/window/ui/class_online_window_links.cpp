@@ -8,6 +8,7 @@
 #include "foundation/global_setting.h"
 #include "foundation/literal_text.h"
 #include "foundation/log_levels.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/sys_util.h"
 #include "lesson/board/board_records.h"
 #include "lesson/board/ui/courseware_boards.h"
@@ -440,8 +441,8 @@ void ClassOnlineWindow::SendErrorBookPages() {
   }
   ClassImageManager::GetInstance()->GetUploadStartPage(
       int(error_book_urls_.size()), board_count,
-      ToWeakCallback(
-          [this, urls = error_book_urls_](int code, std::u16string message, int start_page) {
+      WeakOnGui<ClassImageManager::StartPageCallback>(
+          *this, [this, urls = error_book_urls_](int code, std::u16string message, int start_page) {
             if (code != 0) {
               CLASS_ONLINE_LOG_LINE(CLT_O2O,
                                     u"ClassOnlineWindow::SlotUploadErrorSuccess get start "

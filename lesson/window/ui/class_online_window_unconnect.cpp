@@ -10,6 +10,7 @@
 #include "foundation/class_online_log_line.h"
 #include "foundation/literal_text.h"
 #include "foundation/log_levels.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/sys_util.h"
 #include "lesson/core/class_manager.h"
 #include "lesson/core/class_online_manager.h"
@@ -69,7 +70,7 @@ void ClassOnlineWindow::RejoinDataChannel() {
   if (!data || data->GetJoinInfo().joined) {
     return;
   }
-  data->Rejoin(ToWeakCallback([this](const std::string& channel_id, int code) {
+  data->Rejoin(WeakOnGui<DataJoinCallback>(*this, [this](const std::string& channel_id, int code) {
     emit SignalJoinChannelCB(channel_id, code);
   }));
 }

@@ -197,13 +197,14 @@ void ModifyPriceForm::SlotClickConfirm() {
   busy_ = true;
   GetLessonWindowCalls().change_price(
       callee_id_, FormatPrice(price).toStdString(),
-      ToWeakCallback([this](int code, std::u16string message, std::string sent) {
-        if (code == 0) {
-          emit SignalModifySucc(sent);
-        } else {
-          emit SignalMsgError(message);
-        }
-      }));
+      WeakOnGui<LessonWindowCalls::PriceCallback>(
+          *this, [this](int code, std::u16string message, std::string sent) {
+            if (code == 0) {
+              emit SignalModifySucc(sent);
+            } else {
+              emit SignalMsgError(message);
+            }
+          }));
 }
 
 void ModifyPriceForm::SlotModifySucc(std::string price) {

@@ -102,8 +102,9 @@ FileBubbleForm::FileBubbleForm(const FileBubbleInfo& info, QWidget* parent)
     SetFileState(kNotDownloaded);
   }
   if (info_.upload_progress != nullptr) {
-    *info_.upload_progress =
-        ToWeakCallback([this](int64_t sent, int64_t total) { OnUploadProgress(sent, total); });
+    // The upload reports on the IM thread.
+    *info_.upload_progress = WeakOnGui<UploadProgressHolder>(
+        *this, [this](int64_t sent, int64_t total) { OnUploadProgress(sent, total); });
   }
 }
 
