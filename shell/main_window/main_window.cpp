@@ -17,6 +17,7 @@
 #include "foundation/constants.h"
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
 #include "foundation/system_report.h"
 #include "foundation/task_post.h"
@@ -230,9 +231,9 @@ void MainWindow::ConnectSignals() {
 // window's own signals.
 void MainWindow::StartRequests() {
   MainWindowServices& services = GetMainWindowServices();
-  ApiGetPopAdverts(
-      ToWeakCallback([this](int code, std::u16string message, std::vector<std::string> pictures,
-                            std::vector<std::string> links) {
+  ApiGetPopAdverts(WeakOnGui<AdvertCallback>(
+      *this, [this](int code, std::u16string message, std::vector<std::string> pictures,
+                    std::vector<std::string> links) {
         emit SignalGetAppCPM(code, message, pictures, links);
       }));
   services.get_unappraised_courses.Run();

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +37,7 @@
 #include "tests/im_service/im_sdk_test_start.h"
 #include "tests/login/fake_vendor.h"
 #include "tests/login/memory_secret_store.h"
+#include "tests/support/answers_on_gui.h"
 #include "ui_kit/cef_data_cache.h"
 #include "ui_kit/msg_box.h"
 #include "tests/support/demo_data.h"
@@ -162,8 +164,12 @@ protected:
            outcome == 0;
   }
 
-  MainWindow* Open() {
+  // before_create sees the window before its requests go out.
+  MainWindow* Open(const std::function<void(MainWindow*)>& before_create = {}) {
     window_ = new MainWindow(nullptr);
+    if (before_create) {
+      before_create(window_);
+    }
     window_->Create();
     window_->show();
     return window_;
@@ -198,12 +204,16 @@ protected:
 TEST_F(MainWindowE2eTest, OpensWithItsRequestsAndThePoster) {
   ASSERT_TRUE(started_) << "the IM SDK library did not load";
   ASSERT_TRUE(SignIn());
-  MainWindow* window = Open();
+  const EmittedOnGui adverts_heard = std::make_shared<std::vector<bool>>();
+  MainWindow* window = Open(
+      [&](MainWindow* made) { WatchEmissions(made, &MainWindow::SignalGetAppCPM, adverts_heard); });
   const std::vector<std::string> expected{"pop adverts", "start-app"};
   EXPECT_TRUE(WaitUntil([&] { return RequestNames() == expected; }))
       << "requests in order, within the session";
   QPointer<Poster> poster = window->GetPoster();
   EXPECT_TRUE(WaitUntil([&] { return poster && poster->isVisible(); })) << "the adverts show";
+  // The answer comes on a task thread; the window, deleted at sign-out, hears it on its own.
+  EXPECT_EQ(*adverts_heard, std::vector<bool>{true});
   EXPECT_TRUE(window->Cover()->isVisible());
 }
 
