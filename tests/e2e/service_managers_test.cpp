@@ -11,6 +11,7 @@
 #include "foundation/json_parse.h"
 #include "foundation/system_report.h"
 #include "foundation/task_post.h"
+#include "service/api_settings.h"
 #include "service/api/api_bury_point.h"
 #include "service/api_detection_manager.h"
 #include "service/current_user_info.h"
@@ -67,13 +68,19 @@ TEST(ServerTimeTest, FailedFirstRequestGivesZeroThenFailedRefreshKeepsOffset) {
   EXPECT_EQ(refreshed.Wait().value_or(0), 1000000010 + offset);
 }
 
+// With no path a request would ask for the API root itself. Only that is counted: late
+// requests of earlier tests may reach the service meanwhile.
 TEST(ServerTimeTest, EmptyPathSendsNothing) {
   ServerTimeManager manager;
-  int served = Control().Served();
+  const std::string root = ApiSettings::context;
+  const auto at_root = [&root] {
+    return Control().ServedAt(root) + Control().ServedAt(root + "/");
+  };
+  const int served = at_root();
   bool called = false;
   manager.SyncServerTime(true, [&](int64_t) { called = true; });
   EXPECT_EQ(manager.GetServerTime(ServerTimeManager::TimeCallback()), 0);
-  EXPECT_EQ(Control().Served(), served);
+  EXPECT_EQ(at_root(), served);
   EXPECT_FALSE(called);
 }
 
@@ -94,7 +101,8 @@ TEST(GlobalConfigTest, ItemListsAndCountryGroups) {
   EXPECT_TRUE(WaitUntil([&]() { return config.GetItemList(1).size() == 9u; }));
 
   Awaited<std::vector<Grade>> subjects;
-  config.RequestItemList(3, [subjects](int, std::u16string, std::vector<Grade> l) { subjects.Set(l); });
+  config.RequestItemList(
+      3, [subjects](int, std::u16string, std::vector<Grade> l) { subjects.Set(l); });
   auto numbered = subjects.Wait().value_or(std::vector<Grade>());
   ASSERT_EQ(numbered.size(), 4u);
   EXPECT_EQ(numbered[0].id, "101");
@@ -129,8 +137,9 @@ TEST(ServerConfigTest, CaptchaFlagAndErrorBook) {
   config.SetApiPath("/config/vexa-client-common/online/application");
   Awaited<int> flag;
   Awaited<Json::Value> book;
-  config.ApiGetServerConfig([book](const Json::Value& v) { book.Set(v); },
-                            [flag](int code, std::u16string, int f) { flag.Set(code == 0 ? f : -2); });
+  config.ApiGetServerConfig(
+      [book](const Json::Value& v) { book.Set(v); },
+      [flag](int code, std::u16string, int f) { flag.Set(code == 0 ? f : -2); });
   EXPECT_EQ(flag.Wait().value_or(-3), 1);
   EXPECT_TRUE(book.Wait().value_or(Json::Value())["enabled"].asBool());
 
@@ -204,7 +213,8 @@ TEST(EndpointDetectionTest, LoopbackServiceIsFastAndReported) {
 
 TEST(EndpointDetectionTest, StartRunsTheFirstCycleOnThreadSeven) {
   Awaited<std::thread::id> detectionThread;
-  PostTask(kThreadApiPing, [detectionThread]() { detectionThread.Set(std::this_thread::get_id()); });
+  PostTask(kThreadApiPing,
+           [detectionThread]() { detectionThread.Set(std::this_thread::get_id()); });
   ApiDetectionManager manager;
   ApiDetectionConfig target;
   target.host = AppConfig::GetApiHost();
@@ -212,7 +222,8 @@ TEST(EndpointDetectionTest, StartRunsTheFirstCycleOnThreadSeven) {
   target.path = "/health";
   Awaited<std::thread::id> reportThread;
   ApiDetectionManager::SetReportPending();
-  manager.Start(target, [reportThread](const std::string&) { reportThread.Set(std::this_thread::get_id()); });
+  manager.Start(
+      target, [reportThread](const std::string&) { reportThread.Set(std::this_thread::get_id()); });
   auto reported = reportThread.Wait();
   manager.Stop();
   ASSERT_TRUE(reported.has_value());

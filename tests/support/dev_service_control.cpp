@@ -109,6 +109,11 @@ int DevServiceControl::Served() const {
   return stats.isObject() ? stats["served"].asInt() : -1;
 }
 
+int DevServiceControl::ServedAt(const std::string& path) const {
+  const Json::Value stats = GetJson("/_control/stats");
+  return stats.isObject() ? stats["paths"][path].asInt() : -1;
+}
+
 int DevServiceControl::ServedUnder(const std::string& prefix) const {
   const Json::Value stats = GetJson("/_control/stats");
   if (!stats.isObject()) {

@@ -31,6 +31,7 @@ public:
   Json::Value Events() const;
   int Served() const;
   int ServedUnder(const std::string& prefix) const;
+  int ServedAt(const std::string& path) const;
 
 private:
   std::string Perform(const std::string& path, const std::string* body, long* status) const;
