@@ -1,14 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "im/model/base_bubble_info.h"
-
-// Where the sender of a file reports upload progress (bytes sent, total bytes); the
-// file bubble puts its progress display into it.
-using UploadProgressHolder = std::function<void(int64_t, int64_t)>;
+#include "im/model/upload_progress_holder.h"
 
 enum FileTransferState : uint8_t {
   kFileTransferNone = 0,

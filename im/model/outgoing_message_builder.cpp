@@ -155,11 +155,7 @@ std::unique_ptr<BaseBubbleInfo> OutgoingMessageBuilder::SendAndShow(
     const std::shared_ptr<UploadProgressHolder>& progress) {
   nim::Talk::FileUpPrgCallback report;
   if (progress) {
-    report = [progress](int64_t sent, int64_t total) {
-      if (*progress) {
-        (*progress)(sent, total);
-      }
-    };
+    report = [progress](int64_t sent, int64_t total) { (*progress)(sent, total); };
   }
   SessionManager::SendMsg(json, "", report);
   return std::unique_ptr<BaseBubbleInfo>(ChatBubbleExternalParse().MessageToBubble(

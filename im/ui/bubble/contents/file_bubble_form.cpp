@@ -103,8 +103,8 @@ FileBubbleForm::FileBubbleForm(const FileBubbleInfo& info, QWidget* parent)
   }
   if (info_.upload_progress != nullptr) {
     // The upload reports on the IM thread.
-    *info_.upload_progress = WeakOnGui<UploadProgressHolder>(
-        *this, [this](int64_t sent, int64_t total) { OnUploadProgress(sent, total); });
+    info_.upload_progress->Set(WeakOnGui<UploadProgressHolder::Report>(
+        *this, [this](int64_t sent, int64_t total) { OnUploadProgress(sent, total); }));
   }
 }
 
