@@ -221,22 +221,26 @@ TEST_F(TransformPPTTest, PdfPagesAreUploadedInOrderWithTheirProgress) {
   EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(TransformPPTTest, FailedTokenOrUploadResumesOnReupload) {
-  for (const bool token : {true, false}) {
-    SCOPED_TRACE(token ? "token" : "upload");
-    results_.clear();
-    (token ? fail_token_at_ : fail_upload_at_) =
-        2 + static_cast<int>(token ? token_names_.size() : uploads_.size());
-    Convert(pdf_);
-    ASSERT_TRUE(WaitUntil([this] { return Idle(); }));
-    EXPECT_TRUE(results_.empty());
-    EXPECT_EQ(State(), PPT_UPLOAD_PIC);
-    Reupload();
-    ASSERT_TRUE(WaitForResult());
-    ExpectThreePagesInOrder();
-    fail_token_at_ = fail_upload_at_ = 0;
-  }
+// Each case has a converter of its own: a run's last upload thread may still be
+// finishing when a next run on the same converter starts.
+class TransformPPTResumeTest : public TransformPPTTest,
+                               public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TransformPPTResumeTest, FailedTokenOrUploadResumesOnReupload) {
+  (GetParam() ? fail_token_at_ : fail_upload_at_) = 2;
+  Convert(pdf_);
+  ASSERT_TRUE(WaitUntil([this] { return Idle(); }));
+  EXPECT_TRUE(results_.empty());
+  EXPECT_EQ(State(), PPT_UPLOAD_PIC);
+  Reupload();
+  ASSERT_TRUE(WaitForResult());
+  ExpectThreePagesInOrder();
 }
+
+INSTANTIATE_TEST_SUITE_P(TokenOrUpload, TransformPPTResumeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Token" : "Upload");
+                         });
 
 TEST_F(TransformPPTTest, CancelledUploadCompletesAfterReupload) {
   cancel_at_token_ = 2;
