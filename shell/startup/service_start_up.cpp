@@ -5,8 +5,13 @@
 #include <ctime>
 #include <map>
 
+#include <QRunnable>
+#include <QThreadPool>
+
 #include "foundation/app_config.h"
+#include "foundation/log_line.h"
 #include "platform/cef/ca_trust.h"
+#include "platform/player/player_trust.h"
 #include "service/api/api_bury_point.h"
 #include "service/api_detection_manager.h"
 #include "service/api_settings.h"
@@ -26,6 +31,17 @@ constexpr char kServerVersion[] = "3.5.0";
 constexpr char kServerTimePath[] = "/v3/common/ts";
 constexpr char kHealthPath[] = "/health";
 
+// Reading the file and loading the TLS backend is disk work, kept off the GUI thread;
+// the first video opens long after it is done.
+void TrustCaFileInPlayer(const std::string& ca_file) {
+  QThreadPool::globalInstance()->start(QRunnable::create([ca_file] {
+    if (!TrustPlayerCaFile(ca_file)) {
+      LOG_LINE(LV_ERR, u"the video player cannot trust the CA file {0}, HTTPS videos do not open")
+          .AppendString(ca_file);
+    }
+  }));
+}
+
 }  // namespace
 
 void ApplyServiceSettings(const AppConfigFile::Values& values) {
@@ -42,6 +58,7 @@ void ApplyServiceSettings(const AppConfigFile::Values& values) {
     options.caFile = values.ca_file;
     WebSocketClient::GetInstance()->SetOptions(options);
     CaTrust::GetInstance()->Load(values.ca_file);
+    TrustCaFileInPlayer(values.ca_file);
   }
   // The worker reads the device's address as it starts, well before the first
   // request is signed, so signing never waits for it.
