@@ -27,8 +27,7 @@ TEST(PlayerHttpsTest, OpensTheServicesClipThroughTheConfiguredCaOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.origin);
     NotifiedWindow window;
-    PlayerHandle handle =
-        player_open((c.origin + kClipPath).c_str(), window.winId(), nullptr);
+    PlayerHandle handle = player_open((c.origin + kClipPath).c_str(), window.winId(), nullptr);
     ASSERT_NE(handle, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return !window.codes.empty(); })) << "no notification";
     EXPECT_EQ(window.codes.front(), c.code);
