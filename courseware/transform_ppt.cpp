@@ -108,6 +108,7 @@ void TransformPPT::Start(TransformPPTParam param) {
 
 void TransformPPT::BeginRun(TransformPPTParam param) {
   std::lock_guard<std::recursive_mutex> guard(lock);
+  ++run_;
   pageFiles.clear();
   pageUrls.clear();
   outputDir = std::move(param.outputDir);
@@ -132,60 +133,77 @@ void TransformPPT::RunFile(const std::u16string& path) {
           Qt::UniqueConnection);
   state_ = PPT_CONVERT_QUEUED;
   sourcePath = path;
-  PostConvert();
+  PostConvert(run_);
 }
 
-void TransformPPT::PostConvert() {
-  PostDelayedTask(kThreadApi, WhileAlive([this, deck = sourcePath, folder = outputDir] {
-                    Convert(deck, folder);
+void TransformPPT::PostConvert(Run run) {
+  PostDelayedTask(kThreadApi, WhileCurrent(run, [this, run, deck = sourcePath, folder = outputDir] {
+                    Convert(run, deck, folder);
                   }),
                   kConvertDelayUs);
 }
 
-void TransformPPT::SetTransformProgress(double value) {
+void TransformPPT::SetTransformProgress(Run run, double value) {
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  if (!IsCurrent(run)) {
+    return;
+  }
   if (!TransformCancelFlag.load()) {
-    PostTask(kThreadUiHelper, WhileAlive([this, value] { emit SignalSetProgress(value); }));
+    PostTask(kThreadUiHelper, WhileCurrent(run, [this, value] { emit SignalSetProgress(value); }));
   }
   if (std::abs(value - kDone) < 1e-5) {
     state_ = PPT_IDLE;
   }
 }
 
-void TransformPPT::Convert(const std::u16string& deck, const std::u16string& folder) {
+bool TransformPPT::EnterState(Run run, int state) {
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  if (!IsCurrent(run)) {
+    return false;
+  }
+  state_ = state;
+  return true;
+}
+
+bool TransformPPT::Stopped(Run run) const { return state_.load() == PPT_IDLE || !IsCurrent(run); }
+
+void TransformPPT::Convert(Run run, const std::u16string& deck, const std::u16string& folder) {
+  if (!EnterState(run, PPT_CONVERTING)) {
+    return;
+  }
   std::u16string extension;
   GetFileExtension(deck, extension);
   LowerStringW(extension);
   fileName = NameAfterLastSeparator(deck);
   int count = 0;
   progress = kConvertEnd;
-  state_ = PPT_CONVERTING;
   const bool is_pdf = extension == u".pdf";
   if (extension == u".ppt" || extension == u".pptx") {
     // Decks become a PDF first, in a folder of their own.
     const std::u16string export_folder = folder + u"deck_export/";
     std::u16string pdf;
-    SetTransformProgress(2);
+    SetTransformProgress(run, 2);
     const int result = CreateDirectoryRecursive(export_folder)
                            ? ports_.exportDeck(deck, export_folder, TransformCancelFlag, &pdf)
                            : 1;
     if (result != 0) {
-      if (state_.load() != PPT_IDLE && result != 6) {
-        SetTransformProgress(kDone);
+      if (!Stopped(run) && result != 6) {
+        SetTransformProgress(run, kDone);
         emit SignalShowMsg(QObject::tr("PPT_TRANSFORM_FAIL_MSGBOX").toStdU16String());
       }
       return;
     }
-    if (!RenderPdf(pdf, folder, 10.0, &count)) {
+    if (!RenderPdf(run, pdf, folder, 10.0, &count)) {
       return;
     }
-  } else if (is_pdf && !RenderPdf(deck, folder, 0.0, &count)) {
+  } else if (is_pdf && !RenderPdf(run, deck, folder, 0.0, &count)) {
     return;
   }
-  if (state_.load() == PPT_IDLE) {
+  if (Stopped(run)) {
     return;
   }
   if (count <= 0) {
-    SetTransformProgress(kDone);
+    SetTransformProgress(run, kDone);
     emit SignalShowMsg(QObject::tr("PPT_FILE_FORMAT_PPTX_PPT").toStdU16String());
     return;
   }
@@ -193,36 +211,39 @@ void TransformPPT::Convert(const std::u16string& deck, const std::u16string& fol
   for (int n = 1; n <= count; ++n) {
     pageFiles.push_back(folder + kPagePrefix + UTF8ToUTF16(std::to_string(n)) + u".jpg");
   }
-  if (PreparePageImages()) {
-    StartUploads();
+  if (PreparePageImages(run)) {
+    StartUploads(run);
   }
 }
 
-bool TransformPPT::RenderPdf(const std::u16string& pdf, const std::u16string& folder, double start,
-                             int* count) {
+bool TransformPPT::RenderPdf(Run run, const std::u16string& pdf, const std::u16string& folder,
+                             double start, int* count) {
   PdfPageRenderer renderer;
   const bool ok = renderer.RenderPages(
       pdf, folder, UTF16ToUTF8(kPagePrefix), count, start,
-      [this](double value) { SetTransformProgress(value); }, kConvertEnd, TransformCancelFlag);
+      [this, run](double value) { SetTransformProgress(run, value); }, kConvertEnd,
+      TransformCancelFlag);
   renderer.Close();
   // A cancelled run waits for re-upload or close; a failed one ends.
   if (!ok && !TransformCancelFlag.load()) {
-    SetTransformProgress(kDone);
+    SetTransformProgress(run, kDone);
   }
   return ok;
 }
 
-bool TransformPPT::PreparePageImages() {
+bool TransformPPT::PreparePageImages(Run run) {
   {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!EnterState(run, PPT_CONVERT_PIC)) {
+      return false;
+    }
     pageUrls.clear();
     pendingUploads.clear();
   }
-  state_ = PPT_CONVERT_PIC;
   const int count = static_cast<int>(pageFiles.size());
   const double step = kPrepareSpan / count;
   for (int i = 0; i < count; ++i) {
-    if (state_.load() == PPT_IDLE || TransformCancelFlag.load()) {
+    if (Stopped(run) || TransformCancelFlag.load()) {
       return false;
     }
     const std::u16string& page = pageFiles[i];
@@ -236,44 +257,49 @@ bool TransformPPT::PreparePageImages() {
         pendingUploads.push_back({upload, i});
       }
     }
-    SetTransformProgress(i * step + progress);
+    SetTransformProgress(run, i * step + progress);
   }
-  if (state_.load() == PPT_IDLE) {
+  if (Stopped(run)) {
     return false;
   }
   std::lock_guard<std::recursive_mutex> guard(lock);
   if (static_cast<int>(pendingUploads.size()) == count) {
     return true;
   }
-  SetTransformProgress(kDone);
+  SetTransformProgress(run, kDone);
   emit SignalShowMsg(QObject::tr("PPT_FILE_FORMAT_PPTX_PPT").toStdU16String());
   return false;
 }
 
-void TransformPPT::StartUploads() {
+void TransformPPT::StartUploads(Run run) {
   {
     std::lock_guard<std::recursive_mutex> guard(lock);
     progress = kUploadStart;
     progressStep = kUploadSpan / pendingUploads.size();
   }
-  state_ = PPT_UPLOAD_PIC;
+  if (!EnterState(run, PPT_UPLOAD_PIC)) {
+    return;
+  }
   uploading = true;
-  UploadNext();
+  UploadNext(run);
 }
 
-void TransformPPT::ResumeUpload() {
+void TransformPPT::ResumeUpload(Run run) {
   {
     std::lock_guard<std::recursive_mutex> guard(lock);
     progress = kUploadStart;
     progressStep = pendingUploads.empty() ? 0 : kUploadSpan / pendingUploads.size();
   }
   uploading = true;
-  UploadNext();
+  UploadNext(run);
 }
 
-void TransformPPT::UploadNext() {
+void TransformPPT::UploadNext(Run run) {
+  if (!IsCurrent(run)) {
+    return;
+  }
   if (state_.load() == PPT_IDLE) {
-    SetTransformProgress(kDone);
+    SetTransformProgress(run, kDone);
     return;
   }
   if (TransformCancelFlag.load() || !uploading.load()) {
@@ -282,7 +308,7 @@ void TransformPPT::UploadNext() {
   PendingPageUpload page;
   {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    if (pendingUploads.empty()) {
+    if (!IsCurrent(run) || pendingUploads.empty()) {
       return;
     }
     page = pendingUploads.front();
@@ -291,17 +317,17 @@ void TransformPPT::UploadNext() {
   std::u16string name;
   GetFileNameFromPath(page.path, name);
   ports_.requestToken(UTF16ToUTF8(name),
-                      WhileAlive([this, page](int code, std::u16string, std::string base_url,
-                                                  std::string token) {
-                        OnUploadToken(page, code, base_url, token);
+                      WhileCurrent(run, [this, run, page](int code, std::u16string,
+                                                          std::string base_url, std::string token) {
+                        OnUploadToken(run, page, code, base_url, token);
                       }));
 }
 
-void TransformPPT::OnUploadToken(PendingPageUpload page, int code, const std::string& base_url,
-                                 const std::string& token) {
+void TransformPPT::OnUploadToken(Run run, PendingPageUpload page, int code,
+                                 const std::string& base_url, const std::string& token) {
   if (code != 0) {
     // The page stays pending, so re-upload sends it.
-    PutBack(page);
+    PutBack(run, page);
     return;
   }
   QiNiuUploadInfo info;
@@ -309,61 +335,70 @@ void TransformPPT::OnUploadToken(PendingPageUpload page, int code, const std::st
   info.filePath = page.path;
   info.token = token;
   info.baseUrl = base_url;
-  std::thread(WhileAlive([this, page, info] {
-    ports_.upload(info, WhileAlive([this, page](bool ok, const std::string& url) {
-                    OnPageUploaded(page, ok, url);
+  std::thread(WhileCurrent(run, [this, run, page, info] {
+    ports_.upload(info, WhileCurrent(run, [this, run, page](bool ok, const std::string& url) {
+                    OnPageUploaded(run, page, ok, url);
                   }));
   })).detach();
 }
 
-void TransformPPT::OnPageUploaded(const PendingPageUpload& page, bool ok, const std::string& url) {
+void TransformPPT::OnPageUploaded(Run run, const PendingPageUpload& page, bool ok,
+                                  const std::string& url) {
   LOG_LINE(LV_INF, u"upload ppt file result {0}, url {1}")
       .AppendInt64(ok ? 1 : 0)
       .AppendString(url);
   if (ok && !url.empty()) {
-    RecordUploadResult(page.index, url);
+    RecordUploadResult(run, page.index, url);
   } else {
-    PutBack(page);
+    PutBack(run, page);
   }
-  ContinueOnThread(&TransformPPT::UploadNext);
+  ContinueOnThread(run, &TransformPPT::UploadNext);
 }
 
-void TransformPPT::PutBack(const PendingPageUpload& page) {
+void TransformPPT::PutBack(Run run, const PendingPageUpload& page) {
   std::lock_guard<std::recursive_mutex> guard(lock);
+  if (!IsCurrent(run)) {
+    return;
+  }
   uploading = false;
   pendingUploads.push_front(page);
 }
 
-void TransformPPT::RecordUploadResult(int index, const std::string& url) {
+void TransformPPT::RecordUploadResult(Run run, int index, const std::string& url) {
   std::lock_guard<std::recursive_mutex> guard(lock);
+  if (!IsCurrent(run)) {
+    return;
+  }
   pageUrls[index] = url;
   if (pageUrls.size() == pageFiles.size()) {
     progress = kDone;
-    Finish();
+    Finish(run);
   } else {
     progress += progressStep;
   }
   qDebug() << "**********m_upload_progress_: " << progress;
-  SetTransformProgress(progress);
+  SetTransformProgress(run, progress);
 }
 
-void TransformPPT::Finish() {
-  state_ = PPT_IDLE;
-  PostTask(kThreadUiHelper, WhileAlive([this] { emit SignalReturnValue(); }));
+void TransformPPT::Finish(Run run) {
+  if (EnterState(run, PPT_IDLE)) {
+    PostTask(kThreadUiHelper, WhileCurrent(run, [this] { emit SignalReturnValue(); }));
+  }
 }
 
-void TransformPPT::ContinueOnThread(void (TransformPPT::*step)()) {
-  std::thread(WhileAlive([this, step] { (this->*step)(); })).detach();
+void TransformPPT::ContinueOnThread(Run run, void (TransformPPT::*step)(Run)) {
+  std::thread(WhileCurrent(run, [this, run, step] { (this->*step)(run); })).detach();
 }
 
 void TransformPPT::ReuploadPPTImage() {
+  const Run run = run_;
   switch (state_.load()) {
     case PPT_CONVERT_PIC:
       qDebug() << "ReuploadPPTImage: PPT_CONVERT_PIC";
       progress = kConvertEnd;
-      SetTransformProgress(kConvertEnd);
-      if (PreparePageImages()) {
-        StartUploads();
+      SetTransformProgress(run, kConvertEnd);
+      if (PreparePageImages(run)) {
+        StartUploads(run);
       }
       return;
     case PPT_UPLOAD_PIC: {
@@ -374,14 +409,14 @@ void TransformPPT::ReuploadPPTImage() {
         complete = pageUrls.size() == pageFiles.size();
       }
       if (complete) {
-        Finish();
+        Finish(run);
         progress = kDone;
-        SetTransformProgress(kDone);
+        SetTransformProgress(run, kDone);
         return;
       }
       progress = kUploadStart;
-      SetTransformProgress(kUploadStart);
-      ResumeUpload();
+      SetTransformProgress(run, kUploadStart);
+      ResumeUpload(run);
       return;
     }
     case PPT_CONVERT_QUEUED:
@@ -392,8 +427,9 @@ void TransformPPT::ReuploadPPTImage() {
       qDebug() << "ReuploadPPTImage: PPT_CONVERTING_2";
       break;
   }
-  state_ = PPT_CONVERT_QUEUED;
-  PostConvert();
+  if (EnterState(run, PPT_CONVERT_QUEUED)) {
+    PostConvert(run);
+  }
 }
 
 void TransformPPT::SlotShowMsg(std::u16string text) {

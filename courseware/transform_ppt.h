@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -43,12 +44,8 @@ public:
   void Start(TransformPPTParam param);
   // GUI thread: the file dialog, then the conversion.
   void ChooseFile();
-  // Task thread 0: the page images of deck, their upload files, the uploads.
-  void Convert(const std::u16string& deck, const std::u16string& folder);
   // Task thread 0: continues a stopped run from where it stopped.
   void ReuploadPPTImage();
-  // Any thread.
-  void SetTransformProgress(double value);
 
   int GetState() const { return state_.load(); }
   void SetState(int state) { state_.store(state); }
@@ -66,23 +63,38 @@ private slots:
   void SlotReturnValue();
 
 private:
+  // Each run has a serial of its own: the steps of an earlier run still on their
+  // way (the last upload thread, an upload ending after a close) carry theirs and
+  // neither report to nor change a newer run.
+  using Run = uint64_t;
+
   // Start's second step: a fresh run for param.
   void BeginRun(TransformPPTParam param);
   void RunFile(const std::u16string& path);
-  void PostConvert();
+  void PostConvert(Run run);
+  // Task thread 0: the page images of deck, their upload files, the uploads.
+  void Convert(Run run, const std::u16string& deck, const std::u16string& folder);
   // Renders a PDF's pages; false after a failure that was reported.
-  bool RenderPdf(const std::u16string& pdf, const std::u16string& folder, double start, int* count);
-  bool PreparePageImages();
-  void StartUploads();
-  void ResumeUpload();
-  void UploadNext();
-  void OnUploadToken(PendingPageUpload page, int code, const std::string& base_url,
+  bool RenderPdf(Run run, const std::u16string& pdf, const std::u16string& folder, double start,
+                 int* count);
+  bool PreparePageImages(Run run);
+  void StartUploads(Run run);
+  void ResumeUpload(Run run);
+  void UploadNext(Run run);
+  void OnUploadToken(Run run, PendingPageUpload page, int code, const std::string& base_url,
                      const std::string& token);
-  void OnPageUploaded(const PendingPageUpload& page, bool ok, const std::string& url);
-  void RecordUploadResult(int index, const std::string& url);
-  void PutBack(const PendingPageUpload& page);
-  void Finish();
-  void ContinueOnThread(void (TransformPPT::*step)());
+  void OnPageUploaded(Run run, const PendingPageUpload& page, bool ok, const std::string& url);
+  void RecordUploadResult(Run run, int index, const std::string& url);
+  void PutBack(Run run, const PendingPageUpload& page);
+  void Finish(Run run);
+  void ContinueOnThread(Run run, void (TransformPPT::*step)(Run));
+  // Any thread; reports nothing for a run that is not the current one.
+  void SetTransformProgress(Run run, double value);
+  // Sets the state for the run; false, changing nothing, when it is not current.
+  bool EnterState(Run run, int state);
+  bool IsCurrent(Run run) const { return run == run_.load(); }
+  // The run was closed, ended, or followed by a newer one.
+  bool Stopped(Run run) const;
   // Wraps work that runs off the GUI thread: it runs only while this object
   // lives, and the destructor waits for a run in progress to end.
   template <typename Work>
@@ -93,6 +105,16 @@ private:
         work(std::forward<decltype(args)>(args)...);
       }
     };
+  }
+
+  // WhileAlive, for the steps of one run only.
+  template <typename Work>
+  auto WhileCurrent(Run run, Work work) {
+    return WhileAlive([this, run, work = std::move(work)](auto&&... args) {
+      if (IsCurrent(run)) {
+        work(std::forward<decltype(args)>(args)...);
+      }
+    });
   }
 
   struct Liveness {
@@ -106,6 +128,8 @@ private:
 
   TransformPPTPorts ports_;
   std::atomic<int> state_{PPT_IDLE};
+  // Changed under lock, so that a step that checks it under lock sees no newer run begin.
+  std::atomic<Run> run_{0};
   std::u16string sourcePath;
   std::u16string outputDir;
   std::vector<std::u16string> pageFiles;

@@ -92,7 +92,6 @@ void CaseManager::ReloadDemandList() {
 
 void CaseManager::OnFirstPage(int code, const std::u16string& message, StudentCaseInfoMap demands) {
   if (code == 0) {
-    std::lock_guard<std::mutex> hold(sets_lock_);
     for (auto& [id, demand] : demands) {
       demand.isNew = displayed_.count(id) == 0;
     }
@@ -118,7 +117,6 @@ void CaseManager::OnNextPage(int code, const std::u16string& message,
                              const StudentCaseInfoMap& demands) {
   StudentCaseInfoMap result;
   if (code == 0) {
-    std::lock_guard<std::mutex> hold(sets_lock_);
     if (displayed_.empty()) {
       result = demands;
     } else {
@@ -151,17 +149,12 @@ void CaseManager::OnPoll(int code, const std::u16string& message,
   if (code != 0) {
     return;
   }
-  int count = 0;
-  {
-    std::lock_guard<std::mutex> hold(sets_lock_);
-    for (const auto& [id, demand] : demands) {
-      if (displayed_.count(id) == 0) {
-        pending_.emplace(id, demand);
-      }
+  for (const auto& [id, demand] : demands) {
+    if (displayed_.count(id) == 0) {
+      pending_.emplace(id, demand);
     }
-    count = static_cast<int>(pending_.size());
   }
-  emit SingalGetNewDemandListEnd(0, message, count);
+  emit SingalGetNewDemandListEnd(0, message, static_cast<int>(pending_.size()));
 }
 
 void CaseManager::StopNewDemandPolling() { poll_flag_.Cancel(); }
@@ -195,10 +188,7 @@ void CaseManager::SlotGetBannerUrl(int code, std::u16string message,
   banner_list_ = banner_generation_.Next();
   banners_.clear();
   download_queue_.clear();
-  {
-    std::lock_guard<std::mutex> hold(sets_lock_);
-    arrived_paths_.clear();
-  }
+  arrived_paths_.clear();
   // Each advert becomes a banner page and a dot: a reply of thousands must not.
   const size_t count = std::min(images.size(), static_cast<size_t>(kMaxBanners));
   if (count < images.size()) {
@@ -250,23 +240,17 @@ void CaseManager::OnBannerPicture(RequestGeneration::Ticket list, int index,
     emit SignalDownloadPictureFailed(index);
     return;
   }
-  {
-    std::lock_guard<std::mutex> hold(sets_lock_);
-    arrived_paths_[index] = local;
-  }
+  arrived_paths_[index] = local;
   emit SignalDownloadPicturesuccess(index);
 }
 
 void CaseManager::SlotDwnloadPictureSuccess(int index) {
-  {
-    std::lock_guard<std::mutex> hold(sets_lock_);
-    const auto arrived = arrived_paths_.find(index);
-    if (arrived == arrived_paths_.end() || index >= static_cast<int>(banners_.size())) {
-      return;
-    }
-    banners_[index].localPath = arrived->second;
-    arrived_paths_.erase(arrived);
+  const auto arrived = arrived_paths_.find(index);
+  if (arrived == arrived_paths_.end() || index >= static_cast<int>(banners_.size())) {
+    return;
   }
+  banners_[index].localPath = arrived->second;
+  arrived_paths_.erase(arrived);
   emit SignalGetBannnerInfo(banners_[index]);
   AdvanceAfter(index);
 }

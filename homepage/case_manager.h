@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,8 @@
 
 // The student demands and banner adverts behind the home page: pages of the
 // demand list, the 60-second poll for newly arrived demands, and the banner
-// pictures, downloaded one after another. Answers leave as signals.
+// pictures, downloaded one after another. Answers leave as signals. GUI thread:
+// the service's answers and the pictures are queued there, so no state is locked.
 class CaseManager : public QObject, public nbase::SupportWeakCallback {
   Q_OBJECT
 
@@ -90,7 +90,6 @@ private:
   void OnPoll(int code, const std::u16string& message, const StudentCaseInfoMap& demands);
   std::string PictureFolder() const;
 
-  std::mutex sets_lock_;
   StudentCaseInfoMap displayed_;
   StudentCaseInfoMap pending_;
   nbase::WeakCallbackFlag poll_flag_;

@@ -54,11 +54,6 @@ void CefDataCache::SetSecretStore(std::shared_ptr<SecretStore> store) {
   secret_store_ = std::move(store);
 }
 
-std::shared_ptr<SecretStore> CefDataCache::GetSecretStore() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return secret_store_;
-}
-
 bool CefDataCache::IsSecretKey(const std::string& key) {
   for (const char* secret : kSecretKeys) {
     if (key == secret) {
@@ -70,6 +65,10 @@ bool CefDataCache::IsSecretKey(const std::string& key) {
 
 std::u16string CefDataCache::GetFilePath() const {
   std::lock_guard<std::mutex> lock(mutex_);
+  return FilePathLocked();
+}
+
+std::u16string CefDataCache::FilePathLocked() const {
   std::u16string path = data_dir_;
   if (!path.empty() && path.back() != u'/' && path.back() != u'\\') {
     path += u'/';
@@ -78,26 +77,29 @@ std::u16string CefDataCache::GetFilePath() const {
 }
 
 std::string CefDataCache::GetValue(const std::string& key) {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (IsSecretKey(key)) {
     std::string value;
-    std::shared_ptr<SecretStore> store = GetSecretStore();
-    if (store == nullptr || !store->ReadSecret(SecretName(GetFilePath(), key), &value)) {
+    if (secret_store_ == nullptr ||
+        !secret_store_->ReadSecret(SecretName(FilePathLocked(), key), &value)) {
       return std::string();
     }
     return value;
   }
-  const Json::Value root = ReadObject(GetFilePath());
+  const Json::Value root = ReadObject(FilePathLocked());
   const Json::Value& member = root[key];
   return member.isString() ? member.asString() : std::string();
 }
 
+// Read, change and write under the one lock: two callers changing different
+// members at once must not lose either change.
 void CefDataCache::SetValue(const std::string& key, const std::string& value) {
-  const std::u16string path = GetFilePath();
+  std::lock_guard<std::mutex> lock(mutex_);
+  const std::u16string path = FilePathLocked();
   Json::Value root = ReadObject(path);
   if (IsSecretKey(key)) {
-    std::shared_ptr<SecretStore> store = GetSecretStore();
-    if (store != nullptr) {
-      store->WriteSecret(SecretName(path, key), value);
+    if (secret_store_ != nullptr) {
+      secret_store_->WriteSecret(SecretName(path, key), value);
     }
     root[key] = "";
   } else {

@@ -35,8 +35,9 @@ public:
   std::u16string GetFilePath() const;
 
 private:
-  std::shared_ptr<SecretStore> GetSecretStore() const;
+  std::u16string FilePathLocked() const;
 
+  // Guards the members and every access to the file and the secrets.
   mutable std::mutex mutex_;
   std::u16string data_dir_;
   std::shared_ptr<SecretStore> secret_store_;

@@ -57,8 +57,15 @@ protected:
       if (cancel_at_token_ == static_cast<int>(token_names_.size())) {
         TransformCancelFlag = true;
       }
+      auto answer = [done, fail] {
+        done(fail ? -1 : 0, u"", fail ? "" : "http://cdn.test/", fail ? "" : "token");
+      };
+      if (hold_tokens_) {
+        held_tokens_.push_back(answer);
+        return;
+      }
       guard.unlock();
-      done(fail ? -1 : 0, u"", fail ? "" : "http://cdn.test/", fail ? "" : "token");
+      answer();
     };
     ports.upload = [this](const QiNiuUploadInfo& info, const UploadDoneCallback& done) {
       std::unique_lock<std::mutex> guard(mutex_);
@@ -99,8 +106,11 @@ protected:
     pdf_ = WriteTestPdf(dir_.filePath("three.pdf"), 3);
     out_ = UTF8ToUTF16(dir_.path().toStdString() + "/pages/");
     CreateDirectoryRecursive(out_);
+    BeginRun(out_);
+  }
+  void BeginRun(const std::u16string& out) {
     TransformPPTParam param;
-    param.outputDir = out_;
+    param.outputDir = out;
     param.completion = [this](bool ok, const TransformPPTInfo& info) {
       EXPECT_TRUE(ok);
       results_.push_back(info);
@@ -120,7 +130,7 @@ protected:
   void Convert(const QString& deck) {
     converter_->state_ = PPT_CONVERT_QUEUED;
     converter_->sourcePath = deck.toStdU16String();
-    converter_->Convert(deck.toStdU16String(), out_);
+    converter_->Convert(converter_->run_, deck.toStdU16String(), converter_->outputDir);
   }
   void Reupload() {
     TransformCancelFlag = false;
@@ -149,6 +159,10 @@ protected:
     return messages_;
   }
   int State() const { return converter_->GetState(); }
+  // Returns once a step that runs on another thread has ended.
+  void WaitForRunningStep() {
+    std::lock_guard<std::recursive_mutex> ended(converter_->liveness_->mutex);
+  }
   // True once the converter's destructor has begun; usable while it runs.
   std::function<bool()> DestructionBegun() const {
     return [liveness = converter_->liveness_] { return !liveness->alive.load(); };
@@ -189,6 +203,9 @@ protected:
   int fail_token_at_ = 0;
   int fail_upload_at_ = 0;
   int cancel_at_token_ = 0;
+  // Token requests wait in held_tokens_ while set.
+  bool hold_tokens_ = false;
+  std::vector<std::function<void()>> held_tokens_;
   std::function<void(int attempt)> in_upload_;
 };
 
@@ -274,6 +291,49 @@ TEST_F(TransformPPTTest, DestroyingWaitsForARunningUploadAndStartsNoOther) {
   EXPECT_EQ(TokenCount(), 1u);
   EXPECT_EQ(uploads_.size(), 1u);
   EXPECT_TRUE(results_.empty());
+}
+
+// The teacher cancels and closes while the last page uploads, then picks another
+// deck: that upload ends while the new run uploads, and must not count for it.
+TEST_F(TransformPPTTest, AnEarlierRunsLateUploadDoesNotTouchTheNextRun) {
+  std::atomic<bool> stalled{false};
+  std::atomic<bool> go_on{false};
+  in_upload_ = [&](int attempt) {
+    if (attempt == 3) {
+      stalled = true;
+      WaitUntil([&go_on] { return go_on.load(); });
+    }
+  };
+  Convert(pdf_);
+  ASSERT_TRUE(WaitUntil([&stalled] { return stalled.load(); }));
+  converter_->SetState(PPT_IDLE);
+  const std::u16string second_out = out_ + u"second/";
+  CreateDirectoryRecursive(second_out);
+  BeginRun(second_out);
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    hold_tokens_ = true;
+  }
+  Convert(pdf_);
+  EXPECT_EQ(State(), PPT_UPLOAD_PIC);
+  go_on = true;
+  WaitForRunningStep();
+  std::vector<std::function<void()>> held;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    hold_tokens_ = false;
+    held.swap(held_tokens_);
+  }
+  for (const auto& answer : held) {
+    answer();
+  }
+  ASSERT_TRUE(WaitForResult());
+  ExpectThreePagesInOrder();
+  for (const std::string& url : results_[0].pageUrls) {
+    EXPECT_NE(url, "http://cdn.test/o97_page0") << "the earlier run's last page";
+  }
+  EXPECT_EQ(uploads_.size(), 6u);
+  EXPECT_EQ(State(), PPT_IDLE);
 }
 
 TEST_F(TransformPPTTest, DecksGoThroughTheExporter) {

@@ -26,7 +26,9 @@
 #include "im/ui/menu/custom_menu_item.h"
 #include "im/ui/menu/my_menu.h"
 #include "service/api_result.h"
+#include "service/current_user_info.h"
 #include "ui_kit/custom_head_form_ex.h"
+#include "ui_kit/head_image_fetcher.h"
 #include "ui_kit/s_toast.h"
 
 namespace {
@@ -50,11 +52,13 @@ public:
 
   bool Asked(const std::string& accid) const { return held_.count(Path(accid)) != 0; }
 
-  void Answer(const std::string& accid, const std::string& name) {
+  void Answer(const std::string& accid, const std::string& name,
+              const std::string& portrait = std::string()) {
     ApiResult result;
     const std::string reply = R"({"code": 0, "msg": "", "data": {"peer_uid": 7, "peer_name": )" +
-                              Json::valueToQuotedString(name.c_str()) +
-                              R"(, "peer_portrait": "", "peer_status": 1}})";
+                              Json::valueToQuotedString(name.c_str()) + R"(, "peer_portrait": )" +
+                              Json::valueToQuotedString(portrait.c_str()) +
+                              R"(, "peer_status": 1}})";
     ASSERT_TRUE(ParseApiResult(reply, result));
     const auto found = held_.find(Path(accid));
     ASSERT_NE(found, held_.end());
@@ -77,21 +81,23 @@ struct HeadRowKind {
   int extra_height;  // below and above the content
   int empty_height;  // before a content is set
   bool has_name;
+  bool teacher;  // the teacher's own messages
 };
 
 const std::vector<HeadRowKind>& HeadRowKinds() {
   static const std::vector<HeadRowKind> kinds = {
       {"chat-room left", [](const std::string& a) { return new ChatRoomLeftBubble(a); }, 20, 37,
-       true},
+       true, false},
       {"chat-room right", [](const std::string& a) { return new ChatRoomRightBubbleForm(a); }, 20,
-       37, true},
-      {"one-to-one left", [](const std::string& a) { return new P2PLeftBubble(a); }, 15, 20, false},
+       37, true, true},
+      {"one-to-one left", [](const std::string& a) { return new P2PLeftBubble(a); }, 15, 20, false,
+       false},
       {"one-to-one right", [](const std::string& a) { return new P2PRightBubble(a); }, 15, 20,
-       false},
+       false, true},
       {"team left", [](const std::string& a) { return new TeamLeftBubbleForm("team_1", a); }, 35,
-       20, true},
+       20, true, false},
       {"team right", [](const std::string& a) { return new TeamRightBubbleForm(a); }, 15, 20,
-       false},
+       false, true},
   };
   return kinds;
 }
@@ -218,6 +224,31 @@ TEST_F(BubbleRowsTest, UserInfoShowsTheNameAsPlainTextAndLoadsTheHeadFromTheHead
       EXPECT_EQ(row->GetNameLabel()->textFormat(), Qt::PlainText);
     }
   }
+}
+
+TEST_F(BubbleRowsTest, TheTeachersOwnRowsShowHerOwnPortraitWhenTheProgramKnowsIt) {
+  const std::string kPeer = "https://heads.test/profile.png";
+  const std::string kOwn = "https://heads.test/mine.png";
+  std::vector<std::string> fetched;
+  SetHeadImageFetcher([&fetched](const HeadImageFetch& fetch, HeadImageFetchDone done) {
+    fetched.push_back(fetch.url.substr(0, fetch.url.find('?')));
+    done("");
+  });
+  CurrentUserInfo& me = CurrentUserInfo::GetInstance();
+  const std::string saved = me.GetPortraitUrl();
+  for (const std::string& own : {kOwn, std::string()}) {
+    me.SetPortraitUrl(own);
+    for (const HeadRowKind& kind : HeadRowKinds()) {
+      SCOPED_TRACE(std::string(kind.name) + " own portrait '" + own + "'");
+      fetched.clear();
+      const std::string account = NewAccount();
+      std::unique_ptr<HeadBubbleRow> row(kind.make(account));
+      peer_info_.Answer(account, "王老师", kPeer);
+      EXPECT_EQ(fetched, std::vector<std::string>{kind.teacher && !own.empty() ? kOwn : kPeer});
+    }
+  }
+  me.SetPortraitUrl(saved);
+  SetHeadImageFetcher({});
 }
 
 TEST_F(BubbleRowsTest, AReplyAfterTheRowIsGoneDoesNothing) {

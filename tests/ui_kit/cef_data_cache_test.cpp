@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "foundation/file_util.h"
 #include "foundation/json_parse.h"
@@ -141,6 +144,23 @@ TEST_F(CefDataCacheTest, OtherFolderHasItsOwnCredentials) {
       << "the same folder, written without the final slash";
   EXPECT_EQ(cache_.GetValue("token"), "T-first");
   EXPECT_EQ(store_->secrets.size(), 3u);
+}
+
+TEST_F(CefDataCacheTest, ChangesFromThreadsAtOnceAreAllKept) {
+  constexpr int kThreads = 4;
+  constexpr int kKeysEach = 25;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([this, t] {
+      for (int k = 0; k < kKeysEach; ++k) {
+        cache_.SetValue("w" + std::to_string(t) + "_" + std::to_string(k), "v");
+      }
+    });
+  }
+  for (std::thread& writer : writers) {
+    writer.join();
+  }
+  EXPECT_EQ(FileObject().getMemberNames().size(), static_cast<size_t>(kThreads * kKeysEach));
 }
 
 // Tests and CI run without a secret service: the desktop store then keeps

@@ -15,7 +15,7 @@ constexpr int kLeftEdgeGap = 9;
 }  // namespace
 
 ChatRoomLeftBubble::ChatRoomLeftBubble(const std::string& account, QWidget* parent)
-    : HeadBubbleRow(account, parent) {
+    : HeadBubbleRow(account, Sender::kPeer, parent) {
   setObjectName("ChatRoomLeftBubbleFormUI");
   QHBoxLayout* across =
       BuildMainFrame<QVBoxLayout>("verticalLayout", {}, kHeadGap, {kLeftEdgeGap, 0, 0, 0});

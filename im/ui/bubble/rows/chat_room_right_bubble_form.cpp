@@ -16,7 +16,7 @@ constexpr int kRightEdgeGap = 12;
 }  // namespace
 
 ChatRoomRightBubbleForm::ChatRoomRightBubbleForm(const std::string& account, QWidget* parent)
-    : HeadBubbleRow(account, parent) {
+    : HeadBubbleRow(account, Sender::kTeacher, parent) {
   setObjectName("ChatRoomRightBubbleFormUI");
   QHBoxLayout* across = BuildMainFrame<QVBoxLayout>("verticalLayout", {0, 0, kRightEdgeGap, 0},
                                                     kChatRoomRightHeadGap, {});

@@ -9,6 +9,7 @@
 #include "foundation/user_folders.h"
 #include "im/service/manager/user_cache.h"
 #include "im/ui/bubble/base_bubble_form.h"
+#include "service/current_user_info.h"
 #include "ui_kit/custom_head_form_ex.h"
 
 namespace {
@@ -18,8 +19,8 @@ constexpr int kNameLabelHeight = 18;
 
 }  // namespace
 
-HeadBubbleRow::HeadBubbleRow(const std::string& account, QWidget* parent)
-    : BaseChatBubble(parent), account_(account) {
+HeadBubbleRow::HeadBubbleRow(const std::string& account, Sender sender, QWidget* parent)
+    : BaseChatBubble(parent), account_(account), sender_(sender) {
   setWindowTitle("Form");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 }
@@ -82,7 +83,14 @@ void HeadBubbleRow::PlaceContent(BaseBubbleForm* content, int extra_height) {
 }
 
 void HeadBubbleRow::ShowUserInfo(const MemberInfo& info) {
-  head_->LoadHeadImage(GetHeadsDir(), info.GetPortraitUrl());
+  std::string portrait = info.GetPortraitUrl();
+  if (sender_ == Sender::kTeacher) {
+    const std::string own = CurrentUserInfo::GetInstance().GetPortraitUrl();
+    if (!own.empty()) {
+      portrait = own;
+    }
+  }
+  head_->LoadHeadImage(GetHeadsDir(), portrait);
   if (name_label_ != nullptr) {
     name_label_->setText(QString::fromStdU16String(info.GetName()));
   }

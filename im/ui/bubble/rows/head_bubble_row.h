@@ -24,7 +24,11 @@ class HeadBubbleRow : public BaseChatBubble, public nbase::SupportWeakCallback {
   Q_OBJECT
 
 public:
-  HeadBubbleRow(const std::string& account, QWidget* parent = nullptr);
+  // Whose messages the row shows: the teacher's own rows show the portrait she
+  // chose in this program, which her IM profile may not carry.
+  enum class Sender { kPeer, kTeacher };
+
+  HeadBubbleRow(const std::string& account, Sender sender, QWidget* parent = nullptr);
 
   const std::string& GetAccount() const { return account_; }
   CustomHeadFormEx* GetHead() const { return head_; }
@@ -57,6 +61,7 @@ private:
   void ShowUserInfo(const MemberInfo& info);
 
   std::string account_;
+  Sender sender_;
   QFrame* main_frame_ = nullptr;
   CustomHeadFormEx* head_ = nullptr;
   QFrame* bubble_frame_ = nullptr;

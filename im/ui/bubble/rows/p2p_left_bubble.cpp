@@ -15,7 +15,7 @@ constexpr int kBottomGap = 15;
 }  // namespace
 
 P2PLeftBubble::P2PLeftBubble(const std::string& account, QWidget* parent)
-    : HeadBubbleRow(account, parent) {
+    : HeadBubbleRow(account, Sender::kPeer, parent) {
   setObjectName("P2PLeftBubbleFormUI");
   QHBoxLayout* across = BuildMainFrame<QVBoxLayout>("verticalLayout", {0, 0, 0, kBottomGap}, 0, {});
   across->addWidget(BuildHeadFrame(kHeadSize, kHeadFrameWidth, 0));

@@ -16,7 +16,7 @@ constexpr int kP2pRightBubbleHeadGap = 4;
 }  // namespace
 
 P2PRightBubble::P2PRightBubble(const std::string& account, QWidget* parent)
-    : HeadBubbleRow(account, parent) {
+    : HeadBubbleRow(account, Sender::kTeacher, parent) {
   setObjectName("P2PRightBubbleFormUI");
   QHBoxLayout* across = BuildMainFrame<QHBoxLayout>(
       "horizontalLayout_2", {0, 0, 0, kP2pRightBottomGap}, kP2pRightBubbleHeadGap, {0, 0, kP2pRightBubbleRightEdgeGap, 0});

@@ -23,7 +23,7 @@ TeamLeftBubbleForm::TeamLeftBubbleForm(const std::string& account, QWidget* pare
 
 TeamLeftBubbleForm::TeamLeftBubbleForm(const std::string& session_id, const std::string& account,
                                        QWidget* parent)
-    : HeadBubbleRow(account, parent), session_id_(session_id) {
+    : HeadBubbleRow(account, Sender::kPeer, parent), session_id_(session_id) {
   setObjectName("TeamLeftBubbleFormUI");
   QHBoxLayout* across =
       BuildMainFrame<QVBoxLayout>("verticalLayout", {0, 0, 0, kTeamLeftBottomGap}, 0, {});

@@ -17,7 +17,7 @@ constexpr int kTeamRightHeadGap = 4;
 }  // namespace
 
 TeamRightBubbleForm::TeamRightBubbleForm(const std::string& account, QWidget* parent)
-    : HeadBubbleRow(account, parent) {
+    : HeadBubbleRow(account, Sender::kTeacher, parent) {
   setObjectName("TeamRightBubbleFormUI");
   QHBoxLayout* across = BuildMainFrame<QVBoxLayout>(
       "verticalLayout", {0, 0, kRightMargin, kTeamRightBottomGap}, kTeamRightHeadGap, {});
