@@ -9,6 +9,7 @@ from unittest import mock
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import call_routes  # noqa: E402
 import peer_info  # noqa: E402
 
 
@@ -65,6 +66,14 @@ class PeerInfoTest(unittest.TestCase):
         uids = [p["peer_uid"] for p in profiles.values()]
         self.assertEqual(len(uids), len(set(uids)))
 
+    def test_a_students_uid_is_the_number_the_call_service_rings(self):
+        # A call started from the chat names the student by this uid.
+        numbers = call_routes.Calls(self.data["students"], "key").uids
+        profiles = peer_info.profiles(self.data)
+        for accid, number in numbers.items():
+            with self.subTest(accid):
+                self.assertEqual(profiles[accid]["peer_uid"], number)
+
     def test_answers(self):
         student = self.data["students"][0]
         offline = next(s for s in self.data["students"] if s.get("online") is False)
@@ -83,7 +92,7 @@ class PeerInfoTest(unittest.TestCase):
                     continue
                 self.assertEqual(body["data"]["peer_name"], peer_name)
                 self.assertEqual(body["data"]["peer_status"], status)
-                self.assertEqual(body["data"]["peer_uid"], peer_info.peer_uid(accid))
+                self.assertEqual(body["data"]["peer_uid"], peer_info.profiles(self.data)[accid]["peer_uid"])
 
 
 if __name__ == "__main__":

@@ -4,11 +4,20 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QVBoxLayout>
 
 #include "settings/audio_backend.h"
 #include "settings/base_device_detect.h"
 #include "settings/nim_micro_backend.h"
 #include "settings/ui/device_widgets.h"
+
+namespace {
+
+// The speaker group makes this column one group taller than the other pages';
+// closer groups keep its OK button inside the fixed lesson pop-up.
+constexpr int kGroupSpacing = 20;
+
+}  // namespace
 
 NimMicroSettingFormEx::NimMicroSettingFormEx(BaseDeviceDetect* detector, QWidget* parent)
     : QWidget(parent), detector_(detector), frame_(this) {
@@ -46,6 +55,7 @@ void NimMicroSettingFormEx::BuildForm() {
   frame_.AddGroup(QObject::tr("NIM_MICRO_SETTING_LB_TITLE_VOLUME"), slider_volume_);
   frame_.AddGroup(QObject::tr("NIM_MICRO_SETTING_LB_TITLE_VOICE"), pro_voice_);
   frame_.AddOkButton();
+  frame_.Left()->setSpacing(kGroupSpacing);
   frame_.AddHints(
       {QObject::tr("NIM_MICRO_SETTING_LB_TITLE_HINT_0"), QObject::tr("NIM_MICRO_SETTING_LB_TITLE_HINT_1"),
        QObject::tr("NIM_MICRO_SETTING_LB_TITLE_HINT_2"), QObject::tr("NIM_MICRO_SETTING_LB_TITLE_HINT_3"),

@@ -1,13 +1,18 @@
+#include <QCoreApplication>
+#include <QFrame>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <gtest/gtest.h>
 
 #include "settings/ui/agora_micro_setting_form_ex.h"
 #include "settings/ui/audio_setting_form_ex.h"
+#include "settings/ui/device_detect_pop_form_ex.h"
 #include "settings/ui/main_device_setting_form_ex.h"
+#include "settings/ui/nim_micro_setting_form_ex.h"
 #include "settings/ui/video_setting_form_ex.h"
 #include "settings/ui/white_board_setting_form_ex.h"
 #include "tests/settings_devices/fake_device_detect.h"
+#include "tests/support/program_style_sheets.h"
 
 namespace {
 
@@ -122,4 +127,50 @@ TEST_F(DevicePanelTest, NoDetectorStillShowsThePages) {
   panel_->ResetTabs();
   panel_->StopAll();
   EXPECT_EQ(panel_->Pages()->count(), 4);
+}
+
+// A lesson's pop-up is of fixed size: each page of each engine has to fit it with its OK button.
+TEST_F(DevicePanelTest, InTheLessonPopUpEveryPageShowsItsOkButtonWhole) {
+  const ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded());
+  SetDeviceSettingPanelFactory([](QWidget* parent, int mode, int engine) {
+    auto detector = std::make_unique<FakeDeviceDetect>();
+    detector->devices = {{"Mic A", "a"}, {"Mic B", "b"}};
+    return new MainDeviceSettingFormEx(parent, mode, engine, std::move(detector));
+  });
+  for (const int engine : {kDetectAgora, kDetectNetease, kDetectZego}) {
+    ShowDeviceDetectPopForm(kDetectOneToOne, engine, nullptr);
+    DeviceDetectPopFormEx* pop = GetDeviceDetectPopForm();
+    ASSERT_NE(pop, nullptr);
+    auto* panel = static_cast<MainDeviceSettingFormEx*>(pop->GetPanel());
+    const QWidget* micro = engine == kDetectNetease
+                               ? static_cast<const QWidget*>(panel->NimMicroPage())
+                               : static_cast<const QWidget*>(panel->AgoraMicroPage());
+    const QPushButton* micro_ok = engine == kDetectNetease
+                                      ? panel->NimMicroPage()->Frame().OkButton()
+                                      : panel->AgoraMicroPage()->Frame().OkButton();
+    const struct {
+      int tab;
+      const QWidget* page;
+      const QPushButton* ok;
+    } pages[] = {{MainDeviceSettingFormEx::kTabMicro, micro, micro_ok},
+                 {MainDeviceSettingFormEx::kTabAudio, panel->AudioPage(),
+                  panel->AudioPage()->Frame().OkButton()},
+                 {MainDeviceSettingFormEx::kTabVideo, panel->VideoPage(),
+                  panel->VideoPage()->Frame().OkButton()}};
+    const QFrame* card = pop->findChild<QFrame*>("fr_15");
+    for (const auto& page : pages) {
+      SCOPED_TRACE("engine " + std::to_string(engine) + ", tab " + std::to_string(page.tab));
+      panel->TabButton(page.tab)->click();
+      QCoreApplication::processEvents();
+      const QRect ok(page.ok->mapTo(pop, QPoint(0, 0)), page.ok->size());
+      const QRect shown(page.page->mapTo(pop, QPoint(0, 0)), page.page->size());
+      EXPECT_TRUE(shown.contains(ok)) << "OK button " << ok.top() << "-" << ok.bottom()
+                                      << ", page " << shown.top() << "-" << shown.bottom();
+      EXPECT_TRUE(card->geometry().contains(shown));
+    }
+    pop->SlotOnCloseWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  SetDeviceSettingPanelFactory(nullptr);
 }
