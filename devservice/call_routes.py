@@ -68,8 +68,10 @@ class Calls:
 
     def open_call(self, student, caller):
         call_id = next(self.ids)
+        # The channel is named by the call's IM id, which the lesson's recording
+        # activation (/v3/common/active-im/{id}) sends back.
         self.calls[call_id] = {"id": call_id, "student": student["accid"], "caller": caller,
-                               "channel": "call-%d" % call_id, "actions": []}
+                               "channel": str(call_id), "actions": []}
         return self.calls[call_id]
 
     def chat_peer(self, uid):

@@ -35,7 +35,8 @@ class CallsTest(unittest.TestCase):
                 code, _, call_id, extra = self.calls.start({"peerUid": self.uid, "launchFrom": "pc_chat"})
                 self.assertEqual(code, 0)
                 self.assertEqual(extra["peerAccid"], students()[0]["accid"])
-                self.assertEqual(extra["channelName"], "call-%d" % call_id)
+                # The IM id the lesson's recording activation sends back as its path.
+                self.assertEqual(extra["channelName"], str(call_id))
                 self.assertEqual(extra["sign"] == call_routes.reply_sign("k", extra), valid)
 
     def test_unknown_or_busy_student_gets_the_service_code(self):
