@@ -6,6 +6,7 @@ import json
 from aiohttp import web
 
 import login_routes
+from hub_students import FIRST_STUDENT_UID
 
 NOT_SIGNED_IN = 300
 NO_SUCH_PEER = 404
@@ -23,14 +24,16 @@ def peer_uid(accid):
 
 
 def profiles(im_data):
-    """Every account the demo data names, by account id."""
-    people = [im_data["teacher"], im_data["admin"]] + im_data.get("other_teachers", []) + \
-        im_data.get("students", [])
+    """Every account the demo data names, by account id. The students have the numbers
+    the student and call services give them."""
+    students = im_data.get("students", [])
+    numbered = {s["accid"]: FIRST_STUDENT_UID + i for i, s in enumerate(students)}
+    people = [im_data["teacher"], im_data["admin"]] + im_data.get("other_teachers", []) + students
     found = {}
     for person in people:
         accid = person["accid"]
         found[accid] = {
-            "peer_uid": peer_uid(accid),
+            "peer_uid": numbered.get(accid) or peer_uid(accid),
             "peer_name": person["name"],
             "peer_portrait": "",
             "peer_status": ONLINE if person.get("online", True) else OFFLINE,

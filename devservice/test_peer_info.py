@@ -10,6 +10,7 @@ from unittest import mock
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import peer_info  # noqa: E402
+import student_routes  # noqa: E402
 
 
 def im_data():
@@ -83,7 +84,17 @@ class PeerInfoTest(unittest.TestCase):
                     continue
                 self.assertEqual(body["data"]["peer_name"], peer_name)
                 self.assertEqual(body["data"]["peer_status"], status)
-                self.assertEqual(body["data"]["peer_uid"], peer_info.peer_uid(accid))
+                self.assertEqual(body["data"]["peer_uid"],
+                                 peer_info.profiles(self.data)[accid]["peer_uid"])
+
+    def test_a_demo_students_uid_is_the_number_the_student_and_call_services_give_it(self):
+        # The chat's student details and its call button ask those services with this uid.
+        roster = student_routes.Roster(self.data["students"])
+        profiles = peer_info.profiles(self.data)
+        for student in self.data["students"]:
+            with self.subTest(student["accid"]):
+                uid = profiles[student["accid"]]["peer_uid"]
+                self.assertEqual(roster.student(uid)["accid"], student["accid"])
 
 
 if __name__ == "__main__":
