@@ -53,7 +53,7 @@ def detail(courses, course):
         "cancel": course["status"] == NOT_STARTED and course["phase"] != "cancel",
         "maxStu": course["maxStu"], "bookVersion": course["bookVersion"],
         "lessonId": running["id"] if running else "",
-        "teamId": "team_%s" % course["course_id"],
+        "teamId": courses_module.team_id(course),
         "itemInClass": running or {},
         "item": running or upcoming or (lessons[-1] if lessons else {}),
         "itemList": lessons,

@@ -251,6 +251,23 @@ async def control_state(request):
         dumps=lambda o: json.dumps(o, ensure_ascii=False))
 
 
+def team_id(course):
+    """The IM team of a course's students and teacher."""
+    return "team_%s" % course["course_id"]
+
+
+def course_teams(app, owner, created):
+    """The IM team of each demo course (the detail's teamId): its teacher and the
+    enrolled students who have an IM account."""
+    teams = []
+    for course in app[CLASS_COURSE]["courses"].courses:
+        members = [owner] + [accid for _, accid, _, _, friend in course["enrolled"] if friend]
+        teams.append({"tid": team_id(course), "name": course["title"],
+                      "owner": owner, "intro": "", "announcement": "",
+                      "create_timetag": created, "members": members})
+    return teams
+
+
 def reset(app):
     app[CLASS_COURSE]["courses"].reset()
 

@@ -24,16 +24,16 @@ def peer_uid(accid):
 
 
 def profiles(im_data):
-    """Every account the demo data names, by account id. Students keep the numbers the call
-    service and the student list give them, so that a call started from a chat finds its student."""
-    people = [im_data["teacher"], im_data["admin"]] + im_data.get("other_teachers", []) + \
-        im_data.get("students", [])
-    students = {s["accid"]: FIRST_STUDENT_UID + i for i, s in enumerate(im_data.get("students", []))}
+    """Every account the demo data names, by account id. The students have the numbers
+    the student and call services give them."""
+    students = im_data.get("students", [])
+    numbered = {s["accid"]: FIRST_STUDENT_UID + i for i, s in enumerate(students)}
+    people = [im_data["teacher"], im_data["admin"]] + im_data.get("other_teachers", []) + students
     found = {}
     for person in people:
         accid = person["accid"]
         found[accid] = {
-            "peer_uid": students.get(accid) or peer_uid(accid),
+            "peer_uid": numbered.get(accid) or peer_uid(accid),
             "peer_name": person["name"],
             "peer_portrait": "",
             "peer_status": ONLINE if person.get("online", True) else OFFLINE,

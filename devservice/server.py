@@ -350,7 +350,10 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     class_course_detail_routes.add_routes(app, settings, checked)
     classroom_routes.add_routes(app, settings, checked)
     updates.add_routes(app, settings)
-    hub_routes.add_routes(app, load_json("im.json"), lambda: int((time.time() + time_offset) * 1000),
+    im = load_json("im.json")
+    im["teams"] = im["teams"] + class_course_routes.course_teams(
+        app, im["teacher"]["accid"], int((time.time() + time_offset) * 1000))
+    hub_routes.add_routes(app, im, lambda: int((time.time() + time_offset) * 1000),
                           student_reply_ms / 1000.0, settings.get("zego_app"), data_dir)
     login_routes.add_routes(app, settings, checked, load_json("teachers.json"),
                             lambda: app[hub_routes.HUB]["tokens"])

@@ -13,7 +13,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import class_course_detail_routes  # noqa: E402
 import class_course_routes  # noqa: E402
+import hub_routes  # noqa: E402
+import server  # noqa: E402
 from test_class_course_routes import HEADERS, NOW, SETTINGS, unchecked  # noqa: E402
+from test_hub_keep import settings  # noqa: E402
 
 
 class DetailRoutesTest(AioHTTPTestCase):
@@ -118,6 +121,24 @@ class DetailRoutesTest(AioHTTPTestCase):
             paths = [r["path"] for r in await response.json()]
         self.assertEqual(paths[-1], "/api/class-room-course/teacher/end/%s" % lesson_id)
 
+
+
+class CourseTeamTest(unittest.TestCase):
+    def test_each_courses_team_chat_is_a_team_of_the_hub(self):
+        # The detail's "进班课群" opens the team the detail names; the hub must know it.
+        app = server.make_app(settings(), 0, student_reply_ms=0)
+        hub = app[hub_routes.HUB]["hub"]
+        courses = app[class_course_routes.CLASS_COURSE]["courses"]
+        teacher = server.load_json("im.json")["teacher"]["accid"]
+        for course in courses.courses:
+            with self.subTest(course["title"]):
+                tid = class_course_detail_routes.detail(courses, course)["teamId"]
+                self.assertIn(tid, hub.teams)
+                team = hub.teams[tid]
+                self.assertEqual(team["owner"], teacher)
+                self.assertEqual(team["name"], course["title"])
+                friends = [accid for _, accid, _, _, friend in course["enrolled"] if friend]
+                self.assertEqual(team["members"], [teacher] + friends)
 
 if __name__ == "__main__":
     unittest.main()

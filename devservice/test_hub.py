@@ -455,8 +455,10 @@ class TeamTest(HubTestCase):
     async def test_member_queries_and_non_member_codes(self):
         teacher, he = await self.login(TEACHER), await self.login(HE)
         teams = await teacher.request("query_my_teams", "my_teams")
-        self.assertEqual([(t["tid"], t["name"], t["member_count"], t["valid"], t["member_valid"])
-                          for t in teams["teams"]], [(TEAM, "初一数学提高班", 4, 1, 1)])
+        listed = [(t["tid"], t["name"], t["member_count"], t["valid"], t["member_valid"]) for t in teams["teams"]]
+        self.assertEqual(listed[0], (TEAM, "初一数学提高班", 4, 1, 1))
+        course_teams = [t["tid"] for t in self.hub_state["hub"].teams.values() if t["tid"] != TEAM]
+        self.assertEqual([t[0] for t in listed[1:]], course_teams, "then the class courses' teams")
         members = await teacher.request("query_team_members", "team_members", tid=TEAM)
         self.assertEqual({(m["accid"], m["type"]) for m in members["members"]},
                          {(TEACHER, 1), (LIN, 0), (ZHAO, 0), (WU, 0)})

@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import call_routes  # noqa: E402
 import peer_info  # noqa: E402
+import student_routes  # noqa: E402
 
 
 def im_data():
@@ -66,14 +67,6 @@ class PeerInfoTest(unittest.TestCase):
         uids = [p["peer_uid"] for p in profiles.values()]
         self.assertEqual(len(uids), len(set(uids)))
 
-    def test_a_students_uid_is_the_number_the_call_service_rings(self):
-        # A call started from the chat names the student by this uid.
-        numbers = call_routes.Calls(self.data["students"], "key").uids
-        profiles = peer_info.profiles(self.data)
-        for accid, number in numbers.items():
-            with self.subTest(accid):
-                self.assertEqual(profiles[accid]["peer_uid"], number)
-
     def test_answers(self):
         student = self.data["students"][0]
         offline = next(s for s in self.data["students"] if s.get("online") is False)
@@ -92,8 +85,19 @@ class PeerInfoTest(unittest.TestCase):
                     continue
                 self.assertEqual(body["data"]["peer_name"], peer_name)
                 self.assertEqual(body["data"]["peer_status"], status)
-                self.assertEqual(body["data"]["peer_uid"], peer_info.profiles(self.data)[accid]["peer_uid"])
+                self.assertEqual(body["data"]["peer_uid"],
+                                 peer_info.profiles(self.data)[accid]["peer_uid"])
 
+    def test_a_demo_students_uid_is_the_number_the_student_and_call_services_give_it(self):
+        # The chat's student details and its call button ask those services with this uid.
+        roster = student_routes.Roster(self.data["students"])
+        rung = call_routes.Calls(self.data["students"], "key").uids
+        profiles = peer_info.profiles(self.data)
+        for student in self.data["students"]:
+            with self.subTest(student["accid"]):
+                uid = profiles[student["accid"]]["peer_uid"]
+                self.assertEqual(roster.student(uid)["accid"], student["accid"])
+                self.assertEqual(rung[student["accid"]], uid)
 
 if __name__ == "__main__":
     unittest.main()

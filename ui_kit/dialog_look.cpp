@@ -1,7 +1,5 @@
 #include "ui_kit/dialog_look.h"
 
-#include <algorithm>
-
 #include <QColor>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -48,12 +46,13 @@ QWidget* NewTitleBar(QWidget* parent, int height, QLabel** title_label) {
 }
 
 void GrowToFitText(QWidget* box, QLabel* text) {
-  box->layout()->activate();
-  text->parentWidget()->layout()->activate();
-  const int shown = text->height();
-  const int needed = std::min(text->heightForWidth(text->width()), text->maximumHeight());
-  if (needed > shown) {
-    box->setFixedHeight(box->height() + needed - shown);
+  // Measured as drawn: the sheets give the text its font when polished, and the
+  // other rows keep their own heights, so the layout says what the width needs.
+  text->ensurePolished();
+  box->ensurePolished();
+  const int wanted = box->layout()->totalHeightForWidth(box->width());
+  if (wanted > box->height()) {
+    box->setFixedHeight(wanted);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "im/model/message_moduler.h"
 #include "im/model/message_view_controller.h"
 #include "im/model/rich_text_handler.h"
+#include "im/model/session_controller.h"
 #include "im/model/user_cache_access.h"
 #include "im/model/voice_access.h"
 #include "im/service/manager/session_manager.h"
@@ -256,6 +257,11 @@ void ChatController::SlotReceiveMsg(nim::IMMessage message) {
   MessageModuler* module = MessageModuler::GetInstance();
   module->OnReceiveMessage(message.talk_id, message);
   module->UpdateUnreadCount(message.talk_id, 1);
+  // The service counts it unread until told otherwise; its next total would bring it back.
+  if (module->IsOnScreen(message.talk_id)) {
+    SessionController::GetInstance()->ClearUnreadCount(SessionKind(message.to_type),
+                                                       message.talk_id);
+  }
   MessageViewController::GetInstance()->NotifySessionLastMessage(message.talk_id, bubble->summary,
                                                                  message.time);
   ShowBubble(bubble);

@@ -395,6 +395,49 @@ TEST_F(ChatControllerTest, ReceivedMessagesBecomeLiveBubblesInOrderWithTheirUnre
   EXPECT_EQ(last_messages_[2].time, 1600000000703);
 }
 
+// The service counts every message it delivers as unread; one read on screen must be
+// cleared there too, or the next total the service reports brings it back.
+TEST_F(ChatControllerTest, AMessageReadOnScreenIsReadAtTheServiceToo) {
+  struct Case {
+    const char* name;
+    std::string shown;
+    bool active;
+    int to_type;
+    bool reset;
+  };
+  const Case cases[] = {
+      {"peer on screen", "stu_screen", true, 0, true},
+      {"team on screen", "stu_screen", true, 1, true},
+      {"window not active", "stu_screen", false, 0, false},
+      {"another chat shown", "stu_other", true, 0, false},
+  };
+  MessageModuler* module = MessageModuler::GetInstance();
+  int64_t server_id = 900;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    module->SetCurrentSessionId(c.shown);
+    module->SetMessageWindowActive(c.active);
+    ClearSent();
+    Json::Value msg = IncomingText("stu_screen", "hello", ++server_id)["msg"];
+    msg["to_type"] = c.to_type;
+    const nim::IMMessage message = nim::IMMessage::FromJson(msg);
+    ASSERT_TRUE(RunOnUiHelper([&] { SessionManager::GetInstance()->OnReceiveMsg(message); }));
+    ASSERT_TRUE(WaitUntil([&] {
+      return !bubbles_.empty() && bubbles_.back()->GetMessageId() == message.client_msg_id;
+    }));
+    if (c.reset) {
+      const Json::Value reset = WaitSent("reset_unread");
+      EXPECT_EQ(reset["id"].asString(), "stu_screen");
+      EXPECT_EQ(reset["to_type"].asInt(), c.to_type);
+    } else {
+      Fence();
+      EXPECT_TRUE(SentOfType("reset_unread").empty());
+    }
+  }
+  module->SetCurrentSessionId("");
+  module->SetMessageWindowActive(false);
+}
+
 // A page of the message log: messages of the session that were kept, never shown live.
 void KeepInLog(const std::string& session_id, int count) {
   for (int i = 0; i < count; ++i) {

@@ -18,6 +18,7 @@
 #include "ui_kit/message_facade.h"
 #include "ui_kit/msg_confirm_box.h"
 #include "tests/support/flush_deletes.h"
+#include "tests/support/program_style_sheets.h"
 
 namespace {
 
@@ -186,6 +187,22 @@ TEST(MsgBoxTest, BoxesGrowSoThatAFewLinesOfTextAreShownWhole) {
     EXPECT_GT(c.box->height(), c.first_height) << c.text->text().toStdString();
     EXPECT_FALSE(qobject_cast<ElidedLabel*>(c.text)->IsElided()) << c.text->text().toStdString();
   }
+}
+
+// The program's sheets give the text its size only once the box is polished: the
+// box must grow for the text as it is drawn.
+TEST(MsgBoxTest, ATwoLineTextIsShownWholeInTheProgramsLooks) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded());
+  MsgBox box;
+  box.SetContent(QStringLiteral("提示"),
+                 QStringLiteral("缓存将在下次退出程序时清除，当前缓存大小为14.41 KB。"
+                                "清除后部分课件需要重新下载。"),
+                 QStringLiteral("确定"), "", true);
+  box.show();
+  box.grab();
+  auto* text = qobject_cast<ElidedLabel*>(box.TextLabel());
+  EXPECT_FALSE(text->IsElided()) << text->ShownLines().join('|').toStdString();
 }
 
 TEST(MsgBoxTest, TextsThatFitAreShownWhole) {
