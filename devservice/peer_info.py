@@ -6,6 +6,7 @@ import json
 from aiohttp import web
 
 import login_routes
+import portraits
 
 NOT_SIGNED_IN = 300
 NO_SUCH_PEER = 404
@@ -23,16 +24,17 @@ def peer_uid(accid):
 
 
 def profiles(im_data):
-    """Every account the demo data names, by account id."""
+    """Every account the demo data names, by account id; the students with their portraits."""
     people = [im_data["teacher"], im_data["admin"]] + im_data.get("other_teachers", []) + \
         im_data.get("students", [])
+    students = {s["accid"] for s in im_data.get("students", [])}
     found = {}
     for person in people:
         accid = person["accid"]
         found[accid] = {
             "peer_uid": peer_uid(accid),
             "peer_name": person["name"],
-            "peer_portrait": "",
+            "peer_portrait": portraits.address(accid) if accid in students else "",
             "peer_status": ONLINE if person.get("online", True) else OFFLINE,
         }
     return found
@@ -47,6 +49,6 @@ def add_routes(app, settings, checked, im_data):
         profile = known.get(request.match_info["accid"])
         if profile is None:
             return reply(None, code=NO_SUCH_PEER, msg="没有这个用户")
-        return reply(profile)
+        return reply(dict(profile, peer_portrait=portraits.served_address(request, profile["peer_portrait"])))
 
     app.router.add_get(settings["context"] + "/im/peer-info/{accid}", checked(peer_info))
