@@ -24,6 +24,7 @@ from aiohttp import web
 
 import classroom_routes
 import hub_routes
+import portraits
 from control_body import json_object
 from hub_students import FIRST_STUDENT_UID
 from signing import decode_pairs, md5_hex
@@ -110,11 +111,11 @@ class Calls:
         extra["sign"] = reply_sign(self.sign_key, extra) if self.sign_good else "0" * 32
         return 0, "", call["id"], extra
 
-    def student_custom_info(self, call, student, method=1):
+    def student_custom_info(self, call, student, portrait, method=1):
         return json.dumps({
             "sId": str(self.uids[student["accid"]]),
             "sName": student["name"],
-            "sLogoUrl": "",
+            "sLogoUrl": portrait,
             "sNimId": student["accid"],
             "servImId": str(call["id"]),
             "inviteMethod": method, "audioService": method, "dataService": method,
@@ -197,10 +198,11 @@ async def control_student_call(request):
     if party is None or not party.online():
         raise web.HTTPConflict(text="the student is offline")
     call = calls.open_call(student, accid)
+    portrait = portraits.served_address(request, portraits.address(accid))
     if vendor == "agora":
-        code = hub["sig"].invite(accid, call["channel"], to, calls.student_custom_info(call, student))
+        code = hub["sig"].invite(accid, call["channel"], to, calls.student_custom_info(call, student, portrait))
         return web.json_response({"code": code, "call": call["id"], "channel": call["channel"]})
-    party.start_session(to, calls.student_custom_info(call, student, method=0))
+    party.start_session(to, calls.student_custom_info(call, student, portrait, method=0))
     code, session_id = party.last_session_result() or (500, "")
     return web.json_response({"code": code, "call": call["id"], "session_id": session_id})
 

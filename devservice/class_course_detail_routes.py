@@ -16,6 +16,7 @@ import json
 from aiohttp import web
 
 import class_course_routes as courses_module
+import portraits
 from class_course_routes import CLASS_COURSE, NOT_FOUND, NOT_STARTED, ENDED
 
 NOT_CANCELLABLE = (3502, "课程已开始，不能取消")
@@ -105,7 +106,7 @@ async def students(request, courses, params):
         return _reply(None, *courses_module.BAD_PARAMS)
     signed_up = int(courses.clock()) - 3 * DAY
     rows = [{"studentId": student_id, "accid": accid, "name": name, "province": province,
-             "portraitUrl": "", "gmtCreate": signed_up + 600 * number, "ifFriend": friend,
+             "portraitUrl": portraits.served_address(request, portraits.address(accid)), "gmtCreate": signed_up + 600 * number, "ifFriend": friend,
              "studentNum": number + 1}
             for number, (student_id, accid, name, province, friend) in enumerate(course["enrolled"])]
     return _reply(rows[window[0]:window[1]])

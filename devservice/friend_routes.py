@@ -20,6 +20,7 @@ import time
 from aiohttp import web
 
 import login_routes
+import portraits
 import student_routes
 from control_body import json_object
 from student_routes import BAD_PARAMS, NOT_FOUND, NOT_SIGNED_IN, _number, _pairs, _reply
@@ -65,8 +66,8 @@ class Friends:
         self.made_up = 0
 
     @staticmethod
-    def application(uid, name, grade, province, remark, status, when, accid=""):
-        return {"accid": accid, "userId": str(uid), "name": name, "portraitUrl": "", "province": province,
+    def application(uid, name, grade, province, remark, status, when, accid="", portrait=""):
+        return {"accid": accid, "userId": str(uid), "name": name, "portraitUrl": portrait, "province": province,
                 "grade": grade, "remark": remark, "status": status, "gmtModify": when}
 
     def newest_first(self):
@@ -93,14 +94,14 @@ class Friends:
         if index is not None:
             student = self.roster.student(self.roster.uid(index))
             uid, name, grade = self.roster.uid(index), student["parent_name"], student["grade"]
-            province = student["province"]["name"]
+            province, portrait = student["province"]["name"], student["portrait_url"]
         else:
             self.made_up += 1
             uid = FIRST_APPLICANT + len(DEMO_APPLICANTS) + self.made_up
             name = MADE_UP_NAMES[self.made_up % len(MADE_UP_NAMES)]
-            grade, province, accid = "初二", "浙江", ""
+            grade, province, accid, portrait = "初二", "浙江", "", ""
         application = self.application(uid, name, grade, province, remark or "老师好，想加您为好友",
-                                       "applying", int(self.clock()), accid or "")
+                                       "applying", int(self.clock()), accid or "", portrait)
         existing = self.find(str(uid))
         if existing is not None:
             self.applications.remove(existing)
@@ -122,7 +123,8 @@ async def apply_list(request, friends, pairs):
     page, size = _number(params, "page"), _number(params, "pageSize")
     if page is None or size is None:
         return _reply(None, *BAD_PARAMS)
-    return _reply(friends.newest_first()[(page - 1) * size:page * size])
+    return _reply([dict(a, portraitUrl=portraits.served_address(request, a["portraitUrl"]))
+                   for a in friends.newest_first()[(page - 1) * size:page * size]])
 
 
 async def apply_count(request, friends, pairs):

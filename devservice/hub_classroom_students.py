@@ -20,6 +20,7 @@ import re
 
 from aiohttp import web
 
+import portraits
 from control_body import json_object
 from hub import Party
 from hub_chatroom import NOTE_EXIT, ChatMember
@@ -86,10 +87,10 @@ class ClassStudent(Party):
         # The channels whose media room the student's camera is in.
         self.media = set()
 
-    def joining_text(self):
+    def joining_text(self, portrait):
         return json.dumps({
             "userId": self.user_id, "nickName": self.name, "province": PROVINCES[self.index % len(PROVINCES)],
-            "portraitUrl": "", "terminal": "pc", "gender": self.index % 2, "agora_uid": int(self.user_id),
+            "portraitUrl": portrait, "terminal": "pc", "gender": self.index % 2, "agora_uid": int(self.user_id),
             "exchangeVersion": self.classes.version, "identifier": 0}, ensure_ascii=False)
 
     def keep(self, kept, entry):
@@ -198,11 +199,13 @@ class ClassStudents:
     def online(self, student):
         return student in self.hub.online(student.accid)
 
-    def enter(self, student, room_id, channel):
-        """The student comes online, enters the chat room and joins the channel; the codes."""
+    def enter(self, student, room_id, channel, portrait=""):
+        """The student comes online, enters the chat room with its portrait's address and joins
+        the channel; the codes."""
         if not self.online(student):
             self.hub.enter(student, student.accid)
-        member = ChatMember(student.accid, student.name, student, self.hub.clock(), student.joining_text())
+        member = ChatMember(student.accid, student.name, student, self.hub.clock(), student.joining_text(portrait))
+        member.avatar = portrait
         code, room = self.chatrooms.enter(room_id, member)
         if code == 200:
             student.rooms.add(room_id)
@@ -306,7 +309,8 @@ def add_routes(app, hub, students, chatrooms, data):
             raise web.HTTPBadRequest(text=error.reason + " " + error.detail)
         entered = {}
         for student in list(classes.roster.values())[:count]:
-            entered[student.accid] = classes.enter(student, room_id, channel)
+            portrait = portraits.served_address(request, portraits.address(student.accid))
+            entered[student.accid] = classes.enter(student, room_id, channel, portrait)
         return web.json_response({"room_id": room_id, "entered": entered})
 
     async def act(request):

@@ -25,6 +25,7 @@ import time
 from aiohttp import web
 
 import login_routes
+import portraits
 from control_body import json_object
 from signing import decode_pairs
 
@@ -38,8 +39,10 @@ SUGGESTIONS = ["孩子上课很专注，思路清晰。", "课堂互动积极，
 NOT_SIGNED_IN = (300, "账号未登录，请重新登录")
 UNKNOWN_COURSE = (404, "课程不存在")
 BAD_PARAMS = (400, "参数错误")
+# The lessons are the simulated 林小雨's.
+LIN_PORTRAIT = portraits.address("s_lin_xiaoyu")
 DEMO_UNRATED = [
-    {"courseId": 8801, "studentPortrait": "", "studentName": "林小雨",
+    {"courseId": 8801, "studentPortrait": LIN_PORTRAIT, "studentName": "林小雨",
      "teacherGet": 48.0, "studentPay": 60.0, "teacherDealCharge": 12.0},
     {"courseId": 8802, "studentPortrait": "", "studentName": "周小舟",
      "teacherGet": 24.0, "studentPay": 30.0, "teacherDealCharge": 6.0},
@@ -119,7 +122,7 @@ class Lessons:
         if not course["ended"]:
             course["ended"] = True
             income = course["price"] * self.minutes_begun(course, int(self.clock()))
-            self.unrated.append({"courseId": course_id, "studentPortrait": "", "studentName": "林小雨",
+            self.unrated.append({"courseId": course_id, "studentPortrait": LIN_PORTRAIT, "studentName": "林小雨",
                                  "teacherGet": income * 0.8, "studentPay": income,
                                  "teacherDealCharge": income * 0.2})
         return 0, ""
@@ -140,7 +143,8 @@ class Lessons:
             return UNKNOWN_COURSE + (None,)
         pay = listed["studentPay"] if listed else course["price"]
         return 0, "", {
-            "parent_portrait": "", "parent_name": listed["studentName"] if listed else "林小雨",
+            "parent_portrait": listed.get("studentPortrait", "") if listed else LIN_PORTRAIT,
+            "parent_name": listed["studentName"] if listed else "林小雨",
             "canAppraise": self.can_appraise and listed is not None,
             "onlineCourseIncome": pay, "amount": round(pay * 0.8, 2),
             "scholardealCharge": round(pay * 0.2, 2),
@@ -334,11 +338,14 @@ async def add_resource(request, body):
 
 
 async def unappraised(request, body):
-    return _reply(_state(request).unrated)
+    return _reply([dict(r, studentPortrait=portraits.served_address(request, r["studentPortrait"]))
+                   if "studentPortrait" in r else r for r in _state(request).unrated])
 
 
 async def detail(request, body):
     code, msg, data = _state(request).detail(_id(request))
+    if data is not None:
+        data = dict(data, parent_portrait=portraits.served_address(request, data["parent_portrait"]))
     return _reply(data, code, msg)
 
 

@@ -6,6 +6,7 @@ import json
 from aiohttp import web
 
 import login_routes
+import portraits
 from hub_students import FIRST_STUDENT_UID
 
 NOT_SIGNED_IN = 300
@@ -25,7 +26,7 @@ def peer_uid(accid):
 
 def profiles(im_data):
     """Every account the demo data names, by account id. The students have the numbers
-    the student and call services give them."""
+    the student and call services give them, and their portraits."""
     students = im_data.get("students", [])
     numbered = {s["accid"]: FIRST_STUDENT_UID + i for i, s in enumerate(students)}
     people = [im_data["teacher"], im_data["admin"]] + im_data.get("other_teachers", []) + students
@@ -35,7 +36,7 @@ def profiles(im_data):
         found[accid] = {
             "peer_uid": numbered.get(accid) or peer_uid(accid),
             "peer_name": person["name"],
-            "peer_portrait": "",
+            "peer_portrait": portraits.address(accid) if accid in numbered else "",
             "peer_status": ONLINE if person.get("online", True) else OFFLINE,
         }
     return found
@@ -50,6 +51,6 @@ def add_routes(app, settings, checked, im_data):
         profile = known.get(request.match_info["accid"])
         if profile is None:
             return reply(None, code=NO_SUCH_PEER, msg="没有这个用户")
-        return reply(profile)
+        return reply(dict(profile, peer_portrait=portraits.served_address(request, profile["peer_portrait"])))
 
     app.router.add_get(settings["context"] + "/im/peer-info/{accid}", checked(peer_info))

@@ -1,5 +1,6 @@
-"""The demo accounts' portraits under /static/portrait/, and their addresses: the demo
-data names them on "https://localhost/", which only the serving origin can complete."""
+"""The demo accounts' portraits under /static/portrait/ (the teachers', the students' by
+their IM accounts), and their addresses: the demo data names them on "https://localhost/",
+which only the serving origin can complete."""
 
 import struct
 import urllib.parse
@@ -31,8 +32,15 @@ def portrait_png(name):
             + png_chunk(b"IDAT", zlib.compress(b"".join(rows))) + png_chunk(b"IEND", b""))
 
 
+def address(name):
+    """A demo portrait's address as the demo data names it; served_address completes it."""
+    return "https://localhost%s%s.png" % (PATH, name)
+
+
 def served_address(request, address):
     """The address with the serving origin in place of a bare "localhost" one."""
+    if not isinstance(address, str):
+        return address
     parts = urllib.parse.urlsplit(address)
     if parts.hostname != "localhost" or parts.port is not None:
         return address

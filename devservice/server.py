@@ -53,6 +53,7 @@ import main_window_routes  # noqa: E402
 import media_routes  # noqa: E402
 import peer_info  # noqa: E402
 import portraits  # noqa: E402
+import text_pages  # noqa: E402
 import student_routes  # noqa: E402
 import teacher_homepage_routes  # noqa: E402
 import student_search_routes  # noqa: E402
@@ -267,15 +268,6 @@ async def health(request):
     return web.json_response({"status": "UP"})
 
 
-async def page(request):
-    """Text pages of the service (agreements, rules) from data/pages."""
-    path = os.path.join(HERE, "data", "pages", request.match_info["name"])
-    if not os.path.isfile(path):
-        return web.Response(status=404, text="not found")
-    with open(path, encoding="utf-8") as f:
-        return web.Response(text=f.read(), content_type="text/html")
-
-
 async def control_misbehave(request):
     spec = await request.json()
     request.app[STATE]["rules"].append(Misbehaviour(spec))
@@ -336,7 +328,7 @@ def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
     app.router.add_post("/analysis/external/report/vexa", checked(usage_event, body_signature=True))
     app.router.add_route("*", ctx + "/test/echo{tail:.*}", echo)
     app.router.add_get("/health", health)
-    app.router.add_get("/pages/{name:[a-z_]+\\.html}", page)
+    text_pages.add_routes(app)
     websocket_channel.add_routes(app)
     transfers.add_routes(app, settings)
     bench_uploads.add_routes(app)

@@ -24,6 +24,7 @@ import courseware_routes
 import hub_routes
 import login_routes
 import page_pictures
+import portraits
 from control_body import json_object
 from signing import decode_pairs
 
@@ -83,8 +84,9 @@ class Roster:
             return None
         im = self.im_students[index] if index < len(self.im_students) else None
         name = im["name"] if im else EXTRA_NAMES[index % 10] + "同学" + str(index + 1)
+        portrait = portraits.address(im["accid"] if im else "student%d" % uid)
         return {"parent_id": str(uid), "parent_name": name, "student_remark_name": self.remarks.get(uid, ""),
-                "accid": im["accid"] if im else "", "portrait_url": "",
+                "accid": im["accid"] if im else "", "portrait_url": portrait,
                 "parent_status": 0 if im and self.online(im) else 3,
                 "grade": GRADES[index % len(GRADES)], "gender": index % 2,
                 "subject": SUBJECTS[index % len(SUBJECTS)], "price": 60 + 10 * (index % 4),
@@ -159,6 +161,11 @@ def _base(request):
     return "https://%s%s" % (request.host, PICTURES)
 
 
+def shown(request, student):
+    """The student as a reply gives it: its portrait on the serving origin."""
+    return dict(student, portrait_url=portraits.served_address(request, student["portrait_url"]))
+
+
 def _signed(handler):
     async def wrapper(request, body):
         state = request.app[STUDENTS]
@@ -184,7 +191,7 @@ async def list_students(request, roster, pairs):
     page, size = _number(params, "page"), _number(params, "pagesize")
     if page is None or size is None:
         return _reply(None, *BAD_PARAMS)
-    return _reply(_page(roster.students(), page, size))
+    return _reply([shown(request, s) for s in _page(roster.students(), page, size)])
 
 
 @_student
@@ -201,6 +208,7 @@ async def read_cards(request, roster, pairs, student):
 
 @_student
 async def student_info(request, roster, pairs, student):
+    student = shown(request, student)
     info = dict(student, parent_portrait=student["portrait_url"],
                 province=student["province"]["name"])
     return _reply(info)
@@ -209,7 +217,7 @@ async def student_info(request, roster, pairs, student):
 @_student
 async def student_detail(request, roster, pairs, student):
     return _reply({"name": student["parent_name"], "remark_name": student["student_remark_name"],
-                   "portrait": student["portrait_url"], "province": student["province"]["name"],
+                   "portrait": shown(request, student)["portrait_url"], "province": student["province"]["name"],
                    "grade": student["grade"], "teach_duration": student["teachDuration"]["name"],
                    "price": student["price"]})
 

@@ -73,6 +73,7 @@ def add_routes(app, settings, checked):
         searches.append(params["query"])
         del searches[:-MAX_KEPT]
         students = request.app[student_routes.STUDENTS]["roster"].students()
+        students = [student_routes.shown(request, s) for s in students]
         return _reply(search(students, params["query"])[offset:offset + size])
 
     async def control_searches(request):

@@ -10,6 +10,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import call_routes  # noqa: E402
 from signing import md5_hex  # noqa: E402
+from test_hub import LIN, TEACHER  # noqa: E402
+from test_hub_sig import SigTestCase  # noqa: E402
 
 
 def students():
@@ -58,8 +60,9 @@ class CallsTest(unittest.TestCase):
     def test_student_custom_info_names_the_student_itself(self):
         student = students()[0]
         call = self.calls.open_call(student, student["accid"])
-        info = json.loads(self.calls.student_custom_info(call, student))
+        info = json.loads(self.calls.student_custom_info(call, student, "https://localhost:1/p.png"))
         self.assertEqual(info["sNimId"], student["accid"])
+        self.assertEqual(info["sLogoUrl"], "https://localhost:1/p.png")
         self.assertEqual(info["servImId"], str(call["id"]))
 
 
@@ -107,3 +110,25 @@ class StudentSessionsTest(unittest.TestCase):
         self.assertEqual(code, 200)
         notice = self.of_type("rts_start_notify")[0]
         self.assertEqual((notice["session_id"], notice["from_id"]), (session_id, self.lin))
+
+
+class StudentRingPortraitTest(SigTestCase):
+    """A student's ring names the student's portrait, which the service serves."""
+
+    async def ring(self, vendor):
+        async with self.session.post(self.origin + "/_control/calls/students/%s/call" % LIN,
+                                     json={"to": TEACHER, "vendor": vendor}, ssl=self.ssl) as response:
+            self.assertEqual(response.status, 200)
+
+    async def test_either_vendors_ring_names_the_students_portrait(self):
+        rings = [("agora", self.sig, "sig_invite_received", "extra"),
+                 ("netease", self.login, "rts_start_notify", "custom_info")]
+        for vendor, enter, frame_type, field in rings:
+            with self.subTest(vendor):
+                teacher = await enter(TEACHER)
+                await self.ring(vendor)
+                portrait = json.loads((await teacher.wait(frame_type, from_id=LIN))[field])["sLogoUrl"]
+                self.assertEqual(portrait, self.origin + "/static/portrait/%s.png" % LIN)
+                async with self.session.get(portrait, ssl=self.ssl) as response:
+                    self.assertEqual((response.status, (await response.read())[:4]), (200, b"\x89PNG"))
+                await teacher.ws.close()

@@ -66,6 +66,9 @@ class DetailRoutesTest(AioHTTPTestCase):
         self.assertEqual([len(p) for p in pages], [10, 2, 0])
         friends = {s["accid"]: s["ifFriend"] for s in pages[0]}
         self.assertTrue(friends["s_lin_xiaoyu"])
+        origin = "http://%s:%d" % (self.server.host, self.server.port)
+        self.assertEqual([s["portraitUrl"] for s in pages[0][:2]],
+                         [origin + "/static/portrait/s_lin_xiaoyu.png", origin + "/static/portrait/s_zhao_ming.png"])
         self.assertIn(False, friends.values())
         bad = await self.call("GET", "/series-course/getClassStudentList/%s" % course_id, "page=0")
         self.assertEqual(bad["code"], 400)

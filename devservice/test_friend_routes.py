@@ -98,6 +98,8 @@ class FriendRoutesTest(AioHTTPTestCase):
         first = (await self.call("GET", "/relation/getRelationApplyList/0", "page=1&pageSize=1"))["data"][0]
         self.assertEqual((first["userId"], first["name"], first["accid"], first["status"]),
                          ("2002", "赵明", "s_zhao_ming", "applying"))
+        self.assertEqual(first["portraitUrl"], "http://%s:%d/static/portrait/s_zhao_ming.png"
+                         % (self.server.host, self.server.port))
         self.assertEqual(await self.waiting(), before + 1)
         async with self.client.post("/_control/friends/apply", json={}) as response:
             made_up = await response.json()

@@ -58,6 +58,9 @@ class ClassStudentsTest(SigTestCase):
         self.assertEqual(len(joining), 9)
         self.assertEqual((joining[SUN]["userId"], joining[SUN]["nickName"], joining[SUN]["agora_uid"]),
                          ("3001", "孙悦", 3001))
+        portrait = self.origin + "/static/portrait/%s.png" % SUN
+        avatars = {m["account_id"]: m["avatar"] for m in members["members"]}
+        self.assertEqual((joining[SUN]["portraitUrl"], avatars[SUN]), (portrait, portrait))
 
         self.assertEqual((await self.act(SUN, "hand_up"))["code"], 200)
         hand = (await teacher.wait("chatroom_msg"))["msg"]

@@ -138,7 +138,7 @@ class FakeUrl:
 
 
 class FakeRequest:
-    host = "localhost:1"
+    scheme, host = "https", "localhost:1"
     rel_url = FakeUrl()
 
     def __init__(self, app, match_info):
@@ -158,6 +158,16 @@ class HandlersTest(unittest.TestCase):
         handler = self.app.router.routes[(method, "/api" + path)]
         response = asyncio.run(handler(FakeRequest(self.app, match_info), body))
         return json.loads(response.text)
+
+    def test_the_lessons_to_rate_show_lin_xiaoyus_portrait_on_the_serving_origin(self):
+        lin = "https://localhost:1/static/portrait/s_lin_xiaoyu.png"
+        unrated = self.call("GET", "/course/record/unappraised", {})["data"]
+        self.assertEqual([r["studentPortrait"] for r in unrated], [lin, ""])
+        self.lessons.courses[9999] = {"price": 30}
+        for course, portrait in (("8801", lin), ("8802", ""), ("9999", lin)):
+            with self.subTest(course):
+                detail = self.call("GET", "/v3/online-course/detail/{id:[0-9]{1,18}}", {"id": course})["data"]
+                self.assertEqual(detail["parent_portrait"], portrait)
 
     def test_announced_addresses_arrive_as_repeated_pairs(self):
         path = "/weixin/push-pic-url/{id:[0-9]{1,18}}"

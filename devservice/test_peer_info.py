@@ -34,6 +34,8 @@ class FakeApp:
 
 
 class FakeRequest:
+    scheme, host = "https", "localhost:4443"
+
     def __init__(self, accid, headers=None):
         self.match_info = {"accid": accid}
         self.headers = headers or {}
@@ -66,6 +68,13 @@ class PeerInfoTest(unittest.TestCase):
         self.assertEqual(set(profiles), set(accounts))
         uids = [p["peer_uid"] for p in profiles.values()]
         self.assertEqual(len(uids), len(set(uids)))
+
+    def test_students_have_portraits_on_the_serving_origin_and_the_others_none(self):
+        students = {s["accid"] for s in self.data["students"]}
+        for accid in peer_info.profiles(self.data):
+            with self.subTest(accid):
+                expected = "https://localhost:4443/static/portrait/%s.png" % accid if accid in students else ""
+                self.assertEqual(self.ask(accid)["data"]["peer_portrait"], expected)
 
     def test_answers(self):
         student = self.data["students"][0]

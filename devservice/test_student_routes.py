@@ -15,6 +15,7 @@ from yarl import URL
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import courseware_routes  # noqa: E402
+import portraits  # noqa: E402
 import student_routes  # noqa: E402
 
 SETTINGS = {"context": "/api", "demo_token": "dt", "demo_auth": "da"}
@@ -37,6 +38,7 @@ class StudentRoutesTest(AioHTTPTestCase):
             self.im = json.load(f)
         courseware_routes.add_routes(app, SETTINGS, unchecked)
         student_routes.add_routes(app, SETTINGS, unchecked, self.im)
+        portraits.add_routes(app)
         return app
 
     async def call(self, method, path, query="", body=""):
@@ -57,6 +59,24 @@ class StudentRoutesTest(AioHTTPTestCase):
         info = (await self.call("GET", "/v3/scholar/stu-info/2002"))["data"]
         self.assertEqual(info["province"], "江苏")
         self.assertEqual(info["teachDuration"], {"name": "考前冲刺"})
+
+    async def test_every_student_shows_a_portrait_of_its_own_that_the_service_serves(self):
+        async with self.client.post("/_control/students/grow", json={"count": 7}) as response:
+            self.assertEqual(response.status, 200)
+        origin = "http://%s:%d" % (self.server.host, self.server.port)
+        students = (await self.call("GET", "/v3/relation/s", "page=1&pagesize=20"))["data"]
+        listed = [s["portrait_url"] for s in students]
+        self.assertEqual(len(set(listed)), 7, "one portrait per student")
+        for student, portrait in zip(students, listed):
+            uid = student["parent_id"]
+            with self.subTest(uid):
+                self.assertTrue(portrait.startswith(origin + portraits.PATH), portrait)
+                info = (await self.call("GET", "/v3/scholar/stu-info/" + uid))["data"]
+                detail = (await self.call("GET", "/v3/scholar/stu-info/detail/" + uid))["data"]
+                self.assertEqual((info["parent_portrait"], detail["portrait"]), (portrait, portrait))
+                async with self.client.get(URL(portrait).path) as response:
+                    body = await response.read()
+                self.assertEqual((response.status, body[:4]), (200, b"\x89PNG"))
 
     async def test_lessons_page_with_scores_and_their_notes_are_pictures(self):
         first = (await self.call("GET", "/v3/online-course/stu-courses/2001", "page=1&size=10"))["data"]

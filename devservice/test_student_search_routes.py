@@ -46,6 +46,8 @@ class StudentSearchRoutesTest(AioHTTPTestCase):
         self.assertEqual((lin["parent_id"], lin["parent_name"], lin["accid"]), (2001, "林小雨", "s_lin_xiaoyu"))
         self.assertEqual((lin["province"], lin["teachDuration"]), ("浙江", "长期辅导"))
         self.assertEqual((lin["trialCourseRemainTime"], lin["trialCourseTotalTime"]), (30, 30))
+        self.assertEqual(lin["portrait_url"], "http://%s:%d/static/portrait/s_lin_xiaoyu.png"
+                         % (self.server.host, self.server.port))
 
     async def test_reserved_characters_arrive_as_typed_and_find_nobody(self):
         texts = ["a&b=c", "1+1", "100%", "\U0001F600", "林 "]

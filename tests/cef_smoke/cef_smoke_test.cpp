@@ -194,6 +194,36 @@ TEST_F(CefSmokeTest, HttpsPageOfTheDevelopmentServiceLoadsThroughTheConfiguredCa
   EXPECT_TRUE(untrusted.load_error);
 }
 
+// A page of one host shows pictures of the development service: a picture's
+// certificate is checked as a page's is, through the configured CA.
+TEST_F(CefSmokeTest, PicturesOnAnotherHostsPageGetThroughOnlyWithTheConfiguredCa) {
+  DevServiceProcess service;
+  ASSERT_TRUE(service.started());
+  CaTrust::GetInstance()->Load(service.caFile());
+  const struct {
+    int port;
+    const char* title;
+  } cases[] = {{service.port(), "shown"}, {service.untrustedPort(), "refused"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const QByteArray page =
+        QStringLiteral("<!DOCTYPE html><html><head><title>waiting</title></head><body>"
+                       "<img src='https://localhost:%1/static/portrait/teacher.png'"
+                       " onload=\"document.title='shown'\" onerror=\"document.title='refused'\">"
+                       "</body></html>")
+            .arg(c.port)
+            .toUtf8();
+    PageServer server(page.constData());
+    const QString origin = ServeAsWebHost(&server);
+    ASSERT_FALSE(origin.isEmpty());
+    SmokeView view(origin + "/", nullptr);
+    view.ShowSmall();
+    ASSERT_TRUE(
+        WaitUntil([&] { return view.title == "shown" || view.title == "refused"; }, kDeadline));
+    EXPECT_EQ(view.title, QString::fromLatin1(c.title));
+  }
+}
+
 }  // namespace
 
 namespace {
