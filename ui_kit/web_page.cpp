@@ -17,6 +17,7 @@
 #include "ui_kit/custom_cef_view.h"
 #include "ui_kit/main_window_access.h"
 #include "ui_kit/style_refresh.h"
+#include "ui_kit/web_page_invoker.h"
 #include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
 
@@ -83,7 +84,7 @@ void WebPage::InitWindow() {
 
   view_ = new CustomCefView(url_, this);
   ui.layout_main->addWidget(view_);
-  view_->registerInvoker(QString::fromUtf16(kWindowName), this);
+  view_->registerInvoker(QString::fromUtf16(kWindowName), new WebPageInvoker(this));
   view_->SetLoadEndCallback(ToWeakCallback([this](int /*status*/) { UpdateNavButtons(); }));
   view_->SetTitleCallback(
       ToWeakCallback([this](const std::string& title) { SetTitleText(title); }));

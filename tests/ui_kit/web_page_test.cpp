@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMetaProperty>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -179,6 +180,25 @@ TEST_F(WebPageTest, PageScriptReachesTheWindowOnlyFromServiceHosts) {
   CefTestDriver::FollowLink(page->View(), "https://foreign.test/");
   EXPECT_FALSE(CefTestDriver::InvokeMethod(page->View(), "WebPage", "getAuth", &auth));
   EXPECT_FALSE(CefTestDriver::PageCall(page->View(), "toCreateCourse", ""));
+}
+
+// The page's native object offers the window's three page calls alone: no widget
+// slot (close, hide...) and no property it could write.
+TEST_F(WebPageTest, NativeObjectOffersOnlyThePageCalls) {
+  ShowWebPage(kPoster);
+  WebPage* page = Open();
+  QObject* invoker = CefTestDriver::Invoker(page->View(), "WebPage");
+  ASSERT_NE(invoker, nullptr);
+  const QMetaObject* meta = invoker->metaObject();
+  for (int i = 0; i < meta->propertyCount(); ++i) {
+    EXPECT_STREQ(meta->property(i).name(), "objectName");
+  }
+  for (const char* slot : {"toGrabOrders()", "toCreateCourse()", "getAuth()"}) {
+    EXPECT_GE(meta->indexOfSlot(slot), 0) << slot;
+  }
+  for (const char* slot : {"close()", "hide()", "setWindowTitle(QString)"}) {
+    EXPECT_LT(meta->indexOfSlot(slot), 0) << slot;
+  }
 }
 
 TEST_F(WebPageTest, WithoutABrowserNoWindowOpens) {
