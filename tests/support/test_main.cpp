@@ -6,6 +6,11 @@
 
 #include "tests/support/test_set_up.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define VEXA_LEAK_CHECK_IN_MAIN 1
+#endif
+
 // Run outside CTest the test environment is missing: the suppressions of
 // tests/lsan.supp and those of the media and web-engine libraries, built in.
 // Each names a system library that keeps allocations until exit, never our code.
@@ -42,5 +47,12 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   NameShuffledOrder();
   RunTestSetUps(TestSetUpPhase::kBeforeTests);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+#ifdef VEXA_LEAK_CHECK_IN_MAIN
+  // The leak check runs here, while the run's threads are alive and idle. At exit it
+  // raced the threads that static destructors end, and the sanitizer's tracer could
+  // crash reading a dying thread's storage ("Tracer caught signal 11").
+  __lsan_do_leak_check();
+#endif
+  return result;
 }
