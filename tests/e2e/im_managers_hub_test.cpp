@@ -13,6 +13,7 @@
 #include "platform/nim/nim_vchat.h"
 #include "im/service/manager/chatroom_manager.h"
 #include "im/service/manager/login_manager.h"
+#include "im/service/manager/rts_manager.h"
 #include "im/service/manager/session_manager.h"
 #include "im/service/manager/vchat_manager.h"
 #include "im_hub_login.h"
@@ -163,6 +164,52 @@ TEST_F(ImManagersHubTest, TheTeacherAndAStudentSeeEachOthersJoinLeaveAndVolumeIn
   vchat->SetSessionCallbacks(nullptr, nullptr, nullptr);
   body["join"] = false;
   StudentControl("room", body);
+}
+
+// A NetEase call's session carries the lesson's audio/video: the student's
+// video reaches the frame store whichever side rang.
+TEST_F(ImManagersHubTest, TheStudentsVideoShowsInANeteaseCallWhicheverSideRang) {
+  constexpr int kDataAndMedia = 5;
+  ASSERT_TRUE(nim::VChat::Init(""));
+  nim_comp::RegisterVChatCallbacks();
+  nim_comp::RtsManager* rts = nim_comp::RtsManager::GetInstance();
+  for (bool teacher_rings : {true, false}) {
+    SCOPED_TRACE(teacher_rings ? "the teacher rang" : "the student rang");
+    Awaited<std::string> session;
+    ObserverRemover remove_offer = rts->RegStartNotifyCb(
+        [rts, session](const std::string& session_id, int, const std::string&, const std::string&,
+                       const std::string&) {
+          rts->Ack(session_id, kDataAndMedia, true, true, true,
+                   [session](int code, const std::string& id, int, bool) {
+                     session.Set(code == 200 ? id : "");
+                   });
+        });
+    if (teacher_rings) {
+      rts->StartRts(kDataAndMedia, kDemoStudent, nim_comp::RtsStartOptions(),
+                    [session](int code, const std::string& id, int, const std::string&) {
+                      session.Set(code == 200 ? id : "");
+                    });
+    } else {
+      Json::Value call;
+      call["to"] = kTeacher;
+      call["vendor"] = "netease";
+      const std::string path = std::string("/_control/calls/students/") + kDemoStudent + "/call";
+      ASSERT_EQ(ReadObject(Control().Post(path, Json::FastWriter().write(call)))["code"], 200);
+    }
+    const std::optional<std::string> id = session.Wait();
+    remove_offer();
+    ASSERT_TRUE(id.has_value() && !id->empty());
+    std::vector<uint8_t> out(320 * 240 * 4);
+    int64_t last = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+      int width = 320, height = 240;
+      return nim_comp::VChatManager::GetInstance()->GetVideoFrameStore().GetVideoFrame(
+          kDemoStudent, &last, out.data(), out.size(), &width, &height, false, true);
+    }));
+    Awaited<int> ended;
+    rts->Hangup(*id, [ended](int code, const std::string&) { ended.Set(code); });
+    EXPECT_EQ(ended.Wait(), 200);
+  }
 }
 
 TEST_F(ImManagersHubTest, TheTeacherAndAStudentTalkInAChatRoom) {

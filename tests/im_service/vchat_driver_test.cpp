@@ -79,6 +79,31 @@ protected:
     Deliver(frame);
   }
 
+  static void SessionMember(const std::string& session_id, int channel_type,
+                            const std::string& account) {
+    Json::Value frame;
+    frame["type"] = "rts_member_notify";
+    frame["session_id"] = session_id;
+    frame["channel_type"] = channel_type;
+    frame["accid"] = account;
+    frame["change"] = 0;
+    Deliver(frame);
+  }
+
+  // Whether account has a frame newer than *last; moves *last on.
+  bool NewFrame(const std::string& account, int64_t* last) {
+    std::vector<uint8_t> out(320 * 240 * 4);
+    int width = 320, height = 240;
+    return vchat_->GetVideoFrameStore().GetVideoFrame(account, last, out.data(), out.size(), &width,
+                                                      &height, false, true);
+  }
+
+  void Tick() {
+    Fence();
+    NimTestDriver::AdvanceClock(100);
+    Fence();
+  }
+
   VChatManager* vchat_ = VChatManager::GetInstance();
   Heard<std::string> heard_;
 };
@@ -138,6 +163,28 @@ TEST_F(VChatDriverTest, ARemotePartyShowsAsItsTestPatternAtTheLabelsSize) {
   // The room is left before the next test moves the clock.
   vchat_->End("session-1");
   WaitSent("room_leave");
+}
+
+// A call's session with audio/video carries the other party's video as a room
+// does, until it ends; a data-only conference shows no one.
+TEST_F(VChatDriverTest, TheOtherPartyOfACallsSessionShowsAsItsTestPatternUntilItEnds) {
+  NimTestDriver::UseTestClock(true);
+  SessionMember("call-1", 5, "stu03");
+  SessionMember("conference-1", 1, "stu04");
+  Tick();
+  int64_t last = 0;
+  EXPECT_TRUE(NewFrame("stu03", &last));
+  int64_t never = 0;
+  EXPECT_FALSE(NewFrame("stu04", &never));
+
+  Json::Value hangup;
+  hangup["type"] = "rts_hangup_notify";
+  hangup["session_id"] = "call-1";
+  hangup["from_id"] = "stu03";
+  Deliver(hangup);
+  Tick();
+  Tick();
+  EXPECT_FALSE(NewFrame("stu03", &last));
 }
 
 // The offscreen platform has no camera: the Qt camera lists none and refuses

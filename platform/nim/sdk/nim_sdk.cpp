@@ -400,6 +400,7 @@ void NimSdk::AfterAnswer(Pending* pending, int code, Json::Value* body) {
     Notify(kCustomSysmsgAck, code, *body);
   } else if (type == "rts_hangup") {
     SetRtsSession(pending->params["session_id"].asString(), false);
+    vchat_.EndSession(pending->params["session_id"].asString());
   } else if (vchat_.AfterAnswer(type, code, *body) ||
              chatroom_.AfterAnswer(type, pending->params, code, *body)) {
     // Their answers change only their own state.
@@ -512,6 +513,7 @@ void NimSdk::CloseLink() {
     rts_sessions_.clear();
   }
   vchat_.ClearRoom();
+  vchat_.ClearSessions();
   chatroom_.OnLinkClosed();
   offline_fence_seq_ = -1;
 }
@@ -671,6 +673,9 @@ void NimSdk::OnFrame(HubFrame frame, const std::string& text) {
     Answer(frame.seq, frame.type, std::move(fields));
     return;
   }
+  if (frame.type == "rts_member_notify") {
+    vchat_.OnSessionMember(fields);
+  }
   auto plain = PlainNotifications().find(frame.type);
   if (plain != PlainNotifications().end()) {
     Notify(plain->second, 200, fields);
@@ -737,6 +742,7 @@ void NimSdk::OnRtsNotification(const std::string& type, const Json::Value& field
     Notify(kRtsConnect, fields["code"].asInt(), fields);
   } else if (type == "rts_hangup_notify") {
     SetRtsSession(session_id, false);
+    vchat_.EndSession(session_id);
     Notify(kRtsHangup, 200, fields);
   } else if (type == "rts_data_notify") {
     if (rts_sessions_.count(session_id) == 0) {

@@ -19,6 +19,8 @@ constexpr int kEventConnected = 7;
 constexpr int kEventPeople = 8;
 constexpr int kEventVolume = 15;
 constexpr int kMaxVolume = 255;
+constexpr int kSessionMediaBit = 4;
+constexpr int kMemberJoined = 0;
 
 constexpr int kOk = 200;
 
@@ -265,6 +267,39 @@ void SdkVChat::ClearRoom() {
   UpdateMedia();
 }
 
+// A call's session carries the parties' video as a room does; a data-only one does not.
+void SdkVChat::OnSessionMember(const Json::Value& fields) {
+  if ((fields["channel_type"].asInt() & kSessionMediaBit) == 0) {
+    return;
+  }
+  const std::string session_id = fields["session_id"].asString();
+  const std::string account = fields["accid"].asString();
+  if (fields["change"].asInt() == kMemberJoined) {
+    session_members_[session_id].insert(account);
+  } else if (session_members_.count(session_id) > 0) {
+    session_members_[session_id].erase(account);
+  }
+  UpdateMedia();
+}
+
+void SdkVChat::EndSession(const std::string& session_id) {
+  session_members_.erase(session_id);
+  UpdateMedia();
+}
+
+void SdkVChat::ClearSessions() {
+  session_members_.clear();
+  UpdateMedia();
+}
+
+std::set<std::string> SdkVChat::RemoteParties() const {
+  std::set<std::string> parties = members_;
+  for (const auto& session : session_members_) {
+    parties.insert(session.second.begin(), session.second.end());
+  }
+  return parties;
+}
+
 void SdkVChat::Event(int type, int code, const Json::Value& content) {
   JsonCallback callback;
   {
@@ -280,8 +315,9 @@ void SdkVChat::Event(int type, int code, const Json::Value& content) {
 }
 
 bool SdkVChat::MediaWanted() {
+  const bool remote = !RemoteParties().empty();
   std::lock_guard<std::mutex> lock(mutex_);
-  bool remote_video = !members_.empty() && video_callbacks_[kReceiveSlot].cb != nullptr;
+  bool remote_video = remote && video_callbacks_[kReceiveSlot].cb != nullptr;
   bool camera = started_devices_.count(kCamera) > 0 && camera_serial_ == 0 &&
                 video_callbacks_[kCaptureSlot].cb != nullptr;
   bool microphone = started_devices_.count(kMicrophone) > 0 && audio_callback_.cb != nullptr;
@@ -302,7 +338,7 @@ void SdkVChat::UpdateMedia() {
 void SdkVChat::MediaTick() {
   media_timer_ = 0;
   ++ticks_;
-  for (const std::string& account : members_) {
+  for (const std::string& account : RemoteParties()) {
     SendVideo(false, account);
   }
   SendVideo(true, sdk_->account_);

@@ -15,7 +15,8 @@ class NimSdk;
 
 // The audio/video rooms of the SDK: a room on the hub per session, the devices
 // and volumes kept here, the session events, and a test pattern for each
-// remote member as video. The local party's video comes from the camera the
+// remote member as video, of a room or of a real-time session that carries
+// audio/video. The local party's video comes from the camera the
 // program hands in, else the pattern too. Device and volume calls are answered
 // before they return; rooms run on the worker.
 class SdkVChat {
@@ -42,6 +43,10 @@ public:
   // The room is gone (left, or the link closed).
   void ClearRoom();
   void UpdateMedia();
+  // A member joined or left a real-time session; only sessions with audio/video count.
+  void OnSessionMember(const Json::Value& fields);
+  void EndSession(const std::string& session_id);
+  void ClearSessions();
 
   // Any thread.
   Json::Value DeviceCall(const std::string& name, const Json::Value& params, int* code);
@@ -80,6 +85,7 @@ private:
   void SendCapturedAudio();
   void ReportVolume();
   bool MediaWanted();
+  std::set<std::string> RemoteParties() const;
 
   NimSdk* sdk_;
 
@@ -101,6 +107,7 @@ private:
   std::string room_;
   int64_t channel_id_ = 0;
   std::set<std::string> members_;
+  std::map<std::string, std::set<std::string>> session_members_;
   int64_t media_timer_ = 0;
   int64_t ticks_ = 0;
   TestPattern pattern_;
