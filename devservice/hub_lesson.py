@@ -30,7 +30,7 @@ from control_body import json_object
 from hub import Party
 from hub_frames import Fields, FrameError, dumps, make_frame
 from hub_students import KEPT_FRAMES, STUDENT_CLIENT_TYPE
-from page_pictures import STUDENT_PICTURE
+from page_pictures import student_picture
 
 SIG = "sig"
 CONTROL = "/_control/hub/students/{accid}/lesson/"
@@ -64,8 +64,9 @@ def link_code(text):
     return value.get("code") if isinstance(value, dict) else None
 
 
-def action_text(action, body, origin):
-    """The command text a student's client sends for an action, or None for an unknown one."""
+def action_text(action, body, origin, picture_page=1):
+    """The command text a student's client sends for an action, or None for an unknown one; a
+    picture goes onto picture_page."""
     if action == "draw":
         return "25:0.2,0.2;26:0.4,0.3;26:0.6,0.5;27:0.6,0.5;"
     if action == "undo":
@@ -78,7 +79,7 @@ def action_text(action, body, origin):
             return None
         return "%d:%d;" % (22 + kind, page)
     if action == "picture":
-        return "6:%s/files/pages/%s;" % (origin, STUDENT_PICTURE)
+        return "6:%s/files/pages/%s;" % (origin, student_picture(picture_page))
     if action == "recharge":
         return "10:;"
     if action == "end":
@@ -162,6 +163,8 @@ class Lessons:
         self.withholding = set()
         # channel -> the student of a connected signalling call on it, latest last
         self.calls = {}
+        # The next page of a lesson by its IM id, where the lesson services count pages.
+        self.next_page = None
         students.followers.append(self.follow_rts)
         hub.rts.conference_joined.append(self.follow_conference)
 
@@ -225,6 +228,15 @@ class Lessons:
             self.hub.receive(student, dumps(make_frame("rts_data", session_id=session_id, channel_type=1,
                                                        data=text)))
         return len(channels) + len(sessions)
+
+    def picture_page(self, accid):
+        """The page a student's picture takes: the lesson's next page (its IM id is the call's
+        channel), counted with the pictures from the lesson's phone; the first one elsewhere."""
+        party = self.sig_parties.get(accid)
+        im_id = next((int(c) for c in sorted(party.channels) if c.isdigit()), None) if party else None
+        if im_id is None or self.next_page is None:
+            return 1
+        return self.next_page(im_id)
 
     def join_sig(self, accid, channel):
         party = self.sig_parties.setdefault(accid, StudentSigParty(self, accid))
@@ -329,7 +341,8 @@ def add_routes(app, hub, students, sig):
                                       "channels": lessons.step_away(student.accid, action == "drop")})
         if action == "rejoin":
             return web.json_response({"accid": student.accid, "channels": lessons.come_back(student.accid)})
-        text = action_text(action, body, "https://" + request.host)
+        page = lessons.picture_page(student.accid) if action == "picture" else 1
+        text = action_text(action, body, "https://" + request.host, page)
         if text is None:
             raise web.HTTPBadRequest(text="action: draw, undo, clear, page, picture, recharge, end, sync, "
                                           "withhold_start, leave, drop or rejoin")

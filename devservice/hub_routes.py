@@ -393,6 +393,8 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     sig = hub_sig.add_routes(app, hub, students)
     app[HUB].update(sig=sig, room=hub_room.add_routes(app, hub, students),
                     lessons=hub_lesson.add_routes(app, hub, students, sig))
+    # A student's picture takes the next of the same pages.
+    app[HUB]["lessons"].next_page = lessons.next_phone_page if lessons else None
     sig.call_connected.append(app[HUB]["room"].join_call_media)
     sig.echoes = lambda channel: classroom_routes.is_class_channel(app, channel)
     # A lesson's pictures are in the cloud store; what students were sent over IM, in the file store.

@@ -1,8 +1,8 @@
 """Page pictures for the whiteboard's downloads, made without an imaging library.
 
 Served under /files/pages/: "page.png" (320 x 240, the service's test pattern),
-"page" and "stu_rtsp_pic_page1_leaf1.png" (the same bytes under a name without extension and
-under the name of a picture a student uploaded), "page.jpeg" (320 x 240, red on
+"page" and "stu_rtsp_pic_page<n>_leaf<n>.png" for any page n (the same bytes under a name without
+extension and under the names of pictures a student uploaded), "page.jpeg" (320 x 240, red on
 the left half, blue on the right), "large.jpeg" (4000 x 3000, the same halves) and
 "broken.png" (a PNG signature and garbage).
 The JPEGs are baseline with one flat colour per 8 x 8 block: each block carries only
@@ -10,9 +10,11 @@ its DC coefficient, so the encoder below needs no DCT.
 """
 
 import functools
+import re
 import struct
 
-STUDENT_PICTURE = "stu_rtsp_pic_page1_leaf1.png"
+STUDENT_PICTURE = "stu_rtsp_pic_page%d_leaf%d.png"
+STUDENT_PICTURE_PATH = re.compile(r"pages/stu_rtsp_pic_page([1-9][0-9]{0,3})_leaf\1\.png")
 RED = (255, 0, 0)
 BLUE = (0, 0, 255)
 
@@ -111,8 +113,19 @@ def page_files(make_png):
     return {
         "pages/page.png": png,
         "pages/page": png,
-        "pages/" + STUDENT_PICTURE: png,
         "pages/page.jpeg": make_jpeg(320, 240),
         "pages/large.jpeg": make_jpeg(4000, 3000),
         "pages/broken.png": b"\x89PNG\r\n\x1a\n" + b"not a picture" * 8,
     }
+
+
+def student_picture(page):
+    """The name of the picture a student uploads onto that page."""
+    return STUDENT_PICTURE % (page, page)
+
+
+def page_file(make_png, name):
+    """The picture of that name under /files/, or None."""
+    if STUDENT_PICTURE_PATH.fullmatch(name):
+        name = "pages/page.png"
+    return page_files(make_png).get(name)

@@ -4,6 +4,7 @@ signalling channel or an RTS conference comes back from the student once, in ord
 import asyncio
 import hashlib
 import os
+import re
 import struct
 import sys
 import unittest
@@ -13,6 +14,7 @@ import aiohttp
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import hub_lesson  # noqa: E402
+import lesson_services  # noqa: E402
 from test_hub import LIN, TEACHER, WU  # noqa: E402
 from test_hub_sig import SigTestCase  # noqa: E402
 
@@ -272,6 +274,8 @@ class StudentActionsTest(unittest.TestCase):
         for action, body, text in cases:
             self.assertEqual(hub_lesson.action_text(action, body, "https://h:1"), text, (action, body))
         self.assertRegex(hub_lesson.action_text("sync", {}, ""), r"^53:[0-9]{13};$")
+        self.assertEqual(hub_lesson.action_text("picture", {}, "https://h:1", 12),
+                         "6:https://h:1/files/pages/stu_rtsp_pic_page12_leaf12.png;")
 
     def test_a_withheld_receipt_leaves_the_start_unanswered_and_not_echoed(self):
         self.assertEqual(hub_lesson.answer_text("7:42,100;", 13, withhold_start=True), ([], False))
@@ -303,6 +307,21 @@ class StudentLinkTest(SigTestCase):
         async with self.session.post(self.origin + "/_control/hub/students/%s/lesson/act" % LIN,
                                      json={"action": "fly"}, ssl=self.ssl) as response:
             self.assertEqual(response.status, 400)
+
+    async def test_student_and_phone_pictures_take_the_lessons_pages_in_turn(self):
+        next_phone_page = self.app[lesson_services.LESSONS]["lessons"].next_phone_page
+        teacher = await self.in_lesson("7001")
+        self.assertEqual(next_phone_page(7001), 1)
+        pages = []
+        for _ in range(2):
+            sent = await self.act({"action": "picture"})
+            await teacher.wait("sig_channel_msg", msg=sent["text"], from_id=LIN)
+            pages.append(sent["text"])
+            async with self.session.get(sent["text"][2:-1], ssl=self.ssl) as response:
+                self.assertEqual((await response.read())[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual([re.search(r"_page([0-9]+)_leaf([0-9]+)\.png;$", text).groups() for text in pages],
+                         [("2", "2"), ("3", "3")])
+        self.assertEqual(next_phone_page(7001), 4)
 
     async def test_a_withholding_student_does_not_confirm_the_start(self):
         teacher = await self.in_lesson("act-2")

@@ -32,6 +32,16 @@ class PagePicturesTest(unittest.TestCase):
         self.assertEqual(served["pages/page"][:8], b"\x89PNG\r\n\x1a\n")
         self.assertEqual(served["pages/page"], served["pages/page.png"])
 
+    def test_a_students_picture_is_served_on_any_page_its_name_agrees_on(self):
+        cases = [("pages/stu_rtsp_pic_page1_leaf1.png", True), ("pages/stu_rtsp_pic_page37_leaf37.png", True),
+                 ("pages/stu_rtsp_pic_page3_leaf4.png", False), ("pages/stu_rtsp_pic_page0_leaf0.png", False),
+                 ("pages/stu_rtsp_pic_page2_leaf2.png.x", False), ("stu_rtsp_pic_page2_leaf2.png", False)]
+        for name, served in cases:
+            data = page_pictures.page_file(transfers.make_png, name)
+            self.assertEqual(data is not None, served, name)
+        self.assertEqual(page_pictures.page_file(transfers.make_png, "pages/page.png"),
+                         page_pictures.page_files(transfers.make_png)["pages/page.png"])
+
     def test_jpegs_declare_their_size_and_end_their_scan(self):
         for width, height in ((4000, 3000), (64, 48)):
             found, scan = segments(page_pictures.make_jpeg(width, height))

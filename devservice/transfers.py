@@ -24,7 +24,7 @@ import zlib
 
 from aiohttp import web
 
-from page_pictures import page_files
+from page_pictures import page_file
 from signing import CheckError, Verifier, decode_pairs, sign_values
 
 BLOCK_SIZE = 4 * 1024 * 1024
@@ -153,7 +153,7 @@ async def download(request):
     data = state["files"].get(name)
     if data is None:
         # Made on first request: the large JPEG takes a moment.
-        data = page_files(make_png).get(name)
+        data = page_file(make_png, name)
     if data is None:
         return web.Response(status=404, text="not found")
     return web.Response(body=data, content_type="application/octet-stream")

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr char kPlacedProperty[] = "window_placed";
+constexpr char kPanelProperty[] = "window_panel";
 
 bool IsDialogLike(const QWidget* window) {
   const Qt::WindowType type = window->windowType();
@@ -46,12 +47,18 @@ public:
 
 void InstallWindowPlacement() { qApp->installEventFilter(new PlacementFilter(qApp)); }
 
+void MarkAsPanel(QWidget* panel) { panel->setProperty(kPanelProperty, true); }
+
 QWidget* OpenerOf(const QWidget* window) {
   if (window->parentWidget() != nullptr) {
     return window->parentWidget()->window();
   }
   // The platform may still name a window active after it was hidden.
   QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active->property(kPanelProperty).toBool() &&
+      active->parentWidget() != nullptr) {
+    active = active->parentWidget()->window();
+  }
   return active != window && active != nullptr && active->isVisible() ? active : nullptr;
 }
 

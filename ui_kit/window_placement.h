@@ -9,8 +9,11 @@ class QWidget;
 
 // From now on every first-shown window is placed so; call once, on the GUI thread.
 void InstallWindowPlacement();
-// The window that opened window: its parent's window, else the active window;
-// null when there is neither.
+// A drop-down panel of a window: while the panel is the active window, what opens
+// is centred on the window the panel belongs to (its parent's window).
+void MarkAsPanel(QWidget* panel);
+// The window that opened window: its parent's window, else the active window (for
+// a panel, the window it belongs to); null when there is neither.
 QWidget* OpenerOf(const QWidget* window);
 // Centres window on opener, or on its own screen when opener is null.
 void CentreOnOpener(QWidget* window, const QWidget* opener);

@@ -19,6 +19,7 @@
 #include "ui_kit/custom_head_form_ex.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/u_line_edit.h"
+#include "ui_kit/window_placement.h"
 
 namespace {
 
@@ -166,6 +167,8 @@ void MainTopBarFormEx::SlotShowPopupWindow() {
     popup_ = new PopupMainFormEx(this);
     connect(popup_, &PopupMainFormEx::SignalCleanCache, this, &MainTopBarFormEx::SignalCleanCache);
     popup_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // Its quit question and cache notice open on the main window, not on the panel.
+    MarkAsPanel(popup_);
     connect(popup_, &PopupMainFormEx::SignalCloseWindow, this,
             &MainTopBarFormEx::SignalBtnCloseIsClicked);
   }

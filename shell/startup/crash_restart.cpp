@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "foundation/log_line.h"
+#include "foundation/queued_on_gui.h"
 #include "foundation/user_folders.h"
 #include "platform/os/crash_arguments.h"
 #include "platform/os/crash_handler.h"
@@ -17,6 +18,24 @@
 namespace {
 
 constexpr char16_t kCrashFolder[] = u"crash_files/";
+
+struct LastSignIn {
+  std::string auth;
+  std::string token;
+};
+
+// The cache is a file and the credentials are in the secret store: both are
+// read on the disk thread.
+LastSignIn ReadLastSignIn() {
+  CefDataCache* cache = CefDataCache::GetInstance();
+  return LastSignIn{cache->GetValue("auth"), cache->GetValue("token")};
+}
+
+void ShowCrashReport(const CrashReport& report, const LastSignIn& last) {
+  ApiSettings::SetAuth(last.auth);
+  ApiSettings::SetToken(last.token);
+  GetHandOverHooks().show_crash_report.Run(report);
+}
 
 }  // namespace
 
@@ -52,9 +71,6 @@ void HandleCrashRestart(StartUpWindow* splash, const QStringList& arguments) {
           crash_arguments::FindValue(arguments, QString::fromLatin1(crash_arguments::kRetryTime))
               .toStdString());
   splash->CloseForCrashReport();
-  CefDataCache* cache = CefDataCache::GetInstance();
-  ApiSettings::SetAuth(cache->GetValue("auth"));
-  ApiSettings::SetToken(cache->GetValue("token"));
   CrashReport report;
   report.error_code =
       crash_arguments::FindValue(arguments, QString::fromLatin1(crash_arguments::kErrCode));
@@ -62,5 +78,11 @@ void HandleCrashRestart(StartUpWindow* splash, const QStringList& arguments) {
       crash_arguments::FindValue(arguments, QString::fromLatin1(crash_arguments::kUserId))
           .toStdU16String();
   report.dump_path = dump_path.toStdU16String();
-  GetHandOverHooks().show_crash_report.Run(report);
+  const bool posted = PostDiskWork(*splash, &ReadLastSignIn, [report](const LastSignIn& last) {
+    ShowCrashReport(report, last);
+  });
+  if (!posted) {
+    LOG_LINE(LV_ERR, u"disk thread not running, the crash report opens without the last sign-in");
+    ShowCrashReport(report, LastSignIn());
+  }
 }

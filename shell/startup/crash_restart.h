@@ -15,6 +15,7 @@ void InstallCrashDumps(const QStringList& arguments, const QString& config_path)
 void UpdateCrashIdentity(const std::string& account);
 
 // The end of start-up: the update check on a normal start; after a crash the
-// splash closes at once, the last sign-in's auth and token are restored from
-// the browser data cache and the crash report takes over.
+// splash closes at once, the last sign-in's auth and token are read from the
+// browser data cache on the disk thread, and once restored the crash report
+// takes over.
 void HandleCrashRestart(StartUpWindow* splash, const QStringList& arguments);

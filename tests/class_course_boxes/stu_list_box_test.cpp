@@ -12,6 +12,7 @@
 #include "im/model/base_session_info.h"
 #include "im/model/session_type.h"
 #include "shell/startup/student_hooks.h"
+#include "tests/support/program_style_sheets.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/windowed_row_list.h"
 
@@ -107,6 +108,27 @@ TEST_F(StuListBoxTest, OpensOverTheTransparentCoverWithTitleCountAndFirstPage) {
   EXPECT_TRUE(box.isNull());
   EXPECT_FALSE(CoverShown());
   EXPECT_FALSE(CoverTransparent());
+}
+
+// A full page scrolled to its end: the last row is cut inside the white frame, clear of
+// its rounded bottom edge, never at the edge where the page under the box begins.
+TEST_F(StuListBoxTest, ListEndsInsideTheFrameAboveItsBottomEdge) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded());
+  StuListBox* box = Open("31");
+  Answer(kStudents, 0, StudentPage(1, 10));
+  ASSERT_EQ(Rows(box).size(), 10u);
+  box->List()->verticalScrollBar()->setValue(box->List()->verticalScrollBar()->maximum());
+  box->List()->LayOut();
+  const QWidget* frame = box->List()->parentWidget();
+  const QRect list = box->List()->geometry();
+  EXPECT_TRUE(box->rect().contains(frame->geometry()));
+  EXPECT_TRUE(frame->rect().contains(list));
+  EXPECT_GE(frame->height() - 1 - list.bottom(), 6) << "the frame's corner radius";
+  for (const ClassStuItem* row : Rows(box)) {
+    const QRect shown = QRect(row->mapTo(frame, QPoint(0, 0)), row->size()) & list;
+    EXPECT_TRUE(shown.isEmpty() || frame->rect().contains(shown));
+  }
 }
 
 TEST_F(StuListBoxTest, RowsChatWithFriendsAndAskOthersToBeFriends) {

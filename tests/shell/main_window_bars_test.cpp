@@ -1,5 +1,7 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QDialog>
 #include <QGraphicsEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -28,6 +30,7 @@
 #include "ui_kit/leftbar_button.h"
 #include "ui_kit/main_window_access.h"
 #include "ui_kit/u_line_edit.h"
+#include "ui_kit/window_placement.h"
 
 namespace {
 
@@ -178,6 +181,15 @@ TEST_F(TopBarTest, PopupTogglesUnderTheHead) {
   emit bar->SignalShowPopupWindow();
   EXPECT_EQ(bar->Popup(), popup) << "made once, then reused";
   EXPECT_TRUE(popup->isVisible());
+}
+
+// Its quit question and cache notice have no parent: they open on the main window.
+TEST_F(TopBarTest, BoxesFromThePopupOpenOnTheMainWindow) {
+  MainWindow* window = fixture_.Open();
+  emit window->TopBar()->SignalShowPopupWindow();
+  QApplication::setActiveWindow(window->TopBar()->Popup());
+  QDialog box;
+  EXPECT_EQ(OpenerOf(&box), window);
 }
 
 TEST(PopupMainFormTest, FiguresKeepTheLastGoodAnswer) {

@@ -4,11 +4,15 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
+
+#include "foundation/task_thread_ids.h"
 
 #include "service/api_settings.h"
 #include "shell/startup/crash_restart.h"
@@ -16,10 +20,13 @@
 #include "shell/startup/meta_type_list.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/test_delay_timer.h"
+#include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/cef_data_cache.h"
 
 namespace {
+
+const bool kDiskThread = StartTaskThreadsForRun(TaskThreadBit(kThreadUiHelper));
 
 // The splash with its minimum time on a test clock and every window it may
 // open replaced by a counter.
@@ -180,13 +187,26 @@ protected:
     cache_folder_ = std::make_unique<QTemporaryDir>();
     CefDataCache* cache = CefDataCache::GetInstance();
     cache->SetDataDir(cache_folder_->path().toStdU16String() + u"/");
-    cache->SetSecretStore(std::make_shared<MemorySecretStore>());
+    secrets_ = std::make_shared<ThreadNotingSecretStore>();
+    cache->SetSecretStore(secrets_);
     cache->SetValue("auth", "auth-of-last-login");
     cache->SetValue("token", "token-of-last-login");
   }
 
+  // Notes whether a read ran on the GUI thread.
+  struct ThreadNotingSecretStore : MemorySecretStore {
+    bool ReadSecret(const std::string& key, std::string* value) override {
+      reads_on_gui += QThread::currentThread() == qApp->thread();
+      ++reads;
+      return MemorySecretStore::ReadSecret(key, value);
+    }
+    std::atomic<int> reads{0};
+    std::atomic<int> reads_on_gui{0};
+  };
+
   int checks_ = 0;
   std::unique_ptr<QTemporaryDir> cache_folder_;
+  std::shared_ptr<ThreadNotingSecretStore> secrets_;
 };
 
 TEST_F(HandOverTest, NormalStartChecksForUpdates) {
@@ -204,13 +224,24 @@ TEST_F(HandOverTest, NormalStartChecksForUpdates) {
 }
 
 TEST_F(HandOverTest, CrashRestartClosesTheSplashAtOnceAndHandsTheDumpToTheCrashReport) {
+  ASSERT_TRUE(kDiskThread);
   ApiSettings::SetAuth("");
   ApiSettings::SetToken("");
+  std::string auth_when_shown;
+  GetHandOverHooks().show_crash_report.Set([&](const CrashReport& report) {
+    auth_when_shown = ApiSettings::GetAuth();
+    reports_.push_back(report);
+  });
   HandleCrashRestart(splash_.get(),
                      {"vexa-tea", "AppCrash", "/d/2024-03-03-140509.dmp", "Account", "t01",
                       "ErrCode", "b", "UserId", "2147483650", "RetryTime", "0"});
-
   EXPECT_FALSE(splash_->isVisible());
+  ASSERT_TRUE(FlushTaskThread(kThreadUiHelper));
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(secrets_->reads, 2);
+  EXPECT_EQ(secrets_->reads_on_gui, 0);
+  EXPECT_EQ(auth_when_shown, "auth-of-last-login");
   EXPECT_EQ(checks_, 0);
   EXPECT_EQ(logins_ + updates_, 0);
   ASSERT_EQ(reports_.size(), 1u);

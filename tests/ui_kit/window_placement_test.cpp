@@ -71,6 +71,31 @@ TEST_F(WindowPlacementTest, DialogsAreCentredOnTheirOpenerInsideTheScreen) {
   EXPECT_EQ(edge.frameGeometry().center().y(), opener.frameGeometry().center().y());
 }
 
+// A box opened while a window's drop-down panel is in front: on the panel's window
+// for a marked panel, on the tool window itself for any other.
+TEST_F(WindowPlacementTest, BoxFromAPanelIsCentredOnTheWindowItBelongsTo) {
+  const QRect area = ScreenArea();
+  QWidget owner;
+  owner.setGeometry(area.x() + 20, area.y() + 20, 600, 400);
+  owner.show();
+  for (bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "panel" : "tool window");
+    QWidget tool(&owner, Qt::Tool | Qt::FramelessWindowHint);
+    tool.setGeometry(owner.geometry().right() - 160, owner.geometry().top() + 60, 150, 150);
+    if (marked) {
+      MarkAsPanel(&tool);
+    }
+    tool.show();
+    QApplication::setActiveWindow(&tool);
+    QDialog box;
+    box.setFixedSize(400, 150);
+    box.show();
+    const QWidget* opener = marked ? &owner : &tool;
+    EXPECT_EQ(OpenerOf(&box), opener);
+    EXPECT_TRUE(CentredOn(box, opener->frameGeometry())) << Text(box.frameGeometry());
+  }
+}
+
 TEST_F(WindowPlacementTest, ToastStandsOverTheWindowInFront) {
   const QRect area = ScreenArea();
   QWidget front;

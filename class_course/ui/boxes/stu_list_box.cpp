@@ -25,6 +25,10 @@
 
 namespace {
 
+// White below the list: a row cut at the list's end stays inside the rounded frame,
+// clear of its edge and the page under the box.
+constexpr int kListBottomMargin = 12;
+
 // One signed-up student in the windowed list.
 class StuListEntry : public RowListEntry {
 public:
@@ -76,7 +80,7 @@ StuListBox::StuListBox(QWidget* parent)
   FillWhite(fr_bk);
   outer->addWidget(fr_bk);
   auto* layout_main = new QVBoxLayout(fr_bk);
-  layout_main->setContentsMargins(0, 0, 0, 0);
+  layout_main->setContentsMargins(0, 0, 0, kListBottomMargin);
   layout_main->setSpacing(0);
 
   const TitleBar title = MakeTitleBar(fr_bk, QSize(0, 40), QMargins(14, 0, 20, 0), 0);
