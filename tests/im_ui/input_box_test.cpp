@@ -1,13 +1,17 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -300,6 +304,46 @@ TEST_F(InputBoxTest, TheEmojiButtonShowsThePickerOnTheButtonAndHidesItWhenShown)
   EXPECT_EQ(picker->pos(), QPoint(top.x() - picker->width() / 2 + 10, top.y() - picker->height()));
   button->click();
   EXPECT_FALSE(picker->isVisible());
+}
+
+// Without a documents folder the dialogs offered "Documents" as the file's name.
+TEST_F(InputBoxTest, PictureAndFileDialogsOpenInAFolderThatIsThereWithNoName) {
+  const QString home = ScratchPath("home_without_documents");
+  ASSERT_TRUE(QDir().mkpath(home));
+  const QByteArray saved_home = qgetenv("HOME");
+  qputenv("HOME", home.toUtf8());
+  const struct {
+    const char* name;
+    void (SendingForm::*click)();
+  } cases[] = {
+      {"picture", &SendingForm::SlotClickedBtnImg},
+      {"file", &SendingForm::SlotClickedBtnFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString folder;
+    QString offered = "not shown";
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog != nullptr && dialog->isVisible()) {
+          watcher.stop();
+          folder = dialog->directory().absolutePath();
+          offered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+          dialog->reject();
+          return;
+        }
+      }
+    });
+    watcher.start();
+    (box_.get()->*c.click)();
+    EXPECT_EQ(folder, home);
+    EXPECT_TRUE(offered.isEmpty()) << offered.toStdString();
+  }
+  qputenv("HOME", saved_home);
+  EXPECT_TRUE(editor_->toPlainText().isEmpty());
 }
 
 TEST_F(InputBoxTest, AConfirmedScreenshotBecomesAThumbnailAndACancelledOneAddsNothing) {

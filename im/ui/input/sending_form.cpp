@@ -20,6 +20,7 @@
 #include "im/ui/input/input_text_edit.h"
 #include "im/ui/input/sending_form_ui.h"
 #include "im/ui/menu/my_menu.h"
+#include "ui_kit/existing_folder.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
 
@@ -31,9 +32,9 @@ constexpr int kThumbWidth = 100;
 constexpr int kThumbHeight = 45;
 constexpr int kFullSide = 1000;
 
-const QString& DocumentsFolder() {
-  static const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return folder;
+// Asked at each opening: the documents folder may be missing, or made since.
+QString DocumentsFolder() {
+  return ExistingFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 // The key goes to whichever widget has the focus, as a typed shortcut would.
