@@ -32,9 +32,11 @@ constexpr int kThumbWidth = 100;
 constexpr int kThumbHeight = 45;
 constexpr int kFullSide = 1000;
 
-// Asked at each opening: the documents folder may be missing, or made since.
+// The location is looked up once; whether its folder is there, at each opening.
 QString DocumentsFolder() {
-  return ExistingFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  static const QString location =
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return ExistingFolder(location);
 }
 
 // The key goes to whichever widget has the focus, as a typed shortcut would.
