@@ -1,17 +1,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QThread>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,6 +23,7 @@
 #include "im/ui/menu/my_menu.h"
 #include "input_fixture.h"
 #include "foundation/task_thread_ids.h"
+#include "tests/support/file_dialog_seen.h"
 #include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
@@ -321,26 +319,10 @@ TEST_F(InputBoxTest, PictureAndFileDialogsOpenInAFolderThatIsThereWithNoName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QString folder;
-    QString offered = "not shown";
-    QTimer watcher;
-    watcher.setInterval(0);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        if (dialog != nullptr && dialog->isVisible()) {
-          watcher.stop();
-          folder = dialog->directory().absolutePath();
-          offered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
-          dialog->reject();
-          return;
-        }
-      }
-    });
-    watcher.start();
-    (box_.get()->*c.click)();
-    EXPECT_EQ(folder, home);
-    EXPECT_TRUE(offered.isEmpty()) << offered.toStdString();
+    const FileDialogSeen seen = CancelFileDialogOpenedBy([&] { (box_.get()->*c.click)(); });
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.folder, home);
+    EXPECT_TRUE(seen.name.isEmpty()) << seen.name.toStdString();
   }
   qputenv("HOME", saved_home);
   EXPECT_TRUE(editor_->toPlainText().isEmpty());
