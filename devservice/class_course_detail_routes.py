@@ -12,6 +12,7 @@ Test controls:
 """
 
 import json
+import time
 
 from aiohttp import web
 
@@ -41,6 +42,21 @@ def _paging(params, size_name):
     return (page - 1) * size, page * size
 
 
+WEEKDAYS = "一二三四五六日"
+
+
+def lessons_time_desc(lessons):
+    """What a course's header says of its schedule, from its lessons as the
+    client shows them (local time): their weekdays and the first lesson's hours."""
+    if not lessons:
+        return ""
+    days = sorted({time.localtime(lesson["startTime"]).tm_wday for lesson in lessons})
+    first = lessons[0]
+    return "每周%s %s-%s" % ("、".join(WEEKDAYS[day] for day in days),
+                            time.strftime("%H:%M", time.localtime(first["startTime"])),
+                            time.strftime("%H:%M", time.localtime(first["endTime"])))
+
+
 def detail(courses, course):
     """The detail record: the running lesson in itemInClass with its id as
     lessonId, else the next lesson in item and no lessonId."""
@@ -58,7 +74,7 @@ def detail(courses, course):
         "itemInClass": running or {},
         "item": running or upcoming or (lessons[-1] if lessons else {}),
         "itemList": lessons,
-        "timeDesc": {"title": course.get("timeDesc", "每周一、三、五 19:00-20:00")},
+        "timeDesc": {"title": course.get("timeDesc", lessons_time_desc(lessons))},
     })
     return entry
 

@@ -11,6 +11,7 @@ Test controls:
 
 import itertools
 import json
+import os
 import time
 
 from aiohttp import web
@@ -35,6 +36,10 @@ CONDITION = {
     "minStuNum": [1, 2, 3, 4, 5, 6], "maxStuNum": [10, 20, 30], "stuNumRatio": "0.3",
     "discount": True,
 }
+# The grades the creation form offers (item type 3); a course keeps its grade's name.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "items_3.json"),
+          encoding="utf-8") as _grades:
+    GRADE_NAMES = {str(row["id"]): row["name"] for row in json.load(_grades)}
 # Who signs up: the teacher's IM demo students first (her friends, numbered
 # from 2001 as the call service numbers them), then students she has not met.
 ROSTER = ([(str(2001 + i), accid, name, province, True) for i, (accid, name, province) in
@@ -165,7 +170,7 @@ class Courses:
         pairs = list(zip(times[::2], times[1::2]))
         course = self.add(NOT_STARTED, title, price, _int(params, "discountId") or 100, 0, count,
                           "waiting", times=pairs, titles=titles,
-                          grade=_one(params, "gradeId") or "", book=_one(params, "bookVersion") or "",
+                          grade=GRADE_NAMES.get(_one(params, "gradeId"), ""), book=_one(params, "bookVersion") or "",
                           description=_one(params, "description") or "",
                           students=(_int(params, "minStuNum") or 2, _int(params, "maxStuNum") or 20))
         course["enrolled"] = []

@@ -1,8 +1,8 @@
 """The IM file store: the IM SDK uploads the pictures, voice messages and files of its
 sends (and nim_nos_upload_ex) here, and receivers fetch them by the URL a message carries.
 
-    POST /nos/upload?name=NAME   the file as the body; X-Nos-Account and X-Nos-Token name
-                                 an account and a hub token issued for it
+    POST /nos/upload?name=NAME   the file as the body (up to 64 MiB); X-Nos-Account and
+                                 X-Nos-Token name an account and a hub token issued for it
                                  -> {"code": 200, "url", "name", "size", "md5"}
     GET  /nos/files/{id}/{name}  the file, to whoever knows its address
 """
@@ -18,6 +18,9 @@ UPLOAD_PATH = "/nos/upload"
 FILES_PATH = "/nos/files/"
 # Uploads beyond this many bytes in all push the oldest files out.
 MAX_STORED_BYTES = 64 * 1024 * 1024
+# One upload may be as large as the whole store; the service's own request limit
+# is smaller, so the store reads its uploads itself.
+MAX_UPLOAD_BYTES = MAX_STORED_BYTES
 MAX_NAME_CHARS = 128
 NOS = web.AppKey("nos", object) if hasattr(web, "AppKey") else "nos"
 
@@ -70,7 +73,14 @@ async def upload(request):
     name = base_name(request.query.get("name"))
     if name is None:
         return web.json_response({"code": 400, "msg": "name"}, status=400)
-    data = await request.read()
+    data = bytearray()
+    while len(data) <= MAX_UPLOAD_BYTES:
+        chunk = await request.content.read(1 << 20)
+        if not chunk:
+            break
+        data += chunk
+    if len(data) > MAX_UPLOAD_BYTES:
+        return web.json_response({"code": 413, "msg": "too large"}, status=413)
     url = store.put("%s://%s" % (request.scheme, request.host), name, data)
     return web.json_response({"code": 200, "url": url, "name": name, "size": len(data),
                               "md5": hashlib.md5(data).hexdigest()})

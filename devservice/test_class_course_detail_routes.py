@@ -4,6 +4,7 @@ course not started, ending only a running lesson, and a deleted course."""
 
 import os
 import sys
+import time
 import unittest
 
 from aiohttp import web
@@ -55,6 +56,16 @@ class DetailRoutesTest(AioHTTPTestCase):
         self.assertEqual(ended["phase"], "end")
         missing = await self.call("GET", "/series-course/course-info/424242")
         self.assertEqual(missing["code"], class_course_detail_routes.NOT_FOUND[0])
+
+    async def test_a_demo_courses_schedule_names_the_weekdays_of_its_lessons(self):
+        # The demo lessons fall every other day, on whatever weekdays the clock gives.
+        for course in self.app[class_course_routes.CLASS_COURSE]["courses"].courses:
+            title = (await self.detail(course))["timeDesc"]["title"]
+            days, hours = title[len("每周"):].split(" ")
+            starts = [time.localtime(lesson["startTime"]) for lesson in course["lessons"]]
+            self.assertEqual(set(days.split("、")),
+                             {"一二三四五六日"[start.tm_wday] for start in starts}, title)
+            self.assertEqual(hours.split("-")[0], time.strftime("%H:%M", starts[0]), title)
 
     async def test_students_pages_with_friends_and_others(self):
         course_id = self.course(class_course_routes.ONGOING)["course_id"]

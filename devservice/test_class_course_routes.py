@@ -73,6 +73,8 @@ class RoutesTest(AioHTTPTestCase):
         self.assertEqual(len(listed), 1)
         self.assertEqual(listed[0]["cntOfItem"], 2)
         self.assertEqual(listed[0]["price"], 50)
+        # The list shows the grade's name, as the form offered it, not its number.
+        self.assertEqual(listed[0]["grade"], "初一")
 
     async def test_a_create_with_lessons_that_do_not_match_is_refused(self):
         for body in ("title=a&price=50&cntOfItem=2&listTitle=x&listTime=1&listTime=2",

@@ -6,9 +6,11 @@ import json
 import os
 import sys
 import unittest
+import unittest.mock
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import nos_store  # noqa: E402
 from test_hub import HE, HubTestCase, LIN, TEACHER  # noqa: E402
 
 PICTURE = bytes(range(256)) * 40
@@ -36,6 +38,15 @@ class NosStoreTest(HubTestCase):
         other, _ = await self.upload(PICTURE)
         self.assertEqual(other, 200)
         self.assertEqual((await self.fetch(reply["url"].rsplit("/", 1)[0] + "/other.png"))[0], 404)
+
+    async def test_a_file_larger_than_a_service_request_is_taken_up_to_the_stores_limit(self):
+        big = os.urandom(20 * 1024 * 1024)
+        status, reply = await self.upload(big, name="大文件.zip")
+        self.assertEqual((status, reply["size"]), (200, len(big)))
+        self.assertEqual(await self.fetch(reply["url"]), (200, big))
+        with unittest.mock.patch.object(nos_store, "MAX_UPLOAD_BYTES", 1024 * 1024):
+            status, reply = await self.upload(b"x" * (1024 * 1024 + 1))
+        self.assertEqual((status, reply["code"]), (413, 413))
 
     async def test_uploads_need_a_token_of_the_account_and_a_plain_name(self):
         cases = [

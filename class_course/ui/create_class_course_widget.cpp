@@ -582,7 +582,7 @@ void CreateClassCourseWidget::SlotBtnCalendarClicked() {
 }
 
 void CreateClassCourseWidget::SlotClickedCalendarWidget(const QDate& data) {
-  start_date_->setText(QLocale::system().toString(data, QLocale::ShortFormat));
+  start_date_->setText(QLocale().toString(data, QLocale::ShortFormat));
   UpdateNextButton();
 }
 

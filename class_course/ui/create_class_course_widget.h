@@ -41,6 +41,7 @@ public:
   QLineEdit* NameEdit() const { return name_; }
   QLineEdit* CountEdit() const { return count_; }
   QLineEdit* BookEdit() const { return book_; }
+  QLineEdit* StartDateEdit() const { return start_date_; }
   QTextEdit* IntroductionEdit() const { return introduction_; }
   UComboBox* PriceList() const { return price_; }
   UComboBox* DiscountList() const { return discount_; }

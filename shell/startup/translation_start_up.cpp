@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "foundation/log_line.h"
@@ -26,6 +27,9 @@ void InstallQtTranslation(QCoreApplication* app) {
 }  // namespace
 
 void InstallTranslation(QCoreApplication* app) {
+  // Month and day names and date formats (the calendar) follow the default
+  // locale, which would otherwise be the machine's, often English.
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   InstallQtTranslation(app);
   auto* translator = new QTranslator(app);
   if (!translator->load(QString::fromLatin1(kTranslationPath))) {

@@ -146,6 +146,17 @@ TEST_F(CreateStepOne, NextBuildsThePendingCourseWithItsLessons) {
   EXPECT_EQ(QDateTime::fromSecsSinceEpoch(pending.lessons[1].startTime).time(), QTime(14, 0));
 }
 
+// The program's locale is Chinese whatever the machine's; the field showed the
+// machine's date format.
+TEST_F(CreateStepOne, ThePickedDateIsWrittenInTheProgramsLocale) {
+  Open();
+  const QLocale saved = QLocale();
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  page.SlotClickedCalendarWidget(QDate(2027, 3, 1));
+  QLocale::setDefault(saved);
+  EXPECT_EQ(page.StartDateEdit()->text(), QStringLiteral("2027/3/1"));
+}
+
 TEST_F(CreateStepOne, RefusedOrUnusableConditionsFillNothing) {
   page.Reset();
   CourseCondition condition;

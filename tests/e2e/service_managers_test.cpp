@@ -89,8 +89,17 @@ TEST(GlobalConfigTest, ItemListsAndCountryGroups) {
   // after the test: the object lives on, as the program's own instance does.
   static GlobalConfig config;
   config.SetItemTypePath("/item/type/");
+  Awaited<std::vector<Grade>> subjects;
+  config.RequestItemList(
+      1, [subjects](int, std::u16string, std::vector<Grade> l) { subjects.Set(l); });
+  auto numbered = subjects.Wait().value_or(std::vector<Grade>());
+  ASSERT_EQ(numbered.size(), 4u);
+  EXPECT_EQ(numbered[0].id, "101");
+  EXPECT_TRUE(WaitUntil([&]() { return config.GetItemList(1).size() == 4u; }));
+
+  // Type 3 is the grades, as the class-course form reads them.
   Awaited<std::vector<Grade>> grades;
-  config.RequestItemList(1, [grades](int code, std::u16string, std::vector<Grade> list) {
+  config.RequestItemList(3, [grades](int code, std::u16string, std::vector<Grade> list) {
     EXPECT_EQ(code, 0);
     grades.Set(list);
   });
@@ -98,14 +107,6 @@ TEST(GlobalConfigTest, ItemListsAndCountryGroups) {
   ASSERT_EQ(list.size(), 9u);
   EXPECT_EQ(list[0].id, "1");
   EXPECT_EQ(list[0].name, u"一年级");
-  EXPECT_TRUE(WaitUntil([&]() { return config.GetItemList(1).size() == 9u; }));
-
-  Awaited<std::vector<Grade>> subjects;
-  config.RequestItemList(
-      3, [subjects](int, std::u16string, std::vector<Grade> l) { subjects.Set(l); });
-  auto numbered = subjects.Wait().value_or(std::vector<Grade>());
-  ASSERT_EQ(numbered.size(), 4u);
-  EXPECT_EQ(numbered[0].id, "101");
 
   config.InitCountryList("/item/countrys");
   ASSERT_TRUE(WaitUntil([&]() { return !config.GetCountryMap().empty(); }));
@@ -128,7 +129,7 @@ TEST(GlobalConfigTest, SecondLoadWhilePendingSendsNothing) {
   config.LoadItemLists();
   config.LoadItemLists();
   ASSERT_TRUE(WaitUntil(
-      [&]() { return config.GetItemList(1).size() == 9u && config.GetItemList(3).size() == 4u; }));
+      [&]() { return config.GetItemList(1).size() == 4u && config.GetItemList(3).size() == 9u; }));
   EXPECT_EQ(Control().ServedUnder("/api/item/type/") - served, 2);
 }
 

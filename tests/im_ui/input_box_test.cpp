@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 #include "im/ui/menu/my_menu.h"
 #include "input_fixture.h"
 #include "foundation/task_thread_ids.h"
+#include "tests/support/file_dialog_seen.h"
 #include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
@@ -300,6 +302,30 @@ TEST_F(InputBoxTest, TheEmojiButtonShowsThePickerOnTheButtonAndHidesItWhenShown)
   EXPECT_EQ(picker->pos(), QPoint(top.x() - picker->width() / 2 + 10, top.y() - picker->height()));
   button->click();
   EXPECT_FALSE(picker->isVisible());
+}
+
+// Without a documents folder the dialogs offered "Documents" as the file's name.
+TEST_F(InputBoxTest, PictureAndFileDialogsOpenInAFolderThatIsThereWithNoName) {
+  const QString home = ScratchPath("home_without_documents");
+  ASSERT_TRUE(QDir().mkpath(home));
+  const QByteArray saved_home = qgetenv("HOME");
+  qputenv("HOME", home.toUtf8());
+  const struct {
+    const char* name;
+    void (SendingForm::*click)();
+  } cases[] = {
+      {"picture", &SendingForm::SlotClickedBtnImg},
+      {"file", &SendingForm::SlotClickedBtnFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileDialogSeen seen = CancelFileDialogOpenedBy([&] { (box_.get()->*c.click)(); });
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.folder, home);
+    EXPECT_TRUE(seen.name.isEmpty()) << seen.name.toStdString();
+  }
+  qputenv("HOME", saved_home);
+  EXPECT_TRUE(editor_->toPlainText().isEmpty());
 }
 
 TEST_F(InputBoxTest, AConfirmedScreenshotBecomesAThumbnailAndACancelledOneAddsNothing) {

@@ -1,5 +1,7 @@
 #include <QCoreApplication>
+#include <QCalendarWidget>
 #include <QDir>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -43,6 +45,25 @@ TEST(TranslationStartUpTest, InstallsTheCatalogueOfTheWorkingFolderAndQtsOwnWord
       delete translator;
     }
   }
+}
+
+// Qt names months and days and writes dates in the default locale; on an
+// English machine the start-date calendar spoke English.
+TEST(TranslationStartUpTest, DatesAndCalendarsSpeakChinese) {
+  const QLocale saved = QLocale();
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  InstallTranslation(QCoreApplication::instance());
+  const QLocale chosen = QLocale();
+  QCalendarWidget calendar;
+  QLocale::setDefault(saved);
+  for (QTranslator* translator : AppTranslators().mid(AppTranslators().size() - 2)) {
+    EXPECT_TRUE(QCoreApplication::removeTranslator(translator));
+    delete translator;
+  }
+  EXPECT_EQ(chosen.language(), QLocale::Chinese);
+  EXPECT_EQ(calendar.locale().standaloneMonthName(12), QStringLiteral("十二月"));
+  EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("周一"));
+  EXPECT_EQ(chosen.toString(QDate(2027, 3, 1), QLocale::ShortFormat), QStringLiteral("2027/3/1"));
 }
 
 }  // namespace

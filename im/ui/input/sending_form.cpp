@@ -20,6 +20,7 @@
 #include "im/ui/input/input_text_edit.h"
 #include "im/ui/input/sending_form_ui.h"
 #include "im/ui/menu/my_menu.h"
+#include "ui_kit/existing_folder.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
 
@@ -31,9 +32,11 @@ constexpr int kThumbWidth = 100;
 constexpr int kThumbHeight = 45;
 constexpr int kFullSide = 1000;
 
-const QString& DocumentsFolder() {
-  static const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return folder;
+// The location is looked up once; whether its folder is there, at each opening.
+QString DocumentsFolder() {
+  static const QString location =
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return ExistingFolder(location);
 }
 
 // The key goes to whichever widget has the focus, as a typed shortcut would.
