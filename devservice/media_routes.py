@@ -1,8 +1,8 @@
 """Courseware videos: a short test picture made with GStreamer on first request.
 
 GET /media/lesson_clip.mp4 serves two seconds of H.264 in MP4 (320 x 240, 30 frames a
-second, the index at the front so players can start before the end arrives). The
-file is made once per service with gst-launch-1.0 (gstreamer1.0-tools, x264enc from
+second, the index at the front so players can start before the end arrives), in
+byte ranges too, as a CDN does: a player that seeks asks for one. The file is made once per service with gst-launch-1.0 (gstreamer1.0-tools, x264enc from
 gstreamer1.0-plugins-ugly); without them the reply is 503 with the reason.
 """
 
@@ -51,7 +51,26 @@ async def clip(request):
             except RuntimeError as e:
                 log.warning("media: %s", e)
                 return web.Response(status=503, text=str(e))
-    return web.Response(body=state["clip"], content_type="video/mp4")
+    return ranged(request, state["clip"], "video/mp4")
+
+
+def ranged(request, body, content_type):
+    """The body, or the one byte range the request asks for (206), or 416 for a range
+    outside it. A range that does not parse is ignored, as HTTP says."""
+    size = len(body)
+    headers = {"Accept-Ranges": "bytes"}
+    try:
+        wanted = request.http_range
+    except ValueError:
+        wanted = slice(None, None)
+    if wanted.start is None and wanted.stop is None:
+        return web.Response(body=body, content_type=content_type, headers=headers)
+    start, stop, _ = wanted.indices(size)
+    if start >= stop:
+        headers["Content-Range"] = "bytes */%d" % size
+        return web.Response(status=416, headers=headers)
+    headers["Content-Range"] = "bytes %d-%d/%d" % (start, stop - 1, size)
+    return web.Response(status=206, body=body[start:stop], content_type=content_type, headers=headers)
 
 
 def add_routes(app):

@@ -42,6 +42,23 @@ class MediaRoutesTest(AioHTTPTestCase):
         async with self.client.get("/media/other.mp4") as response:
             self.assertEqual(response.status, 404)
 
+    async def test_a_player_gets_the_byte_range_it_asks_for(self):
+        async with self.client.get("/media/lesson_clip.mp4") as response:
+            self.assertEqual(response.headers["Accept-Ranges"], "bytes")
+            whole = await response.read()
+        size = len(whole)
+        cases = [("bytes=100-199", 206, whole[100:200], "bytes 100-199/%d" % size),
+                 ("bytes=%d-" % (size - 10), 206, whole[-10:], "bytes %d-%d/%d" % (size - 10, size - 1, size)),
+                 ("bytes=-16", 206, whole[-16:], "bytes %d-%d/%d" % (size - 16, size - 1, size)),
+                 ("bytes=%d-" % size, 416, b"", "bytes */%d" % size),
+                 ("bytes=5-2", 200, whole, None)]
+        for header, status, body, content_range in cases:
+            with self.subTest(header):
+                async with self.client.get("/media/lesson_clip.mp4", headers={"Range": header}) as response:
+                    self.assertEqual(response.status, status)
+                    self.assertEqual(response.headers.get("Content-Range"), content_range)
+                    self.assertEqual(await response.read(), body)
+
 
 if __name__ == "__main__":
     unittest.main()
