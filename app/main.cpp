@@ -22,6 +22,7 @@
 #include "login/ui/login_ui_start_up.h"
 #include "my_student/my_student_start_up.h"
 #include "platform/cef/cef_manager.h"
+#include "platform/player/player_process.h"
 #include "rtc/rtc_start_up.h"
 #include "settings/settings_start_up.h"
 #include "shell/startup/shell_start_up.h"
@@ -46,6 +47,7 @@ QString ConfigPath(const QApplication& app) {
 // The composition root: each subsystem fills its steps of the one fixed
 // start-up and shut-down order, which the plan then runs around the event loop.
 int main(int argc, char* argv[]) {
+  PreparePlayerProcess();
   CefManager::PrepareProcess();
   QApplication app(argc, argv);
   // Only an explicit quit ends the program; closing its windows does not.

@@ -159,3 +159,34 @@ function(vexa_add_test name)
       VEXA_SOURCE_DIR=${CMAKE_SOURCE_DIR} ${ARG_ENV})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}")
 endfunction()
+
+# vexa_add_screen_test(<target> [SCREEN <xvfb screen>] [TIMEOUT <s>] [ENV ...]): registers
+# the GoogleTest executable <target> with CTest on an X screen of its own, under
+# xvfb-run where it is installed; otherwise offscreen, where its tests that need a
+# screen skip themselves and say why. No session bus: libdbus would fork dbus-launch
+# from a thread, and a child forked while another thread holds the sanitizer's
+# allocator lock spins for ever.
+function(vexa_add_screen_test target)
+  cmake_parse_arguments(ARG "" "SCREEN;TIMEOUT" "ENV" ${ARGN})
+  find_program(XVFB_RUN xvfb-run)
+  set(_env TZ=Asia/Shanghai LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp
+      VEXA_SOURCE_DIR=${CMAKE_SOURCE_DIR} DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus
+      ${ARG_ENV})
+  if(XVFB_RUN)
+    set(_server)
+    if(ARG_SCREEN)
+      set(_server -s "-screen 0 ${ARG_SCREEN}")
+    endif()
+    add_test(NAME ${target}
+             COMMAND ${XVFB_RUN} -a ${_server} $<TARGET_FILE:${target}> ${VEXA_GTEST_ARGS}
+             WORKING_DIRECTORY ${VEXA_OUTPUT_DIR})
+    list(APPEND _env QT_QPA_PLATFORM=xcb)
+  else()
+    add_test(NAME ${target} COMMAND ${target} ${VEXA_GTEST_ARGS} WORKING_DIRECTORY ${VEXA_OUTPUT_DIR})
+    list(APPEND _env QT_QPA_PLATFORM=offscreen)
+  endif()
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "${_env}")
+  if(ARG_TIMEOUT)
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
+endfunction()

@@ -2,18 +2,14 @@
 
 #include "tests/support/wait_until.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QFile>
 #include <algorithm>
 #include <functional>
 #include <thread>
 
 #include "platform/player/player_api.h"
 #include "player_notifications.h"
+#include "test_clip.h"
 
 namespace {
 
@@ -23,39 +19,13 @@ bool Has(const std::vector<uint32_t>& codes, uint32_t code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-// One second of test picture, 30 frames of H.264 in MP4, made by GStreamer.
-QString MakeVideo(const QTemporaryDir& dir, QString* why) {
-  const QString gst = QStandardPaths::findExecutable("gst-launch-1.0");
-  if (gst.isEmpty()) {
-    *why = "gst-launch-1.0 is not installed (gstreamer1.0-tools)";
-    return QString();
-  }
-  const QString path = dir.filePath("clip.mp4");
-  QProcess process;
-  process.start(gst, {"-q", "videotestsrc", "num-buffers=30", "!",
-                      "video/x-raw,framerate=30/1,width=160,height=120", "!", "x264enc", "!",
-                      "mp4mux", "!", "filesink", "location=" + path});
-  if (!process.waitForFinished(30000) || process.exitCode() != 0 || QFileInfo(path).size() == 0) {
-    *why =
-        "gst-launch-1.0 could not make an H.264 video (x264enc from gstreamer1.0-plugins-ugly): " +
-        QString::fromLocal8Bit(process.readAllStandardError());
-    return QString();
-  }
-  return path;
-}
+class PlayerSmokeTest : public ClipTest {};
 
-TEST(PlayerSmokeTest, RealPlayerOpensPlaysToTheEndAndRefusesBadFiles) {
-  QTemporaryDir dir;
-  QString why;
-  const QString video = MakeVideo(dir, &why);
-  if (video.isEmpty()) {
-    GTEST_SKIP() << why.toStdString();
-  }
+TEST_F(PlayerSmokeTest, RealPlayerOpensPlaysToTheEndAndRefusesBadFiles) {
   NotifiedWindow window;
-  window.resize(160, 120);
-  PlayerHandle handle = player_open(video.toUtf8().constData(), window.winId(), nullptr);
+  PlayerHandle handle = OpenInWindow(video_, &window);
   ASSERT_NE(handle, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return !window.codes.empty(); }, kDeadline)) << "no notification";
+  ASSERT_FALSE(window.codes.empty()) << "no notification";
   ASSERT_EQ(window.codes.front(), PlayerNotifyEvent::kOpen);
   int64_t duration = 0;
   player_getparam(handle, kPlayerParamDuration, &duration);
@@ -74,15 +44,15 @@ TEST(PlayerSmokeTest, RealPlayerOpensPlaysToTheEndAndRefusesBadFiles) {
       << "playback did not end";
   player_close(handle);
 
-  const QString broken = dir.filePath("broken.mp4");
+  const QString broken = dir_.filePath("broken.mp4");
   QFile file(broken);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("not a video at all");
   file.close();
   NotifiedWindow other;
-  handle = player_open(broken.toUtf8().constData(), other.winId(), nullptr);
+  handle = OpenInWindow(broken, &other);
   ASSERT_NE(handle, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return !other.codes.empty(); }, kDeadline));
+  ASSERT_FALSE(other.codes.empty());
   EXPECT_EQ(other.codes.front(), PlayerNotifyEvent::kFail);
   player_close(handle);
 }
