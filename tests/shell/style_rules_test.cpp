@@ -85,6 +85,21 @@ TEST(StyleRulesTest, EveryPictureTheRulesNameExists) {
   EXPECT_GT(count, 20);
 }
 
+// A list whose box the rules style but not its button gets the platform's raised
+// button drawn into the flat box.
+TEST(StyleRulesTest, EveryListTheRulesStyleHasItsButtonStyledToo) {
+  const QString sheets = ProgramStyleSheets();
+  QRegularExpressionMatchIterator boxes =
+      QRegularExpression(R"(QComboBox#(\w+)\s*[,{])").globalMatch(sheets);
+  int count = 0;
+  while (boxes.hasNext()) {
+    const QString name = boxes.next().captured(1);
+    EXPECT_TRUE(sheets.contains("QComboBox#" + name + "::drop-down")) << name.toStdString();
+    ++count;
+  }
+  EXPECT_GT(count, 2);
+}
+
 // The viewer's frame has a framed look with transparent corners and a
 // maximized look that fills the screen to its edges; the window switches
 // between them by a property its rules select by.
