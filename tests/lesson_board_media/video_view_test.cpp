@@ -160,6 +160,21 @@ TEST_F(VideoViewTest, AnOpenWhileTheLastIsUnansweredDoesNothing) {
   EXPECT_EQ(events_, std::vector<StateOfPlay>{StateOfPlay::kOpened});
 }
 
+// Mended: a view closed before its player answered stayed "opening", so no later open
+// ran and the player window stayed black until the program restarted.
+TEST_F(VideoViewTest, AViewClosedBeforeItsPlayerAnsweredOpensAgain) {
+  OpenAndWait("a.mp4", 0);
+  ASSERT_EQ(PlayerTestDriver::OpenedCount(), 1);
+  view_->Close();
+  Pass(0);
+  EXPECT_TRUE(PlayerTestDriver::Get(0).closed);
+  OpenAndWait("a.mp4", 0);
+  ASSERT_EQ(PlayerTestDriver::OpenedCount(), 2);
+  Opened(60000);
+  EXPECT_EQ(events_, std::vector<StateOfPlay>{StateOfPlay::kOpened});
+  EXPECT_TRUE(view_->IsOpened());
+}
+
 // Mended: a player that never came (no window, or a path the library cannot hold)
 // left the view "opening" for good, so no later open ran.
 TEST_F(VideoViewTest, AnOpenWithoutAPlayerFailsAndTheViewOpensAgain) {

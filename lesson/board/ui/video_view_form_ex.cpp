@@ -145,6 +145,8 @@ void VideoViewFormEx::Close() {
     if (shared->alive) {
       CloseWrapper(shared->player);
     }
+    // A closed player never answers: the next open must not wait for it.
+    shared->opening = false;
     shared->closing = false;
   });
 }
