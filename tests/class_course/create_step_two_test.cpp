@@ -13,6 +13,7 @@
 #include "class_course/ui/class_course_create_seconde.h"
 #include "foundation/literal_text.h"
 #include "foundation/string_util.h"
+#include "tests/support/program_style_sheets.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/wait_until.h"
 
@@ -129,6 +130,25 @@ TEST_F(CreateStepTwo, BackStoresTheEditedCourseAndAsksForStepOne) {
   EXPECT_EQ(steps, std::vector<bool>{false});
   EXPECT_EQ(ClassCourseManager::GetInstance()->GetCreateCourseInfo().pending.lessons[0].title,
             u"t");
+}
+
+// The two round buttons stand apart, each its own shape.
+TEST_F(CreateStepTwo, ItsTwoButtonsStandApart) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded());
+  Load(2, u"甲");
+  page.resize(900, 600);
+  page.show();
+  QCoreApplication::processEvents();
+  const auto buttons = page.findChildren<QPushButton*>("btn_6");
+  ASSERT_EQ(buttons.size(), 2);
+  const QRect left = buttons[0]->geometry().x() < buttons[1]->geometry().x()
+                         ? buttons[0]->geometry()
+                         : buttons[1]->geometry();
+  const QRect right = left == buttons[0]->geometry() ? buttons[1]->geometry()
+                                                     : buttons[0]->geometry();
+  EXPECT_GE(right.left() - left.right() - 1, 20);
+  EXPECT_EQ(left.top(), right.top());
 }
 
 }  // namespace
