@@ -19,6 +19,7 @@
 #include "class_course/ui/create_class_course_widget.h"
 #include "foundation/literal_text.h"
 #include "foundation/string_util.h"
+#include "tests/support/program_style_sheets.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/u_combo_box.h"
@@ -177,6 +178,25 @@ TEST_F(CreateStepOne, RefusedOrUnusableConditionsFillNothing) {
 }
 
 }  // namespace
+
+// The only way to the calendar is its button, so the button must show what it is.
+TEST_F(CreateStepOne, TheCalendarButtonShowsAPicture) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded());
+  auto* button = page.findChild<QPushButton*>("btn_create_course_calendar");
+  ASSERT_NE(button, nullptr);
+  page.resize(800, 600);
+  page.show();
+  QCoreApplication::processEvents();
+  const QImage picture = button->grab().toImage();
+  int drawn = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      drawn += QColor(picture.pixel(x, y)) == QColor("#999999") ? 1 : 0;
+    }
+  }
+  EXPECT_GT(drawn, 40) << "the calendar's grey picture";
+}
 
 TEST_F(CreateStepOne, TheCalendarMarksWeekendsAndClosesOnAnyPressOrWheelAround) {
   QCalendarWidget* calendar = page.Calendar();
