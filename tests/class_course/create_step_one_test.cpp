@@ -22,6 +22,7 @@
 #include "tests/support/program_style_sheets.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/wait_until.h"
+#include "ui_kit/s_toast.h"
 #include "ui_kit/u_combo_box.h"
 #include "pick_in_combo.h"
 
@@ -145,6 +146,55 @@ TEST_F(CreateStepOne, NextBuildsThePendingCourseWithItsLessons) {
   EXPECT_EQ(pending.endTime, QDateTime(QDate(2027, 3, 8), QTime(0, 0)).toSecsSinceEpoch());
   EXPECT_EQ(pending.lessons[4].defaultTitle, u"函数-5");
   EXPECT_EQ(QDateTime::fromSecsSinceEpoch(pending.lessons[1].startTime).time(), QTime(14, 0));
+}
+
+// A course whose first lesson has already begun cannot be held; the teacher is
+// told on this page, before she names its lessons.
+TEST_F(CreateStepOne, AFirstLessonThatHasAlreadyBegunIsRefused) {
+  struct Case {
+    const char* name;
+    int days_from_today;
+    bool goes_on;
+  };
+  const QString kNothing = QStringLiteral("(no toast)");
+  Open();
+  const QDate today = QDate::currentDate();
+  page.Calendar()->setMinimumDate(today.addDays(-3));
+  Type(page.NameEdit(), QString::fromUtf8("函数"));
+  Type(page.CountEdit(), "2");
+  Type(page.BookEdit(), QString::fromUtf8("人教版"));
+  page.IntroductionEdit()->setPlainText(QString::fromUtf8("简介"));
+  Pick(page.PerDayList(), 1);
+  ASSERT_EQ(page.Rows().size(), 1u);
+  Pick(page.Rows()[0]->StartHourList(), 10);
+  Pick(page.Rows()[0]->StartMinuteList(), 0);
+  Pick(page.Rows()[0]->EndHourList(), 11);
+  Pick(page.Rows()[0]->EndMinuteList(), 0);
+  page.WeekdayBox(7)->click();
+  for (const Case& c : {Case{"yesterday", -1, false}, Case{"tomorrow", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    const QDate first = today.addDays(c.days_from_today);
+    page.Calendar()->setSelectedDate(first);
+    page.SlotClickedCalendarWidget(first);
+    ASSERT_TRUE(page.NextButton()->isEnabled());
+    SToast::GetInstance()->MessageLabel()->setText(kNothing);
+    ClassCourseManager::GetInstance()->SetCreateCourseInfo(CreateClassCourseInfo());
+
+    std::vector<bool> steps;
+    auto connection = QObject::connect(ClassCourseManager::GetInstance(),
+                                       &ClassCourseManager::SignalCreateClassCourseStepChanged,
+                                       [&steps](bool next) { steps.push_back(next); });
+    page.NextButton()->click();
+    QObject::disconnect(connection);
+    EXPECT_EQ(steps, c.goes_on ? std::vector<bool>{true} : std::vector<bool>{});
+    EXPECT_EQ(SToast::GetInstance()->MessageLabel()->text(),
+              c.goes_on ? kNothing
+                        : QString::fromStdU16String(GetLiteralTextW("course_start_passed")));
+    EXPECT_EQ(ClassCourseManager::GetInstance()->GetCreateCourseInfo().pending.lessons.size(),
+              c.goes_on ? 2u : 0u);
+  }
+  SToast::GetInstance()->DisplayTimer().stop();
+  SToast::GetInstance()->hide();
 }
 
 // The program's locale is Chinese whatever the machine's; the field showed the
