@@ -23,6 +23,7 @@ CLASS_COURSE = web.AppKey("class_course", dict) if hasattr(web, "AppKey") else "
 NOT_STARTED, ONGOING, ENDED = 0, 1, 2
 NOT_SIGNED_IN = (300, "账号未登录，请重新登录")
 BAD_PARAMS = (400, "参数错误")
+PAST_START = (400, "第一节课的上课时间已过，请重新选择开始日期或上课时间")
 NOT_FOUND = (404, "班课不存在")
 NOT_CANCELLED = (3501, "只能删除已取消的班课")
 DAY = 86400
@@ -168,6 +169,8 @@ class Courses:
                 or price <= 0 or any(times[i] >= times[i + 1] for i in range(0, len(times), 2))):
             return None, BAD_PARAMS
         pairs = list(zip(times[::2], times[1::2]))
+        if min(start for start, _ in pairs) <= self.clock():
+            return None, PAST_START
         course = self.add(NOT_STARTED, title, price, _int(params, "discountId") or 100, 0, count,
                           "waiting", times=pairs, titles=titles,
                           grade=GRADE_NAMES.get(_one(params, "gradeId"), ""), book=_one(params, "bookVersion") or "",

@@ -64,7 +64,8 @@ class RoutesTest(AioHTTPTestCase):
         form = [("title", "函数&price=0"), ("price", "50"), ("cntOfItem", "2"),
                 ("gradeId", "7"), ("discountId", "80"), ("timeDesc", "每周一"),
                 ("listTitle", "第一讲：甲"), ("listTitle", "第二讲：乙"),
-                ("listTime", "100"), ("listTime", "200"), ("listTime", "300"), ("listTime", "400")]
+                ("listTime", str(NOW + 100)), ("listTime", str(NOW + 200)), ("listTime", str(NOW + 300)),
+                ("listTime", str(NOW + 400))]
         body = "&".join("%s=%s" % (k, quote(v, safe="")) for k, v in form)
         created = await self.call("POST", "/api/series-course/create", body=body)
         self.assertEqual(created["code"], 0, created)
@@ -83,6 +84,18 @@ class RoutesTest(AioHTTPTestCase):
                      "title=&price=50&cntOfItem=1&listTitle=x&listTime=1&listTime=2"):
             reply = await self.call("POST", "/api/series-course/create", body=body)
             self.assertEqual(reply["code"], 400, body)
+
+    async def test_a_course_whose_first_lesson_has_begun_is_refused(self):
+        cases = [("begun long ago", NOW - 86400, 400), ("begins this second", NOW, 400),
+                 ("begins in a minute", NOW + 60, 0)]
+        for name, start, code in cases:
+            with self.subTest(name):
+                body = "title=a&price=50&cntOfItem=2&listTitle=x&listTitle=y&listTime=%d&listTime=%d" \
+                       "&listTime=%d&listTime=%d" % (NOW + 86400, NOW + 90000, start, start + 3600)
+                reply = await self.call("POST", "/api/series-course/create", body=body)
+                self.assertEqual(reply["code"], code, reply)
+                if code:
+                    self.assertEqual(reply["msg"], "第一节课的上课时间已过，请重新选择开始日期或上课时间")
 
     async def test_only_a_cancelled_course_is_deleted(self):
         ended = await self.tab(2)
