@@ -132,8 +132,9 @@ TEST_F(CreateStepTwo, BackStoresTheEditedCourseAndAsksForStepOne) {
             u"t");
 }
 
-// The two round buttons stand apart, each its own shape.
-TEST_F(CreateStepTwo, ItsTwoButtonsStandApart) {
+// The two round buttons stand apart, each its own shape, and clear of the page's
+// bottom edge, which would cut their round bottoms off.
+TEST_F(CreateStepTwo, ItsTwoButtonsStandApartAndClearOfTheBottomEdge) {
   ScopedProgramLooks looks;
   ASSERT_TRUE(looks.Loaded());
   Load(2, u"甲");
@@ -149,6 +150,7 @@ TEST_F(CreateStepTwo, ItsTwoButtonsStandApart) {
                                                      : buttons[0]->geometry();
   EXPECT_GE(right.left() - left.right() - 1, 20);
   EXPECT_EQ(left.top(), right.top());
+  EXPECT_GE(page.height() - 1 - left.bottom(), 15);
 }
 
 }  // namespace
