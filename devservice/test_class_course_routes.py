@@ -95,7 +95,7 @@ class RoutesTest(AioHTTPTestCase):
                 reply = await self.call("POST", "/api/series-course/create", body=body)
                 self.assertEqual(reply["code"], code, reply)
                 if code:
-                    self.assertEqual(reply["msg"], "第一节课的上课时间已过，请重新选择开始日期或上课时间")
+                    self.assertEqual(reply["msg"], "第一节课的上课时间已过，请重新选择")
 
     async def test_only_a_cancelled_course_is_deleted(self):
         ended = await self.tab(2)
