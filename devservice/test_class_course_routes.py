@@ -97,6 +97,33 @@ class RoutesTest(AioHTTPTestCase):
                 if code:
                     self.assertEqual(reply["msg"], "第一节课的上课时间已过，请重新选择")
 
+    async def test_grown_tabs_run_to_a_second_page_in_their_own_state(self):
+        for status in (0, 1, 2):
+            with self.subTest(status=status):
+                before = len(await self.tab(status, size=100))
+                async with self.client.post("/_control/class_course/grow",
+                                            json={"status": status, "count": 12}) as response:
+                    self.assertEqual(response.status, 200)
+                    self.assertEqual((await response.json())["count"], before + 12)
+                first, second = await self.tab(status), await self.tab(status, page=2)
+                self.assertEqual((len(first), len(second)), (10, before + 2))
+                grown = [c for c in first + second if "（" in c["title"]]
+                self.assertEqual(len(grown), 12)
+                for course in grown:
+                    if status == 0:
+                        self.assertGreater(course["startTime"], NOW)
+                    elif status == 1:
+                        self.assertLess(course["startTime"], NOW)
+                        self.assertGreater(course["endTime"], NOW)
+                    else:
+                        self.assertLess(course["endTime"], NOW)
+
+    async def test_grow_refuses_an_unknown_tab_or_count(self):
+        for body in ({"status": 3, "count": 1}, {"status": True, "count": 1}, {"status": 0, "count": 0},
+                     {"status": 0, "count": "2"}, {"status": 0}):
+            async with self.client.post("/_control/class_course/grow", json=body) as response:
+                self.assertEqual(response.status, 400, body)
+
     async def test_only_a_cancelled_course_is_deleted(self):
         ended = await self.tab(2)
         cancelled = next(c for c in ended if c["phase"] == "cancel")
