@@ -25,6 +25,7 @@
 #include "ui_kit/s_toast.h"
 #include "ui_kit/u_combo_box.h"
 #include "pick_in_combo.h"
+#include "step_changes.h"
 
 namespace {
 
@@ -54,6 +55,20 @@ protected:
     page.SlotGetSeriesCondition(0, u"", condition);
     page.SlotGetGrade(0, u"", {{"7", u"初一"}, {"8", u"初二"}});
     page.SlotGetGroupDiscountEnd(0, u"", {{"0", u"免费"}, {"80", u"八折"}, {"100", u"原价"}});
+  }
+
+  // The texts, the lesson count, the lessons a day and the first row at 10:00-11:00.
+  void FillForm(const QString& count, int per_day) {
+    Type(page.NameEdit(), QString::fromUtf8("函数"));
+    Type(page.CountEdit(), count);
+    Type(page.BookEdit(), QString::fromUtf8("人教版"));
+    page.IntroductionEdit()->setPlainText(QString::fromUtf8("简介"));
+    Pick(page.PerDayList(), per_day);
+    ASSERT_EQ(page.Rows().size(), static_cast<size_t>(per_day));
+    Pick(page.Rows()[0]->StartHourList(), 10);
+    Pick(page.Rows()[0]->StartMinuteList(), 0);
+    Pick(page.Rows()[0]->EndHourList(), 11);
+    Pick(page.Rows()[0]->EndMinuteList(), 0);
   }
 
   RequestRecorder recorder;
@@ -105,16 +120,7 @@ TEST_F(CreateStepOne, FieldsAreCorrectedInPlace) {
 
 TEST_F(CreateStepOne, NextBuildsThePendingCourseWithItsLessons) {
   Open();
-  Type(page.NameEdit(), QString::fromUtf8("函数"));
-  Type(page.CountEdit(), "5");
-  Type(page.BookEdit(), QString::fromUtf8("人教版"));
-  page.IntroductionEdit()->setPlainText(QString::fromUtf8("简介"));
-  Pick(page.PerDayList(), 2);
-  ASSERT_EQ(page.Rows().size(), 2u);
-  Pick(page.Rows()[0]->StartHourList(), 10);
-  Pick(page.Rows()[0]->StartMinuteList(), 0);
-  Pick(page.Rows()[0]->EndHourList(), 11);
-  Pick(page.Rows()[0]->EndMinuteList(), 0);
+  FillForm("5", 2);
   // The second row is offered only what follows the first.
   EXPECT_EQ(page.Rows()[1]->StartHourList()->itemData(0).toInt(), 11);
   Pick(page.Rows()[1]->StartHourList(), 14);
@@ -129,13 +135,7 @@ TEST_F(CreateStepOne, NextBuildsThePendingCourseWithItsLessons) {
   page.SlotClickedCalendarWidget(monday);
   ASSERT_TRUE(page.NextButton()->isEnabled());
 
-  std::vector<bool> steps;
-  auto connection = QObject::connect(ClassCourseManager::GetInstance(),
-                                     &ClassCourseManager::SignalCreateClassCourseStepChanged,
-                                     [&steps](bool next) { steps.push_back(next); });
-  page.NextButton()->click();
-  QObject::disconnect(connection);
-  EXPECT_EQ(steps, std::vector<bool>{true});
+  EXPECT_EQ(StepChangesOfClick(page.NextButton()), std::vector<bool>{true});
   const CreateClassCourseInfo& pending = ClassCourseManager::GetInstance()->GetCreateCourseInfo().pending;
   ASSERT_EQ(pending.lessons.size(), 5u);
   EXPECT_EQ(pending.weekdays, (std::vector<int>{1, 3}));
@@ -160,16 +160,7 @@ TEST_F(CreateStepOne, AFirstLessonThatHasAlreadyBegunIsRefused) {
   Open();
   const QDate today = QDate::currentDate();
   page.Calendar()->setMinimumDate(today.addDays(-3));
-  Type(page.NameEdit(), QString::fromUtf8("函数"));
-  Type(page.CountEdit(), "2");
-  Type(page.BookEdit(), QString::fromUtf8("人教版"));
-  page.IntroductionEdit()->setPlainText(QString::fromUtf8("简介"));
-  Pick(page.PerDayList(), 1);
-  ASSERT_EQ(page.Rows().size(), 1u);
-  Pick(page.Rows()[0]->StartHourList(), 10);
-  Pick(page.Rows()[0]->StartMinuteList(), 0);
-  Pick(page.Rows()[0]->EndHourList(), 11);
-  Pick(page.Rows()[0]->EndMinuteList(), 0);
+  FillForm("2", 1);
   page.WeekdayBox(7)->click();
   for (const Case& c : {Case{"yesterday", -1, false}, Case{"tomorrow", 1, true}}) {
     SCOPED_TRACE(c.name);
@@ -179,14 +170,7 @@ TEST_F(CreateStepOne, AFirstLessonThatHasAlreadyBegunIsRefused) {
     ASSERT_TRUE(page.NextButton()->isEnabled());
     SToast::GetInstance()->MessageLabel()->setText(kNothing);
     ClassCourseManager::GetInstance()->SetCreateCourseInfo(CreateClassCourseInfo());
-
-    std::vector<bool> steps;
-    auto connection = QObject::connect(ClassCourseManager::GetInstance(),
-                                       &ClassCourseManager::SignalCreateClassCourseStepChanged,
-                                       [&steps](bool next) { steps.push_back(next); });
-    page.NextButton()->click();
-    QObject::disconnect(connection);
-    EXPECT_EQ(steps, c.goes_on ? std::vector<bool>{true} : std::vector<bool>{});
+    EXPECT_EQ(StepChangesOfClick(page.NextButton()), c.goes_on ? std::vector<bool>{true} : std::vector<bool>{});
     EXPECT_EQ(SToast::GetInstance()->MessageLabel()->text(),
               c.goes_on ? kNothing
                         : QString::fromStdU16String(GetLiteralTextW("course_start_passed")));

@@ -16,6 +16,7 @@
 #include "tests/support/program_style_sheets.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/wait_until.h"
+#include "step_changes.h"
 
 namespace {
 
@@ -121,13 +122,7 @@ TEST_F(CreateStepTwo, CreateSendsOnceUntilTheAnswerAndSuccessClearsTheCards) {
 TEST_F(CreateStepTwo, BackStoresTheEditedCourseAndAsksForStepOne) {
   Load(1, u"甲");
   Type(page.Items()[0], "t");
-  std::vector<bool> steps;
-  auto connection = QObject::connect(ClassCourseManager::GetInstance(),
-                                     &ClassCourseManager::SignalCreateClassCourseStepChanged,
-                                     [&steps](bool next) { steps.push_back(next); });
-  page.PreviousButton()->click();
-  QObject::disconnect(connection);
-  EXPECT_EQ(steps, std::vector<bool>{false});
+  EXPECT_EQ(StepChangesOfClick(page.PreviousButton()), std::vector<bool>{false});
   EXPECT_EQ(ClassCourseManager::GetInstance()->GetCreateCourseInfo().pending.lessons[0].title,
             u"t");
 }

@@ -109,6 +109,21 @@ protected:
     return row->Menu()->GetItem(id)->GetText();
   }
 
+  // Twenty-five sessions, prefix_100 newest, the first page of them in a shown list;
+  // the pages recorded from then on.
+  QScrollBar* ShowFirstOfThreePages(const std::string& prefix) {
+    std::vector<ListedSession> sessions;
+    for (int i = 0; i < 25; ++i) {
+      sessions.push_back({prefix + std::to_string(100 + i), 10000 - i});
+    }
+    Load(sessions);
+    EXPECT_EQ(list_.RowCount(), 10);
+    list_.resize(280, 400);
+    list_.show();
+    pages_.clear();
+    return list_.ScrollArea()->verticalScrollBar();
+  }
+
   SessionListForm list_;
   std::vector<int> pages_;
 };
@@ -416,16 +431,7 @@ TEST_F(SessionListTest, RemovingTheSelectedRowSelectsNoOtherUntilAsked) {
 }
 
 TEST_F(SessionListTest, ScrollingToTheEndAsksForTheNextPage) {
-  std::vector<ListedSession> sessions;
-  for (int i = 0; i < 25; ++i) {
-    sessions.push_back({"page_" + std::to_string(100 + i), 10000 - i});
-  }
-  Load(sessions);
-  ASSERT_EQ(list_.RowCount(), 10);
-  list_.resize(280, 400);
-  list_.show();
-  QScrollBar* bar = list_.ScrollArea()->verticalScrollBar();
-  pages_.clear();
+  QScrollBar* bar = ShowFirstOfThreePages("page_");
   for (int rows : {20, 25, 25}) {
     ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > bar->value(); }));
     bar->setValue(bar->maximum());
@@ -453,15 +459,7 @@ TEST_F(SessionListTest, ScrollingToTheEndAsksForTheNextPage) {
 // Rows removed from a list that no longer fills its height leave no way to scroll
 // to its end, so the next page comes by itself; the rows left close up.
 TEST_F(SessionListTest, RemovingRowsUntilTheListNoLongerFillsBringsTheNextPage) {
-  std::vector<ListedSession> sessions;
-  for (int i = 0; i < 25; ++i) {
-    sessions.push_back({"gone_" + std::to_string(100 + i), 10000 - i});
-  }
-  Load(sessions);
-  ASSERT_EQ(list_.RowCount(), 10);
-  list_.resize(280, 400);
-  list_.show();
-  QScrollBar* bar = list_.ScrollArea()->verticalScrollBar();
+  QScrollBar* bar = ShowFirstOfThreePages("gone_");
   ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > 0; }));
   pages_.clear();
   for (int i = 101; i < 108; ++i) {
