@@ -6,7 +6,8 @@ detail and what it opens are class_course_detail_routes.
 Changes last for the run (until /_control/reset).
 
 Test controls:
-  GET /_control/class_course/state  every course with its status and phase.
+  GET  /_control/class_course/state                 every course with its status and phase.
+  POST /_control/class_course/grow {"status", "count"}  adds count more courses to the tab.
 """
 
 import itertools
@@ -16,6 +17,7 @@ import time
 
 from aiohttp import web
 
+from control_body import json_object
 import login_routes
 from signing import decode_pairs
 
@@ -23,10 +25,15 @@ CLASS_COURSE = web.AppKey("class_course", dict) if hasattr(web, "AppKey") else "
 NOT_STARTED, ONGOING, ENDED = 0, 1, 2
 NOT_SIGNED_IN = (300, "账号未登录，请重新登录")
 BAD_PARAMS = (400, "参数错误")
+PAST_START = (400, "第一节课的上课时间已过，请重新选择")
 NOT_FOUND = (404, "班课不存在")
 NOT_CANCELLED = (3501, "只能删除已取消的班课")
 DAY = 86400
 GROUP_COUNT = 2
+MAX_GROWN = 200
+GROWN_TITLES = ["初一数学·有理数", "初二英语·阅读理解", "初三化学·实验探究", "初二物理·力学基础"]
+# Where a grown course's first lesson lies from today, and its phase, by tab.
+GROWN = {NOT_STARTED: (5, "waiting"), ONGOING: (-5, "ongoing"), ENDED: (-60, "end")}
 # The class room of the first ongoing course, whose current lesson is on now;
 # every ongoing course has a room of its own, numbered from here.
 DEMO_ROOM = "31001"
@@ -122,6 +129,15 @@ class Courses:
         self.courses.append(course)
         return course
 
+    def grow(self, status, count):
+        """count more courses of four lessons, two days apart, in the tab of status."""
+        now = int(self.clock())
+        days, phase = GROWN[status]
+        first_day = now - now % DAY + days * DAY
+        for i in range(count):
+            title = "%s（%d）" % (GROWN_TITLES[i % len(GROWN_TITLES)], i + 1)
+            self.add(status, title, 40, 90, first_day, 4, phase)
+
     def find_room(self, room_id):
         return next((c for c in self.courses if room_id and c["room_id"] == room_id), None)
 
@@ -168,6 +184,8 @@ class Courses:
                 or price <= 0 or any(times[i] >= times[i + 1] for i in range(0, len(times), 2))):
             return None, BAD_PARAMS
         pairs = list(zip(times[::2], times[1::2]))
+        if min(start for start, _ in pairs) <= self.clock():
+            return None, PAST_START
         course = self.add(NOT_STARTED, title, price, _int(params, "discountId") or 100, 0, count,
                           "waiting", times=pairs, titles=titles,
                           grade=GRADE_NAMES.get(_one(params, "gradeId"), ""), book=_one(params, "bookVersion") or "",
@@ -256,6 +274,18 @@ async def control_state(request):
         dumps=lambda o: json.dumps(o, ensure_ascii=False))
 
 
+async def control_grow(request):
+    body = await json_object(request)
+    status, count = body.get("status"), body.get("count")
+    if status not in GROWN or isinstance(status, bool):
+        raise web.HTTPBadRequest(text="status: 0, 1 or 2")
+    if not isinstance(count, int) or isinstance(count, bool) or not 1 <= count <= MAX_GROWN:
+        raise web.HTTPBadRequest(text="count: 1 to %d" % MAX_GROWN)
+    courses = _courses(request)
+    courses.grow(status, count)
+    return web.json_response({"status": status, "count": sum(1 for c in courses.courses if c["status"] == status)})
+
+
 def team_id(course):
     """The IM team of a course's students and teacher."""
     return "team_%s" % course["course_id"]
@@ -292,3 +322,4 @@ def add_routes(app, settings, checked, clock=time.time):
     route("POST", "/series-course/create", create)
     route("GET", "/bargain-group/getGroupConfig/{kind:[0-9]+}", group_config)
     app.router.add_get("/_control/class_course/state", control_state)
+    app.router.add_post("/_control/class_course/grow", control_grow)

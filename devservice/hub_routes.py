@@ -46,13 +46,14 @@ MAX_UNAUTHENTICATED = 64
 # A frame that has begun must have ended by then.
 FRAME_SECONDS = 30.0
 TEXT_OPCODE = 0x1
+WRITER_GAP_SECONDS = 0.002
 HUB = web.AppKey("hub", dict) if hasattr(web, "AppKey") else "hub"
 
 
 def directory(data):
     """Every account the hub knows, from the demo data."""
     accounts = ([data["teacher"], data["admin"]] + data.get("other_teachers", []) + data["students"]
-                + data.get("class_students", []))
+                + data.get("writers", []) + data.get("class_students", []))
     return {"accounts": [{"accid": a["accid"], "name": a["name"]} for a in accounts], "teams": data["teams"]}
 
 
@@ -287,6 +288,28 @@ async def control_student_send(request):
     return web.json_response(ack, dumps=frames.dumps)
 
 
+async def control_writers(request):
+    """Writers (students on no list of the teacher's) each send an account one text, one after
+    another, so that their sessions stand in the order they wrote."""
+    state = _state(request)
+    students = state["students"]
+    body = await json_object(request)
+    first, count = body.get("first", 0), body.get("count")
+    total = len(students.writers)
+    if not isinstance(first, int) or isinstance(first, bool) or not 0 <= first < total:
+        raise web.HTTPBadRequest(text="first: 0 to %d" % (total - 1))
+    if not isinstance(count, int) or isinstance(count, bool) or not 1 <= count <= total - first:
+        raise web.HTTPBadRequest(text="count: 1 to %d" % (total - first))
+    to = _known(state["tokens"].accounts, body.get("to", state["teacher"]))
+    acks = []
+    for accid in list(students.writers)[first:first + count]:
+        if acks:
+            # Each message a millisecond of its own: the sessions' order is their times'.
+            await asyncio.sleep(WRITER_GAP_SECONDS)
+        acks.append(students.write(accid, to))
+    return web.json_response({"to": to, "acks": acks}, dumps=frames.dumps)
+
+
 async def control_student_fetched(request):
     """What the student fetched of the attachments it was sent, newest last."""
     students = _state(request)["students"]
@@ -389,7 +412,7 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     keep = HubKeep(hub, data_dir)
     keep.load()
     app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set(), "writes": writes,
-                "keep": keep}
+                "keep": keep, "teacher": data["teacher"]["accid"]}
     sig = hub_sig.add_routes(app, hub, students)
     app[HUB].update(sig=sig, room=hub_room.add_routes(app, hub, students),
                     lessons=hub_lesson.add_routes(app, hub, students, sig))
@@ -426,6 +449,7 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     app.router.add_post("/_control/hub/students/{accid}/online", control_student_online)
     app.router.add_post("/_control/hub/students/{accid}/send", control_student_send)
     app.router.add_get("/_control/hub/students/{accid}/fetched", control_student_fetched)
+    app.router.add_post("/_control/hub/writers", control_writers)
     app.router.add_post("/_control/hub/sysmsg", control_sysmsg)
     app.router.add_post("/_control/hub/reply_delay", control_reply_delay)
     app.router.add_get("/_control/hub/state", control_state)

@@ -17,6 +17,8 @@ FIRST_STUDENT_UID = 2001
 KEPT_FRAMES = 50
 MEDIA = {"image": 1, "audio": 2, "file": 6, "custom": 100}
 FETCHED_TYPES = (1, 2, 6)
+WRITER_REPLY = "谢谢老师：{text}"
+WRITER_TEXT = "老师您好，我是{name}，想请教一道题。"
 
 
 def call_later(delay, action):
@@ -118,6 +120,9 @@ class Students:
                          for s in data["students"] if s.get("simulated")}
         self.initially_online = [s["accid"] for s in data["students"] if s.get("simulated") and s.get("online")]
         self.media_uids = {s["accid"]: FIRST_STUDENT_UID + i for i, s in enumerate(data["students"])}
+        # Students on no list of the teacher's who write to her on request; they answer as the others do.
+        self.writers = {w["accid"]: StudentParty(self, w["accid"], WRITER_REPLY) for w in data.get("writers", [])}
+        self.writer_names = {w["accid"]: w["name"] for w in data.get("writers", [])}
         # Called with (student, frame) for each frame a student gets, e.g. by the lesson channels.
         self.followers = []
         # The file a URL names, or None: the IM file store sets it.
@@ -148,6 +153,14 @@ class Students:
             attach["url"] = origin + attach.pop("path")
         return self.students[accid].send(to, MEDIA[kind], attach=json.dumps(attach, ensure_ascii=False),
                                          to_type=to_type)
+
+    def write(self, accid, to):
+        """A writer comes online when it is not and sends to one text; returns the acknowledgement."""
+        writer = self.writers[accid]
+        if not writer.online():
+            self.hub.enter(writer, accid)
+            self.hub.deliver_mailbox(writer)
+        return writer.send(to, 0, body=WRITER_TEXT.replace("{name}", self.writer_names[accid]))
 
     def state(self):
         return [{"accid": a, "online": s.online(), "received": list(s.received)} for a, s in self.students.items()]

@@ -26,17 +26,20 @@ def peer_uid(accid):
 
 def profiles(im_data):
     """Every account the demo data names, by account id. The students have the numbers
-    the student and call services give them, and their portraits."""
+    the student and call services give them, and their portraits; so have the writers,
+    who are on no list of the teacher's, their portraits."""
     students = im_data.get("students", [])
+    writers = im_data.get("writers", [])
     numbered = {s["accid"]: FIRST_STUDENT_UID + i for i, s in enumerate(students)}
-    people = [im_data["teacher"], im_data["admin"]] + im_data.get("other_teachers", []) + students
+    portrayed = set(numbered) | {w["accid"] for w in writers}
+    people = [im_data["teacher"], im_data["admin"]] + im_data.get("other_teachers", []) + students + writers
     found = {}
     for person in people:
         accid = person["accid"]
         found[accid] = {
             "peer_uid": numbered.get(accid) or peer_uid(accid),
             "peer_name": person["name"],
-            "peer_portrait": portraits.address(accid) if accid in numbered else "",
+            "peer_portrait": portraits.address(accid) if accid in portrayed else "",
             "peer_status": ONLINE if person.get("online", True) else OFFLINE,
         }
     return found

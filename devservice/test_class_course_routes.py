@@ -64,7 +64,8 @@ class RoutesTest(AioHTTPTestCase):
         form = [("title", "函数&price=0"), ("price", "50"), ("cntOfItem", "2"),
                 ("gradeId", "7"), ("discountId", "80"), ("timeDesc", "每周一"),
                 ("listTitle", "第一讲：甲"), ("listTitle", "第二讲：乙"),
-                ("listTime", "100"), ("listTime", "200"), ("listTime", "300"), ("listTime", "400")]
+                ("listTime", str(NOW + 100)), ("listTime", str(NOW + 200)), ("listTime", str(NOW + 300)),
+                ("listTime", str(NOW + 400))]
         body = "&".join("%s=%s" % (k, quote(v, safe="")) for k, v in form)
         created = await self.call("POST", "/api/series-course/create", body=body)
         self.assertEqual(created["code"], 0, created)
@@ -83,6 +84,45 @@ class RoutesTest(AioHTTPTestCase):
                      "title=&price=50&cntOfItem=1&listTitle=x&listTime=1&listTime=2"):
             reply = await self.call("POST", "/api/series-course/create", body=body)
             self.assertEqual(reply["code"], 400, body)
+
+    async def test_a_course_whose_first_lesson_has_begun_is_refused(self):
+        cases = [("begun long ago", NOW - 86400, 400), ("begins this second", NOW, 400),
+                 ("begins in a minute", NOW + 60, 0)]
+        for name, start, code in cases:
+            with self.subTest(name):
+                body = "title=a&price=50&cntOfItem=2&listTitle=x&listTitle=y&listTime=%d&listTime=%d" \
+                       "&listTime=%d&listTime=%d" % (NOW + 86400, NOW + 90000, start, start + 3600)
+                reply = await self.call("POST", "/api/series-course/create", body=body)
+                self.assertEqual(reply["code"], code, reply)
+                if code:
+                    self.assertEqual(reply["msg"], "第一节课的上课时间已过，请重新选择")
+
+    async def test_grown_tabs_run_to_a_second_page_in_their_own_state(self):
+        for status in (0, 1, 2):
+            with self.subTest(status=status):
+                before = len(await self.tab(status, size=100))
+                async with self.client.post("/_control/class_course/grow",
+                                            json={"status": status, "count": 12}) as response:
+                    self.assertEqual(response.status, 200)
+                    self.assertEqual((await response.json())["count"], before + 12)
+                first, second = await self.tab(status), await self.tab(status, page=2)
+                self.assertEqual((len(first), len(second)), (10, before + 2))
+                grown = [c for c in first + second if "（" in c["title"]]
+                self.assertEqual(len(grown), 12)
+                for course in grown:
+                    if status == 0:
+                        self.assertGreater(course["startTime"], NOW)
+                    elif status == 1:
+                        self.assertLess(course["startTime"], NOW)
+                        self.assertGreater(course["endTime"], NOW)
+                    else:
+                        self.assertLess(course["endTime"], NOW)
+
+    async def test_grow_refuses_an_unknown_tab_or_count(self):
+        for body in ({"status": 3, "count": 1}, {"status": True, "count": 1}, {"status": 0, "count": 0},
+                     {"status": 0, "count": "2"}, {"status": 0}):
+            async with self.client.post("/_control/class_course/grow", json=body) as response:
+                self.assertEqual(response.status, 400, body)
 
     async def test_only_a_cancelled_course_is_deleted(self):
         ended = await self.tab(2)

@@ -607,6 +607,53 @@ class StudentTest(HubTestCase):
             self.assertEqual(response.status, 409)
 
 
+class WriterTest(HubTestCase):
+    """Students on no list of the teacher's who write to her, so that her recent sessions run to
+    more pages than the demo students fill."""
+
+    def writers(self):
+        return list(self.hub_state["students"].writers)
+
+    async def test_writers_fill_the_teachers_sessions_newest_first(self):
+        writers = self.writers()
+        self.assertGreater(len(writers), 20)
+        teacher = await self.login(TEACHER)
+        written = await self.control("writers", {"count": len(writers)})
+        self.assertEqual((written["to"], {a["code"] for a in written["acks"]}), (TEACHER, {200}))
+        listed = await teacher.request("query_sessions", "sessions")
+        self.assertEqual(listed["total_unread"], len(writers))
+        self.assertEqual([(s["id"], s["unread_count"]) for s in listed["sessions"]],
+                         [(w, 1) for w in reversed(writers)])
+        times = [s["msg_time"] for s in listed["sessions"]]
+        self.assertEqual(len(set(times)), len(times))
+        self.assertEqual(listed["sessions"][-1]["msg_body"], "老师您好，我是白露，想请教一道题。")
+        self.assertEqual(teacher.messages()[0]["from_nick"], "白露")
+
+    async def test_a_writer_writing_again_comes_first_and_answers_the_teacher(self):
+        writers = self.writers()
+        teacher = await self.login(TEACHER)
+        await self.control("writers", {"count": 12})
+        await self.control("writers", {"first": 3, "count": 1})
+        listed = await teacher.request("query_sessions", "sessions")
+        self.assertEqual([(s["id"], s["unread_count"]) for s in listed["sessions"][:2]],
+                         [(writers[3], 2), (writers[11], 1)])
+        await teacher.send_text_msg(writers[3], "请发题目")
+        while not teacher.messages(from_id=writers[3], msg_body="谢谢老师：请发题目"):
+            await teacher.fence()
+
+    async def test_refuses_a_count_or_start_outside_the_writers(self):
+        total = len(self.writers())
+        cases = [("no count", {}), ("count 0", {"count": 0}), ("past the end", {"first": total - 1, "count": 2}),
+                 ("first past the end", {"first": total, "count": 1}), ("count not a number", {"count": "3"}),
+                 ("count a flag", {"count": True}), ("unknown receiver", {"count": 1, "to": "nobody_here"})]
+        for name, body in cases:
+            with self.subTest(name):
+                async with self.session.post(self.origin + "/_control/hub/writers", json=body,
+                                             ssl=self.ssl) as response:
+                    self.assertIn(response.status, (400, 404))
+        self.assertEqual((await self.control("state"))["mailboxes"], {})
+
+
 class BadFrameTest(HubTestCase):
     async def test_bad_frames_are_refused_and_the_hub_keeps_serving(self):
         teacher, wu = await self.login(TEACHER), await self.login(WU)

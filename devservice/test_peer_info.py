@@ -64,13 +64,13 @@ class PeerInfoTest(unittest.TestCase):
     def test_every_demo_account_has_a_profile_with_a_unique_uid(self):
         profiles = peer_info.profiles(self.data)
         accounts = [self.data["teacher"]["accid"], self.data["admin"]["accid"]]
-        accounts += [p["accid"] for p in self.data["other_teachers"] + self.data["students"]]
+        accounts += [p["accid"] for p in self.data["other_teachers"] + self.data["students"] + self.data["writers"]]
         self.assertEqual(set(profiles), set(accounts))
         uids = [p["peer_uid"] for p in profiles.values()]
         self.assertEqual(len(uids), len(set(uids)))
 
     def test_students_have_portraits_on_the_serving_origin_and_the_others_none(self):
-        students = {s["accid"] for s in self.data["students"]}
+        students = {s["accid"] for s in self.data["students"] + self.data["writers"]}
         for accid in peer_info.profiles(self.data):
             with self.subTest(accid):
                 expected = "https://localhost:4443/static/portrait/%s.png" % accid if accid in students else ""

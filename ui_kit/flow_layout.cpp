@@ -15,11 +15,7 @@ FlowLayout::FlowLayout(QWidget* parent, int margin, int horizontal_spacing, int 
   setContentsMargins(margin, margin, margin, margin);
 }
 
-FlowLayout::~FlowLayout() {
-  while (QLayoutItem* item = takeAt(0)) {
-    delete item;
-  }
-}
+FlowLayout::~FlowLayout() { qDeleteAll(items_); }
 
 void FlowLayout::InsertWidget(int index, QWidget* widget, Qt::Alignment alignment) {
   if (widget == nullptr) {
@@ -76,7 +72,12 @@ QLayoutItem* FlowLayout::itemAt(int index) const {
 }
 
 QLayoutItem* FlowLayout::takeAt(int index) {
-  return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+  if (index < 0 || index >= items_.size()) {
+    return nullptr;
+  }
+  // The items after it move up, as they do when a widget of the layout is deleted.
+  invalidate();
+  return items_.takeAt(index);
 }
 
 Qt::Orientations FlowLayout::expandingDirections() const { return Qt::Orientations(); }

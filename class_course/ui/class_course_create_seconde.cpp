@@ -16,6 +16,14 @@
 #include "ui_kit/flow_layout.h"
 #include "ui_kit/message_facade.h"
 
+namespace {
+
+constexpr int kButtonGap = 30;
+// As far from the bottom as the first step's button.
+constexpr int kButtonsBottomMargin = 15;
+
+}  // namespace
+
 ClassCourseCreateSeconde::ClassCourseCreateSeconde(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(0);
@@ -35,6 +43,10 @@ ClassCourseCreateSeconde::ClassCourseCreateSeconde(QWidget* parent) : QWidget(pa
   scroll_area_->setWidget(content);
   layout->addWidget(scroll_area_);
   auto* buttons = new QHBoxLayout;
+  // Without its own spacing the row takes the page's 0 and the two round buttons touch;
+  // without a bottom margin the window's edge cuts their round bottoms off.
+  buttons->setSpacing(kButtonGap);
+  buttons->setContentsMargins(0, 0, 0, kButtonsBottomMargin);
   btn_pre_ = new QPushButton(QString::fromUtf8(" 上一步(2/2）"));
   btn_create_ = new QPushButton(QString::fromUtf8("创建完成"));
   buttons->addStretch();

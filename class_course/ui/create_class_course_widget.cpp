@@ -647,6 +647,11 @@ void CreateClassCourseWidget::SlotBtnNextClicked() {
   if (pending_.lessons.empty()) {
     return;
   }
+  // The lessons run in time order: when the first has begun, the course cannot be held.
+  if (pending_.lessons.front().startTime <= QDateTime::currentSecsSinceEpoch()) {
+    ShowToast(GetLiteralTextW("course_start_passed"), 3);
+    return;
+  }
   ClassCourseManager::GetInstance()->SetCreateCourseInfo(pending_);
   emit ClassCourseManager::GetInstance()->SignalCreateClassCourseStepChanged(true);
 }

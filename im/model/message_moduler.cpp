@@ -108,10 +108,17 @@ void MessageModuler::SelectSession(const std::string& session_id, int type) {
   if (session_id.empty()) {
     return;
   }
+  // A session the service listed, on a page not shown yet, keeps what it listed: its
+  // unread messages, last message and time.
+  const auto held = all_sessions_.find(session_id);
   BaseSessionInfo record;
-  record.session_id = session_id;
-  record.session_type = type;
-  FillOwnership(record);
+  if (held != all_sessions_.end()) {
+    record = held->second;
+  } else {
+    record.session_id = session_id;
+    record.session_type = type;
+    FillOwnership(record);
+  }
   Views()->NotifySessionUpdated(record);
   all_sessions_[session_id] = record;
   shown_sessions_[session_id] = record;

@@ -19,10 +19,13 @@
 #include "class_course/ui/create_class_course_widget.h"
 #include "foundation/literal_text.h"
 #include "foundation/string_util.h"
+#include "tests/support/program_style_sheets.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/wait_until.h"
+#include "ui_kit/s_toast.h"
 #include "ui_kit/u_combo_box.h"
 #include "pick_in_combo.h"
+#include "step_changes.h"
 
 namespace {
 
@@ -52,6 +55,20 @@ protected:
     page.SlotGetSeriesCondition(0, u"", condition);
     page.SlotGetGrade(0, u"", {{"7", u"初一"}, {"8", u"初二"}});
     page.SlotGetGroupDiscountEnd(0, u"", {{"0", u"免费"}, {"80", u"八折"}, {"100", u"原价"}});
+  }
+
+  // The texts, the lesson count, the lessons a day and the first row at 10:00-11:00.
+  void FillForm(const QString& count, int per_day) {
+    Type(page.NameEdit(), QString::fromUtf8("函数"));
+    Type(page.CountEdit(), count);
+    Type(page.BookEdit(), QString::fromUtf8("人教版"));
+    page.IntroductionEdit()->setPlainText(QString::fromUtf8("简介"));
+    Pick(page.PerDayList(), per_day);
+    ASSERT_EQ(page.Rows().size(), static_cast<size_t>(per_day));
+    Pick(page.Rows()[0]->StartHourList(), 10);
+    Pick(page.Rows()[0]->StartMinuteList(), 0);
+    Pick(page.Rows()[0]->EndHourList(), 11);
+    Pick(page.Rows()[0]->EndMinuteList(), 0);
   }
 
   RequestRecorder recorder;
@@ -103,16 +120,7 @@ TEST_F(CreateStepOne, FieldsAreCorrectedInPlace) {
 
 TEST_F(CreateStepOne, NextBuildsThePendingCourseWithItsLessons) {
   Open();
-  Type(page.NameEdit(), QString::fromUtf8("函数"));
-  Type(page.CountEdit(), "5");
-  Type(page.BookEdit(), QString::fromUtf8("人教版"));
-  page.IntroductionEdit()->setPlainText(QString::fromUtf8("简介"));
-  Pick(page.PerDayList(), 2);
-  ASSERT_EQ(page.Rows().size(), 2u);
-  Pick(page.Rows()[0]->StartHourList(), 10);
-  Pick(page.Rows()[0]->StartMinuteList(), 0);
-  Pick(page.Rows()[0]->EndHourList(), 11);
-  Pick(page.Rows()[0]->EndMinuteList(), 0);
+  FillForm("5", 2);
   // The second row is offered only what follows the first.
   EXPECT_EQ(page.Rows()[1]->StartHourList()->itemData(0).toInt(), 11);
   Pick(page.Rows()[1]->StartHourList(), 14);
@@ -127,13 +135,7 @@ TEST_F(CreateStepOne, NextBuildsThePendingCourseWithItsLessons) {
   page.SlotClickedCalendarWidget(monday);
   ASSERT_TRUE(page.NextButton()->isEnabled());
 
-  std::vector<bool> steps;
-  auto connection = QObject::connect(ClassCourseManager::GetInstance(),
-                                     &ClassCourseManager::SignalCreateClassCourseStepChanged,
-                                     [&steps](bool next) { steps.push_back(next); });
-  page.NextButton()->click();
-  QObject::disconnect(connection);
-  EXPECT_EQ(steps, std::vector<bool>{true});
+  EXPECT_EQ(StepChangesOfClick(page.NextButton()), std::vector<bool>{true});
   const CreateClassCourseInfo& pending = ClassCourseManager::GetInstance()->GetCreateCourseInfo().pending;
   ASSERT_EQ(pending.lessons.size(), 5u);
   EXPECT_EQ(pending.weekdays, (std::vector<int>{1, 3}));
@@ -144,6 +146,39 @@ TEST_F(CreateStepOne, NextBuildsThePendingCourseWithItsLessons) {
   EXPECT_EQ(pending.endTime, QDateTime(QDate(2027, 3, 8), QTime(0, 0)).toSecsSinceEpoch());
   EXPECT_EQ(pending.lessons[4].defaultTitle, u"函数-5");
   EXPECT_EQ(QDateTime::fromSecsSinceEpoch(pending.lessons[1].startTime).time(), QTime(14, 0));
+}
+
+// A course whose first lesson has already begun cannot be held; the teacher is
+// told on this page, before she names its lessons.
+TEST_F(CreateStepOne, AFirstLessonThatHasAlreadyBegunIsRefused) {
+  struct Case {
+    const char* name;
+    int days_from_today;
+    bool goes_on;
+  };
+  const QString kNothing = QStringLiteral("(no toast)");
+  Open();
+  const QDate today = QDate::currentDate();
+  page.Calendar()->setMinimumDate(today.addDays(-3));
+  FillForm("2", 1);
+  page.WeekdayBox(7)->click();
+  for (const Case& c : {Case{"yesterday", -1, false}, Case{"tomorrow", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    const QDate first = today.addDays(c.days_from_today);
+    page.Calendar()->setSelectedDate(first);
+    page.SlotClickedCalendarWidget(first);
+    ASSERT_TRUE(page.NextButton()->isEnabled());
+    SToast::GetInstance()->MessageLabel()->setText(kNothing);
+    ClassCourseManager::GetInstance()->SetCreateCourseInfo(CreateClassCourseInfo());
+    EXPECT_EQ(StepChangesOfClick(page.NextButton()), c.goes_on ? std::vector<bool>{true} : std::vector<bool>{});
+    EXPECT_EQ(SToast::GetInstance()->MessageLabel()->text(),
+              c.goes_on ? kNothing
+                        : QString::fromStdU16String(GetLiteralTextW("course_start_passed")));
+    EXPECT_EQ(ClassCourseManager::GetInstance()->GetCreateCourseInfo().pending.lessons.size(),
+              c.goes_on ? 2u : 0u);
+  }
+  SToast::GetInstance()->DisplayTimer().stop();
+  SToast::GetInstance()->hide();
 }
 
 // The program's locale is Chinese whatever the machine's; the field showed the
@@ -177,6 +212,25 @@ TEST_F(CreateStepOne, RefusedOrUnusableConditionsFillNothing) {
 }
 
 }  // namespace
+
+// The only way to the calendar is its button, so the button must show what it is.
+TEST_F(CreateStepOne, TheCalendarButtonShowsAPicture) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded());
+  auto* button = page.findChild<QPushButton*>("btn_create_course_calendar");
+  ASSERT_NE(button, nullptr);
+  page.resize(800, 600);
+  page.show();
+  QCoreApplication::processEvents();
+  const QImage picture = button->grab().toImage();
+  int drawn = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      drawn += QColor(picture.pixel(x, y)) == QColor("#999999") ? 1 : 0;
+    }
+  }
+  EXPECT_GT(drawn, 40) << "the calendar's grey picture";
+}
 
 TEST_F(CreateStepOne, TheCalendarMarksWeekendsAndClosesOnAnyPressOrWheelAround) {
   QCalendarWidget* calendar = page.Calendar();

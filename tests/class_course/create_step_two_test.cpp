@@ -13,8 +13,10 @@
 #include "class_course/ui/class_course_create_seconde.h"
 #include "foundation/literal_text.h"
 #include "foundation/string_util.h"
+#include "tests/support/program_style_sheets.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/wait_until.h"
+#include "step_changes.h"
 
 namespace {
 
@@ -120,15 +122,30 @@ TEST_F(CreateStepTwo, CreateSendsOnceUntilTheAnswerAndSuccessClearsTheCards) {
 TEST_F(CreateStepTwo, BackStoresTheEditedCourseAndAsksForStepOne) {
   Load(1, u"甲");
   Type(page.Items()[0], "t");
-  std::vector<bool> steps;
-  auto connection = QObject::connect(ClassCourseManager::GetInstance(),
-                                     &ClassCourseManager::SignalCreateClassCourseStepChanged,
-                                     [&steps](bool next) { steps.push_back(next); });
-  page.PreviousButton()->click();
-  QObject::disconnect(connection);
-  EXPECT_EQ(steps, std::vector<bool>{false});
+  EXPECT_EQ(StepChangesOfClick(page.PreviousButton()), std::vector<bool>{false});
   EXPECT_EQ(ClassCourseManager::GetInstance()->GetCreateCourseInfo().pending.lessons[0].title,
             u"t");
+}
+
+// The two round buttons stand apart, each its own shape, and clear of the page's
+// bottom edge, which would cut their round bottoms off.
+TEST_F(CreateStepTwo, ItsTwoButtonsStandApartAndClearOfTheBottomEdge) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded());
+  Load(2, u"甲");
+  page.resize(900, 600);
+  page.show();
+  QCoreApplication::processEvents();
+  const auto buttons = page.findChildren<QPushButton*>("btn_6");
+  ASSERT_EQ(buttons.size(), 2);
+  const QRect left = buttons[0]->geometry().x() < buttons[1]->geometry().x()
+                         ? buttons[0]->geometry()
+                         : buttons[1]->geometry();
+  const QRect right = left == buttons[0]->geometry() ? buttons[1]->geometry()
+                                                     : buttons[0]->geometry();
+  EXPECT_GE(right.left() - left.right() - 1, 20);
+  EXPECT_EQ(left.top(), right.top());
+  EXPECT_GE(page.height() - 1 - left.bottom(), 15);
 }
 
 }  // namespace

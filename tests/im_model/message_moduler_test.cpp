@@ -49,6 +49,7 @@ protected:
     };
     sessions.OnSessionActivated = [this](std::string id, int, bool) { activated_.push_back(id); };
     sessions.OnSessionRemoved = [this](std::string id) { removed_.push_back(id); };
+    sessions.OnSessionUpdated = [this](BaseSessionInfo record) { updated_.push_back(record); };
     removers_ += MessageViewController::GetInstance()->RegisterSessionObserver(sessions);
     removers_ += MessageViewController::GetInstance()->RegisterUnreadCountObserver(
         [this](int total) { totals_.push_back(total); });
@@ -62,6 +63,7 @@ protected:
   std::vector<std::pair<std::string, int>> session_unread_;
   std::vector<std::string> activated_;
   std::vector<std::string> removed_;
+  std::vector<BaseSessionInfo> updated_;
   std::vector<int> totals_;
   std::vector<BubbleList> delivered_;
   ScopedRemovers removers_;
@@ -213,6 +215,35 @@ TEST_F(MessageModulerTest, AReceivedMessageCreatesItsSessionOnlyAfterTheFirstLoa
   module_.OnReceiveMessage("p8", message);
   EXPECT_EQ(activated_, std::vector<std::string>{"p8"});
   EXPECT_EQ(module_.GetSessionInfo("p8").GetSessionId(), "p8");
+}
+
+// A session on a page not shown yet that gets a message comes to the list with what
+// the service listed for it, its unread messages among them, not as a blank one.
+TEST_F(MessageModulerTest, AMessageForASessionOfALaterPageKeepsItsListedCounts) {
+  module_.SetSessionListRequested();
+  nim::SessionDataList list;
+  for (int i = 0; i < 25; ++i) {
+    list.sessions.push_back(Entry("s" + std::to_string(100 + i), 1000 + i, 1));
+  }
+  module_.OnQueryChatList(25, list);
+  nim::IMMessage message;
+  message.talk_id = "s100";
+  message.time = 5000;
+  module_.OnReceiveMessage("s100", message);
+  module_.UpdateUnreadCount("s100", 1);
+  ASSERT_EQ(updated_.size(), 1u);
+  EXPECT_EQ(updated_[0].GetSessionId(), "s100");
+  EXPECT_EQ(updated_[0].unread_count, 1);
+  EXPECT_EQ(updated_[0].GetLastMessageSummary(), u"hi s100");
+  EXPECT_EQ(session_unread_.back(), (std::pair<std::string, int>{"s100", 2}));
+  EXPECT_EQ(module_.GetSessionInfo("s100").unread_count, 2);
+  EXPECT_EQ(activated_, std::vector<std::string>{"s100"});
+
+  // One the service never listed is a blank record, as before.
+  message.talk_id = "p9";
+  module_.OnReceiveMessage("p9", message);
+  EXPECT_EQ(updated_.back().GetSessionId(), "p9");
+  EXPECT_EQ(updated_.back().unread_count, 0);
 }
 
 }  // namespace

@@ -109,6 +109,21 @@ protected:
     return row->Menu()->GetItem(id)->GetText();
   }
 
+  // Twenty-five sessions, prefix_100 newest, the first page of them in a shown list;
+  // the pages recorded from then on.
+  QScrollBar* ShowFirstOfThreePages(const std::string& prefix) {
+    std::vector<ListedSession> sessions;
+    for (int i = 0; i < 25; ++i) {
+      sessions.push_back({prefix + std::to_string(100 + i), 10000 - i});
+    }
+    Load(sessions);
+    EXPECT_EQ(list_.RowCount(), 10);
+    list_.resize(280, 400);
+    list_.show();
+    pages_.clear();
+    return list_.ScrollArea()->verticalScrollBar();
+  }
+
   SessionListForm list_;
   std::vector<int> pages_;
 };
@@ -416,16 +431,7 @@ TEST_F(SessionListTest, RemovingTheSelectedRowSelectsNoOtherUntilAsked) {
 }
 
 TEST_F(SessionListTest, ScrollingToTheEndAsksForTheNextPage) {
-  std::vector<ListedSession> sessions;
-  for (int i = 0; i < 25; ++i) {
-    sessions.push_back({"page_" + std::to_string(100 + i), 10000 - i});
-  }
-  Load(sessions);
-  ASSERT_EQ(list_.RowCount(), 10);
-  list_.resize(280, 400);
-  list_.show();
-  QScrollBar* bar = list_.ScrollArea()->verticalScrollBar();
-  pages_.clear();
+  QScrollBar* bar = ShowFirstOfThreePages("page_");
   for (int rows : {20, 25, 25}) {
     ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > bar->value(); }));
     bar->setValue(bar->maximum());
@@ -448,6 +454,24 @@ TEST_F(SessionListTest, ScrollingToTheEndAsksForTheNextPage) {
     QApplication::sendEvent(bar, &wheel);
     EXPECT_EQ(bar->value(), notch.expected) << notch.start;
   }
+}
+
+// Rows removed from a list that no longer fills its height leave no way to scroll
+// to its end, so the next page comes by itself; the rows left close up.
+TEST_F(SessionListTest, RemovingRowsUntilTheListNoLongerFillsBringsTheNextPage) {
+  QScrollBar* bar = ShowFirstOfThreePages("gone_");
+  ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > 0; }));
+  pages_.clear();
+  for (int i = 101; i < 108; ++i) {
+    list_.RemoveSession("gone_" + std::to_string(i));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return list_.RowCount() > 3; }));
+  EXPECT_EQ(pages_, (std::vector<int>{1}));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"gone_100", "gone_108", "gone_109", "gone_110",
+                                               "gone_111", "gone_112", "gone_113", "gone_114",
+                                               "gone_115", "gone_116", "gone_117", "gone_118",
+                                               "gone_119"}));
+  ASSERT_TRUE(WaitUntil([&] { return Row("gone_108")->y() == Row("gone_100")->height(); }));
 }
 
 TEST_F(SessionListTest, TheBackgroundFollowsHoverSelectionAndPinning) {

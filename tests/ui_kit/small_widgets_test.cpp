@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/widgets/text_measure.h"
 #include "ui_kit/case_tooltip_form_ex.h"
 #include "ui_kit/common_blank_page.h"
@@ -68,6 +70,25 @@ TEST(FlowLayoutTest, InsertWidgetIndexesAndIgnoresNull) {
   EXPECT_EQ(first->parentWidget(), &host);
   EXPECT_EQ(flow->itemAt(2), nullptr);
   EXPECT_EQ(flow->takeAt(5), nullptr);
+}
+
+// A widget taken out of the layout leaves no hole: the items after it close up.
+TEST(FlowLayoutTest, TakingAnItemOutClosesTheGap) {
+  QWidget host;
+  auto* flow = new FlowLayout(&host, 0, 0, 0);
+  std::vector<QWidget*> items;
+  for (int i = 0; i < 3; ++i) {
+    items.push_back(FixedItem(200, 40));
+    flow->InsertWidget(-1, items.back());
+  }
+  host.resize(200, 300);
+  host.show();
+  flow->activate();
+  ASSERT_EQ(items[2]->geometry().top(), 80);
+  delete flow->takeAt(1);
+  delete items[1];
+  flow->activate();
+  EXPECT_EQ(items[2]->geometry().top(), 40);
 }
 
 TEST(CaseTooltipTest, WrapsLongTextAndKeepsOwnBreaks) {

@@ -30,6 +30,8 @@ SessionListForm::SessionListForm(QWidget* parent) : QWidget(parent) {
   installEventFilter(this);
   connect(scroll_area_->verticalScrollBar(), &QScrollBar::valueChanged, this,
           &SessionListForm::SlotScollToEnd);
+  connect(scroll_area_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          &SessionListForm::SlotScrollRangeChanged);
   RegisterObservers();
 }
 
@@ -258,6 +260,13 @@ void SessionListForm::SlotCloseOtherBorder(SessionItemForm* selected) {
 
 void SessionListForm::SlotScollToEnd(int value) {
   if (value == scroll_area_->verticalScrollBar()->maximum()) {
+    SessionController::GetInstance()->LoadMoreSessions();
+  }
+}
+
+void SessionListForm::SlotScrollRangeChanged(int /*minimum*/, int maximum) {
+  // Rows that went can leave the list too short to scroll, and so with no end to reach.
+  if (!rows_.empty() && scroll_area_->verticalScrollBar()->value() == maximum) {
     SessionController::GetInstance()->LoadMoreSessions();
   }
 }

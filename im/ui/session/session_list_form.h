@@ -19,7 +19,8 @@ class SessionItemForm;
 // column of session rows, pinned rows first. The message centre feeds it pages
 // and added, removed and active sessions; it follows the IM model's refreshed
 // sessions, unread counts, last messages, pins and mutes itself, and asks for
-// the next page when the user scrolls to the end.
+// the next page when the user scrolls to the end, or when rows went and the rest
+// no longer fill the list.
 class SessionListForm : public QWidget, public nbase::SupportWeakCallback {
   Q_OBJECT
 
@@ -51,6 +52,7 @@ public:
 public slots:
   void SlotCloseOtherBorder(SessionItemForm* row);
   void SlotScollToEnd(int value);
+  void SlotScrollRangeChanged(int minimum, int maximum);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
