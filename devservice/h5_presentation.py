@@ -28,6 +28,8 @@ from control_body import mode_control
 
 H5 = web.AppKey("h5_presentation", dict) if hasattr(web, "AppKey") else "h5_presentation"
 MODES = ("normal", "never_loads", "wild")
+PREFIX = "/h5/presentation/"
+PAGE_PATH = PREFIX + "index.html"
 SILENT_S = 3600
 MAX_CALLS = 1000
 MAX_CALL_BYTES = 4096
@@ -169,8 +171,8 @@ async def control_state(request):
 
 def add_routes(app):
     app[H5] = {"mode": "normal", "served": 0, "calls": [], "wav": _silent_wav()}
-    app.router.add_get("/h5/presentation/index.html", page)
-    app.router.add_get("/h5/presentation/slide.wav", audio)
-    app.router.add_post("/h5/presentation/calls", calls)
+    app.router.add_get(PAGE_PATH, page)
+    app.router.add_get(PREFIX + "slide.wav", audio)
+    app.router.add_post(PREFIX + "calls", calls)
     app.router.add_post("/_control/h5_presentation", mode_control(H5, MODES))
     app.router.add_get("/_control/h5_presentation", control_state)
