@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "classroom/ui/members/classroom_member_form_ex.h"
 #include "fake_board_container.h"
 #include "lesson/core/command_text.h"
+#include "tests/support/program_style_sheets.h"
 #include "tests/support/test_delay_timer.h"
 
 namespace {
@@ -295,6 +297,24 @@ TEST(LeftClassroomFormEx, NetworkIconFollowsTheLevel) {
   for (const auto& level : levels) {
     f.panel->SetNetworkQuality(level.first);
     EXPECT_EQ(f.panel->NetworkIcon()->objectName(), QString(level.second)) << level.first;
+  }
+}
+
+// The icon lies beside the native board area and so is a native window: a pixel it
+// leaves unpainted shows black over a playing HTML5 deck.
+TEST(LeftClassroomFormEx, NetworkIconPaintsItsWholeAreaAndEachLevelItsOwnWay) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded()) << "VEXA_SOURCE_DIR must name the source folder";
+  BoardPanelFixture f;
+  std::vector<QImage> levels;
+  for (int level = 0; level <= 5; ++level) {
+    f.panel->SetNetworkQuality(level);
+    const QImage drawn = DrawnAlone(f.panel->NetworkIcon());
+    EXPECT_TRUE(FullyOpaque(drawn)) << level;
+    for (const QImage& other : levels) {
+      EXPECT_NE(drawn, other) << level;
+    }
+    levels.push_back(drawn);
   }
 }
 
