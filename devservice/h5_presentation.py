@@ -1,7 +1,9 @@
 """An HTML5 presentation of our own, as the PPT boards of the client steer it.
 
 GET /h5/presentation/index.html serves three slides of three animation steps
-(0-2) each, with the slide audio as the page's first audio element. The page
+(0-2) each, with the slide audio as the page's first audio element: twenty
+seconds of silence, long enough that the program's pause shows among the calls
+before the audio ends by itself. The page
 defines Presentation.Next(), Presentation.Prev(), Presentation.JumpToAnim(step,
 slide, flag) and initAndroidPlatform(), and tells the client where it is through
 its object "ppt": ppt.onSlideChange(slide) with slides counted from 1,
@@ -31,6 +33,7 @@ MODES = ("normal", "never_loads", "wild")
 PREFIX = "/h5/presentation/"
 PAGE_PATH = PREFIX + "index.html"
 SILENT_S = 3600
+SLIDE_AUDIO_S = 20
 MAX_CALLS = 1000
 MAX_CALL_BYTES = 4096
 
@@ -113,7 +116,7 @@ def _silent_wav():
         out.setnchannels(1)
         out.setsampwidth(2)
         out.setframerate(8000)
-        out.writeframes(b"\0\0" * 8000)
+        out.writeframes(b"\0\0" * 8000 * SLIDE_AUDIO_S)
     return data.getvalue()
 
 
