@@ -12,8 +12,11 @@ poll of its record, then 2 (or 3 with a reason: a broken file, no LibreOffice) o
 conversion has ended. A video gets an upload token for the cloud store and is
 registered with the key it was stored under.
 
-File, picture and video addresses are answered absolute, on the origin the request
-reached (the library keeps them relative, as it outlives one run's port).
+The demo deck 函数.pdf has an HTML5 version too ("html5_converted"): the service's own
+presentation page (h5_presentation.py), three slides like the deck's three pages.
+
+File, picture, video and presentation addresses are answered absolute, on the origin the
+request reached (the library keeps them relative, as it outlives one run's port).
 
 Test controls:
   GET /_control/courseware/state  every folder, deck, error book and video.
@@ -34,6 +37,7 @@ import time
 
 from aiohttp import web
 
+import h5_presentation
 import login_routes
 import page_pictures
 from signing import decode_pairs
@@ -48,7 +52,7 @@ NOT_FOUND = (404, "文件不存在")
 FILES = "/courseware/files/"
 # Addresses kept relative in the library (it outlives the port of one run) and
 # answered with the origin the client reached.
-SERVED_PREFIXES = (FILES, "/media/", "/qiniu-objects/")
+SERVED_PREFIXES = (FILES, "/media/", "/qiniu-objects/", h5_presentation.PREFIX)
 COLOURS = [(200, 40, 40), (40, 160, 60), (40, 80, 200), (220, 180, 30)]
 MAX_ID = 2 ** 63 - 1
 
@@ -101,8 +105,9 @@ class Library:
             for name in names:
                 self.new_folder(kind, name)
         first = self.folders[PPT][0]["id"]
-        for name, folder, pages in (("函数.pdf", first, 3), ("几何.pdf", first, 2), ("力学.pdf", 0, 4)):
-            self.add_deck(name, folder, pages)
+        for name, folder, pages, html5 in (("函数.pdf", first, 3, h5_presentation.PAGE_PATH),
+                                           ("几何.pdf", first, 2, ""), ("力学.pdf", 0, 4, "")):
+            self.add_deck(name, folder, pages, html5)
         for name, user in (("期中错题", "林小雨"), ("单元错题", "周小舟")):
             self.add_book(name, user, 0, 2)
         for name in ("二次函数", "勾股定理"):
@@ -132,7 +137,7 @@ class Library:
         self.folders[kind].insert(0, folder)
         return folder
 
-    def add_deck(self, name, folder_id, pages):
+    def add_deck(self, name, folder_id, pages, html5=""):
         deck_id = self._id()
         base = "deck%d" % deck_id
         self.files[base + ".pdf"] = make_pdf(pages)
@@ -141,7 +146,7 @@ class Library:
             self.files["%s/thumb_%d.jpg" % (base, page)] = picture(page, 80, 60)
         self.decks.append({
             "id": deck_id, "folder_id": folder_id, "file_name": name, "state": 2, "pptStatus": "1",
-            "file_path": "%s%s.pdf" % (FILES, base), "html5_converted": "", "netease_file_id": "",
+            "file_path": "%s%s.pdf" % (FILES, base), "html5_converted": html5, "netease_file_id": "",
             "goodsInfo": {}, "convert_failed_reason": "",
             "images_converted": {"path": FILES + base, "page": pages, "name": "{num}.jpg"}})
 
@@ -190,7 +195,7 @@ def _reply(data=None, code=0, msg=""):
 
 # The members that hold such addresses (names the teacher types never do).
 ADDRESS_MEMBERS = {"file_path", "path", "error_url", "pages", "video_url", "remote_file_url",
-                   "video_pic", "remoteFileUrl", "videoPic", "errorAllUrl"}
+                   "video_pic", "remoteFileUrl", "videoPic", "errorAllUrl", "html5_converted"}
 
 
 def absolute(value, origin, member=None):

@@ -1,7 +1,9 @@
 """An HTML5 presentation of our own, as the PPT boards of the client steer it.
 
 GET /h5/presentation/index.html serves three slides of three animation steps
-(0-2) each, with the slide audio as the page's first audio element. The page
+(0-2) each, with the slide audio as the page's first audio element: twenty
+seconds of silence, long enough that the program's pause shows among the calls
+before the audio ends by itself. The page
 defines Presentation.Next(), Presentation.Prev(), Presentation.JumpToAnim(step,
 slide, flag) and initAndroidPlatform(), and tells the client where it is through
 its object "ppt": ppt.onSlideChange(slide) with slides counted from 1,
@@ -28,7 +30,10 @@ from control_body import mode_control
 
 H5 = web.AppKey("h5_presentation", dict) if hasattr(web, "AppKey") else "h5_presentation"
 MODES = ("normal", "never_loads", "wild")
+PREFIX = "/h5/presentation/"
+PAGE_PATH = PREFIX + "index.html"
 SILENT_S = 3600
+SLIDE_AUDIO_S = 20
 MAX_CALLS = 1000
 MAX_CALL_BYTES = 4096
 
@@ -111,7 +116,7 @@ def _silent_wav():
         out.setnchannels(1)
         out.setsampwidth(2)
         out.setframerate(8000)
-        out.writeframes(b"\0\0" * 8000)
+        out.writeframes(b"\0\0" * 8000 * SLIDE_AUDIO_S)
     return data.getvalue()
 
 
@@ -169,8 +174,8 @@ async def control_state(request):
 
 def add_routes(app):
     app[H5] = {"mode": "normal", "served": 0, "calls": [], "wav": _silent_wav()}
-    app.router.add_get("/h5/presentation/index.html", page)
-    app.router.add_get("/h5/presentation/slide.wav", audio)
-    app.router.add_post("/h5/presentation/calls", calls)
+    app.router.add_get(PAGE_PATH, page)
+    app.router.add_get(PREFIX + "slide.wav", audio)
+    app.router.add_post(PREFIX + "calls", calls)
     app.router.add_post("/_control/h5_presentation", mode_control(H5, MODES))
     app.router.add_get("/_control/h5_presentation", control_state)

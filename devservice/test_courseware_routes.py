@@ -15,6 +15,7 @@ from aiohttp.test_utils import AioHTTPTestCase
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import courseware_routes  # noqa: E402
+import h5_presentation  # noqa: E402
 
 SETTINGS = {"context": "/api", "demo_token": "dt", "demo_auth": "da"}
 HEADERS = {"token": "dt", "auth": "da"}
@@ -43,6 +44,7 @@ class RoutesTest(AioHTTPTestCase):
     async def get_application(self):
         app = web.Application()
         courseware_routes.add_routes(app, SETTINGS, unchecked)
+        h5_presentation.add_routes(app)
         return app
 
     def served(self, address):
@@ -70,6 +72,22 @@ class RoutesTest(AioHTTPTestCase):
                 self.assertIn((await response.read())[:4], (b"%PDF", b"\xff\xd8\xff\xe0"))
         records = await self.call("GET", "/courseware/external/files/%d,1" % deck["id"])
         self.assertEqual([d["id"] for d in records["data"]["files"]], [deck["id"]])
+
+    async def test_one_demo_deck_offers_the_presentation_page_as_its_html5_version(self):
+        folder = (await self.call("GET", "/api/folders", "group=3&pid=0"))["data"]["rows"][0]
+        decks = {}
+        for folder_id in (0, folder["id"]):
+            rows = await self.call("GET", "/api/ppt_coursewares", "folder_id=%d&offset=0&limit=24" % folder_id)
+            decks.update({d["file_name"]: d for d in rows["data"]["rows"]})
+        self.assertEqual({name: bool(d["html5_converted"]) for name, d in decks.items()},
+                         {"函数.pdf": True, "几何.pdf": False, "力学.pdf": False})
+        deck = decks["函数.pdf"]
+        self.assertEqual(deck["images_converted"]["page"], 3)
+        async with self.client.get(self.served(deck["html5_converted"])) as response:
+            self.assertEqual(response.status, 200)
+            self.assertIn("window.Presentation", await response.text())
+        record = await self.call("GET", "/courseware/external/files/%d" % deck["id"])
+        self.assertEqual(record["data"]["files"][0]["html5_converted"], deck["html5_converted"])
 
     async def test_changes_last_and_refusals_carry_their_codes(self):
         created = await self.call("POST", "/api/folders", body="group=2&pid=0&name=%E6%96%B0+a")
@@ -117,12 +135,14 @@ class AbsoluteTest(unittest.TestCase):
     def test_only_served_addresses_gain_the_origin(self):
         reply = {"rows": [{"video_url": "/media/lesson_clip.mp4", "video_pic": "/courseware/files/video1.jpg",
                            "remote_file_url": "/qiniu-objects/k", "folder_name": "/media/typed",
-                           "pages": ["/courseware/files/b/1.jpg"], "page": 3}]}
+                           "pages": ["/courseware/files/b/1.jpg"], "page": 3,
+                           "html5_converted": "/h5/presentation/index.html"}]}
         out = courseware_routes.absolute(reply, "https://localhost:9")["rows"][0]
         self.assertEqual(out["video_url"], "https://localhost:9/media/lesson_clip.mp4")
         self.assertEqual(out["video_pic"], "https://localhost:9/courseware/files/video1.jpg")
         self.assertEqual(out["remote_file_url"], "https://localhost:9/qiniu-objects/k")
         self.assertEqual(out["pages"], ["https://localhost:9/courseware/files/b/1.jpg"])
+        self.assertEqual(out["html5_converted"], "https://localhost:9/h5/presentation/index.html")
         self.assertEqual((out["folder_name"], out["page"]), ("/media/typed", 3))
 
 

@@ -1,9 +1,11 @@
 """The HTML5 presentation page: its script interface, its audio and its misbehaviours."""
 
 import asyncio
+import io
 import os
 import sys
 import unittest
+import wave
 
 from aiohttp import web
 from aiohttp.test_utils import AioHTTPTestCase
@@ -40,7 +42,9 @@ class H5PresentationTest(AioHTTPTestCase):
         self.assertLess(text.index("<audio"), text.index("<script"), "the slide audio comes first")
         async with self.client.get("/h5/presentation/slide.wav") as reply:
             self.assertEqual(reply.status, 200)
-            self.assertEqual((await reply.read())[:4], b"RIFF")
+            with wave.open(io.BytesIO(await reply.read())) as sound:
+                self.assertEqual(sound.getnframes() // sound.getframerate(),
+                                 h5_presentation.SLIDE_AUDIO_S)
         self.assertEqual((await self.state())["served"], 1)
 
     async def test_calls_are_recorded_and_bounded(self):

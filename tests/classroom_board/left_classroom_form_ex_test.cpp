@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
@@ -16,7 +18,11 @@
 #include "classroom/ui/board/wid_before_class_form_ex.h"
 #include "classroom/ui/members/classroom_member_form_ex.h"
 #include "fake_board_container.h"
+#include "foundation/app_config.h"
+#include "lesson/board/ui/courseware_boards.h"
 #include "lesson/core/command_text.h"
+#include "tests/lesson_board_ppt/fake_presentation_view.h"
+#include "tests/support/program_style_sheets.h"
 #include "tests/support/test_delay_timer.h"
 
 namespace {
@@ -29,17 +35,29 @@ UploadImage Uploaded(const std::string& url, const std::u16string& path) {
   return picture;
 }
 
-// The panel with a recording board container and lesson channel.
+// The panel with a recording board container and lesson channel, or with the
+// program's board container over a presentation view that loads nothing.
 struct BoardPanelFixture {
-  explicit BoardPanelFixture(bool started = true) : started_flag(started) {
+  explicit BoardPanelFixture(bool started = true, bool real_boards = false)
+      : started_flag(started) {
     BoardPanelPorts ports;
     ports.send_command = [this](int type, const void* first, const void* second) {
       sent.push_back(CommandText::Format(type, first, second));
     };
-    ports.make_boards = [this](const std::u16string&, QWidget* parent) {
+    ports.make_boards = [this](const std::u16string&, QWidget* parent) -> BaseCourseware* {
       boards = new FakeBoardContainer(parent);
       return boards;
     };
+    if (real_boards) {
+      ports.make_boards = [this](const std::u16string&, QWidget* parent) -> BaseCourseware* {
+        return new CoursewareBoards(kOwnView, false, folder.path().toStdU16String(), parent,
+                                    [this](QWidget* view_parent) {
+                                      auto made = std::make_unique<FakePresentationView>(view_parent);
+                                      view = made.get();
+                                      return made;
+                                    });
+      };
+    }
     ports.class_started = [this] { return started_flag; };
     ports.window = []() -> QWidget* { return nullptr; };
     ports.pen = []() -> LessonPenDevice* { return nullptr; };
@@ -65,7 +83,9 @@ struct BoardPanelFixture {
   }
 
   bool started_flag;
+  QTemporaryDir folder;
   FakeBoardContainer* boards = nullptr;
+  FakePresentationView* view = nullptr;
   std::vector<std::string> sent;
   std::unique_ptr<LeftClassroomFormEx> panel;
 };
@@ -239,6 +259,32 @@ TEST(LeftClassroomFormEx, CoursewaresAreNumberedAndASixthIsRefused) {
   EXPECT_EQ(f.panel->CoursewarePopUp()->Coursewares().size(), 5u);
 }
 
+// The class keeps every deck it was given: one chosen again from the list of
+// coursewares comes back on the board, with its presentation.
+TEST(LeftClassroomFormEx, ADeckChosenAgainFromTheListComesBackWithItsPresentation) {
+  const char kHost[] = "https://courseware.example.com:8443";
+  const std::string kFirst = std::string(kHost) + "/h5/first/index.html";
+  AppConfig::SetHost("API_PPT_HOST", kHost);
+  BoardPanelFixture f(true, true);
+  BaseCoursewareInfo first = Deck("first", {"", "", ""});
+  first.url = kFirst;
+  f.panel->OnUseCourseware(first, 0);
+  f.panel->OnUseCourseware(Deck("second", {"", ""}), 0);
+  ASSERT_EQ(f.panel->CurrentCoursewareId(), 2);
+  EXPECT_EQ(f.panel->Boards()->GetPPTCoursewares().size(), 3u) << "the placeholder and both decks";
+
+  f.panel->SlotOnDocSelected(f.panel->CoursewarePopUp()->Coursewares().front());
+  ASSERT_EQ(f.panel->CurrentCoursewareId(), 1);
+  f.panel->CoursewareList(1)->setCurrentRow(2);
+  const CoursewareBoardInfo shown = f.panel->Boards()->GetShownBoardInfo();
+  EXPECT_EQ(shown.coursewareId, 1);
+  EXPECT_EQ(shown.index, 2);
+  EXPECT_NE(shown.board, nullptr);
+  EXPECT_EQ(f.panel->Boards()->GetLoadedH5PPTUrl(), kFirst);
+  ASSERT_NE(f.view, nullptr);
+  EXPECT_EQ(f.view->loads.back(), QUrl(QString::fromStdString(kFirst)));
+}
+
 TEST(LeftClassroomFormEx, DeletingTheOnlyCoursewareLeavesThePlaceholder) {
   BoardPanelFixture f;
   f.panel->OnUseCourseware(Deck("deck", {"https://cdn.example/a.jpg", "https://cdn.example/b.jpg"}),
@@ -295,6 +341,24 @@ TEST(LeftClassroomFormEx, NetworkIconFollowsTheLevel) {
   for (const auto& level : levels) {
     f.panel->SetNetworkQuality(level.first);
     EXPECT_EQ(f.panel->NetworkIcon()->objectName(), QString(level.second)) << level.first;
+  }
+}
+
+// The icon lies beside the native board area and so is a native window: a pixel it
+// leaves unpainted shows black over a playing HTML5 deck.
+TEST(LeftClassroomFormEx, NetworkIconPaintsItsWholeAreaAndEachLevelItsOwnWay) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded()) << "VEXA_SOURCE_DIR must name the source folder";
+  BoardPanelFixture f;
+  std::vector<QImage> levels;
+  for (int level = 0; level <= 5; ++level) {
+    f.panel->SetNetworkQuality(level);
+    const QImage drawn = DrawnAlone(f.panel->NetworkIcon());
+    EXPECT_TRUE(FullyOpaque(drawn)) << level;
+    for (const QImage& other : levels) {
+      EXPECT_NE(drawn, other) << level;
+    }
+    levels.push_back(drawn);
   }
 }
 

@@ -193,6 +193,41 @@ TEST_F(PPTBoardsTest, AnotherCoursewareOrARemotePageInOwnViewHidesThePresentatio
   }
 }
 
+// The lesson windows add a new deck and load its address in either order; a deck
+// without a presentation loads an empty one.
+TEST_F(PPTBoardsTest, ANewDeckEndsThePresentationThatPlays) {
+  const char kPause[] = "document.getElementsByTagName(\"audio\")[0].pause()";
+  struct Case {
+    const char* name;
+    bool add_first;
+    const char* address;
+  };
+  const Case cases[] = {
+      {"added, then no presentation", true, ""},
+      {"no presentation, then added", false, ""},
+      {"added, then another presentation", true, kDeck},
+  };
+  for (const Case& c : cases) {
+    boards_->ResetBoards();
+    show_states_.clear();
+    Playing();
+    if (c.add_first) {
+      Add(1, 2);
+    }
+    boards_->LoadH5(c.address);
+    if (!c.add_first) {
+      Add(1, 2);
+    }
+    EXPECT_FALSE(boards_->IsH5Shown()) << c.name;
+    EXPECT_FALSE(view_->Widget()->isVisibleTo(boards_.get())) << c.name;
+    EXPECT_EQ(view_->scripts, std::vector<QString>{kPause}) << c.name;
+    ASSERT_FALSE(commands_.empty()) << c.name;
+    EXPECT_EQ(commands_.front().type, H5PPTShown) << c.name;
+    EXPECT_EQ(commands_.front().first, 0) << c.name;
+    EXPECT_EQ(show_states_, (std::vector<int>{0, 1})) << c.name;
+  }
+}
+
 TEST_F(PPTBoardsTest, StepsMoveThePresentationBackByOneOrByAJump) {
   Playing();
   boards_->TurnStep(0, 3);

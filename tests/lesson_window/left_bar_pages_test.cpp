@@ -17,6 +17,7 @@
 #include "lesson/board/ui/in_class_courseware_form.h"
 #include "left_bar_fixture.h"
 #include "tests/support/fresh_data_home.h"
+#include "tests/support/program_style_sheets.h"
 
 namespace {
 
@@ -215,6 +216,23 @@ TEST_F(LeftBarTest, NetworkQualityNamesTheLabel) {
   for (const auto& c : cases) {
     bar->SetNetworkQuality(c.first);
     EXPECT_EQ(bar->NetworkLabel()->objectName(), c.second) << c.first;
+  }
+}
+
+// The icon lies beside the native board area and so is a native window: a pixel it
+// leaves unpainted shows black over a playing HTML5 deck.
+TEST_F(LeftBarTest, TheNetworkIconPaintsItsWholeAreaAndEachLevelItsOwnWay) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded()) << "VEXA_SOURCE_DIR must name the source folder";
+  std::vector<QImage> levels;
+  for (int level = 0; level <= 5; ++level) {
+    bar->SetNetworkQuality(level);
+    const QImage drawn = DrawnAlone(bar->NetworkLabel());
+    EXPECT_TRUE(FullyOpaque(drawn)) << level;
+    for (const QImage& other : levels) {
+      EXPECT_NE(drawn, other) << level;
+    }
+    levels.push_back(drawn);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QWidget>
 
 namespace {
 
@@ -29,6 +30,25 @@ QString ProgramStyleSheets() {
 bool SheetsStyle(const QString& sheets, const QString& object_name) {
   return sheets.contains(QRegularExpression("#" + QRegularExpression::escape(object_name) +
                                             "(?![A-Za-z0-9_])"));
+}
+
+QImage DrawnAlone(QWidget* widget) {
+  widget->ensurePolished();
+  QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  return image;
+}
+
+bool FullyOpaque(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) != 255) {
+        return false;
+      }
+    }
+  }
+  return !image.isNull();
 }
 
 ScopedProgramLooks::ScopedProgramLooks() : previous_dir_(QDir::currentPath()) {

@@ -229,6 +229,9 @@ void LeftClassroomFormEx::ShowCoursewarePages(const BaseCoursewareInfo& coursewa
   info.pageUrls = courseware.pages;
   info.title = courseware.title;
   info.h5Url = courseware.url;
+  // The class keeps every deck it was given, so that one chosen again from the
+  // list of coursewares comes back on the board with its presentation.
+  info.isNew = false;
   info.centreImage = true;
   if (courseware.pages.empty()) {
     info.drawEnabled = false;

@@ -242,6 +242,9 @@ void CoursewarePPTBoards::SetShownIndex(int index, int courseware_id) {
 }
 
 void CoursewarePPTBoards::LoadH5(const std::string& url) {
+  // The presentation showing ends here: a deck without one would leave it talking
+  // unseen, and the other side would still take it for shown.
+  StopH5();
   h5_url_ = url;
   h5_shown_ = false;
   h5_loaded_ = false;
