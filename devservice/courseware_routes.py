@@ -104,9 +104,9 @@ class Library:
         for kind, names in ((PPT, ["数学", "物理"]), (ERROR_BOOK, ["期中错题"]), (VIDEO, ["例题讲解"])):
             for name in names:
                 self.new_folder(kind, name)
-        first = self.folders[PPT][0]["id"]
-        for name, folder, pages, html5 in (("函数.pdf", first, 3, h5_presentation.PAGE_PATH),
-                                           ("几何.pdf", first, 2, ""), ("力学.pdf", 0, 4, "")):
+        maths = next(f["id"] for f in self.folders[PPT] if f["folder_name"] == "数学")
+        for name, folder, pages, html5 in (("函数.pdf", maths, 3, h5_presentation.PAGE_PATH),
+                                           ("几何.pdf", maths, 2, ""), ("力学.pdf", 0, 4, "")):
             self.add_deck(name, folder, pages, html5)
         for name, user in (("期中错题", "林小雨"), ("单元错题", "周小舟")):
             self.add_book(name, user, 0, 2)

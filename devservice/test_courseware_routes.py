@@ -61,8 +61,8 @@ class RoutesTest(AioHTTPTestCase):
     async def test_demo_decks_page_and_their_files_are_served(self):
         folders = (await self.call("GET", "/api/folders", "group=3&pid=0"))["data"]["rows"]
         self.assertEqual([f["folder_name"] for f in folders], ["物理", "数学"])
-        first = folders[0]["id"]
-        page = await self.call("GET", "/api/ppt_coursewares", "folder_id=%d&offset=1&limit=24" % first)
+        maths = next(f["id"] for f in folders if f["folder_name"] == "数学")
+        page = await self.call("GET", "/api/ppt_coursewares", "folder_id=%d&offset=1&limit=24" % maths)
         self.assertEqual([d["file_name"] for d in page["data"]["rows"]], ["几何.pdf"])
         deck = page["data"]["rows"][0]
         pictures = deck["images_converted"]
@@ -74,9 +74,9 @@ class RoutesTest(AioHTTPTestCase):
         self.assertEqual([d["id"] for d in records["data"]["files"]], [deck["id"]])
 
     async def test_one_demo_deck_offers_the_presentation_page_as_its_html5_version(self):
-        folder = (await self.call("GET", "/api/folders", "group=3&pid=0"))["data"]["rows"][0]
+        folders = (await self.call("GET", "/api/folders", "group=3&pid=0"))["data"]["rows"]
         decks = {}
-        for folder_id in (0, folder["id"]):
+        for folder_id in [0] + [f["id"] for f in folders]:
             rows = await self.call("GET", "/api/ppt_coursewares", "folder_id=%d&offset=0&limit=24" % folder_id)
             decks.update({d["file_name"]: d for d in rows["data"]["rows"]})
         self.assertEqual({name: bool(d["html5_converted"]) for name, d in decks.items()},
