@@ -1,5 +1,7 @@
 #include "tests/support/program_style_sheets.h"
 
+#include "foundation/literal_text.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -52,6 +54,9 @@ bool FullyOpaque(const QImage& image) {
 }
 
 ScopedProgramLooks::ScopedProgramLooks() : previous_dir_(QDir::currentPath()) {
+  // The text table loads once, from a path relative to the current folder: from the
+  // program's folder, before the source folder becomes current for the pictures.
+  LiteralText::GetInstance();
   const QString sheets = ProgramStyleSheets();
   loaded_ = !sheets.isEmpty();
   QDir::setCurrent(SourceDir());
