@@ -14,6 +14,7 @@ from aiohttp import web
 
 import login_routes
 import student_routes
+import trial_allowance
 from signing import decode_pairs
 
 SEARCHES = web.AppKey("student_searches", list) if hasattr(web, "AppKey") else "student_searches"
@@ -34,8 +35,8 @@ def found(student):
             "relBalance": student["relBalance"],
             "student_remark_name": student["student_remark_name"],
             "subject": student["subject"], "teachDuration": student["teachDuration"]["name"],
-            "trialCourseRemainTime": student_routes.trial_minutes(uid),
-            "trialCourseTotalTime": student_routes.TRIAL_TOTAL_MINUTES}
+            "trialCourseRemainTime": trial_allowance.trial_minutes(uid),
+            "trialCourseTotalTime": trial_allowance.TRIAL_TOTAL_MINUTES}
 
 
 def search(students, text):
