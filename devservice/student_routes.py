@@ -22,6 +22,7 @@ from aiohttp import web
 import call_routes
 import courseware_routes
 import hub_routes
+import lesson_services
 import login_routes
 import page_pictures
 import portraits
@@ -223,9 +224,15 @@ async def student_courses(request, roster, pairs, student):
     return _reply(_page(roster.lessons(int(student["parent_id"])), page, size))
 
 
+def trial_left(app, uid):
+    """The student's trial minutes less what the ended trial lessons used."""
+    lessons = app.get(lesson_services.LESSONS)
+    return lessons["lessons"].trial_left(uid) if lessons else trial_minutes(uid)
+
+
 @_student
 async def trial_remain(request, roster, pairs, student):
-    return _reply({"remainTime": trial_minutes(int(student["parent_id"]))})
+    return _reply({"remainTime": trial_left(request.app, int(student["parent_id"]))})
 
 
 async def course_resources(request, roster, pairs):

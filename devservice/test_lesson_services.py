@@ -83,6 +83,21 @@ class LessonsTest(unittest.TestCase):
         data = self.lessons.check(trial)[2]
         self.assertEqual((data["remainTime"], data["autoEnd"]), (0, True))
 
+    def test_trial_lessons_use_up_the_students_trial_minutes(self):
+        total = trial_allowance.trial_minutes(2001)
+        first = self.lessons.start({"parentId": "2001", "imId": "7001", "course_phase_type": "1"})[2]["courseId"]
+        self.now += 150
+        self.lessons.end(first)
+        self.assertEqual(self.lessons.trial_left(2001), total - 3)
+        self.assertEqual(self.lessons.trial_left(2003), trial_allowance.trial_minutes(2003))
+        second = self.lessons.start({"parentId": "2001", "imId": "7001", "course_phase_type": "1"})[2]["courseId"]
+        self.assertEqual(self.lessons.check(second)[2]["remainTime"], total - 4)
+        self.now += 60 * total
+        self.lessons.end(second)
+        self.assertEqual(self.lessons.trial_left(2001), 0)
+        self.lessons.reset()
+        self.assertEqual(self.lessons.trial_left(2001), total)
+
     def test_a_price_set_before_the_start_holds_for_that_student_only(self):
         self.lessons.change_price(2002, 45.5)
         self.assertEqual(self.lessons.courses[self.course]["price"], lesson_services.PRICE_PER_MINUTE)
