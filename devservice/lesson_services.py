@@ -3,7 +3,8 @@ balance, the call's IM record, the phone's picture paths under /weixin/, the
 error book, lesson notes, and the course records behind rating a lesson.
 
 A check bills every minute begun since the start, on the service's clock, and
-answers that clock's time. Picture pages
+answers that clock's time; a trial lesson is free and counts down the student's
+trial minutes left when it started instead, and uses them up when it ends. Picture pages
 are numbered per IM id: a batch asks where it starts and the service counts it.
 
 Test controls:
@@ -26,6 +27,7 @@ from aiohttp import web
 
 import login_routes
 import portraits
+import trial_allowance
 from control_body import json_object
 from signing import decode_pairs
 
@@ -73,6 +75,11 @@ class Lessons:
         self.ims = []
         # Each student's price per minute as the teacher last set it, kept for her next lessons.
         self.prices = {}
+        # The trial minutes each student's ended trial lessons used.
+        self.trial_used = {}
+
+    def trial_left(self, parent_id):
+        return max(0, trial_allowance.trial_minutes(parent_id) - self.trial_used.get(parent_id, 0))
 
     def start(self, form):
         try:
@@ -86,6 +93,7 @@ class Lessons:
             "channelId": form.get("channelId", ""), "dataChannelId": form.get("dataChannelId", ""),
             "phase": form.get("course_phase_type", ""), "checks": 0, "ended": False,
             "summary": None, "price": self.prices.get(parent_id, PRICE_PER_MINUTE),
+            "trial": form.get("course_phase_type") == "1", "trial_minutes": self.trial_left(parent_id),
         }
         return 0, "", {"courseId": course_id, "beginTime": begin}
 
@@ -104,9 +112,15 @@ class Lessons:
             return 207, "课程已结束", None
         course["checks"] += 1
         now = int(self.clock())
-        cost = course["price"] * self.minutes_begun(course, now)
+        minutes = self.minutes_begun(course, now)
+        if course["trial"]:
+            # A trial lesson is free and lasts as long as the student's trial minutes.
+            cost = 0
+            remain = max(0, course["trial_minutes"] - minutes)
+        else:
+            cost = course["price"] * minutes
+            remain = max(0, int((START_BALANCE - cost) // course["price"]))
         balance = START_BALANCE - cost
-        remain = max(0, int(balance // course["price"]))
         return 0, "", {
             "balance": balance, "relBalance": balance, "cost": cost, "price": course["price"],
             "currentTime": now, "beginTime": course["beginTime"],
@@ -121,7 +135,12 @@ class Lessons:
             return UNKNOWN_COURSE
         if not course["ended"]:
             course["ended"] = True
-            income = course["price"] * self.minutes_begun(course, int(self.clock()))
+            minutes = self.minutes_begun(course, int(self.clock()))
+            if course["trial"]:
+                used = min(minutes, course["trial_minutes"])
+                self.trial_used[course["parentId"]] = self.trial_used.get(course["parentId"], 0) + used
+                minutes = 0
+            income = course["price"] * minutes
             self.unrated.append({"courseId": course_id, "studentPortrait": LIN_PORTRAIT, "studentName": "林小雨",
                                  "teacherGet": income * 0.8, "studentPay": income,
                                  "teacherDealCharge": income * 0.2})

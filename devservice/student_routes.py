@@ -22,11 +22,13 @@ from aiohttp import web
 import call_routes
 import courseware_routes
 import hub_routes
+import lesson_services
 import login_routes
 import page_pictures
 import portraits
 from control_body import json_object
 from signing import decode_pairs
+from trial_allowance import trial_minutes
 
 STUDENTS = web.AppKey("students", dict) if hasattr(web, "AppKey") else "students"
 NOT_SIGNED_IN = (300, "账号未登录，请重新登录")
@@ -45,15 +47,6 @@ LESSON_TITLES = ["一次函数", "勾股定理", "二次根式", "全等三角�
 COMMENTS = ["", "讲得很清楚，孩子听懂了", "节奏有点快", "老师很耐心", "下次多讲些例题"]
 COLOURS = [(200, 60, 60), (60, 150, 80), (60, 90, 200), (210, 170, 40), (140, 70, 170)]
 EXTRA_NAMES = "张王李赵刘陈杨黄周吴"
-TRIAL_TOTAL_MINUTES = 30
-
-
-def trial_minutes(uid):
-    """The free trial minutes the teacher still has with the student: every
-    other demo student has all of them left, the rest none."""
-    return TRIAL_TOTAL_MINUTES if uid % 2 else 0
-
-
 def picture(seed):
     colour = COLOURS[seed % len(COLOURS)]
     return page_pictures.make_jpeg(320, 240, lambda x, y, w, h: colour if (x // 32 + y // 32) % 2
@@ -231,9 +224,15 @@ async def student_courses(request, roster, pairs, student):
     return _reply(_page(roster.lessons(int(student["parent_id"])), page, size))
 
 
+def trial_left(app, uid):
+    """The student's trial minutes less what the ended trial lessons used."""
+    lessons = app.get(lesson_services.LESSONS)
+    return lessons["lessons"].trial_left(uid) if lessons else trial_minutes(uid)
+
+
 @_student
 async def trial_remain(request, roster, pairs, student):
-    return _reply({"remainTime": trial_minutes(int(student["parent_id"]))})
+    return _reply({"remainTime": trial_left(request.app, int(student["parent_id"]))})
 
 
 async def course_resources(request, roster, pairs):

@@ -8,12 +8,14 @@ Test control:
   GET /_control/students/searches  the texts the client searched for, decoded.
 """
 
+import functools
 import json
 
 from aiohttp import web
 
 import login_routes
 import student_routes
+import trial_allowance
 from signing import decode_pairs
 
 SEARCHES = web.AppKey("student_searches", list) if hasattr(web, "AppKey") else "student_searches"
@@ -23,7 +25,7 @@ MAX_PAGE_SIZE = 100
 MAX_KEPT = 200
 
 
-def found(student):
+def found(student, trial_left):
     """A student as the search reply gives it: numbers as numbers, texts flat."""
     uid = int(student["parent_id"])
     return {"accid": student["accid"], "courseTime": 0, "gmt_create": 0,
@@ -34,12 +36,12 @@ def found(student):
             "relBalance": student["relBalance"],
             "student_remark_name": student["student_remark_name"],
             "subject": student["subject"], "teachDuration": student["teachDuration"]["name"],
-            "trialCourseRemainTime": student_routes.trial_minutes(uid),
-            "trialCourseTotalTime": student_routes.TRIAL_TOTAL_MINUTES}
+            "trialCourseRemainTime": trial_left(uid),
+            "trialCourseTotalTime": trial_allowance.TRIAL_TOTAL_MINUTES}
 
 
-def search(students, text):
-    return [found(s) for s in students
+def search(students, text, trial_left):
+    return [found(s, trial_left) for s in students
             if text and (text in s["parent_name"] or text in s["student_remark_name"])]
 
 
@@ -74,7 +76,8 @@ def add_routes(app, settings, checked):
         del searches[:-MAX_KEPT]
         students = request.app[student_routes.STUDENTS]["roster"].students()
         students = [student_routes.shown(request, s) for s in students]
-        return _reply(search(students, params["query"])[offset:offset + size])
+        trial_left = functools.partial(student_routes.trial_left, request.app)
+        return _reply(search(students, params["query"], trial_left)[offset:offset + size])
 
     async def control_searches(request):
         return web.json_response({"searches": request.app[SEARCHES]},

@@ -11,6 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import lesson_services  # noqa: E402
+import trial_allowance  # noqa: E402
 from signing import join_repeated, md5_hex, sign_values  # noqa: E402
 
 
@@ -60,6 +61,42 @@ class LessonsTest(unittest.TestCase):
         self.assertEqual(data["remainTime"], 0)
         self.assertTrue(data["alert"])
         self.assertTrue(data["autoEnd"])
+
+    def test_a_trial_lesson_counts_down_the_students_trial_minutes_free_of_charge(self):
+        code, _, data = self.lessons.start({"parentId": "2001", "imId": "7001", "course_phase_type": "1"})
+        self.assertEqual(code, 0)
+        trial = data["courseId"]
+        total = trial_allowance.trial_minutes(2001)
+        cases = [(0, total - 1, False), (59, total - 1, False), (60 * (total - 2), 1, False),
+                 (60 * (total - 1), 0, True)]
+        for elapsed, remain, auto_end in cases:
+            with self.subTest(elapsed=elapsed):
+                self.now = 1700000000 + elapsed
+                data = self.lessons.check(trial)[2]
+                self.assertEqual((data["remainTime"], data["autoEnd"]), (remain, auto_end))
+                self.assertEqual((data["cost"], data["balance"]), (0, lesson_services.START_BALANCE))
+        self.assertEqual(self.lessons.end(trial), (0, ""))
+        self.assertEqual(self.lessons.unrated[-1]["studentPay"], 0)
+
+    def test_a_trial_lesson_without_trial_minutes_ends_at_once(self):
+        trial = self.lessons.start({"parentId": "2002", "imId": "7002", "course_phase_type": "1"})[2]["courseId"]
+        data = self.lessons.check(trial)[2]
+        self.assertEqual((data["remainTime"], data["autoEnd"]), (0, True))
+
+    def test_trial_lessons_use_up_the_students_trial_minutes(self):
+        total = trial_allowance.trial_minutes(2001)
+        first = self.lessons.start({"parentId": "2001", "imId": "7001", "course_phase_type": "1"})[2]["courseId"]
+        self.now += 150
+        self.lessons.end(first)
+        self.assertEqual(self.lessons.trial_left(2001), total - 3)
+        self.assertEqual(self.lessons.trial_left(2003), trial_allowance.trial_minutes(2003))
+        second = self.lessons.start({"parentId": "2001", "imId": "7001", "course_phase_type": "1"})[2]["courseId"]
+        self.assertEqual(self.lessons.check(second)[2]["remainTime"], total - 4)
+        self.now += 60 * total
+        self.lessons.end(second)
+        self.assertEqual(self.lessons.trial_left(2001), 0)
+        self.lessons.reset()
+        self.assertEqual(self.lessons.trial_left(2001), total)
 
     def test_a_price_set_before_the_start_holds_for_that_student_only(self):
         self.lessons.change_price(2002, 45.5)

@@ -15,6 +15,7 @@ from yarl import URL
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import courseware_routes  # noqa: E402
+import lesson_services  # noqa: E402
 import portraits  # noqa: E402
 import student_routes  # noqa: E402
 
@@ -37,6 +38,7 @@ class StudentRoutesTest(AioHTTPTestCase):
         with open(os.path.join(HERE, "data", "im.json"), encoding="utf-8") as f:
             self.im = json.load(f)
         courseware_routes.add_routes(app, SETTINGS, unchecked)
+        lesson_services.add_routes(app, SETTINGS, unchecked)
         student_routes.add_routes(app, SETTINGS, unchecked, self.im)
         portraits.add_routes(app)
         return app
@@ -45,6 +47,15 @@ class StudentRoutesTest(AioHTTPTestCase):
         async with self.client.request(method, "/api" + path + ("?" + query if query else ""),
                                        data=body, headers=HEADERS) as response:
             return await response.json()
+
+    async def test_the_trial_notice_gives_what_the_trial_lessons_left_of_the_allowance(self):
+        async def left(uid):
+            return (await self.call("GET", "/v3/coupon/trial_course/1/%d/1" % uid))["data"]["remainTime"]
+        self.assertEqual((await left(2001), await left(2002)), (30, 0))
+        lessons = self.app[lesson_services.LESSONS]["lessons"]
+        course = lessons.start({"parentId": "2001", "imId": "7001", "course_phase_type": "1"})[2]["courseId"]
+        lessons.end(course)
+        self.assertEqual((await left(2001), await left(2002)), (29, 0))
 
     async def test_the_demo_students_are_the_im_students_numbered_as_calls_number_them(self):
         reply = await self.call("GET", "/v3/relation/s", "page=1&pagesize=20")
