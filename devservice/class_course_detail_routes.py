@@ -80,13 +80,16 @@ def detail(courses, course):
 
 
 def appraisals(courses, lesson):
-    """A finished lesson's appraisals, newest first."""
+    """A finished lesson's appraisals, newest first: one an hour after its end,
+    but none after now (a lesson finished early or just now)."""
     if lesson["phase"] != "end":
         return []
+    now = int(courses.clock())
     rows = []
     for i in range(APPRAISALS_PER_LESSON):
         name, score, message = PARENTS[(i + int(lesson["id"])) % len(PARENTS)]
-        rows.append({"gmtAppraise": lesson["endTime"] + 3600 * (APPRAISALS_PER_LESSON - i),
+        given = min(lesson["endTime"] + 3600 * (APPRAISALS_PER_LESSON - i), now - 60 * i)
+        rows.append({"gmtAppraise": given,
                      "score": score, "message": message, "parentName": name,
                      "parentPortrait": ""})
     return rows
