@@ -18,7 +18,7 @@ from aiohttp import web
 
 import class_course_routes as courses_module
 import portraits
-from class_course_routes import CLASS_COURSE, NOT_FOUND, NOT_STARTED, ENDED
+from class_course_routes import CLASS_COURSE, NOT_FOUND, NOT_STARTED, ENDED, RUNNING
 
 NOT_CANCELLABLE = (3502, "课程已开始，不能取消")
 LESSON_NOT_RUNNING = (3503, "该课时未在上课，无法结课")
@@ -62,7 +62,7 @@ def detail(courses, course):
     lessonId, else the next lesson in item and no lessonId."""
     entry = courses.entry(course)
     lessons = course["lessons"]
-    running = next((lesson for lesson in lessons if lesson["phase"] == "in_use"), None)
+    running = next((lesson for lesson in lessons if lesson["phase"] in RUNNING), None)
     upcoming = next((lesson for lesson in lessons if lesson["phase"] != "end"), None)
     entry.update({
         "roomId": course["room_id"],
@@ -80,13 +80,16 @@ def detail(courses, course):
 
 
 def appraisals(courses, lesson):
-    """A finished lesson's appraisals, newest first."""
+    """A finished lesson's appraisals, newest first: one an hour after its end,
+    but none after now (a lesson finished early or just now)."""
     if lesson["phase"] != "end":
         return []
+    now = int(courses.clock())
     rows = []
     for i in range(APPRAISALS_PER_LESSON):
         name, score, message = PARENTS[(i + int(lesson["id"])) % len(PARENTS)]
-        rows.append({"gmtAppraise": lesson["endTime"] + 3600 * (APPRAISALS_PER_LESSON - i),
+        given = min(lesson["endTime"] + 3600 * (APPRAISALS_PER_LESSON - i), now - 60 * i)
+        rows.append({"gmtAppraise": given,
                      "score": score, "message": message, "parentName": name,
                      "parentPortrait": ""})
     return rows
@@ -177,7 +180,7 @@ async def end_lesson(request, courses, params):
     _, lesson = _find_lesson(courses, request.match_info["id"])
     if not lesson:
         return _reply(None, *NOT_FOUND)
-    if lesson["phase"] != "in_use":
+    if lesson["phase"] not in RUNNING:
         return _reply(None, *LESSON_NOT_RUNNING)
     lesson["phase"] = "end"
     return _reply(None)

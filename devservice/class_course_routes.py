@@ -37,6 +37,10 @@ GROWN = {NOT_STARTED: (5, "waiting"), ONGOING: (-5, "ongoing"), ENDED: (-60, "en
 # The class room of the first ongoing course, whose current lesson is on now;
 # every ongoing course has a room of its own, numbered from here.
 DEMO_ROOM = "31001"
+# A lesson's phases while it runs: in class, or its class over in the class room
+# and the lesson not yet finished by the teacher.
+IN_CLASS, CLASS_OVER = "in_use", "out_use"
+RUNNING = (IN_CLASS, CLASS_OVER)
 CONDITION = {
     "authorization": True, "message": "", "maxEverydayItem": 3, "defaultGrade": "7",
     "minPrice": 10, "techRatio": "1.2", "priceList": [30, 50, 80, 100],
@@ -102,7 +106,7 @@ class Courses:
         live = self.add(ONGOING, "初二数学·一次函数精讲", 50, 80, midnight - 7 * DAY, 8, "ongoing")
         live["enrolled"] = list(ROSTER)
         # Its lesson of today is on now, in the demo class room.
-        self.current_lesson(live).update(startTime=now - 1800, endTime=now + 1800, phase="in_use")
+        self.current_lesson(live).update(startTime=now - 1800, endTime=now + 1800, phase=IN_CLASS)
         self.add(ONGOING, "初三物理·电学专题", 80, 100, midnight - 3 * DAY, 6, "ongoing")
         self.add(NOT_STARTED, "初一英语·语法入门", 30, 90, midnight + 3 * DAY, 10, "waiting")
         self.add(ENDED, "初二数学·几何证明", 50, 100, midnight - 40 * DAY, 5, "end")
@@ -117,7 +121,7 @@ class Courses:
         now = self.clock()
         lessons = []
         for (start, end), lesson_title in zip(times, titles):
-            lesson_phase = "end" if end < now else ("in_use" if start <= now < end else "waiting")
+            lesson_phase = "end" if end < now else (IN_CLASS if start <= now < end else "waiting")
             lessons.append({"id": str(next(self.lesson_ids)), "startTime": start,
                             "endTime": end, "title": lesson_title, "phase": lesson_phase})
         course = {"course_id": course_id, "status": status, "title": title, "price": price,

@@ -1,7 +1,9 @@
 """Class rooms of the development service: each ongoing demo class course has a
 class room (class_course_routes) whose record names the IM chat room that the
 teacher creates by entering it on the hub (roomCtl) and the class's Agora
-channel. The teacher enters, starts the current lesson, beats and leaves; the
+channel. The teacher enters, starts the current lesson, beats and leaves;
+leaving a started class ends it in the room, and the lesson then waits for the
+teacher to finish it on the course's detail (or to carry on with it). The
 service keeps the students' enter and leave records, the operation records,
 the room's black list, the teacher's lesson-data registrations (after asking
 whether a lesson may take data) and the trial-course application. Changes last
@@ -116,10 +118,11 @@ class Classrooms:
         course = self.courses.find_room(room_number)
         state = self.room(room_number)
         lesson = self.courses.current_lesson(course)
+        started = self.started(state, lesson)
         now = int(self.clock())
         data = {
-            "reentryCourse": state["started"] is not None,
-            "canStartCourse": lesson.get("phase") == "in_use" and state["started"] is None,
+            "reentryCourse": started is not None,
+            "canStartCourse": lesson.get("phase") == "in_use" and started is None,
             "curTime": now, "courseStartTime": lesson.get("startTime", 0),
             "courseEndTime": lesson.get("endTime", 0), "channelName": "class_%s" % room_number,
             "roomCtl": {"neteaseRoomId": state["chat_room"], "maxUserCnt": MAX_USERS},
@@ -129,9 +132,19 @@ class Classrooms:
                 "price": course["price"], "teacherId": int(teacher["user_id"]),
                 "itemId": lesson.get("id", "")}],
         }
-        if state["started"] is not None:
-            data["lessonId"] = int(state["started"]["lessonId"])
+        if started is not None:
+            data["lessonId"] = int(started["lessonId"])
         return data
+
+    @staticmethod
+    def started(state, lesson):
+        """The class started in the room, while its lesson is the current one and
+        not finished yet; a class of a finished lesson is over."""
+        started = state["started"]
+        if started is None or started["lessonId"] != lesson.get("id") \
+                or lesson.get("phase") not in class_course_routes.RUNNING:
+            return None
+        return started
 
     def start(self, room_number):
         """The start-class reply's data, or the refusal (code, msg)."""
@@ -140,16 +153,24 @@ class Classrooms:
             return None, NOT_ENTERED
         course = self.courses.find_room(room_number)
         lesson = self.courses.current_lesson(course)
-        if lesson.get("phase") != "in_use":
+        started = self.started(state, lesson)
+        if lesson.get("phase") != "in_use" and started is None:
             return None, NOT_NOW
-        if state["started"] is None:
+        if started is None:
             finished = sum(1 for one in course["lessons"] if one["phase"] == "end")
-            state["started"] = {"lessonId": lesson["id"], "lessonCount": finished + 1,
-                                "startTime": int(self.clock())}
-        started = state["started"]
+            started = state["started"] = {"lessonId": lesson["id"], "lessonCount": finished + 1,
+                                          "startTime": int(self.clock())}
+        lesson["phase"] = class_course_routes.IN_CLASS
         return {"curTime": int(self.clock()), "lessonId": int(started["lessonId"]),
                 "startTime": started["startTime"], "lessonCount": started["lessonCount"],
                 "itemId": int(started["lessonId"])}, None
+
+    def class_over(self, room_number):
+        """The teacher left the room after starting its class: the lesson is no
+        longer in class but waits for her to finish it (or to carry on)."""
+        lesson = self.courses.current_lesson(self.courses.find_room(room_number))
+        if self.started(self.room(room_number), lesson) is not None:
+            lesson["phase"] = class_course_routes.CLASS_OVER
 
     def item_known(self, item_id):
         return any(lesson["id"] == item_id for course in self.courses.courses
@@ -233,6 +254,7 @@ async def leave(request, rooms, params):
         return _reply(None, *NO_ROOM)
     state["entered"] = False
     state["left"] += 1
+    rooms.class_over(state["room"])
     return _reply(None)
 
 

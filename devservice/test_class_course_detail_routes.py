@@ -99,6 +99,20 @@ class DetailRoutesTest(AioHTTPTestCase):
                                % running["id"], "page=1&pagesize=10&score=0")
         self.assertEqual(none["data"]["courseAppraiseList"], [])
 
+    async def test_appraisals_are_never_dated_after_now(self):
+        lessons = self.course(class_course_routes.ONGOING)["lessons"]
+        long_ago = next(lesson for lesson in lessons if lesson["phase"] == "end")
+        just_now = next(lesson for lesson in lessons if lesson["phase"] == "in_use")
+        self.assertEqual((await self.call("POST", "/class-room-course/teacher/end/%s"
+                                          % just_now["id"]))["code"], 0)
+        for lesson in (long_ago, just_now):
+            reply = await self.call("GET", "/series-course-appraise/student/get-item-appraise/%s"
+                                    % lesson["id"], "page=1&pagesize=20&score=0")
+            dates = [row["gmtAppraise"] for row in reply["data"]["courseAppraiseList"]]
+            self.assertEqual(len(dates), class_course_detail_routes.APPRAISALS_PER_LESSON)
+            self.assertTrue(all(date <= NOW for date in dates), (lesson["title"], dates))
+            self.assertEqual(dates, sorted(set(dates), reverse=True), "newest first")
+
     async def test_income_counts_finished_lessons(self):
         live = self.course(class_course_routes.ONGOING)
         income = (await self.call("GET", "/class-course/getSerieIncomeDetails/%s"

@@ -12,6 +12,7 @@ from aiohttp.test_utils import AioHTTPTestCase
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import class_course_detail_routes  # noqa: E402
 import class_course_routes  # noqa: E402
 import classroom_routes  # noqa: E402
 import login_routes  # noqa: E402
@@ -39,6 +40,7 @@ class RoutesTest(AioHTTPTestCase):
         app[login_routes.LOGIN] = {"accounts": OneTeacher()}
         class_course_routes.add_routes(app, SETTINGS, unchecked, clock=lambda: NOW)
         classroom_routes.add_routes(app, SETTINGS, unchecked, clock=lambda: NOW)
+        class_course_detail_routes.add_routes(app, SETTINGS, unchecked)
         return app
 
     async def call(self, method, path, body=""):
@@ -96,6 +98,35 @@ class RoutesTest(AioHTTPTestCase):
         refused = await self.call("POST", "/class-room/teacher/heartbeat/" + ROOM,
                                   "courseId=" + course["id"])
         self.assertEqual(refused["code"], classroom_routes.NOT_ENTERED[0])
+
+    async def detail(self):
+        reply = await self.call("GET", "/series-course/course-info/" + self.course()["course_id"])
+        return reply["data"]
+
+    async def test_a_class_ended_in_the_room_waits_for_the_teacher_to_finish_it(self):
+        course_id = "courseId=" + self.course()["course_id"]
+        await self.enter()
+        lesson_id = (await self.call("POST", "/class-room-course/teacher/start/" + ROOM))["data"]["itemId"]
+        await self.call("POST", "/class-room/teacher/leave/" + ROOM, course_id)
+        held = await self.detail()
+        self.assertEqual((held["lessonId"], held["itemInClass"]["phase"]), (str(lesson_id), "out_use"))
+
+        again = (await self.enter())["data"]
+        self.assertEqual((again["reentryCourse"], again["canStartCourse"], again["lessonId"]),
+                         (True, False, lesson_id))
+        resumed = await self.call("POST", "/class-room-course/teacher/start/" + ROOM)
+        self.assertEqual(resumed["data"]["lessonId"], lesson_id)
+        self.assertEqual((await self.detail())["itemInClass"]["phase"], "in_use")
+        await self.call("POST", "/class-room/teacher/leave/" + ROOM, course_id)
+
+        finished = await self.call("POST", "/class-room-course/teacher/end/%d" % lesson_id)
+        self.assertEqual(finished["code"], 0, finished)
+        after = await self.detail()
+        self.assertEqual((after["lessonId"], after["itemInClass"]), ("", {}))
+        self.assertNotEqual(after["item"]["id"], str(lesson_id))
+        next_time = (await self.enter())["data"]
+        self.assertFalse(next_time["reentryCourse"])
+        self.assertNotIn("lessonId", next_time)
 
     async def test_only_demo_rooms_have_class_channels(self):
         for channel, known in (("class_" + ROOM, True), ("class_31999", False), ("class_x", False),
