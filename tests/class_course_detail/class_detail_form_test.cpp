@@ -11,6 +11,7 @@
 #include "class_course/ui/class_detail_form.h"
 #include "foundation/literal_text.h"
 #include "tests/support/answers_on_gui.h"
+#include "tests/support/program_style_sheets.h"
 #include "tests/support/request_recorder.h"
 #include "ui_kit/confirmation_pop_up_form.h"
 #include "ui_kit/msg_box.h"
@@ -160,6 +161,29 @@ TEST_F(ClassDetail, CurrentLessonFrameFollowsPhaseLessonIdAndLessons) {
       EXPECT_EQ(Text("lb_text_end"), GetLiteralText(c.endText));
     }
     EXPECT_EQ(Text("lb_course_count"), c.countKey ? GetLiteralText(c.countKey) : "3");
+  }
+}
+
+// The page's small icons are drawn only by their style rules: without a picture each
+// left an empty place before its text.
+TEST_F(ClassDetail, EverySmallIconOfThePageShowsAPicture) {
+  ScopedProgramLooks looks;
+  ASSERT_TRUE(looks.Loaded()) << "VEXA_SOURCE_DIR must name the source folder";
+  const char* const icons[] = {"lb_classcourse_clock_icon",       "lb_classcourse_icon_time",
+                               "lb_classcourse_icon_info",        "lb_classcourse_icon_grade",
+                               "lb_classcourse_icon_bookversion", "lb_classcourse_icon_stu_count",
+                               "lb_classcourse_icon_price"};
+  for (const char* name : icons) {
+    auto* icon = page.findChild<QLabel*>(name);
+    ASSERT_NE(icon, nullptr) << name;
+    const QImage drawn = DrawnAlone(icon);
+    int painted = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < drawn.width(); ++x) {
+        painted += qAlpha(drawn.pixel(x, y)) > 128 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(painted, drawn.width() * drawn.height() / 8) << name;
   }
 }
 
