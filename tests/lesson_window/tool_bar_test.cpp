@@ -225,11 +225,17 @@ TEST(AddMenuTest, EachEntryEmitsItsCodeAndLosingTheFocusHidesWithoutOne) {
   std::vector<int> codes;
   QObject::connect(&menu, &PopupMenuAddForm::SignalAddCourseware,
                    [&](int code) { codes.push_back(code); });
+  std::vector<bool> shown_at_emit;
+  QObject::connect(&menu, &PopupMenuAddForm::SignalAddCourseware,
+                   [&](int) { shown_at_emit.push_back(menu.isVisible()); });
   for (QPushButton* entry : {menu.PictureButton(), menu.ScreenshotButton(), menu.LibraryButton(),
                              menu.LocalButton(), menu.VideoButton(), menu.WhiteBoardButton()}) {
+    menu.show();
     entry->click();
+    EXPECT_FALSE(menu.isVisible()) << "a picked entry closes the menu";
   }
   EXPECT_EQ(codes, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(shown_at_emit, std::vector<bool>(6, false)) << "before what the entry opens";
 
   menu.ShowMenuMode(kAddMenuPicture);
   menu.show();

@@ -91,17 +91,24 @@ void PopupMenuAddForm::ShowMenuMode(int mode) {
   setFixedSize(kWidth, kHeight);
 }
 
-void PopupMenuAddForm::SlotClickPicAdd() { emit SignalAddCourseware(kAddLocalPicture); }
+void PopupMenuAddForm::SlotClickPicAdd() { Pick(kAddLocalPicture); }
 
-void PopupMenuAddForm::SlotClickPicJieTu() { emit SignalAddCourseware(kAddScreenshot); }
+void PopupMenuAddForm::SlotClickPicJieTu() { Pick(kAddScreenshot); }
 
-void PopupMenuAddForm::SlotClickKeJianKu() { emit SignalAddCourseware(kAddCoursewareLibrary); }
+void PopupMenuAddForm::SlotClickKeJianKu() { Pick(kAddCoursewareLibrary); }
 
-void PopupMenuAddForm::SlotClickLocalPPT() { emit SignalAddCourseware(kAddLocalPPT); }
+void PopupMenuAddForm::SlotClickLocalPPT() { Pick(kAddLocalPPT); }
 
-void PopupMenuAddForm::SlotClickVideoAdd() { emit SignalAddCourseware(kAddVideo); }
+void PopupMenuAddForm::SlotClickVideoAdd() { Pick(kAddVideo); }
 
-void PopupMenuAddForm::SlotClickBoardAdd() { emit SignalAddCourseware(kAddWhiteBoard); }
+void PopupMenuAddForm::SlotClickBoardAdd() { Pick(kAddWhiteBoard); }
+
+void PopupMenuAddForm::Pick(int code) {
+  // Hidden before what the entry opens: a dialog that does not take the focus (no
+  // window manager, or one that keeps it elsewhere) would leave the menu over it.
+  hide();
+  emit SignalAddCourseware(code);
+}
 
 void PopupMenuAddForm::showEvent(QShowEvent* event) {
   if (!isActiveWindow()) {

@@ -46,6 +46,7 @@ protected:
   void focusOutEvent(QFocusEvent* event) override;
 
 private:
+  void Pick(int code);
   QPushButton* AddEntry(const QString& text);
   QLabel* AddSeparator();
 
