@@ -5,6 +5,7 @@
 
 #include "foundation/installation_id.h"
 #include "platform/os/deck_pdf_export.h"
+#include "ui_kit/existing_folder.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ std::u16string ChooseDeck(QString& last_dir) {
   dialog.setNameFilter(QObject::tr("TRANSFORM_PPT_FILE_DIALOG_NAME_FILTER"));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setViewMode(QFileDialog::Detail);
-  dialog.setDirectory(last_dir);
+  dialog.setDirectory(ExistingFolder(last_dir));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::u16string();
   }

@@ -13,6 +13,7 @@
 #include "foundation/task_post.h"
 #include "foundation/task_thread_ids.h"
 #include "service/transfer/file_fetch.h"
+#include "ui_kit/existing_folder.h"
 #include "ui_kit/message_facade.h"
 
 namespace {
@@ -24,7 +25,7 @@ FileItemPorts& StoredFileItemPorts() {
 
 std::u16string ChooseFolderWithDialog(const std::u16string& caption, const std::u16string& start) {
   return QFileDialog::getExistingDirectory(nullptr, QString::fromStdU16String(caption),
-                                           QString::fromStdU16String(start),
+                                           ExistingFolder(QString::fromStdU16String(start)),
                                            QFileDialog::ShowDirsOnly)
       .toStdU16String();
 }

@@ -32,6 +32,7 @@
 #include "service/transfer/qiniu_multi_upload.h"
 #include "ui_kit/common_blank_page.h"
 #include "ui_kit/confirmation_pop_up_form.h"
+#include "ui_kit/existing_folder.h"
 #include "ui_kit/flow_layout.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
@@ -52,7 +53,7 @@ QString AskForUploadFile(QWidget* parent, int kind, QString* folder) {
     dialog.setNameFilter("*.avi *.mpg *.mpeg *.wmv *.mp4 *.mkv *.mov");
     dialog.setWindowTitle(GetLiteralText("upload_vedio"));
   }
-  dialog.setDirectory(*folder);
+  dialog.setDirectory(ExistingFolder(*folder));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return QString();
   }

@@ -19,6 +19,7 @@
 #include "foundation/user_folders.h"
 #include "foundation/widgets/widget_effects.h"
 #include "shell/head_portrait/capture_image_form_ex.h"
+#include "ui_kit/existing_folder.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
 #include "ui_kit/widget_factory.h"
@@ -36,7 +37,7 @@ QString ChooseFileWithDialog(QWidget* parent, QString& last_folder) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter("Images(*.png *.jpg *.jpeg *.bmp)");
   dialog.setViewMode(QFileDialog::Detail);
-  dialog.setDirectory(last_folder);
+  dialog.setDirectory(ExistingFolder(last_folder));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return QString();
   }

@@ -1,6 +1,7 @@
 #include "courseware/ui/my_courseware_content_widget.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -15,12 +16,14 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <new>
 #include <thread>
 
 #include "courseware/doc_db_record.h"
+#include "courseware/transform_ppt_ports.h"
 #include "courseware/ui/base_file_item.h"
 #include "courseware/ui/courseware_file_menu.h"
 #include "courseware/ui/file_item_ports.h"
@@ -35,6 +38,7 @@
 #include "shell/main_window/main_window_pages.h"
 #include "shell/startup/meta_type_list.h"
 #include "shell/navigation/stack_widget_manager.h"
+#include "tests/support/file_dialog_seen.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_delay_timer.h"
 #include "tests/support/test_task_threads.h"
@@ -722,6 +726,39 @@ TEST_F(ContentPageTest, TheUploadDialogListsTheKindsFilesInEitherCase) {
     EXPECT_EQ(ListedByUploadDialog(uploads, folder.path()).join(" ").toStdString(),
               c.listed.join(" ").toStdString());
   }
+}
+
+// Without a documents folder each dialog opened in the program's own folder.
+TEST_F(ContentPageTest, EveryFileDialogOfTheLibraryOpensInAFolderThatIsThere) {
+  const QString home = ScratchPath("courseware_home_without_documents");
+  ASSERT_TRUE(QDir().mkpath(home));
+  const QString gone = home + "/Documents";
+  const QByteArray saved_home = qgetenv("HOME");
+  qputenv("HOME", home.toUtf8());
+  MyCoursewareContentWidget decks(3);
+  MyCoursewareContentWidget videos(2);
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } cases[] = {
+      {"deck upload", [&] { decks.SlotOpenFile(); }},
+      {"video upload", [&] { videos.SlotOpenFile(); }},
+      {"deck conversion",
+       [&] {
+         QString last = gone;
+         TransformPPTPorts::Real().chooseFile(last);
+       }},
+      {"download folder",
+       [&] { FileItemPorts::Real().chooseFolder(u"folder", gone.toStdU16String()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileDialogSeen seen = CancelFileDialogOpenedBy(c.open);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.folder.toStdString(), home.toStdString());
+    EXPECT_TRUE(seen.name.isEmpty()) << seen.name.toStdString();
+  }
+  qputenv("HOME", saved_home);
 }
 
 }  // namespace

@@ -24,6 +24,9 @@
 #include "lesson/board/page_picture_fetch.h"
 #include "lesson/board/page_picture_file.h"
 #include "lesson/board/ui/paint_image.h"
+#include "lesson/board/ui/teacher_board_tools.h"
+#include "tests/support/file_dialog_seen.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 
@@ -381,6 +384,20 @@ TEST_F(PagePictureTest, NamesAndReadsWaitForTheHelperThread) {
   EXPECT_EQ(fetches_.size(), 1u);
   EXPECT_EQ(reading->LocalPath(), blue.toStdU16String());
   EXPECT_EQ(QColor(reading->Canvas().pixel(10, 10)).rgb(), qRgb(0, 0, 255));
+}
+
+// A picture folder that is gone (the documents folder, say) opened the dialog in the
+// program's own folder.
+TEST(BoardPictureDialog, AFolderThatIsGoneOpensTheNearestOneAbove) {
+  const QString there = ScratchPath("board_pictures_here");
+  ASSERT_TRUE(QDir().mkpath(there));
+  QString folder = there + "/Documents";
+  QStringList files;
+  const FileDialogSeen seen =
+      CancelFileDialogOpenedBy([&] { EXPECT_FALSE(PickBoardPictures(&folder, &files)); });
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(seen.folder.toStdString(), there.toStdString());
+  EXPECT_TRUE(seen.name.isEmpty()) << seen.name.toStdString();
 }
 
 }  // namespace

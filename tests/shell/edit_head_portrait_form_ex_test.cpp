@@ -15,6 +15,8 @@
 #include "foundation/user_folders.h"
 #include "shell/head_portrait/capture_image_form_ex.h"
 #include "shell/head_portrait/edit_head_portrait_form_ex.h"
+#include "tests/support/file_dialog_seen.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/s_toast.h"
@@ -295,6 +297,19 @@ TEST(EditHeadPortraitNamesTest, SavedPictureFitsTwoHundredSquare) {
     crop.fill(Qt::blue);
     EXPECT_EQ(EditHeadPortraitFormEx::FitForSaving(crop).size(), c.saved);
   }
+}
+
+// A last folder that is gone (the documents folder, say) opened the dialog in the
+// program's own folder.
+TEST(EditHeadPortraitDialogTest, AFolderThatIsGoneOpensTheNearestOneAbove) {
+  const QString there = ScratchPath("portrait_pictures_here");
+  ASSERT_TRUE(QDir().mkpath(there));
+  QString folder = there + "/Documents";
+  const FileDialogSeen seen = CancelFileDialogOpenedBy(
+      [&] { EXPECT_TRUE(HeadPortraitHooks::Defaults().choose_file(nullptr, folder).isEmpty()); });
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(seen.folder.toStdString(), there.toStdString());
+  EXPECT_TRUE(seen.name.isEmpty()) << seen.name.toStdString();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "foundation/task_post.h"
 #include "foundation/user_folders.h"
 #include "lesson/board/page_picture_file.h"
+#include "ui_kit/existing_folder.h"
 #include "ui_kit/image_clip_window.h"
 #include "ui_kit/message_facade.h"
 
@@ -63,7 +64,7 @@ bool IsShowableBoardPicture(const std::u16string& path) {
 
 bool PickBoardPictures(QString* folder, QStringList* files) {
   QFileDialog dialog(nullptr, QObject::tr("CLASS_ONLINE_LEFT_BAR_QFILE_DIALOG_WINDOW_TITLE"),
-                     *folder, QStringLiteral("Images(*.png *.jpg *.jpeg *.bmp)"));
+                     ExistingFolder(*folder), QStringLiteral("Images(*.png *.jpg *.jpeg *.bmp)"));
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setViewMode(QFileDialog::Detail);
   if (dialog.exec() != QDialog::Accepted) {
