@@ -1,7 +1,8 @@
 """Downloads, the multipart upload receiver and the cloud store's upload protocol.
 
 Downloads under /files/: "picture.png", "truncated.png" (a picture cut before its
-end chunk but served complete at the HTTP level), "hub/homework.png" (the picture a
+end chunk but served complete at the HTTP level), "hub/homework.png",
+"hub/question.aac" and "hub/chapter3_notes.pdf" (the picture, voice message and file a
 simulated student sends), the whiteboard's page pictures under "pages/" (page_pictures.py), "slow.bin" (a body sent in
 pieces; "?stall_s=n" holds it back for n seconds after the headers), "trickle.bin" (two
 bytes a second, for ever), anything stored through
@@ -25,6 +26,7 @@ import zlib
 from aiohttp import web
 
 from page_pictures import page_file
+from pdf_file import make_pdf
 from signing import CheckError, Verifier, decode_pairs, sign_values
 
 BLOCK_SIZE = 4 * 1024 * 1024
@@ -42,9 +44,26 @@ def make_png(width=8, height=8):
             + png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
 
 
-# The picture a simulated student sends, of the size its attachment declares
-# (data/im.json).
+# The picture, the voice message (milliseconds) and the file a simulated student sends,
+# as their attachments declare them (data/im.json).
 STUDENT_PICTURE = ("hub/homework.png", 800, 600)
+STUDENT_VOICE = ("hub/question.aac", 4200)
+STUDENT_FILE = "hub/chapter3_notes.pdf"
+VOICE_RATE_INDEX, VOICE_RATE = 8, 16000
+# One AAC-LC frame of a single channel with no spectral data: 1024 samples of silence.
+SILENT_AAC_FRAME = b"\x00\x00\x00\x07"
+
+
+def adts_frame(payload):
+    length = 7 + len(payload)
+    return bytes([0xFF, 0xF1, (1 << 6) | (VOICE_RATE_INDEX << 2), (1 << 6) | (length >> 11),
+                  (length >> 3) & 0xFF, ((length & 7) << 5) | 0x1F, 0xFC]) + payload
+
+
+def silent_aac(milliseconds):
+    """A mono AAC stream in ADTS frames, as a voice message is recorded, of that length."""
+    frames = round(milliseconds * VOICE_RATE / 1000 / 1024)
+    return adts_frame(SILENT_AAC_FRAME) * frames
 
 
 def fresh_state():
@@ -52,7 +71,8 @@ def fresh_state():
     name, width, height = STUDENT_PICTURE
     return {
         "files": {"picture.png": picture, "truncated.png": picture[:-12],
-                  name: make_png(width, height)},
+                  name: make_png(width, height), STUDENT_VOICE[0]: silent_aac(STUDENT_VOICE[1]),
+                  STUDENT_FILE: make_pdf(1)},
         "downloads": 0,
         "uploads": [],
         "blocks": {},
