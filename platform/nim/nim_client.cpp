@@ -1,8 +1,11 @@
 #include "platform/nim/nim_client.h"
 
+#include <cstdlib>
+
 #include "platform/nim/nim_json.h"
 #include "platform/nim/nim_sdk_call.h"
 #include "platform/nim/nim_sdk_library.h"
+#include "platform/nim/nim_tools.h"
 
 namespace nim {
 
@@ -38,6 +41,10 @@ bool Client::Init(const std::string& app_key, const std::string& app_data_dir,
   json["ca_file"] = config.ca_file;
   json["db_encrypt_key"] = config.db_encrypt_key;
   json["client_type"] = config.client_type;
+  // Each account's local data, its message log among it, lies below the tools' folder.
+  char* data_dir = nim_tool_get_local_appdata_dir();
+  json["data_dir"] = data_dir;
+  std::free(data_dir);
   return function(app_key.c_str(), app_data_dir.c_str(), install_dir.c_str(),
                   WriteJson(json).c_str());
 }

@@ -1,5 +1,6 @@
 #include "platform/nim/sdk/message_log.h"
 #include "platform/nim/sdk/message_store.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,36 @@ TEST(MessageLogStoreTest, MessagesKeptAsWrittenComeBackAsTheirTrees) {
     EXPECT_EQ(msg["msg_body"].asString(), written ? "\xe4\xb8\xad \"a/b\"" : "") << msg;
   }
   EXPECT_EQ(log.NewestFromPeer(0, "a", "me"), 105);
+}
+
+// A kept store is an account's log from one run to the next: what memory held goes
+// there when the log closes, the next log answers for all of it from the start, and a
+// removed session stays removed.
+TEST(MessageLogStoreTest, AKeptStoreAnswersForTheLastRun) {
+  static int run = 0;
+  const std::string file = ScratchPath(QString("kept_log_%1/msglog.db").arg(++run)).toStdString();
+  {
+    MessageLog log(4, MessageStore::OpenKept(file));
+    for (int i = 0; i < 10; ++i) {
+      AddMessage(&log, i % 2 == 0 ? "a" : "b", Message("m" + std::to_string(i), 100 + i, "peer"));
+    }
+    log.Keep();
+    EXPECT_EQ(log.size(), 0u);
+  }
+  {
+    MessageLog log(4, MessageStore::OpenKept(file));
+    EXPECT_EQ(Ids(log.Query(0, "a", 10, 0, 0, true)),
+              (std::vector<std::string>{"m0", "m2", "m4", "m6", "m8"}));
+    EXPECT_EQ(Ids(log.Query(0, "b", 2, 0, 0, false)), (std::vector<std::string>{"m9", "m7"}));
+    EXPECT_EQ(log.NewestFromPeer(0, "a", "me"), 108);
+    AddMessage(&log, "a", Message("m0", 200, "peer"));
+    log.Remove(0, "b");
+    log.Keep();
+  }
+  MessageLog log(4, MessageStore::OpenKept(file));
+  EXPECT_EQ(Ids(log.Query(0, "a", 10, 0, 0, true)),
+            (std::vector<std::string>{"m2", "m4", "m6", "m8", "m0"}));
+  EXPECT_TRUE(log.Query(0, "b", 10, 0, 0, true).empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "nim_sdk_fixture.h"
 
 #include "platform/nim/sdk/nim_test_driver.h"
+#include "tests/support/scratch_folder.h"
 
 #include <chrono>
 #include <cstdio>
@@ -421,6 +422,36 @@ TEST_F(MessageLogTest, QueriesAnswerFromTheMessagesOfThisRun) {
     EXPECT_EQ(Ids(record), c.ids);
   }
   EXPECT_TRUE(NimTestDriver::TakeSentFrames().empty());
+}
+
+// With a data folder each account keeps its log in a file of its own, so that the
+// next run of the program still finds the history; before, every run began empty.
+TEST_F(MessageLogTest, ALogKeptInTheDataFolderOutlivesTheRunForItsAccountOnly) {
+  static int run = 0;
+  const std::string data_dir = ScratchPath(QString("nim_data_%1").arg(++run)).toStdString();
+  Json::Value config;
+  config["client_type"] = 4;
+  config["data_dir"] = data_dir;
+  Restart(Text(config));
+  FillLog();
+  const auto query = [this](const char* id) {
+    Json::Value params;
+    params["id"] = id;
+    params["to_type"] = 0;
+    params["limit"] = 10;
+    params["anchor_time"] = 0;
+    Operate(nim_msglog_query_msg_async, params, "query");
+    return Ids(WaitFor("query"));
+  };
+  Restart(Text(config));
+  LogIn();
+  EXPECT_EQ(query("s_li"),
+            (std::vector<std::string>{"in-500", "out-400", "in-300", "out-200", "in-100"}));
+  EXPECT_EQ(query("s_zhao"), (std::vector<std::string>{"other"}));
+  Restart(Text(config));
+  LogIn("t_li");
+  EXPECT_TRUE(query("s_li").empty());
+  EXPECT_TRUE(std::ifstream(data_dir + "/" + kAccount + "/msglog.db").good());
 }
 
 TEST_F(MessageLogTest, SentMessagesKeepTheirLocalKeysAndTheHubsTime) {

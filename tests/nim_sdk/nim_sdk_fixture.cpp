@@ -43,10 +43,19 @@ void SdkThreadGate::Hold(int, const char*, const void* user_data) {
 void NimSdkTest::SetUp() {
   NimTestDriver::UseTestClock(true);
   NimTestDriver::Attach();
-  ASSERT_TRUE(nim_client_init("app-key", "Vexalore", "", "{\"client_type\": 4}"));
+  Start("{\"client_type\": 4}");
+}
+
+void NimSdkTest::Start(const std::string& config_json) {
+  ASSERT_TRUE(nim_client_init("app-key", "Vexalore", "", config_json.c_str()));
   for (const auto& registration : kRegistrations) {
     registration.first("", &SdkRecorder::Callback, recorder_.Slot(registration.second));
   }
+}
+
+void NimSdkTest::Restart(const std::string& config_json) {
+  nim_client_cleanup("");
+  Start(config_json);
 }
 
 void NimSdkTest::TearDown() {
@@ -55,9 +64,9 @@ void NimSdkTest::TearDown() {
   NimTestDriver::UseTestClock(false);
 }
 
-void NimSdkTest::LogIn() {
+void NimSdkTest::LogIn(const char* account) {
   NimTestDriver::SetAutoAnswerLogin(200);
-  Login(LoginParams("app-key", kAccount, "token-1"), "login");
+  Login(LoginParams("app-key", account, "token-1"), "login");
   for (int step = 1; step <= 3; ++step) {
     SdkRecorder::Record record = WaitFor("login");
     ASSERT_EQ(record.json["login_step"].asInt(), step);

@@ -35,10 +35,14 @@ public:
 
 protected:
   void SetUp() override;
+  // Starts the SDK with that configuration, every registration recorded.
+  void Start(const std::string& config_json);
   void TearDown() override;
 
+  // Ends the SDK and starts it again with that configuration, as a new run would.
+  void Restart(const std::string& config_json);
   // Logs in with the driver answering; waits for the last step.
-  void LogIn();
+  void LogIn(const char* account = kAccount);
   // Returns once everything the SDK thread had to do before it is done.
   void Fence();
   void Deliver(const Json::Value& frame);

@@ -8,7 +8,14 @@
 MessageLog::MessageLog(size_t max_messages) : MessageLog(max_messages, MessageStore::Open()) {}
 
 MessageLog::MessageLog(size_t max_messages, std::unique_ptr<MessageStore> store)
-    : max_messages_(max_messages), store_(std::move(store)), spill_above_(max_messages) {}
+    : max_messages_(max_messages), store_(std::move(store)), spill_above_(max_messages) {
+  if (!store_) {
+    return;
+  }
+  for (const MessageStore::Span& span : store_->Spans()) {
+    stored_[Key(span.to_type, span.session_id)] = Stored{span.count, span.oldest, span.newest};
+  }
+}
 
 void MessageLog::Add(int to_type, const std::string& session_id, Message msg) {
   Key key(to_type, session_id);
@@ -42,15 +49,27 @@ void MessageLog::Shrink() {
   // A quarter of the bound per transaction: the transaction's own cost and the look at what
   // is owed to the store are paid once for many messages.
   const size_t batch = max_messages_ / 4;
-  const std::vector<MessageStore::Entry> spilled = OldestKept(size_ - (max_messages_ - batch));
-  if (!store_->Put(spilled)) {
+  if (!Spill(size_ - (max_messages_ - batch))) {
     // Kept in memory rather than lost; the store is tried again a batch later.
-    SdkLog::Write(SdkLog::kError, std::to_string(spilled.size()) +
-                                      " messages did not reach the local store, kept in memory");
     spill_above_ = size_ + std::max<size_t>(batch, 1);
     return;
   }
   spill_above_ = max_messages_;
+}
+
+void MessageLog::Keep() {
+  if (store_ && size_ > 0) {
+    Spill(size_);
+  }
+}
+
+bool MessageLog::Spill(size_t count) {
+  const std::vector<MessageStore::Entry> spilled = OldestKept(count);
+  if (!store_->Put(spilled)) {
+    SdkLog::Write(SdkLog::kError, std::to_string(spilled.size()) +
+                                      " messages did not reach the local store, kept in memory");
+    return false;
+  }
   for (const MessageStore::Entry& entry : spilled) {
     DropOldest();
     Stored& stored = stored_[Key(entry.to_type, entry.session_id)];
@@ -67,6 +86,7 @@ void MessageLog::Shrink() {
                                               found->second.by_id.count(id.client_id) == 0;
                                      }),
                       owed_forgets_.end());
+  return true;
 }
 
 void MessageLog::PayForgets() const {

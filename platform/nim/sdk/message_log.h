@@ -15,11 +15,12 @@
 #include <utility>
 #include <vector>
 
-// The messages sent and received this run, per session (type, id), in time order.
+// The messages sent and received, per session (type, id), in time order.
 // Memory keeps the newest max_messages arrivals of all sessions; the older ones go
 // to the local store on disk, so that a day of messages leaves memory as an hour's
 // does and queries still find them all. What the store refuses stays in memory, past
 // the bound, until a later spill takes it. Without a store the older ones are forgotten.
+// A store kept from an earlier run answers for the messages it holds from the start.
 class MessageLog {
 public:
   using Message = std::shared_ptr<const LoggedMessage>;
@@ -40,6 +41,9 @@ public:
   // The time of the newest message the peer sent in this session (0 for none).
   int64_t NewestFromPeer(int to_type, const std::string& session_id,
                          const std::string& own_account) const;
+  // Moves every message held in memory to the store, for a log about to close; what
+  // the store refuses stays.
+  void Keep();
   // The messages kept in memory: at most max_messages unless the store refused some.
   size_t size() const { return size_; }
 
@@ -70,6 +74,8 @@ private:
   // Memory back at its bound, the oldest moved to the store a batch at a time; when
   // the store refuses them they stay.
   void Shrink();
+  // Moves the count oldest messages to the store; false when it refused them.
+  bool Spill(size_t count);
   // The count oldest messages kept, in arrival order.
   std::vector<MessageStore::Entry> OldestKept(size_t count);
   // Forgets arrivals of messages no longer kept, once they outnumber the kept ones.

@@ -5,18 +5,21 @@
 #include <json/reader.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <limits>
 #include <string>
 
 namespace {
 
 constexpr char kSchema[] =
-    "CREATE TABLE messages (to_type INTEGER NOT NULL, session TEXT NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS messages (to_type INTEGER NOT NULL, session TEXT NOT NULL,"
     " client_id TEXT NOT NULL, time INTEGER NOT NULL, from_id TEXT NOT NULL, msg TEXT NOT NULL,"
     " PRIMARY KEY (to_type, session, client_id));"
-    "CREATE INDEX messages_by_time ON messages (to_type, session, time);";
+    "CREATE INDEX IF NOT EXISTS messages_by_time ON messages (to_type, session, time);";
 // The store is read page by page; a small cache keeps memory flat however much it holds.
-constexpr char kSettings[] = "PRAGMA cache_size = -1024; PRAGMA journal_mode = MEMORY;";
+// A private store is gone with the run, so its journal need not survive a crash.
+constexpr char kPrivateSettings[] = "PRAGMA cache_size = -1024; PRAGMA journal_mode = MEMORY;";
+constexpr char kKeptSettings[] = "PRAGMA cache_size = -1024;";
 
 Json::Value ReadStored(const char* text, int size) {
   static const Json::CharReaderBuilder builder;
@@ -44,19 +47,32 @@ void BindSession(sqlite3_stmt* statement, int to_type, const std::string& sessio
 }  // namespace
 
 std::unique_ptr<MessageStore> MessageStore::Open(int max_pages) {
-  sqlite3* db = nullptr;
   // An empty name is a private database on disk that SQLite deletes when it closes.
-  if (sqlite3_open_v2("", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  std::unique_ptr<MessageStore> store = OpenNamed("", kPrivateSettings);
+  if (store && max_pages > 0 &&
+      !store->Execute(("PRAGMA max_page_count = " + std::to_string(max_pages) + ";").c_str())) {
+    return nullptr;
+  }
+  return store;
+}
+
+std::unique_ptr<MessageStore> MessageStore::OpenKept(const std::string& file) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
+  return OpenNamed(file, kKeptSettings);
+}
+
+std::unique_ptr<MessageStore> MessageStore::OpenNamed(const std::string& name,
+                                                      const char* settings) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
     SdkLog::Write(SdkLog::kError, std::string("no local message store: ") + sqlite3_errmsg(db));
     sqlite3_close(db);
     return nullptr;
   }
   std::unique_ptr<MessageStore> store(new MessageStore(db));
-  if (!store->Execute(kSettings) || !store->Execute(kSchema) || !store->Prepare()) {
-    return nullptr;
-  }
-  if (max_pages > 0 &&
-      !store->Execute(("PRAGMA max_page_count = " + std::to_string(max_pages) + ";").c_str())) {
+  if (!store->Execute(settings) || !store->Execute(kSchema) || !store->Prepare()) {
     return nullptr;
   }
   return store;
@@ -66,7 +82,7 @@ MessageStore::MessageStore(sqlite3* db) : db_(db) {}
 
 MessageStore::~MessageStore() {
   for (sqlite3_stmt* statement :
-       {put_, forget_, forget_session_, newer_first_, older_first_, newest_from_peer_}) {
+       {put_, forget_, forget_session_, newer_first_, older_first_, newest_from_peer_, spans_}) {
     sqlite3_finalize(statement);
   }
   sqlite3_close(db_);
@@ -98,6 +114,9 @@ bool MessageStore::Prepare() {
        " ORDER BY time ASC LIMIT ?5"},
       {&newest_from_peer_,
        "SELECT max(time) FROM messages WHERE to_type = ?1 AND session = ?2 AND from_id != ?3"},
+      {&spans_,
+       "SELECT to_type, session, count(*), min(time), max(time) FROM messages"
+       " GROUP BY to_type, session"},
   };
   for (const auto& statement : statements) {
     if (sqlite3_prepare_v2(db_, statement.second, -1, statement.first, nullptr) != SQLITE_OK) {
@@ -178,6 +197,19 @@ std::vector<Json::Value> MessageStore::Query(int to_type, const std::string& ses
   }
   sqlite3_reset(statement);
   return found;
+}
+
+std::vector<MessageStore::Span> MessageStore::Spans() {
+  std::vector<Span> spans;
+  sqlite3_reset(spans_);
+  while (sqlite3_step(spans_) == SQLITE_ROW) {
+    const auto* session = reinterpret_cast<const char*>(sqlite3_column_text(spans_, 1));
+    spans.push_back(Span{sqlite3_column_int(spans_, 0), session != nullptr ? session : "",
+                         static_cast<size_t>(sqlite3_column_int64(spans_, 2)),
+                         sqlite3_column_int64(spans_, 3), sqlite3_column_int64(spans_, 4)});
+  }
+  sqlite3_reset(spans_);
+  return spans;
 }
 
 int64_t MessageStore::NewestFromPeer(int to_type, const std::string& session_id,

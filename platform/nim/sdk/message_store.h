@@ -13,9 +13,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // The message log's local store on disk: the messages that no longer fit in memory,
-// per session (type, id) and client message id, each kept once. It is a private
-// database of this run, deleted when the store closes; SQLite keeps only a small
-// page cache of it in memory. One thread uses it.
+// per session (type, id) and client message id, each kept once. Either a private
+// database of this run, deleted when the store closes, or an account's own file that
+// the next run opens again; SQLite keeps only a small page cache of it in memory.
+// One thread uses it.
 class MessageStore {
 public:
   struct Entry {
@@ -32,9 +33,21 @@ public:
     std::string client_id;
   };
 
-  // The store, or null when no database could be made. max_pages bounds its size
-  // (0: no bound); a full store refuses further puts.
+  // What the store holds of one session.
+  struct Span {
+    int to_type = 0;
+    std::string session_id;
+    size_t count = 0;
+    int64_t oldest = 0;
+    int64_t newest = 0;
+  };
+
+  // A private store, or null when no database could be made. max_pages bounds its
+  // size (0: no bound); a full store refuses further puts.
   static std::unique_ptr<MessageStore> Open(int max_pages = 0);
+  // The store kept in file, made with its folder when it is not there yet; null when
+  // it cannot be opened.
+  static std::unique_ptr<MessageStore> OpenKept(const std::string& file);
   ~MessageStore();
 
   MessageStore(const MessageStore&) = delete;
@@ -51,12 +64,15 @@ public:
   // newest first, or oldest first when oldest_first.
   std::vector<Json::Value> Query(int to_type, const std::string& session_id, int limit,
                                  int64_t from_time, int64_t end_time, bool oldest_first);
+  // Every session the store holds messages of.
+  std::vector<Span> Spans();
   // The time of the newest stored message of the session not from own_account (0 for none).
   int64_t NewestFromPeer(int to_type, const std::string& session_id,
                          const std::string& own_account);
 
 private:
   explicit MessageStore(sqlite3* db);
+  static std::unique_ptr<MessageStore> OpenNamed(const std::string& name, const char* settings);
   bool Prepare();
   bool Execute(const char* sql);
 
@@ -67,4 +83,5 @@ private:
   sqlite3_stmt* newer_first_ = nullptr;
   sqlite3_stmt* older_first_ = nullptr;
   sqlite3_stmt* newest_from_peer_ = nullptr;
+  sqlite3_stmt* spans_ = nullptr;
 };

@@ -26,6 +26,18 @@ constexpr int kTeamDismissed = 2004;
 std::mutex g_current_mutex;
 std::shared_ptr<NimSdk> g_current;
 
+// The message log's file in an account's folder.
+constexpr char kKeptLogName[] = "msglog.db";
+
+// Account names come from the service: they name one folder below the data folder
+// and nothing more.
+bool NamesOneFolder(const std::string& account) {
+  return !account.empty() && account != "." && account != ".." &&
+         std::none_of(account.begin(), account.end(), [](char c) {
+           return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+         });
+}
+
 std::string Lower(std::string text) {
   for (char& c : text) {
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -175,6 +187,7 @@ void NimSdk::Cleanup() {
     // link closes now, nothing calls back once this returns (the program may free
     // what its callbacks use), and another thread joins the worker.
     sdk->CloseLink();
+    sdk->log_->Keep();
     sdk->worker_.Abandon();
     std::thread([sdk] { sdk->worker_.Stop(); }).detach();
     return;
@@ -220,6 +233,7 @@ void NimSdk::Shutdown() {
   bool done = false;
   worker_.Post([&] {
     CloseLink();
+    log_->Keep();
     std::lock_guard<std::mutex> lock(done_mutex);
     done = true;
     done_signal.notify_all();
@@ -427,7 +441,7 @@ void NimSdk::AfterSendMsg(Pending* pending, int code, Json::Value* body) {
     const std::string to = msg["to_accid"].asString();
     const MessageLog::Message kept = std::make_shared<const LoggedMessage>(std::move(msg));
     NotifyCarriedSession(kept, body);
-    log_.Add(kept->to_type(), to, kept);
+    log_->Add(kept->to_type(), to, kept);
   }
   Notify(kSendAck, code, *body);
 }
@@ -540,10 +554,25 @@ void NimSdk::Login(const Json::Value& params, nim_json_cb cb, const void* user_d
   worker_.Cancel(relogin_timer_);
   app_key_ = params["app_key"].asString();
   account_ = Lower(params["account"].asString());
+  UseLogOf(account_);
   token_ = params["token"].asString();
   login_callback_ = Callback{cb, user_data};
   relogin_delay_ms_ = 0;
   StartLogin(false);
+}
+
+void NimSdk::UseLogOf(const std::string& account) {
+  if (config_.data_dir.empty() || account == log_account_) {
+    return;
+  }
+  log_->Keep();
+  log_account_ = account;
+  std::unique_ptr<MessageStore> store =
+      NamesOneFolder(account) ? MessageStore::OpenKept(config_.data_dir + "/" + account + "/" +
+                                                       kKeptLogName)
+                              : nullptr;
+  log_ = std::make_unique<MessageLog>(MessageLog::kMaxMessages,
+                                      store ? std::move(store) : MessageStore::Open());
 }
 
 void NimSdk::StartLogin(bool relogin) {
@@ -769,7 +798,7 @@ void NimSdk::OnMessage(HubFrame* frame, const std::string& text) {
   }
   if (offline_fence_seq_ >= 0 && feature == 1) {
     offline_batch_.append(ReceivedRecord(feature, msg->Tree()));
-    log_.Add(msg->to_type(), msg->talk_id(), msg);
+    log_->Add(msg->to_type(), msg->talk_id(), msg);
     return;
   }
   // The program hears of it first; what it asks of the log runs on this thread after this.
@@ -781,7 +810,7 @@ void NimSdk::OnMessage(HubFrame* frame, const std::string& text) {
     Reply(receive, 200, ReceivedRecord(feature, msg->Tree()));
   }
   NotifyCarriedSession(msg, fields);
-  log_.Add(msg->to_type(), msg->talk_id(), msg);
+  log_->Add(msg->to_type(), msg->talk_id(), msg);
 }
 
 // A message and the ack of one carry only the unread counts of the session they
@@ -1000,7 +1029,7 @@ void NimSdk::AnswerFromLog(const Json::Value& params, int64_t from_time, int64_t
     return;
   }
   result["content"] =
-      log_.Query(params["to_type"].asInt(), id, limit, from_time, end_time, oldest_first);
+      log_->Query(params["to_type"].asInt(), id, limit, from_time, end_time, oldest_first);
   result["count"] = result["content"].size();
   result["source"] = 0;
   Reply(callback, 200, result);
@@ -1018,14 +1047,14 @@ void NimSdk::InsertMsgLog(const Json::Value& params, nim_json_cb cb, const void*
   result["client_msg_id"] = msg["client_msg_id"];
   // The session's type, when given beside the message, decides where it goes.
   int to_type = params.isMember("to_type") ? params["to_type"].asInt() : msg["to_type"].asInt();
-  log_.Add(to_type, talk_id, std::make_shared<const LoggedMessage>(std::move(msg)));
+  log_->Add(to_type, talk_id, std::make_shared<const LoggedMessage>(std::move(msg)));
   Reply(Callback{cb, user_data}, 200, result);
 }
 
 void NimSdk::BatchRead(const Json::Value& params, nim_json_cb cb, const void* user_data) {
   const std::string id = params["id"].asString();
   int to_type = params["to_type"].asInt();
-  int64_t newest = to_type == 0 ? log_.NewestFromPeer(0, id, account_) : 0;
+  int64_t newest = to_type == 0 ? log_->NewestFromPeer(0, id, account_) : 0;
   if (newest > 0 && state_ == State::kLoggedIn) {
     Json::Value fields;
     fields["to_accid"] = id;
@@ -1042,7 +1071,7 @@ void NimSdk::BatchDelete(const Json::Value& params, nim_json_cb cb, const void* 
     Reply(Callback{cb, user_data}, 414, params);
     return;
   }
-  log_.Remove(params["to_type"].asInt(), id);
+  log_->Remove(params["to_type"].asInt(), id);
   Reply(Callback{cb, user_data}, 200, params);
 }
 

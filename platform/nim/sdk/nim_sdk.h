@@ -62,6 +62,9 @@ public:
     std::string hub_address;
     std::string ca_file;
     int client_type = 4;
+    // The folder each account keeps its local data below, in a folder of its name;
+    // empty: the message log lasts one run.
+    std::string data_dir;
   };
 
   static bool Init(const Config& config);
@@ -167,6 +170,9 @@ private:
   void OnFrame(HubFrame frame, const std::string& text);
   void OnMessage(HubFrame* frame, const std::string& text);
   void NotifyCarriedSession(const MessageLog::Message& msg, Json::Value* body);
+  // The account's own log from its local store, once it logs in; the last one's log
+  // goes to its store first.
+  void UseLogOf(const std::string& account);
   using SessionKey = std::pair<int, std::string>;
   // A session as this SDK last heard of it: a record the hub gave (or a pin left), or
   // the message that changed it with its unread count, made a record only when asked.
@@ -238,7 +244,9 @@ private:
   // The current login's unread and roaming messages have all been delivered.
   bool synced_ = false;
   Json::Value offline_batch_{Json::arrayValue};
-  MessageLog log_;
+  // The log of log_account_, the account that last logged in.
+  std::unique_ptr<MessageLog> log_ = std::make_unique<MessageLog>();
+  std::string log_account_;
   std::set<SessionKey> top_sessions_;
   std::map<SessionKey, KnownSession> known_sessions_;
   int total_unread_ = 0;
