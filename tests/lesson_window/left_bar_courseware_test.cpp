@@ -226,4 +226,11 @@ TEST_F(LeftBarTest, AStoppedSyncResumesAfterHalfASecond) {
   EXPECT_FALSE(bar->Boards()->IsH5PPTShown());
 }
 
+TEST_F(LeftBarTest, ASyncWithoutADeckLeavesTheWhiteBoardsWithoutThePlayButton) {
+  bar->RestoreAfterSync({});
+  h5_resume->Advance(500);
+  EXPECT_EQ(bar->CurrentTab(), Tab::kTabWhiteBoard);
+  EXPECT_TRUE(bar->ToolBar()->PlayArea()->isHidden());
+}
+
 }  // namespace
