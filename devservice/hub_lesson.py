@@ -8,7 +8,7 @@ the channel of its connected signalling call (that call's NetEase data channel) 
 There it keeps what clients (not students) send and answers each text after the reply delay,
 through the hub like a client: a course start (7) with its receipt (12 and the course id), an
 exchange of versions (13) with its own (version settable), a course end (8) or the client's
-leaving by leaving; any other text comes back unchanged, so a lesson's commands make a round trip,
+leaving (not the loss of its link, which it waits out) by leaving; any other text comes back unchanged, so a lesson's commands make a round trip,
 once each and in order. The address of each new picture a client announces (6) it fetches, as
 its client would show it, and notes what came with its digest. On request it sends any command
 text on the channels it joined, or acts as a student's client does (ACTIONS: draws, undoes,
@@ -132,8 +132,10 @@ class StudentSigParty(Party):
             self.lessons.answer(self, make_frame("sig_instant_msg", to=frame["from_id"],
                                                  msg=link_message(RECONNECTED)))
         elif (frame["type"] == "sig_user_left" and frame["channel"] in self.channels
-              and frame["account"] not in self.lessons.students.students):
-            # The client left: the lesson is over for the student too.
+              and frame["account"] not in self.lessons.students.students
+              and self.lessons.hub.online_in(SIG, frame["account"])):
+            # The client left its channel: the lesson is over for the student too. A client
+            # whose link was lost is waited for, as the student's own client would.
             self.leave(frame["channel"])
 
     def leave(self, channel):

@@ -355,6 +355,17 @@ class StudentLinkTest(SigTestCase):
         answer = await teacher.wait("sig_instant_msg", from_id=LIN)
         self.assertEqual(hub_lesson.link_code(answer["msg"]), 3)
 
+    async def test_a_student_waits_in_its_channel_while_the_teachers_link_is_lost(self):
+        lost = await self.in_lesson("act-5")
+        await lost.ws.close()
+        # Back on a new link, the teacher finds the student still there to answer her 2.
+        teacher = await self.sig(TEACHER)
+        await teacher.request("sig_channel_join", "sig_channel_join_result", channel="act-5")
+        await teacher.send("sig_instant_msg", to=LIN, msg='{"code":2,"msg":"1"}')
+        answer = await teacher.wait("sig_instant_msg", from_id=LIN)
+        self.assertEqual(hub_lesson.link_code(answer["msg"]), 3)
+        self.assertEqual((await self.control("sig/state"))["channels"]["act-5"], sorted([TEACHER, LIN]))
+
     async def test_a_student_that_leaves_its_channel_comes_back_to_it(self):
         teacher = await self.in_lesson("act-4")
         self.assertEqual((await self.act({"action": "leave"}))["channels"], ["act-4"])

@@ -77,6 +77,16 @@ TEST_F(LeftBarTest, APickedPPTPlaysAsHtml5) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(LeftBarTest, ADeckPickedFromAnyTabOffersItsPlayButton) {
+  for (const int tab : {Tab::kTabWhiteBoard, Tab::kTabPicture, Tab::kTabCourseware}) {
+    SCOPED_TRACE(tab);
+    bar->SlotButtonsClicked(tab);
+    bar->OnCoursewareChosen(Deck(3, kDeck), kUsedPPT);
+    EXPECT_FALSE(bar->ToolBar()->PlayArea()->isHidden());
+    EXPECT_EQ(bar->ToolBar()->PlayCaption()->text(), GetLiteralText("courseware_play"));
+  }
+}
+
 TEST_F(LeftBarTest, AnErrorBookWithoutPagesShowsNoCourseware) {
   bar->OnCoursewareChosen(BaseCoursewareInfo(), kUsedErrorBook);
   EXPECT_EQ(TakeCommands(), (Texts{"21:[];", "14:0;", "14:0;"}));
@@ -214,6 +224,13 @@ TEST_F(LeftBarTest, AStoppedSyncResumesAfterHalfASecond) {
   h5_resume->Advance(1);
   EXPECT_FALSE(h5_resume->IsActive());
   EXPECT_FALSE(bar->Boards()->IsH5PPTShown());
+}
+
+TEST_F(LeftBarTest, ASyncWithoutADeckLeavesTheWhiteBoardsWithoutThePlayButton) {
+  bar->RestoreAfterSync({});
+  h5_resume->Advance(500);
+  EXPECT_EQ(bar->CurrentTab(), Tab::kTabWhiteBoard);
+  EXPECT_TRUE(bar->ToolBar()->PlayArea()->isHidden());
 }
 
 }  // namespace

@@ -114,6 +114,8 @@ ClassOnlineLeftBarFormEx::ClassOnlineLeftBarFormEx(int64_t imSessionId, QWidget*
       SlotOperateH5PPT();
     } else {
       SlotStopH5PPT();
+      // Stopping puts up the deck's play button; the board tabs keep their own tools.
+      ShowTabTools(tab_index_);
     }
   });
   qRegisterMetaType<CoursewareBoardInfo>("CoursewareBoardInfo");
@@ -550,6 +552,10 @@ void ClassOnlineLeftBarFormEx::SlotButtonsClicked(int idx) {
 void ClassOnlineLeftBarFormEx::SwitchTab(int idx) {
   SetTabButtons(idx);
   MakeListCurrent(idx == kTabPicture || idx == kTabWhiteBoard ? idx : kTabCourseware);
+  ShowTabTools(idx);
+}
+
+void ClassOnlineLeftBarFormEx::ShowTabTools(int idx) {
   switch (idx) {
     case kTabWhiteBoard:
       ShowWhiteBoardTools();

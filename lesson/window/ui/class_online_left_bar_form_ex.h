@@ -209,6 +209,7 @@ private:
   void BindPenToShownPage();
   void MakeListCurrent(int tab);
   void SwitchTab(int idx);
+  void ShowTabTools(int idx);
   void SetTabButtons(int kind);
   void ShowWhiteBoardTools();
   void ShowPictureTools();

@@ -122,7 +122,9 @@ void ClassOnlineLeftBarFormEx::OnCoursewareChosen(BaseCoursewareInfo info, int k
 
 void ClassOnlineLeftBarFormEx::LoadH5Courseware(const BaseCoursewareInfo& info) {
   ++courseware_load_count_;
-  ShowPictureTools();
+  // The play button must show even when the deck was picked on the courseware
+  // tab, where selecting its first page leaves the tool bar as it was.
+  ShowCoursewareIdle();
   CoursewareBoardInfo board;
   board.kind = kBoardPPTH5;
   board.pageUrls = info.pages;
