@@ -202,9 +202,12 @@ async def control_student_call(request):
     if vendor == "agora":
         code = hub["sig"].invite(accid, call["channel"], to, calls.student_custom_info(call, student, portrait))
         return web.json_response({"code": code, "call": call["id"], "channel": call["channel"]})
-    party.start_session(to, calls.student_custom_info(call, student, portrait, method=0))
+    # The session names the call's channel, which the teacher's lesson start reports.
+    party.start_session(to, calls.student_custom_info(call, student, portrait, method=0),
+                        channel_id=call["channel"])
     code, session_id = party.last_session_result() or (500, "")
-    return web.json_response({"code": code, "call": call["id"], "session_id": session_id})
+    return web.json_response({"code": code, "call": call["id"], "channel": call["channel"],
+                              "session_id": session_id})
 
 
 async def control_state(request):

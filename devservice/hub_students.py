@@ -82,12 +82,13 @@ class StudentParty(Party):
         self.roster.schedule(self.roster.reply_delay,
                              lambda: self.online() and self.roster.hub.receive(self, frames.dumps(ack)))
 
-    def start_session(self, to, custom_info):
-        """Rings the account with a real-time session (data and audio/video)."""
+    def start_session(self, to, custom_info, channel_id=""):
+        """Rings the account with a real-time session (data and audio/video) of the call's channel."""
         if not self.online():
             return False
         self.roster.hub.receive(self, frames.dumps(make_frame(
-            "rts_start", next(self.seqs), to=to, channel_type=5, custom_info=custom_info, channel_id="")))
+            "rts_start", next(self.seqs), to=to, channel_type=5, custom_info=custom_info,
+            channel_id=channel_id)))
         return True
 
     def last_session_result(self):

@@ -132,3 +132,14 @@ class StudentRingPortraitTest(SigTestCase):
                 async with self.session.get(portrait, ssl=self.ssl) as response:
                     self.assertEqual((response.status, (await response.read())[:4]), (200, b"\x89PNG"))
                 await teacher.ws.close()
+
+    async def test_a_netease_ring_names_the_calls_channel(self):
+        # The teacher's lesson start reports this channel; an empty one left the lesson without it.
+        teacher = await self.login(TEACHER)
+        async with self.session.post(self.origin + "/_control/calls/students/%s/call" % LIN,
+                                     json={"to": TEACHER, "vendor": "netease"}, ssl=self.ssl) as response:
+            answer = await response.json()
+        notice = await teacher.wait("rts_start_notify", from_id=LIN)
+        self.assertTrue(notice["channel_id"])
+        self.assertEqual(notice["channel_id"], answer.get("channel"))
+        await teacher.ws.close()
