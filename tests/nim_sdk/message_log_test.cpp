@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -279,32 +281,46 @@ TEST(MessageLogStoreTest, MessagesKeptAsWrittenComeBackAsTheirTrees) {
 
 // A kept store is an account's log from one run to the next: what memory held goes
 // there when the log closes, the next log answers for all of it from the start, and a
-// removed session stays removed.
-TEST(MessageLogStoreTest, AKeptStoreAnswersForTheLastRun) {
+// removed session stays removed. The file holds no message's words, and another key
+// reads none of them.
+TEST(MessageLogStoreTest, AKeptStoreAnswersForTheLastRunUnderItsKeyOnly) {
   static int run = 0;
   const std::string file = ScratchPath(QString("kept_log_%1/msglog.db").arg(++run)).toStdString();
+  const std::string key = "kept-log-key";
+  const auto open = [&file](const std::string& with) {
+    return MessageLog(4, MessageStore::OpenKept(file, with));
+  };
   {
-    MessageLog log(4, MessageStore::OpenKept(file));
+    MessageLog log = open(key);
     for (int i = 0; i < 10; ++i) {
-      AddMessage(&log, i % 2 == 0 ? "a" : "b", Message("m" + std::to_string(i), 100 + i, "peer"));
+      Json::Value msg = Message("m" + std::to_string(i), 100 + i, "peer");
+      msg["msg_body"] = "secret words " + std::to_string(i);
+      AddMessage(&log, i % 2 == 0 ? "a" : "b", msg);
     }
     log.Keep();
     EXPECT_EQ(log.size(), 0u);
   }
   {
-    MessageLog log(4, MessageStore::OpenKept(file));
-    EXPECT_EQ(Ids(log.Query(0, "a", 10, 0, 0, true)),
-              (std::vector<std::string>{"m0", "m2", "m4", "m6", "m8"}));
+    MessageLog log = open(key);
+    const Json::Value a = log.Query(0, "a", 10, 0, 0, true);
+    EXPECT_EQ(Ids(a), (std::vector<std::string>{"m0", "m2", "m4", "m6", "m8"}));
+    EXPECT_EQ(a[0]["msg_body"].asString(), "secret words 0");
     EXPECT_EQ(Ids(log.Query(0, "b", 2, 0, 0, false)), (std::vector<std::string>{"m9", "m7"}));
     EXPECT_EQ(log.NewestFromPeer(0, "a", "me"), 108);
     AddMessage(&log, "a", Message("m0", 200, "peer"));
     log.Remove(0, "b");
     log.Keep();
   }
-  MessageLog log(4, MessageStore::OpenKept(file));
+  EXPECT_TRUE(open("another key").Query(0, "a", 10, 0, 0, true).empty());
+  EXPECT_EQ(MessageStore::OpenKept(file, ""), nullptr);
+  MessageLog log = open(key);
   EXPECT_EQ(Ids(log.Query(0, "a", 10, 0, 0, true)),
             (std::vector<std::string>{"m2", "m4", "m6", "m8", "m0"}));
   EXPECT_TRUE(log.Query(0, "b", 10, 0, 0, true).empty());
+  std::ifstream stored(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.find("secret words"), std::string::npos);
 }
 
 }  // namespace

@@ -432,6 +432,7 @@ TEST_F(MessageLogTest, ALogKeptInTheDataFolderOutlivesTheRunForItsAccountOnly) {
   Json::Value config;
   config["client_type"] = 4;
   config["data_dir"] = data_dir;
+  config["db_encrypt_key"] = "local-db-key";
   Restart(Text(config));
   FillLog();
   const auto query = [this](const char* id) {

@@ -3,6 +3,8 @@
 #include "sdk_log.h"
 
 #include <json/reader.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -20,6 +22,18 @@ constexpr char kSchema[] =
 // A private store is gone with the run, so its journal need not survive a crash.
 constexpr char kPrivateSettings[] = "PRAGMA cache_size = -1024; PRAGMA journal_mode = MEMORY;";
 constexpr char kKeptSettings[] = "PRAGMA cache_size = -1024;";
+
+constexpr int kNonceBytes = 12;
+constexpr int kTagBytes = 16;
+
+// The sealing key: SHA-256 of the configured key, so that a key of any length gives
+// AES-256's 32 bytes.
+std::string SealKey(const std::string& key) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(key.data(), key.size(), digest, &length, EVP_sha256(), nullptr);
+  return std::string(reinterpret_cast<const char*>(digest), length);
+}
 
 Json::Value ReadStored(const char* text, int size) {
   static const Json::CharReaderBuilder builder;
@@ -56,10 +70,61 @@ std::unique_ptr<MessageStore> MessageStore::Open(int max_pages) {
   return store;
 }
 
-std::unique_ptr<MessageStore> MessageStore::OpenKept(const std::string& file) {
+std::unique_ptr<MessageStore> MessageStore::OpenKept(const std::string& file,
+                                                     const std::string& key) {
+  if (key.empty()) {
+    return nullptr;
+  }
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
-  return OpenNamed(file, kKeptSettings);
+  std::unique_ptr<MessageStore> store = OpenNamed(file, kKeptSettings);
+  if (store) {
+    store->seal_key_ = SealKey(key);
+  }
+  return store;
+}
+
+std::string MessageStore::Seal(const std::string& text) const {
+  std::string sealed(kNonceBytes + text.size() + kTagBytes, '\0');
+  auto* out = reinterpret_cast<unsigned char*>(&sealed[0]);
+  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+  int length = 0;
+  const bool sealed_well =
+      RAND_bytes(out, kNonceBytes) == 1 &&
+      EVP_EncryptInit_ex(context, EVP_aes_256_gcm(), nullptr,
+                         reinterpret_cast<const unsigned char*>(seal_key_.data()), out) == 1 &&
+      EVP_EncryptUpdate(context, out + kNonceBytes, &length,
+                        reinterpret_cast<const unsigned char*>(text.data()),
+                        static_cast<int>(text.size())) == 1 &&
+      EVP_EncryptFinal_ex(context, out + kNonceBytes + length, &length) == 1 &&
+      EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_GET_TAG, kTagBytes,
+                          out + kNonceBytes + text.size()) == 1;
+  EVP_CIPHER_CTX_free(context);
+  return sealed_well ? sealed : std::string();
+}
+
+Json::Value MessageStore::Unseal(const char* stored, int size) const {
+  if (seal_key_.empty()) {
+    return ReadStored(stored, size);
+  }
+  if (stored == nullptr || size < kNonceBytes + kTagBytes) {
+    return Json::Value();
+  }
+  const auto* in = reinterpret_cast<const unsigned char*>(stored);
+  const int text_size = size - kNonceBytes - kTagBytes;
+  std::string text(static_cast<size_t>(text_size), '\0');
+  auto* out = reinterpret_cast<unsigned char*>(&text[0]);
+  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+  int length = 0;
+  std::string tag(stored + kNonceBytes + text_size, kTagBytes);
+  const bool opened =
+      EVP_DecryptInit_ex(context, EVP_aes_256_gcm(), nullptr,
+                         reinterpret_cast<const unsigned char*>(seal_key_.data()), in) == 1 &&
+      EVP_DecryptUpdate(context, out, &length, in + kNonceBytes, text_size) == 1 &&
+      EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_SET_TAG, kTagBytes, &tag[0]) == 1 &&
+      EVP_DecryptFinal_ex(context, out + length, &length) == 1;
+  EVP_CIPHER_CTX_free(context);
+  return opened ? ReadStored(text.data(), text_size) : Json::Value();
 }
 
 std::unique_ptr<MessageStore> MessageStore::OpenNamed(const std::string& name,
@@ -133,6 +198,7 @@ bool MessageStore::Put(const std::vector<Entry>& entries) {
   }
   bool written = true;
   std::string text;
+  std::string sealed;
   for (const Entry& entry : entries) {
     const LoggedMessage& msg = *entry.msg;
     text.clear();
@@ -141,7 +207,16 @@ bool MessageStore::Put(const std::vector<Entry>& entries) {
     BindText(put_, 3, entry.client_id);
     sqlite3_bind_int64(put_, 4, msg.time());
     BindText(put_, 5, msg.from_id());
-    BindText(put_, 6, text);
+    if (seal_key_.empty()) {
+      BindText(put_, 6, text);
+    } else {
+      sealed = Seal(text);
+      if (sealed.empty()) {
+        written = false;
+        break;
+      }
+      sqlite3_bind_blob(put_, 6, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
+    }
     written = sqlite3_step(put_) == SQLITE_DONE;
     if (!written) {
       break;
@@ -192,8 +267,11 @@ std::vector<Json::Value> MessageStore::Query(int to_type, const std::string& ses
   sqlite3_bind_int(statement, 5, limit);
   std::vector<Json::Value> found;
   while (sqlite3_step(statement) == SQLITE_ROW) {
-    found.push_back(ReadStored(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
-                               sqlite3_column_bytes(statement, 0)));
+    const Json::Value msg = Unseal(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
+                                   sqlite3_column_bytes(statement, 0));
+    if (!msg.isNull()) {
+      found.push_back(msg);
+    }
   }
   sqlite3_reset(statement);
   return found;

@@ -46,8 +46,10 @@ public:
   // size (0: no bound); a full store refuses further puts.
   static std::unique_ptr<MessageStore> Open(int max_pages = 0);
   // The store kept in file, made with its folder when it is not there yet; null when
-  // it cannot be opened.
-  static std::unique_ptr<MessageStore> OpenKept(const std::string& file);
+  // it cannot be opened or key is empty. The messages' texts are sealed with a key
+  // made from key (AES-256-GCM): the file shows which sessions hold messages of when,
+  // not what they say; a text sealed with another key reads as none.
+  static std::unique_ptr<MessageStore> OpenKept(const std::string& file, const std::string& key);
   ~MessageStore();
 
   MessageStore(const MessageStore&) = delete;
@@ -73,10 +75,16 @@ public:
 private:
   explicit MessageStore(sqlite3* db);
   static std::unique_ptr<MessageStore> OpenNamed(const std::string& name, const char* settings);
+  // A kept store's text as its file keeps it (empty when sealing failed), and back;
+  // a private store keeps texts as they are.
+  std::string Seal(const std::string& text) const;
+  Json::Value Unseal(const char* stored, int size) const;
   bool Prepare();
   bool Execute(const char* sql);
 
   sqlite3* db_;
+  // Empty: texts kept as they are.
+  std::string seal_key_;
   sqlite3_stmt* put_ = nullptr;
   sqlite3_stmt* forget_ = nullptr;
   sqlite3_stmt* forget_session_ = nullptr;

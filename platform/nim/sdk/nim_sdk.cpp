@@ -569,7 +569,8 @@ void NimSdk::UseLogOf(const std::string& account) {
   log_account_ = account;
   std::unique_ptr<MessageStore> store =
       NamesOneFolder(account) ? MessageStore::OpenKept(config_.data_dir + "/" + account + "/" +
-                                                       kKeptLogName)
+                                                           kKeptLogName,
+                                                       config_.db_key)
                               : nullptr;
   log_ = std::make_unique<MessageLog>(MessageLog::kMaxMessages,
                                       store ? std::move(store) : MessageStore::Open());

@@ -62,9 +62,11 @@ public:
     std::string hub_address;
     std::string ca_file;
     int client_type = 4;
-    // The folder each account keeps its local data below, in a folder of its name;
-    // empty: the message log lasts one run.
+    // The folder each account keeps its local data below, in a folder of its name,
+    // and the key that seals its messages there; without both the message log lasts
+    // one run.
     std::string data_dir;
+    std::string db_key;
   };
 
   static bool Init(const Config& config);

@@ -27,6 +27,7 @@ NimSdk::Config ReadConfig(const char* config_json) {
   config.hub_address = values["hub_address"].asString();
   config.ca_file = values["ca_file"].asString();
   config.data_dir = values["data_dir"].asString();
+  config.db_key = values["db_encrypt_key"].asString();
   while (config.data_dir.size() > 1 && config.data_dir.back() == '/') {
     config.data_dir.pop_back();
   }

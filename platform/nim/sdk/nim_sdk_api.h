@@ -46,7 +46,8 @@ typedef void (*nim_json_cb)(int code, const char* json, const void* user_data);
 #define NIM_SDK_REGISTRATION(name) \
   NIM_SDK_EXPORT void name(const char* json_extension, nim_json_cb cb, const void* user_data);
 
-// config_json keys: "hub_address", "ca_file", "db_encrypt_key", "client_type" (default 4).
+// config_json keys: "hub_address", "ca_file", "db_encrypt_key", "client_type" (default 4),
+// "data_dir" (each account's local data lies in a folder of its name below it).
 NIM_SDK_EXPORT bool nim_client_init(const char* app_key, const char* app_data_dir,
                                     const char* install_dir, const char* config_json);
 NIM_SDK_EXPORT void nim_client_cleanup(const char* json_extension);
