@@ -1,5 +1,7 @@
 #include "nim_sdk_fixture.h"
 
+#include "platform/nim/sdk/message_log.h"
+#include "platform/nim/sdk/message_store.h"
 #include "platform/nim/sdk/nim_test_driver.h"
 #include "tests/support/scratch_folder.h"
 
@@ -435,6 +437,17 @@ TEST_F(MessageLogTest, ALogKeptInTheDataFolderOutlivesTheRunForItsAccountOnly) {
   config["db_encrypt_key"] = "local-db-key";
   Restart(Text(config));
   FillLog();
+  // Every half minute the log goes to its file, so that a crash loses little.
+  const std::string file = data_dir + "/" + kAccount + "/msglog.db";
+  const auto on_file = [&file] {
+    return MessageLog(10, MessageStore::OpenKept(file, "local-db-key"))
+        .Query(0, "s_li", 10, 0, 0, false)
+        .size();
+  };
+  EXPECT_EQ(on_file(), 0u);
+  NimTestDriver::AdvanceClock(30000);
+  Fence();
+  EXPECT_EQ(on_file(), 5u);
   const auto query = [this](const char* id) {
     Json::Value params;
     params["id"] = id;
@@ -452,7 +465,6 @@ TEST_F(MessageLogTest, ALogKeptInTheDataFolderOutlivesTheRunForItsAccountOnly) {
   Restart(Text(config));
   LogIn("t_li");
   EXPECT_TRUE(query("s_li").empty());
-  EXPECT_TRUE(std::ifstream(data_dir + "/" + kAccount + "/msglog.db").good());
 }
 
 TEST_F(MessageLogTest, SentMessagesKeepTheirLocalKeysAndTheHubsTime) {

@@ -28,6 +28,8 @@ std::shared_ptr<NimSdk> g_current;
 
 // The message log's file in an account's folder.
 constexpr char kKeptLogName[] = "msglog.db";
+// How often a kept log moves what memory holds to its file.
+constexpr int64_t kKeepLogEveryMs = 30000;
 
 // Account names come from the service: they name one folder below the data folder
 // and nothing more.
@@ -572,8 +574,20 @@ void NimSdk::UseLogOf(const std::string& account) {
                                                            kKeptLogName,
                                                        config_.db_key)
                               : nullptr;
+  const bool kept = store != nullptr;
   log_ = std::make_unique<MessageLog>(MessageLog::kMaxMessages,
-                                      store ? std::move(store) : MessageStore::Open());
+                                      kept ? std::move(store) : MessageStore::Open());
+  if (kept && keep_timer_ == 0) {
+    ScheduleLogKeeping();
+  }
+}
+
+void NimSdk::ScheduleLogKeeping() {
+  // A crash then loses no more than the messages of the last period.
+  keep_timer_ = worker_.Schedule(kKeepLogEveryMs, [this] {
+    log_->Keep();
+    ScheduleLogKeeping();
+  });
 }
 
 void NimSdk::StartLogin(bool relogin) {

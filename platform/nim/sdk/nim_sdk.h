@@ -175,6 +175,8 @@ private:
   // The account's own log from its local store, once it logs in; the last one's log
   // goes to its store first.
   void UseLogOf(const std::string& account);
+  // Every period from now on, the log's memory goes to its file.
+  void ScheduleLogKeeping();
   using SessionKey = std::pair<int, std::string>;
   // A session as this SDK last heard of it: a record the hub gave (or a pin left), or
   // the message that changed it with its unread count, made a record only when asked.
@@ -249,6 +251,7 @@ private:
   // The log of log_account_, the account that last logged in.
   std::unique_ptr<MessageLog> log_ = std::make_unique<MessageLog>();
   std::string log_account_;
+  int64_t keep_timer_ = 0;
   std::set<SessionKey> top_sessions_;
   std::map<SessionKey, KnownSession> known_sessions_;
   int total_unread_ = 0;
