@@ -6,6 +6,7 @@ import collections
 import hashlib
 import itertools
 import json
+import secrets
 
 import hub_frames as frames
 from hub import FEATURE_SYNC, P2P, Party
@@ -102,8 +103,8 @@ class StudentParty(Party):
             return None
         seq = next(self.seqs)
         msg = {"to_accid": to, "to_type": to_type, "from_id": self.accid,
-               "client_msg_id": "%s-%d" % (self.accid, seq), "msg_type": msg_type, "msg_body": body,
-               "msg_attach": attach}
+               "client_msg_id": "%s-%s-%d" % (self.accid, self.roster.run, seq), "msg_type": msg_type,
+               "msg_body": body, "msg_attach": attach}
         self.roster.hub.receive(self, frames.dumps(make_frame("send_msg", seq, msg=msg)))
         return next((a for a in reversed(self.acks) if a.get("seq") == seq), None)
 
@@ -113,6 +114,9 @@ class Students:
 
     def __init__(self, hub, data, reply_delay, schedule=call_later):
         self.hub = hub
+        # Each run of the service names its students' messages apart from the last run's, as a
+        # client's message ids are unique: a teacher's client keeps a chat across runs.
+        self.run = secrets.token_hex(4)
         self.reply_delay = reply_delay
         self.schedule = schedule
         self.attachments = data["attachments"]

@@ -103,6 +103,23 @@ class StudentSessionsTest(unittest.TestCase):
                 self.assertEqual(self.of_type("rts_start_result")[0]["code"], 200)
                 self.assertEqual([f["accept"] for f in self.of_type("rts_ack_notify")], acks)
 
+    def test_a_students_messages_are_named_apart_from_the_last_runs(self):
+        from hub_students import Students
+        from test_hub_fuzz import Recorder, demo_hub
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "im.json"),
+                  encoding="utf-8") as f:
+            data = json.load(f)
+        ids = []
+        for _ in range(2):
+            hub, teacher = demo_hub(), Recorder()
+            students = Students(hub, data, 0, schedule=lambda delay, action: action())
+            students.start()
+            hub.enter(teacher, self.teacher.account)
+            students.students[self.lin].send(self.teacher.account, 0, "hello")
+            ids.append([f["msg"]["client_msg_id"] for f in teacher.frames if f["type"] == "msg"])
+        self.assertEqual([len(run) for run in ids], [1, 1])
+        self.assertNotEqual(ids[0], ids[1])
+
     def test_a_student_rings_the_teacher_with_its_own_account(self):
         student = self.students.students[self.lin]
         self.assertTrue(student.start_session(self.teacher.account, '{"sNimId":"%s"}' % self.lin))
