@@ -427,7 +427,7 @@ async def upload_deck(request):
     if not data or extension not in (".pdf", ".ppt", ".pptx") or "/" in name or "\\" in name:
         return _reply(None, *BAD_PARAMS)
     deck_id = library._id()
-    deck = {"id": deck_id, "folder_id": 0, "file_name": name, "state": 0, "pptStatus": "0",
+    deck = {"id": deck_id, "folder_id": 0, "file_name": name, "state": 0, "pptStatus": "1",
             "file_path": "", "html5_converted": "", "netease_file_id": "", "goodsInfo": {},
             "convert_failed_reason": "", "images_converted": {"path": "", "page": 0, "name": ""}}
     library.decks.insert(0, deck)

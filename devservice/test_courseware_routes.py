@@ -176,6 +176,20 @@ class UploadTest(RoutesTest):
         listed = await self.call("GET", "/api/ppt_coursewares", "folder_id=0&offset=0&limit=1")
         self.assertEqual(listed["data"]["rows"][0]["id"], deck["id"])
 
+    async def test_an_uploaded_deck_is_never_marked_bought(self):
+        # "pptStatus" "0" marks bought courseware, which the teacher may not delete
+        deck = (await self.upload("自己的.pdf", courseware_routes.make_pdf(1)))["data"]["files"][0]
+        seen = [deck["pptStatus"]]
+        for _ in range(200):
+            polled = (await self.call("GET", "/courseware/external/files/%d" % deck["id"]))
+            seen.append(polled["data"]["files"][0]["pptStatus"])
+            listed = await self.call("GET", "/api/ppt_coursewares", "folder_id=0&offset=0&limit=1")
+            seen.append(listed["data"]["rows"][0]["pptStatus"])
+            if polled["data"]["files"][0]["state"] == 2:
+                break
+            await asyncio.sleep(0.05)
+        self.assertNotIn("0", seen)
+
     async def test_broken_or_failed_conversions_end_in_state_3_with_a_reason(self):
         broken = (await self.upload("坏.pdf", b"%PDF-1.4 nothing"))["data"]["files"][0]
         async with self.client.post("/_control/courseware/fail", json={"what": "conversion"}):
