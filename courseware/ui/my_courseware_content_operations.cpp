@@ -36,7 +36,7 @@ bool RefusedEmptyName(const std::u16string& typed, const std::u16string& reason)
 
 MyCoursewareContentWidget::DesktopOpener& OperationsDesktopOpener() {
   static MyCoursewareContentWidget::DesktopOpener opener = [](const std::u16string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdU16String(path)));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdU16String(path)));
   };
   return opener;
 }
@@ -226,7 +226,10 @@ void MyCoursewareContentWidget::OpenAnchorFile() {
     BaseFileItem* tile = anchor_file_;
     tile->CheckDownloaded([tile](bool downloaded) {
       if (downloaded) {
-        OperationsDesktopOpener()(tile->GetPPTInfo().local_path);
+        // Without a program for the deck's kind the desktop opens nothing.
+        if (!OperationsDesktopOpener()(tile->GetPPTInfo().local_path)) {
+          ShowToast(GetLiteralTextW("courseware_no_program_opens"), 3);
+        }
       } else {
         ShowToast(GetLiteralTextW("courseware_exist_download_again"), 3);
       }

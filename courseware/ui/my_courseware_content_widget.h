@@ -141,8 +141,9 @@ public:
   using VideoKeyMaker = std::function<void(const std::string& prefix, QiNiuUploadInfo* upload,
                                            const std::u16string& state_folder)>;
   static void SetVideoKeyMaker(VideoKeyMaker maker);
-  // Opens a downloaded deck with the desktop's handler; tests record the path.
-  using DesktopOpener = std::function<void(const std::u16string& path)>;
+  // Opens a downloaded deck with the desktop's handler, false when none took it;
+  // tests record the path.
+  using DesktopOpener = std::function<bool(const std::u16string& path)>;
   static void SetDesktopOpener(DesktopOpener opener);
 
 signals:

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 #include "courseware/ui/file_item_ports.h"
 #include "courseware/ui/folder_item.h"
 #include "courseware/ui/my_courseware_content_widget.h"
+#include "foundation/literal_text.h"
 #include "demo_teacher_uploads.h"
 #include "e2e_environment.h"
 #include "platform/nim/nim_http.h"
@@ -33,6 +35,7 @@
 #include "tests/courseware_files/test_pdf.h"
 #include "tests/support/fresh_data_home.h"
 #include "tests/support/scratch_folder.h"
+#include "ui_kit/s_toast.h"
 
 namespace {
 
@@ -167,6 +170,20 @@ TEST_F(CoursewarePageE2eTest, ListCreateUploadAndSeeItConverted) {
   EXPECT_EQ(page->FileTiles().front().second->GetPPTInfo().page_num, 2);
 }
 
+// Shows the PPT tab and downloads its first deck that can be downloaded.
+void DownloadFirstDeck(CoursewareMainFormEx* form, MyCoursewareContentWidget** page,
+                       BaseFileItem** deck) {
+  form->resize(1000, 700);
+  form->show();
+  form->ShowPPTTab();
+  *page = form->PPTPage();
+  ASSERT_TRUE(WaitUntil([&] { return FirstDownloadable(*page) != nullptr; }));
+  *deck = FirstDownloadable(*page);
+  PressOnTile(*page, *deck);
+  (*page)->DownloadAnchorFile();
+  ASSERT_TRUE(WaitUntil([&] { return (*deck)->IsDownloaded(); }));
+}
+
 // A deck downloaded from its tile and handed to the desktop: the file there
 // holds the service's bytes.
 TEST_F(CoursewarePageE2eTest, DownloadADeckAndOpenIt) {
@@ -177,21 +194,18 @@ TEST_F(CoursewarePageE2eTest, DownloadADeckAndOpenIt) {
   ScratchDownloads downloads;
   auto opened = std::make_shared<std::vector<std::u16string>>();
   MyCoursewareContentWidget::SetDesktopOpener(
-      [opened](const std::u16string& path) { opened->push_back(path); });
+      [opened](const std::u16string& path) {
+        opened->push_back(path);
+        return true;
+      });
 
   CoursewareMainFormEx form;
-  form.resize(1000, 700);
-  form.show();
-  form.ShowPPTTab();
-  MyCoursewareContentWidget* page = form.PPTPage();
-  ASSERT_TRUE(WaitUntil([&] { return FirstDownloadable(page) != nullptr; }));
-  BaseFileItem* deck = FirstDownloadable(page);
-  PressOnTile(page, deck);
-  page->DownloadAnchorFile();
-  ASSERT_TRUE(WaitUntil([&] { return deck->IsDownloaded(); }));
+  MyCoursewareContentWidget* page = nullptr;
+  BaseFileItem* deck = nullptr;
+  ASSERT_NO_FATAL_FAILURE(DownloadFirstDeck(&form, &page, &deck));
   page->OpenAnchorFile();
   const bool opened_once = WaitUntil([&] { return opened->size() == 1u; });
-  MyCoursewareContentWidget::SetDesktopOpener([](const std::u16string&) {});
+  MyCoursewareContentWidget::SetDesktopOpener([](const std::u16string&) { return true; });
 
   ASSERT_TRUE(opened_once) << "the checked copy is handed to the desktop";
   ASSERT_EQ(opened->size(), 1u);
@@ -204,6 +218,38 @@ TEST_F(CoursewarePageE2eTest, DownloadADeckAndOpenIt) {
   const std::string served = Control().Get(address.substr(Service().origin().size()), &status);
   ASSERT_EQ(status, 200);
   EXPECT_EQ(saved.readAll().toStdString(), served);
+}
+
+// A downloaded deck that no program on the computer opens: the teacher is told,
+// instead of the menu item doing nothing.
+TEST_F(CoursewarePageE2eTest, ADeckNoProgramOpensIsSaidSo) {
+  RegisterMetaTypes();
+  nim_http_init();
+  nim_http_set_ca_file(Service().caFile().c_str());
+  ASSERT_TRUE(UseDemoSessionOnResetData());
+  ScratchDownloads downloads;
+  auto tried = std::make_shared<int>(0);
+  MyCoursewareContentWidget::SetDesktopOpener([tried](const std::u16string&) {
+    ++*tried;
+    return false;
+  });
+  SToast* toast = SToast::GetInstance();
+  toast->hide();
+
+  CoursewareMainFormEx form;
+  MyCoursewareContentWidget* page = nullptr;
+  BaseFileItem* deck = nullptr;
+  ASSERT_NO_FATAL_FAILURE(DownloadFirstDeck(&form, &page, &deck));
+  page->OpenAnchorFile();
+  const bool tried_once = WaitUntil([&] { return *tried == 1; });
+  MyCoursewareContentWidget::SetDesktopOpener([](const std::u16string&) { return true; });
+
+  ASSERT_TRUE(tried_once);
+  EXPECT_TRUE(toast->isVisible());
+  EXPECT_EQ(toast->MessageLabel()->text(), GetLiteralText("courseware_no_program_opens"));
+  toast->DisplayTimer().stop();
+  toast->OpacityAnimation().stop();
+  toast->hide();
 }
 
 // A video sent block by block to the cloud store, registered with the service
