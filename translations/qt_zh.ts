@@ -1665,7 +1665,7 @@
     </message>
     <message>
         <source>COURSEWARE_PPT_FILE_SIZE</source>
-        <translation>课件大小不能超过%dM</translation>
+        <translation>课件大小需在1字节到%dM之间</translation>
     </message>
     <message>
         <source>COURSEWARE_ITEM_MSGTOAST_0</source>

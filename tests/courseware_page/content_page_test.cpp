@@ -45,6 +45,7 @@
 #include "tests/support/wait_until.h"
 #include "ui_kit/common_blank_page.h"
 #include "ui_kit/confirmation_pop_up_form.h"
+#include "ui_kit/s_toast.h"
 
 namespace {
 
@@ -419,6 +420,18 @@ TEST_F(ContentPageTest, UploadBoundsAndKinds) {
     EXPECT_FALSE(MyCoursewareContentWidget::CheckLocalFile(c.path, c.size, &path, &name, &kind))
         << UTF16ToUTF8(c.path);
   }
+}
+
+// An empty deck is refused with a reason that fits it, not only the upper limit.
+TEST_F(ContentPageTest, AnEmptyDeckIsToldItsSizeRange) {
+  SToast* toast = SToast::GetInstance();
+  Upload(*page, WriteTestFile("empty.pdf", "").toStdU16String());
+  EXPECT_TRUE(toast->isVisible());
+  EXPECT_EQ(toast->MessageLabel()->text(), QStringLiteral("课件大小需在1字节到100M之间"));
+  EXPECT_TRUE(page->findChildren<PPTFileItem*>().empty());
+  toast->DisplayTimer().stop();
+  toast->OpacityAnimation().stop();
+  toast->hide();
 }
 
 // The chosen file's size is looked up on the helper thread; the video's tile comes after.
