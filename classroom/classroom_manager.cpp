@@ -113,7 +113,11 @@ void ClassroomManager::EnterRoom(const std::string& room_number, const std::stri
 void ClassroomManager::SlotApiEnterRoom(int code, std::u16string msg, std::string room_num,
                                         ClassroomInfo info) {
   if (code != 0) {
-    ShowTimedMsgBox(msg, QObject::tr("COMMON_HINT").toStdU16String(), kEnterFailureBoxSeconds);
+    // A refusal of our own (no room to enter, a record without its chat room) carries no
+    // word of the service; an empty box would tell the teacher nothing.
+    const std::u16string text =
+        msg.empty() ? QObject::tr("CLASSROOM_ENTER_ROOM_FAIL_MSGBOX").toStdU16String() : msg;
+    ShowTimedMsgBox(text, QObject::tr("COMMON_HINT").toStdU16String(), kEnterFailureBoxSeconds);
     return;
   }
   SetRoomInfo(info);

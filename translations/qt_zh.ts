@@ -100,6 +100,10 @@
         <translation>进入教室失败（错误码 %d），请稍后重试</translation>
     </message>
     <message>
+        <source>CLASSROOM_ENTER_ROOM_FAIL_MSGBOX</source>
+        <translation>进入教室失败，请稍后重试</translation>
+    </message>
+    <message>
         <source>CLASSROOM_JION_ROOM_FAIL_MSGBOX_2</source>
         <translation>进入聊天室失败，请稍后重试</translation>
     </message>

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QWheelEvent>
 
 #include "ui_kit/style_refresh.h"
 
@@ -13,6 +14,8 @@ UComboBox::UComboBox(QWidget* parent)
       list_(new QListWidget) {
   setFrame(false);
   setCursor(Qt::PointingHandCursor);
+  // A wheel passing over the combo while the form scrolls must not take the focus.
+  setFocusPolicy(Qt::StrongFocus);
   popup_->setObjectName("wid_6");
   auto* layout = new QHBoxLayout(popup_);
   layout->setContentsMargins(2, 2, 3, 3);
@@ -99,4 +102,13 @@ bool UComboBox::eventFilter(QObject* watched, QEvent* event) {
     ApplyNormalObjectName();
   }
   return QComboBox::eventFilter(watched, event);
+}
+
+void UComboBox::wheelEvent(QWheelEvent* event) {
+  // Scrolling a form over its combo boxes moves the form; only a combo in use turns.
+  if (!hasFocus()) {
+    event->ignore();
+    return;
+  }
+  QComboBox::wheelEvent(event);
 }

@@ -35,6 +35,9 @@ public slots:
   void SlotSetCurrentIndex(const QModelIndex& index);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+protected:
+  void wheelEvent(QWheelEvent* event) override;
+
 private:
   QFrame* popup_;
   int popup_width_ = 50;

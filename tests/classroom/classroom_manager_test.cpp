@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "classroom/classroom_manager.h"
+#include "tests/ui_kit/open_boxes.h"
 
 namespace {
 
@@ -49,6 +52,27 @@ TEST(ClassroomManagerTest, EnteredRoomOpensTheWindowAndBecomesTheRecordTaskThrea
   EXPECT_EQ(opened, (std::vector<std::string>{"1007 class-7"}));
   EXPECT_TRUE(manager.IsInClassroom());
   EXPECT_EQ(manager.GetRoomInfo().neteaseRoomId, 880001u);
+}
+
+TEST(ClassroomManagerTest, RefusedEntrySaysWhyEvenWithoutTheServiceWord) {
+  std::vector<std::function<void()>> steps;
+  ClassroomManager manager(QuietPorts(&steps));
+  bool opened = false;
+  manager.SetWindowPort({[&opened](const std::string&, const ClassroomInfo&) { opened = true; },
+                         [] { return false; }});
+  const struct {
+    std::u16string msg;
+    QString shown;
+  } cases[] = {{u"", QStringLiteral("进入教室失败，请稍后重试")},
+               {u"教室不存在", QStringLiteral("教室不存在")}};
+  for (const auto& entry : cases) {
+    emit manager.SignalApiEnterRoom(-1, entry.msg, "", ClassroomInfo());
+    MsgBox* box = FindOpenMsgBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->TextLabel()->text(), entry.shown);
+    CloseOpenMsgBoxes();
+  }
+  EXPECT_FALSE(opened);
 }
 
 TEST(ClassroomManagerTest, ReadersNeverSeeHalfAnUpdate) {

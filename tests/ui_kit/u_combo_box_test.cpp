@@ -1,7 +1,9 @@
 #include "ui_kit/u_combo_box.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QListWidget>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +75,35 @@ TEST_F(ComboBoxTest, OpenNameAppliesAtNextShow) {
   combo_.showPopup();
   EXPECT_EQ(combo_.objectName(), "combo_open");
   combo_.hidePopup();
+}
+
+// A wheel turned while scrolling a form over its combo boxes moves the form, never
+// their choice; a combo the user is working in still turns with it.
+TEST_F(ComboBoxTest, WheelChangesTheChoiceOnlyWhileTheComboHasFocus) {
+  Fill();
+  combo_.setCurrentIndex(0);
+  const struct {
+    bool focused;
+    int index;
+    bool accepted;
+  } cases[] = {{false, 0, false}, {true, 1, true}};
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.focused);
+    QApplication::setActiveWindow(&combo_);
+    if (entry.focused) {
+      combo_.setFocus();
+    } else {
+      combo_.clearFocus();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(combo_.hasFocus(), entry.focused);
+    QWheelEvent wheel(QPointF(5, 5), QPointF(combo_.mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    wheel.setAccepted(false);
+    QApplication::sendEvent(&combo_, &wheel);
+    EXPECT_EQ(combo_.currentIndex(), entry.index);
+    EXPECT_EQ(wheel.isAccepted(), entry.accepted);
+  }
 }
 
 }  // namespace

@@ -403,6 +403,7 @@ void NimSdk::AfterAnswer(Pending* pending, int code, Json::Value* body) {
     FinishLogin(code, 3, *body);
   } else if (type == "logout") {
     CloseLink();
+    chatroom_.OnLinkGivenUp();
     state_ = State::kIdle;
     synced_ = false;
     *body = Json::Value(Json::objectValue);
@@ -636,12 +637,15 @@ void NimSdk::FinishLogin(int code, int step, const Json::Value& answer) {
     Json::Value marker;
     marker["offline_fence"] = true;
     offline_fence_seq_ = Request("echo", fence, marker, Callback{});
+    chatroom_.OnLoggedIn();
   } else {
     // A refused token stays refused: only a lost connection is tried again.
     state_ = relogin && code != 302 ? State::kWaitingRelogin : State::kIdle;
     CloseLink();
     if (state_ == State::kWaitingRelogin) {
       ScheduleRelogin();
+    } else {
+      chatroom_.OnLinkGivenUp();
     }
   }
   if (relogin) {
@@ -671,6 +675,7 @@ void NimSdk::Logout(const Json::Value&, nim_json_cb cb, const void* user_data) {
   }
   state_ = State::kIdle;
   CloseLink();
+  chatroom_.OnLinkGivenUp();
   Reply(Callback{cb, user_data}, 200, Json::Value(Json::objectValue));
 }
 
@@ -726,6 +731,7 @@ void NimSdk::OnFrame(HubFrame frame, const std::string& text) {
   } else if (frame.type == "kickout") {
     state_ = State::kKickedOut;
     CloseLink();
+    chatroom_.OnLinkGivenUp();
     Notify(kKickout, 200, fields);
   } else if (frame.type.compare(0, 4, "rts_") == 0) {
     OnRtsNotification(frame.type, fields);

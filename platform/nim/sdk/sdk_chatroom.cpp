@@ -10,10 +10,21 @@ constexpr int kStepConnecting = 1;
 constexpr int kStepLoggingIn = 3;
 constexpr int kStepDone = 5;
 constexpr int kExitByCall = 0;
+constexpr int kLinkAlive = 0;
 constexpr int kLinkLost = 1;
+constexpr int kLinkGivenUp = 2;
 constexpr int kMaxAttachBytes = 8192;
 
 bool IsRoomId(const Json::Value& value) { return value.isInt64() && value.asInt64() > 0; }
+
+// The name and the joining text an entry carries to the hub.
+void CopyEnterInfo(const Json::Value& info, Json::Value* fields) {
+  for (const char* key : {"nick", "ext"}) {
+    if (info.isObject() && info[key].isString()) {
+      (*fields)[key] = info[key];
+    }
+  }
+}
 
 }  // namespace
 
@@ -50,6 +61,13 @@ void SdkChatroom::NotifyExit(int64_t room_id, int code, int reason) {
   Notify(kExit, code, event);
 }
 
+void SdkChatroom::NotifyLink(int64_t room_id, int condition) {
+  Json::Value event;
+  event["room_id"] = static_cast<Json::Int64>(room_id);
+  event["condition"] = condition;
+  Notify(kLinkCondition, 200, event);
+}
+
 void SdkChatroom::Enter(const Json::Value& params) {
   if (!IsRoomId(params["room_id"]) || !params["enter_data"].isString()) {
     NotifyEnter(params["room_id"].asInt64(), kStepDone, 414, Json::Value());
@@ -61,12 +79,7 @@ void SdkChatroom::Enter(const Json::Value& params) {
   Json::Value fields;
   fields["room_id"] = static_cast<Json::Int64>(room_id);
   fields["enter_data"] = params["enter_data"];
-  const Json::Value& info = params["enter_info"];
-  for (const char* key : {"nick", "ext"}) {
-    if (info.isObject() && info[key].isString()) {
-      fields[key] = info[key];
-    }
-  }
+  CopyEnterInfo(params["enter_info"], &fields);
   sdk_->Request("chatroom_enter", fields, params, NimSdk::Callback{});
 }
 
@@ -77,6 +90,9 @@ void SdkChatroom::Exit(const Json::Value& params) {
     NotifyExit(params["room_id"].asInt64(), 414, kExitByCall);
     return;
   }
+  // A room being left is not entered again, whatever happens to the link meanwhile.
+  lost_.erase(params["room_id"].asInt64());
+  entries_.erase(params["room_id"].asInt64());
   sdk_->Request("chatroom_exit", fields, params, NimSdk::Callback{});
 }
 
@@ -109,13 +125,17 @@ void SdkChatroom::LoginState(const Json::Value& params, nim_json_cb cb, const vo
 bool SdkChatroom::AfterAnswer(const std::string& type, const Json::Value& params, int code,
                               const Json::Value& body) {
   const int64_t room_id = params["room_id"].asInt64();
-  if (type == "chatroom_enter") {
+  if (params.isMember("return")) {
+    AfterReturn(type, room_id, code, body);
+  } else if (type == "chatroom_enter") {
     if (code == 200) {
       rooms_.insert(room_id);
+      entries_[room_id] = params;
     }
     NotifyEnter(room_id, kStepDone, code, body);
   } else if (type == "chatroom_exit") {
     rooms_.erase(room_id);
+    entries_.erase(room_id);
     NotifyExit(room_id, code, kExitByCall);
   } else if (type == "chatroom_send_msg") {
     Json::Value ack;
@@ -139,16 +159,63 @@ void SdkChatroom::OnNotification(const std::string& type, const Json::Value& fie
     Notify(kNotification, 200, fields);
   } else if (type == "chatroom_exit_notify") {
     rooms_.erase(room_id);
+    entries_.erase(room_id);
     NotifyExit(room_id, 200, fields["reason"].asInt());
   }
 }
 
 void SdkChatroom::OnLinkClosed() {
   for (int64_t room_id : rooms_) {
-    Json::Value condition;
-    condition["room_id"] = static_cast<Json::Int64>(room_id);
-    condition["condition"] = kLinkLost;
-    Notify(kLinkCondition, 200, condition);
+    if (entries_.count(room_id) > 0) {
+      lost_.insert(room_id);
+    }
+    NotifyLink(room_id, kLinkLost);
   }
   rooms_.clear();
+}
+
+void SdkChatroom::OnLoggedIn() {
+  for (int64_t room_id : lost_) {
+    Json::Value fields;
+    fields["room_id"] = static_cast<Json::Int64>(room_id);
+    Json::Value marker = fields;
+    marker["return"] = true;
+    sdk_->Request("chatroom_request_enter", fields, marker, NimSdk::Callback{});
+  }
+  lost_.clear();
+}
+
+void SdkChatroom::OnLinkGivenUp() {
+  for (int64_t room_id : lost_) {
+    entries_.erase(room_id);
+    NotifyLink(room_id, kLinkGivenUp);
+  }
+  lost_.clear();
+}
+
+// A lost room's way back: a fresh ticket, then the entry as it was first made.
+void SdkChatroom::AfterReturn(const std::string& type, int64_t room_id, int code,
+                              const Json::Value& body) {
+  const auto entry = entries_.find(room_id);
+  if (entry == entries_.end()) {
+    return;  // left meanwhile
+  }
+  if (code != 200) {
+    entries_.erase(entry);
+    NotifyLink(room_id, kLinkGivenUp);
+    return;
+  }
+  if (type == "chatroom_enter") {
+    rooms_.insert(room_id);
+    NotifyLink(room_id, kLinkAlive);
+    return;
+  }
+  Json::Value fields;
+  fields["room_id"] = static_cast<Json::Int64>(room_id);
+  fields["enter_data"] = body["enter_data"];
+  CopyEnterInfo(entry->second["enter_info"], &fields);
+  Json::Value marker;
+  marker["room_id"] = static_cast<Json::Int64>(room_id);
+  marker["return"] = true;
+  sdk_->Request("chatroom_enter", fields, marker, NimSdk::Callback{});
 }

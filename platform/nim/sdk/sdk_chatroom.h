@@ -5,6 +5,7 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -30,11 +31,17 @@ public:
                    const Json::Value& body);
   void OnNotification(const std::string& type, const Json::Value& fields);
   void OnLinkClosed();
+  // The IM link is back: the rooms it lost are entered again with fresh tickets.
+  void OnLoggedIn();
+  // The IM link will not come back: the rooms it lost are given up.
+  void OnLinkGivenUp();
 
 private:
   void Notify(Event event, int code, const Json::Value& body);
   void NotifyEnter(int64_t room_id, int step, int code, const Json::Value& answer);
   void NotifyExit(int64_t room_id, int code, int reason);
+  void NotifyLink(int64_t room_id, int condition);
+  void AfterReturn(const std::string& type, int64_t room_id, int code, const Json::Value& body);
 
   NimSdk* sdk_;
   std::mutex mutex_;
@@ -42,4 +49,8 @@ private:
   const void* user_data_[kEventCount] = {};
   // Worker thread.
   std::set<int64_t> rooms_;
+  // The enter parameters of each room entered, kept to enter it again after a lost link.
+  std::map<int64_t, Json::Value> entries_;
+  // The rooms a closed link took, waiting for the link to come back.
+  std::set<int64_t> lost_;
 };
