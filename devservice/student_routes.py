@@ -67,6 +67,8 @@ class Roster:
         self.count = len(self.im_students)
         self.read_cards, self.deleted, self.inserted = set(), set(), []
         self.remarks = {}
+        # The records' times count from here: a past lesson keeps its time however often it is read.
+        self.origin = int(self.clock())
 
     def uid(self, index):
         return call_routes.FIRST_STUDENT_UID + index
@@ -99,7 +101,7 @@ class Roster:
         return [s for s in (self.student(u) for u in uids) if s]
 
     def lessons(self, uid):
-        begin = int(self.clock()) - 3600
+        begin = self.origin - 3600
         index = uid - call_routes.FIRST_STUDENT_UID
         lessons = []
         for k in range(LESSONS_PER_STUDENT):
@@ -113,9 +115,8 @@ class Roster:
         return lessons
 
     def notes(self, uid):
-        now = int(self.clock())
         return [{"id": uid * 1000 + k + 1, "errorName": "第%d题 %s" % (k + 1, LESSON_TITLES[k % 6]),
-                 "errorUrl": "", "createTime": now - (k // 3) * DAY - k * 60}
+                 "errorUrl": "", "createTime": self.origin - (k // 3) * DAY - k * 60}
                 for k in range(NOTES_PER_STUDENT)]
 
     def resources(self, course_id):

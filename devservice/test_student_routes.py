@@ -198,5 +198,17 @@ class PresenceTest(unittest.TestCase):
                          [3, 0], "without a hub, as the data says")
 
 
+class RecordTimesTest(unittest.TestCase):
+    def test_past_records_keep_their_times_as_the_clock_runs(self):
+        now = [1_800_000_000]
+        roster = student_routes.Roster([{"accid": "a", "name": "甲"}], clock=lambda: now[0])
+        uid = roster.uid(0)
+        lessons, notes = roster.lessons(uid), roster.notes(uid)
+        now[0] += 3 * 3600
+        self.assertEqual([l["gmtBegin"] for l in roster.lessons(uid)], [l["gmtBegin"] for l in lessons])
+        self.assertEqual([n["createTime"] for n in roster.notes(uid)], [n["createTime"] for n in notes])
+        self.assertLess(lessons[0]["gmtBegin"], now[0] - 3 * 3600, "a record of the past")
+
+
 if __name__ == "__main__":
     unittest.main()
