@@ -242,6 +242,50 @@ TEST_F(ClassOnlineWindowFixture, EndBillingRunsOnceAndEndsTheImCallAfterTheServi
   EXPECT_EQ(EventTypes(), (Texts{"StartClass", "Im"}));
 }
 
+TEST_F(ClassOnlineWindowFixture, EndsTheServiceNeverGotAreSentAgainAfterTheWindowHasGoneOn) {
+  const ApiResult lost = RequestRecorder::Failure(-1);
+  const ApiResult refused = RequestRecorder::Failure(500);
+  const ApiResult ended = RequestRecorder::Success(Json::Value());
+  struct Case {
+    std::vector<ApiResult> answers;
+    size_t sent;
+  };
+  const std::vector<Case> cases = {
+      {{refused}, 1},                 // the service's own answer stands
+      {{lost, lost, ended}, 3},       // sent again until the service answers
+      {{lost, lost, lost, lost}, 4},  // three times more at the most
+  };
+  // Once the window has gone nothing repeats: the clock may leap.
+  const auto leap = [this](int64_t microseconds) {
+    TaskThreadTestClock().Advance(microseconds);
+    Pump();
+  };
+  for (const Case& scenario : cases) {
+    SCOPED_TRACE(scenario.sent);
+    const size_t before = Requests("/online-course/end/55").size();
+    const size_t end_ims = Requests("/common/end-im/900").size();
+    ClassOnlineWindow* window = Open(Call());
+    StartLesson();
+    window->EndBilling();
+    AnswerLast("/online-course/end/55", scenario.answers[0]);
+    // The window never waits for the service to get the end.
+    ASSERT_EQ(Requests("/common/end-im/900").size(), end_ims + 1);
+    // The call's end fares as the lesson's; its resend is left unanswered.
+    AnswerLast("/common/end-im/900", scenario.answers[0]);
+    Advance(4 * kSecond);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window_);
+    for (size_t i = 1; i < scenario.answers.size(); ++i) {
+      leap(121 * kSecond);
+      ASSERT_EQ(Requests("/online-course/end/55").size() - before, i + 1);
+      AnswerLast("/online-course/end/55", scenario.answers[i]);
+    }
+    leap(300 * kSecond);
+    EXPECT_EQ(Requests("/online-course/end/55").size() - before, scenario.sent);
+    EXPECT_EQ(Requests("/common/end-im/900").size() - end_ims, scenario.sent == 1 ? 1u : 2u);
+  }
+}
+
 TEST_F(ClassOnlineWindowFixture, TheEndMessageGoesOnlyToAStudentTheTeacherCalled) {
   for (bool caller : {true, false}) {
     SCOPED_TRACE(caller);

@@ -5,6 +5,7 @@
 #include "foundation/class_online_log_line.h"
 #include "foundation/log_levels.h"
 #include "foundation/string_util.h"
+#include "foundation/task_post.h"
 #include "service/api/reply_members.h"
 #include "service/api_request.h"
 #include "service/api_result.h"
@@ -36,6 +37,43 @@ void SendHeartCheck(const ApiRequest& request, HeartDataCheck (*read)(const ApiR
   SendApiRequest(request, [read, callback](const ApiResult& result) {
     if (callback) {
       callback(result.code, UTF8ToUTF16(result.GetMsg()), read(result));
+    }
+  });
+}
+
+// A lesson's or call's end that never reached the service (no answer, or none it would send)
+// is sent again in the background, or it stays open there; nobody waits for these.
+constexpr int64_t kEndResendDelaysUs[] = {5000000, 30000000, 120000000};
+constexpr size_t kEndResends = sizeof(kEndResendDelaysUs) / sizeof(kEndResendDelaysUs[0]);
+
+void ResendEnd(const ApiRequest& request, size_t resend) {
+  if (resend >= kEndResends) {
+    CLASS_ONLINE_LOG_LINE(CLT_O2O, u"{0}: no answer, given up").AppendText(request.path);
+    return;
+  }
+  PostDelayedTask(
+      kThreadApi,
+      [request, resend] {
+        SendApiRequest(request, [request, resend](const ApiResult& result) {
+          CLASS_ONLINE_LOG_LINE(CLT_O2O, u"{0} sent again: code {1}")
+              .AppendText(request.path)
+              .AppendInt64(result.code);
+          if (!result.parsed) {
+            ResendEnd(request, resend + 1);
+          }
+        });
+      },
+      kEndResendDelaysUs[resend]);
+}
+
+// The callback has the first answer.
+void SendEnd(const ApiRequest& request, CodeMsgCallback callback) {
+  SendApiRequest(request, [request, callback](const ApiResult& result) {
+    if (!result.parsed) {
+      ResendEnd(request, 0);
+    }
+    if (callback) {
+      callback(result.code, UTF8ToUTF16(result.GetMsg()));
     }
   });
 }
@@ -77,9 +115,8 @@ void GetHeartCheck(uint64_t course_id, HeartCheckCallback callback) {
 }
 
 void ApiEndOnlineCourse(uint64_t course_id, CodeMsgCallback callback) {
-  SendCodeMsg(
-      Request(ApiRequest::Method::kPost, "/v3/online-course/end/" + std::to_string(course_id)),
-      std::move(callback));
+  SendEnd(Request(ApiRequest::Method::kPost, "/v3/online-course/end/" + std::to_string(course_id)),
+          std::move(callback));
 }
 
 void ApiAddCourseSummary(uint64_t course_id, const std::string& summary, CodeMsgCallback callback) {
@@ -127,8 +164,8 @@ void PostUpdateErrorBooks(const std::string& parent_id, const std::string& error
 }
 
 void ApiEndIm(uint64_t im_id, CodeMsgCallback callback) {
-  SendCodeMsg(Request(ApiRequest::Method::kPost, "/v3/common/end-im/" + std::to_string(im_id)),
-              std::move(callback));
+  SendEnd(Request(ApiRequest::Method::kPost, "/v3/common/end-im/" + std::to_string(im_id)),
+          std::move(callback));
 }
 
 void ApiActiveIm(const std::string& im_id, CodeMsgCallback callback) {

@@ -30,6 +30,9 @@ struct StartResult {
 void ApiStartOnlineCourse(int64_t parent_id, int64_t im_id, const std::string& data_channel_id,
                           const std::string& media_channel_id, bool phase, StartCallback callback);
 void GetHeartCheck(uint64_t course_id, HeartCheckCallback callback);
+// The two ends (ApiEndOnlineCourse, ApiEndIm) give the callback the first answer; an end
+// that got none from the service is sent again a few times in the background, minutes apart
+// at the most.
 void ApiEndOnlineCourse(uint64_t course_id, CodeMsgCallback callback);
 void ApiAddCourseSummary(uint64_t course_id, const std::string& summary, CodeMsgCallback callback);
 // Hands back the price text it sent, on failure too.
