@@ -181,6 +181,8 @@ void CaseManager::SlotGetBannerUrl(int code, std::u16string message,
                                    const std::vector<std::string>& links) {
   if (code != 0) {
     ShowTimedMsgBox(message, u"提示", 3);
+    // No advert to show: the page keeps its built-in pictures, not empty pages.
+    emit SignalGetBannerCount(0);
     return;
   }
   // A later answer (a new main window's page) replaces the banners; pictures

@@ -255,14 +255,17 @@ void StuItemDetailFormEx::SlotSetRemarkName(std::string usr_id, std::u16string r
 }
 
 void StuItemDetailFormEx::SlotDoRemarkName() {
-  if (remark_name_callback_) {
+  if (ShowsStudent() && remark_name_callback_) {
     remark_name_callback_();
   }
 }
 
+// Blank before the list has given a student; an id that is no number is nobody's either.
+bool StuItemDetailFormEx::ShowsStudent() const { return StudentUserId(student_) != 0; }
+
 void StuItemDetailFormEx::SlotStartRts() {
-  if (StudentUserId(student_) == 0) {
-    // Not a student's id: the call would go to user 0.
+  if (!ShowsStudent()) {
+    // The call would go to user 0.
     return;
   }
   call_starter_(StudentCallRecord(student_, "pc_stu_item"));
@@ -277,8 +280,16 @@ void StuItemDetailFormEx::SlotRemindErrorbook() {
   emit SignalSwitchPage();
 }
 
-void StuItemDetailFormEx::SlotStarTrailCourse() { emit SignalShowPopTrailGuide(student_); }
+void StuItemDetailFormEx::SlotStarTrailCourse() {
+  if (ShowsStudent()) {
+    emit SignalShowPopTrailGuide(student_);
+  }
+}
 
-void StuItemDetailFormEx::SlotCreateErrorBook() { emit SignalTurnToCreatePage(student_); }
+void StuItemDetailFormEx::SlotCreateErrorBook() {
+  if (ShowsStudent()) {
+    emit SignalTurnToCreatePage(student_);
+  }
+}
 
 void StuItemDetailFormEx::paintEvent(QPaintEvent* /*event*/) { PaintStyledBackground(this); }

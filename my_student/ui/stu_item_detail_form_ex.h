@@ -123,6 +123,7 @@ private:
   QWidget* BuildRecordPage();
   QWidget* BuildErrorBookPage();
   void FillHeader();
+  bool ShowsStudent() const;
   void RebuildCards();
   void ResetLists();
   void BuildErrorBookCacheFolder();

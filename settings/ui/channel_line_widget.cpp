@@ -62,8 +62,17 @@ void ChannelLineWidget::BuildForm() {
   buttons_->setExclusive(true);
 }
 
+void ChannelLineWidget::RequestLines() {
+  if (asking_ || !lines_.empty()) {
+    return;
+  }
+  asking_ = true;
+  ChannelLineManager::GetInstance()->GetChannelList();
+}
+
 void ChannelLineWidget::SlotGetChannelList(int code, std::u16string msg,
                                            std::vector<ChannelLineInfo> vec_info) {
+  asking_ = false;
   if (code != 0) {
     ShowTimedMsgBox(msg, QObject::tr("COMMON_HINT").toStdU16String(), kNoticeSeconds);
     return;

@@ -23,6 +23,9 @@ public:
   // height_changed gets the height the rows need after each row is added.
   ChannelLineWidget(std::function<void(int)> height_changed, QWidget* parent);
 
+  // Asks for the lines unless they are here or on their way.
+  void RequestLines();
+
   int CurrentIndex() const { return current_index_; }
   QButtonGroup* Buttons() const { return buttons_; }
   const std::vector<QWidget*>& Overlays() const { return overlays_; }
@@ -48,4 +51,5 @@ private:
   std::vector<ChannelLineInfo> lines_;
   std::vector<QWidget*> overlays_;
   int current_index_ = 0;
+  bool asking_ = false;
 };

@@ -18,7 +18,6 @@
 #include "foundation/widgets/shadow_templates.h"
 #include "foundation/widgets/widget_effects.h"
 #include "settings/base_device_detect.h"
-#include "settings/channel_line_manager.h"
 #include "settings/ui/about_form_ex.h"
 #include "settings/ui/channel_line_widget.h"
 #include "settings/ui/main_device_setting_form_ex.h"
@@ -45,7 +44,7 @@ MainSettingFormEx::MainSettingFormEx(QWidget* parent) : QWidget(parent) {
   CacheCleaner::GetInstance().Initialize();
   BuildPanels();
   FillCacheSettings();
-  ChannelLineManager::GetInstance()->GetChannelList();
+  line_widget_->RequestLines();
   btn_clear_cache_->setFixedSize(85, 30);
   btn_clear_cache_->setCursor(Qt::PointingHandCursor);
   connect(btn_clear_cache_, &QPushButton::clicked, this,

@@ -412,7 +412,8 @@ TEST_F(BannerQueueTest, ALaterAnswerReplacesTheBannersAndDropsOldPictures) {
   EXPECT_EQ(infos.at(0).at(0).value<BannerInfo>().imageUrl, "https://a.test/new.png");
 }
 
-TEST_F(BannerQueueTest, NoPicturesStillAnnouncesTheCountAndAFailureNothing) {
+// A failure announces no picture too, so that the page shows its built-in ones.
+TEST_F(BannerQueueTest, NoPicturesAndAFailureBothAnnounceACountOfZero) {
   QSignalSpy counts(&manager_, &CaseManager::SignalGetBannerCount);
   manager_.LoadBanners();
   answer_(0, u"ok", {}, {});
@@ -422,12 +423,14 @@ TEST_F(BannerQueueTest, NoPicturesStillAnnouncesTheCountAndAFailureNothing) {
   EXPECT_TRUE(fetched_.empty());
   EXPECT_FALSE(timer_->IsActive());
 
-  QSignalSpy boxes_free(&manager_, &CaseManager::SignalGetBannerCount);
+  QSignalSpy after_failure(&manager_, &CaseManager::SignalGetBannerCount);
   manager_.LoadBanners();
   answer_(500, u"活动服务暂不可用", {"https://a.test/x.png"}, {});
   PumpHomepage();
-  EXPECT_EQ(boxes_free.count(), 0);
+  ASSERT_EQ(after_failure.count(), 1);
+  EXPECT_EQ(after_failure.at(0).at(0).toInt(), 0);
   EXPECT_TRUE(fetched_.empty());
+  EXPECT_TRUE(manager_.Banners().empty());
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_delay_timer.h"
 #include "tests/support/test_task_threads.h"
+#include "tests/ui_kit/open_boxes.h"
 
 namespace {
 
@@ -270,6 +271,21 @@ TEST_F(CaseWindowTest, BannerCountFillsTheBuiltInPictures) {
     }
     EXPECT_EQ(built_in, c.built_in) << c.count;
   }
+}
+
+// The page asks for adverts once: a failed answer had left three empty banner pages
+// for the session, where an answer without adverts shows the built-in pictures.
+TEST_F(CaseWindowTest, AFailedAdvertAnswerShowsTheBuiltInPictures) {
+  ASSERT_TRUE(banner_answer_);
+  banner_answer_(500, u"活动服务暂不可用", {}, {});
+  PumpHomepage();
+  CloseOpenMsgBoxes();
+  std::vector<int> built_in;
+  for (const BannerInfo& record : page_->BannerRecords()) {
+    built_in.push_back(record.index);
+  }
+  EXPECT_EQ(built_in, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(page_->Banner()->PageCount(), 3);
 }
 
 // A downloaded banner is decoded on the helper thread, then shown.

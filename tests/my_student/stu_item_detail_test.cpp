@@ -188,6 +188,34 @@ TEST_F(DetailPanel, CallAndMessageButtonsReachTheStudentOnlyWithANumericId) {
   EXPECT_EQ(calls_.size(), 1u);
 }
 
+// Before the list or the details have given a student (their request failed) the panel
+// is blank: its buttons opened a trial notice with an empty message box, a remark box
+// for "的备注名" and an error-book page for nobody, whose call button rang user 0.
+TEST_F(DetailPanel, TrialRemarkAndErrorBookButtonsActOnlyForAStudentWithANumericId) {
+  SignalWaiter trials(&panel_, &StuItemDetailFormEx::SignalShowPopTrailGuide);
+  SignalWaiter pages(&panel_, &StuItemDetailFormEx::SignalTurnToCreatePage);
+  int remarks = 0;
+  panel_.SetRemarkNameCallback([&remarks] { ++remarks; });
+  const auto click_all = [this] {
+    panel_.TrialButton()->click();
+    panel_.RemarkButton()->click();
+    panel_.CreateErrorBookButton()->click();
+  };
+  click_all();
+  for (const char* id : {"", "abc", "0", "12x"}) {
+    panel_.LoadStudent(Student(id));
+    click_all();
+  }
+  EXPECT_EQ(trials.Count(), 0);
+  EXPECT_EQ(remarks, 0);
+  EXPECT_EQ(pages.Count(), 0);
+  panel_.LoadStudent(Student("2001"));
+  click_all();
+  EXPECT_EQ(trials.Count(), 1);
+  EXPECT_EQ(remarks, 1);
+  EXPECT_EQ(pages.Count(), 1);
+}
+
 TEST_F(DetailPanel, CardsFollowTheStudent) {
   MyStudentInfo with_cards = Student("2001");
   with_cards.cardInfos = {{"有新错题", true, "去看看", "421310"}, {"提醒", true, "提醒", "021000"}};

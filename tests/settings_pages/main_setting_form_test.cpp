@@ -9,12 +9,14 @@
 #include "foundation/cache_settings.h"
 #include "foundation/global_setting.h"
 #include "foundation/literal_text.h"
+#include "settings/ui/channel_line_widget.h"
 #include "settings/ui/main_device_setting_form_ex.h"
 #include "settings/ui/main_setting_form_ex.h"
 #include "settings/ui/setting_page_slot.h"
 #include "tests/settings_pages/settings_pop_ups.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/fresh_data_home.h"
+#include "tests/ui_kit/open_boxes.h"
 #include "ui_kit/u_slider.h"
 
 namespace {
@@ -149,6 +151,36 @@ TEST_F(MainSettingFormTest, LinesArriveAndGrowTheNetworkPanel) {
   }
   recorder_.Answer(0, RequestRecorder::Success(lines));
   EXPECT_EQ(page_->NetSelectPanel()->height(), 240);
+}
+
+// The page is built with the main window, so a list that failed at sign-in left the
+// network panel empty until the program restarted: showing the page asks again, once.
+TEST_F(MainSettingFormTest, ShowingThePageAsksAgainForLinesThatFailedOnlyWhenNoneAreOnTheWay) {
+  const MainWindowPage slot = SettingPageSlot();
+  std::unique_ptr<QWidget> page(slot.create(nullptr));
+  const auto show_page = [&slot, &page] { slot.activate(page.get(), 0, nullptr); };
+  ASSERT_EQ(recorder_.Count(), 1u);
+  show_page();
+  EXPECT_EQ(recorder_.Count(), 1u);
+  recorder_.Answer(0, RequestRecorder::Failure(500));
+  CloseOpenMsgBoxes();
+  show_page();
+  show_page();
+  ASSERT_EQ(recorder_.Count(), 2u);
+  EXPECT_EQ(recorder_.At(1).request.path, "/v3/common/channels");
+  Json::Value lines(Json::arrayValue);
+  for (const char* channel : {"a", "b"}) {
+    Json::Value line;
+    line["name"] = "line";
+    line["channel"] = channel;
+    lines.append(line);
+  }
+  recorder_.Answer(1, RequestRecorder::Success(lines));
+  show_page();
+  EXPECT_EQ(recorder_.Count(), 2u);
+  auto* settings = qobject_cast<MainSettingFormEx*>(page.get());
+  EXPECT_EQ(settings->LineWidget()->Buttons()->buttons().size(), 2);
+  EXPECT_EQ(settings->NetSelectPanel()->height(), 170);
 }
 
 // The main window's page 7: showing it starts the microphone tab afresh.
