@@ -219,7 +219,11 @@ TEST_F(BillWindows, ExclusiveListIsReplacedByEveryAnswer) {
   EXPECT_TRUE(row(0)->NameLabel()->text().endsWith("..."));
   EXPECT_EQ(row(1)->BalanceLabel()->text(), "5.00");
   EXPECT_EQ(row(2)->NameLabel()->text(), "<i>x</i>");
+  // A failed answer leaves the accounts shown; an empty success clears them.
   window->SlotShowExclusiveDetail(500, u"", {});
+  EXPECT_EQ(window->RowCount(), 3);
+  EXPECT_EQ(window->List()->count(), 3);
+  window->SlotShowExclusiveDetail(0, u"", {});
   EXPECT_EQ(window->RowCount(), 0);
   EXPECT_EQ(window->List()->count(), 0);
   // A list that fits asks nothing more.
