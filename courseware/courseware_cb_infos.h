@@ -29,6 +29,8 @@ struct CoursewareGetFilesCbInfo {
   std::vector<Item> items;
   int increase_mode = 0;
   int courseware_form_type = 0;
+  // The service did not give the page: items are only what was held before.
+  bool failed = false;
 };
 
 using CoursewareGetPPTsCbInfo = CoursewareGetFilesCbInfo<H5DocItemInfo>;

@@ -330,8 +330,13 @@ void MyCoursewareContentWidget::OnFiles(const CoursewareGetFilesCbInfo<Item>& in
     return;
   }
   ClearFileSelection();
+  // A list that did not come says nothing of an empty library, and the tab's
+  // next visit asks for it again.
+  if (info.failed && info.increase_mode == 1 && info.folder_id == 0) {
+    first_file_load_ = true;
+  }
   const size_t kept = std::min(info.items.size(), static_cast<size_t>(kFilePageSize));
-  UpdateEmptyPage(kept == 0);
+  UpdateEmptyPage(kept == 0 && !info.failed);
   for (size_t i = 0; i < kept; ++i) {
     AddFileTile(info.items[i]);
   }

@@ -166,6 +166,29 @@ TEST_F(ContentPageTest, EmptyRootShowsBothEmptyStates) {
   EXPECT_FALSE(page->EmptyFolderText()->isHidden());
 }
 
+// A first list that fails is no word that the library is empty, and the next
+// visit of the tab asks for it again; once it came, a visit asks nothing.
+TEST_F(ContentPageTest, AFailedFirstListClaimsNoEmptyLibraryAndIsAskedAgain) {
+  for (const int code : {500, -1}) {
+    SCOPED_TRACE(code);
+    page = std::make_unique<MyCoursewareContentWidget>(3);
+    page->resize(800, 540);
+    const size_t before = Sent();
+    page->LoadFiles(0, -1);
+    ASSERT_EQ(Sent(), before + 1);
+    FailLast(code);
+    EXPECT_TRUE(page->EmptyPage()->isHidden());
+    EXPECT_TRUE(page->FileTiles().empty());
+    page->LoadFiles(0, -1);
+    ASSERT_EQ(Sent(), before + 2);
+    AnswerLast(Decks(101, 103));
+    EXPECT_EQ(page->FileTiles().size(), 3u);
+    EXPECT_TRUE(page->EmptyPage()->isHidden());
+    page->LoadFiles(0, -1);
+    EXPECT_EQ(Sent(), before + 2);
+  }
+}
+
 TEST_F(ContentPageTest, ResultsOfOtherViewsAndFoldersAreFilteredByMode) {
   ShowRoot(3, 3);
   const struct {
