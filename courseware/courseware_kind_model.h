@@ -93,8 +93,8 @@ private:
     }
   }
 
-  void Deliver(int folder_id, std::vector<Item> items, int increase_mode,
-               int courseware_form_type, bool failed = false) {
+  void Deliver(int folder_id, std::vector<Item> items, int increase_mode, int courseware_form_type,
+               bool failed = false) {
     loading_files_ = false;
     files_callbacks_.Notify(
         CbInfo{folder_id, std::move(items), increase_mode, courseware_form_type, failed});

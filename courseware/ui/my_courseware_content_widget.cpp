@@ -309,8 +309,11 @@ void MyCoursewareContentWidget::OnFolders(const CoursewareGetFoldersCbInfo& info
     return;
   }
   ClearFolderSelection();
+  if (info.failed && info.increase_model == 1 && info.folder_id == 0) {
+    first_folder_load_ = true;
+  }
   const size_t kept = std::min(info.folders.size(), static_cast<size_t>(folder_page_size_));
-  lb_empty_text_->setVisible(kept == 0 && folder_tiles_.Empty());
+  lb_empty_text_->setVisible(kept == 0 && folder_tiles_.Empty() && !info.failed);
   for (size_t i = 0; i < kept; ++i) {
     AddFolderTile(info.folders[i], -1);
   }
