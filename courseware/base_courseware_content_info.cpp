@@ -167,10 +167,10 @@ void BaseCoursewareContentInfo::RequestFolderPage(const PageRequest& page, int o
 }
 
 void BaseCoursewareContentInfo::DeliverFolders(const PageRequest& page,
-                                               std::vector<DirInfo> folders) {
+                                               std::vector<DirInfo> folders, bool failed) {
   loading_folders_ = false;
   get_folders_callbacks_.Notify(CoursewareGetFoldersCbInfo{
-      page.folder_id, std::move(folders), page.increase_model, page.courseware_form_type});
+      page.folder_id, std::move(folders), page.increase_model, page.courseware_form_type, failed});
 }
 
 void BaseCoursewareContentInfo::SlotGetFolders(int code, std::u16string msg, int folder_id,
@@ -189,7 +189,7 @@ void BaseCoursewareContentInfo::SlotGetFolders(int code, std::u16string msg, int
   const size_t from =
       index == -1 ? 0 : std::min(folders_.size(), static_cast<size_t>(std::max(index + 1, 0)));
   DeliverFolders({courseware_form_type, folder_id, increase_model, -1, 0},
-                 std::vector<DirInfo>(folders_.begin() + from, folders_.end()));
+                 std::vector<DirInfo>(folders_.begin() + from, folders_.end()), code != 0);
 }
 
 void BaseCoursewareContentInfo::SlotNewFolder(int code, std::u16string msg) {

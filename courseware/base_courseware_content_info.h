@@ -127,7 +127,7 @@ private slots:
 
 private:
   void RequestFolderPage(const PageRequest& page, int offset, int index);
-  void DeliverFolders(const PageRequest& page, std::vector<DirInfo> folders);
+  void DeliverFolders(const PageRequest& page, std::vector<DirInfo> folders, bool failed = false);
 
   const int type_;
   ObserverList<NewFolderCallback> new_folder_callbacks_;

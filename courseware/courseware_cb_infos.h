@@ -21,6 +21,8 @@ struct CoursewareGetFoldersCbInfo {
   std::vector<DirInfo> folders;
   int increase_model = 0;
   int courseware_form_type = 0;
+  // The service did not give the page: folders are only what was held before.
+  bool failed = false;
 };
 
 template <typename Item>
@@ -29,6 +31,8 @@ struct CoursewareGetFilesCbInfo {
   std::vector<Item> items;
   int increase_mode = 0;
   int courseware_form_type = 0;
+  // The service did not give the page: items are only what was held before.
+  bool failed = false;
 };
 
 using CoursewareGetPPTsCbInfo = CoursewareGetFilesCbInfo<H5DocItemInfo>;

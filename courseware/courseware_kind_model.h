@@ -69,7 +69,8 @@ protected:
     if (held < index - 1) {
       LOG_LINE(LV_ERR, u"courseware index error:{0}").AppendInt64(index - held - 1);
     }
-    Deliver(folder_id, cache_.After(folder_id, index), increase_mode, courseware_form_type);
+    Deliver(folder_id, cache_.After(folder_id, index), increase_mode, courseware_form_type,
+            code != 0);
   }
 
   void ClearFileCache() override { cache_.Clear(); }
@@ -92,11 +93,11 @@ private:
     }
   }
 
-  void Deliver(int folder_id, std::vector<Item> items, int increase_mode,
-               int courseware_form_type) {
+  void Deliver(int folder_id, std::vector<Item> items, int increase_mode, int courseware_form_type,
+               bool failed = false) {
     loading_files_ = false;
     files_callbacks_.Notify(
-        CbInfo{folder_id, std::move(items), increase_mode, courseware_form_type});
+        CbInfo{folder_id, std::move(items), increase_mode, courseware_form_type, failed});
   }
 
   const char16_t* failure_pattern_;

@@ -74,8 +74,11 @@ void BalancePanel::SetCountUpTimer(std::unique_ptr<DelayTimer> timer) {
 }
 
 void BalancePanel::SlotShowTeaBalance(int code, std::u16string msg, const BillBasicInfo& info) {
+  // A failed answer knows no balance: before the first answer it would show
+  // the teacher a balance of 0.00 yuan.
   if (code != 0) {
     ShowTimedMsgBox(msg, QObject::tr("COMMON_VEXA").toStdU16String(), 3);
+    return;
   }
   ShowBalance(info);
 }

@@ -98,9 +98,12 @@ void ClassCourseBillFormEx::SlotShowDetailBillForms(int code, std::u16string msg
   if (bill.tradeNo != record_id_) {
     return;
   }
+  // A failed answer carries no bill: filling from it would show a zero income
+  // and a date that never was.
   if (code != 0) {
     ShowTimedMsgBox(QObject::tr("BILL_LIST_GET_FAIL_MSGBOX").toStdU16String() + msg,
                     QObject::tr("COMMON_VEXA").toStdU16String(), 3);
+    return;
   }
   ShowBill(bill);
 }

@@ -86,9 +86,12 @@ void ExclusiveBillFormEx::showEvent(QShowEvent* event) {
 
 void ExclusiveBillFormEx::SlotShowExclusiveDetail(int code, std::u16string msg,
                                                   const ExclusiveBillInfoVec& list) {
+  // A failed answer carries no accounts; replacing the rows with it would
+  // read as a teacher without exclusive balances.
   if (code != 0) {
     ShowTimedMsgBox(QObject::tr("BILL_EXCLUSIVE_LIST_GET_FAIL_MSGBOX").toStdU16String() + msg,
                     QObject::tr("COMMON_VEXA").toStdU16String(), 3);
+    return;
   }
   ShowExclusiveList(list);
 }

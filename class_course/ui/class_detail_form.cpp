@@ -412,7 +412,17 @@ void ClassDetailForm::ResetDetail() {
     row->deleteLater();
   }
   Label("lb_qrcode")->clear();
-  for (const char* name : {"btn_end", "btn_enter_continue", "lb_text_end"}) {
+  // Until its own detail arrives, nothing of the course shown before may stand
+  // for the one asked for: a failed load would show it under the wrong course.
+  for (const char* name : {"lb_course_title", "lb_course_time_2", "lb_course_info", "lb_grade",
+                           "lb_book_version", "lb_price", "lb_single_price", "lb_group_price",
+                           "lb_buy_count", "lb_child_title", "lb_course_time"}) {
+    Label(name)->clear();
+  }
+  description_->clear();
+  Label("lb_text_tip")->setText(GetLiteralText("buy_classroom_tip"));
+  for (const char* name :
+       {"btn_end", "btn_enter_continue", "lb_text_end", "fr_course", "btn_cancel_tip"}) {
     Child(name)->hide();
   }
   course_ = ClassCourseDetailInfo();

@@ -309,8 +309,11 @@ void MyCoursewareContentWidget::OnFolders(const CoursewareGetFoldersCbInfo& info
     return;
   }
   ClearFolderSelection();
+  if (info.failed && info.increase_model == 1 && info.folder_id == 0) {
+    first_folder_load_ = true;
+  }
   const size_t kept = std::min(info.folders.size(), static_cast<size_t>(folder_page_size_));
-  lb_empty_text_->setVisible(kept == 0 && folder_tiles_.Empty());
+  lb_empty_text_->setVisible(kept == 0 && folder_tiles_.Empty() && !info.failed);
   for (size_t i = 0; i < kept; ++i) {
     AddFolderTile(info.folders[i], -1);
   }
@@ -330,8 +333,13 @@ void MyCoursewareContentWidget::OnFiles(const CoursewareGetFilesCbInfo<Item>& in
     return;
   }
   ClearFileSelection();
+  // A list that did not come says nothing of an empty library, and the tab's
+  // next visit asks for it again.
+  if (info.failed && info.increase_mode == 1 && info.folder_id == 0) {
+    first_file_load_ = true;
+  }
   const size_t kept = std::min(info.items.size(), static_cast<size_t>(kFilePageSize));
-  UpdateEmptyPage(kept == 0);
+  UpdateEmptyPage(kept == 0 && !info.failed);
   for (size_t i = 0; i < kept; ++i) {
     AddFileTile(info.items[i]);
   }

@@ -15,6 +15,7 @@
 #include "shell/startup/meta_type_list.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/test_delay_timer.h"
+#include "ui_kit/msg_box.h"
 
 namespace {
 
@@ -79,6 +80,48 @@ TEST(BalancePanels, ExclusiveButtonOnlyForANonZeroTotal) {
     CountUp(panel, info, 30);
     EXPECT_EQ(panel.ActionButton()->isVisibleTo(&panel), c.button) << c.total;
     EXPECT_EQ(panel.SpaceLabel()->isVisibleTo(&panel), !c.button) << c.total;
+  }
+}
+
+// A failed balance, before or after one arrived, must not read as a zero
+// balance: the panels keep what they show.
+TEST(BalancePanels, FailedBalanceKeepsWhatIsShown) {
+  for (const int code : {500, 4011, -1}) {
+    SCOPED_TRACE(code);
+    BasicBillInfoFormEx general;
+    ExclusiveBillWidget exclusive;
+    general.SlotShowTeaBalance(code, u"failed", BillBasicInfo());
+    exclusive.SlotShowTeaBalance(code, u"failed", BillBasicInfo());
+    EXPECT_EQ(general.BalanceLabel()->text(), "--元");
+    EXPECT_EQ(exclusive.BalanceLabel()->text(), "--元");
+    EXPECT_TRUE(exclusive.ActionButton()->isVisibleTo(&exclusive));
+
+    BillBasicInfo info;
+    info.balance = 88;
+    info.totalRelBalance = 12.5;
+    info.showTips = true;
+    info.balanceTips = u"周二结算";
+    for (BalancePanel* panel : {static_cast<BalancePanel*>(&general),
+                                static_cast<BalancePanel*>(&exclusive)}) {
+      auto timer = std::make_unique<TestDelayTimer>();
+      TestDelayTimer* clock = timer.get();
+      panel->SetCountUpTimer(std::move(timer));
+      panel->SlotShowTeaBalance(0, u"", info);
+      for (int i = 0; i < 30; ++i) {
+        clock->Advance(25);
+      }
+    }
+    general.SlotShowTeaBalance(code, u"failed", BillBasicInfo());
+    exclusive.SlotShowTeaBalance(code, u"failed", BillBasicInfo());
+    EXPECT_EQ(general.BalanceLabel()->text(), Yuan("88.00"));
+    EXPECT_EQ(general.NoteLabel()->text(), "周二结算");
+    EXPECT_EQ(exclusive.BalanceLabel()->text(), Yuan("12.50"));
+    EXPECT_TRUE(exclusive.ActionButton()->isVisibleTo(&exclusive));
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (qobject_cast<MsgBox*>(widget) != nullptr) {
+        widget->close();
+      }
+    }
   }
 }
 

@@ -174,10 +174,30 @@ TEST_F(BillWindows, ClassCourseLabelsStudentsAndFailure) {
   window->SlotShowDetailBillForms(0, u"", bill);
   EXPECT_EQ(window->TotalTimeLabel()->text(), "59" + Minutes());
 
+  // A failure brings no bill: the one shown stays.
   recorder.AnswerLast(RequestRecorder::Failure(500));
-  EXPECT_EQ(window->IncomeLabel()->text(), "+0.00" + Yuan());
-  EXPECT_EQ(window->TotalTimeLabel()->text(), "0" + Minutes());
-  EXPECT_TRUE(window->StudentRows().isEmpty());
+  EXPECT_EQ(window->IncomeLabel()->text(), "+80.05" + Yuan());
+  EXPECT_EQ(window->TotalTimeLabel()->text(), "59" + Minutes());
+  EXPECT_EQ(window->StudentRows().size(), 2);
+}
+
+// The first answer failing, whether refused, unanswered or cut off, must not
+// show a zero bill of a made-up date: the labels keep their placeholders.
+TEST_F(BillWindows, ClassCourseFirstAnswerFailingShowsNoBill) {
+  for (const int code : {500, 4010, -1}) {
+    SCOPED_TRACE(code);
+    ShowClassCourseBillForm(kTrade);
+    ClassCourseBillFormEx* window = GetClassCourseBillForm(kTrade);
+    ASSERT_NE(window, nullptr);
+    recorder.AnswerLast(RequestRecorder::Failure(code));
+    EXPECT_EQ(window->IncomeLabel()->text(), QObject::tr("CLASS_COURSE_BILL_LB_INCOME"));
+    EXPECT_EQ(window->GmtTimeLabel()->text(), QObject::tr("CLASS_COURSE_BILL_LB_GMTTIME"));
+    EXPECT_EQ(window->PriceLabel()->text(), QObject::tr("CLASS_COURSE_BILL_LB_PRICE"));
+    EXPECT_EQ(window->TotalTimeLabel()->text(), QObject::tr("CLASS_COURSE_BILL_LB_TOTAL_TIME"));
+    EXPECT_FALSE(window->ServiceCostLabel()->text().contains("0.00"));
+    EXPECT_TRUE(window->StudentRows().isEmpty());
+    delete window;
+  }
 }
 
 TEST_F(BillWindows, ExclusiveListIsReplacedByEveryAnswer) {
@@ -199,7 +219,11 @@ TEST_F(BillWindows, ExclusiveListIsReplacedByEveryAnswer) {
   EXPECT_TRUE(row(0)->NameLabel()->text().endsWith("..."));
   EXPECT_EQ(row(1)->BalanceLabel()->text(), "5.00");
   EXPECT_EQ(row(2)->NameLabel()->text(), "<i>x</i>");
+  // A failed answer leaves the accounts shown; an empty success clears them.
   window->SlotShowExclusiveDetail(500, u"", {});
+  EXPECT_EQ(window->RowCount(), 3);
+  EXPECT_EQ(window->List()->count(), 3);
+  window->SlotShowExclusiveDetail(0, u"", {});
   EXPECT_EQ(window->RowCount(), 0);
   EXPECT_EQ(window->List()->count(), 0);
   // A list that fits asks nothing more.

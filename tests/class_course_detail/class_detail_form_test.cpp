@@ -261,6 +261,31 @@ TEST_F(ClassDetail, DeletedCourseLeavesTheResetPageAndShowsTheMessage) {
   EXPECT_TRUE(entered.empty());
 }
 
+// A course that fails to load must not show the one opened before under its
+// name: its title, prices, buyers and current lesson would be read as its own.
+TEST_F(ClassDetail, AFailedCourseShowsNothingOfTheCourseBefore) {
+  DetailShape cancelled{"cancel", "L1", "in_use", "", "L1", 80, 3};
+  for (const DetailShape& before : {DetailShape{"ongoing", "L1", "in_use", "", "L1", 80, 3},
+                                    DetailShape{"ongoing", "", "in_use", "", "", 100, 0},
+                                    cancelled}) {
+    SCOPED_TRACE(before.phase + "/" + std::to_string(before.discount));
+    Open("7", before);
+    page.LoadCourseDetail("8");
+    recorder.AnswerLast(RequestRecorder::Failure(500));
+    for (const char* name :
+         {"lb_course_title", "lb_course_time_2", "lb_course_info", "lb_grade", "lb_book_version",
+          "lb_price", "lb_single_price", "lb_group_price", "lb_buy_count", "lb_child_title",
+          "lb_course_time"}) {
+      EXPECT_TRUE(Text(name).isEmpty()) << name << ": " << Text(name).toStdString();
+    }
+    EXPECT_TRUE(qobject_cast<QTextEdit*>(page.Child("tx_description"))->toPlainText().isEmpty());
+    EXPECT_FALSE(Shown("fr_course"));
+    EXPECT_FALSE(Shown("btn_cancel_tip"));
+    EXPECT_EQ(Text("lb_text_tip"), GetLiteralText("buy_classroom_tip"));
+    CloseAll<MsgBox>();
+  }
+}
+
 TEST_F(ClassDetail, QrCodeOnlyOfTheCourseShown) {
   Open("7");
   ASSERT_EQ(recorder.Last().request.path.rfind("/share-class/get-share/7/", 0), 0u);

@@ -166,6 +166,46 @@ TEST_F(ContentPageTest, EmptyRootShowsBothEmptyStates) {
   EXPECT_FALSE(page->EmptyFolderText()->isHidden());
 }
 
+// A first list, of files or of folders, that fails is no word that the
+// library is empty, and the tab's next visit asks for it again; once it came,
+// a visit asks nothing.
+TEST_F(ContentPageTest, AFailedFirstListClaimsNoEmptyLibraryAndIsAskedAgain) {
+  using Page = MyCoursewareContentWidget;
+  const struct {
+    const char* list;
+    std::function<void(Page&)> load;
+    std::function<QWidget*(Page&)> emptyState;
+    std::function<size_t(Page&)> tiles;
+    Json::Value rows;
+  } lists[] = {
+      {"files", [](Page& p) { p.LoadFiles(0, -1); }, [](Page& p) { return p.EmptyPage(); },
+       [](Page& p) { return p.FileTiles().size(); }, Decks(101, 103)},
+      {"folders", [](Page& p) { p.LoadFoldersOnce(0); },
+       [](Page& p) { return p.EmptyFolderText(); },
+       [](Page& p) { return p.FolderTiles().size(); }, Folders(1, 3)},
+  };
+  for (const auto& list : lists) {
+    for (const int code : {500, -1}) {
+      SCOPED_TRACE(std::string(list.list) + " " + std::to_string(code));
+      page = std::make_unique<Page>(3);
+      page->resize(800, 540);
+      const size_t before = Sent();
+      list.load(*page);
+      ASSERT_EQ(Sent(), before + 1);
+      FailLast(code);
+      EXPECT_FALSE(list.emptyState(*page)->isVisibleTo(page.get()));
+      EXPECT_EQ(list.tiles(*page), 0u);
+      list.load(*page);
+      ASSERT_EQ(Sent(), before + 2);
+      AnswerLast(list.rows);
+      EXPECT_EQ(list.tiles(*page), 3u);
+      EXPECT_FALSE(list.emptyState(*page)->isVisibleTo(page.get()));
+      list.load(*page);
+      EXPECT_EQ(Sent(), before + 2);
+    }
+  }
+}
+
 TEST_F(ContentPageTest, ResultsOfOtherViewsAndFoldersAreFilteredByMode) {
   ShowRoot(3, 3);
   const struct {

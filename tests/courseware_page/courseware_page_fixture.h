@@ -52,6 +52,12 @@ protected:
     ASSERT_GT(recorder.Count(), first_);
     AnswerSent(recorder.Count() - 1 - first_, rows);
   }
+  // Fails the newest request with code (-1: no answer at all).
+  void FailLast(int code) {
+    ASSERT_GT(recorder.Count(), first_);
+    ASSERT_TRUE(answered_.insert(recorder.Count() - 1).second);
+    recorder.Answer(recorder.Count() - 1, RequestRecorder::Failure(code));
+  }
   // Requests the test made, from the end of SetUp.
   size_t Sent() const { return recorder.Count() - first_; }
   ApiRequest SentAt(size_t index) const { return recorder.At(first_ + index).request; }
