@@ -25,6 +25,11 @@ QLabel* FriendListHeader(const QString& text, const char* style) {
   return header;
 }
 
+// A refusal without a word of its own still tells the teacher something failed.
+std::u16string ShownFailure(const std::u16string& msg) {
+  return msg.empty() ? GetLiteralTextW("request_failed_try_later") : msg;
+}
+
 }  // namespace
 
 FriendApplyListFormEx::FriendApplyListFormEx(QWidget* parent, ServerClock clock)
@@ -135,7 +140,7 @@ void FriendApplyListFormEx::SlotGetFriendsListEnd(int code, std::u16string msg,
                                                   const NewFriendsInfoVec& list) {
   loading_->ShowLoading(false, 0, 0, 0);
   if (code != 0) {
-    ShowTimedMsgBox(msg, QObject::tr("COMMON_HINT").toStdU16String(), 3);
+    ShowTimedMsgBox(ShownFailure(msg), QObject::tr("COMMON_HINT").toStdU16String(), 3);
     busy_ = false;
     return;
   }
@@ -194,7 +199,7 @@ void FriendApplyListFormEx::SlotRejectApply(std::string user_id) {
 
 void FriendApplyListFormEx::SlotAcceptApplyEnd(int code, std::u16string msg) {
   if (code != 0) {
-    ShowToast(msg, 3);
+    ShowToast(ShownFailure(msg), 3);
     return;
   }
   emit SignalRefreshUnread();
@@ -204,7 +209,7 @@ void FriendApplyListFormEx::SlotAcceptApplyEnd(int code, std::u16string msg) {
 
 void FriendApplyListFormEx::SlotRejectApplyEnd(int code, std::u16string msg) {
   if (code != 0) {
-    ShowToast(msg, 3);
+    ShowToast(ShownFailure(msg), 3);
     return;
   }
   ShowToast(QObject::tr("FRIEND_APPLY_LIST_MSGTOAST_1").toStdU16String(), 3);

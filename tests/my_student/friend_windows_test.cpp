@@ -261,6 +261,48 @@ TEST_F(FriendListTest, AcceptRefreshesTheCountShowsAToastAndCloses) {
   EXPECT_TRUE(alive.isNull());
 }
 
+TEST_F(FriendListTest, AFailureWithoutAMessageStillSaysSomethingFailed) {
+  const QString fallback = QString::fromUtf8("请求失败，请稍后重试");
+  list_->Load(1, 10);
+  AnswerList(RequestRecorder::Success(Applications({{"2001", 0}})));
+  TakeMsgBoxTexts();
+  struct Case {
+    const char* action;
+    const char* msg;
+    QString shown;
+  } const cases[] = {
+      {"list", "", fallback},   {"list", "failed", "failed"},
+      {"accept", "", fallback}, {"accept", "failed", "failed"},
+      {"reject", "", fallback}, {"reject", "failed", "failed"},
+  };
+  for (const Case& c : cases) {
+    const std::string action = c.action;
+    SToast::GetInstance()->MessageLabel()->clear();
+    if (action == "list") {
+      list_->Load(2, 10);
+    } else if (action == "accept") {
+      list_->SlotAcceptApply("2001");
+    } else {
+      list_->SlotRejectApply("2001");
+    }
+    ApiResult failure = RequestRecorder::Failure(1);
+    failure.msg = c.msg;
+    recorder_.AnswerLast(failure);
+    if (action == "list") {
+      std::vector<QString> boxes;
+      ASSERT_TRUE(WaitUntil([&boxes] {
+        boxes = TakeMsgBoxTexts();
+        return !boxes.empty();
+      })) << c.action << c.msg;
+      EXPECT_EQ(boxes, std::vector<QString>{c.shown}) << c.action << c.msg;
+    } else {
+      ASSERT_TRUE(WaitUntil([] { return !SToast::GetInstance()->MessageLabel()->text().isEmpty(); }))
+          << c.action << c.msg;
+      EXPECT_EQ(SToast::GetInstance()->MessageLabel()->text(), c.shown) << c.action << c.msg;
+    }
+  }
+}
+
 TEST(FriendApplyItem, TheStatusChoosesWhatTheRowOffers) {
   struct Case {
     const char* status;
