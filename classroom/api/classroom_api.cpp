@@ -6,6 +6,7 @@
 #include "foundation/class_online_log_line.h"
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
+#include "service/api/resent_request.h"
 #include "service/api/upload_token_api.h"
 #include "service/api_request.h"
 #include "service/api_result.h"
@@ -150,9 +151,15 @@ void LeaveRoom(const std::string& course_id, const std::string& room_number, Don
     RefuseDone(done);
     return;
   }
-  SendRoomDone(RoomRequest(Method::kPost, "/class-room/teacher/leave/" + PercentEncode(room_number),
-                           {{"courseId", course_id}}),
-               std::move(done));
+  // A lost leave would keep the class running at the service after the window has gone.
+  SendApiRequestResentUntilAnswered(
+      RoomRequest(Method::kPost, "/class-room/teacher/leave/" + PercentEncode(room_number),
+                  {{"courseId", course_id}}),
+      [done](const ApiResult& result) {
+        if (done) {
+          done(result.code, RoomMsg(result));
+        }
+      });
 }
 
 void GetAgoraChannelKey(const std::string& channel_name, uint32_t agora_uid,

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "classroom/api/classroom_api.h"
 #include "classroom/api/classroom_replies.h"
+#include "foundation/task_thread_ids.h"
 #include "tests/support/request_recorder.h"
+#include "tests/support/test_task_threads.h"
 
 namespace {
 
 using Method = ApiRequest::Method;
+
+// Resends wait on the API thread's clock.
+const bool kRoomApiThreadStarted = StartTaskThreadsOnTestClock(TaskThreadBit(kThreadApi));
 
 Json::Value RoomJson(const std::string& text) { return RequestRecorder::DataOf(text); }
 ApiResult RoomReply(const std::string& text) { return RequestRecorder::SuccessOf(text); }
@@ -134,6 +142,39 @@ TEST(ClassroomRequests, EachCallSendsItsMethodPathAndParameters) {
     EXPECT_EQ(request.path, cases[i].path) << cases[i].name;
     EXPECT_EQ(request.params, cases[i].params) << cases[i].name;
     EXPECT_FALSE(request.urlEncode) << cases[i].name;
+  }
+}
+
+TEST(ClassroomRequests, ALeaveTheServiceNeverAnsweredIsSentAgainInTheBackground) {
+  ASSERT_TRUE(kRoomApiThreadStarted);
+  // The codes the service answers in turn: -1 no answer, 0 left, 500 refused.
+  const std::vector<std::pair<std::vector<int>, size_t>> cases = {
+      {{0}, 1},
+      {{500}, 1},             // the service's own answer stands
+      {{-1, -1, 0}, 3},       // sent again until the service answers
+      {{-1, -1, -1, -1}, 4},  // three times more at the most
+  };
+  for (const auto& scenario : cases) {
+    const std::vector<int>& answers = scenario.first;
+    SCOPED_TRACE(scenario.second);
+    RequestRecorder recorder;
+    std::vector<int> codes;
+    ClassroomApi::LeaveRoom("c7", "31",
+                            [&codes](int code, const std::u16string&) { codes.push_back(code); });
+    for (size_t i = 0; i < answers.size(); ++i) {
+      ASSERT_EQ(recorder.Count(), i + 1);
+      EXPECT_EQ(recorder.Last().request.path, "/class-room/teacher/leave/31");
+      EXPECT_EQ(recorder.Last().request.params, (ApiParams{{"courseId", "c7"}}));
+      recorder.AnswerLast(answers[i] == 0 ? RequestRecorder::Success(Json::Value())
+                                          : RequestRecorder::Failure(answers[i]));
+      TaskThreadTestClock().Advance(121LL * 1000 * 1000);
+      ASSERT_TRUE(FlushTaskThread(kThreadApi));
+    }
+    TaskThreadTestClock().Advance(300LL * 1000 * 1000);
+    ASSERT_TRUE(FlushTaskThread(kThreadApi));
+    EXPECT_EQ(recorder.Count(), scenario.second);
+    // The window hears the first answer only.
+    EXPECT_EQ(codes, (std::vector<int>{answers[0]}));
   }
 }
 

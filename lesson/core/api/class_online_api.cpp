@@ -5,8 +5,8 @@
 #include "foundation/class_online_log_line.h"
 #include "foundation/log_levels.h"
 #include "foundation/string_util.h"
-#include "foundation/task_post.h"
 #include "service/api/reply_members.h"
+#include "service/api/resent_request.h"
 #include "service/api_request.h"
 #include "service/api_result.h"
 
@@ -41,37 +41,10 @@ void SendHeartCheck(const ApiRequest& request, HeartDataCheck (*read)(const ApiR
   });
 }
 
-// A lesson's or call's end that never reached the service (no answer, or none it would send)
-// is sent again in the background, or it stays open there; nobody waits for these.
-constexpr int64_t kEndResendDelaysUs[] = {5000000, 30000000, 120000000};
-constexpr size_t kEndResends = sizeof(kEndResendDelaysUs) / sizeof(kEndResendDelaysUs[0]);
-
-void ResendEnd(const ApiRequest& request, size_t resend) {
-  if (resend >= kEndResends) {
-    CLASS_ONLINE_LOG_LINE(CLT_O2O, u"{0}: no answer, given up").AppendText(request.path);
-    return;
-  }
-  PostDelayedTask(
-      kThreadApi,
-      [request, resend] {
-        SendApiRequest(request, [request, resend](const ApiResult& result) {
-          CLASS_ONLINE_LOG_LINE(CLT_O2O, u"{0} sent again: code {1}")
-              .AppendText(request.path)
-              .AppendInt64(result.code);
-          if (!result.parsed) {
-            ResendEnd(request, resend + 1);
-          }
-        });
-      },
-      kEndResendDelaysUs[resend]);
-}
-
-// The callback has the first answer.
+// A lesson's or call's end that never reached the service is sent again, or it stays open
+// there; the callback has the first answer.
 void SendEnd(const ApiRequest& request, CodeMsgCallback callback) {
-  SendApiRequest(request, [request, callback](const ApiResult& result) {
-    if (!result.parsed) {
-      ResendEnd(request, 0);
-    }
+  SendApiRequestResentUntilAnswered(request, [callback](const ApiResult& result) {
     if (callback) {
       callback(result.code, UTF8ToUTF16(result.GetMsg()));
     }
