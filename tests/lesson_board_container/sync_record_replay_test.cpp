@@ -7,6 +7,7 @@
 #include "board_fixture.h"
 #include "lesson/board/ui/ppt_board.h"
 #include "lesson/board/ui/sync_record_replay.h"
+#include "tests/support/common_log_lines.h"
 
 namespace {
 
@@ -105,10 +106,10 @@ TEST_F(SyncRecordReplayTest, PicturesTakeThePageNumberOfTheirAddress) {
     const char* text;
     int page;
   };
-  for (const Case& c : {Case{"pic_page4x", 4}, Case{"pic.png", 0}, Case{"pic_page", 0},
-                        Case{"pic_pagex", 0}, Case{"pic_page200", 200}, Case{"pic_page201", -1},
-                        Case{"a_page1000000000", -1}, Case{"a_page99999999999999999999", -1},
-                        Case{"a_page3_page7", 3}}) {
+  for (const Case& c :
+       {Case{"pic_page4x", 4}, Case{"pic.png", 0}, Case{"pic_page", 0}, Case{"pic_pagex", 0},
+        Case{"pic_page200", 200}, Case{"pic_page201", -1}, Case{"a_page1000000000", -1},
+        Case{"a_page99999999999999999999", -1}, Case{"a_page3_page7", 3}}) {
     EXPECT_EQ(SyncRecordReplay::PageNumberOf(c.text), c.page) << c.text;
   }
 }
@@ -212,8 +213,7 @@ TEST_F(SyncRecordReplayTest, CoursewaresComeBackWithTheirPagesStepsAndPresentati
   auto* slide = qobject_cast<PPTBoard*>(boards_->GetLocalBoardInfo().board);
   ASSERT_NE(slide, nullptr);
   EXPECT_EQ(slide->GetAnimationStep(), 3);
-  EXPECT_EQ(qobject_cast<PPTBoard*>(boards_->PPTBoards()->GetPageInfo(0).board)
-                ->GetAnimationStep(),
+  EXPECT_EQ(qobject_cast<PPTBoard*>(boards_->PPTBoards()->GetPageInfo(0).board)->GetAnimationStep(),
             0);
   EXPECT_EQ(UnitsOf(kBoardPPTImages, 1), std::vector<int>{kTeacher});
   EXPECT_EQ(UnitsOf(kBoardPPTImages, 0), std::vector<int>{kStudent});
@@ -255,6 +255,40 @@ TEST_F(SyncRecordReplayTest, PageAddressListsAreJsonArraysWithinTheBound) {
   std::string deep(100000, '[');
   EXPECT_TRUE(SyncRecordReplay::ReadPageAddresses(deep, &addresses));
   EXPECT_TRUE(addresses.empty());
+}
+
+// A file of bad records adds one line per kind of skip, with the count and the first
+// record's details, not one line per record.
+TEST_F(SyncRecordReplayTest, SkippedRecordsAreCountedAndLoggedOncePerReason) {
+  CommonCommandInfoVec records;
+  for (int i = 0; i < 3000; ++i) {
+    records.push_back(Record(25, 0, 0, "no colour"));
+    records.push_back(Record(26, 201 + i));
+  }
+  records.push_back(Record(17, 0, 5000));
+  records.push_back(Record(27, 0, 0, "https://cdn.example.com/pic_page999.png"));
+  records.push_back(Record(33, 0, 0, Addresses(201)));
+  records.push_back(Record(25, 0, 0, "ff0000"));
+  CommonLogLines log;
+  Replay(records);
+  std::vector<std::string> skipped;
+  for (const std::string& line : log.Lines()) {
+    if (line.find("skipped") != std::string::npos) {
+      skipped.push_back(line.substr(line.find("] ") + 2));
+    }
+  }
+  EXPECT_EQ(skipped,
+            (std::vector<std::string>{
+                "replayed colour record skipped: not a colour text x3000\n",
+                "replayed record skipped: page out of bounds x3000, the first: record "
+                "26, page 201\n",
+                "replayed animation step skipped: out of bounds x1, the first: step 5000\n",
+                "replayed picture skipped: page number out of bounds x1\n",
+                "replayed courseware record skipped: more than 200 pages x1, the first: "
+                "record 33\n",
+            }));
+  // The good colour after them still counts.
+  EXPECT_EQ(boards_->GetPenColor(), QColor(255, 0, 0));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include "foundation/color_text.h"
 #include "foundation/convert_util.h"
 #include "foundation/json_parse.h"
-#include "foundation/log_line.h"
+#include "foundation/log_levels.h"
+#include "foundation/string_util.h"
 #include "lesson/board/board_page_list.h"
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/board/ui/courseware_picture_boards.h"
@@ -67,7 +68,10 @@ constexpr char kBlack[] = "#000000";
 }  // namespace
 
 SyncRecordReplay::SyncRecordReplay(CoursewareBoards* boards, bool draw_enabled)
-    : boards_(boards), draw_enabled_(draw_enabled), running_color_(kBlack) {}
+    : boards_(boards),
+      draw_enabled_(draw_enabled),
+      running_color_(kBlack),
+      skipped_(__FILE__, __LINE__, LV_WAR) {}
 
 bool SyncRecordReplay::Run(const CommonCommandInfoVec& records) {
   if (records.empty()) {
@@ -81,6 +85,7 @@ bool SyncRecordReplay::Run(const CommonCommandInfoVec& records) {
   if (!pending_h5_url_.empty()) {
     boards_->LoadH5PPT(pending_h5_url_);
   }
+  skipped_.Write();
   return h5_shown_;
 }
 
@@ -188,13 +193,12 @@ void SyncRecordReplay::Handle(const CommonCommandInfo& record) {
   }
 }
 
-bool SyncRecordReplay::IsPageWithinBounds(const CommonCommandInfo& record, int page) const {
+bool SyncRecordReplay::IsPageWithinBounds(const CommonCommandInfo& record, int page) {
   if (page >= 0 && page <= BoardPageList::kMaxPageIndex) {
     return true;
   }
-  LOG_LINE(LV_WAR, u"replayed record {0} skipped: page {1} out of bounds")
-      .AppendInt64(record.type)
-      .AppendInt64(page);
+  skipped_.Add(u"replayed record skipped: page out of bounds",
+               u"record " + Int64ToStringW(record.type) + u", page " + Int64ToStringW(page));
   return false;
 }
 
@@ -225,7 +229,7 @@ void SyncRecordReplay::AddStudentOp(int type, const CommonCommandInfo& record) {
 // Red is the high byte: "ff0000" is red. Anything but six digits is no colour.
 void SyncRecordReplay::SetColour(const CommonCommandInfo& record) {
   if (!IsHexColorText(record.s1)) {
-    LOG_LINE(LV_WAR, u"replayed colour record skipped: not a colour text");
+    skipped_.Add(u"replayed colour record skipped: not a colour text");
     return;
   }
   const int rgb = ParseHexColor(record.s1);
@@ -277,7 +281,8 @@ void SyncRecordReplay::ShowPPT(int page, bool local, int courseware_id) {
 // moves the page like any page change, so the strokes before it stay where they were.
 void SyncRecordReplay::SetPPTStep(int page, int step) {
   if (step < 0 || step > CoursewarePPTBoards::kMaxStep) {
-    LOG_LINE(LV_WAR, u"replayed animation step {0} skipped: out of bounds").AppendInt64(step);
+    skipped_.Add(u"replayed animation step skipped: out of bounds",
+                 u"step " + Int64ToStringW(step));
     return;
   }
   Flush();
@@ -303,7 +308,8 @@ void SyncRecordReplay::AddWhiteBoardsUntil(int page) {
 void SyncRecordReplay::AddVideoBoard(const std::string& url) {
   const int index = boards_->GetBoardCount(kBoardWhite, -1);
   if (index > BoardPageList::kMaxPageIndex) {
-    LOG_LINE(LV_WAR, u"replayed video board skipped: page {0} out of bounds").AppendInt64(index);
+    skipped_.Add(u"replayed video board skipped: page out of bounds",
+                 u"page " + Int64ToStringW(index));
     return;
   }
   CoursewareBoardInfo info;
@@ -318,7 +324,7 @@ void SyncRecordReplay::AddVideoBoard(const std::string& url) {
 void SyncRecordReplay::AddPicture(const std::string& address) {
   const int page = PageNumberOf(address);
   if (page < 0) {
-    LOG_LINE(LV_WAR, u"replayed picture skipped: page number out of bounds");
+    skipped_.Add(u"replayed picture skipped: page number out of bounds");
     return;
   }
   CoursewareBoardInfo info;
@@ -333,9 +339,9 @@ void SyncRecordReplay::AddCourseware(const CommonCommandInfo& record, int kind, 
                                      int courseware_id) {
   CoursewareBoardInfo info;
   if (!ReadPageAddresses(record.s1, &info.pageUrls)) {
-    LOG_LINE(LV_WAR, u"replayed courseware record {0} skipped: more than {1} pages")
-        .AppendInt64(record.type)
-        .AppendInt64(BoardPageList::kMaxPageIndex);
+    skipped_.Add(u"replayed courseware record skipped: more than " +
+                     Int64ToStringW(BoardPageList::kMaxPageIndex) + u" pages",
+                 u"record " + Int64ToStringW(record.type));
     return;
   }
   info.kind = kind;

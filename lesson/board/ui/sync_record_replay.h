@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/log_tally.h"
 #include "foundation/records/common_command_info.h"
 #include "foundation/widgets/draw_op_info.h"
 
@@ -30,7 +31,7 @@ public:
 
 private:
   void Handle(const CommonCommandInfo& record);
-  bool IsPageWithinBounds(const CommonCommandInfo& record, int page) const;
+  bool IsPageWithinBounds(const CommonCommandInfo& record, int page);
   void Flush();
   void AddTeacherOp(int type, const CommonCommandInfo& record);
   void AddStudentOp(int type, const CommonCommandInfo& record);
@@ -51,4 +52,5 @@ private:
   QColor running_color_;
   std::string pending_h5_url_;
   bool h5_shown_ = false;
+  LogTally skipped_;
 };
