@@ -10,7 +10,6 @@
 #include "foundation/string_util.h"
 #include "foundation/task_post.h"
 #include "foundation/sys_util.h"
-#include "foundation/user_folders.h"
 #include "im/service/manager/rts_manager.h"
 #include "lesson/core/command_executor.h"
 #include "lesson/core/command_outbox.h"
@@ -31,21 +30,6 @@ void RegisterMetaTypes() {
   qRegisterMetaType<std::string>("std::string");
   qRegisterMetaType<uint32_t>("uint32_t");
   qRegisterMetaType<int64_t>("int64_t");
-}
-
-// The file's bytes, or "" (with a log line) when it is missing or over the bound.
-std::string ReadSyncFile(const std::string& path) {
-  const std::u16string file = UTF8ToUTF16(path);
-  std::string data;
-  if (path.empty() || !FilePathExists(file, false)) {
-    return data;
-  }
-  if (GetFileSize64(file) > SyncFile::kMaxFileBytes) {
-    LOG_LINE(LV_WAR, u"synchronisation file over the bound, not read");
-    return data;
-  }
-  ReadFileToString(file, data);
-  return data;
 }
 
 }  // namespace
@@ -226,14 +210,13 @@ void ClassManager::FetchServerData(const std::string& url, const std::string& ta
   // the GUI thread.
   auto analyze = WeakOnGui<void(CommonCommandInfoVec)>(
       *this, [this](CommonCommandInfoVec records) { AnalyzeServerData(std::move(records)); });
-  auto done = [analyze, tag](const std::string& path) {
+  const std::u16string folder = SyncFile::DownloadFolder(GetCurrentTimeMs());
+  auto done = [analyze, tag, folder](const std::string& path) {
     CommonCommandInfoVec records;
-    CommandText::Parse(SyncFile::JoinRecords(ReadSyncFile(path), tag), SyncFile::kMaxRecords,
-                       &records);
+    CommandText::Parse(SyncFile::JoinRecords(SyncFile::TakeDownload(path, folder), tag),
+                       SyncFile::kMaxRecords, &records);
     analyze(std::move(records));
   };
-  const std::u16string folder =
-      GetClassroomCoursewareDir() + Int64ToStringW(static_cast<int64_t>(GetCurrentTimeMs())) + u"/";
   {
     // Armed before the download starts, so that a download finishing at once counts.
     std::lock_guard<std::mutex> lock(sync_wait_mutex_);

@@ -3,11 +3,13 @@
 #include "foundation/class_online_log_line.h"
 #include "foundation/log_levels.h"
 #include "foundation/queued_on_gui.h"
+#include "foundation/task_post.h"
 #include "lesson/core/api/course_record_api.h"
 #include "lesson/core/class_image_manager.h"
 #include "lesson/core/class_manager.h"
 #include "lesson/core/class_online_manager.h"
 #include "lesson/core/lesson_window_functions.h"
+#include "lesson/core/sync_file.h"
 #include "lesson/core/ui/evaluate_dialog.h"
 #include "shell/main_window/main_window.h"
 #include "service/api/upload_token_api.h"
@@ -41,6 +43,8 @@ void SetClassImagePaths() {
 void StartLessonManagers() {
   ClassManager::GetInstance();
   ClassOnlineManager::GetInstance();
+  // Off the GUI thread, and ahead of any download of this run on that thread.
+  PostTask(kThreadUiHelper, [] { SyncFile::RemoveLeftovers(); });
 }
 
 void StartLessonCore() {

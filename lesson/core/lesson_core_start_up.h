@@ -5,7 +5,8 @@
 #include "foundation/records/bill_info.h"
 
 // Builds the lesson command hub and the online-lesson manager on the GUI thread,
-// before any call or lesson window needs them.
+// before any call or lesson window needs them, and has the synchronisation
+// downloads that an earlier run left removed.
 void StartLessonManagers();
 
 // Fills what the main window and the online-lesson manager ask of the lesson

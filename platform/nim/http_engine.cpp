@@ -15,10 +15,16 @@ const char kDefaultCaFile[] = "all.pem";
 constexpr size_t kMaxReplyBytes = 16 * 1024 * 1024;
 constexpr curl_off_t kMaxFileBytes = curl_off_t(4) * 1024 * 1024 * 1024;
 
+// The file's bound: the request's own when it set a smaller one.
+curl_off_t FileBound(const HttpRequest& request) {
+  return request.max_file_bytes > 0 ? std::min<curl_off_t>(request.max_file_bytes, kMaxFileBytes)
+                                    : kMaxFileBytes;
+}
+
 size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
   auto* request = static_cast<HttpRequest*>(target);
   request->file_bytes += static_cast<curl_off_t>(size * count);
-  if (request->file_bytes > kMaxFileBytes) {
+  if (request->file_bytes > FileBound(*request)) {
     return 0;
   }
   return std::fwrite(data, size, count, request->file) * size;
@@ -272,7 +278,7 @@ void* HttpEngine::Configure(HttpRequest* request) {
                      static_cast<curl_off_t>(request->body.size()));
   }
   if (request->file != nullptr) {
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, kMaxFileBytes);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, FileBound(*request));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteToFile);
   } else {
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));

@@ -31,6 +31,8 @@ struct HttpRequest {
   // Fail when fewer than low_speed_limit bytes per second move for low_speed_time seconds.
   long low_speed_limit = 0;
   long low_speed_time = 0;
+  // A body written to a file may hold this many bytes; 0: the library's bound.
+  long long max_file_bytes = 0;
   std::string proxy;
   std::vector<std::pair<std::string, std::string>> headers;
   nim_http_request_completed_cb completed_cb = nullptr;

@@ -102,6 +102,10 @@ void nim_http_set_low_speed(HttpRequestHandle request_handle, int low_speed_limi
   AsRequest(request_handle)->low_speed_time = limited ? low_speed_time : 0;
 }
 
+void nim_http_set_download_limit(HttpRequestHandle request_handle, long long max_bytes) {
+  AsRequest(request_handle)->max_file_bytes = max_bytes > 0 ? max_bytes : 0;
+}
+
 void nim_http_set_proxy(HttpRequestHandle request_handle, const char* proxy_url) {
   AsRequest(request_handle)->proxy = proxy_url != nullptr ? proxy_url : "";
 }

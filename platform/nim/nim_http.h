@@ -56,6 +56,10 @@ void nim_http_set_timeout(HttpRequestHandle request_handle, int timeout_ms);
 // low_speed_time seconds (a stalled body); 0 for either: no such limit.
 void nim_http_set_low_speed(HttpRequestHandle request_handle, int low_speed_limit,
                             int low_speed_time);
+// A download to a file fails once its body passes max_bytes (counted after
+// decompression, so a small compressed reply cannot fill the disk); nothing stays.
+// 0 or less: the library's own bound.
+void nim_http_set_download_limit(HttpRequestHandle request_handle, long long max_bytes);
 void nim_http_set_proxy(HttpRequestHandle request_handle, const char* proxy_url);
 // Hands the request to the library (which owns it from then on) and returns its
 // id, or -1 when the library is not running (the completion then runs at once).

@@ -40,6 +40,7 @@ struct FetchCompletion {
   std::string url;
   bool image = false;
   struct FetchRelay* relay = nullptr;
+  int64_t max_bytes = 0;
 };
 
 struct FetchRelay {
@@ -111,6 +112,7 @@ void StartFetch(const FetchCompletion& completion, const std::string& folder, bo
   nim_http_add_request_header(request, "Accept", "*/*");
   nim_http_set_low_speed(request, kStallBytesPerSecond, kStallSeconds);
   nim_http_set_timeout(request, kDownloadDeadlineMs);
+  nim_http_set_download_limit(request, completion.max_bytes);
   fetch.release();
   nim_http_post_request(request);
 }
@@ -122,11 +124,11 @@ FileFetcher::~FileFetcher() = default;
 int FileFetcher::AsyncFetchFile(const std::string& url, std::string folder,
                                 const FetchDoneCallback& done, bool useCache,
                                 const FetchProgressCallback& progress, std::string name,
-                                std::string suffix) {
+                                std::string suffix, int64_t max_bytes) {
   if (!url.empty()) {
     name = name.empty() ? SanitizeFileName(MakeFileNameFromUrl(url, suffix)) : name + suffix;
   }
-  return Fetch(url, folder, done, useCache, progress, name, false);
+  return Fetch(url, folder, done, useCache, progress, name, false, max_bytes);
 }
 
 int FileFetcher::AsyncFetchImage(const std::string& url, std::string folder,
@@ -135,19 +137,21 @@ int FileFetcher::AsyncFetchImage(const std::string& url, std::string folder,
   if (!url.empty() && name.empty()) {
     name = SanitizeFileName(MakeFileNameFromUrl(url, std::string()));
   }
-  return Fetch(url, folder, done, useCache, progress, name, true);
+  return Fetch(url, folder, done, useCache, progress, name, true, 0);
 }
 
 int FileFetcher::Fetch(const std::string& url, const std::string& folder,
                        const FetchDoneCallback& done, bool useCache,
-                       const FetchProgressCallback& progress, const std::string& name, bool image) {
+                       const FetchProgressCallback& progress, const std::string& name, bool image,
+                       int64_t max_bytes) {
   if (url.empty() || !IsPlainFileName(name)) {
     if (done) {
       PostDone(done, std::string());
     }
     return -1;
   }
-  const FetchCompletion completion{done, folder + ShortenFileName(name), url, image, nullptr};
+  FetchCompletion completion{done, folder + ShortenFileName(name), url, image, nullptr};
+  completion.max_bytes = max_bytes;
   // The folder and the cached copy are looked at on the helper thread: the caller is
   // often the GUI thread, which must not wait on the disk.
   const bool posted = PostTask(kThreadUiHelper, [completion, folder, useCache, progress] {

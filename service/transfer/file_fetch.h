@@ -21,10 +21,11 @@ public:
   // folder). A name longer than the file system takes is shortened (ShortenFileName).
   // The folder, the cached copy and the download start on the UI-helper thread.
   // Returns 1 once that is under way, -1 for an empty URL, a name that cannot be used
-  // or a helper thread that is not running.
+  // or a helper thread that is not running. A body (inflated) of more than max_bytes
+  // fails the download and leaves no file; 0 leaves the transport's own bound.
   int AsyncFetchFile(const std::string& url, std::string folder, const FetchDoneCallback& done,
                      bool useCache, const FetchProgressCallback& progress, std::string name,
-                     std::string suffix);
+                     std::string suffix, int64_t max_bytes = 0);
   // A picture: the file counts only when it loads and its bytes are complete.
   int AsyncFetchImage(const std::string& url, std::string folder, const FetchDoneCallback& done,
                       bool useCache, const FetchProgressCallback& progress, std::string name);
@@ -44,5 +45,5 @@ public:
 private:
   int Fetch(const std::string& url, const std::string& folder, const FetchDoneCallback& done,
             bool useCache, const FetchProgressCallback& progress, const std::string& name,
-            bool image);
+            bool image, int64_t max_bytes);
 };

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -243,6 +244,31 @@ TEST_F(ClassManagerFixture, AFailedMissingOrOversizedDownloadHandsOverOnlyTheHel
     hub_->SetSyncState(ClassManager::kSyncNormal);
   }
   EXPECT_EQ(Heard(), (Texts{"sync[31]", "sync[31]", "sync[31]"}));
+}
+
+// A synchronisation file is read once: its folder goes whether the file was read,
+// refused for its size or never came.
+TEST_F(ClassManagerFixture, TheDownloadsFolderGoesOnceItsFileIsReadOrRefused) {
+  const std::string record = SyncRecord("17:;");
+  for (const int64_t size : {int64_t{-1}, int64_t{0}, SyncFile::kMaxFileBytes + 1}) {
+    SCOPED_TRACE(size);
+    hub_->FetchServerData("https://files/chan.gz", "");
+    const Download download = Downloads().back();
+    const QString folder = QString::fromStdString(download.folder);
+    ASSERT_TRUE(QDir(folder).exists());
+    std::string path;
+    if (size >= 0) {
+      QFile file(QDir(folder).filePath("chan.gz"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(record.data(), static_cast<qint64>(record.size()));
+      ASSERT_TRUE(size == 0 || file.resize(size));
+      path = file.fileName().toStdString();
+    }
+    download.done(path);
+    EXPECT_FALSE(QDir(folder).exists());
+    hub_->SetSyncState(ClassManager::kSyncNormal);
+  }
+  EXPECT_EQ(Heard(), (Texts{"sync[]", "sync[31]", "sync[]"}));
 }
 
 TEST_F(ClassManagerFixture, RecordsAfterTheHandOverWaitForTheNextFetch) {

@@ -1,9 +1,13 @@
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "foundation/user_folders.h"
 #include "lesson/core/sync_file.h"
 #include "sync_file_record.h"
+#include "tests/support/fresh_data_home.h"
 
 namespace {
 
@@ -52,6 +56,29 @@ TEST(SyncFile, TakesAtMostTheBoundOfRecords) {
     data += record;
   }
   EXPECT_EQ(SyncFile::JoinRecords(data, "").size(), SyncFile::kMaxRecords);
+}
+
+// A crash leaves download folders (a finished file, or a download's hidden temporary
+// file) behind; the next start-up removes them and leaves the group class's board
+// folders, named by seconds, alone.
+TEST(SyncFile, LeftoverDownloadFoldersAreRemovedBoardFoldersStay) {
+  const QDir root(QString::fromStdU16String(GetClassroomCoursewareDir()));
+  const QStringList made = {"1765000000123", "1765000000456", "1765000000", "notes"};
+  for (const QString& name : made) {
+    ASSERT_TRUE(root.mkpath(name));
+  }
+  for (const QString& file : {QString("1765000000123/7002.gz"), QString("1765000000456/.a1b2c3"),
+                              QString("1765000000/page_0.png"), QString("notes/a.txt")}) {
+    QFile entry(root.filePath(file));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+  }
+  SyncFile::RemoveLeftovers();
+  EXPECT_EQ(root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{"1765000000", "notes"}));
+  EXPECT_TRUE(root.exists("1765000000/page_0.png"));
+  for (const QString& name : made) {
+    QDir(root.filePath(name)).removeRecursively();
+  }
 }
 
 }  // namespace

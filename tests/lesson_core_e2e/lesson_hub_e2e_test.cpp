@@ -1,3 +1,4 @@
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <json/value.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "foundation/base_thread_manager.h"
+#include "foundation/user_folders.h"
 #include "foundation/json_parse.h"
 #include "foundation/task_post.h"
 #include "im/service/manager/login_manager.h"
@@ -22,8 +24,10 @@
 #include "rtc/channel/nim_data_channel.h"
 #include "rtc/channel/socket_data_channel.h"
 #include "service/websocket/web_socket_client.h"
+#include "tests/support/common_log_lines.h"
 #include "tests/support/dev_service_control.h"
 #include "tests/support/dev_service_process.h"
+#include "tests/support/fresh_data_home.h"
 #include "tests/support/test_set_up.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/demo_data.h"
@@ -318,6 +322,26 @@ TEST_F(LessonHubTest, ALessonOnTheTabletChannel) {
   EXPECT_TRUE(Heard("sync [2,6,22,23,24,22,23,24]"));
   remove_heard();
   channel->LeaveChannel(nullptr);
+}
+
+// A small reply that inflates past what the reader takes is stopped at that bound,
+// and nothing of it stays on the disk.
+TEST_F(LessonHubTest, AnInflatingSynchronisationFileStopsAtTheReadersBound) {
+  Json::Value inflated;
+  inflated["inflated_mb"] = 80;
+  ASSERT_TRUE(control_->Misbehave("/tablet/external/channel/inflating", "gzip", 1, inflated));
+  StartLesson(nullptr);
+  CommonLogLines log;
+  hub_->FetchServerData(control_->Url("/tablet/external/channel/inflating.gz"), "");
+  EXPECT_TRUE(Heard("sync []"));
+  // The download failed at the bound; no whole file came for the reader to refuse.
+  for (const std::string& line : log.Lines()) {
+    EXPECT_EQ(line.find("over the bound"), std::string::npos) << line;
+  }
+  const QDir downloads(QString::fromStdU16String(GetClassroomCoursewareDir()));
+  EXPECT_TRUE(WaitUntil([&downloads] {
+    return downloads.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
+  })) << downloads.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(" ").toStdString();
 }
 
 }  // namespace

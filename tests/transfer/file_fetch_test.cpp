@@ -145,6 +145,26 @@ TEST_F(FileFetchTest, FailedTransfersLeaveNoFile) {
   EXPECT_TRUE(FolderEntries().empty());
 }
 
+// A small compressed body counts by what it inflates to: past the caller's bound the
+// download stops and leaves nothing, within it the file is whole.
+TEST_F(FileFetchTest, AnInflatingBodyStopsAtTheCallersBound) {
+  ASSERT_TRUE(Control().Misbehave("/files/bomb", "gzip", 2, [] {
+    Json::Value extra;
+    extra["inflated_mb"] = 8;
+    return extra;
+  }()));
+  fetcher_.AsyncFetchFile(Url("/files/bomb.gz"), Folder(), Done(), false, nullptr, "", "",
+                          4 * kMiB);
+  ASSERT_TRUE(WaitDone());
+  EXPECT_EQ(done_.Values()[0].path, "");
+  EXPECT_TRUE(FolderEntries().empty());
+  fetcher_.AsyncFetchFile(Url("/files/bomb.gz"), Folder(), Done(), false, nullptr, "", "",
+                          8 * kMiB);
+  ASSERT_TRUE(WaitDone(2));
+  ASSERT_EQ(done_.Values()[1].path, Folder() + "bomb.gz");
+  EXPECT_EQ(ReadAll(done_.Values()[1].path), std::string(8 * kMiB, ' '));
+}
+
 TEST_F(FileFetchTest, FailureLineMasksSecretsOfTheUrl) {
   Collected<std::string> failures;
   LogSingletonImpl& log = LogCommon::GetInstance().Impl();
