@@ -38,7 +38,7 @@ std::u16string LoginFailureMessage(int code, const std::u16string& message) {
       return u"手机号尚未注册，请立即注册";
     case -1:
       return u"当前网络不稳定，请检查您的网络设置";
-    case 300:
+    case LoginManager::kNotSignedInCode:
       return u"您尚未登录维克萨乐，请先登录";
     default:
       return message;
@@ -410,6 +410,10 @@ void LoginManager::OnVendorLoginResult(int code, const std::u16string& message,
     LOG_LINE(LV_ERR, u"LoginManager::RegisterLoginCbs {0} Login failed. ").AppendInt64(type);
     failed_.emplace(type, client);
     online_.erase(type);
+    // The IM layer's own re-login ends at a refused token: a fresh one is fetched at once.
+    if (type == kLoginNetease && code == VendorLoginCodes::kPasswordMismatch) {
+      ScheduleRetry(0);
+    }
   }
   login_observers_.Notify(code, message, client->GetLoginType());
 }
@@ -428,18 +432,27 @@ void LoginManager::OnVendorLogout(int code, const std::u16string& message,
   if (type != kLoginNetease && code != VendorLoginCodes::kOtherDevice) {
     online_.erase(type);
     failed_.emplace(type, client);
-    ScheduleRetry();
+    ScheduleRetry(kRetryIntervalUs);
   }
   logout_observers_.Notify(code, message, client->GetLoginType());
 }
 
-void LoginManager::ScheduleRetry() {
+// Each pass fetches fresh tokens for the account, which may end older ones: the
+// passes back off while the vendors stay failed.
+void LoginManager::ScheduleRetry(int64_t delay_us) {
   if (retry_mark_.HasUsed()) {
     return;
   }
-  PostRepeatedTask(kThreadUiHelper,
-                   retry_mark_.ToWeakCallback([this]() { RefreshTokenAndRetry(); }),
-                   kRetryIntervalUs);
+  retry_delay_us_ = kRetryIntervalUs;
+  PostDelayedTask(kThreadUiHelper, retry_mark_.ToWeakCallback([this]() { RefreshTokenAndRetry(); }),
+                  delay_us);
+}
+
+void LoginManager::ScheduleNextRetry() {
+  const int64_t delay_us = retry_delay_us_;
+  retry_delay_us_ = std::min(delay_us * 2, kMaxRetryIntervalUs);
+  PostDelayedTask(kThreadUiHelper, retry_mark_.ToWeakCallback([this]() { RefreshTokenAndRetry(); }),
+                  delay_us);
 }
 
 void LoginManager::RefreshTokenAndRetry() {
@@ -451,7 +464,17 @@ void LoginManager::RefreshTokenAndRetry() {
   requests_->GetToken(path, retry_mark_.ToWeakCallback([this](int code, const std::u16string&) {
     if (code == 0) {
       RetryFailedLogins();
+      return;
     }
+    CriticalSectionHolder hold(lock_);
+    // The sign-in itself has ended: the service's answer leads the teacher back to the
+    // login window, and no token will come.
+    if (code == kNotSignedInCode) {
+      LOG_LINE(LV_ERR, u"LoginManager::RefreshTokenAndRetry: the sign-in has ended");
+      retry_mark_.Cancel();
+      return;
+    }
+    ScheduleNextRetry();
   }),
                       retry_mark_.ToWeakCallback([this]() { return GetState() == kSignedIn; }));
 }
@@ -466,6 +489,7 @@ void LoginManager::RetryFailedLogins() {
   for (const auto& entry : failed) {
     entry.second->Login(nullptr, nullptr);
   }
+  ScheduleNextRetry();
 }
 
 void LoginManager::ReportLoginFailed(BaseThirdPartyLogin* client, int code) {

@@ -19,14 +19,20 @@
 // Owns the sign-in: the login request, the client configuration, the vendor tokens,
 // then the forced vendors one after the other (the caller hears success or failure
 // once) and the optional vendors in the background. Afterwards it follows which
-// vendors are online, tells its observers, retries dropped vendors every 3 s and
+// vendors are online, tells its observers, retries dropped vendors (and the IM
+// account whose token was refused) with fresh tokens at growing intervals and
 // logs vendors out. Each sign-in carries a request generation: replies and vendor
 // answers of an earlier one are dropped.
 class LoginManager : public nbase::SupportWeakCallback {
 public:
   enum State { kSigningIn = 1, kLoggingOut = 2, kSignedIn = 3, kFailed = 4 };
 
+  // Dropped vendors are tried again this long after the drop, then at doubling
+  // intervals up to the longest while they stay failed.
   static constexpr int64_t kRetryIntervalUs = 3000000;
+  static constexpr int64_t kMaxRetryIntervalUs = 30000000;
+  // The service's code for a request outside a sign-in.
+  static constexpr int kNotSignedInCode = 300;
   // How long a forced vendor may take before the sign-in fails as timed out.
   static constexpr int64_t kForcedVendorTimeoutUs = 20000000;
 
@@ -98,7 +104,9 @@ private:
   // the manager goes.
   ThirdPartyLoginObserver VendorObserver(void (LoginManager::*method)(int, const std::u16string&,
                                                                       ThirdPartyLoginType));
-  void ScheduleRetry();
+  // The first pass after delay_us, unless passes are under way.
+  void ScheduleRetry(int64_t delay_us);
+  void ScheduleNextRetry();
   void RefreshTokenAndRetry();
   void RetryFailedLogins();
   void ReportLoginFailed(BaseThirdPartyLogin* client, int code);
@@ -127,6 +135,7 @@ private:
   int state_ = kSignedIn;
   RequestGeneration generation_;
   nbase::WeakCallbackFlag retry_mark_;
+  int64_t retry_delay_us_ = kRetryIntervalUs;
   mutable CriticalSectionLock lock_;
   ObserverList<ThirdPartyLoginObserver> login_observers_;
   ObserverList<ThirdPartyLoginObserver> logout_observers_;

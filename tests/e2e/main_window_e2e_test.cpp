@@ -45,6 +45,8 @@
 namespace {
 
 constexpr char kTeacherAccid[] = "t_wang_demos";
+// The hub keeps this many of an account's newest tokens; older ones end.
+constexpr int kHubTokensKept = 8;
 
 Json::Value ControlJson(const std::string& path) {
   Json::Value value;
@@ -175,6 +177,18 @@ protected:
     return window_;
   }
 
+  // Signed in, with the window open without adverts and the IM online at the hub;
+  // null when any of it failed.
+  MainWindow* OpenOnline() {
+    if (!started_ || !SignIn()) {
+      ADD_FAILURE() << "the IM SDK library did not load, or the sign-in failed";
+      return nullptr;
+    }
+    Control().Post("/_control/adverts", R"({"mode": "none"})");
+    MainWindow* window = Open();
+    return WaitUntil([] { return HubHasOnline(kTeacherAccid); }) ? window : nullptr;
+  }
+
   std::vector<std::string> RequestNames() {
     std::vector<std::string> names;
     for (const Json::Value& request : ControlJson("/_control/main_window/requests")) {
@@ -241,11 +255,8 @@ TEST_F(MainWindowE2eTest, AdvertsThatFailLeaveTheWindowUsable) {
 }
 
 TEST_F(MainWindowE2eTest, KickOutFromTheHubShowsTheBoxAndRestarts) {
-  ASSERT_TRUE(started_);
-  ASSERT_TRUE(SignIn());
-  Control().Post("/_control/adverts", R"({"mode": "none"})");
-  MainWindow* window = Open();
-  ASSERT_TRUE(WaitUntil([] { return HubHasOnline(kTeacherAccid); }));
+  MainWindow* window = OpenOnline();
+  ASSERT_NE(window, nullptr);
   expected_boxes_ = 1;
   Control().Post("/_control/hub/kick", R"({"account": "t_wang_demos"})");
   ASSERT_TRUE(WaitUntil([this] { return !Steps().empty(); }));
@@ -253,7 +264,6 @@ TEST_F(MainWindowE2eTest, KickOutFromTheHubShowsTheBoxAndRestarts) {
   EXPECT_EQ(boxes_.texts[0], QObject::tr("MAIN_WINDOW_SHOWMSGBOX_MSG"));
   EXPECT_EQ(Steps(), (std::vector<std::string>{"logout all", "restart", "quit"}));
   EXPECT_EQ(GetMainWindow(), nullptr);
-  (void)window;
 }
 
 TEST_F(MainWindowE2eTest, ExpiredSessionShowsTheServicesMessageAndRestarts) {
@@ -273,11 +283,8 @@ TEST_F(MainWindowE2eTest, ExpiredSessionShowsTheServicesMessageAndRestarts) {
 }
 
 TEST_F(MainWindowE2eTest, LostImConnectionShowsTheOutagePageUntilTheImIsBack) {
-  ASSERT_TRUE(started_);
-  ASSERT_TRUE(SignIn());
-  Control().Post("/_control/adverts", R"({"mode": "none"})");
-  MainWindow* window = Open();
-  ASSERT_TRUE(WaitUntil([] { return HubHasOnline(kTeacherAccid); }));
+  MainWindow* window = OpenOnline();
+  ASSERT_NE(window, nullptr);
   emit TransferStation::GetInstance()->SignalSwitchWidget(kPageBill, 0, nullptr);
   Control().Post("/_control/hub/drop", R"({"account": "t_wang_demos"})");
   EXPECT_TRUE(
@@ -288,14 +295,44 @@ TEST_F(MainWindowE2eTest, LostImConnectionShowsTheOutagePageUntilTheImIsBack) {
   EXPECT_TRUE(Steps().empty());
 }
 
+// Newer tokens for the account end the one the IM connection logged in with, as a day
+// past its issue would; when the link then drops, the IM layer's re-login is refused.
+// A fresh token from the service brings the teacher back.
+TEST_F(MainWindowE2eTest, ARefusedImReloginComesBackWithAFreshToken) {
+  MainWindow* window = OpenOnline();
+  ASSERT_NE(window, nullptr);
+  emit TransferStation::GetInstance()->SignalSwitchWidget(kPageBill, 0, nullptr);
+  const std::string first_token = im_.GetToken();
+  for (int i = 0; i < kHubTokensKept; ++i) {
+    Control().HubToken(kTeacherAccid);
+  }
+  Control().Post("/_control/hub/drop", R"({"account": "t_wang_demos"})");
+  EXPECT_TRUE(WaitUntil([this, &first_token] {
+    return im_.GetToken() != first_token && im_.IsLogin() && HubHasOnline(kTeacherAccid);
+  }));
+  EXPECT_TRUE(WaitUntil([window] { return window->PageOnScreen() == window->Page(kPageBill); }));
+  EXPECT_FALSE(window->IsSessionEnded());
+  EXPECT_TRUE(Steps().empty());
+}
+
+// The same refusal after the sign-in itself has ended: no token comes, and the teacher
+// is led back to the login window.
+TEST_F(MainWindowE2eTest, ARefusedImReloginAfterTheSignInEndedLeadsBackToTheLogin) {
+  ASSERT_NE(OpenOnline(), nullptr);
+  expected_boxes_ = 1;
+  Control().Post("/_control/login/expire", R"({"mobile": "13800138000"})");
+  Control().Post("/_control/hub/drop", R"({"account": "t_wang_demos"})");
+  ASSERT_TRUE(WaitUntil([this] { return !Steps().empty(); }));
+  ASSERT_EQ(boxes_.texts.size(), 1u);
+  EXPECT_EQ(boxes_.texts[0], QString("账号未登录，请重新登录"));
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"logout all", "restart", "quit"}));
+}
+
 // Closing while the vendors are already being signed out still ends cleanly: one
 // exit, everyone offline, nothing waited for.
 TEST_F(MainWindowE2eTest, ExitDuringASignOutClosesCleanly) {
-  ASSERT_TRUE(started_);
-  ASSERT_TRUE(SignIn());
-  Control().Post("/_control/adverts", R"({"mode": "none"})");
-  MainWindow* window = Open();
-  ASSERT_TRUE(WaitUntil([] { return HubHasOnline(kTeacherAccid); }));
+  MainWindow* window = OpenOnline();
+  ASSERT_NE(window, nullptr);
   manager_.LogoutCurrentLogAccount();
   window->close();
   EXPECT_EQ(Steps(), (std::vector<std::string>{"logout all", "quit"}));

@@ -74,6 +74,8 @@ TEST_F(LoginManagerTest, LoginResultsSetTheStatusAndReachTheObservers) {
       {true, 200, nim_comp::kLoginStatusSuccess, {200}},
       {true, 408, nim_comp::kLoginStatusNone, {408}},
       {true, 415, nim_comp::kLoginStatusNone, {415}},
+      // A refused token ends the SDK's own re-logins: the observers must fetch a fresh one.
+      {true, 302, nim_comp::kLoginStatusNone, {302}},
       {true, 417, nim_comp::kLoginStatusNone, {}},
   };
   for (const Case& c : cases) {

@@ -64,6 +64,12 @@ public:
     NotifyLogout(code, VendorLoginCodes::Message(code));
   }
 
+  // The vendor reports a log-in result of its own later (an automatic re-login).
+  void Report(int code) {
+    online = code == VendorLoginCodes::kSuccess;
+    NotifyLoginResult(code, VendorLoginCodes::Message(code));
+  }
+
   // Gives the answer a silent log-in held back.
   void AnswerHeld() {
     LoginResultCallback on_success;

@@ -140,6 +140,19 @@ protected:
 
   // Waits until every task due on the UI-helper thread has run, and what they
   // queued for the GUI thread.
+  // The clock reaches the next retry pass only after delay_us: one token request
+  // then, none before.
+  bool PassAfter(int64_t delay_us) {
+    const int tokens = requests_->TokenRequests();
+    clock_.Advance(delay_us - 1);
+    if (!Settle() || requests_->TokenRequests() != tokens) {
+      ADD_FAILURE() << "a pass before its time";
+      return false;
+    }
+    clock_.Advance(1);
+    return WaitUntil([&] { return requests_->TokenRequests() == tokens + 1; }) && Settle();
+  }
+
   static bool Settle() {
     for (int i = 0; i < 2; ++i) {
       auto done = std::make_shared<std::promise<void>>();
@@ -382,7 +395,7 @@ TEST_F(LoginManagerTest, EditingTheAccountLogsEveryOnlineVendorOutAndKeepsTheSta
   EXPECT_EQ(manager_.GetState(), LoginManager::kSignedIn);
 }
 
-TEST_F(LoginManagerTest, DroppedVendorIsRetriedEveryThreeSecondsUntilBack) {
+TEST_F(LoginManagerTest, DroppedVendorIsRetriedAtGrowingIntervalsUntilBack) {
   Outcome outcome;
   SignIn(outcome);
   std::vector<int> logout_codes;
@@ -401,35 +414,105 @@ TEST_F(LoginManagerTest, DroppedVendorIsRetriedEveryThreeSecondsUntilBack) {
   const int tokens = requests_->TokenRequests();
   const int logins = agora_.logins;
 
-  clock_.Advance(LoginManager::kRetryIntervalUs);
+  ASSERT_TRUE(PassAfter(LoginManager::kRetryIntervalUs));
   ASSERT_TRUE(WaitUntil([&] { return agora_.logins == logins + 1; }));
-  // The pass has ended and posted the next one before the clock moves on.
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(requests_->TokenRequests(), tokens + 1);
 
   // A token failure skips a pass.
   requests_->SetTokenReply(Reply{500, u"busy"});
-  clock_.Advance(LoginManager::kRetryIntervalUs);
-  ASSERT_TRUE(WaitUntil([&] { return requests_->TokenRequests() == tokens + 2; }));
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(PassAfter(LoginManager::kRetryIntervalUs));
   EXPECT_EQ(agora_.logins, logins + 1);
 
   requests_->SetTokenReply(Reply{});
   agora_.answer = FakeVendor::Answer::kSucceed;
-  clock_.Advance(LoginManager::kRetryIntervalUs);
+  ASSERT_TRUE(PassAfter(2 * LoginManager::kRetryIntervalUs));
   ASSERT_TRUE(WaitUntil([&] { return agora_.online.load(); }));
   ASSERT_TRUE(Settle());
   EXPECT_EQ(manager_.GetOnlineTypes().size(), 3u);
   // The next pass finds nothing failed and ends the repetition.
-  clock_.Advance(LoginManager::kRetryIntervalUs);
-  ASSERT_TRUE(WaitUntil([&] { return requests_->TokenRequests() == tokens + 4; }));
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(PassAfter(4 * LoginManager::kRetryIntervalUs));
   for (int pass = 0; pass < 3; ++pass) {
-    clock_.Advance(LoginManager::kRetryIntervalUs);
+    clock_.Advance(LoginManager::kMaxRetryIntervalUs);
     ASSERT_TRUE(Settle());
   }
   EXPECT_EQ(requests_->TokenRequests(), tokens + 4);
   remove();
+}
+
+// Every pass fetches fresh tokens for the account: while a vendor stays failed the
+// passes come at doubling intervals, up to the longest.
+TEST_F(LoginManagerTest, RetriesBackOffToTheLongestInterval) {
+  Outcome outcome;
+  SignIn(outcome);
+  agora_.answer = FakeVendor::Answer::kFail;
+  agora_.Drop(VendorLoginCodes::kNetwork);
+  const int64_t step = LoginManager::kRetryIntervalUs;
+  for (const int64_t delay :
+       {step, step, 2 * step, 4 * step, 8 * step, LoginManager::kMaxRetryIntervalUs,
+        LoginManager::kMaxRetryIntervalUs}) {
+    SCOPED_TRACE(delay);
+    ASSERT_TRUE(PassAfter(delay));
+  }
+  // Back online, the repetition ends; the next drop starts at the first interval again.
+  agora_.answer = FakeVendor::Answer::kSucceed;
+  ASSERT_TRUE(PassAfter(LoginManager::kMaxRetryIntervalUs));
+  ASSERT_TRUE(PassAfter(LoginManager::kMaxRetryIntervalUs));
+  agora_.answer = FakeVendor::Answer::kFail;
+  agora_.Drop(VendorLoginCodes::kNetwork);
+  ASSERT_TRUE(PassAfter(step));
+  ASSERT_TRUE(PassAfter(step));
+}
+
+// The IM layer's own re-login ends at a refused token (one that newer ones replaced,
+// or that outlived its day): a fresh token is fetched at once and the IM account
+// logged in with it, again at growing intervals while it is refused.
+TEST_F(LoginManagerTest, ARefusedImTokenIsRenewedAtOnceThenWithBackOff) {
+  Outcome outcome;
+  SignIn(outcome);
+  std::vector<int> told;
+  std::mutex told_lock;
+  ObserverRemover remove = manager_.RegisterLoginResultCallback(
+      [&](int code, const std::u16string&, ThirdPartyLoginType type) {
+        std::lock_guard<std::mutex> hold(told_lock);
+        told.push_back(code * 10 + type);
+      });
+  const int tokens = requests_->TokenRequests();
+  const int logins = netease_.logins;
+  netease_.answer = FakeVendor::Answer::kFail;
+  netease_.Report(VendorLoginCodes::kPasswordMismatch);
+  ASSERT_TRUE(WaitUntil([&] { return netease_.logins == logins + 1; }));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(requests_->TokenRequests(), tokens + 1);
+  EXPECT_EQ(manager_.GetFailedTypes(), std::vector<ThirdPartyLoginType>{kLoginNetease});
+  ASSERT_TRUE(PassAfter(LoginManager::kRetryIntervalUs));
+  EXPECT_EQ(netease_.logins, logins + 2);
+  netease_.answer = FakeVendor::Answer::kSucceed;
+  ASSERT_TRUE(PassAfter(2 * LoginManager::kRetryIntervalUs));
+  EXPECT_TRUE(netease_.online);
+  EXPECT_EQ(manager_.GetOnlineTypes().size(), 3u);
+  EXPECT_TRUE(manager_.GetFailedTypes().empty());
+  {
+    std::lock_guard<std::mutex> hold(told_lock);
+    EXPECT_EQ(told, (std::vector<int>{11, 11, 11, 1}));
+  }
+  remove();
+}
+
+TEST_F(LoginManagerTest, ARefusedImTokenAfterTheSignInEndedIsNotTriedAgain) {
+  Outcome outcome;
+  SignIn(outcome);
+  requests_->SetTokenReply(Reply{LoginManager::kNotSignedInCode, u"账号未登录，请重新登录"});
+  const int tokens = requests_->TokenRequests();
+  const int logins = netease_.logins;
+  netease_.answer = FakeVendor::Answer::kFail;
+  netease_.Report(VendorLoginCodes::kPasswordMismatch);
+  ASSERT_TRUE(WaitUntil([&] { return requests_->TokenRequests() == tokens + 1; }));
+  for (int pass = 0; pass < 3; ++pass) {
+    clock_.Advance(LoginManager::kMaxRetryIntervalUs);
+    ASSERT_TRUE(Settle());
+  }
+  EXPECT_EQ(requests_->TokenRequests(), tokens + 1);
+  EXPECT_EQ(netease_.logins, logins);
 }
 
 TEST_F(LoginManagerTest, KickOutAndImLogoutsAreToldButNotRetried) {
@@ -484,11 +567,11 @@ TEST_F(LoginManagerTest, AManagerGoingWaitsForAVendorEventItIsHandling) {
   std::atomic<bool> gone{false};
   std::atomic<bool> handled_after_going{false};
   // Gives the manager's destruction time to end while the event is still inside it.
-  ObserverRemover remove = manager->RegisterLogoutCallback(
-      [&](int, const std::u16string&, ThirdPartyLoginType) {
+  ObserverRemover remove =
+      manager->RegisterLogoutCallback([&](int, const std::u16string&, ThirdPartyLoginType) {
         hold.Pass();
-        handled_after_going = WaitUntil([&gone] { return gone.load(); },
-                                        std::chrono::milliseconds(200));
+        handled_after_going =
+            WaitUntil([&gone] { return gone.load(); }, std::chrono::milliseconds(200));
       });
   std::thread vendor([this] { agora_.Drop(VendorLoginCodes::kNetwork); });
   std::thread going;

@@ -126,7 +126,10 @@ void LoginManager::HandleLoginResult(int code, bool relogin) {
   constexpr int kTimeout = 408;
   constexpr int kConnectionFailed = 415;
   status_ = code == nim::kNIMResSuccess ? kLoginStatusSuccess : kLoginStatusNone;
-  if (code == nim::kNIMResSuccess || code == kTimeout || code == kConnectionFailed) {
+  // The SDK tries no more after a refused token: only a fresh one from the service,
+  // which the observers fetch, brings the account back.
+  if (code == nim::kNIMResSuccess || code == kTimeout || code == kConnectionFailed ||
+      code == kTokenRefusedCode) {
     NotifyLoginObservers(code);
   }
 }

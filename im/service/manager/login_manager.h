@@ -33,6 +33,8 @@ public:
 
   // The code a login gets when the SDK would refuse it (no key, account or token).
   static constexpr int kLoginRefusedCode = 414;
+  // The SDK's answer to a token it does not take (expired, or replaced by newer ones).
+  static constexpr int kTokenRefusedCode = 302;
 
   static LoginManager* GetInstance();
 
