@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include <json/writer.h>
-
 #include "foundation/json_parse.h"
 #include "foundation/string_util.h"
+#include "foundation/styled_json.h"
 #include "service/api_result.h"
 
 namespace {
@@ -35,8 +34,6 @@ int64_t Int64(const Json::Value& object, const char* name) {
   int64_t number = 0;
   return StringToInt64(Text(object, name), &number) ? number : 0;
 }
-
-std::string Styled(const Json::Value& value) { return Json::StyledWriter().write(value); }
 
 bool ParseObject(const std::string& text, Json::Value* root) {
   return !text.empty() && ParseJson(text, root) && root->isObject();
@@ -75,7 +72,7 @@ std::string BuildOutgoingCustomInfo(const One2OneCallInfo& info, const TeacherCa
   root["trialCourseRemainTime"] = info.trialCourseRemainTime;
   root["launch_index"] = info.launchIndex;
   root["exchange_version"] = kOutgoingExchangeVersion;
-  return Styled(root);
+  return StyledJsonText(root);
 }
 
 bool ReadIncomingCustomInfo(const std::string& text, const std::string& sender,
@@ -114,7 +111,7 @@ bool ReadIncomingCustomInfo(const std::string& text, const std::string& sender,
 std::string BuildExchangeVersionJson(int version) {
   Json::Value root(Json::objectValue);
   root["exchange_version"] = version;
-  return Styled(root);
+  return StyledJsonText(root);
 }
 
 int ReadExchangeVersion(const std::string& text) {
@@ -126,7 +123,7 @@ std::string BuildBusyText(const std::string& version) {
   Json::Value root(Json::objectValue);
   root["code"] = 1;
   root["ver"] = version;
-  return Styled(root);
+  return StyledJsonText(root);
 }
 
 bool IsBusyText(const std::string& text) {

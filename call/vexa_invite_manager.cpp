@@ -2,14 +2,13 @@
 
 #include <QCoreApplication>
 
-#include <json/writer.h>
-
 #include "call/call_services.h"
 #include "foundation/class_online_log_line.h"
 #include "foundation/client_log_event.h"
 #include "foundation/log_levels.h"
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
+#include "foundation/styled_json.h"
 
 namespace {
 
@@ -211,19 +210,18 @@ void VexaInviteManager::GetAgoraChatChannelKey() {
                         u"VexaInviteManager::GetAgoraChatChannelKey channel_id: {0}, uid: {1}")
       .AppendText(CallInfo().channelName)
       .AppendInt64(uid);
-  RunCallHook(
-      hooks_->channelToken, "channelToken", uid, CallInfo().channelName,
-      ToWeakCallback(
-          [this](int code, const std::u16string& message, const AgoraNimAccount& account) {
-            CLASS_ONLINE_LOG_LINE(CLT_CALL, u"OnGetAgoraChatChannelKey, code: {0} msg: {1}")
-                .AppendInt64(code)
-                .Append(message);
-            if (code != 0) {
-              emit SignalStartImError(true, message);
-            } else {
-              emit SignalGetAgoraChatChannelKey(account);
-            }
-          }));
+  RunCallHook(hooks_->channelToken, "channelToken", uid, CallInfo().channelName,
+              ToWeakCallback(
+                  [this](int code, const std::u16string& message, const AgoraNimAccount& account) {
+                    CLASS_ONLINE_LOG_LINE(CLT_CALL, u"OnGetAgoraChatChannelKey, code: {0} msg: {1}")
+                        .AppendInt64(code)
+                        .Append(message);
+                    if (code != 0) {
+                      emit SignalStartImError(true, message);
+                    } else {
+                      emit SignalGetAgoraChatChannelKey(account);
+                    }
+                  }));
 }
 
 void VexaInviteManager::SlotGetAgoraChatChannelKey(AgoraNimAccount account) {
@@ -334,8 +332,8 @@ void VexaInviteManager::SendCallRecordMessage(int reason) {
   Json::Value root(Json::objectValue);
   root["type"] = 4;
   root["data"] = data;
-  RunCallHook(hooks_->sendCallRecord, "sendCallRecord", CallInfo().peerAccid,
-              Json::StyledWriter().write(root), "online course end");
+  RunCallHook(hooks_->sendCallRecord, "sendCallRecord", CallInfo().peerAccid, StyledJsonText(root),
+              "online course end");
 }
 
 void VexaInviteManager::RecordMissedCall() {

@@ -26,7 +26,7 @@ bool RuleAnyChecked(const WeekMask& days) {
 }  // namespace
 
 int TitleCut(const std::u16string& title) {
-  const size_t cut = title.find_first_of(u"[]【】&=+%");
+  const size_t cut = title.find_first_of(u"[]【】");
   return static_cast<int>(cut == std::u16string::npos ? title.size() : cut);
 }
 

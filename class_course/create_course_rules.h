@@ -19,8 +19,9 @@ constexpr int kTitleLength = 15;
 // Checked weekdays by TimeFields numbering: 0 Sunday to 6 Saturday.
 using WeekMask = std::array<bool, 7>;
 
-// Where a title must end: before the first character the service would
-// misread ("[]【】" and the form's "&=+%"); the text's length when none.
+// Where a title must end: before the first of "[]【】", which the service
+// refuses; the text's length when none. Every other character travels
+// percent-encoded.
 int TitleCut(const std::u16string& title);
 
 // The start date itself when its weekday is checked, else the next checked

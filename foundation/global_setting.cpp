@@ -2,12 +2,11 @@
 
 #include <optional>
 
-#include <json/writer.h>
-
 #include "foundation/json_parse.h"
 #include "foundation/log_line.h"
 #include "foundation/path_util.h"
 #include "foundation/string_util.h"
+#include "foundation/styled_json.h"
 #include "platform/nbase/base64.h"
 
 namespace {
@@ -23,13 +22,6 @@ std::string FolderNameOf(int client_kind) {
     default:
       return std::string();
   }
-}
-
-std::string StyledJson(const Json::Value& root) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "   ";
-  builder["emitUTF8"] = true;
-  return Json::writeString(builder, root) + "\n";
 }
 
 // An unreadable file leaves the values held; a broken one reads as what could be
@@ -113,7 +105,7 @@ void GlobalSetting::SetCacheMaximumSizeText(const std::string& text) {
 
 std::string GlobalSetting::EncodeFileText(const Json::Value& root) {
   std::string encoded;
-  nbase::Base64Encode(StyledJson(root), &encoded);
+  nbase::Base64Encode(StyledJsonText(root), &encoded);
   return encoded;
 }
 

@@ -1,12 +1,11 @@
 #include "login/saved_account.h"
 
-#include <json/writer.h>
-
 #include "foundation/file_util.h"
 #include "foundation/guarded_value.h"
 #include "foundation/json_parse.h"
 #include "foundation/path_util.h"
 #include "foundation/string_util.h"
+#include "foundation/styled_json.h"
 #include "foundation/user_folders.h"
 #include "platform/nbase/base64.h"
 #include "ui_kit/cef_data_cache.h"
@@ -23,14 +22,6 @@ struct StoreChoice {
 GuardedValue<std::shared_ptr<SecretStore>>& Store() {
   static StoreChoice choice;
   return choice.store;
-}
-
-// The styled form: one member a line, three blanks in, a line break at the end.
-std::string StyledText(const Json::Value& root) {
-  Json::StreamWriterBuilder writer;
-  writer["indentation"] = "   ";
-  writer["emitUTF8"] = true;
-  return Json::writeString(writer, root) + "\n";
 }
 
 std::string SecretName(const std::string& account) { return "login_.dat pwd " + account; }
@@ -99,7 +90,7 @@ void SaveAccount(Json::Value& root, const SavedAccount& saved) {
   Json::Value on_disk = root;
   on_disk["pwd"] = "";
   std::string encoded;
-  nbase::Base64Encode(StyledText(on_disk), &encoded);
+  nbase::Base64Encode(StyledJsonText(on_disk), &encoded);
   const std::u16string path = GetSavedAccountFilePath();
   // Saving may come first, as loading it makes the folder when missing.
   if (CreateDirectoryRecursive(GetAppDataDir()) && MakeOwnerOnlyFile(path)) {

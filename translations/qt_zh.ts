@@ -1897,7 +1897,7 @@
     </message>
     <message>
         <source>MSG_TIP_LB_TIP</source>
-        <translation>注：您可以在“我的课件”或“课件库”中查看错题课件！</translation>
+        <translation>注：您可以在“课件库”的“错题课件”中查看错题课件！</translation>
     </message>
     <message>
         <source>MSG_TIP_SHOWMSGBOX_MSG</source>

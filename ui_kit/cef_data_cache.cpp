@@ -1,7 +1,6 @@
 #include "ui_kit/cef_data_cache.h"
 
 #include <json/value.h>
-#include <json/writer.h>
 
 #include <QDir>
 
@@ -9,6 +8,7 @@
 #include "foundation/json_parse.h"
 #include "foundation/path_util.h"
 #include "foundation/string_util.h"
+#include "foundation/styled_json.h"
 #include "ui_kit/secret_store.h"
 
 namespace {
@@ -112,5 +112,5 @@ void CefDataCache::SetValue(const std::string& key, const std::string& value) {
     }
   }
   MakeOwnerOnlyFile(path);
-  WriteStringToFile(path, Json::StyledWriter().write(root));
+  WriteStringToFile(path, StyledJsonText(root));
 }

@@ -4,9 +4,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <json/value.h>
-#include <json/writer.h>
 
 #include "foundation/json_parse.h"
+#include "foundation/styled_json.h"
 #include "platform/nbase/base64.h"
 #include "ui_kit/u_popup_window.h"
 
@@ -59,7 +59,7 @@ std::string ULineEdit::EncodeHistory(const QStringList& history) {
     array.append(entry.toStdString());
   }
   std::string encoded;
-  nbase::Base64Encode(Json::StyledWriter().write(array), &encoded);
+  nbase::Base64Encode(StyledJsonText(array), &encoded);
   return encoded;
 }
 

@@ -156,7 +156,7 @@ std::vector<BillBannerInfo> ReadBanners(const ApiResult& result) {
     const Json::Value& row = *row_at;
     BillBannerInfo banner;
     banner.content = BillWideOf(row, "content");
-    banner.showType = row.isMember("showType") ? Int32Of(row, "showType") : 1;
+    banner.showType = Int32Of(row, "showType");
     banner.link = BannerLinkOf(TextOf(row, "link"));
     banners.push_back(banner);
   }

@@ -10,6 +10,7 @@
 #include "foundation/literal_text.h"
 #include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
+#include "foundation/styled_json.h"
 #include "ui_kit/message_facade.h"
 
 namespace {
@@ -218,7 +219,7 @@ void ErrorBookFileItem::StartDownload(const std::u16string& folder, const std::u
   Json::Value root(Json::objectValue);
   root["file_dir"] = UTF16ToUTF8(folder);
   root["file_name"] = UTF16ToUTF8(name);
-  GetFileItemPorts().store()->Set(RecordKey(record_.id), root.toStyledString());
+  GetFileItemPorts().store()->Set(RecordKey(record_.id), StyledJsonText(root));
   downloading_ = true;
   DownloadNext();
 }

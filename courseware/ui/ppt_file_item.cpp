@@ -13,6 +13,7 @@
 #include "foundation/path_util.h"
 #include "foundation/queued_on_gui.h"
 #include "foundation/string_util.h"
+#include "foundation/styled_json.h"
 #include "ui_kit/message_facade.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::string PPTRecordText(const std::u16string& path) {
   Json::Value root(Json::objectValue);
   root["file_path"] = UTF16ToUTF8(path);
   root["process"] = 100;
-  return root.toStyledString();
+  return StyledJsonText(root);
 }
 
 // The service's file name as one plain name; the deck's id when it names none.

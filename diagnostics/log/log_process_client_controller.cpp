@@ -13,6 +13,7 @@
 
 #include "diagnostics/log/log_facade.h"
 #include "diagnostics/log/log_process_message.h"
+#include "foundation/styled_json.h"
 #include "foundation/app_config.h"
 #include "foundation/file_util.h"
 #include "foundation/process_util.h"
@@ -141,14 +142,14 @@ bool LogProcessClientController::OpenAndFlush(pid_t pid) {
   }
   std::lock_guard<std::mutex> hold(pending_lock_);
   FlushLocked();
-  pipe_->Write(LogProcessJsonText(MakeLogProcessMessage(kLogCmdConnected, "")));
+  pipe_->Write(StyledJsonText(MakeLogProcessMessage(kLogCmdConnected, "")));
   connected_ = true;
   return true;
 }
 
 void LogProcessClientController::FlushLocked() {
   while (!pending_.empty()) {
-    pipe_->Write(LogProcessJsonText(pending_.front()));
+    pipe_->Write(StyledJsonText(pending_.front()));
     pending_.pop_front();
   }
 }
@@ -164,7 +165,7 @@ void LogProcessClientController::Send(int command, const std::string& ext) {
     return;
   }
   FlushLocked();
-  pipe_->Write(LogProcessJsonText(message));
+  pipe_->Write(StyledJsonText(message));
 }
 
 void LogProcessClientController::SendApiSetting() {

@@ -27,8 +27,6 @@ enum LogProcessCommand {
 // Longer extension texts are dropped; exactly this many bytes still pass.
 constexpr size_t kLogProcessExtLimit = 1024;
 
-// Styled JSON: sorted members one per line, three-space indent, " : ", final line feed.
-std::string LogProcessJsonText(const Json::Value& value);
 // {"command", "ext"} with ext as an escaped string.
 Json::Value MakeLogProcessMessage(int command, const std::string& ext);
 bool LogProcessExtFits(const std::string& ext);

@@ -15,6 +15,7 @@
 #include "foundation/literal_text.h"
 #include "foundation/widgets/shadow_templates.h"
 #include "foundation/string_util.h"
+#include "foundation/sys_util.h"
 #include "foundation/user_folders.h"
 #include "foundation/widgets/widget_effects.h"
 #include "service/transfer/file_fetch.h"
@@ -143,7 +144,9 @@ void UpdateFormEx::InitWindow() {
   const QString version = QString::fromStdString(DisplayVersion(info_.version));
   lb_log_->setText(QString::fromStdString(info_.updateLog));
   lb_update_num_->setText(version);
-  lb_for_windows_update_num_->setText("for Windows " + version);
+  // The system the offer is for is the one this client runs on.
+  lb_for_windows_update_num_->setText(QString::fromStdString("for " + GetOsVersionName() + " ") +
+                                      version);
   btn_cancel_->setVisible(!info_.force);
 }
 

@@ -1,15 +1,15 @@
 #include "lesson/window/link_message.h"
 
 #include <json/value.h>
-#include <json/writer.h>
 
 #include "foundation/json_parse.h"
+#include "foundation/styled_json.h"
 
 std::string LinkMessage::Write(int code, int64_t msg_time) {
   Json::Value root(Json::objectValue);
   root["code"] = code;
   root["msg"] = std::to_string(msg_time);
-  return Json::StyledWriter().write(root);
+  return StyledJsonText(root);
 }
 
 int LinkMessage::ReadCode(const std::string& text) {

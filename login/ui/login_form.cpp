@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -280,10 +281,14 @@ void LoginForm::SlotLogin() {
   }
 }
 
+// The rows lost the keyboard when they were disabled for the sign-in; it goes
+// back to the password or code, which the teacher types again.
 void LoginForm::SlotLoginFail(int /*code*/, std::u16string message) {
   SetInputsEnabled(true);
   btn_login_->setEnabled(true);
   lb_waring_->setText(QString::fromStdU16String(message));
+  LoginLineEdit* secret = IsPasswordTabShown() ? passwd_edit_ : code_edit_;
+  secret->Input()->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginForm::SlotLoginSuccess() {

@@ -9,6 +9,9 @@
 namespace pen {
 
 // Given at registration: the receiving window gets `message` when packets wait.
+// Four 32-bit fields (16 bytes) on 32-bit Windows; here a native window id is
+// 64 bits and would be cut in a 32-bit field, so `window` is pointer-wide and
+// the descriptor is 24 bytes. `size` says which form the library was given.
 struct PenReceiver {
   uint32_t size = sizeof(PenReceiver);
   uint32_t reserved = 0;

@@ -38,7 +38,7 @@ std::unique_ptr<WsSession> OpenWsSession(const std::string& url, const std::stri
   }
   WsUrl parsed;
   if (!ParseWsUrl(url, &parsed) || (parsed.secure && !secure_layer)) {
-    WriteLog("not a WebSocket address this client opens: " + url);
+    WriteLog("ERROR: Could not parse WebSocket url: " + url);
     return nullptr;
   }
   std::unique_ptr<TcpStream> tcp =

@@ -1,10 +1,10 @@
 #include "rtc/channel/socket_data_channel.h"
 
 #include <json/value.h>
-#include <json/writer.h>
 
 #include "foundation/json_parse.h"
 #include "foundation/log_line.h"
+#include "foundation/styled_json.h"
 #include "foundation/task_post.h"
 #include "rtc/channel/channel_type.h"
 #include "service/websocket/web_socket_client.h"
@@ -84,7 +84,7 @@ std::string SocketDataChannel::CommandMessage(const std::string& text, const std
   message["msg"] = text;
   message["type"] = "0";
   message["userId"] = user_id;
-  return Json::StyledWriter().write(message);
+  return StyledJsonText(message);
 }
 
 bool SocketDataChannel::IsGreeting(const std::string& text, const std::string& user_id) {

@@ -98,7 +98,11 @@ void AudioSettingFormEx::SlotShowPlayImage() {
   lb_playing_->show();
 }
 
-void AudioSettingFormEx::SlotOnPlayMusic() { backend_->PlayMusic(static_cast<int>(winId())); }
+// The window the page stands in: a native window of the page's own stopped the
+// settings page's tab bar from repainting.
+void AudioSettingFormEx::SlotOnPlayMusic() {
+  backend_->PlayMusic(static_cast<int>(window()->winId()));
+}
 
 void AudioSettingFormEx::SlotOnStopMusic() {
   btn_play_->show();

@@ -47,11 +47,10 @@ void WhiteBoardSettingFormEx::BuildForm() {
   pad_->SetDrawingEnabled(true);
   layout_whiteboard->addWidget(pad_);
   frame_.AddGroup(QObject::tr("WHITE_BOARD_SETTING_LB_TITLE_CAMERA"), wid_whiteboard);
-  frame_.AddHints({QObject::tr("WHITE_BOARD_SETTING_LB_HINT"),
-                   QObject::tr("WHITE_BOARD_SETTING_LB_HINT1"),
-                   QObject::tr("WHITE_BOARD_SETTING_LB_HINT2"),
-                   QObject::tr("WHITE_BOARD_SETTING_LB_HINT3"),
-                   QObject::tr("WHITE_BOARD_SETTING_LB_HINT4")});
+  frame_.AddHints(
+      {QObject::tr("WHITE_BOARD_SETTING_LB_HINT"), QObject::tr("WHITE_BOARD_SETTING_LB_HINT1"),
+       QObject::tr("WHITE_BOARD_SETTING_LB_HINT2"), QObject::tr("WHITE_BOARD_SETTING_LB_HINT3"),
+       QObject::tr("WHITE_BOARD_SETTING_LB_HINT4")});
 }
 
 void WhiteBoardSettingFormEx::StartTest() { connect_timer_->Start(kConnectDelayMs); }
@@ -62,8 +61,15 @@ void WhiteBoardSettingFormEx::SlotDelayConnect() {
   pen_connected_ = true;
 }
 
+// The pen's messages go to the window the page stands in, which passes them on:
+// a native window of the page's own stopped the settings page's tab bar from
+// repainting.
 bool WhiteBoardSettingFormEx::ConnectPen() {
-  return DigitalPenManager::GetInstance()->Connect2Pen(winId(), pad_);
+  QWidget* receiver = window();
+  if (receiver != this) {
+    receiver->installEventFilter(this);
+  }
+  return DigitalPenManager::GetInstance()->Connect2Pen(receiver->winId(), pad_);
 }
 
 void WhiteBoardSettingFormEx::StopTest() {
@@ -93,6 +99,14 @@ bool WhiteBoardSettingFormEx::HandlePenMessage(int message) {
     default:
       return false;
   }
+}
+
+bool WhiteBoardSettingFormEx::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window() && event->type() == WindowMessageEvent::EventType() &&
+      HandlePenMessage(static_cast<WindowMessageEvent*>(event)->Message())) {
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 bool WhiteBoardSettingFormEx::event(QEvent* event) {

@@ -39,6 +39,7 @@ public slots:
   void SlotDelayConnect();
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
 
 private:

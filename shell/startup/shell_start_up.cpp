@@ -27,6 +27,7 @@
 #include "ui_kit/cef_data_cache.h"
 #include "ui_kit/service_host_policy.h"
 #include "ui_kit/window_placement.h"
+#include "ui_kit/window_title_fallback.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void ShellStartUp::FillSteps(StartUpPlan& plan) {
 
 void ShellStartUp::FillWindowSteps(StartUpPlan& plan) {
   plan.Set(StartUpStep::kSplash, [this] {
+    InstallWindowTitleFallback();
     InstallWindowPlacement();
     splash_pixmap_ = QPixmap(QString::fromLatin1(kSplashImage));
     splash_ = std::make_unique<StartUpWindow>(splash_pixmap_);

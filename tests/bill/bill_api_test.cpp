@@ -4,23 +4,16 @@
 #include <functional>
 #include <limits>
 
-#include <json/reader.h>
-
 #include "bill/api/api_bill.h"
 #include "bill/api/bill_replies.h"
 #include "bill/bill_manager.h"
 #include "shell/startup/meta_type_list.h"
 #include "tests/support/request_recorder.h"
+#include "tests/support/test_json.h"
 
 namespace {
 
 using namespace BillReplies;
-
-Json::Value BillJson(const std::string& text) {
-  Json::Value value;
-  Json::Reader().parse(text, value);
-  return value;
-}
 
 TEST(BillRequests, EachCallSendsItsPathAndParameters) {
   struct Case {
@@ -42,20 +35,14 @@ TEST(BillRequests, EachCallSendsItsPathAndParameters) {
       {"a month",
        [] { ApiGetTeaDetailBalance(1551369600, 1554048000, 20, 20, {}); },
        "/trade/v1/teacher/bills",
-       {{"offset", "20"},
-        {"limit", "20"},
-        {"gmt_begin", "1551369600"},
-        {"gmt_end", "1554048000"}}},
+       {{"offset", "20"}, {"limit", "20"}, {"gmt_begin", "1551369600"}, {"gmt_end", "1554048000"}}},
       {"exclusive", [] { ApiGetTeaExclusiveBalance({}); }, "/account/rel-accounts/teacher", {}},
       // 2^32 + 1: the whole number, never its low 32 bits.
       {"class-course bill",
        [] { ApiGetClassCourseBill(4294967297LL, {}); },
        "/trade/teacher/bill/4294967297",
        {}},
-      {"one-to-one bill",
-       [] { ApiGetOne2OneBill(-7, {}); },
-       "/trade/teacher/bill/-7",
-       {}},
+      {"one-to-one bill", [] { ApiGetOne2OneBill(-7, {}); }, "/trade/teacher/bill/-7", {}},
       {"banner", [] { ApiGetBillBanner({}); }, "/announce", {}},
   };
   for (const Case& c : cases) {
@@ -70,7 +57,7 @@ TEST(BillRequests, EachCallSendsItsPathAndParameters) {
 }
 
 TEST(BillReaders, FenBecomeYuanAndMonthsBecomeKeys) {
-  const BillPage page = ReadBillPage(RequestRecorder::Success(BillJson(R"({
+  const BillPage page = ReadBillPage(RequestRecorder::Success(TestJson(R"({
     "courseTotalIncome": 12345,
     "record": [
       {"recordId": 5000000001, "execTime": 1552000000, "amount": 12.5, "title": "数学",
@@ -101,8 +88,8 @@ TEST(BillReaders, FenBecomeYuanAndMonthsBecomeKeys) {
 }
 
 TEST(BillReaders, FailedOrShapelessRepliesGiveEmptyRecords) {
-  const ApiResult failed = RequestRecorder::Failure(500, BillJson(R"({"courseTotalIncome": 9})"));
-  const ApiResult array = RequestRecorder::Success(BillJson("[1, 2]"));
+  const ApiResult failed = RequestRecorder::Failure(500, TestJson(R"({"courseTotalIncome": 9})"));
+  const ApiResult array = RequestRecorder::Success(TestJson("[1, 2]"));
   for (const ApiResult& result : {failed, array}) {
     const BillPage page = ReadBillPage(result);
     EXPECT_TRUE(page.bills.empty());
@@ -119,21 +106,21 @@ TEST(BillReaders, FailedOrShapelessRepliesGiveEmptyRecords) {
 }
 
 TEST(BillReaders, BillsBalancesAndAccounts) {
-  const BillClassCourse course = ReadClassCourseBill(
-      RequestRecorder::Success(BillJson(R"({"startTime": 1000, "endTime": 4600,
+  const BillClassCourse course =
+      ReadClassCourseBill(RequestRecorder::Success(TestJson(R"({"startTime": 1000, "endTime": 4600,
         "teacherGet": 80, "totalFee": 100, "dealCharge": 99,
         "listenRecords": [{"studentName": "小林", "totalTime": 90, "totalFee": 50.5}, 3]})")),
-      9);
+                          9);
   EXPECT_EQ(course.duration, 3600);
   EXPECT_DOUBLE_EQ(course.teacherGet, 80.0);
   ASSERT_EQ(course.listenRecords.size(), 1u);
   EXPECT_EQ(course.listenRecords[0].totalTime, 90);
 
   bool failed = true;
-  const BillOne2One one = ReadOne2OneBill(
-      RequestRecorder::Success(BillJson(R"({"add_teach_time": 45, "price": 120,
+  const BillOne2One one =
+      ReadOne2OneBill(RequestRecorder::Success(TestJson(R"({"add_teach_time": 45, "price": 120,
         "dealType": "收入", "createTime": 1552000000})")),
-      10, &failed);
+                      10, &failed);
   EXPECT_FALSE(failed);
   EXPECT_DOUBLE_EQ(one.add_teach_time, 45.0);
   EXPECT_EQ(one.dealType, u"收入");
@@ -142,14 +129,14 @@ TEST(BillReaders, BillsBalancesAndAccounts) {
   EXPECT_TRUE(empty_failed);
 
   const BillBasicInfo basic = ReadTeaBalance(RequestRecorder::Success(
-      BillJson(R"({"balance": 1234.5, "totalRelBalance": "3.5", "showTips": true,
+      TestJson(R"({"balance": 1234.5, "totalRelBalance": "3.5", "showTips": true,
         "balanceTips": "周一到账"})")));
   EXPECT_DOUBLE_EQ(basic.balance, 1234.5);
   EXPECT_DOUBLE_EQ(basic.totalRelBalance, 3.5);
   EXPECT_TRUE(basic.showTips);
   EXPECT_EQ(basic.balanceTips, u"周一到账");
 
-  const ExclusiveBillInfoVec accounts = ReadExclusiveBalances(RequestRecorder::Success(BillJson(
+  const ExclusiveBillInfoVec accounts = ReadExclusiveBalances(RequestRecorder::Success(TestJson(
       R"({"relAccounts": [{"accountId": 18446744073709551615, "name": "小林", "balance": 5},
                           {"accountId": 7, "withdrawing": true}]})")));
   ASSERT_EQ(accounts.size(), 2u);
@@ -175,14 +162,14 @@ TEST(BillReaders, BannerLinkIsTheJsonInsideTheText) {
     EXPECT_EQ(BannerLinkOf(c.link_text), c.link) << c.link_text;
   }
   Json::Value rows(Json::arrayValue);
-  rows.append(BillJson(R"({"content": "通知", "link": "{\"pc\": \"https://svc.test/n\"}"})"));
-  rows.append(BillJson(R"({"content": "二", "showType": 2, "link": {"pc": "x"}})"));
+  rows.append(TestJson(R"({"content": "通知", "link": "{\"pc\": \"https://svc.test/n\"}"})"));
+  rows.append(TestJson(R"({"content": "二", "showType": 2, "link": {"pc": "x"}})"));
   rows.append("text");
   const std::vector<BillBannerInfo> banners = ReadBanners(RequestRecorder::Success(rows));
   ASSERT_EQ(banners.size(), 2u);
   EXPECT_EQ(banners[0].content, u"通知");
   EXPECT_EQ(banners[0].link, "https://svc.test/n");
-  EXPECT_EQ(banners[0].showType, 1);
+  EXPECT_EQ(banners[0].showType, 0) << "a missing member reads as 0, not as the record's 1";
   EXPECT_EQ(banners[1].link, "");
   EXPECT_EQ(banners[1].showType, 2);
 }
@@ -195,11 +182,7 @@ TEST(BillMonthKey, LocalMidnightOfTheFirst) {
     int64_t key;
   } cases[] = {
       {2019, 3, 1551369600},  // 2019-03-01 00:00 +08:00
-      {2020, 1, 1577808000},
-      {2024, 2, 1706716800},
-      {2019, 0, 0},
-      {2019, 13, 0},
-      {-5, 1, 0},
+      {2020, 1, 1577808000}, {2024, 2, 1706716800}, {2019, 0, 0}, {2019, 13, 0}, {-5, 1, 0},
       {100000, 1, 0},
   };
   for (const auto& c : cases) {
@@ -217,7 +200,7 @@ TEST_F(BillManagerSignals, BalanceFailureRepeatsTheLastGoodBalance) {
   BillManager& manager = BillManager::GetInstance();
   QSignalSpy spy(&manager, &BillManager::SignalGetTeaBalanceEnd);
   manager.GetTeaBalance();
-  recorder.AnswerLast(RequestRecorder::Success(BillJson(R"({"balance": 12.5})")));
+  recorder.AnswerLast(RequestRecorder::Success(TestJson(R"({"balance": 12.5})")));
   manager.GetTeaBalance();
   recorder.AnswerLast(RequestRecorder::Failure(500));
   ASSERT_EQ(spy.count(), 2);
@@ -233,7 +216,7 @@ TEST_F(BillManagerSignals, BillListAnswersCarryTheirTickets) {
   const uint64_t second = manager.GetTeaDetailBalance(0, 0, 0, 30);
   EXPECT_FALSE(manager.IsCurrentBillTicket(first));
   EXPECT_TRUE(manager.IsCurrentBillTicket(second));
-  recorder.Answer(0, RequestRecorder::Success(BillJson(R"({"record": [{"recordId": 1}]})")));
+  recorder.Answer(0, RequestRecorder::Success(TestJson(R"({"record": [{"recordId": 1}]})")));
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(5).value<uint64_t>(), first);
   EXPECT_EQ(spy.at(0).at(2).value<BillDetailInfoVec>().size(), 1u);

@@ -15,6 +15,7 @@
 #include "bill/ui/month_bar.h"
 #include "foundation/literal_text.h"
 #include "shell/startup/meta_type_list.h"
+#include "tests/support/msg_box_texts.h"
 #include "tests/support/request_recorder.h"
 #include "ui_kit/u_combo_box.h"
 #include "ui_kit/windowed_row_list.h"
@@ -61,6 +62,7 @@ protected:
     page.resize(830, 700);
     page.show();
   }
+  void TearDown() override { TakeMsgBoxTexts(); }
 
   // The bill-list requests in the order they were sent.
   std::vector<ApiRequest> BillRequests() const {
@@ -139,13 +141,13 @@ TEST_F(BillPage, ReloadAsksBalanceThirtyBillsAndBannerThenTwentyMore) {
   EXPECT_TRUE(page.ListEntryAt(0)->hasIncome);
   EXPECT_DOUBLE_EQ(page.ListEntryAt(0)->income, 500.5);
   EXPECT_FALSE(page.ListEntryAt(21)->hasIncome);
-  EXPECT_EQ(page.HistoryIncomeLabel()->text(), GetLiteralText("total_historical_income") +
-                                                   "1234.56" + GetLiteralText("element"));
+  EXPECT_EQ(page.HistoryIncomeLabel()->text(),
+            GetLiteralText("total_historical_income") + "1234.56" + GetLiteralText("element"));
   auto* bar = qobject_cast<MonthBar*>(page.List()->EnsureRow(page.ListEntryAt(0)));
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->IncomeLabel()->text(), "500.50" + GetLiteralText("element"));
-  EXPECT_EQ(bar->TitleLabel()->text(), "2026" + GetLiteralText("year") + "3" +
-                                           GetLiteralText("monthly_income"));
+  EXPECT_EQ(bar->TitleLabel()->text(),
+            "2026" + GetLiteralText("year") + "3" + GetLiteralText("monthly_income"));
 
   ScrollToEnd();
   ScrollToEnd();
@@ -170,35 +172,74 @@ TEST_F(BillPage, OnlyTheNewestRequestsAnswerCountsAndEndsBusy) {
   AnswerBills(0, BillsReply(BillRows(kNow, 5)));
   EXPECT_TRUE(page.IsBusy());
   EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::kBlank, Kind::kBottom}));
-  page.SlotGetBillByMonth();
-  EXPECT_EQ(BillRequests().size(), 2u);
   AnswerBills(1, BillsReply(Json::Value(Json::arrayValue)));
   EXPECT_FALSE(page.IsBusy());
   EXPECT_EQ(page.ListEntryAt(0)->Height(), BillMainFormEx::kBlankHeight);
+}
 
-  // The filter: March 2026 by its keys, then an empty later page says so.
+TEST_F(BillPage, TheMonthFilterWaitsWhileAListIsAskedFor) {
+  page.Reload();
   page.SlotGetBillByMonth();
-  ASSERT_EQ(BillRequests().size(), 3u);
+  EXPECT_EQ(BillRequests().size(), 1u);
+  AnswerBills(0, BillsReply(Json::Value(Json::arrayValue)));
+  page.SlotGetBillByMonth();
+  EXPECT_EQ(BillRequests().size(), 2u);
+}
+
+// March 2026 by its keys, then an empty later page says so.
+TEST_F(BillPage, TheMonthFilterAsksForItsMonthAndSaysWhenItsPagesEnd) {
+  page.Reload();
+  AnswerBills(0, BillsReply(Json::Value(Json::arrayValue)));
+  page.SlotGetBillByMonth();
+  ASSERT_EQ(BillRequests().size(), 2u);
   EXPECT_TRUE(page.IsMonthMode());
-  EXPECT_EQ(BillRequests()[2].params,
+  EXPECT_EQ(BillRequests()[1].params,
             (ApiParams{{"offset", "0"},
                        {"limit", "20"},
                        {"gmt_begin", std::to_string(BillManager::MakeMonthKey(2026, 3))},
                        {"gmt_end", std::to_string(BillManager::MakeMonthKey(2026, 4))}}));
-  AnswerBills(2, BillsReply(BillRows(kNow, 20, 10)));
+  AnswerBills(1, BillsReply(BillRows(kNow, 20, 10)));
   EXPECT_EQ(page.Offset(), 20);
   ScrollToEnd();
-  ASSERT_EQ(BillRequests().size(), 4u);
-  EXPECT_EQ(BillRequests()[3].params.at("offset"), "20");
-  AnswerBills(3, BillsReply(Json::Value(Json::arrayValue)));
+  ASSERT_EQ(BillRequests().size(), 3u);
+  EXPECT_EQ(BillRequests()[2].params.at("offset"), "20");
+  AnswerBills(2, BillsReply(Json::Value(Json::arrayValue)));
   EXPECT_EQ(page.BottomText(), GetLiteralText("stop_pulling_its_over"));
+}
 
-  // A failed answer leaves the list as it was.
+// The filter empties the list when it asks; a failed answer leaves it so.
+TEST_F(BillPage, AFailedMonthLeavesTheListEmptyAndTheFilterFree) {
+  page.Reload();
+  AnswerBills(0, BillsReply(BillRows(kNow, 5)));
   page.SlotGetBillByMonth();
-  AnswerBills(4, RequestRecorder::Failure(500));
+  AnswerBills(1, RequestRecorder::Failure(500));
   EXPECT_FALSE(page.IsBusy());
   EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::kBlank, Kind::kBottom}));
-  EXPECT_EQ(page.ListEntryAt(0)->Height(), 0);
+  EXPECT_EQ(page.ListEntryAt(0)->Height(), 0) << "no word that there are no bills";
+  EXPECT_EQ(TakeMsgBoxTexts(), std::vector<QString>{"failed"});
+  page.SlotGetBillByMonth();
+  EXPECT_EQ(BillRequests().size(), 3u);
+}
+
+// A first list that fails says so, claims no empty history and lets the
+// teacher ask again.
+TEST_F(BillPage, AFailedFirstLoadShowsTheMessageAndLetsTheTeacherAskAgain) {
+  page.Reload();
+  AnswerBills(0, RequestRecorder::Failure(500));
+  EXPECT_FALSE(page.IsBusy());
+  EXPECT_EQ(TakeMsgBoxTexts(), std::vector<QString>{"failed"});
+  EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::kBlank, Kind::kBottom}));
+  EXPECT_EQ(page.ListEntryAt(0)->Height(), 0) << "no word that there are no bills";
+  EXPECT_EQ(page.Offset(), 0);
+  EXPECT_TRUE(page.BottomText().isEmpty());
+
+  page.SlotGetBillByMonth();
+  ASSERT_EQ(BillRequests().size(), 2u);
+  AnswerBills(1, BillsReply(BillRows(kNow, 3)));
+  EXPECT_EQ(page.Offset(), 3);
+  page.Reload();
+  ASSERT_EQ(BillRequests().size(), 3u);
+  EXPECT_EQ(BillRequests()[2].params, (ApiParams{{"offset", "0"}, {"limit", "30"}}));
 }
 
 TEST_F(BillPage, FilterListsNeverReachAMonthAfterNow) {
@@ -257,8 +298,8 @@ TEST_F(BillPage, BalancesFilterAndRowsFitThePageAreaOfTheDefaultWindow) {
   for (QWidget* child : page.List()->widget()->findChildren<QWidget*>()) {
     if (child->isVisible()) {
       const QRect seen(child->mapTo(page.List()->viewport(), QPoint()), child->size());
-      EXPECT_LE(seen.right(), width) << child->metaObject()->className() << " "
-                                     << child->objectName().toStdString();
+      EXPECT_LE(seen.right(), width)
+          << child->metaObject()->className() << " " << child->objectName().toStdString();
     }
   }
 }

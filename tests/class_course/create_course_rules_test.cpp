@@ -44,8 +44,7 @@ TEST(CreateCourseRules, FirstAndLastLessonDaysCrossMonthsAndYears) {
 TEST(CreateCourseRules, LessonsFillCheckedDaysInOrderUpToTheCount) {
   const std::vector<std::pair<int64_t, int64_t>> times = {{36000, 39600}, {43200, 46800}};
   const QDate monday(2027, 3, 1);
-  const auto lessons =
-      BuildLessons(u"函数", monday, QDate(2027, 3, 8), Days({1, 3}), times, 5);
+  const auto lessons = BuildLessons(u"函数", monday, QDate(2027, 3, 8), Days({1, 3}), times, 5);
   ASSERT_EQ(lessons.size(), 5u);
   const int64_t midnight = QDateTime(monday, QTime(0, 0)).toSecsSinceEpoch();
   const int64_t expected_days[] = {0, 0, 2, 2, 7};
@@ -117,9 +116,11 @@ TEST(CreateCourseRules, TheFormRefusesWhatTheServiceWouldMisread) {
     std::u16string title;
     int cut;
   };
-  for (const TitleCase& c : {TitleCase{u"函数", 2}, TitleCase{u"ab【c", 2}, TitleCase{u"a]b", 1},
-                             TitleCase{u"a&b", 1}, TitleCase{u"x=1", 1}, TitleCase{u"1+1", 1},
-                             TitleCase{u"100%", 3}, TitleCase{u"", 0}}) {
+  // Only the four brackets cut a title; "&", "=", "+" and "%" travel encoded.
+  for (const TitleCase& c :
+       {TitleCase{u"函数", 2}, TitleCase{u"ab【c", 2}, TitleCase{u"a]b", 1}, TitleCase{u"x[1", 1},
+        TitleCase{u"】", 0}, TitleCase{u"a&b", 3}, TitleCase{u"x=1", 3}, TitleCase{u"C++", 3},
+        TitleCase{u"100%", 4}, TitleCase{u"", 0}}) {
     EXPECT_EQ(TitleCut(c.title), c.cut);
   }
   for (const char* key : {"0", "100", "", "x", "-5", "101"}) {

@@ -86,8 +86,9 @@ TEST_F(CreateStepOne, FieldsAreCorrectedInPlace) {
   EXPECT_EQ(page.DiscountList()->currentData().toString(), "80");
   EXPECT_EQ(page.Rows().size(), 1u);
 
-  Type(page.NameEdit(), QString::fromUtf8("函数&提高"));
-  EXPECT_EQ(page.NameEdit()->text(), QString::fromUtf8("函数"));
+  // Only the brackets cut the name: "&", "+" and "%" are kept.
+  Type(page.NameEdit(), QString::fromUtf8("C++ & 100%【提高】"));
+  EXPECT_EQ(page.NameEdit()->text(), QString::fromUtf8("C++ & 100%"));
   EXPECT_EQ(page.NameTips()->text(), GetLiteralText("error_sign"));
   struct Case {
     const char* typed;

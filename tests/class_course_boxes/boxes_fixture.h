@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/shell/main_window_test_support.h"
+#include "tests/support/msg_box_texts.h"
 #include "tests/support/answers_on_gui.h"
 #include "tests/support/request_recorder.h"
 
@@ -44,20 +45,6 @@ protected:
 
   bool CoverShown() const { return window_->Cover()->isVisible(); }
   bool CoverTransparent() const { return window_->Cover()->property("transparent").toBool(); }
-
-  // The texts of the message boxes on screen, which are closed.
-  static std::vector<QString> TakeMsgBoxTexts() {
-    std::vector<QString> texts;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* box = qobject_cast<MsgBox*>(widget); box && box->isVisible()) {
-        texts.push_back(box->TextLabel()->text());
-        box->close();
-        box->deleteLater();
-      }
-    }
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return texts;
-  }
 
   GuiHeardRequests recorder_;
   MainWindowFixture main_;

@@ -181,8 +181,8 @@ TEST_F(ContentPageTest, AFailedFirstListClaimsNoEmptyLibraryAndIsAskedAgain) {
       {"files", [](Page& p) { p.LoadFiles(0, -1); }, [](Page& p) { return p.EmptyPage(); },
        [](Page& p) { return p.FileTiles().size(); }, Decks(101, 103)},
       {"folders", [](Page& p) { p.LoadFoldersOnce(0); },
-       [](Page& p) { return p.EmptyFolderText(); },
-       [](Page& p) { return p.FolderTiles().size(); }, Folders(1, 3)},
+       [](Page& p) { return p.EmptyFolderText(); }, [](Page& p) { return p.FolderTiles().size(); },
+       Folders(1, 3)},
   };
   for (const auto& list : lists) {
     for (const int code : {500, -1}) {
@@ -285,7 +285,9 @@ TEST_F(ContentPageTest, MenuStaysInsideThePage) {
   const struct {
     int x, y;
     QPoint at;
-  } cases[] = {{700, 500, {596, 380}}, {100, 100, {100, 100}}, {691, 415, {691, 415}},
+  } cases[] = {{700, 500, {596, 380}},
+               {100, 100, {100, 100}},
+               {691, 415, {691, 415}},
                {692, 416, {588, 296}}};
   for (const auto& c : cases) {
     EXPECT_EQ(MyCoursewareContentWidget::MenuPosition(c.x, c.y, QSize(104, 120)), c.at)
@@ -429,9 +431,8 @@ TEST_F(ContentPageTest, UploadBoundsAndKinds) {
     int kind;
     int64_t size;
     bool allowed;
-  } sizes[] = {{3, 0, false},         {3, 1, true},          {3, 104857599, true},
-               {3, 104857600, false}, {3, -1, false},        {2, 524287999, true},
-               {2, 524288000, false}, {2, 0, false}};
+  } sizes[] = {{3, 0, false},  {3, 1, true},         {3, 104857599, true},  {3, 104857600, false},
+               {3, -1, false}, {2, 524287999, true}, {2, 524288000, false}, {2, 0, false}};
   for (const auto& c : sizes) {
     EXPECT_EQ(MyCoursewareContentWidget::SizeAllowed(c.kind, c.size), c.allowed)
         << c.kind << " " << c.size;
@@ -574,40 +575,44 @@ TEST_F(ContentPageTest, AnAnswerForAGoneTileLeavesANewTileAtItsAddressAlone) {
   }
 }
 
-// The registration of an uploaded video is answered on a task thread; the page
-// hears of it on the GUI thread, where it and the tile may go meanwhile.
-TEST_F(ContentPageTest, AVideoRegistrationAnswerReachesThePageOnTheGuiThread) {
+// The registration of an uploaded video and the decks' conversion states are
+// answered on a task thread; the page hears of them on the GUI thread, where it
+// and its tiles may go meanwhile.
+TEST_F(ContentPageTest, AnswersReachThePageOnTheGuiThread) {
   HeldVideoKeyMaker maker;
-  auto videos = std::make_unique<MyCoursewareContentWidget>(2);
-  Upload(*videos, WriteTestFile("registered.mp4", "video").toStdU16String());
-  ASSERT_EQ(videos->findChildren<VideoFileItem*>().size(), 1);
-  std::vector<bool> on_gui;
-  QObject::connect(
-      videos.get(), &MyCoursewareContentWidget::SignalDealAddVideoItem, videos.get(),
-      [&on_gui] { on_gui.push_back(QThread::currentThread() == qApp->thread()); },
-      Qt::DirectConnection);
-  const size_t registration = Sent();
-  videos->SlotUploadVideoComplete(videos->findChildren<VideoFileItem*>().front()->Serial(), true,
-                                  "k");
-  ASSERT_EQ(Sent(), registration + 1);
-  std::thread([this, registration] { AnswerSent(registration, Json::Value()); }).join();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-  EXPECT_EQ(on_gui, std::vector<bool>({true}));
-}
-
-// The decks' conversion states are answered on a task thread; the page hears of
-// them on the GUI thread, where it may go meanwhile.
-TEST_F(ContentPageTest, APollAnswerReachesThePageOnTheGuiThread) {
-  ShowRoot(0, 1, 1);
-  const EmittedOnGui seen = std::make_shared<std::vector<bool>>();
-  WatchEmissions(page.get(), &MyCoursewareContentWidget::SignalUpdatePPTState, seen);
-  const size_t poll = Sent();
-  page->PollPPTStates();
-  ASSERT_EQ(Sent(), poll + 1);
-  std::thread([this, poll] { AnswerSent(poll, Json::Value()); }).join();
-  EXPECT_TRUE(seen->empty());
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-  EXPECT_EQ(*seen, std::vector<bool>({true}));
+  const struct {
+    const char* name;
+    std::function<OpenedPage(const EmittedOnGui&)> open;
+  } cases[] = {
+      {"video registration",
+       [this](const EmittedOnGui& seen) {
+         auto* videos = new MyCoursewareContentWidget(2);
+         Upload(*videos, WriteTestFile("registered.mp4", "video").toStdU16String());
+         const QList<VideoFileItem*> tiles = videos->findChildren<VideoFileItem*>();
+         EXPECT_EQ(tiles.size(), 1);
+         WatchEmissions(videos, &MyCoursewareContentWidget::SignalDealAddVideoItem, seen);
+         const size_t registration = Sent();
+         if (!tiles.isEmpty()) {
+           videos->SlotUploadVideoComplete(tiles.front()->Serial(), true, "k");
+         }
+         EXPECT_EQ(Sent(), registration + 1);
+         return OpenedPage{videos,
+                           [this, registration] { AnswerSent(registration, Json::Value()); }};
+       }},
+      {"deck states",
+       [this](const EmittedOnGui& seen) {
+         ShowRoot(0, 1, 1);
+         WatchEmissions(page.get(), &MyCoursewareContentWidget::SignalUpdatePPTState, seen);
+         const size_t poll = Sent();
+         page->PollPPTStates();
+         EXPECT_EQ(Sent(), poll + 1);
+         return OpenedPage{page.release(), [this, poll] { AnswerSent(poll, Json::Value()); }};
+       }},
+  };
+  for (const auto& c : cases) {
+    const EmittedOnGui seen = std::make_shared<std::vector<bool>>();
+    ExpectHeardOnGuiOnly(c.name, c.open(seen), seen);
+  }
 }
 
 TEST_F(ContentPageTest, PollAsksForConvertingDecksOnly) {

@@ -101,7 +101,9 @@ TEST_F(ErrorBookFileItemTest, PagesComeOneAtATimeWithProgressThenTheBookIsDownlo
   DownloadPages(*tile, 4, Path(u"books"));
   const std::u16string folder = chosen_folder + u"/分数_4294967297/";
   EXPECT_EQ(store->Get("error_book_dir"), UTF16ToUTF8(chosen_folder));
-  EXPECT_FALSE(store->Get("error_book_1").empty()) << "written before any page";
+  EXPECT_EQ(store->Get("error_book_1"), "{\n   \"file_dir\" : \"" + UTF16ToUTF8(folder) +
+                                            "\",\n   \"file_name\" : \"分数\"\n}\n")
+      << "written before any page, in the styled writer's form";
   EXPECT_EQ(tile->StateLabel()->objectName(), QStringLiteral("lb_courseware_downloading"));
   std::vector<int> bar;
   for (size_t i = 0; i < 4; ++i) {

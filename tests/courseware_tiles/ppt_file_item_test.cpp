@@ -160,6 +160,9 @@ TEST_F(PPTFileItemTest, DownloadWithoutClashFetchesAndRemembers) {
   EXPECT_EQ(files[0].url, "https://h.test/files/lesson.pptx");
   EXPECT_EQ(files[0].name, "lesson.pptx");
   EXPECT_EQ(RecordPath(21), chosen_folder + u"/lesson.pptx") << "written before the transfer";
+  EXPECT_EQ(Record(21), "{\n   \"file_path\" : \"" + UTF16ToUTF8(chosen_folder) +
+                            "/lesson.pptx\",\n   \"process\" : 100\n}\n")
+      << "the styled writer's form";
   EXPECT_EQ(tile.StateLabel()->objectName(), QStringLiteral("lb_courseware_downloading"));
 
   files[0].progress(10, 0);

@@ -15,6 +15,7 @@
 #include "diagnostics/log/log_facade.h"
 #include "diagnostics/log/log_process_client_controller.h"
 #include "diagnostics/log/log_process_message.h"
+#include "foundation/styled_json.h"
 #include "foundation/app_config.h"
 #include "foundation/log_line.h"
 #include "foundation/string_util.h"
@@ -63,7 +64,7 @@ int ListenAt(const std::string& path) {
 }
 
 std::string Message(int command, const std::string& ext) {
-  return LogProcessJsonText(MakeLogProcessMessage(command, ext));
+  return StyledJsonText(MakeLogProcessMessage(command, ext));
 }
 
 // Lets the client go and waits until its connect attempts ended too: they hold it

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/log/log_process_message.h"
+#include "foundation/styled_json.h"
 
 TEST(LogProcessMessage, CommandZeroCarriesEmptyStringExt) {
-  EXPECT_EQ(LogProcessJsonText(MakeLogProcessMessage(0, "")),
+  EXPECT_EQ(StyledJsonText(MakeLogProcessMessage(0, "")),
             "{\n   \"command\" : 0,\n   \"ext\" : \"\"\n}\n");
 }
 
@@ -19,7 +20,7 @@ TEST(LogProcessMessage, ApiSettingMembersInAscendingOrder) {
 TEST(LogProcessMessage, ExtIsEscapedStringInsideMessage) {
   const std::string ext = ExtOfUploadFile("C:\\a\\b.dmp");
   EXPECT_EQ(ext, "{\n   \"file\" : \"C:\\\\a\\\\b.dmp\"\n}\n");
-  EXPECT_EQ(LogProcessJsonText(MakeLogProcessMessage(1, ext)),
+  EXPECT_EQ(StyledJsonText(MakeLogProcessMessage(1, ext)),
             "{\n   \"command\" : 1,\n   \"ext\" : \"{\\n   \\\"file\\\" : "
             "\\\"C:\\\\\\\\a\\\\\\\\b.dmp\\\"\\n}\\n\"\n}\n");
 }

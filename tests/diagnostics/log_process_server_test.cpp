@@ -9,6 +9,7 @@
 
 #include "diagnostics/log/log_process_client_controller.h"
 #include "diagnostics/log/log_process_message.h"
+#include "foundation/styled_json.h"
 #include "diagnostics/log/log_upload_service.h"
 #include "diagnostics/log_process/log_process_server.h"
 #include "tests/support/wait_until.h"
@@ -28,8 +29,8 @@ std::string Repeated(const std::string& piece, int count) {
 TEST(LogProcessServer, SplitsConcatenatedMessagesAcrossReads) {
   const std::string ext =
       ExtOfUploadApiSetting("/file-upload/token", 1, "filename", {{"type", "a}\"{b"}});
-  std::string stream = LogProcessJsonText(MakeLogProcessMessage(11, ext)) +
-                       LogProcessJsonText(MakeLogProcessMessage(0, ""));
+  std::string stream =
+      StyledJsonText(MakeLogProcessMessage(11, ext)) + StyledJsonText(MakeLogProcessMessage(0, ""));
   std::string object;
   std::string head = stream.substr(0, 40);
   EXPECT_FALSE(TakeJsonObject(head, object));
@@ -49,16 +50,16 @@ TEST(LogProcessServer, MalformedMessagesAreSkippedAndTheNextOneServed) {
   const LogUploadConfig savedUpload = GetLogUploadConfig();
   LogProcessServer server("unused", 0);
   const std::string good =
-      LogProcessJsonText(MakeLogProcessMessage(10, ExtOfReportSetting("/log/next", 0)));
+      StyledJsonText(MakeLogProcessMessage(10, ExtOfReportSetting("/log/next", 0)));
   for (const std::string& bad :
-       {std::string("}\n"), LogProcessJsonText(MakeLogProcessMessage(11, "[1, 2]")),
-        LogProcessJsonText(
+       {std::string("}\n"), StyledJsonText(MakeLogProcessMessage(11, "[1, 2]")),
+        StyledJsonText(
             MakeLogProcessMessage(11, R"({"extra_kv": [1], "api_type": "x", "api_name": 7})")),
         std::string(R"({"command": 1, "ext": 5})"),
         // Nesting past the JSON library's own limit, in the message and in its extension.
         R"({"command": 10, "x": )" + std::string(3000, '[') + std::string(3000, ']') + "}",
         Repeated("{\"a\":", 3000) + std::string(3000, '}'),
-        LogProcessJsonText(MakeLogProcessMessage(
+        StyledJsonText(MakeLogProcessMessage(
             11, "{\"extra_kv\":" + Repeated("{\"a\":", 3000) + std::string(3001, '}')))}) {
     SetReportApiSetting(LogReportConfig{"/log/before", 1});
     server.Feed(bad + good);

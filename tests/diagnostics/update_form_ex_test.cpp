@@ -182,11 +182,11 @@ TEST_F(UpdatePathTest, ForcedUpdateCannotBeDeclined) {
 
 TEST_F(UpdatePathTest, DeclineOpensLoginAndSecondShowKeepsTheFirstRecord) {
   UpdateFormEx* window = MakeWindow("", "", false);
-  EXPECT_EQ(window->VersionLabel()->text(), "for Windows 4.1.5");
+  EXPECT_EQ(window->VersionLabel()->text(), "for Linux 4.1.5") << "the system it runs on";
   UpdateInfo other;
   other.version = "9.9";
   EXPECT_EQ(ShowUpdateForm(other, nullptr), window);
-  EXPECT_EQ(window->VersionLabel()->text(), "for Windows 4.1.5");
+  EXPECT_EQ(window->VersionLabel()->text(), "for Linux 4.1.5");
   EXPECT_TRUE(window->CancelButton()->isVisible());
   window->CancelButton()->click();
   EXPECT_EQ(logins_, 1);

@@ -10,6 +10,7 @@
 
 #include "diagnostics/log/log_channel_reader.h"
 #include "diagnostics/log/log_process_message.h"
+#include "foundation/styled_json.h"
 #include "foundation/json_parse.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -26,7 +27,7 @@ void ReadStream(std::string stream) {
 }
 
 void CheckRoundTrip(int command, const std::string& extText) {
-  std::string stream = LogProcessJsonText(MakeLogProcessMessage(command, extText));
+  std::string stream = StyledJsonText(MakeLogProcessMessage(command, extText));
   std::string object;
   Check(TakeJsonObject(stream, object));
   Check(stream == "\n");

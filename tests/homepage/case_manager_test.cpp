@@ -22,6 +22,9 @@
 
 namespace {
 
+// New demands are asked for once a minute.
+constexpr int64_t kMinuteUs = 60000000;
+
 std::vector<int> IdsOf(const StudentCaseInfoMap& demands) {
   std::vector<int> ids;
   for (const auto& entry : demands) {
@@ -219,14 +222,14 @@ TEST_F(CaseManagerTest, PollCountsPendingDemandsUntilTheNextReload) {
   };
   for (const Beat& beat : beats) {
     const size_t before = recorder_.Count();
-    AdvanceHomepageClock(CaseManager::kPollPeriodUs - 1000000, CaseManager::kPollPeriodUs);
+    AdvanceHomepageClock(kMinuteUs - 1000000, kMinuteUs);
     EXPECT_EQ(recorder_.Count(), before) << "no poll before a full period";
     AdvanceHomepageClock(1000000);
     ASSERT_EQ(recorder_.Count(), before + 1);
     EXPECT_EQ(recorder_.Last().request.params.at("page"), "1");
     counts.clear();
     recorder_.AnswerLast(beat.reply);
-      if (beat.expected < 0) {
+    if (beat.expected < 0) {
       EXPECT_EQ(counts.count(), 0);
     } else {
       ASSERT_EQ(counts.count(), 1);
@@ -237,17 +240,17 @@ TEST_F(CaseManagerTest, PollCountsPendingDemandsUntilTheNextReload) {
   // A reload stops the poll and empties the pending set.
   Reload({1, 2});
   const size_t after_reload = recorder_.Count();
-  AdvanceHomepageClock(CaseManager::kPollPeriodUs, CaseManager::kPollPeriodUs);
+  AdvanceHomepageClock(kMinuteUs, kMinuteUs);
   EXPECT_EQ(recorder_.Count(), after_reload);
   manager_.StartNewDemandPolling();
   manager_.StartNewDemandPolling();
-  AdvanceHomepageClock(CaseManager::kPollPeriodUs, CaseManager::kPollPeriodUs);
+  AdvanceHomepageClock(kMinuteUs, kMinuteUs);
   EXPECT_EQ(recorder_.Count(), after_reload + 1) << "a restart leaves one poll";
   counts.clear();
   recorder_.AnswerLast(DemandReply({1, 2}));
   EXPECT_EQ(counts.at(0).at(2).toInt(), 0);
   manager_.StopNewDemandPolling();
-  AdvanceHomepageClock(CaseManager::kPollPeriodUs, CaseManager::kPollPeriodUs);
+  AdvanceHomepageClock(kMinuteUs, kMinuteUs);
   EXPECT_EQ(recorder_.Count(), after_reload + 1);
 }
 
@@ -291,7 +294,7 @@ TEST_F(CaseManagerTest, ABeatPollsOnTheGuiThreadAndNotForAManagerGoneMeanwhile) 
   auto polling = std::make_unique<CaseManager>();
   polling->StartNewDemandPolling();
   const size_t before = recorder_.Count();
-  TaskThreadTestClock().Advance(CaseManager::kPollPeriodUs);
+  TaskThreadTestClock().Advance(kMinuteUs);
   // The beat comes due on the heartbeat thread, which must not touch the manager.
   ASSERT_TRUE(RunDueTasksAlone(kThreadHeartbeat));
   EXPECT_EQ(recorder_.Count(), before);

@@ -127,6 +127,41 @@ TEST_F(LoginFormTest, OneSignInAtATimeAndAFailureShowsItsMessage) {
   EXPECT_TRUE(page_->Warning()->text().isEmpty()) << "a keystroke empties the message";
 }
 
+// Disabled for the sign-in, the rows lost the keyboard: after a refusal the
+// typing goes to the code or password again, not nowhere.
+TEST_F(LoginFormTest, AFailedSignInGivesTheKeyboardBackToTheCodeOrPassword) {
+  struct Case {
+    const char* name;
+    bool code_tab;
+  };
+  for (const Case& c : {Case{"code", true}, Case{"password", false}}) {
+    Make();
+    QApplication::setActiveWindow(page_.get());
+    LoginLineEdit* secret = c.code_tab ? page_->CodeEdit() : page_->PasswordEdit();
+    if (c.code_tab) {
+      page_->CodeTab()->click();
+      Type(page_->MobileEditCode(), "13800138000");
+    } else {
+      Type(page_->MobileEditPassword(), "13800138000");
+    }
+    Type(secret, "135790");
+    secret->Input()->setFocus();
+    ASSERT_TRUE(secret->Input()->hasFocus()) << c.name;
+    PressReturn(page_.get());
+    ASSERT_EQ(fake_.logins.size(), 1u) << c.name;
+    EXPECT_FALSE(secret->Input()->hasFocus()) << c.name;
+
+    fake_.logins[0].on_failure(105, u"验证码错误");
+    ASSERT_TRUE(WaitUntil([&] { return page_->LoginButton()->isEnabled(); })) << c.name;
+    EXPECT_TRUE(secret->Input()->hasFocus()) << c.name;
+    QKeyEvent two(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << c.name;
+    QApplication::sendEvent(QApplication::focusWidget(), &two);
+    EXPECT_EQ(secret->GetText(), "1357902") << c.name;
+    fake_.logins.clear();
+  }
+}
+
 TEST_F(LoginFormTest, ReturnWithAnEmptyFieldStartsNothing) {
   Type(page_->MobileEditPassword(), "13800138000");
   PressReturn(page_.get());

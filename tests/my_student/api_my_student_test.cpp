@@ -2,23 +2,16 @@
 
 #include <functional>
 
-#include <json/reader.h>
-
 #include "my_student/api/api_my_student.h"
 #include "my_student/api/my_student_replies.h"
 #include "service/current_user_info.h"
 #include "tests/support/request_recorder.h"
+#include "tests/support/test_json.h"
 
 namespace {
 
 using Method = ApiRequest::Method;
 using namespace MyStudentReplies;
-
-Json::Value StudentJson(const char* text) {
-  Json::Value value;
-  Json::Reader().parse(text, value);
-  return value;
-}
 
 struct StudentRequestCase {
   const char* name;
@@ -34,35 +27,88 @@ TEST(ApiMyStudentRequests, EachFunctionSendsItsMethodPathAndParameters) {
   CurrentUserInfo::GetInstance().SetUserId("5");
   RequestRecorder recorder;
   const StudentRequestCase cases[] = {
-      {"students", [] { ApiMyStudent::ApiGetMyStudents(2, 20, {}); }, Method::kGet,
-       "/v3/relation/s", {{"page", "2"}, {"pagesize", "20"}}, "", {}},
-      {"delete", [] { ApiMyStudent::ApiDeleteStudent("42", {}); }, Method::kDelete,
-       "/v3/relation/del/42", {}, "", {}},
-      {"read cards", [] { ApiMyStudent::ApiPostReadStuCardInfo("42"); }, Method::kPost,
-       "/v3/relation/read_card_info/42", {}, "", {}},
-      {"info", [] { ApiMyStudent::ApiGetStuInfo("42", {}); }, Method::kGet,
-       "/v3/scholar/stu-info/42", {}, "", {}},
-      {"detail", [] { ApiMyStudent::ApiGetStuDetail(42, {}); }, Method::kGet,
-       "/v3/scholar/stu-info/detail/42", {}, "", {}},
-      {"courses", [] { ApiMyStudent::AsyncGetStuCourse("42", 3, 10, {}); }, Method::kGet,
-       "/v3/online-course/stu-courses/42", {{"page", "3"}, {"size", "10"}}, "", {}},
-      {"trial remain", [] { ApiMyStudent::ApiGetTrialCourseRemain("77", {}); }, Method::kGet,
-       "/v3/coupon/trial_course/5/77/1", {}, "", {}},
+      {"students",
+       [] { ApiMyStudent::ApiGetMyStudents(2, 20, {}); },
+       Method::kGet,
+       "/v3/relation/s",
+       {{"page", "2"}, {"pagesize", "20"}},
+       "",
+       {}},
+      {"delete",
+       [] { ApiMyStudent::ApiDeleteStudent("42", {}); },
+       Method::kDelete,
+       "/v3/relation/del/42",
+       {},
+       "",
+       {}},
+      {"read cards",
+       [] { ApiMyStudent::ApiPostReadStuCardInfo("42"); },
+       Method::kPost,
+       "/v3/relation/read_card_info/42",
+       {},
+       "",
+       {}},
+      {"info",
+       [] { ApiMyStudent::ApiGetStuInfo("42", {}); },
+       Method::kGet,
+       "/v3/scholar/stu-info/42",
+       {},
+       "",
+       {}},
+      {"detail",
+       [] { ApiMyStudent::ApiGetStuDetail(42, {}); },
+       Method::kGet,
+       "/v3/scholar/stu-info/detail/42",
+       {},
+       "",
+       {}},
+      {"courses",
+       [] { ApiMyStudent::AsyncGetStuCourse("42", 3, 10, {}); },
+       Method::kGet,
+       "/v3/online-course/stu-courses/42",
+       {{"page", "3"}, {"size", "10"}},
+       "",
+       {}},
+      {"trial remain",
+       [] { ApiMyStudent::ApiGetTrialCourseRemain("77", {}); },
+       Method::kGet,
+       "/v3/coupon/trial_course/5/77/1",
+       {},
+       "",
+       {}},
       {"resources",
        [] {
          ApiMyStudent::ApiGetCourseResources("9", "online-course",
                                              {"course-ppt", "course-note", "a&b=c"}, {});
        },
-       Method::kGet, "/course-resource/d25/res/9", {{"courseType", "online-course"}}, "resTypes",
+       Method::kGet,
+       "/course-resource/d25/res/9",
+       {{"courseType", "online-course"}},
+       "resTypes",
        {"course-ppt", "course-note", "a&b=c"}},
-      {"error book", [] { ApiMyStudent::ApiGetStuErrorBook(1, 10, "42", {}); }, Method::kGet,
-       "/errorBook/find-stu-error", {{"parentId", "42"}, {"page", "1"}, {"pageSize", "10"}}, "",
+      {"error book",
+       [] { ApiMyStudent::ApiGetStuErrorBook(1, 10, "42", {}); },
+       Method::kGet,
+       "/errorBook/find-stu-error",
+       {{"parentId", "42"}, {"page", "1"}, {"pageSize", "10"}},
+       "",
        {}},
       {"insert error book",
-       [] { ApiMyStudent::ApiInsertErrorBook("42", {7, 8}, "错题 & 本", {}); }, Method::kPost,
-       "/errorBook/insert", {{"parentId", "42"}, {"errorBook", "错题 & 本"}}, "ids", {"7", "8"}},
-      {"delete error book", [] { ApiMyStudent::ApiDeleteErrorBook("3", {}); }, Method::kPost,
-       "/errorBook/del/3", {}, "", {}},
+       [] {
+         ApiMyStudent::ApiInsertErrorBook("42", {7, 8}, "错题 & 本", {});
+       },
+       Method::kPost,
+       "/errorBook/insert",
+       {{"parentId", "42"}, {"errorBook", "错题 & 本"}},
+       "ids",
+       {"7", "8"}},
+      {"delete error book",
+       [] { ApiMyStudent::ApiDeleteErrorBook("3", {}); },
+       Method::kPost,
+       "/errorBook/del/3",
+       {},
+       "",
+       {}},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
@@ -95,7 +141,7 @@ TEST(ApiMyStudentRequests, IdsThatAreNoNumbersAreRefusedUnsent) {
 }
 
 TEST(MyStudentReplies, StudentListReadsObjectsTextsAndMissingMembers) {
-  const ApiResult result = RequestRecorder::Success(StudentJson(R"([
+  const ApiResult result = RequestRecorder::Success(TestJson(R"([
     {"parent_id":"2001","parent_name":"林小雨","student_remark_name":"小雨","accid":"s_lin",
      "portrait_url":"https://p/1.png","parent_status":1,"grade":"初二","gender":1,"subject":"数学",
      "price":80.5,"relBalance":"12.25","province":{"name":"浙江"},"teachDuration":{"name":"长期"},
@@ -122,18 +168,17 @@ TEST(MyStudentReplies, StudentListReadsObjectsTextsAndMissingMembers) {
 }
 
 TEST(MyStudentReplies, FailedOrMisshapenRepliesGiveNothing) {
-  const Json::Value rows = StudentJson(R"([{"courseId":1}])");
+  const Json::Value rows = TestJson(R"([{"courseId":1}])");
   EXPECT_TRUE(ReadStuCourses(RequestRecorder::Failure(500, rows)).empty());
-  EXPECT_TRUE(ReadStuCourses(RequestRecorder::Success(StudentJson(R"({"courseId":1})"))).empty());
+  EXPECT_TRUE(ReadStuCourses(RequestRecorder::Success(TestJson(R"({"courseId":1})"))).empty());
   EXPECT_TRUE(ReadStuErrorBook(RequestRecorder::Failure(-1)).empty());
   EXPECT_TRUE(ReadMyStudents(RequestRecorder::Success(Json::Value("text"))).empty());
   EXPECT_EQ(ReadStuDetail(RequestRecorder::Failure(-1), 42).parentId, "");
-  EXPECT_EQ(ReadTrialCourseRemain(RequestRecorder::Failure(1, StudentJson(R"({"remainTime":9})"))),
-            0);
+  EXPECT_EQ(ReadTrialCourseRemain(RequestRecorder::Failure(1, TestJson(R"({"remainTime":9})"))), 0);
 }
 
 TEST(MyStudentReplies, DetailKeepsTheAskedIdAndReadsProvinceEitherWay) {
-  const auto detail = ReadStuDetail(RequestRecorder::Success(StudentJson(
+  const auto detail = ReadStuDetail(RequestRecorder::Success(TestJson(
                                         R"({"name":"王","remark_name":"小王","portrait":"u",
        "province":{"name":"浙江"},"grade":"初一","teach_duration":"短期","price":50,"parent_id":"9"})")),
                                     42);
@@ -143,7 +188,7 @@ TEST(MyStudentReplies, DetailKeepsTheAskedIdAndReadsProvinceEitherWay) {
   EXPECT_EQ(detail.remarkName, u"小王");
   EXPECT_DOUBLE_EQ(detail.price, 50.0);
   const auto info = ReadStuInfo(RequestRecorder::Success(
-      StudentJson(R"({"parent_id":"7","province":"江苏","teachDuration":{"name":"长期"},
+      TestJson(R"({"parent_id":"7","province":"江苏","teachDuration":{"name":"长期"},
                       "parent_portrait":"p","gender":2})")));
   EXPECT_EQ(info.province, u"江苏");
   EXPECT_EQ(info.teachDuration, u"长期");
@@ -152,7 +197,7 @@ TEST(MyStudentReplies, DetailKeepsTheAskedIdAndReadsProvinceEitherWay) {
 }
 
 TEST(MyStudentReplies, LessonScoresNullMissingAndZero) {
-  const auto courses = ReadStuCourses(RequestRecorder::Success(StudentJson(R"([
+  const auto courses = ReadStuCourses(RequestRecorder::Success(TestJson(R"([
     {"courseId":1,"appraiseScore":null},{"courseId":2},{"courseId":3,"appraiseScore":0},
     {"courseId":4,"appraiseScore":5,"gmtBegin":1700000000,"title":"函数","subject":"数学"}])")));
   ASSERT_EQ(courses.size(), 4u);
@@ -165,12 +210,12 @@ TEST(MyStudentReplies, LessonScoresNullMissingAndZero) {
 }
 
 TEST(MyStudentReplies, CourseResourcesTakeNotesPicturesPagesEachFromTheEnd) {
-  const auto urls = ReadCourseResources(RequestRecorder::Success(StudentJson(R"({
+  const auto urls = ReadCourseResources(RequestRecorder::Success(TestJson(R"({
     "course-note":[{"resContent":"a"},{"resContent":"b"}],"course-ppt":[{"resContent":"c"}],
     "course-pic":[{"resContent":"d"}]})")));
   EXPECT_EQ(urls, (std::vector<std::string>{"b", "a", "d", "c"}));
-  EXPECT_TRUE(ReadCourseResources(RequestRecorder::Success(StudentJson(R"({"course-note":5})")))
-                  .empty());
+  EXPECT_TRUE(
+      ReadCourseResources(RequestRecorder::Success(TestJson(R"({"course-note":5})"))).empty());
 }
 
 TEST(MyStudentReplies, ErrorBookRowsAndTheRowBound) {

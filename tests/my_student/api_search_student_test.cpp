@@ -1,23 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <json/reader.h>
-
 #include "foundation/app_config.h"
 #include "my_student/api/api_search_student.h"
 #include "service/api_caller.h"
 #include "service/api_settings.h"
 #include "tests/support/request_recorder.h"
+#include "tests/support/test_json.h"
 
 namespace {
 
 using ApiSearchStudentReplies::kMaxFound;
 using ApiSearchStudentReplies::ReadSearchStudents;
-
-Json::Value SearchJson(const char* text) {
-  Json::Value value;
-  Json::Reader().parse(text, value);
-  return value;
-}
 
 TEST(ApiSearchStudentRequest, QueryPageAndSizeTravelPercentEncodedAsTyped) {
   AppConfig::SetApiHost("https://api.example.test");
@@ -54,9 +47,9 @@ TEST(ApiSearchStudentRequest, TheCallbackGetsCodeMessageAndTheStudentsOnce) {
     calls.emplace_back(code, msg, found.size());
   };
   ApiSearchStudent("林", 0, 10, record);
-  recorder.AnswerLast(RequestRecorder::Success(SearchJson(R"([{"parent_id":1},{"parent_id":2}])")));
+  recorder.AnswerLast(RequestRecorder::Success(TestJson(R"([{"parent_id":1},{"parent_id":2}])")));
   ApiSearchStudent("林", 0, 10, record);
-  recorder.AnswerLast(RequestRecorder::Failure(500, SearchJson(R"([{"parent_id":1}])")));
+  recorder.AnswerLast(RequestRecorder::Failure(500, TestJson(R"([{"parent_id":1}])")));
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(std::get<0>(calls[0]), 0);
   EXPECT_EQ(std::get<2>(calls[0]), 2u);
@@ -65,7 +58,7 @@ TEST(ApiSearchStudentRequest, TheCallbackGetsCodeMessageAndTheStudentsOnce) {
 }
 
 TEST(SearchStudentReplies, ReadsEveryMemberNumbersAsTextAndMissingOnes) {
-  const auto found = ReadSearchStudents(RequestRecorder::Success(SearchJson(R"([
+  const auto found = ReadSearchStudents(RequestRecorder::Success(TestJson(R"([
     {"accid":"s_lin","courseTime":"12","gmt_create":1700000000000,"grade":"初二",
      "lateErrorUpdate":"1700000001000","level":3,"levelName":"黄金","parent_id":"2001",
      "parent_name":"林小雨","parent_status":2,"portrait_url":"https://p/1.png","price":"12.5",
@@ -103,11 +96,11 @@ TEST(SearchStudentReplies, ReadsEveryMemberNumbersAsTextAndMissingOnes) {
 }
 
 TEST(SearchStudentReplies, OnlyASuccessfulArrayGivesStudents) {
-  const Json::Value one = SearchJson(R"([{"parent_id":1}])");
+  const Json::Value one = TestJson(R"([{"parent_id":1}])");
   const std::pair<const char*, ApiResult> cases[] = {
       {"failure", RequestRecorder::Failure(500, one)},
       {"empty array", RequestRecorder::Success(Json::Value(Json::arrayValue))},
-      {"object", RequestRecorder::Success(SearchJson(R"({"parent_id":1})"))},
+      {"object", RequestRecorder::Success(TestJson(R"({"parent_id":1})"))},
       {"missing", RequestRecorder::Success(Json::Value())},
   };
   for (const auto& [name, result] : cases) {

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -121,6 +122,30 @@ protected:
   std::unique_ptr<ErrorNoteFormEx> page_;
   std::vector<One2OneCallInfo> calls_;
 };
+
+// The note under the name says where the book will be: places the teacher can
+// open, the courseware button of the left bar and its tabs.
+TEST(ErrorBookNameNote, NamesOnlyPlacesTheProgramHas) {
+  const QStringList places = {QObject::tr("MAIN_LEFT_BAR_BTN_COURSEWARE_"),
+                              QObject::tr("COURSEWARE_MAIN_BTN_COURSEWARE"),
+                              QObject::tr("COURSEWARE_MAIN_BTN_ERRORBOOK")};
+  MsgTipFormEx form;
+  QString note;
+  for (QLabel* label : form.findChildren<QLabel*>()) {
+    if (label->objectName() == "lb_text_16") {
+      note = label->text();
+    }
+  }
+  const QRegularExpression quoted(QString::fromUtf8("“([^”]*)”"));
+  QStringList named;
+  for (auto match = quoted.globalMatch(note); match.hasNext();) {
+    named << match.next().captured(1);
+  }
+  ASSERT_FALSE(named.isEmpty()) << note.toStdString();
+  for (const QString& name : named) {
+    EXPECT_TRUE(places.contains(name)) << name.toStdString();
+  }
+}
 
 TEST_F(ErrorNotePage, FirstPageTicksHighlightsAndPreviewsTheFirstNote) {
   ShowWith({{7, 20}, {8, 19}});
@@ -276,7 +301,8 @@ TEST_F(ErrorNotePage, CreatingAnErrorBookSendsTheNameAndEachIdAsItsOwnPair) {
   QObject::connect(page_.get(), &ErrorNoteFormEx::SignalTurnToErrorBookPage, [&] { ++turns; });
   recorder_.AnswerLast(RequestRecorder::Success(Json::Value()));
   EXPECT_EQ(turns, 1);
-  EXPECT_EQ(TakeMsgBoxTexts(), std::vector<QString>{QObject::tr("MY_STUDENT_ERRORBOOK_SUCCESS_MSGBOX")});
+  EXPECT_EQ(TakeMsgBoxTexts(),
+            std::vector<QString>{QObject::tr("MY_STUDENT_ERRORBOOK_SUCCESS_MSGBOX")});
 }
 
 TEST_F(ErrorNotePage, NameWindowRefusesNamesAndCancelSendsNothing) {

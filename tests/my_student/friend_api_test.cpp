@@ -5,8 +5,6 @@
 #include <QThread>
 #include <functional>
 
-#include <json/reader.h>
-
 #include "my_student/api/api_friend.h"
 #include "my_student/api/api_remark_name.h"
 #include "my_student/api/friend_replies.h"
@@ -14,6 +12,7 @@
 #include "my_student/friend_manager.h"
 #include "service/api_caller.h"
 #include "tests/support/request_recorder.h"
+#include "tests/support/test_json.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/confirmation_pop_up_form.h"
 
@@ -21,12 +20,6 @@ namespace {
 
 using Method = ApiRequest::Method;
 using namespace FriendReplies;
-
-Json::Value FriendJson(const char* text) {
-  Json::Value value;
-  Json::Reader().parse(text, value);
-  return value;
-}
 
 struct FriendRequestCase {
   const char* name;
@@ -41,31 +34,66 @@ struct FriendRequestCase {
 TEST(FriendRequests, EachSendsItsMethodPathAndEncodedValues) {
   RequestRecorder recorder;
   const FriendRequestCase cases[] = {
-      {"add", [] { ApiAddFriend("2001", u"老师好 & a=b+c%", {}); }, Method::kPost,
+      {"add",
+       [] { ApiAddFriend("2001", u"老师好 & a=b+c%", {}); },
+       Method::kPost,
        "/relation/add/my_stu",
        {{"peerId", "2001"}, {"peerType", "0"}, {"remark", "老师好 & a=b+c%"}},
        "peerId=2001&peerType=0&remark=%E8%80%81%E5%B8%88%E5%A5%BD%20%26%20a%3Db%2Bc%25"},
-      {"add emoji", [] { ApiAddFriend("7", u"hi\U0001F600", {}); }, Method::kPost,
-       "/relation/add/my_stu", {{"peerId", "7"}, {"peerType", "0"}, {"remark", "hi\U0001F600"}},
+      {"add emoji",
+       [] { ApiAddFriend("7", u"hi\U0001F600", {}); },
+       Method::kPost,
+       "/relation/add/my_stu",
+       {{"peerId", "7"}, {"peerType", "0"}, {"remark", "hi\U0001F600"}},
        "peerId=7&peerType=0&remark=hi%F0%9F%98%80"},
-      {"accept", [] { ApiAcceptFriendApply("2001", {}); }, Method::kPost,
-       "/relation/accept/friend/2001-0", {}, ""},
-      {"accept steering id", [] { ApiAcceptFriendApply("1/../../x?y=1#", {}); }, Method::kPost,
-       "/relation/accept/friend/1%2F..%2F..%2Fx%3Fy%3D1%23-0", {}, ""},
-      {"accept empty id", [] { ApiAcceptFriendApply("", {}); }, Method::kPost,
-       "/relation/accept/friend/-0", {}, ""},
-      {"reject", [] { ApiRejectFriendApply("a b", {}); }, Method::kPost,
-       "/relation/delete/friend/a%20b-0", {}, ""},
-      {"list", [] { ApiGetFriendApplyList(2, 10, {}); }, Method::kGet,
-       "/relation/getRelationApplyList/0", {{"page", "2"}, {"pageSize", "10"}},
-       "page=2&pageSize=10"},
-      {"count", [] { ApiGetFriendApplyCount({}); }, Method::kGet, "/relation/appending/cnt", {},
+      {"accept",
+       [] { ApiAcceptFriendApply("2001", {}); },
+       Method::kPost,
+       "/relation/accept/friend/2001-0",
+       {},
        ""},
-      {"remark", [] { ApiSetRemarkName("2001", u" 小 雨&", {}); }, Method::kPost,
-       "/v3/relation/p/remark-student-name/2001", {{"remarkName", " 小 雨&"}},
+      {"accept steering id",
+       [] { ApiAcceptFriendApply("1/../../x?y=1#", {}); },
+       Method::kPost,
+       "/relation/accept/friend/1%2F..%2F..%2Fx%3Fy%3D1%23-0",
+       {},
+       ""},
+      {"accept empty id",
+       [] { ApiAcceptFriendApply("", {}); },
+       Method::kPost,
+       "/relation/accept/friend/-0",
+       {},
+       ""},
+      {"reject",
+       [] { ApiRejectFriendApply("a b", {}); },
+       Method::kPost,
+       "/relation/delete/friend/a%20b-0",
+       {},
+       ""},
+      {"list",
+       [] { ApiGetFriendApplyList(2, 10, {}); },
+       Method::kGet,
+       "/relation/getRelationApplyList/0",
+       {{"page", "2"}, {"pageSize", "10"}},
+       "page=2&pageSize=10"},
+      {"count",
+       [] { ApiGetFriendApplyCount({}); },
+       Method::kGet,
+       "/relation/appending/cnt",
+       {},
+       ""},
+      {"remark",
+       [] { ApiSetRemarkName("2001", u" 小 雨&", {}); },
+       Method::kPost,
+       "/v3/relation/p/remark-student-name/2001",
+       {{"remarkName", " 小 雨&"}},
        "remarkName=%20%E5%B0%8F%20%E9%9B%A8%26"},
-      {"remark cleared", [] { ApiSetRemarkName("2001", u"", {}); }, Method::kPost,
-       "/v3/relation/p/remark-student-name/2001", {{"remarkName", ""}}, "remarkName="},
+      {"remark cleared",
+       [] { ApiSetRemarkName("2001", u"", {}); },
+       Method::kPost,
+       "/v3/relation/p/remark-student-name/2001",
+       {{"remarkName", ""}},
+       "remarkName="},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
@@ -93,7 +121,7 @@ TEST(FriendRequests, RemarkForAStudentIdThatIsNoNumberIsRefusedUnsent) {
 }
 
 TEST(FriendReplies, ApplicationsKeepOrderAndReadNumbersSentAsText) {
-  const ApiResult result = RequestRecorder::Success(FriendJson(R"([
+  const ApiResult result = RequestRecorder::Success(TestJson(R"([
     {"accid":"s_lin","userId":2001,"name":"林小雨","portraitUrl":"https://p/1.png",
      "province":"浙江","grade":"初二","remark":"老师好\n我是小雨","status":"applying",
      "gmtModify":"1700000000"},
@@ -121,13 +149,11 @@ TEST(FriendReplies, ListAndCountReadTheDataWhateverTheCode) {
     int count;
   } const cases[] = {
       {"null data", RequestRecorder::Success(Json::Value()), 0, 0},
-      {"object data", RequestRecorder::Success(FriendJson(R"({"stuApplying":3})")), 0, 3},
-      {"count as text", RequestRecorder::Success(FriendJson(R"({"stuApplying":"12"})")), 0, 12},
-      {"negative count", RequestRecorder::Success(FriendJson(R"({"stuApplying":-4})")), 0, 0},
-      {"count not a number", RequestRecorder::Success(FriendJson(R"({"stuApplying":"x"})")), 0,
-       0},
-      {"failure with rows", RequestRecorder::Failure(500, FriendJson(R"([{"userId":"1"}])")), 1,
-       0},
+      {"object data", RequestRecorder::Success(TestJson(R"({"stuApplying":3})")), 0, 3},
+      {"count as text", RequestRecorder::Success(TestJson(R"({"stuApplying":"12"})")), 0, 12},
+      {"negative count", RequestRecorder::Success(TestJson(R"({"stuApplying":-4})")), 0, 0},
+      {"count not a number", RequestRecorder::Success(TestJson(R"({"stuApplying":"x"})")), 0, 0},
+      {"failure with rows", RequestRecorder::Failure(500, TestJson(R"([{"userId":"1"}])")), 1, 0},
       {"no reply", RequestRecorder::Failure(-1), 0, 0},
   };
   for (const Case& c : cases) {
@@ -152,21 +178,20 @@ TEST(FriendManager, EachOperationEmitsItsSignalWithTheReply) {
   SignalWaiter rejected(manager, &FriendManager::SignalRejectApplyEnd);
   int count = -1;
   std::u16string count_msg;
-  auto connection = QObject::connect(
-      manager, &FriendManager::SignalGetUnreadEnd,
-      [&](int, std::u16string msg, int value) {
-        count = value;
-        count_msg = msg;
-      });
+  auto connection = QObject::connect(manager, &FriendManager::SignalGetUnreadEnd,
+                                     [&](int, std::u16string msg, int value) {
+                                       count = value;
+                                       count_msg = msg;
+                                     });
   manager->GetApplyList(1, 10);
   manager->AcceptApply("2001");
   manager->RejectApply("2002");
   manager->GetUnreadCount();
   ASSERT_EQ(recorder.Count(), 4u);
-  recorder.Answer(0, RequestRecorder::Success(FriendJson(R"([{"userId":"1"}])")));
+  recorder.Answer(0, RequestRecorder::Success(TestJson(R"([{"userId":"1"}])")));
   recorder.Answer(1, RequestRecorder::Success(Json::Value()));
   recorder.Answer(2, RequestRecorder::Failure(500));
-  recorder.Answer(3, RequestRecorder::Success(FriendJson(R"({"stuApplying":5})")));
+  recorder.Answer(3, RequestRecorder::Success(TestJson(R"({"stuApplying":5})")));
   EXPECT_TRUE(list.Wait());
   EXPECT_TRUE(accepted.Wait());
   EXPECT_TRUE(rejected.Wait());
@@ -247,11 +272,13 @@ TEST(FriendManager, AFriendRequestTellsItsOutcomeInAPopUp) {
       {"success shows the sent text", RequestRecorder::Success(Json::Value()),
        QString::fromUtf8("好友申请已发送，请等待学生通过")},
       {"refusal shows the message", RequestRecorder::Failure(40001), "failed"},
-      {"refusal without message", [] {
+      {"refusal without message",
+       [] {
          ApiResult result = RequestRecorder::Failure(40002);
          result.msg.clear();
          return result;
-       }(), ""},
+       }(),
+       ""},
   };
   int expected = 0;
   for (const Case& c : cases) {

@@ -10,8 +10,8 @@
 
 #include "my_student/student_picture_fetch.h"
 #include "tests/support/answers_on_gui.h"
+#include "tests/support/msg_box_texts.h"
 #include "tests/support/scratch_folder.h"
-#include "ui_kit/msg_box.h"
 
 // Takes every picture download in place of the network; a test answers each
 // with a local path (or "" for a failure) in the order it likes.
@@ -64,17 +64,4 @@ inline std::string StudentTestPicture(const QString& name, Qt::GlobalColor color
   const QString path = WriteTestFile(name, QByteArray());
   image.save(path, "PNG");
   return path.toStdString();
-}
-
-// Texts of the message boxes on screen; the boxes are closed.
-inline std::vector<QString> TakeMsgBoxTexts() {
-  std::vector<QString> texts;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* box = qobject_cast<MsgBox*>(widget); box && box->isVisible()) {
-      texts.push_back(box->TextLabel()->text());
-      box->close();
-    }
-  }
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return texts;
 }

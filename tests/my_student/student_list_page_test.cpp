@@ -114,6 +114,26 @@ TEST_F(StudentListPage, PagesTenAtATimeWithOneRequestInFlight) {
   }
 }
 
+// While the list changes the service may list a student again on a later
+// page (one was added before it): the student keeps one line.
+TEST_F(StudentListPage, AStudentListedAgainOnALaterPageKeepsOneLine) {
+  page_.ReloadStudentList();
+  AnswerList(0, 10);
+  page_.RequestStudentList();
+  AnswerList(8, 10);
+  EXPECT_EQ(page_.PageNumber(), 3);
+  std::vector<std::string> ids;
+  for (size_t i = 0; i < page_.List()->EntryCount(); ++i) {
+    ids.push_back(static_cast<StudentListEntry*>(page_.List()->EntryAt(i))->student.parentId);
+  }
+  std::vector<std::string> expected;
+  for (int i = 0; i < 18; ++i) {
+    expected.push_back(std::to_string(2000 + i));
+  }
+  EXPECT_EQ(ids, expected);
+  EXPECT_EQ(SelectedId(), "2000");
+}
+
 TEST_F(StudentListPage, FirstRowSelectedWithItsPanelAndCardsRead) {
   page_.ReloadStudentList();
   AnswerList(0, 3);
@@ -238,7 +258,7 @@ TEST_F(StudentListPage, WheelOnTheScrollBarMovesThirtyFivePixels) {
     int start;
     int delta;
     int expected;
-  } const cases[] = {{50, 120, 15}, {20, 120, 0}, {0, 120, 0},   {50, -120, 85},
+  } const cases[] = {{50, 120, 15},         {20, 120, 0},     {0, 120, 0}, {50, -120, 85},
                      {max - 10, -120, max}, {max, -120, max}, {50, 0, 85}};
   for (const Case& c : cases) {
     bar->setValue(c.start);
@@ -393,8 +413,8 @@ TEST_F(StudentListPage, RemarkNameReachesTheLineItsRowAndThePanel) {
       {"row menu", [&] { page_.RowOf("2001")->SlotRemarkName(); }, "2001", "小赵", "小赵"},
       {"panel button on the selected student", [&] { page_.DetailForm()->SlotDoRemarkName(); },
        "2000", "小林", "小林"},
-      {"an empty name shows the name again", [&] { page_.RowOf("2001")->SlotRemarkName(); },
-       "2001", "", "学生1"}};
+      {"an empty name shows the name again", [&] { page_.RowOf("2001")->SlotRemarkName(); }, "2001",
+       "", "学生1"}};
   for (const Case& c : cases) {
     c.open();
     RemarkNameFormEx* window = nullptr;

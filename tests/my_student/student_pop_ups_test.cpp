@@ -4,8 +4,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <json/reader.h>
-
 #include "foundation/records/one2one_call_info.h"
 #include "my_student/ui/main_stu_homepage_form.h"
 #include "my_student/ui/pop_trail_form_ex.h"
@@ -13,6 +11,7 @@
 #include "service/current_user_info.h"
 #include "student_fixture.h"
 #include "tests/support/request_recorder.h"
+#include "tests/support/test_json.h"
 #include "ui_kit/main_window_access.h"
 
 namespace {
@@ -26,12 +25,6 @@ public:
   ~CoverRecorder() { SetMainWindowAccess({}); }
   std::vector<bool> changes;
 };
-
-Json::Value ParseTestJson(const char* text) {
-  Json::Value value;
-  Json::Reader().parse(text, value);
-  return value;
-}
 
 MyStudentInfo TrialStudent(const std::string& id) {
   MyStudentInfo student;
@@ -77,8 +70,8 @@ TEST_F(PopTrailTest, TheReplyDecidesTheMinutesAndTheStartButton) {
       {"thirty", RequestRecorder::Success(Minutes(30)), "30", true, 0},
       {"none left", RequestRecorder::Success(Minutes(0)), "0", false, 0},
       {"negative", RequestRecorder::Success(Minutes(-5)), "-5", false, 0},
-      {"numbers as text", RequestRecorder::Success(ParseTestJson(R"({"remainTime":"12"})")), "12",
-       true, 0},
+      {"numbers as text", RequestRecorder::Success(TestJson(R"({"remainTime":"12"})")), "12", true,
+       0},
       {"failure", RequestRecorder::Failure(500, Minutes(30)), "0", false, 1},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,11 @@
 #include <QStackedLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "foundation/widgets/draw_op_info.h"
+#include "lesson/board/ui/draw_board.h"
+#include "platform/pen/pen_test_driver.h"
 #include "settings/ui/agora_micro_setting_form_ex.h"
 #include "settings/ui/audio_setting_form_ex.h"
 #include "settings/ui/device_detect_pop_form_ex.h"
@@ -81,7 +86,9 @@ TEST_F(DevicePanelTest, LeavingByMode) {
     Calls stops;
   };
   const Case cases[] = {
-      {"settings page", kDetectSettingsPage, kDetectAgora,
+      {"settings page",
+       kDetectSettingsPage,
+       kDetectAgora,
        {"StopMicroTest()", "StopTestMusic()", "StopAudioDevice()", "StopCameraPreview()",
         "EndDetect()"}},
       {"lesson, Agora", kDetectOneToOne, kDetectAgora, {"StopMicroTest()", "EndDetect()"}},
@@ -103,6 +110,42 @@ TEST_F(DevicePanelTest, PenTabKeepsItsPenWhenThePageIsLeft) {
   EXPECT_TRUE(panel->PenPage()->IsPenConnected());
   panel->ResetTabs();
   EXPECT_FALSE(panel->PenPage()->IsPenConnected());
+}
+
+// A native window inside the settings page stopped its tab bar from repainting:
+// after the speaker's test sound, or once the pen tab had been shown, the old
+// tab stayed highlighted. The sound and the pen take the page's window.
+TEST_F(DevicePanelTest, TheSpeakerAndThePenLeaveNoNativeWindowInThePage) {
+  PenTestDriver::Install();
+  QWidget settings_page;
+  MainDeviceSettingFormEx* panel = Build(kDetectSettingsPage, kDetectAgora);
+  // The page owns the panel from here on.
+  panel_.release();
+  panel->setParent(&settings_page);
+  settings_page.show();
+  panel->SwitchTab(MainDeviceSettingFormEx::kTabAudio);
+  detector_->TakeCalls();
+  panel->AudioPage()->PlayButton()->click();
+  const std::string played =
+      "PlayTestMusic(" + std::to_string(static_cast<int>(settings_page.winId())) + ", ";
+  const Calls calls = detector_->TakeCalls();
+  EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&played](const std::string& call) {
+    return call.rfind(played, 0) == 0;
+  }));
+  panel->SwitchTab(MainDeviceSettingFormEx::kTabPen);
+  panel->PenPage()->SlotDelayConnect();
+  EXPECT_EQ(PenTestDriver::ReceiverWindow(), settings_page.winId());
+  for (QWidget* widget : settings_page.findChildren<QWidget*>()) {
+    EXPECT_FALSE(widget->testAttribute(Qt::WA_NativeWindow)) << widget->metaObject()->className();
+  }
+
+  // The pen's strokes still reach the pad through the page's window.
+  int drawn = 0;
+  panel->PenPage()->Pad()->SetDrawOpCallback([&drawn](const DrawOpInfo&) { ++drawn; });
+  EXPECT_TRUE(
+      PenTestDriver::WritePackets({{1, 0, 4750, 0}, {2, 1500, 4750, 0}, {3, 1500, 4750, 0}}));
+  EXPECT_GE(drawn, 2);
+  PenTestDriver::Uninstall();
 }
 
 TEST_F(DevicePanelTest, PopupLookHidesThePenAndShowsTheOkButtons) {
@@ -165,8 +208,8 @@ TEST_F(DevicePanelTest, InTheLessonPopUpEveryPageShowsItsOkButtonWhole) {
       QCoreApplication::processEvents();
       const QRect ok(page.ok->mapTo(pop, QPoint(0, 0)), page.ok->size());
       const QRect shown(page.page->mapTo(pop, QPoint(0, 0)), page.page->size());
-      EXPECT_TRUE(shown.contains(ok)) << "OK button " << ok.top() << "-" << ok.bottom()
-                                      << ", page " << shown.top() << "-" << shown.bottom();
+      EXPECT_TRUE(shown.contains(ok)) << "OK button " << ok.top() << "-" << ok.bottom() << ", page "
+                                      << shown.top() << "-" << shown.bottom();
       EXPECT_TRUE(card->geometry().contains(shown));
     }
     pop->SlotOnCloseWindow();

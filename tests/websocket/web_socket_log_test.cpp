@@ -20,7 +20,9 @@ TEST(WebSocketLogTest, FailuresReachTheProgramLogWithSecretsMasked) {
   easywsclient::SetLogSink(nullptr);
   const std::vector<std::string> lines = log.Lines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("websocket: not a WebSocket address"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("websocket: ERROR: Could not parse WebSocket url: wsss://localhost/"),
+            std::string::npos)
+      << lines[0];
   EXPECT_NE(lines[0].find("token=***"), std::string::npos) << lines[0];
   EXPECT_EQ(lines[0].find("abc123"), std::string::npos) << lines[0];
 }

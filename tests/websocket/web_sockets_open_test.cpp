@@ -242,8 +242,8 @@ TEST(WebSocketsOpenTest, AddressesThatNeverOpen) {
     const char* error;
   } cases[] = {
       {ServerUrl("ws", "127.0.0.1", closed_port, "/"), "could not connect to 127.0.0.1"},
-      {"wsss://localhost/", "not a WebSocket address this client opens: wsss://localhost/"},
-      {"http://localhost/", "not a WebSocket address this client opens"},
+      {"wsss://localhost/", "ERROR: Could not parse WebSocket url: wsss://localhost/"},
+      {"http://localhost/", "ERROR: Could not parse WebSocket url: http://localhost/"},
       {"ws://localhost/" + std::string(120, 'a'), "WebSocket address too long"},
   };
   for (const auto& c : cases) {

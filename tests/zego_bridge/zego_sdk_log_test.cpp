@@ -47,10 +47,9 @@ TEST(ZegoSdkLogTest, WebSocketLinesReachTheLogOfTheNamedFolder) {
     room.Init("Teacher", "t1", ZegoLiveRoomCallbacks());
     room.UnInit();
   }
-  easywsclient::WriteLog("not a WebSocket address this client opens: wss://h/z?token=secret-1");
+  easywsclient::WriteLog("ERROR: Could not parse WebSocket url: wss://h/z?token=secret-1");
   const QByteArray text = LogText(folder);
-  EXPECT_TRUE(
-      text.contains("] websocket: not a WebSocket address this client opens: wss://h/z?***\n"))
+  EXPECT_TRUE(text.contains("] websocket: ERROR: Could not parse WebSocket url: wss://h/z?***\n"))
       << text.toStdString();
   EXPECT_FALSE(text.contains("secret-1"));
   ZegoSdkLog::Open(std::string(), 0);

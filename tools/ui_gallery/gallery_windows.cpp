@@ -103,7 +103,7 @@ QWidget* MakeMsgConfirmBoxLongTexts() {
 // page is a picture of it.
 QWidget* MakeToast() {
   SToast* toast = SToast::GetInstance();
-  toast->setMessageVDuration(QString::fromUtf8("保存成功，课件已上传到云端，可在我的课件中查看"),
+  toast->setMessageVDuration(QString::fromUtf8("保存成功，课件已上传到云端，可在课件库中查看"),
                              3000);
   toast->OpacityAnimation().stop();
   toast->DisplayTimer().stop();

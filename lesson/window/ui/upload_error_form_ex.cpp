@@ -1,7 +1,6 @@
 #include "lesson/window/ui/upload_error_form_ex.h"
 
 #include <json/value.h>
-#include <json/writer.h>
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 
 #include "foundation/file_util.h"
 #include "foundation/queued_on_gui.h"
+#include "foundation/styled_json.h"
 #include "lesson/window/lesson_window_calls.h"
 #include "lesson/window/ui/notice_parts.h"
 
@@ -193,7 +193,7 @@ void UploadErrorFormEx::SlotUploadImageSuccess(const std::vector<UploadImage>& i
   }
   const auto& post = GetLessonWindowCalls().post_update_error_books;
   if (!entries.empty() && post) {
-    post(std::to_string(callee_id_), Json::StyledWriter().write(entries));
+    post(std::to_string(callee_id_), StyledJsonText(entries));
   }
   if (cancelled_ || !ours) {
     return;
