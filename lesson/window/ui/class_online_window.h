@@ -301,6 +301,8 @@ private:
   bool IgnoresLinkEvents() const;
   void OnPeerLeft();
   void SetCountdownText();
+  // Left of the right bar, below the top bar.
+  void PlaceReconnectLabel();
   // The peer's end, accepted once.
   void EndForPeer();
 
