@@ -72,7 +72,6 @@ private:
   // of its owner: the list itself does not tell.
   void FillOwnership(BaseSessionInfo& record) const;
   void UpdateOldestTime(const std::string& session_id, int64_t time);
-  std::set<BaseSessionInfo> TakeNextPage();
 
   std::map<std::string, BaseSessionInfo> shown_sessions_;
   std::map<std::string, BaseSessionInfo> all_sessions_;
