@@ -124,14 +124,10 @@ public:
   QLabel* DirectoryName() const { return lb_directory_name_; }
   QLabel* EmptyFolderText() const { return lb_empty_text_; }
   QPushButton* AddFolderButton() const { return btn_add_folder_; }
-  QPushButton* AddFileButton() const { return btn_add_file_; }
   QPushButton* FolderExtendButton() const { return btn_layout_folder_extend_; }
   QScrollArea* FileArea() const { return scroll_area_file_; }
-  QScrollArea* FolderArea() const { return scroll_area_folder_; }
-  QWidget* FileContent() const { return wid_file_content_; }
   QWidget* MessageStrip() const { return wid_msg_; }
   QLabel* MessageLabel() const { return lb_msg_; }
-  QTimer* MessageTimer() const { return message_timer_; }
   // Makes a video's upload key on a task thread (it reads the whole file); tests
   // put their own in, an empty one restores the real one.
   using VideoKeyMaker = std::function<void(const std::string& prefix, QiNiuUploadInfo* upload,
