@@ -50,8 +50,6 @@ public:
   // The session's chat is the one shown in the active message window.
   bool IsOnScreen(const std::string& session_id) const;
   void SetSessionListRequested();
-  bool IsSessionListRequested() const { return list_requested_; }
-  int GetTotalUnread() const { return total_unread_; }
 
   // Teams.
   void OnTeamInfo(const std::string& team_id, const nim::TeamInfo& team);
