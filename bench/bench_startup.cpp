@@ -8,7 +8,7 @@
 // memory (VmHWM) is read right after that paint, before the bench ends the child.
 // With --title (the login window's), the child's first window before it is its splash:
 // the bench prints the splash's first paint and the time from it to the window apart, and the
-// login window's paint less the splash's specified time, against the minimal window.
+// login window's paint less the time the splash holds the screen, against the minimal window.
 // With --sign-in CONFIG (a client configuration of a running development service, such as
 // the run command's build/devservice/client_config.json, the service offering no newer
 // version), each round waits for the login window, signs in through it with xdotool, and
@@ -54,10 +54,10 @@ constexpr auto kChildPollInterval = std::chrono::milliseconds(20);
 // Nothing listens there, so whatever the program asks the network at start-up is refused
 // at once instead of reaching the internet.
 constexpr char kClosedOrigin[] = "https://127.0.0.1:1";
-// The splash's specified time: its minimum (StartUpWindow::kMinimumShowMs) and its fade
-// (kFadeMs), both 1000 ms, run together once the update check answers, which offline is
-// at once.
-constexpr double kSplashSpecifiedMs = 1000;
+// The time the splash holds the screen: its minimum (StartUpWindow::kMinimumShowMs) and
+// its fade (kFadeMs), both 1000 ms, run together once the update check answers, which
+// offline is at once.
+constexpr double kSplashHoldMs = 1000;
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "bench_startup: %s\n", what.c_str());
@@ -103,7 +103,7 @@ struct Sample {
   // The splash before a titled window (0: none seen), and from its paint to the window's.
   double splash_paint_ms = 0;
   double from_splash_ms = 0;
-  // The titled window's paint less the splash's specified time.
+  // The titled window's paint less the time the splash holds the screen.
   double after_splash_ms = 0;
   // Sign-in mode: from the Return key to the main window's first paint.
   double sign_in_ms = 0;
@@ -331,7 +331,7 @@ private:
       const Drawable painted = reinterpret_cast<const XDamageNotifyEvent&>(event).drawable;
       if (target_ != None && painted == target_) {
         sample->paint_ms = MillisecondsSince(start);
-        sample->after_splash_ms = sample->paint_ms - (splash_ != None ? kSplashSpecifiedMs : 0);
+        sample->after_splash_ms = sample->paint_ms - (splash_ != None ? kSplashHoldMs : 0);
         sample->from_splash_ms =
             sample->splash_paint_ms > 0 ? sample->paint_ms - sample->splash_paint_ms : 0;
         return true;
@@ -510,8 +510,8 @@ void PrintResults(const Results& floor, const Results& program) {
     for (const auto& [label, field] : splash_figures) {
       PrintRow(label, SpreadOfField(program.samples, field), "%10.1f");
     }
-    std::printf("    the splash's specified time: %.0f ms (minimum and fade together)\n",
-                kSplashSpecifiedMs);
+    std::printf("    the splash holds the screen: %.0f ms (minimum and fade together)\n",
+                kSplashHoldMs);
     PrintRow("paint less splash (ms)", SpreadOfField(program.samples, &Sample::after_splash_ms),
              "%10.1f");
   }

@@ -8,8 +8,6 @@ public:
   enum Outcome { kGoOn, kConnectingFailed, kAuthingFailed };
 
   Outcome OnStep(int step);
-  int ConnectingCount() const { return connecting_; }
-  int AuthingCount() const { return authing_; }
 
 private:
   int connecting_ = 0;

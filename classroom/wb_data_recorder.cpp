@@ -74,11 +74,6 @@ void WbDataRecorder::SetBaseTimeMs(int64_t base_ms) {
   base_ms_ = base_ms;
 }
 
-int64_t WbDataRecorder::BaseTimeMs() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return base_ms_;
-}
-
 bool WbDataRecorder::PickFile(const std::u16string& folder, int64_t item_id, int lesson_count) {
   std::u16string name;
   int64_t earlier_base = 0;

@@ -20,7 +20,6 @@ public:
 
   // The time base of the records (the room entry).
   void SetBaseTimeMs(int64_t base_ms);
-  int64_t BaseTimeMs() const;
 
   // Picks the data file once: an earlier file of the same item in the folder (its
   // records go on from the base in its name), else "item_count_base_tea.txt".

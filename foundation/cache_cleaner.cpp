@@ -1,5 +1,6 @@
 #include "foundation/cache_cleaner.h"
 
+#include <QObject>
 #include <algorithm>
 
 #include "foundation/cache_settings.h"
@@ -57,6 +58,12 @@ int64_t CacheCleaner::TotalSize() const {
 }
 
 std::u16string CacheCleaner::FormatTotalSize() const { return FormatCacheSize(TotalSize()); }
+
+std::u16string CacheCleaner::CleaningNotice() const {
+  return QObject::tr("MAIN_WINDOW_MSG_BOX_2_LEFT").toStdU16String() + FormatTotalSize() +
+         QObject::tr("COMMON_PERIOD").toStdU16String() +
+         QObject::tr("MAIN_WINDOW_MSG_BOX_2_RIGHT").toStdU16String();
+}
 
 void CacheCleaner::Clean() const {
   for (const std::u16string& folder : folders_) {

@@ -19,6 +19,9 @@ public:
 
   int64_t TotalSize() const;
   std::u16string FormatTotalSize() const;
+  // What the teacher is told on asking for a cleaning: the cache's size, and
+  // that it goes at the next exit.
+  std::u16string CleaningNotice() const;
   void Clean() const;
   // Cleans when the cache reached its limit or the date has come, then moves
   // the date on by the frequency.

@@ -13,7 +13,6 @@ public:
   constexpr MonotonicTime() = default;
 
   static MonotonicTime Now();
-  static constexpr MonotonicTime FromInternalValue(int64_t us) { return MonotonicTime(us); }
   // Installs a counter (nullptr restores the system's) and returns the previous one.
   static MillisecondCounter SetMillisecondCounter(MillisecondCounter counter);
 

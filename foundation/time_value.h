@@ -23,7 +23,6 @@ public:
   static TimeValue FromFields(bool local, const TimeFields& fields);
   static TimeValue FromDateTime(bool local, int year, int month, int day, int hour, int minute,
                                 int second, int millisecond);
-  static constexpr TimeValue FromInternalValue(int64_t us) { return TimeValue(us); }
 
   int64_t ToTimeT() const;
   void ToFields(TimeFields& fields, bool local) const;

@@ -9,9 +9,6 @@ std::string CurrentUserInfo::GetUserId() const { return Read(user_id_); }
 std::u16string CurrentUserInfo::GetName() const { return Read(name_); }
 std::string CurrentUserInfo::GetPortraitUrl() const { return Read(portrait_url_); }
 std::u16string CurrentUserInfo::GetGradeName() const { return Read(grade_name_); }
-std::string CurrentUserInfo::GetGradeId() const { return Read(grade_id_); }
-std::u16string CurrentUserInfo::GetProvinceName() const { return Read(province_name_); }
-std::string CurrentUserInfo::GetProvinceId() const { return Read(province_id_); }
 std::string CurrentUserInfo::GetGender() const { return Read(gender_); }
 bool CurrentUserInfo::GetIsCompleted() const { return Read(is_completed_); }
 std::string CurrentUserInfo::GetUserType() const { return Read(user_type_); }

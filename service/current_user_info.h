@@ -14,9 +14,6 @@ public:
   std::u16string GetName() const;
   std::string GetPortraitUrl() const;
   std::u16string GetGradeName() const;
-  std::string GetGradeId() const;
-  std::u16string GetProvinceName() const;
-  std::string GetProvinceId() const;
   std::string GetGender() const;
   bool GetIsCompleted() const;
   std::string GetUserType() const;

@@ -15,11 +15,6 @@ void ServerConfig::SetApiPath(std::string path) {
   api_path_ = std::move(path);
 }
 
-Json::Value ServerConfig::GetConfig() {
-  std::lock_guard<std::mutex> hold(lock_);
-  return config_;
-}
-
 void ServerConfig::ApiGetServerConfig(const DataCallback& dataCallback,
                                       const CaptchaCallback& captchaCallback) {
   std::string path;

@@ -20,9 +20,6 @@ public:
   void ApiGetServerConfig(const DataCallback& dataCallback, const CaptchaCallback& captchaCallback);
   void GetCaptchaEnabled(const CaptchaCallback& captchaCallback);
 
-  Json::Value GetConfig();
-  int GetCaptchaFlag() const { return captcha_flag_; }
-
 private:
   ServerConfig() = default;
 

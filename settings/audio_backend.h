@@ -23,7 +23,6 @@ public:
   void StopTest();
   void PlayMusic(int window);
   int GetVolume() const { return volume_; }
-  const DeviceInfo& GetSelectedSpeaker() const { return selected_; }
 
 signals:
   void SignalStopPlayMusic();

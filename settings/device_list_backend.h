@@ -20,7 +20,6 @@ class DeviceListBackend : public QObject {
 public:
   explicit DeviceListBackend(BaseDeviceDetect* detector, QObject* parent = nullptr);
 
-  const std::vector<DeviceInfo>& GetDevices() const { return devices_; }
   bool IsLoaded() const { return loaded_; }
 
 signals:

@@ -50,7 +50,6 @@ public:
   QLabel* TitleLabel() const { return title_label_; }
   QLabel* HeadlineLabel() const { return headline_label_; }
   QLabel* ContentLabel() const { return content_label_; }
-  QLabel* InputLabel() const { return input_label_; }
   QLineEdit* InputEdit() const { return input_edit_; }
   QStackedWidget* Pages() const { return stack_; }
   QPushButton* LeftButton() const { return left_button_; }

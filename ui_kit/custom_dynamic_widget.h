@@ -23,7 +23,6 @@ public:
   void Stop();
 
   int FrameCount() const { return frames_.size(); }
-  qint16 FrameIndex() const { return index_; }
   const QPixmap& CurrentFrame() const { return current_; }
   // The frame the widget shows, by its position in the sprite; -1 when none.
   int CurrentFrameNumber() const { return current_number_; }

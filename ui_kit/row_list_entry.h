@@ -19,8 +19,6 @@ public:
   const std::string& Key() const { return key_; }
   int Top() const { return top_; }
   int Height() const { return height_; }
-  // False while the height is an estimate (the row was never made).
-  bool IsMeasured() const { return measured_; }
   // The row while it exists.
   QWidget* Row() const { return row_.data(); }
 
@@ -33,6 +31,7 @@ private:
   std::string key_;
   int top_ = 0;
   int height_ = 0;
+  // False while the height is an estimate (the row was never made).
   bool measured_ = false;
   // The factory made no row for it: it takes no space and is not asked again.
   bool no_row_ = false;

@@ -56,8 +56,6 @@ public:
   static constexpr size_t kLogDirBytes = 4096;
 
 private:
-  void ApplyMediaSettings();
-
   // Every field is plain data, so the program may free the object without a
   // destructor once UnInit released the adapter.
   int32_t mix_sequence_ = 0;

@@ -2,7 +2,6 @@
 
 #include "bill/month_key.h"
 #include "foundation/json_parse.h"
-#include "foundation/string_util.h"
 #include "service/api/reply_members.h"
 #include "service/api_result.h"
 
@@ -11,10 +10,6 @@ namespace BillReplies {
 namespace {
 
 using namespace ReplyMembers;
-
-std::u16string BillWideOf(const Json::Value& object, const char* name) {
-  return UTF8ToUTF16(TextOf(object, name));
-}
 
 const Json::Value& BillNull() {
   static const Json::Value null;
@@ -49,10 +44,10 @@ const Json::Value& BillDataOf(const ApiResult& result) {
 BillDetailInfo ReadBillRow(const Json::Value& row) {
   BillDetailInfo bill;
   bill.execTime = Int64Of(row, "execTime");
-  bill.statusDesc = BillWideOf(row, "statusDesc");
+  bill.statusDesc = WideOf(row, "statusDesc");
   bill.amount = DoubleOf(row, "amount");
-  bill.title = BillWideOf(row, "title");
-  bill.subTitle = BillWideOf(row, "subTitle");
+  bill.title = WideOf(row, "title");
+  bill.subTitle = WideOf(row, "subTitle");
   bill.recordId = row.isMember("recordId") ? Int64Of(row, "recordId") : -1;
   bill.courseType = TextOf(row, "courseType");
   bill.statusCode = Int32Of(row, "statusCode");
@@ -68,7 +63,7 @@ BillBasicInfo ReadTeaBalance(const ApiResult& result) {
   const Json::Value& data = BillDataOf(result);
   info.balance = DoubleOf(data, "balance");
   info.totalRelBalance = DoubleOf(data, "totalRelBalance");
-  info.balanceTips = BillWideOf(data, "balanceTips");
+  info.balanceTips = WideOf(data, "balanceTips");
   info.showTips = BoolOf(data, "showTips");
   return info;
 }
@@ -100,9 +95,9 @@ ExclusiveBillInfoVec ReadExclusiveBalances(const ApiResult& result) {
     account.accountId = static_cast<uint64_t>(Int64Of(row, "accountId"));
     account.withdrawing = BoolOf(row, "withdrawing");
     account.balance = DoubleOf(row, "balance");
-    account.grade = BillWideOf(row, "grade");
-    account.name = BillWideOf(row, "name");
-    account.province = BillWideOf(row, "province");
+    account.grade = WideOf(row, "grade");
+    account.name = WideOf(row, "name");
+    account.province = WideOf(row, "province");
     accounts.push_back(account);
   }
   return accounts;
@@ -115,7 +110,7 @@ BillClassCourse ReadClassCourseBill(const ApiResult& result, int64_t trade_no) {
   for (const Json::Value* row_at : BillRowsOf(BillMemberOf(data, "listenRecords"))) {
     const Json::Value& row = *row_at;
     BillClassCourseStudent student;
-    student.studentName = BillWideOf(row, "studentName");
+    student.studentName = WideOf(row, "studentName");
     student.totalTime = Int64Of(row, "totalTime");
     student.totalFee = DoubleOf(row, "totalFee");
     bill.listenRecords.push_back(student);
@@ -143,7 +138,7 @@ BillOne2One ReadOne2OneBill(const ApiResult& result, int64_t trade_no, bool* fai
   bill.add_teach_time = Int32Of(data, "add_teach_time");
   bill.createTime = Int64Of(data, "createTime");
   bill.dealCharge = DoubleOf(data, "dealCharge");
-  bill.dealType = BillWideOf(data, "dealType");
+  bill.dealType = WideOf(data, "dealType");
   bill.teacherGet = DoubleOf(data, "teacherGet");
   return bill;
 }
@@ -155,7 +150,7 @@ std::vector<BillBannerInfo> ReadBanners(const ApiResult& result) {
   for (const Json::Value* row_at : BillRowsOf(data)) {
     const Json::Value& row = *row_at;
     BillBannerInfo banner;
-    banner.content = BillWideOf(row, "content");
+    banner.content = WideOf(row, "content");
     banner.showType = Int32Of(row, "showType");
     banner.link = BannerLinkOf(TextOf(row, "link"));
     banners.push_back(banner);

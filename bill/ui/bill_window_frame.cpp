@@ -17,25 +17,13 @@ constexpr int kBillWindowSideMargin = 32;
 
 }  // namespace
 
-BillWindowFrame::BillWindowFrame(QWidget* window, const QMargins& window_margins,
-                                 int body_spacing)
-    : frame(new QFrame(window)) {
-  frame->setObjectName("fr_1");
+BillWindowFrame::BillWindowFrame(QWidget* window, int body_spacing)
+    : SmallWindowFrame(BuildSmallWindowFrame(window, 16, "lb_text_6")) {
   FillWhite(frame);
-  TitleBar bar = MakeTitleBar(frame, QSize(0, 40), QMargins(16, 0, 16, 0), 0);
-  title_bar = bar.bar;
-  title = BillTexts::PlainLabel(title_bar, "lb_text_6");
-  close = MakeButton("btn_close_type_1", title_bar, QSize(18, 18));
-  bar.row->addWidget(title, 1);
-  bar.row->addWidget(close);
-  body = new QVBoxLayout(frame);
+  title_bar->setObjectName("wid_title");
+  title_bar->setAttribute(Qt::WA_StyledBackground);
   body->setSpacing(body_spacing);
   body->setContentsMargins(0, 0, 0, 24);
-  body->addWidget(title_bar);
-  auto* outer = new QVBoxLayout(window);
-  outer->setSpacing(0);
-  outer->setContentsMargins(window_margins);
-  outer->addWidget(frame);
 }
 
 QVBoxLayout* BillWindowFrame::AddColumn(int spacing) {

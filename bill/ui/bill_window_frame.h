@@ -1,25 +1,13 @@
 #pragma once
 
-#include <QMargins>
 #include <QString>
 
-class QFrame;
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
-class QWidget;
+#include "ui_kit/small_window_frame.h"
 
-// The frame the small bill windows share: a shadowed frame inside the
-// translucent window, a title bar with the title and a close button, and rows
-// of a title and a right-aligned value under it.
-struct BillWindowFrame {
-  QFrame* frame = nullptr;
-  QWidget* title_bar = nullptr;
-  QLabel* title = nullptr;
-  QPushButton* close = nullptr;
-  QVBoxLayout* body = nullptr;
-
-  BillWindowFrame(QWidget* window, const QMargins& window_margins, int body_spacing);
+// The small windows' frame as the bill windows fill it: rows of a title and a
+// right-aligned value under the title band.
+struct BillWindowFrame : SmallWindowFrame {
+  BillWindowFrame(QWidget* window, int body_spacing);
 
   // A row of a title label with the key's text and a value label.
   QLabel* AddValueRow(QVBoxLayout* column, const QString& title_text, const QString& value_name);

@@ -18,7 +18,7 @@
 ClassCourseBillFormEx::ClassCourseBillFormEx(int64_t record_id, QWidget* parent)
     : BaseWindow(parent),
       record_id_(record_id),
-      frame_(std::make_unique<BillWindowFrame>(this, QMargins(6, 4, 6, 8), 22)) {
+      frame_(std::make_unique<BillWindowFrame>(this, 22)) {
   frame_->title->setText(QObject::tr("CLASS_COURSE_BILL_LB_TITLE"));
   QVBoxLayout* income = frame_->AddColumn(0);
   lb_income_ =

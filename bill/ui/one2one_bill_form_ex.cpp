@@ -14,7 +14,7 @@
 One2OneBillFormEx::One2OneBillFormEx(int64_t record_id, QWidget* parent)
     : BaseWindow(parent),
       record_id_(record_id),
-      frame_(std::make_unique<BillWindowFrame>(this, QMargins(6, 4, 6, 8), 24)) {
+      frame_(std::make_unique<BillWindowFrame>(this, 24)) {
   QVBoxLayout* amount = frame_->AddColumn(0);
   lb_amount_ = frame_->AddValueRow(amount, QObject::tr("ONE_2_ONE_BILL_LB_TITLE_AMOUNT"), "lb_text_150");
   frame_->AddLine("lb_seprator_4");

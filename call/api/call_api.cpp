@@ -7,19 +7,14 @@
 #include "foundation/class_online_log_line.h"
 #include "foundation/log_levels.h"
 #include "foundation/string_util.h"
+#include "service/api/reply_members.h"
 #include "service/api_caller.h"
 #include "service/api_result.h"
 
 namespace CallApi {
 namespace {
 
-std::string Text(const Json::Value& object, const char* name) {
-  std::string text;
-  if (object.isObject()) {
-    JsonToText(object[name], text);
-  }
-  return text;
-}
+using ReplyMembers::TextOf;
 
 bool SameBytes(const std::string& a, const std::string& b) {
   unsigned char diff = a.size() == b.size() ? 0 : 1;
@@ -88,30 +83,30 @@ One2OneCallInfo ReadStartImReply(const ApiResult& result, int64_t peerUid, bool*
   const Json::Value& extra = result.extraData;
   *signValid = IsReplySignValid(extra);
   info.servImId = static_cast<int64_t>(ReadCallId(result.data));
-  ApplyVendorCode(Text(extra, "channel"), &info);
-  for (std::string& account : SplitAtCommas(Text(extra, "peerAccountList"))) {
+  ApplyVendorCode(TextOf(extra, "channel"), &info);
+  for (std::string& account : SplitAtCommas(TextOf(extra, "peerAccountList"))) {
     info.peerAccountList.push_back(std::move(account));
   }
   double price = 0;
-  if (StringToDouble(Text(extra, "price"), &price)) {
+  if (StringToDouble(TextOf(extra, "price"), &price)) {
     info.onlinePrice = price;
   }
-  info.peerAccid = Text(extra, "peerAccid");
-  info.channelName = Text(extra, "channelName");
-  info.mixStreamId = Text(extra, "mixZegoStreamId");
-  info.myStreamId = Text(extra, "myZegoStreamId");
-  info.peerStreamId = Text(extra, "peerZegoStreamId");
-  info.zegoRoomId = Text(extra, "zegoRoomId");
+  info.peerAccid = TextOf(extra, "peerAccid");
+  info.channelName = TextOf(extra, "channelName");
+  info.mixStreamId = TextOf(extra, "mixZegoStreamId");
+  info.myStreamId = TextOf(extra, "myZegoStreamId");
+  info.peerStreamId = TextOf(extra, "peerZegoStreamId");
+  info.zegoRoomId = TextOf(extra, "zegoRoomId");
   return info;
 }
 
 AgoraNimAccount ReadLoginTokens(const ApiResult& result) {
   AgoraNimAccount account;
   if (result.IsSuccess()) {
-    account.accid = Text(result.data, "accid");
-    account.token = Text(result.data, "token");
-    account.agoraUser2 = Text(result.data, "agoraUser2");
-    account.agoraUser2SignalKey = Text(result.data, "agoraUser2SignalKey");
+    account.accid = TextOf(result.data, "accid");
+    account.token = TextOf(result.data, "token");
+    account.agoraUser2 = TextOf(result.data, "agoraUser2");
+    account.agoraUser2SignalKey = TextOf(result.data, "agoraUser2SignalKey");
   }
   return account;
 }
@@ -119,8 +114,8 @@ AgoraNimAccount ReadLoginTokens(const ApiResult& result) {
 AgoraNimAccount ReadChannelToken(const ApiResult& result) {
   AgoraNimAccount account;
   if (result.IsSuccess()) {
-    account.agoraUser2SignalKey = Text(result.data, "channelKey");
-    account.recordingKey = Text(result.data, "recordingKey");
+    account.agoraUser2SignalKey = TextOf(result.data, "channelKey");
+    account.recordingKey = TextOf(result.data, "recordingKey");
   }
   return account;
 }

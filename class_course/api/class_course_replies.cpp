@@ -4,19 +4,17 @@
 #include "service/api/reply_members.h"
 #include "service/api_result.h"
 
+using ReplyMembers::ArrayOf;
 using ReplyMembers::BoolOf;
 using ReplyMembers::DoubleOf;
 using ReplyMembers::Int32Of;
 using ReplyMembers::Int64Of;
 using ReplyMembers::TextOf;
+using ReplyMembers::WideOf;
 
 namespace ClassCourseReplies {
 
 namespace {
-
-std::u16string CourseWideOf(const Json::Value& data, const char* name) {
-  return UTF8ToUTF16(TextOf(data, name));
-}
 
 // Data of a successful reply that is an array, else an empty array.
 Json::Value CourseRowsOf(const ApiResult& result, const char* member = nullptr) {
@@ -27,11 +25,6 @@ Json::Value CourseRowsOf(const ApiResult& result, const char* member = nullptr) 
   if (member != nullptr && result.GetData().isObject()) {
     rows = result.GetData()[member];
   }
-  return rows.isArray() ? rows : Json::Value(Json::arrayValue);
-}
-
-Json::Value CourseMemberRows(const Json::Value& data, const char* name) {
-  const Json::Value rows = data.isObject() ? data[name] : Json::Value();
   return rows.isArray() ? rows : Json::Value(Json::arrayValue);
 }
 
@@ -47,26 +40,26 @@ ClassCourseItemInfo ReadLesson(const Json::Value& item) {
   lesson.id = TextOf(item, "id");
   lesson.startTime = Int64Of(item, "startTime");
   lesson.endTime = Int64Of(item, "endTime");
-  lesson.title = CourseWideOf(item, "title");
+  lesson.title = WideOf(item, "title");
   lesson.phase = TextOf(item, "phase");
   return lesson;
 }
 
 // Members both the list entry and the detail reply fill the same way.
 void ReadCourseCommon(const Json::Value& data, ClassCourseDetailInfo& course) {
-  course.title = CourseWideOf(data, "title");
+  course.title = WideOf(data, "title");
   course.startTime = Int64Of(data, "startTime");
   course.endTime = Int64Of(data, "endTime");
   course.price = DoubleOf(data, "price");
-  course.grade = CourseWideOf(data, "grade");
-  course.description = CourseWideOf(data, "description");
+  course.grade = WideOf(data, "grade");
+  course.description = WideOf(data, "description");
   course.canEnter = BoolOf(data, "canEnter");
   course.cntOfItem = Int32Of(data, "cntOfItem");
   course.phase = TextOf(data, "phase");
   course.serverTime = Int64Of(data, "serverTime");
   course.discount = Int32Of(data, "discount") / 100.0;
   course.groupCount = Int32Of(data, "groupCount");
-  course.groupCountDesc = CourseWideOf(data, "groupCountDesc");
+  course.groupCountDesc = WideOf(data, "groupCountDesc");
 }
 
 }  // namespace
@@ -75,12 +68,12 @@ ClassCourseDetailInfo ReadListEntry(const Json::Value& entry) {
   ClassCourseDetailInfo course;
   ReadCourseCommon(entry, course);
   course.courseId = TextOf(entry, "course_id");
-  course.subject = CourseWideOf(entry, "subject");
+  course.subject = WideOf(entry, "subject");
   course.enrollCount = Int32Of(entry, "intent_count");
   course.entryTotalIncome = DoubleOf(entry, "totalIncome");
   course.minStu = Int32Of(entry, "minStu");
   course.password = BoolOf(entry, "password");
-  course.bookVersion = CourseWideOf(entry, "bookVerson");
+  course.bookVersion = WideOf(entry, "bookVerson");
   course.ifNew = BoolOf(entry, "ifNew");
   course.courseType = TextOf(entry, "course_type");
   const Json::Value item = entry.isObject() ? entry["item"] : Json::Value();
@@ -112,18 +105,18 @@ ClassCourseDetailInfo ReadCourseDetail(const ApiResult& result) {
   course.cancel = BoolOf(data, "cancel");
   course.totalIncome = DoubleOf(data, "totalIncome");
   course.maxStu = Int32Of(data, "maxStu");
-  course.bookVersion = CourseWideOf(data, "bookVersion");
+  course.bookVersion = WideOf(data, "bookVersion");
   course.lessonId = TextOf(data, "lessonId");
   course.teamId = TextOf(data, "teamId");
   course.currentItem = ReadLesson(data["itemInClass"]);
   course.nextItem = ReadLesson(data["item"]);
-  for (const Json::Value& item : CourseMemberRows(data, "itemList")) {
+  for (const Json::Value& item : ArrayOf(data, "itemList")) {
     if (item.isObject()) {
       course.itemList.push_back(ReadLesson(item));
     }
   }
   const Json::Value desc = data["timeDesc"];
-  course.timeDesc = CourseWideOf(desc, "title");
+  course.timeDesc = WideOf(desc, "title");
   return course;
 }
 
@@ -137,8 +130,8 @@ ClassCourseIntentStudentInfoVec ReadStudentList(const ApiResult& result) {
     student.studentId = TextOf(row, "studentId");
     student.accid = TextOf(row, "accid");
     student.gmtCreate = Int64Of(row, "gmtCreate");
-    student.name = CourseWideOf(row, "name");
-    student.province = CourseWideOf(row, "province");
+    student.name = WideOf(row, "name");
+    student.province = WideOf(row, "province");
     student.portraitUrl = TextOf(row, "portraitUrl");
     student.ifFriend = BoolOf(row, "ifFriend");
     student.studentNum = Int32Of(row, "studentNum");
@@ -157,20 +150,20 @@ BaseEvaluationInfo ReadAppraise(const ApiResult& result) {
   info.perfect = Int32Of(data, "perfect");
   info.good = Int32Of(data, "good");
   info.bad = Int32Of(data, "bad");
-  info.title = CourseWideOf(data, "title");
+  info.title = WideOf(data, "title");
   info.endTime = Int64Of(data, "endTime");
   info.startTime = Int64Of(data, "startTime");
   info.averageScore = DoubleOf(data, "averageScore");
   info.goodRate = TextOf(data, "goodRate");
-  for (const Json::Value& row : CourseMemberRows(data, "courseAppraiseList")) {
+  for (const Json::Value& row : ArrayOf(data, "courseAppraiseList")) {
     if (!row.isObject()) {
       continue;
     }
     EvaluationInfo appraisal;
     appraisal.gmtAppraise = Int64Of(row, "gmtAppraise");
     appraisal.score = Int32Of(row, "score");
-    appraisal.message = CourseWideOf(row, "message");
-    appraisal.parentName = CourseWideOf(row, "parentName");
+    appraisal.message = WideOf(row, "message");
+    appraisal.parentName = WideOf(row, "parentName");
     appraisal.parentPortrait = TextOf(row, "parentPortrait");
     info.courseAppraiseList.push_back(std::move(appraisal));
   }
@@ -188,12 +181,12 @@ IncomeDetailInfo ReadIncome(const ApiResult& result) {
   income.realIncome = income.totalPrice - deal;
   income.deduction = -deal;
   income.enrollNum = Int32Of(data, "enrollNum");
-  for (const Json::Value& row : CourseMemberRows(data, "courseItems")) {
+  for (const Json::Value& row : ArrayOf(data, "courseItems")) {
     if (!row.isObject()) {
       continue;
     }
     IncomeItemInfo item;
-    item.title = CourseWideOf(row, "title");
+    item.title = WideOf(row, "title");
     item.price = DoubleOf(row, "price") / 100.0;
     item.startTime = Int64Of(row, "startTime");
     item.endTime = Int64Of(row, "endTime");
@@ -208,7 +201,7 @@ std::vector<Grade> ReadGrades(const ApiResult& result) {
   std::vector<Grade> grades;
   for (const Json::Value& row : CourseRowsOf(result)) {
     if (row.isObject()) {
-      grades.push_back({std::to_string(Int32Of(row, "id")), CourseWideOf(row, "name")});
+      grades.push_back({std::to_string(Int32Of(row, "id")), WideOf(row, "name")});
     }
   }
   return grades;
@@ -218,7 +211,7 @@ std::map<std::string, std::u16string> ReadDiscounts(const ApiResult& result) {
   std::map<std::string, std::u16string> discounts;
   for (const Json::Value& row : CourseRowsOf(result)) {
     if (row.isObject()) {
-      discounts[TextOf(row, "id")] = CourseWideOf(row, "name");
+      discounts[TextOf(row, "id")] = WideOf(row, "name");
     }
   }
   return discounts;
@@ -240,16 +233,16 @@ CourseCondition ReadCondition(const ApiResult& result) {
   condition.techRatio = CourseRatioOf(data, "techRatio", condition.techRatio);
   condition.stuNumRatio = CourseRatioOf(data, "stuNumRatio", condition.stuNumRatio);
   condition.discount = BoolOf(data, "discount");
-  for (const Json::Value& price : CourseMemberRows(data, "priceList")) {
+  for (const Json::Value& price : ArrayOf(data, "priceList")) {
     double number = 0.0;
     if (JsonToDouble(price, number)) {
       condition.priceList.push_back(number);
     }
   }
-  const std::pair<const char*, std::vector<int>*> counts[] = {
-      {"minStuNum", &condition.minStuNum}, {"maxStuNum", &condition.maxStuNum}};
+  const std::pair<const char*, std::vector<int>*> counts[] = {{"minStuNum", &condition.minStuNum},
+                                                              {"maxStuNum", &condition.maxStuNum}};
   for (const auto& [name, list] : counts) {
-    for (const Json::Value& count : CourseMemberRows(data, name)) {
+    for (const Json::Value& count : ArrayOf(data, name)) {
       int number = 0;
       if (JsonToInt32(count, number)) {
         list->push_back(number);
@@ -264,7 +257,7 @@ CreateCourseSuccessInfo ReadCreated(const ApiResult& result) {
   CreateCourseSuccessInfo created;
   const Json::Value data = result.GetData();
   created.courseId = Int64Of(data, "course_id");
-  created.title = CourseWideOf(data, "title");
+  created.title = WideOf(data, "title");
   created.coursePhase = TextOf(data, "coursePhase");
   return created;
 }

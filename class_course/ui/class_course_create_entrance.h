@@ -16,7 +16,6 @@ public:
   // A fresh wizard on step 1 with the service's lists asked for again.
   void Reset();
   int CurrentStep() const;
-  CreateClassCourseWidget* StepOne() const { return step_one_; }
   ClassCourseCreateSeconde* StepTwo() const { return step_two_; }
 
 signals:

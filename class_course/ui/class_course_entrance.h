@@ -32,7 +32,6 @@ public:
   int CurrentSubPage() const;
   ClassCourseListFormEx* ListPage() const { return list_; }
   ClassDetailForm* DetailPage() const { return detail_; }
-  ClassCourseCreateEntrance* WizardPage() const { return wizard_; }
 
 public slots:
   void SlotCreateClassCourse(int code, std::u16string message,

@@ -10,6 +10,7 @@
 #include "class_course/class_course_manager.h"
 #include "foundation/widgets/qr_code_renderer.h"
 #include "ui_kit/message_facade.h"
+#include "ui_kit/pop_up_focus.h"
 #include "ui_kit/style_refresh.h"
 
 ClassCourseQrcodeBox::ClassCourseQrcodeBox(QWidget* parent) : QWidget(parent) {
@@ -74,10 +75,7 @@ void ClassCourseQrcodeBox::SlotGetClassCourseQRCodeEnd(int code, std::u16string 
 }
 
 void ClassCourseQrcodeBox::showEvent(QShowEvent* event) {
-  if (!isActiveWindow()) {
-    activateWindow();
-  }
-  setFocus();
+  TakePopUpFocus(this);
   QWidget::showEvent(event);
 }
 

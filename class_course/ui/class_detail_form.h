@@ -53,7 +53,6 @@ public:
   QLabel* Label(const char* name) const;
   QPushButton* Button(const char* name) const;
   QWidget* Outline() const { return outline_; }
-  QTextEdit* Description() const { return description_; }
 
 public slots:
   void SlotGetClassDetailInfoEnd(int code, std::u16string message,

@@ -17,18 +17,9 @@ int Low32Of(const Json::Value& object, const char* name) {
   return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(Int64Of(object, name))));
 }
 
-std::u16string WideOf(const Json::Value& object, const char* name) {
-  return UTF8ToUTF16(TextOf(object, name));
-}
-
 Json::Value ObjectOf(const Json::Value& object, const char* name) {
   const Json::Value member = object.isObject() ? object[name] : Json::Value();
   return member.isObject() ? member : Json::Value(Json::objectValue);
-}
-
-Json::Value ArrayOf(const Json::Value& object, const char* name) {
-  const Json::Value member = object.isObject() ? object[name] : Json::Value();
-  return member.isArray() ? member : Json::Value(Json::arrayValue);
 }
 
 std::vector<Json::Value> RowObjects(const ApiResult& result, const char* name) {

@@ -46,7 +46,6 @@ public:
   const std::set<FolderItem*>& Highlighted() const { return highlighted_; }
   QPushButton* ConfirmButton() const { return btn_confirm_; }
   QPushButton* CancelButton() const { return btn_cancel_; }
-  QScrollArea* FolderArea() const { return scroll_area_; }
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;

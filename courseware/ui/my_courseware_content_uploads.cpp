@@ -61,11 +61,6 @@ QString AskForUploadFile(QWidget* parent, int kind, QString* folder) {
   return dialog.selectedFiles().front();
 }
 
-MyCoursewareContentWidget::FileChooser& UploadFileChooser() {
-  static MyCoursewareContentWidget::FileChooser chooser = &AskForUploadFile;
-  return chooser;
-}
-
 void MakeVideoUploadKey(const std::string& prefix, QiNiuUploadInfo* upload,
                         const std::u16string& state_folder) {
   QiniuMultiUpload().MakeUploadKey(prefix, upload, state_folder);
@@ -80,10 +75,6 @@ MyCoursewareContentWidget::VideoKeyMaker& UploadVideoKeyMaker() {
 
 void MyCoursewareContentWidget::SetVideoKeyMaker(VideoKeyMaker maker) {
   UploadVideoKeyMaker() = maker ? std::move(maker) : &MakeVideoUploadKey;
-}
-
-void MyCoursewareContentWidget::SetFileChooser(FileChooser chooser) {
-  UploadFileChooser() = chooser ? std::move(chooser) : &AskForUploadFile;
 }
 
 void MyCoursewareContentWidget::BuildMessageStrip() {
@@ -120,7 +111,7 @@ void MyCoursewareContentWidget::SlotOpenFile() {
   if (kind_ != 2 && kind_ != 3) {
     return;
   }
-  const QString path = UploadFileChooser()(this, kind_, &upload_folder_);
+  const QString path = AskForUploadFile(this, kind_, &upload_folder_);
   if (!path.isEmpty()) {
     UploadFile(path.toStdU16String());
   }

@@ -575,14 +575,6 @@ std::vector<BaseFileItem*> MyCoursewareContentWidget::SelectedFiles() const {
   return files;
 }
 
-std::vector<FolderItem*> MyCoursewareContentWidget::SelectedFolders() const {
-  std::vector<FolderItem*> folders;
-  for (const auto& entry : selected_folders_) {
-    folders.push_back(entry.first);
-  }
-  return folders;
-}
-
 // ---- Navigation ----
 
 void MyCoursewareContentWidget::OpenFolder(int folder_id) {

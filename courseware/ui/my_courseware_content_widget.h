@@ -113,7 +113,6 @@ public:
   const std::vector<std::pair<int64_t, BaseFileItem*>>& FileTiles() const { return file_tiles_; }
   const FolderTileRow::Tiles& FolderTiles() const { return folder_tiles_.Get(); }
   std::vector<BaseFileItem*> SelectedFiles() const;
-  std::vector<FolderItem*> SelectedFolders() const;
   int FilePagingId() const { return file_paging_id_; }
   int FolderPagingId() const { return folder_paging_id_; }
   int FolderPageSize() const { return folder_page_size_; }
@@ -125,17 +124,10 @@ public:
   QLabel* DirectoryName() const { return lb_directory_name_; }
   QLabel* EmptyFolderText() const { return lb_empty_text_; }
   QPushButton* AddFolderButton() const { return btn_add_folder_; }
-  QPushButton* AddFileButton() const { return btn_add_file_; }
   QPushButton* FolderExtendButton() const { return btn_layout_folder_extend_; }
   QScrollArea* FileArea() const { return scroll_area_file_; }
-  QScrollArea* FolderArea() const { return scroll_area_folder_; }
-  QWidget* FileContent() const { return wid_file_content_; }
   QWidget* MessageStrip() const { return wid_msg_; }
   QLabel* MessageLabel() const { return lb_msg_; }
-  QTimer* MessageTimer() const { return message_timer_; }
-  // The open-file dialog's choice; tests give one without a dialog.
-  using FileChooser = std::function<QString(QWidget* parent, int kind, QString* folder)>;
-  static void SetFileChooser(FileChooser chooser);
   // Makes a video's upload key on a task thread (it reads the whole file); tests
   // put their own in, an empty one restores the real one.
   using VideoKeyMaker = std::function<void(const std::string& prefix, QiNiuUploadInfo* upload,

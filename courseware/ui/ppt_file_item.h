@@ -44,7 +44,6 @@ public:
   void SetTickObserver(TickObserver observer);
   // Continues an earlier pseudo-progress.
   void SetTickCount(int tick_count) { tick_count_ = tick_count; }
-  int TickCount() const { return tick_count_; }
 
   QTimer* ConversionTimer() const { return conversion_timer_; }
   QTimer* FailureLabelTimer() const { return failure_label_timer_; }

@@ -43,7 +43,6 @@ public:
 private:
   void PostTrim(int64_t delayUs);
   void UploadClassOnlineLog();
-  void FinishClassOnlineUpload();
 
   std::u16string log_dir_;
   std::atomic<bool> lesson_upload_running_{false};

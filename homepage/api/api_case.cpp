@@ -9,26 +9,22 @@ namespace {
 
 using namespace ReplyMembers;
 
-std::u16string CaseWideOf(const Json::Value& row, const char* name) {
-  return UTF8ToUTF16(TextOf(row, name));
-}
-
 StudentCaseInfo ReadDemand(const Json::Value& row) {
   StudentCaseInfo demand;
   demand.demandId = Int32Of(row, "demandId");
-  demand.name = CaseWideOf(row, "name");
-  demand.province = CaseWideOf(row, "province");
+  demand.name = WideOf(row, "name");
+  demand.province = WideOf(row, "province");
   demand.portraiUrl = TextOf(row, "portraiUrl");
-  demand.grade = CaseWideOf(row, "grade");
-  demand.subject = CaseWideOf(row, "subject");
-  demand.comment = CaseWideOf(row, "comment");
+  demand.grade = WideOf(row, "grade");
+  demand.subject = WideOf(row, "subject");
+  demand.comment = WideOf(row, "comment");
   demand.priceMax = DoubleOf(row, "priceMax");
   demand.priceMin = DoubleOf(row, "priceMin");
   demand.source = TextOf(row, "source");
   demand.remainSeconds = Int64Of(row, "remainSeconds");
   demand.pickedNum = Int32Of(row, "pickedNum");
   demand.isPicked = BoolOf(row, "isPicked");
-  demand.teachDuration = CaseWideOf(row, "teachDuration");
+  demand.teachDuration = WideOf(row, "teachDuration");
   demand.remainPicks = Int32Of(row, "remainPicks");
   return demand;
 }

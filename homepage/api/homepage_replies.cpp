@@ -10,19 +10,9 @@ namespace {
 
 using namespace ReplyMembers;
 
-std::u16string HomepageWideOf(const Json::Value& object, const char* name) {
-  return UTF8ToUTF16(TextOf(object, name));
-}
-
-// The array under name, or an empty one when it is missing or of another type.
-Json::Value HomepageArrayOf(const Json::Value& object, const char* name) {
-  const Json::Value member = object.isObject() ? object[name] : Json::Value();
-  return member.isArray() ? member : Json::Value(Json::arrayValue);
-}
-
 // The first element of an array of texts, as a wide text.
 std::u16string HomepageFirstText(const Json::Value& object, const char* name) {
-  const Json::Value rows = HomepageArrayOf(object, name);
+  const Json::Value rows = ArrayOf(object, name);
   std::string text;
   if (rows.empty() || !JsonToText(rows[0], text)) {
     return std::u16string();
@@ -47,32 +37,32 @@ void ReadTeachingExperience(const Json::Value& data, TeacherBasicInfo& info) {
     return;
   }
   info.teachAge = Int32Of(experience, "teachAge");
-  HomepageEachRow(HomepageArrayOf(experience, "successCases"), [&info](const Json::Value& row) {
+  HomepageEachRow(ArrayOf(experience, "successCases"), [&info](const Json::Value& row) {
     SuccessCaseInfo item;
-    item.title = HomepageWideOf(row, "title");
-    item.detail = HomepageWideOf(row, "detail");
-    item.date = HomepageWideOf(row, "date");
+    item.title = WideOf(row, "title");
+    item.detail = WideOf(row, "detail");
+    item.date = WideOf(row, "date");
     info.successCases.push_back(std::move(item));
   });
 }
 
 void ReadShows(const Json::Value& data, TeacherBasicInfo& info) {
-  HomepageEachRow(HomepageArrayOf(data, "teachingResultPics"), [&info](const Json::Value& row) {
+  HomepageEachRow(ArrayOf(data, "teachingResultPics"), [&info](const Json::Value& row) {
     std::string url;
     JsonToText(row, url);
     info.teachingResultPics.push_back(url);
   });
-  HomepageEachRow(HomepageArrayOf(data, "teachingShowVideos"), [&info](const Json::Value& row) {
+  HomepageEachRow(ArrayOf(data, "teachingShowVideos"), [&info](const Json::Value& row) {
     info.teachingShowVideos.push_back(TextOf(row, "video"));
   });
 }
 
 AppraiseItemInfo ReadAppraiseItem(const Json::Value& row) {
   AppraiseItemInfo item;
-  item.parentName = HomepageWideOf(row, "parentName");
+  item.parentName = WideOf(row, "parentName");
   item.parentPortrait = TextOf(row, "parentPortrait");
   item.score = DoubleOf(row, "score");
-  item.message = HomepageWideOf(row, "message");
+  item.message = WideOf(row, "message");
   item.gmtAppraise = Int64Of(row, "gmtAppraise");
   return item;
 }
@@ -85,16 +75,16 @@ TeacherBasicInfo ReadScholarDetail(const ApiResult& result) {
   if (data.isNull()) {
     return info;
   }
-  info.name = HomepageWideOf(data, "name");
+  info.name = WideOf(data, "name");
   info.averScore = DoubleOf(data, "averScore");
-  info.description = HomepageWideOf(data, "description");
+  info.description = WideOf(data, "description");
   info.gender = TextOf(data, "gender");
   info.preferGrade = HomepageFirstText(data, "preferGrades");
   info.preferSubject = HomepageFirstText(data, "preferSubjects");
   ReadTeachingExperience(data, info);
   ReadShows(data, info);
   info.studentNum = Int32Of(data, "studentNum");
-  info.provinceName = HomepageWideOf(data, "provinceName");
+  info.provinceName = WideOf(data, "provinceName");
   info.portraitUrl = TextOf(data, "portraitUrl");
   info.priceOnline = DoubleOf(data, "priceOnline");
   info.totalTeach = Int32Of(data, "totalTeach");
@@ -112,7 +102,7 @@ BaseEvaluationInfo ReadAppraiseList(const ApiResult& result) {
   info.good = Int32Of(data, "good");
   info.bad = Int32Of(data, "bad");
   info.totalParent = Int32Of(data, "total_parent");
-  HomepageEachRow(HomepageArrayOf(data, "appraiseList"), [&info](const Json::Value& row) {
+  HomepageEachRow(ArrayOf(data, "appraiseList"), [&info](const Json::Value& row) {
     info.appraiseList.push_back(ReadAppraiseItem(row));
   });
   return info;

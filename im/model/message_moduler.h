@@ -50,8 +50,6 @@ public:
   // The session's chat is the one shown in the active message window.
   bool IsOnScreen(const std::string& session_id) const;
   void SetSessionListRequested();
-  bool IsSessionListRequested() const { return list_requested_; }
-  int GetTotalUnread() const { return total_unread_; }
 
   // Teams.
   void OnTeamInfo(const std::string& team_id, const nim::TeamInfo& team);
@@ -72,7 +70,6 @@ private:
   // of its owner: the list itself does not tell.
   void FillOwnership(BaseSessionInfo& record) const;
   void UpdateOldestTime(const std::string& session_id, int64_t time);
-  std::set<BaseSessionInfo> TakeNextPage();
 
   std::map<std::string, BaseSessionInfo> shown_sessions_;
   std::map<std::string, BaseSessionInfo> all_sessions_;

@@ -30,7 +30,6 @@ public:
   void RenderWith(QPainter& painter, const QSize& size, bool incremental);
   QRect DirtyRect() const { return dirty_; }
   void SetColor(const QColor& colour) { colour_ = colour; }
-  QColor Color() const { return colour_; }
   QRect Target() const { return target_; }
 
 protected:

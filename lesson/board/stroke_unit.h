@@ -18,7 +18,6 @@ public:
   void Draw(QPaintDevice* device, bool incremental) override;
 
   const std::vector<QPointF>& Points() const { return points_; }
-  int DrawnCount() const { return drawn_; }
 
 protected:
   void DrawWith(QPainter& painter, bool incremental) override;

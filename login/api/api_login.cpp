@@ -9,6 +9,7 @@
 #include "login/jiyan_api_caller.h"
 #include "login/login_account_info.h"
 #include "login/third_party_logins.h"
+#include "service/api/reply_members.h"
 #include "service/api_caller.h"
 #include "service/api_settings.h"
 #include "service/current_user_info.h"
@@ -16,19 +17,12 @@
 
 namespace {
 
+using ReplyMembers::TextOf;
+using ReplyMembers::WideOf;
+
 GuardedValue<std::string>& CodeHost() {
   static GuardedValue<std::string> host;
   return host;
-}
-
-// A member read as text: numbers as digits, booleans as words, anything missing,
-// null or not text-like as the empty string.
-std::string Text(const Json::Value& object, const char* name) {
-  std::string text;
-  if (!object.isObject() || !JsonToText(object[name], text)) {
-    return std::string();
-  }
-  return text;
 }
 
 Json::Value Member(const Json::Value& object, const char* name) {
@@ -54,30 +48,30 @@ void Finish(const LoginResultCallback& callback, const ApiResult& result) {
 }
 
 void ApplySignIn(const Json::Value& data, const std::string& password) {
-  const std::string token = Text(data, "token");
-  const std::string auth = Text(data, "auth");
+  const std::string token = TextOf(data, "token");
+  const std::string auth = TextOf(data, "auth");
   ApiSettings::SetToken(token);
   ApiSettings::SetAuth(auth);
   CefDataCache::GetInstance()->SetValue("auth", auth);
   CefDataCache::GetInstance()->SetValue("token", token);
   const Json::Value user = Member(data, "user_info");
-  GetLoginAccountInfo().SetSignIn(Text(user, "mobile"), password);
+  GetLoginAccountInfo().SetSignIn(TextOf(user, "mobile"), password);
   CurrentUserInfo& info = CurrentUserInfo::GetInstance();
-  info.SetUserId(Text(user, "user_id"));
-  info.SetPortraitUrl(Text(user, "portrait_url"));
-  info.SetName(UTF8ToUTF16(Text(user, "name")));
-  info.SetProvinceId(Text(user, "province_id"));
-  info.SetGender(Text(user, "gender"));
+  info.SetUserId(TextOf(user, "user_id"));
+  info.SetPortraitUrl(TextOf(user, "portrait_url"));
+  info.SetName(WideOf(user, "name"));
+  info.SetProvinceId(TextOf(user, "province_id"));
+  info.SetGender(TextOf(user, "gender"));
   info.SetIsCompleted(Flag(data, "is_completed"));
   SendLoginInfoToLogProcess(info.GetUserId());
 }
 
 void ApplyVendorTokens(const Json::Value& data) {
   LoginAccountInfo::VendorAccounts accounts;
-  accounts.im_token = Text(data, "token");
-  accounts.agora_user = Text(data, "agoraUser2");
-  accounts.accid = Text(data, "accid");
-  accounts.agora_signal_key = Text(data, "agoraUser2SignalKey");
+  accounts.im_token = TextOf(data, "token");
+  accounts.agora_user = TextOf(data, "agoraUser2");
+  accounts.accid = TextOf(data, "accid");
+  accounts.agora_signal_key = TextOf(data, "agoraUser2SignalKey");
   // The reply has no ZEGO members: ZEGO signs in under the Agora user.
   accounts.zego_user = accounts.agora_user;
   accounts.zego_token = accounts.agora_user;
@@ -101,13 +95,13 @@ void ApplySimpleInfo(const Json::Value& data) {
   const Json::Value grade = Member(data, "grade");
   const Json::Value province = Member(data, "province");
   CurrentUserInfo& info = CurrentUserInfo::GetInstance();
-  info.SetName(UTF8ToUTF16(Text(data, "name")));
-  info.SetPortraitUrl(Text(data, "portraitUrl"));
-  info.SetGender(Text(data, "gender"));
-  info.SetGradeName(UTF8ToUTF16(Text(grade, "name")));
-  info.SetProvinceName(UTF8ToUTF16(Text(province, "name")));
-  info.SetGradeId(Text(grade, "id"));
-  info.SetProvinceId(Text(province, "id"));
+  info.SetName(WideOf(data, "name"));
+  info.SetPortraitUrl(TextOf(data, "portraitUrl"));
+  info.SetGender(TextOf(data, "gender"));
+  info.SetGradeName(WideOf(grade, "name"));
+  info.SetProvinceName(WideOf(province, "name"));
+  info.SetGradeId(TextOf(grade, "id"));
+  info.SetProvinceId(TextOf(province, "id"));
 }
 
 }  // namespace
@@ -144,7 +138,7 @@ void CApiLogin::ApiGetClientConfig(const std::string& path, ClientConfigCallback
       path, params,
       [callback](const ApiResult& result) {
         const std::string forced =
-            result.IsSuccess() ? Text(result.data, "forceLoginThirdSys") : std::string();
+            result.IsSuccess() ? TextOf(result.data, "forceLoginThirdSys") : std::string();
         if (callback) {
           callback(result.code, UTF8ToUTF16(result.msg), forced);
         }

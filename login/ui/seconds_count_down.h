@@ -27,7 +27,6 @@ public:
   // Stops without a last callback.
   void Stop();
   bool IsRunning() const { return timer_->IsActive(); }
-  int SecondsLeft() const { return seconds_left_; }
 
 private:
   void Step();

@@ -13,30 +13,26 @@ namespace {
 
 using namespace ReplyMembers;
 
-std::u16string SearchWideOf(const Json::Value& row, const char* name) {
-  return UTF8ToUTF16(TextOf(row, name));
-}
-
 SearchStudentInfo ReadFoundStudent(const Json::Value& row) {
   SearchStudentInfo student;
   student.accid = TextOf(row, "accid");
   student.courseTime = Int32Of(row, "courseTime");
   student.gmt_create = Int64Of(row, "gmt_create");
-  student.grade = SearchWideOf(row, "grade");
+  student.grade = WideOf(row, "grade");
   student.lateErrorUpdate = Int64Of(row, "lateErrorUpdate");
   student.level = Int32Of(row, "level");
-  student.levelName = SearchWideOf(row, "levelName");
+  student.levelName = WideOf(row, "levelName");
   student.parent_id = Int64Of(row, "parent_id");
-  student.parent_name = SearchWideOf(row, "parent_name");
+  student.parent_name = WideOf(row, "parent_name");
   student.parent_status = Int32Of(row, "parent_status");
   student.portrait_url = TextOf(row, "portrait_url");
   student.price = DoubleOf(row, "price");
-  student.province = SearchWideOf(row, "province");
+  student.province = WideOf(row, "province");
   const double balance = DoubleOf(row, "relBalance");
   student.relBalance = std::fabs(balance) <= 1e-6 ? 0.0 : balance;
-  student.student_remark_name = SearchWideOf(row, "student_remark_name");
-  student.subject = SearchWideOf(row, "subject");
-  student.teachDuration = SearchWideOf(row, "teachDuration");
+  student.student_remark_name = WideOf(row, "student_remark_name");
+  student.subject = WideOf(row, "subject");
+  student.teachDuration = WideOf(row, "teachDuration");
   student.trialCourseRemainTime = Int32Of(row, "trialCourseRemainTime");
   student.trialCourseTotalTime = Int32Of(row, "trialCourseTotalTime");
   return student;

@@ -1,6 +1,5 @@
 #include "my_student/api/friend_replies.h"
 
-#include "foundation/string_util.h"
 #include "service/api/reply_members.h"
 #include "service/api_result.h"
 
@@ -10,19 +9,15 @@ namespace {
 
 using namespace ReplyMembers;
 
-std::u16string FriendWideOf(const Json::Value& object, const char* name) {
-  return UTF8ToUTF16(TextOf(object, name));
-}
-
 NewFriendsInfo ReadApplication(const Json::Value& row) {
   NewFriendsInfo info;
   info.accid = TextOf(row, "accid");
   info.userId = TextOf(row, "userId");
-  info.name = FriendWideOf(row, "name");
+  info.name = WideOf(row, "name");
   info.portraitUrl = TextOf(row, "portraitUrl");
-  info.province = FriendWideOf(row, "province");
-  info.grade = FriendWideOf(row, "grade");
-  info.remark = FriendWideOf(row, "remark");
+  info.province = WideOf(row, "province");
+  info.grade = WideOf(row, "grade");
+  info.remark = WideOf(row, "remark");
   info.status = TextOf(row, "status");
   info.gmtModify = Int64Of(row, "gmtModify");
   return info;

@@ -10,14 +10,10 @@ namespace {
 
 using namespace ReplyMembers;
 
-std::u16string StudentWideOf(const Json::Value& object, const char* name) {
-  return UTF8ToUTF16(TextOf(object, name));
-}
-
 // A member the service sends either as {"name": ...} or as plain text.
 std::u16string StudentNameOrTextOf(const Json::Value& object, const char* name) {
   const Json::Value member = object.isObject() ? object[name] : Json::Value();
-  return member.isObject() ? StudentWideOf(member, "name") : StudentWideOf(object, name);
+  return member.isObject() ? WideOf(member, "name") : WideOf(object, name);
 }
 
 // The data of a successful reply, whatever its type. Read in place: a reply
@@ -58,15 +54,15 @@ StuCardInfo ReadCard(const Json::Value& row) {
 MyStudentInfo ReadListStudent(const Json::Value& row) {
   MyStudentInfo student;
   student.parentId = TextOf(row, "parent_id");
-  student.parentName = StudentWideOf(row, "parent_name");
+  student.parentName = WideOf(row, "parent_name");
   student.portraitUrl = TextOf(row, "portrait_url");
-  student.grade = StudentWideOf(row, "grade");
-  student.subject = StudentWideOf(row, "subject");
+  student.grade = WideOf(row, "grade");
+  student.subject = WideOf(row, "subject");
   student.province = StudentNameOrTextOf(row, "province");
   student.teachDuration = StudentNameOrTextOf(row, "teachDuration");
   student.price = DoubleOf(row, "price");
   student.parentStatus = Int32Of(row, "parent_status");
-  student.remarkName = StudentWideOf(row, "student_remark_name");
+  student.remarkName = WideOf(row, "student_remark_name");
   student.accid = TextOf(row, "accid");
   student.gender = Int32Of(row, "gender");
   student.relBalance = DoubleOf(row, "relBalance");
@@ -81,17 +77,17 @@ EvaluateInfo ReadCourse(const Json::Value& row) {
   course.courseId = Int64Of(row, "courseId");
   const Json::Value score = row["appraiseScore"];
   course.appraiseScore = score.isNull() ? -1 : Int32Of(row, "appraiseScore");
-  course.appraiseContent = StudentWideOf(row, "appraiseContent");
-  course.subject = StudentWideOf(row, "subject");
-  course.title = StudentWideOf(row, "title");
-  course.grade = StudentWideOf(row, "grade");
+  course.appraiseContent = WideOf(row, "appraiseContent");
+  course.subject = WideOf(row, "subject");
+  course.title = WideOf(row, "title");
+  course.grade = WideOf(row, "grade");
   return course;
 }
 
 ErrorSubjectItem ReadErrorNote(const Json::Value& row) {
   ErrorSubjectItem note;
   note.id = Int64Of(row, "id");
-  note.name = StudentWideOf(row, "errorName");
+  note.name = WideOf(row, "errorName");
   note.url = TextOf(row, "errorUrl");
   note.createTime = Int64Of(row, "createTime");
   return note;
@@ -110,15 +106,15 @@ MyStudentInfo ReadStuInfo(const ApiResult& result) {
     return student;
   }
   student.parentId = TextOf(data, "parent_id");
-  student.parentName = StudentWideOf(data, "parent_name");
+  student.parentName = WideOf(data, "parent_name");
   student.portraitUrl = TextOf(data, "parent_portrait");
-  student.grade = StudentWideOf(data, "grade");
-  student.subject = StudentWideOf(data, "subject");
+  student.grade = WideOf(data, "grade");
+  student.subject = WideOf(data, "subject");
   student.province = StudentNameOrTextOf(data, "province");
   student.teachDuration = StudentNameOrTextOf(data, "teachDuration");
   student.price = DoubleOf(data, "price");
   student.parentStatus = Int32Of(data, "parent_status");
-  student.remarkName = StudentWideOf(data, "student_remark_name");
+  student.remarkName = WideOf(data, "student_remark_name");
   student.gender = static_cast<int>(Int64Of(data, "gender"));
   student.relBalance = DoubleOf(data, "relBalance");
   return student;
@@ -130,11 +126,11 @@ MyStudentInfo ReadStuDetail(const ApiResult& result, int64_t student_id) {
   if (!data.isObject()) {
     return student;
   }
-  student.remarkName = StudentWideOf(data, "remark_name");
-  student.parentName = StudentWideOf(data, "name");
+  student.remarkName = WideOf(data, "remark_name");
+  student.parentName = WideOf(data, "name");
   student.portraitUrl = TextOf(data, "portrait");
   student.province = StudentNameOrTextOf(data, "province");
-  student.grade = StudentWideOf(data, "grade");
+  student.grade = WideOf(data, "grade");
   student.teachDuration = StudentNameOrTextOf(data, "teach_duration");
   student.price = DoubleOf(data, "price");
   student.parentId = Int64ToString(student_id);

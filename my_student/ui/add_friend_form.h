@@ -26,7 +26,6 @@ public:
   void InitWindow() override;
 
   void SetStudentId(std::string id) { student_id_ = std::move(id); }
-  const std::string& StudentId() const { return student_id_; }
 
   QTextEdit* TextEdit() const { return text_edit_; }
   QLabel* WordsLimit() const { return lb_words_limit_; }

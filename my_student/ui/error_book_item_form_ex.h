@@ -41,8 +41,6 @@ public:
   QLabel* Title() const { return lb_title_; }
   QLabel* Picture() const { return lb_img_; }
   QLabel* NewMark() const { return lb_icon_new_; }
-  QFrame* OuterFrame() const { return fr_outer_; }
-  QFrame* InnerFrame() const { return frame_; }
 
 public slots:
   void SlotButtonImageClicked();

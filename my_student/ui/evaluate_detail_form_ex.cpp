@@ -9,8 +9,8 @@
 
 #include "foundation/string_util.h"
 #include "foundation/widgets/widget_effects.h"
-#include "my_student/ui/student_window_frame.h"
 #include "ui_kit/custom_star_form_ex.h"
+#include "ui_kit/small_window_frame.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -72,11 +72,11 @@ EvaluateDetailFormEx::EvaluateDetailFormEx(double score, std::u16string comment,
     : BaseWindow(parent), score_(score), comment_(std::move(comment)) {
   setObjectName("EvaluateDetailForm");
   setAttribute(Qt::WA_TranslucentBackground);
-  const StudentWindowFrame parts = BuildStudentWindowFrame(this, 16, "lb_text_6");
+  const SmallWindowFrame parts = BuildSmallWindowFrame(this, 16, "lb_text_6");
   frame_ = parts.frame;
-  wid_title_ = parts.title;
-  lb_title_ = parts.title_label;
-  btn_close_ = parts.close_button;
+  wid_title_ = parts.title_bar;
+  lb_title_ = parts.title;
+  btn_close_ = parts.close;
   QVBoxLayout* inner = parts.body;
   auto* body = new QVBoxLayout();
   body->setSpacing(12);
@@ -114,7 +114,6 @@ void EvaluateDetailFormEx::InitWindow() {
   lb_zonghepingfen_->setText(QObject::tr("EVALUATE_DETAIL_LB_ZONGHEPINGFEN"));
   lb_ketangpingyu_->setText(QObject::tr("EVALUATE_DETAIL_LB_KETANGPINGYU"));
   setFixedSize(322, 382);
-  wid_title_->setFixedHeight(40);
   setWindowTitle(QObject::tr("EVALUATE_DETAIL_WINDOW_TITLE"));
   SetDropShadow(0, 2, 12, QColor(0, 0, 0, 20), frame_);
   connect(btn_close_, &QPushButton::clicked, this, &EvaluateDetailFormEx::SlotClicked);

@@ -42,7 +42,6 @@ public:
 
   int Page() const { return page_; }
   bool IsBusy() const { return busy_; }
-  int64_t ServerTime() const { return server_time_; }
   QLabel* TipsLabel() const { return lb_tips_; }
   QLabel* RecentHeader() const { return almost_week_; }
   QLabel* OlderHeader() const { return before_week_; }

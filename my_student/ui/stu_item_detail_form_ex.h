@@ -74,13 +74,10 @@ public:
   QStackedWidget* Tabs() const { return stacked_widget_; }
   QScrollArea* RecordScroll() const { return scroll_area_record_; }
   QScrollArea* ErrorBookScroll() const { return scroll_area_error_book_; }
-  FlowLayout* RecordLayout() const { return record_layout_; }
   FlowLayout* ErrorBookLayout() const { return error_book_layout_; }
   QLabel* RecordLoadingLabel() const { return lb_loading_record_; }
-  QLabel* ErrorBookLoadingLabel() const { return lb_loading_error_book_; }
   MyStuEmptyFormEx* RecordEmptyPage() const { return record_empty_page_; }
   MyStuEmptyFormEx* ErrorBookEmptyPage() const { return error_book_empty_page_; }
-  LoadingPage* ErrorBookLoading() const { return loading_; }
   const std::u16string& ErrorBookCacheFolder() const { return error_book_cache_folder_; }
 
 signals:

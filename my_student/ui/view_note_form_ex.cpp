@@ -14,13 +14,13 @@
 #include "foundation/widgets/widget_effects.h"
 #include "my_student/api/api_my_student.h"
 #include "my_student/student_picture_fetch.h"
-#include "my_student/ui/student_window_frame.h"
 #include "ui_kit/common_blank_page.h"
 #include "ui_kit/image_view_launcher.h"
 #include "ui_kit/loading_page.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/picture_save_aside.h"
 #include "ui_kit/picture_save_dialog.h"
+#include "ui_kit/small_window_frame.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -53,12 +53,12 @@ ViewNoteFormEx::ViewNoteFormEx(std::string course_id, std::string course_type, Q
   qRegisterMetaType<std::u16string>("std::u16string");
   qRegisterMetaType<std::vector<std::string>>("std::vector<std::string>");
   setObjectName("ViewNoteForm");
-  const StudentWindowFrame parts = BuildStudentWindowFrame(this, 20, "lb_text_28");
+  const SmallWindowFrame parts = BuildSmallWindowFrame(this, 20, "lb_text_28");
   frame_ = parts.frame;
-  wid_title_ = parts.title;
+  wid_title_ = parts.title_bar;
   wid_title_->setObjectName("wid_title");
-  lb_title_ = parts.title_label;
-  btn_close_ = parts.close_button;
+  lb_title_ = parts.title;
+  btn_close_ = parts.close;
   QVBoxLayout* inner = parts.body;
   widget_2_ = new QWidget(frame_);
   inner->addWidget(widget_2_);
@@ -103,7 +103,6 @@ void ViewNoteFormEx::InitWindow() {
   setAttribute(Qt::WA_TranslucentBackground);
   SetDropShadow(0, 0, 16, QColor(0, 0, 0, 91), frame_);
   setFixedSize(612, 537);
-  wid_title_->setFixedHeight(40);
   empty_page_->move(0, 0);
   empty_page_->SetTextObjectName("lb_13_999999_500");
   empty_page_->setObjectName("wid_1");

@@ -45,7 +45,6 @@ public:
   QPushButton* RightButton() const { return btn_right_; }
   QPushButton* SaveButton() const { return btn_save_; }
   CommonBlankPage* EmptyPage() const { return empty_page_; }
-  QWidget* NoteArea() const { return wid_note_; }
 
 signals:
   void SignalDownloadNoteEnd(int load, int total, int index, std::u16string path);

@@ -40,10 +40,6 @@ void CefTestDriver::SetTitle(QCefView* view, const QString& title) {
   CefViewEvents::TitleChange(view, title);
 }
 
-void CefTestDriver::ChangeAddress(QCefView* view, const QString& url) {
-  CefViewEvents::AddressChange(view, url);
-}
-
 bool CefTestDriver::PageCall(QCefView* view, const QString& name, const QString& argument) {
   return CefViewEvents::PageCall(view, view->currentUrl(), name, argument);
 }

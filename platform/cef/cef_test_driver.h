@@ -25,7 +25,6 @@ public:
   // The page follows a link: a new history entry, then a finished load.
   static void FollowLink(QCefView* view, const QString& url);
   static void SetTitle(QCefView* view, const QString& title);
-  static void ChangeAddress(QCefView* view, const QString& url);
   // Calls from the page currently shown; false when the page may not make them.
   static bool PageCall(QCefView* view, const QString& name, const QString& argument);
   static bool Query(QCefView* view, const QString& request, QCefQuery::Responder answer);

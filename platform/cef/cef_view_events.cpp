@@ -63,12 +63,3 @@ bool CefViewEvents::Query(QCefView* view, const QUrl& origin, const QCefQuery& q
   view->onQCefQueryRequest(query);
   return true;
 }
-
-bool CefViewEvents::ContextMenuCommand(QCefView* view, int command_id) {
-  return view->onContextMenuCommand(command_id);
-}
-
-bool CefViewEvents::ContextMenuItem(QCefView* view, int index, int& command_id, QString& label,
-                                    bool& enabled) {
-  return view->onContextMenuItem(index, command_id, label, enabled);
-}

@@ -23,7 +23,4 @@ public:
   static bool PageCall(QCefView* view, const QUrl& origin, const QString& name,
                        const QString& argument);
   static bool Query(QCefView* view, const QUrl& origin, const QCefQuery& query);
-  static bool ContextMenuCommand(QCefView* view, int command_id);
-  static bool ContextMenuItem(QCefView* view, int index, int& command_id, QString& label,
-                              bool& enabled);
 };

@@ -14,8 +14,6 @@ void QCefQuery::responseFailure(int error, const QString& message) const {
   Answer(false, message, error);
 }
 
-bool QCefQuery::IsAnswered() const { return shared_->answered; }
-
 void QCefQuery::Answer(bool success, const QString& response, int error) const {
   if (shared_->answered) {
     return;

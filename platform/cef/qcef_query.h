@@ -15,7 +15,6 @@ public:
   QString reqeust() const;
   void responseSuccess(const QString& response) const;
   void responseFailure(int error, const QString& message) const;
-  bool IsAnswered() const;
 
 private:
   struct Shared {

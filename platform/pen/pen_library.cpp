@@ -168,5 +168,4 @@ bool PenTestDriver::WritePackets(const std::vector<pen::PenPacket>& packets) {
 
 int PenTestDriver::PendingPackets() { return static_cast<int>(Pen().packets.size()); }
 bool PenTestDriver::HasFocus() { return Pen().focus; }
-bool PenTestDriver::PortOpen() { return Pen().port_open; }
 quintptr PenTestDriver::ReceiverWindow() { return Pen().receiver.window; }

@@ -28,7 +28,6 @@ public:
   static bool WritePackets(const std::vector<pen::PenPacket>& packets);
   static int PendingPackets();
   static bool HasFocus();
-  static bool PortOpen();
   // The window of the registered receiver, 0 when none.
   static quintptr ReceiverWindow();
 };

@@ -1,5 +1,6 @@
 #include "service/api/reply_members.h"
 
+#include "foundation/string_util.h"
 #include "service/api_result.h"
 
 namespace ReplyMembers {
@@ -32,6 +33,15 @@ bool BoolOf(const Json::Value& data, const char* name) {
 std::string TextOf(const Json::Value& data, const char* name) {
   std::string text;
   return data.isObject() && JsonToText(data[name], text) ? text : std::string();
+}
+
+std::u16string WideOf(const Json::Value& data, const char* name) {
+  return UTF8ToUTF16(TextOf(data, name));
+}
+
+Json::Value ArrayOf(const Json::Value& data, const char* name) {
+  const Json::Value member = data.isObject() ? data[name] : Json::Value();
+  return member.isArray() ? member : Json::Value(Json::arrayValue);
 }
 
 }  // namespace ReplyMembers

@@ -19,5 +19,8 @@ int64_t Int64Of(const Json::Value& data, const char* name);
 int Int32Of(const Json::Value& data, const char* name);
 bool BoolOf(const Json::Value& data, const char* name);
 std::string TextOf(const Json::Value& data, const char* name);
+std::u16string WideOf(const Json::Value& data, const char* name);
+// The array under name; anything else reads as an empty array.
+Json::Value ArrayOf(const Json::Value& data, const char* name);
 
 }  // namespace ReplyMembers

@@ -210,10 +210,7 @@ void MainSettingFormEx::SlotCacheSliderValueChanged(int value) {
 void MainSettingFormEx::SlotBtnClearCacheClicked() {
   auto* form = new ConfirmationPopUpForm(nullptr);
   form->SetTitle(GetLiteralTextW("clear_cache"));
-  form->SetContent(QObject::tr("MAIN_WINDOW_MSG_BOX_2_LEFT").toStdU16String() +
-                   CacheCleaner::GetInstance().FormatTotalSize() +
-                   QObject::tr("COMMON_PERIOD").toStdU16String() +
-                   QObject::tr("MAIN_WINDOW_MSG_BOX_2_RIGHT").toStdU16String());
+  form->SetContent(CacheCleaner::GetInstance().CleaningNotice());
   form->ShowTextPage();
   form->HideHeadline();
   form->SetRightButtonCallback(

@@ -43,7 +43,6 @@ public:
   QPushButton* ClearCacheButton() const { return btn_clear_cache_; }
   QWidget* NetSelectPanel() const { return wid_net_select_; }
   ChannelLineWidget* LineWidget() const { return line_widget_; }
-  AboutFormEx* AboutPanel() const { return about_; }
   MainDeviceSettingFormEx* DevicePanel() const { return device_panel_; }
 
 public slots:

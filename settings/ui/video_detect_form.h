@@ -39,7 +39,6 @@ public:
   void StopPreview();
 
   QLabel* CameraLabel() const { return lb_camera_; }
-  QTimer& FrameTimer() { return frame_timer_; }
 
 public slots:
   void SlotStartTimer();

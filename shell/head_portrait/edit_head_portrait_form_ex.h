@@ -53,11 +53,9 @@ public:
 
   CaptureImageFormEx* CaptureArea() const { return capture_; }
   QPushButton* SaveButton() const { return save_button_; }
-  QPushButton* EditButton() const { return edit_button_; }
   QLabel* BigPreview() const { return big_label_; }
   QLabel* SmallPreview() const { return small_label_; }
   const QImage& FullCrop() const { return full_crop_; }
-  const QiNiuUploadInfo& UploadInfo() const { return upload_info_; }
 
   // The saved file's name for a local time: numbers without leading zeros.
   static std::u16string HeadFileName(const TimeFields& local_time);

@@ -2,22 +2,15 @@
 
 #include "foundation/app_config.h"
 #include "foundation/string_util.h"
+#include "service/api/reply_members.h"
 #include "service/api_caller.h"
 
 namespace {
 
 // A missing or non-text member reads as empty, so both lists grow together.
-std::string TextMember(const Json::Value& entry, const char* name) {
-  std::string text;
-  if (entry.isObject()) {
-    JsonToText(entry[name], text);
-  }
-  return text;
-}
-
 void Append(const Json::Value& entry, AdvertList& list) {
-  list.images.push_back(TextMember(entry, "image"));
-  list.urls.push_back(TextMember(entry, "url"));
+  list.images.push_back(ReplyMembers::TextOf(entry, "image"));
+  list.urls.push_back(ReplyMembers::TextOf(entry, "url"));
 }
 
 void RequestAdverts(const char* path, AdvertKind kind, AdvertCallback callback) {

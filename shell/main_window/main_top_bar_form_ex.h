@@ -32,7 +32,6 @@ public:
   QPushButton* CloseButton() const { return close_; }
   QToolButton* SearchButton() const { return search_button_; }
   ULineEdit* SearchField() const { return search_; }
-  QFrame* UserFrame() const { return user_frame_; }
   QLabel* NameLabel() const { return name_; }
   CustomHeadFormEx* Head() const { return head_; }
   PopupMainFormEx* Popup() const { return popup_; }

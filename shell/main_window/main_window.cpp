@@ -424,13 +424,10 @@ void MainWindow::SlotTrayMenuFeedback() { GetMainWindowServices().show_feedback.
 // Nothing is deleted now: the folders go at exit, since the cleaning date has come.
 void MainWindow::SlotTrayMenuCache() {
   SetCacheCleaningDate(CacheCleaningNow());
-  const std::u16string text = QObject::tr("MAIN_WINDOW_MSG_BOX_2_LEFT").toStdU16String() +
-                              CacheCleaner::GetInstance().FormatTotalSize() +
-                              QObject::tr("COMMON_PERIOD").toStdU16String() +
-                              QObject::tr("MAIN_WINDOW_MSG_BOX_2_RIGHT").toStdU16String();
   ShowMsgBox(
-      text, [](int) {}, QObject::tr("COMMON_HINT").toStdU16String(),
-      QObject::tr("COMMON_OK").toStdU16String(), u"", false, false);
+      CacheCleaner::GetInstance().CleaningNotice(), [](int) {},
+      QObject::tr("COMMON_HINT").toStdU16String(), QObject::tr("COMMON_OK").toStdU16String(), u"",
+      false, false);
 }
 
 void MainWindow::SlotCloseMainWindow() {

@@ -15,6 +15,7 @@
 #include "service/current_user_info.h"
 #include "shell/main_window/main_window_services.h"
 #include "ui_kit/custom_head_form_ex.h"
+#include "ui_kit/pop_up_focus.h"
 
 namespace {
 
@@ -177,9 +178,6 @@ void PopupMainFormEx::focusOutEvent(QFocusEvent* event) {
 }
 
 void PopupMainFormEx::showEvent(QShowEvent* event) {
-  if (!isActiveWindow()) {
-    activateWindow();
-  }
-  setFocus();
+  TakePopUpFocus(this);
   QWidget::showEvent(event);
 }

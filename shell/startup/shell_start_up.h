@@ -21,8 +21,6 @@ public:
 
   void FillSteps(StartUpPlan& plan);
 
-  StartUpWindow* Splash() const { return splash_.get(); }
-
 private:
   void FillServiceSteps(StartUpPlan& plan);
   void FillWindowSteps(StartUpPlan& plan);

@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include <json/value.h>
-
 #include "bill/bill_manager.h"
 #include "bill/ui/basic_bill_info_form_ex.h"
 #include "bill/ui/bill_list_entry.h"
@@ -16,7 +14,6 @@
 #include "e2e_environment.h"
 #include "foundation/time_fields.h"
 #include "foundation/time_value.h"
-#include "service/api_settings.h"
 #include "shell/startup/meta_type_list.h"
 #include "ui_kit/u_combo_box.h"
 #include "ui_kit/windowed_row_list.h"
@@ -29,12 +26,7 @@ class BillE2eTest : public ::testing::Test {
 protected:
   void SetUp() override {
     RegisterMetaTypes();
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
+    ASSERT_TRUE(UseDemoSessionOnResetData());
     page.resize(830, 700);
     page.show();
   }

@@ -13,13 +13,8 @@ namespace {
 
 using Method = ApiRequest::Method;
 
-Json::Value ParseJson(const std::string& text) {
-  ApiResult result;
-  EXPECT_TRUE(ParseApiResult("{\"code\":0,\"msg\":\"\",\"data\":" + text + "}", result)) << text;
-  return result.data;
-}
-
-ApiResult Reply(const std::string& data) { return RequestRecorder::Success(ParseJson(data)); }
+Json::Value ParseJson(const std::string& text) { return RequestRecorder::DataOf(text); }
+ApiResult Reply(const std::string& data) { return RequestRecorder::SuccessOf(data); }
 
 int64_t LocalSeconds(int year, int month, int day, int hour = 0, int minute = 0) {
   return QDateTime(QDate(year, month, day), QTime(hour, minute)).toSecsSinceEpoch();

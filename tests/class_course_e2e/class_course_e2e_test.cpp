@@ -6,7 +6,6 @@
 
 #include "class_course/class_course_manager.h"
 #include "e2e_environment.h"
-#include "service/api_settings.h"
 
 namespace {
 
@@ -19,12 +18,7 @@ struct ListAnswer {
 class ClassCourseE2eTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
+    ASSERT_TRUE(UseDemoSessionOnResetData());
     ClassCourseManager* m = ClassCourseManager::GetInstance();
     Awaited<ListAnswer> lists = lists_;
     connections_.push_back(QObject::connect(

@@ -9,7 +9,6 @@
 #include "courseware/courseware_info_manager.h"
 #include "courseware/courseware_notices.h"
 #include "e2e_environment.h"
-#include "service/api_settings.h"
 
 namespace {
 
@@ -33,12 +32,7 @@ struct Heard {
 class CoursewareE2eTest : public ::testing::TestWithParam<int> {
 protected:
   void SetUp() override {
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
+    ASSERT_TRUE(UseDemoSessionOnResetData());
     saved_ = GetCoursewareNotices();
     GetCoursewareNotices() = {
         [this](const std::u16string& text) { heard.messages.push_back(text); },

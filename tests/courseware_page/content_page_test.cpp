@@ -745,24 +745,27 @@ TEST_F(ContentPageTest, DeleteAsksThenRefusesWhenAnySelectedDeckWasBought) {
 QStringList ListedByUploadDialog(MyCoursewareContentWidget& page, const QString& folder) {
   QStringList listed;
   QTimer::singleShot(0, [&] {
+    // Found before any event runs: waiting below lets earlier tests' windows go.
+    QFileDialog* dialog = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QFileDialog*>(window);
-      if (dialog == nullptr || !dialog->isVisible()) {
-        continue;
+      auto* found = qobject_cast<QFileDialog*>(window);
+      if (found != nullptr && found->isVisible()) {
+        dialog = found;
       }
-      auto* model = dialog->findChild<QFileSystemModel*>();
-      bool loaded = false;
-      QObject::connect(model, &QFileSystemModel::directoryLoaded,
-                       [&](const QString& path) { loaded = loaded || path == folder; });
-      dialog->setDirectory(folder);
-      EXPECT_TRUE(WaitUntil([&] { return loaded; }));
-      QCoreApplication::processEvents();
-      const QModelIndex root = model->index(folder);
-      for (int row = 0; row < model->rowCount(root); ++row) {
-        listed << model->fileName(model->index(row, 0, root));
-      }
-      dialog->reject();
     }
+    ASSERT_NE(dialog, nullptr);
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    bool loaded = false;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded,
+                     [&](const QString& path) { loaded = loaded || path == folder; });
+    dialog->setDirectory(folder);
+    EXPECT_TRUE(WaitUntil([&] { return loaded; }));
+    QCoreApplication::processEvents();
+    const QModelIndex root = model->index(folder);
+    for (int row = 0; row < model->rowCount(root); ++row) {
+      listed << model->fileName(model->index(row, 0, root));
+    }
+    dialog->reject();
   });
   page.SlotOpenFile();
   listed.sort();

@@ -29,7 +29,6 @@
 #include "demo_teacher_uploads.h"
 #include "e2e_environment.h"
 #include "platform/nim/nim_http.h"
-#include "service/api_settings.h"
 #include "service/current_user_info.h"
 #include "shell/startup/meta_type_list.h"
 #include "tests/courseware_files/test_pdf.h"
@@ -120,12 +119,7 @@ TEST_F(CoursewarePageE2eTest, ListCreateUploadAndSeeItConverted) {
   // The multipart upload goes through the IM SDK's HTTP tools.
   nim_http_init();
   nim_http_set_ca_file(Service().caFile().c_str());
-  const Json::Value settings = DevServiceProcess::Settings();
-  ApiSettings::SetToken(settings["demo_token"].asString());
-  ApiSettings::SetAuth(settings["demo_auth"].asString());
-  long status = 0;
-  Control().Post("/_control/reset", "{}", &status);
-  ASSERT_EQ(status, 200);
+  ASSERT_TRUE(UseDemoSessionOnResetData());
 
   CoursewareMainFormEx form;
   form.ShowPPTTab();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -145,6 +146,16 @@ TEST_F(CacheCleanerTest, DateThatHasComeCleansAndMovesOn) {
   EXPECT_TRUE(IsEmptyFolder(files));
   EXPECT_FALSE(QDir(QString::fromStdU16String(missing)).exists());
   EXPECT_EQ(GetCacheCleaningDate(), now_ + 7 * kDay);
+}
+
+TEST_F(CacheCleanerTest, NoticeTellsTheCacheSize) {
+  const std::u16string folder = Folder("files");
+  WriteFile(folder, "a.bin", 3000);
+  CacheCleaner cleaner;
+  cleaner.AddFolder(folder);
+  EXPECT_EQ(QString::fromStdU16String(cleaner.CleaningNotice()),
+            QObject::tr("MAIN_WINDOW_MSG_BOX_2_LEFT") + "2.93 KB" + QObject::tr("COMMON_PERIOD") +
+                QObject::tr("MAIN_WINDOW_MSG_BOX_2_RIGHT"));
 }
 
 TEST_F(CacheCleanerTest, CacheOfExactlyTheLimitIsCleaned) {

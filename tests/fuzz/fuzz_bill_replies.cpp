@@ -4,21 +4,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "bill/api/bill_replies.h"
 #include "service/api_result.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
 using namespace BillReplies;
-
-void Check(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
 
 }  // namespace
 

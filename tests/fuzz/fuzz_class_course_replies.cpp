@@ -2,21 +2,11 @@
 // readers never throw or crash, and a failed reply gives the defaults.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "class_course/api/class_course_replies.h"
 #include "service/api_result.h"
-
-namespace {
-
-void Check(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ClassCourseReplies;

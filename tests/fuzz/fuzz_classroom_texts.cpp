@@ -3,19 +3,13 @@
 // was, and a command acts only in its own room.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "classroom/class_member_parse.h"
 #include "classroom/classroom_command.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
-
-void Check(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
 
 bool SameOutcome(const ClassroomCommand::Outcome& a, const ClassroomCommand::Outcome& b) {
   return a.kind == b.kind && a.speaking == b.speaking && a.hand == b.hand;

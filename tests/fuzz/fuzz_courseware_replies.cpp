@@ -3,21 +3,15 @@
 // counts and address lists stay within their bound.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "courseware/api/courseware_replies.h"
 #include "service/api_result.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
 using namespace CoursewareReplies;
-
-void Check(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
 
 void CheckDeck(const H5DocItemInfo& deck, bool with_urls) {
   Check(deck.local_path.empty());

@@ -3,27 +3,17 @@
 // negative.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "my_student/api/friend_replies.h"
 #include "service/api_result.h"
-
-namespace {
-
-void FriendCheck(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   ApiResult result;
   ParseApiResult(text, result);
-  FriendCheck(FriendReplies::ReadFriendApplyList(result).size() <= FriendReplies::kMaxApplications);
-  FriendCheck(FriendReplies::ReadFriendApplyCount(result) >= 0);
+  Check(FriendReplies::ReadFriendApplyList(result).size() <= FriendReplies::kMaxApplications);
+  Check(FriendReplies::ReadFriendApplyCount(result) >= 0);
   return 0;
 }

@@ -5,22 +5,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "homepage/api/api_case.h"
 #include "service/api_result.h"
 #include "shell/main_window/advert_api.h"
-
-namespace {
-
-void HomeCheck(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -28,16 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ParseApiResult(text, result);
 
   const StudentCaseInfoMap demands = ReadDemandList(result);
-  HomeCheck(result.code == 0 || demands.empty());
-  HomeCheck(demands.size() <= kMaxDemandsPerReply);
+  Check(result.code == 0 || demands.empty());
+  Check(demands.size() <= kMaxDemandsPerReply);
   for (const auto& [id, demand] : demands) {
-    HomeCheck(id == demand.demandId && !demand.isNew);
-    HomeCheck(std::isfinite(demand.priceMin) && std::isfinite(demand.priceMax));
+    Check(id == demand.demandId && !demand.isNew);
+    Check(std::isfinite(demand.priceMin) && std::isfinite(demand.priceMax));
   }
   for (const AdvertKind kind : {AdvertKind::kBanner, AdvertKind::kPop}) {
     const AdvertList adverts = ReadAdverts(result, kind);
-    HomeCheck(adverts.images.size() == adverts.urls.size());
-    HomeCheck(result.code == 0 || adverts.images.empty());
+    Check(adverts.images.size() == adverts.urls.size());
+    Check(result.code == 0 || adverts.images.empty());
   }
   return 0;
 }

@@ -4,20 +4,14 @@
 // allowed.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "lesson/window/link_message.h"
 #include "lesson/window/phone_picture_message.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
-
-void Check(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
 
 bool FromStore(const QUrl& url) { return url.host() == QLatin1String("store.example"); }
 

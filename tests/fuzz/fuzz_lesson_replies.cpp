@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "lesson/core/api/class_online_api.h"
@@ -13,14 +12,9 @@
 #include "lesson/core/class_image_manager.h"
 #include "service/api/upload_token_api.h"
 #include "service/api_result.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
-
-void Check(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
 
 void CheckAmounts(const BillInfo& record) {
   Check(std::isfinite(record.payAmount) && std::isfinite(record.teacherAmount) &&

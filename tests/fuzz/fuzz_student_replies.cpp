@@ -4,22 +4,16 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "my_student/api/api_search_student.h"
 #include "my_student/api/my_student_replies.h"
 #include "service/api_result.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
 using namespace MyStudentReplies;
-
-void Check(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
 
 }  // namespace
 

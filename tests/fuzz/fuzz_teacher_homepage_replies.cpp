@@ -3,21 +3,15 @@
 // reply gives empty records.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "homepage/api/homepage_replies.h"
 #include "service/api_result.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
 using namespace HomepageReplies;
-
-void Check(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
 
 }  // namespace
 

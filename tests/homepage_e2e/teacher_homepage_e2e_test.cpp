@@ -12,7 +12,6 @@
 #include "homepage/ui/teach_show_item.h"
 #include "lesson/board/lesson_board_start_up.h"
 #include "platform/nim/nim_http.h"
-#include "service/api_settings.h"
 #include "service/current_user_info.h"
 #include "shell/startup/meta_type_list.h"
 #include "tests/support/fresh_data_home.h"
@@ -32,12 +31,7 @@ protected:
     RegisterMetaTypes();
     nim_http_init();
     nim_http_set_ca_file(Service().caFile().c_str());
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
+    ASSERT_TRUE(UseDemoSessionOnResetData());
   }
 
   // The page of the signed-in teacher user_id, shown and reloaded.

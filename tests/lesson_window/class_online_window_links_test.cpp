@@ -162,6 +162,7 @@ TEST_F(LinksFixture, ALossCountsDownFromSixtyAndPutsUpItsBoxOnTheSixtySecondTick
     loss.lose(window);
     QLabel* label = window->GetReconnectLabel();
     EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->pos(), QPoint(window->width() - 590, 98));
     EXPECT_TRUE(window->GetReconnectTimer()->isActive());
     EXPECT_EQ(label->text(), CountdownText(loss.countdown_key, 60));
     for (int shown = 60; shown >= 0; --shown) {

@@ -29,7 +29,6 @@
 #include "rtc/agora/ag_vchat_manager.h"
 #include "rtc/agora/agora_device_manager.h"
 #include "rtc/channel/channel_factory.h"
-#include "service/api_settings.h"
 #include "shell/startup/meta_type_list.h"
 #include "ui_kit/window_registry.h"
 #include "foundation/window_class_names.h"
@@ -95,10 +94,7 @@ protected:
   }
 
   void SetUp() override {
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    ASSERT_TRUE(Control().PostJson("/_control/reset", "{}").isObject());
+    ASSERT_TRUE(UseDemoSessionOnResetData());
     RegisterMetaTypes();
     StartLessonCore();
     StartLessonWindows();

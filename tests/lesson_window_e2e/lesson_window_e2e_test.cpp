@@ -15,7 +15,6 @@
 #include "lesson/window/ui/bill_form_ex.h"
 #include "lesson/window/ui/evaluate_form_ex.h"
 #include "lesson/window/ui/large_evaluate_form_ex.h"
-#include "service/api_settings.h"
 #include "shell/startup/meta_type_list.h"
 
 namespace {
@@ -28,12 +27,7 @@ constexpr int64_t kBilledCourse = 8802;
 class LessonWindowE2eTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
+    ASSERT_TRUE(UseDemoSessionOnResetData());
     RegisterMetaTypes();
     StartLessonCore();
     StartLessonWindows();

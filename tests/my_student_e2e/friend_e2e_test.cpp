@@ -13,7 +13,6 @@
 #include "my_student/ui/friend_apply_list_form_ex.h"
 #include "my_student/ui/remark_name_form_ex.h"
 #include "platform/nim/nim_http.h"
-#include "service/api_settings.h"
 #include "shell/startup/meta_type_list.h"
 #include "tests/support/fresh_data_home.h"
 
@@ -25,12 +24,7 @@ protected:
     RegisterMetaTypes();
     nim_http_init();
     nim_http_set_ca_file(Service().caFile().c_str());
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
+    ASSERT_TRUE(UseDemoSessionOnResetData());
   }
 
   static Json::Value FriendState() { return Control().GetJson("/_control/friends/state"); }

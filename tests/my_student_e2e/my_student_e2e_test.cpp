@@ -27,7 +27,6 @@
 #include "my_student/ui/stu_item_detail_form_ex.h"
 #include "my_student/ui/view_note_form_ex.h"
 #include "platform/nim/nim_http.h"
-#include "service/api_settings.h"
 #include "shell/startup/meta_type_list.h"
 #include "tests/support/fresh_data_home.h"
 
@@ -39,12 +38,7 @@ protected:
     RegisterMetaTypes();
     nim_http_init();
     nim_http_set_ca_file(Service().caFile().c_str());
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
+    ASSERT_TRUE(UseDemoSessionOnResetData());
   }
 
   // The first demo student as the student list gives it.

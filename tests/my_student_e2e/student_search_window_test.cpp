@@ -15,7 +15,6 @@
 #include "my_student/ui/search_student_form.h"
 #include "my_student/ui/stu_item_detail_form_ex.h"
 #include "platform/nim/nim_http.h"
-#include "service/api_settings.h"
 #include "service/current_user_info.h"
 #include "shell/main_window/main_top_bar_form_ex.h"
 #include "shell/startup/meta_type_list.h"
@@ -32,13 +31,8 @@ protected:
     RegisterMetaTypes();
     nim_http_init();
     nim_http_set_ca_file(Service().caFile().c_str());
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
+    ASSERT_TRUE(UseDemoSessionOnResetData());
     CurrentUserInfo::GetInstance().SetUserId("501");
-    long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
   }
 
   std::string api_host_ = AppConfig::GetApiHost();

@@ -6,6 +6,7 @@
 
 #include <json/value.h>
 
+#include "foundation/cache_cleaner.h"
 #include "foundation/cache_settings.h"
 #include "foundation/global_setting.h"
 #include "foundation/literal_text.h"
@@ -127,9 +128,8 @@ TEST_F(MainSettingFormTest, ClearCacheMovesTheDateOnlyWhenConfirmed) {
     const std::vector<ConfirmationPopUpForm*> open = OpenSettingsPopUps();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]->TitleLabel()->text(), GetLiteralText("clear_cache"));
-    EXPECT_TRUE(open[0]->ContentLabel()->text().startsWith(
-        QObject::tr("MAIN_WINDOW_MSG_BOX_2_LEFT")));
-    EXPECT_TRUE(open[0]->ContentLabel()->text().contains(" KB"));
+    EXPECT_EQ(open[0]->ContentLabel()->text(),
+              QString::fromStdU16String(CacheCleaner::GetInstance().CleaningNotice()));
     confirm ? open[0]->SlotBtnRightClicked() : open[0]->SlotBtnLeftClicked();
     EXPECT_EQ(GetCacheCleaningDate(), confirm ? kSettingsNow : planned);
     CloseSettingsPopUps();

@@ -9,7 +9,6 @@
 #include "e2e_environment.h"
 #include "foundation/cache_settings.h"
 #include "foundation/literal_text.h"
-#include "service/api_settings.h"
 #include "settings/channel_line_manager.h"
 #include "shell/startup/meta_type_list.h"
 #include "settings/ui/channel_line_widget.h"
@@ -25,12 +24,7 @@ protected:
   void SetUp() override {
     // The lines cross from the UI-helper thread as the program's own types.
     RegisterMetaTypes();
-    const Json::Value settings = DevServiceProcess::Settings();
-    ApiSettings::SetToken(settings["demo_token"].asString());
-    ApiSettings::SetAuth(settings["demo_auth"].asString());
-    long status = 0;
-    Control().Post("/_control/reset", "{}", &status);
-    ASSERT_EQ(status, 200);
+    ASSERT_TRUE(UseDemoSessionOnResetData());
   }
   void TearDown() override { CloseSettingsPopUps(); }
 

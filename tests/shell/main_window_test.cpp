@@ -8,6 +8,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "foundation/cache_cleaner.h"
 #include "foundation/cache_settings.h"
 #include "main_window_test_support.h"
 #include "service/api_error_callback.h"
@@ -410,7 +411,8 @@ TEST_F(MainWindowTest, CacheEntrySchedulesCleaningAndDeletesNothing) {
     }
   }
   ASSERT_NE(box, nullptr) << "a box that does not wait";
-  EXPECT_TRUE(box->TextLabel()->text().contains("B")) << box->TextLabel()->text().toStdString();
+  EXPECT_EQ(box->TextLabel()->text(),
+            QString::fromStdU16String(CacheCleaner::GetInstance().CleaningNotice()));
   box->close();
   SetCacheCleaningClock({});
 }

@@ -19,7 +19,6 @@ public:
   explicit ChildCourseItem(QWidget* parent = nullptr);
 
   void SetCourseItem(const ClassCourseItemInfo& lesson);
-  const ClassCourseItemInfo& CourseItem() const { return lesson_; }
 
   QLabel* TitleLabel() const { return lb_child_title_; }
   QLabel* TimeLabel() const { return lb_course_time_; }

@@ -106,7 +106,6 @@ public:
   int CurrentCoursewareId() const;
   int BoardType() const { return board_type_; }
   PopSelectFormEx* CoursewarePopUp() const { return pop_select_; }
-  MediaVolumeFormEx* VolumePopUp() const { return volume_pop_; }
   WidBeforeClassFormEx* Overlay() const { return overlay_; }
   QLabel* NetworkIcon() const { return net_label_; }
   QToolButton* TabButton(int type) const;
@@ -116,7 +115,6 @@ public:
   QToolButton* PenButton() const { return btn_pen_; }
   QWidget* BoardArea() const { return wid_center_; }
   QTimer* ThumbnailTimer() const { return thumbnail_timer_; }
-  bool PenConnected() const { return pen_connected_; }
   ClassCoursewareItemFormEx* ItemWidget(QListWidget* list, int row) const;
   // One thumbnail refresh of the shown board.
   void RefreshCurrentThumbnail();

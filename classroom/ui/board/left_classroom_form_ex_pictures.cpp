@@ -24,18 +24,11 @@ namespace {
 
 constexpr int kBoardMessageSeconds = 3;
 
-struct BoardPenColour {
-  const char* board_text;
-  const char* name;
-  const char* command_text;
-  const char* button_name;
-};
-
 // By the pen menu's index - 1.
-constexpr BoardPenColour kBoardPenColours[] = {
-    {"#000000", "black", "000000", "btn_classroom_black_pen"},
-    {"#ff0000", "red", "ff0000", "btn_classroom_red_pen"},
-    {"#0097db", "blue", "0097db", "btn_classroom_blue_pen"},
+constexpr const char* kPenButtonNames[] = {
+    "btn_classroom_black_pen",
+    "btn_classroom_red_pen",
+    "btn_classroom_blue_pen",
 };
 
 }  // namespace
@@ -65,14 +58,14 @@ void LeftClassroomFormEx::OnPenColorChosen(int index) {
   if (index == 0) {
     index = pen_menu_ != nullptr ? pen_menu_->GetPenColor() : 1;
   }
-  if (index < 1 || index > 3) {
+  const TeacherPenColour* colour = TeacherPenColourOf(index);
+  if (colour == nullptr) {
     return;
   }
-  const BoardPenColour& colour = kBoardPenColours[index - 1];
   boards_->LeaveEraseMode();
-  boards_->SetPen(colour.board_text, colour.name);
-  SendCommand(4, colour.command_text);
-  btn_pen_->setObjectName(colour.button_name);
+  boards_->SetPen(colour->board_text, colour->name);
+  SendCommand(4, colour->command_text);
+  btn_pen_->setObjectName(kPenButtonNames[index - 1]);
   btn_pen_->style()->unpolish(btn_pen_);
   btn_pen_->style()->polish(btn_pen_);
 }

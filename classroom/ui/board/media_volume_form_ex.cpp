@@ -7,6 +7,7 @@
 
 #include "classroom/classroom_volume.h"
 #include "classroom/ui/main_classroom_form_ex.h"
+#include "ui_kit/pop_up_focus.h"
 
 namespace {
 
@@ -75,9 +76,6 @@ void MediaVolumeFormEx::focusOutEvent(QFocusEvent* event) {
 }
 
 void MediaVolumeFormEx::showEvent(QShowEvent* event) {
-  if (!isActiveWindow()) {
-    activateWindow();
-  }
-  setFocus();
+  TakePopUpFocus(this);
   QWidget::showEvent(event);
 }

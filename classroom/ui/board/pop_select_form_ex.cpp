@@ -11,6 +11,7 @@
 #include "classroom/ui/board/pop_courseware_item_form_ex.h"
 #include "foundation/widgets/widget_effects.h"
 #include "ui_kit/message_facade.h"
+#include "ui_kit/pop_up_focus.h"
 
 namespace {
 
@@ -236,9 +237,6 @@ void PopSelectFormEx::paintEvent(QPaintEvent* event) {
 }
 
 void PopSelectFormEx::showEvent(QShowEvent* event) {
-  if (!isActiveWindow()) {
-    activateWindow();
-  }
-  setFocus();
+  TakePopUpFocus(this);
   QWidget::showEvent(event);
 }

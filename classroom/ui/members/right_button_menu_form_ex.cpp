@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/literal_text.h"
+#include "ui_kit/pop_up_focus.h"
 #include "ui_kit/style_refresh.h"
 
 namespace {
@@ -117,8 +118,5 @@ void RightButtonMenuFormEx::leaveEvent(QEvent* event) {
 
 void RightButtonMenuFormEx::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!isActiveWindow()) {
-    activateWindow();
-  }
-  setFocus();
+  TakePopUpFocus(this);
 }

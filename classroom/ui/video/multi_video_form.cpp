@@ -180,11 +180,6 @@ QList<MultiVideoItem*> MultiVideoForm::Cells() const {
   return cells;
 }
 
-void MultiVideoForm::SetLoadingTimer(std::unique_ptr<DelayTimer> timer) {
-  loading_timer_ = std::move(timer);
-  loading_timer_->SetTimeout([this] { SlotStopLoading(); });
-}
-
 void MultiVideoForm::StartLoading() {
   if (g_video_loading_shown) {
     return;

@@ -53,8 +53,6 @@ public:
 
   // The cells in dealing order.
   QList<MultiVideoItem*> Cells() const;
-  // Tests drive the overlay's stop on a clock of their own.
-  void SetLoadingTimer(std::unique_ptr<DelayTimer> timer);
   LoadingPage* Loading() const { return loading_page_; }
   QPushButton* MinButton() const { return btn_min_; }
 

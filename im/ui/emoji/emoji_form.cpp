@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "im/ui/emoji/label_emoji.h"
+#include "ui_kit/pop_up_focus.h"
 
 namespace {
 
@@ -108,9 +109,6 @@ void EmojiForm::focusOutEvent(QFocusEvent* event) {
 }
 
 void EmojiForm::showEvent(QShowEvent* event) {
-  if (!isActiveWindow()) {
-    activateWindow();
-  }
-  setFocus();
+  TakePopUpFocus(this);
   QWidget::showEvent(event);
 }

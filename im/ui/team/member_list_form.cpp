@@ -18,6 +18,7 @@
 #include "im/ui/team/member_item_form.h"
 #include "ui_kit/flow_layout.h"
 #include "ui_kit/message_facade.h"
+#include "ui_kit/pop_up_focus.h"
 #include "ui_kit/style_refresh.h"
 
 namespace {
@@ -184,9 +185,6 @@ void MemberListForm::paintEvent(QPaintEvent* event) {
 }
 
 void MemberListForm::showEvent(QShowEvent* event) {
-  if (!isActiveWindow()) {
-    activateWindow();
-  }
-  setFocus();
+  TakePopUpFocus(this);
   QWidget::showEvent(event);
 }

@@ -60,7 +60,6 @@ public:
   QLabel* DirectoryTip() const { return lb_directory_tip_; }
   QLabel* DirectoryName() const { return lb_directory_name_; }
   QPushButton* ReturnButton() const { return btn_return_; }
-  QPushButton* ExtendButton() const { return btn_layout_folder_extend_; }
 
   // The pointer reports and clicks that tiles and the mouse bring.
   void OnFolderTileReport(CoursewareFolderTile* tile);

@@ -1,5 +1,7 @@
 #include "lesson/board/ui/lesson_pop_up_menu.h"
 
+#include "ui_kit/pop_up_focus.h"
+
 LessonPopUpMenu::LessonPopUpMenu(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_TranslucentBackground);
@@ -34,9 +36,4 @@ void LessonPopUpMenu::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
 }
 
-void LessonPopUpMenu::TakeFocus() {
-  if (!isActiveWindow()) {
-    activateWindow();
-  }
-  setFocus();
-}
+void LessonPopUpMenu::TakeFocus() { TakePopUpFocus(this); }

@@ -11,8 +11,6 @@ class LessonPopUpMenu : public QWidget {
 public:
   explicit LessonPopUpMenu(QWidget* parent);
 
-  bool IsMouseInside() const { return mouse_inside_; }
-
 protected:
   void enterEvent(QEvent* event) override;
   void leaveEvent(QEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "foundation/log_line.h"
@@ -22,6 +23,12 @@
 namespace {
 
 constexpr int kPickToastSeconds = 3;
+
+constexpr TeacherPenColour kTeacherPenColours[] = {
+    {"#000000", "black", "000000"},
+    {"#ff0000", "red", "ff0000"},
+    {"#0097db", "blue", "0097db"},
+};
 
 }  // namespace
 
@@ -53,6 +60,13 @@ int TeacherStrokeCommand(int op_type) {
     default:
       return 1;
   }
+}
+
+const TeacherPenColour* TeacherPenColourOf(int menu_index) {
+  if (menu_index < 1 || menu_index > static_cast<int>(std::size(kTeacherPenColours))) {
+    return nullptr;
+  }
+  return &kTeacherPenColours[menu_index - 1];
 }
 
 bool IsShowableBoardPicture(const std::u16string& path) {

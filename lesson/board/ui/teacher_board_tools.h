@@ -15,6 +15,16 @@ class QImage;
 QSize FitBoardFourThree(QSize area);
 // The lesson command of a drawing operation of the teacher's.
 int TeacherStrokeCommand(int op_type);
+
+// A pen colour as the boards take it, and as the pen command (4) sends it.
+struct TeacherPenColour {
+  const char* board_text;
+  const char* name;
+  const char* command_text;
+};
+// The pen menu's colours 1-3: black, red, blue; null for any other index.
+const TeacherPenColour* TeacherPenColourOf(int menu_index);
+
 // A picture the boards can show: readable, and not too large to decode.
 bool IsShowableBoardPicture(const std::u16string& path);
 // The modal picture dialog in the folder; false when cancelled. An accepted

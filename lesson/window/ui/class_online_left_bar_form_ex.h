@@ -109,8 +109,6 @@ public:
   CoursewareBoards* Boards() const { return boards_; }
   ClassOnlineToolBarFormEx* ToolBar() const { return tool_bar_; }
   OnlineUnstartShadowForm* UnstartShadow() const { return shadow_; }
-  PopupMenuAddForm* AddMenu() const { return add_menu_; }
-  ClassCoursewareFirstMenuForm* BoardAddMenu() const { return board_add_menu_; }
   ClassPenMenuForm* PenMenu() const { return pen_menu_; }
   QListWidget* List(int tab) const;
   QPushButton* TabButton(int tab) const;

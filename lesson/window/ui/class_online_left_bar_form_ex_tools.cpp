@@ -17,19 +17,6 @@ constexpr int kCommandPenColour = 4;
 constexpr int kFirstCommand = 1;
 constexpr int kLastCommand = 56;
 
-struct PenColour {
-  const char* board_text;
-  const char* name;
-  const char* command_text;
-};
-
-// By draw type 0-2; the pen menu's index is the draw type + 1.
-constexpr PenColour kPenColours[] = {
-    {"#000000", "black", "000000"},
-    {"#ff0000", "red", "ff0000"},
-    {"#0097db", "blue", "0097db"},
-};
-
 // The command of a board event with two arguments taken as the board gives them.
 int EventCommand(CallbackCommandType type) {
   switch (type) {
@@ -59,7 +46,8 @@ void ClassOnlineLeftBarFormEx::SlotDrawOperateType(int type) {
     case kDrawPenBlack:
     case kDrawPenRed:
     case kDrawPenBlue: {
-      const PenColour& colour = kPenColours[type];
+      // The pen menu's index is the draw type + 1.
+      const TeacherPenColour& colour = *TeacherPenColourOf(type + 1);
       boards_->LeaveEraseMode();
       boards_->SetPen(colour.board_text, colour.name);
       SendCommand(kCommandPenColour, colour.command_text);

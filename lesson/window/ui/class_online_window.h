@@ -154,16 +154,12 @@ public:
   bool IsPeerEnded() const { return peer_ended_; }
   QLabel* GetReconnectLabel() const { return reconnect_label_; }
   QTimer* GetReconnectTimer() const { return reconnect_timer_; }
-  ClassOnlineTopBarFormEx* GetTopBar() const { return top_bar_; }
   ClassOnlineLeftBarFormEx* GetLeftBar() const { return left_bar_; }
   ClassOnlineRightBarFormEx* GetRightBar() const { return right_bar_; }
   MissionBox* GetMissionBox() const { return mission_box_; }
   AfterClassBox* GetAfterClassBox() const { return after_class_box_; }
   ModifyPriceForm* GetPriceForm() const { return price_form_; }
   PhoneScanForm* GetPhoneScanForm() const { return phone_scan_form_; }
-  ClassSettingMenuForm* GetSettingMenu() const { return setting_menu_; }
-  UploadErrorFormEx* GetUploadErrorForm() const { return upload_error_form_; }
-  QFrame* GetShadeFrame() const { return shade_frame_; }
 
   // The process-wide values of the window's unit.
   static bool IsClosing();
@@ -301,6 +297,8 @@ private:
   bool IgnoresLinkEvents() const;
   void OnPeerLeft();
   void SetCountdownText();
+  // Left of the right bar, below the top bar.
+  void PlaceReconnectLabel();
   // The peer's end, accepted once.
   void EndForPeer();
 

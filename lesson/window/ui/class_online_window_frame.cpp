@@ -25,9 +25,6 @@
 
 namespace {
 
-// The label sits left of the right bar, below the top bar.
-constexpr int kReconnectLabelRightOffset = 590;
-constexpr int kReconnectLabelTop = 98;
 // The price dialog opens over the right bar's price, or centred on the desktop
 // by its own size when the window is maximised.
 constexpr int kPriceFormLeft = 321;
@@ -60,7 +57,7 @@ void ClassOnlineWindow::ReplaceOpenShade() {
     }
   }
   if (reconnect_label_ != nullptr) {
-    reconnect_label_->move(width() - kReconnectLabelRightOffset, kReconnectLabelTop);
+    PlaceReconnectLabel();
   }
   if (upload_error_form_ != nullptr) {
     shade_frame_->resize(size());

@@ -110,8 +110,12 @@ void ClassOnlineWindow::ShowNetUnstable() {
   }
   SetCountdownText();
   reconnect_label_->raise();
-  reconnect_label_->move(width() - kLabelRightOffset, kLabelTop);
+  PlaceReconnectLabel();
   reconnect_label_->show();
+}
+
+void ClassOnlineWindow::PlaceReconnectLabel() {
+  reconnect_label_->move(width() - kLabelRightOffset, kLabelTop);
 }
 
 void ClassOnlineWindow::SetCountdownText() {

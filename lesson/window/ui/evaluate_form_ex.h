@@ -36,7 +36,6 @@ public:
   int Score() const { return score_; }
   int64_t CourseId() const { return bill_.courseId; }
   bool IsSubmitting() const { return submitting_; }
-  int StandardAppraiseCode() const { return standard_code_; }
   BigStarFormEx* Stars() const { return stars_; }
   QLabel* NameLabel() const { return name_; }
   QLabel* FeeLabel() const { return fee_; }

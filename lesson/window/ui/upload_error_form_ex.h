@@ -33,7 +33,6 @@ public:
   // Processes the next run of items.
   void Start();
 
-  int ProcessedCount() const { return processed_; }
   bool IsCancelled() const { return cancelled_; }
   QLabel* CountLabel() const { return count_label_; }
   QLabel* TotalLabel() const { return total_label_; }

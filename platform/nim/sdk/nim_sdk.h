@@ -164,7 +164,6 @@ private:
   void CloseLink();
   void StartLogin(bool relogin);
   void FinishLogin(int code, int step, const Json::Value& answer);
-  void OnLoginTimeout();
   void OnFrameText(uint64_t generation, const std::string& text);
   void OnLinkLost(uint64_t generation);
   void ScheduleRelogin();

@@ -61,7 +61,6 @@ public:
   int GetState() const { return state_; }
   const std::u16string& LocalPath() const { return info_.local_path; }
   QLabel* TitleLabel() const { return title_label_; }
-  QLabel* SizeLabel() const { return size_label_; }
   QLabel* IconLabel() const { return icon_label_; }
   QLabel* DownloadLabel() const { return download_label_; }
   QPushButton* DownloadButton() const { return download_button_; }
