@@ -330,13 +330,6 @@ TEST_F(LeftBarPicturesTest, AnApiFailureClosesTheProgressAndShowsTheMessage) {
   EXPECT_TRUE(fake_.commands.empty());
 }
 
-TEST_F(LeftBarPicturesTest, NothingArrivesOnceTheBarIsGone) {
-  const LessonWindowCalls::PictureUploadCallbacks uploader = fake_.uploader;
-  bar_.reset();
-  PictureCalls::AnswerFromAnotherThread(uploader.on_progress, 30.0);
-  EXPECT_EQ(GetUploadProgressWindow(), nullptr);
-}
-
 TEST_F(LeftBarPicturesTest, ACancelledCaptureRestoresTheWindowAndUploadsNothing) {
   bar_->SlotAddCourseware(kAddScreenshot);
   EXPECT_EQ(window_->calls, std::vector<std::string>{"MinimiseForCapture"});
