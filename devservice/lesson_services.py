@@ -196,13 +196,16 @@ class Lessons:
             return BAD_PARAMS + (None,)
         if count < 0 or begin < 0:
             return BAD_PARAMS + (None,)
-        start = max(self.pages.get(im_id, 0), begin) + 1
+        # The teacher counts her pages from 0 ("pageCount" pages are taken); the
+        # service's numbering starts at 1, after the empty page every lesson opens with.
+        start = max(self.pages.get(im_id, 0) + 1, begin)
         self.pages[im_id] = start + count - 1
         return 0, "", {"start": start}
 
     def next_phone_page(self, im_id):
-        """The page a picture from the lesson's phone takes: after every page counted so far."""
-        start = max(self.pages.get(im_id, 0), self.local_pages.get(im_id, 0)) + 1
+        """The page a picture from the lesson's phone takes: after every page counted so far
+        (the teacher's page count holds as many pages as it says, from 0)."""
+        start = max(self.pages.get(im_id, 0) + 1, self.local_pages.get(im_id, 0))
         self.pages[im_id] = start
         return start
 

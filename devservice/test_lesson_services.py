@@ -110,10 +110,19 @@ class LessonsTest(unittest.TestCase):
         self.assertEqual(self.lessons.check(self.course)[2]["cost"], 20.0)
 
     def test_pages_are_numbered_per_im_id(self):
-        self.assertEqual(self.lessons.next_page(7001, {"num": "3", "pageCount": "2"})[2], {"start": 3})
-        self.assertEqual(self.lessons.next_page(7001, {"num": "2", "pageCount": "1"})[2], {"start": 6})
+        # Two pages taken (0 and 1): the new ones follow them without a gap.
+        self.assertEqual(self.lessons.next_page(7001, {"num": "3", "pageCount": "2"})[2], {"start": 2})
+        self.assertEqual(self.lessons.next_page(7001, {"num": "2", "pageCount": "1"})[2], {"start": 5})
         self.assertEqual(self.lessons.next_page(7002, {"num": "1", "pageCount": "0"})[2], {"start": 1})
         self.assertEqual(self.lessons.next_page(7001, {"num": "-1", "pageCount": "0"})[0], 400)
+
+    def test_teacher_and_phone_pictures_take_the_next_free_page_in_turn(self):
+        self.assertEqual(self.lessons.next_page(7003, {"num": "1", "pageCount": "1"})[2], {"start": 1})
+        self.lessons.local_pages[7003] = 2
+        self.assertEqual(self.lessons.next_phone_page(7003), 2)
+        self.assertEqual(self.lessons.next_page(7003, {"num": "1", "pageCount": "3"})[2], {"start": 3})
+        self.lessons.local_pages[7003] = 4
+        self.assertEqual(self.lessons.next_phone_page(7003), 4)
 
     def test_summary_of_more_than_two_hundred_characters_is_refused(self):
         self.assertEqual(self.lessons.add_summary(self.course, "好" * 200)[0], 0)

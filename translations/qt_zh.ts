@@ -273,7 +273,7 @@
     </message>
     <message>
         <source>CHAT_FORM_SHOW_TEXT_6</source>
-        <translation>无人接听</translation>
+        <translation>已取消</translation>
     </message>
     <message>
         <source>CHAT_FORM_SHOW_TEXT_7</source>
@@ -285,7 +285,7 @@
     </message>
     <message>
         <source>CHAT_FORM_SHOW_TEXT_9</source>
-        <translation>已取消</translation>
+        <translation>无人接听</translation>
     </message>
     <message>
         <source>CHAT_FORM_SHOW_TEXT_10</source>

@@ -33,11 +33,11 @@ constexpr int kLogStatusFailed = 5;
 constexpr int kCustomCallRecord = 4;
 constexpr int kCustomErrorBook = 7;
 
-// Call record flags.
+// Call record flags: the call window's end reasons.
 constexpr int kCallFlagTalked = 1;
-constexpr int kCallFlagNoAnswer = 2;
+constexpr int kCallFlagCancelled = 2;
 constexpr int kCallFlagRejected = 3;
-constexpr int kCallFlagCancelled = 5;
+constexpr int kCallFlagTimedOut = 5;
 constexpr int kCallFlagBusy = 6;
 
 // Team notification ids.
@@ -82,12 +82,12 @@ std::u16string CallRecordText(int flag, bool mine, const Json::Value& data) {
   }
   const QString peer_missed = QObject::tr("CHAT_FORM_SHOW_TEXT_4");
   switch (flag) {
-    case kCallFlagNoAnswer:
+    case kCallFlagCancelled:
       return QObject::tr("CHAT_FORM_SHOW_TEXT_6").toStdU16String();
     case kCallFlagRejected:
       return (mine ? QObject::tr("CHAT_FORM_SHOW_TEXT_7") : QObject::tr("CHAT_FORM_SHOW_TEXT_8"))
           .toStdU16String();
-    case kCallFlagCancelled:
+    case kCallFlagTimedOut:
       return (mine ? QObject::tr("CHAT_FORM_SHOW_TEXT_9") : peer_missed).toStdU16String();
     case kCallFlagBusy:
       return (mine ? QObject::tr("CHAT_FORM_SHOW_TEXT_10") : peer_missed).toStdU16String();

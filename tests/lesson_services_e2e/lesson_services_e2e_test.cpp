@@ -91,17 +91,18 @@ TEST_F(LessonServicesE2eTest, BoardPicturesUploadAreAnnouncedAndTheirPageCountPo
   ASSERT_EQ(results.size(), 3u);
   for (size_t i = 0; i < results.size(); ++i) {
     EXPECT_TRUE(results[i].success) << results[i].url;
-    EXPECT_EQ(results[i].page, static_cast<int>(i) + 2);
-    EXPECT_EQ(ClassImageManager::ParsePictureIndex(results[i].url), static_cast<int>(i) + 2);
+    // One page before them: the pictures follow it without a gap.
+    EXPECT_EQ(results[i].page, static_cast<int>(i) + 1);
+    EXPECT_EQ(ClassImageManager::ParsePictureIndex(results[i].url), static_cast<int>(i) + 1);
   }
-  EXPECT_EQ(manager.TotalPageCount(), 5);
+  EXPECT_EQ(manager.TotalPageCount(), 4);
   const std::string im = std::to_string(kImId);
   ASSERT_TRUE(WaitUntil([&] { return State()["announced"][im].size() == 3; }))
       << ToCompactJson(State());
   const Json::Value state = State();
   EXPECT_EQ(state["announced"][im][0].asString(), results[0].url);
-  EXPECT_EQ(state["local_pages"][im].asInt(), 5);
-  EXPECT_EQ(state["pages"][im].asInt(), 4);
+  EXPECT_EQ(state["local_pages"][im].asInt(), 4);
+  EXPECT_EQ(state["pages"][im].asInt(), 3);
 }
 
 TEST_F(LessonServicesE2eTest, PhonePicturesAreFetchedAndAcknowledged) {

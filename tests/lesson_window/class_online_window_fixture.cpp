@@ -14,7 +14,8 @@
 namespace {
 
 constexpr int kThreadBits = TaskThreadBit(kThreadApi) | TaskThreadBit(kThreadHeartbeat) |
-                            TaskThreadBit(kThreadUiHelper) | TaskThreadBit(kThreadCourseCommand);
+                            TaskThreadBit(kThreadUiHelper) | TaskThreadBit(kThreadMoreTaskHelper) |
+                            TaskThreadBit(kThreadCourseCommand);
 
 const bool kThreadsStarted = StartTaskThreadsOnTestClock(kThreadBits);
 

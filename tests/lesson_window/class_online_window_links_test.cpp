@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QThread>
 #include <QTimer>
 #include <json/value.h>
 #include <functional>
@@ -16,6 +15,8 @@
 #include "foundation/app_config.h"
 #include "foundation/json_parse.h"
 #include "foundation/task_thread_ids.h"
+#include "lesson/board/board_records.h"
+#include "lesson/board/ui/courseware_boards.h"
 #include "lesson/core/class_manager.h"
 #include "login/login_account_info.h"
 #include "foundation/literal_text.h"
@@ -28,6 +29,7 @@
 #include "fake_link_channels.h"
 #include "platform/nim/nim_msg_def.h"
 #include "rtc/channel/channel_factory.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
@@ -385,6 +387,44 @@ TEST_F(LinksFixture, OwnDataRunsOnlyBetweenTheTeachersEndAndTheStudents) {
   GetLoginAccountInfo().SetVendorAccounts({});
 }
 
+// The teacher's board keeps her own view: the student's page turn is recorded as
+// the page the student is on, and the page the teacher is shown stays.
+TEST_F(LinksFixture, TheStudentsPageChangeReachesTheBoardWithoutMovingTheTeachersView) {
+  struct Case {
+    const char* text;
+    int kind;
+    int page;
+  };
+  const Case cases[] = {
+      {"22:1;", kBoardWhite, 1}, {"23:1;", kBoardPicture, 1}, {"24:0;", kBoardPPTImages, 0}};
+  Open();
+  CoursewareBoards* boards = window->GetLeftBar()->Boards();
+  for (const int kind : {kBoardWhite, kBoardPicture}) {
+    CoursewareBoardInfo page;
+    page.kind = kind;
+    page.index = 1;
+    boards->AddBoard(page);
+  }
+  const CoursewareBoardInfo shown = boards->GetShownBoardInfo();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    window->SlotAgoraMessageChannelReceive("lesson-channel", kPeer, 0, c.text);
+    ASSERT_TRUE(FlushTaskThread(kThreadCourseCommand));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    const CoursewareBoardInfo remote = boards->GetRemoteBoardInfo();
+    EXPECT_EQ(remote.kind, c.kind);
+    EXPECT_EQ(remote.index, c.page);
+    EXPECT_NE(remote.board, nullptr);
+    EXPECT_EQ(boards->GetShownBoardInfo().kind, shown.kind);
+    EXPECT_EQ(boards->GetShownBoardInfo().board, shown.board);
+  }
+  // Someone else's page turn is not the student's.
+  window->SlotAgoraMessageChannelReceive("lesson-channel", "someone_else", 0, "22:0;");
+  ASSERT_TRUE(FlushTaskThread(kThreadCourseCommand));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  EXPECT_EQ(boards->GetRemoteBoardInfo().kind, kBoardPPTImages);
+}
+
 TEST_F(LinksFixture, TheStudentsEndIsAcceptedOnce) {
   Open();
   window->SlotCommandEndCourse();
@@ -402,40 +442,34 @@ TEST_F(LinksFixture, AnswersFromTaskThreadsReachTheWindowOnTheGuiThread) {
   struct Case {
     const char* name;
     // Asks, watching what the window says of the answer; returns the answer.
-    std::function<std::function<void()>(std::vector<bool>*)> ask;
-  };
-  const auto watch = [this](auto signal, std::vector<bool>* on_gui) {
-    QObject::connect(
-        window, signal, window,
-        [on_gui] { on_gui->push_back(QThread::currentThread() == qApp->thread()); },
-        Qt::DirectConnection);
+    std::function<std::function<void()>(const EmittedOnGui&)> ask;
   };
   const Case cases[] = {
       {"error pages' start page",
-       [&](std::vector<bool>* on_gui) -> std::function<void()> {
+       [&](const EmittedOnGui& seen) -> std::function<void()> {
          window->SlotUploadErrorSuccess({"https://store/1.png"});
          window->SlotSendErrorbooks();
-         watch(&ClassOnlineWindow::SignalGetErrorStartPage, on_gui);
+         WatchEmissions(window, &ClassOnlineWindow::SignalGetErrorStartPage, seen);
          window->SlotUploadFinish();
          Json::Value data(Json::objectValue);
          data["start"] = 3;
          return [this, data] { recorder.AnswerLast(RequestRecorder::Success(data)); };
        }},
       {"data channel rejoined",
-       [&](std::vector<bool>* on_gui) -> std::function<void()> {
+       [&](const EmittedOnGui& seen) -> std::function<void()> {
          window->SlotAgoraSignallingLogout(1);
-         watch(&ClassOnlineWindow::SignalJoinChannelCB, on_gui);
+         WatchEmissions(window, &ClassOnlineWindow::SignalJoinChannelCB, seen);
          window->SlotAgoraSignallingLogin(5, 0);
          return [this] { data->rejoins.back()("lesson-channel", 3); };
        }},
   };
   for (const Case& c : cases) {
     Open();
-    std::vector<bool> on_gui;
-    std::thread(c.ask(&on_gui)).join();
-    EXPECT_TRUE(on_gui.empty()) << c.name;
+    const EmittedOnGui seen = std::make_shared<std::vector<bool>>();
+    std::thread(c.ask(seen)).join();
+    EXPECT_TRUE(seen->empty()) << c.name;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    EXPECT_EQ(on_gui, std::vector<bool>({true})) << c.name;
+    EXPECT_EQ(*seen, std::vector<bool>({true})) << c.name;
     CloseBoxes();
     window->CloseForAppExit();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,9 +5,12 @@
 
 #include "class_online_window_fixture.h"
 #include "foundation/app_config.h"
+#include "foundation/freed_memory.h"
 #include "foundation/global_setting.h"
 #include "foundation/records/cpu_result.h"
+#include "lesson/board/ui/courseware_boards.h"
 #include "lesson/core/class_manager.h"
+#include "lesson/window/ui/class_online_left_bar_form_ex.h"
 #include "lesson/window/ui/class_online_right_bar_form_ex.h"
 #include "lesson/window/ui/mission_box.h"
 #include "lesson/window/ui/modify_price_form.h"
@@ -37,9 +40,9 @@ TEST_F(ClassOnlineWindowFixture, OpeningStartsDevicesAtFullVolumeAndJoinsTheTabl
   EXPECT_EQ(GetClassOnlineWindow(), window);
   EXPECT_TRUE(window->isMaximized());
   EXPECT_EQ(window->objectName(), "wid_main");
-  EXPECT_EQ(log_.Calls(), (Texts{"audio spk-a,mic-a", "camera cam-a view", "remote 2001 view",
-                                 "speaker 100", "mic 100",
-                                 "socket join room-7 /tablet/socket/channel/"}));
+  EXPECT_EQ(log_.Calls(),
+            (Texts{"audio spk-a,mic-a", "camera cam-a view", "remote 2001 view", "speaker 100",
+                   "mic 100", "socket join room-7 /tablet/socket/channel/"}));
   // The balance is asked once before the start, the server time at construction.
   EXPECT_EQ(Requests("/account/student-balance/").size(), 1u);
 }
@@ -139,6 +142,23 @@ TEST_F(ClassOnlineWindowFixture, ClosingForExitLeavesEverythingAtOnce) {
   EXPECT_TRUE(log_.Has("stop speaker"));
   // Leaving for exit ends nothing at the service.
   EXPECT_EQ(Requests("/common/end-im/").size(), 0u);
+}
+
+// The allocator keeps the pages of what a closed window freed unless asked; they
+// are handed back, once, after the window and all it held are gone.
+TEST_F(ClassOnlineWindowFixture, AClosedWindowGivesBackTheMemoryItFreed) {
+  ClassOnlineWindow* window = Open(Call());
+  QPointer<CoursewareBoards> boards = window->GetLeftBar()->Boards();
+  // What windows of earlier cases gave back is done with.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  ASSERT_TRUE(FlushTaskThread(kThreadMoreTaskHelper));
+  const int returns = FreedMemoryReturns();
+  window->CloseForAppExit();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(boards);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  ASSERT_TRUE(FlushTaskThread(kThreadMoreTaskHelper));
+  EXPECT_EQ(FreedMemoryReturns(), returns + 1);
 }
 
 TEST_F(ClassOnlineWindowFixture, TwoStartsSendOneRequestAndAFailureAllowsAnother) {
@@ -301,8 +321,9 @@ TEST_F(ClassOnlineWindowFixture, TheEndMessageGoesOnlyToAStudentTheTeacherCalled
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window_);
     if (caller) {
-      EXPECT_EQ(messages_,
-                (Texts{"s_lin_im|online course end|{\"data\":{\"flag\":1,\"timespan\":93},\"type\":4}"}));
+      EXPECT_EQ(
+          messages_,
+          (Texts{"s_lin_im|online course end|{\"data\":{\"flag\":1,\"timespan\":93},\"type\":4}"}));
     } else {
       EXPECT_TRUE(messages_.empty());
     }
@@ -335,8 +356,8 @@ TEST_F(ClassOnlineWindowFixture, TheCpuWarningNeedsEightyPercentAndTenMinutesSin
   };
   const std::vector<Case> cases = {
       {95.0, 10, 600, false},  // not more than 600 s since the window opened
-      {79.9, 79, 601, false},  {80.0, 10, 1, true},    {99.0, 99, 600, false},
-      {10.0, 80, 1, true},     {0.0, 99, 700, true},
+      {79.9, 79, 601, false}, {80.0, 10, 1, true},  {99.0, 99, 600, false},
+      {10.0, 80, 1, true},    {0.0, 99, 700, true},
   };
   int shown = 0;
   for (const Case& sample : cases) {
@@ -394,9 +415,9 @@ TEST_F(ClassOnlineWindowFixture, ThePriceAndPhoneDialogsOpenWhereTheBarsExpectTh
   ClassOnlineWindow* window = Open(Call());
   window->ShowModifyPrice();
   ASSERT_NE(window->GetPriceForm(), nullptr);
-  EXPECT_EQ(window->GetPriceForm()->pos(),
-            window->pos() + QPoint((Available().width() - 392) / 2,
-                                   (Available().height() - 210) / 2));
+  EXPECT_EQ(
+      window->GetPriceForm()->pos(),
+      window->pos() + QPoint((Available().width() - 392) / 2, (Available().height() - 210) / 2));
   window->ToggleMaximized();
   ModifyPriceForm* form = window->GetPriceForm();
   window->ShowModifyPrice();

@@ -71,6 +71,10 @@ struct FakeLessonCalls {
                                 LessonWindowCalls::PriceCallback done) {
       price_requests.push_back({relation_id, price, std::move(done)});
     };
+    calls.bind_picture_uploader = [this](int64_t,
+                                         LessonWindowCalls::PictureUploadCallbacks callbacks) {
+      picture_uploader = std::move(callbacks);
+    };
     SetLessonWindowCalls(calls);
   }
   ~FakeLessonCalls() { SetLessonWindowCalls({}); }
@@ -92,4 +96,5 @@ struct FakeLessonCalls {
   std::vector<std::pair<std::string, std::string>> error_book_posts;
   std::vector<Command> commands;
   std::vector<PriceRequest> price_requests;
+  LessonWindowCalls::PictureUploadCallbacks picture_uploader;
 };

@@ -21,6 +21,7 @@
 #include "foundation/task_thread_ids.h"
 #include "foundation/user_folders.h"
 #include "lesson/board/board_records.h"
+#include "lesson/board/ui/class_courseware_item_form_ex.h"
 #include "lesson/board/ui/class_courseware_second_menu_form.h"
 #include "lesson/board/ui/courseware_boards.h"
 #include "lesson/core/lesson_command_type.h"
@@ -295,6 +296,31 @@ TEST_F(LeftBarPicturesTest, AFailedPictureIsNeitherAnnouncedNorAddedAndIsTold) {
   EXPECT_EQ(ShownBoxText(), GetLiteralText("pic_upload_error"));
 }
 
+// The service may start the new pictures past the pages the teacher has: the
+// teacher is shown the picture's own page, and the student is told that page.
+TEST_F(LeftBarPicturesTest, APictureBeyondTheListIsShownOnItsOwnPage) {
+  const std::string picture = Address("PC_rtst_pic_page3_leaf3_42_1700000000003");
+  PictureCalls::AnswerFromAnotherThread(fake_.uploader.on_finish,
+                                        std::vector<UploadImage>{Uploaded(picture, 3)});
+  ASSERT_GE(fake_.commands.size(), 2u);
+  EXPECT_EQ(fake_.commands[0], "6 " + picture);
+  for (size_t i = 1; i < fake_.commands.size(); ++i) {
+    EXPECT_EQ(fake_.commands[i], "11 3");
+  }
+  ASSERT_EQ(Pictures()->count(), PictureBoards());
+  EXPECT_EQ(Pictures()->currentRow(), 3);
+  const CoursewareBoardInfo shown = bar_->Boards()->GetShownBoardInfo();
+  EXPECT_EQ(shown.kind, kBoardPicture);
+  EXPECT_EQ(shown.index, 3);
+  EXPECT_EQ(shown.imageUrl, picture);
+  for (int row = 0; row < Pictures()->count(); ++row) {
+    auto* thumbnail =
+        qobject_cast<ClassCoursewareItemFormEx*>(Pictures()->itemWidget(Pictures()->item(row)));
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->PageIndex(), row);
+  }
+}
+
 TEST_F(LeftBarPicturesTest, AnApiFailureClosesTheProgressAndShowsTheMessage) {
   PictureCalls::AnswerFromAnotherThread(fake_.uploader.on_progress, 20.0);
   PictureCalls::AnswerFromAnotherThread(fake_.uploader.on_api_fail, std::u16string(u"busy"));
@@ -302,13 +328,6 @@ TEST_F(LeftBarPicturesTest, AnApiFailureClosesTheProgressAndShowsTheMessage) {
   EXPECT_EQ(GetUploadProgressWindow(), nullptr);
   EXPECT_EQ(ShownBoxText(), GetLiteralText("pic_upload_error") + "busy");
   EXPECT_TRUE(fake_.commands.empty());
-}
-
-TEST_F(LeftBarPicturesTest, NothingArrivesOnceTheBarIsGone) {
-  const LessonWindowCalls::PictureUploadCallbacks uploader = fake_.uploader;
-  bar_.reset();
-  PictureCalls::AnswerFromAnotherThread(uploader.on_progress, 30.0);
-  EXPECT_EQ(GetUploadProgressWindow(), nullptr);
 }
 
 TEST_F(LeftBarPicturesTest, ACancelledCaptureRestoresTheWindowAndUploadsNothing) {
@@ -413,7 +432,8 @@ TEST_F(LeftBarPicturesTest, TheServicesPictureListAddsPagesAtTheirIndexes) {
   EXPECT_EQ(PictureBoards(), 4);
   EXPECT_EQ(bar_->Boards()->GetBoardInfo(kBoardPicture, 3, -1).imageUrl,
             Address("PC_rtsp_pic_page3_leaf3_7"));
-  EXPECT_EQ(Pictures()->count(), 2);
+  // The empty pages before it have their rows too.
+  EXPECT_EQ(Pictures()->count(), 4);
   EXPECT_TRUE(fake_.commands.empty());
 }
 

@@ -5,18 +5,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QValidator>
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "fake_lesson_calls.h"
 #include "fake_lesson_window.h"
 #include "foundation/literal_text.h"
 #include "foundation/task_thread_ids.h"
+#include "tests/support/answers_on_gui.h"
 #include "tests/support/test_task_threads.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/s_toast.h"
@@ -130,23 +129,16 @@ TEST(ModifyPriceFormTest, OneRequestThenCommandNineWindowAndCloseAfterADelay) {
 // where it may be deleted meanwhile.
 TEST(ModifyPriceFormTest, TheAnswerReachesTheDialogOnTheGuiThread) {
   FakeLessonCalls service;
-  ModifyPriceForm form(7, 1.8, nullptr);
-  std::vector<bool> on_gui;
-  const auto watch = [&form, &on_gui](auto signal) {
-    QObject::connect(
-        &form, signal, &form,
-        [&on_gui] { on_gui.push_back(QThread::currentThread() == qApp->thread()); },
-        Qt::DirectConnection);
-  };
-  watch(&ModifyPriceForm::SignalModifySucc);
-  watch(&ModifyPriceForm::SignalMsgError);
-  form.PriceField()->setText("3.0");
-  form.ConfirmButton()->click();
+  const EmittedOnGui seen = std::make_shared<std::vector<bool>>();
+  auto* form = new ModifyPriceForm(7, 1.8, nullptr);
+  WatchEmissions(form, &ModifyPriceForm::SignalModifySucc, seen);
+  WatchEmissions(form, &ModifyPriceForm::SignalMsgError, seen);
+  form->PriceField()->setText("3.0");
+  form->ConfirmButton()->click();
   ASSERT_EQ(service.price_requests.size(), 1u);
-  std::thread([&service] { service.price_requests[0].done(5, u"价格超出范围", "3.0"); }).join();
-  EXPECT_TRUE(on_gui.empty());
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-  EXPECT_EQ(on_gui, std::vector<bool>({true}));
+  ExpectHeardOnGuiOnly(
+      "price change",
+      {form, [&service] { service.price_requests[0].done(5, u"价格超出范围", "3.0"); }}, seen);
 }
 
 TEST(ModifyPriceFormTest, FailureShowsTheMessageAndKeepsTheDialogAndTheTypedPrice) {
@@ -166,17 +158,6 @@ TEST(ModifyPriceFormTest, FailureShowsTheMessageAndKeepsTheDialogAndTheTypedPric
 
   form.ConfirmButton()->click();
   EXPECT_EQ(service.price_requests.size(), 2u);
-}
-
-TEST(ModifyPriceFormTest, AResultAfterTheDialogIsGoneIsDropped) {
-  FakeLessonCalls service;
-  auto* form = new ModifyPriceForm(7, 1.8, nullptr);
-  form->ConfirmButton()->click();
-  ASSERT_EQ(service.price_requests.size(), 1u);
-  delete form;
-  service.price_requests[0].done(0, u"", "1.8");
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(service.commands.empty());
 }
 
 TEST(ModifyPriceFormTest, ACloseDueAsTheDialogGoesNeverReachesIt) {

@@ -41,15 +41,6 @@ TEST(PhoneScanFormTest, OneRequestPerImIdAndAFailureAsksAgain) {
   EXPECT_EQ(service.qr_requests, (std::vector<int64_t>{7001, 7001, 7002}));
 }
 
-TEST(PhoneScanFormTest, AnAnswerAfterTheFormIsGoneIsDropped) {
-  FakeLessonCalls service;
-  auto* form = new PhoneScanForm;
-  form->RefreshQrcode(5);
-  delete form;
-  Answer(service, 0, "https://localhost/weixin/upload?imId=5");
-  SUCCEED();
-}
-
 TEST(PhoneScanFormTest, LosingTheFocusHidesThePopUp) {
   QWidget window;
   window.show();

@@ -77,12 +77,4 @@ TEST_F(SummaryFixture, ASecondCourseClearsTheFieldAndTheFirstCoursesAnswerNoLong
   EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(SummaryFixture, AnAnswerAfterTheWindowIsGoneDoesNothing) {
-  ShowSummaryWindow(7);
-  GetSummaryWindow()->OkButton()->click();
-  delete GetSummaryWindow();
-  FakeLessonCalls::Answer(service.summaries[0].done, 0, u"");
-  EXPECT_EQ(GetSummaryWindow(), nullptr);
-}
-
 }  // namespace

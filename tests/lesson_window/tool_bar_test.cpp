@@ -168,7 +168,8 @@ TEST(ToolBarTest, PopUpsOpenInTheWindowOnlyWhenThereIsOne) {
   bar->PhoneButton()->click();
   bar->SettingButton()->click();
 
-  // The points the Part gives in tool-bar coordinates, as the window sees them.
+  // Each pop-up opens under its own button: the phone-scan form below the phone
+  // button, the settings menu 73 pixels right of the settings group and 32 lower.
   const QPoint phone_group = bar->PhoneButton()->parentWidget()->mapTo(&window, QPoint());
   const QPoint setting_group = bar->SettingButton()->parentWidget()->mapTo(&window, QPoint());
   ASSERT_EQ(window.phone_scans.size(), 1u);

@@ -114,7 +114,6 @@ private:
   bool HoldsPage(int page) const;
   DrawBoard* ShowPageOf(int page);
   void MakePages(CoursewareBoardInfo& info);
-  void DropPagesOf(const CoursewareBoardInfo& info);
   void MoveToStoredStep();
   void OnStepReported(const char* name, int step);
   void SendCommand(CallbackCommandType type, void* first, void* second);

@@ -388,8 +388,10 @@ void ClassOnlineLeftBarFormEx::AddPicturePage(int index, const std::string& name
     info.caption = GetLiteralTextW("no_picture");
   }
   boards_->AddBoard(info);
-  if (index >= picture_list_->count()) {
-    AppendThumbnail(picture_list_, index);
+  // The boards fill a gap before the index with empty pages; each gets its row,
+  // so that a row always shows the page of its number.
+  while (picture_list_->count() <= index) {
+    AppendThumbnail(picture_list_, picture_list_->count());
   }
 }
 

@@ -14,6 +14,7 @@
 #include "call/vexa_invite_manager.h"
 #include "foundation/app_config.h"
 #include "foundation/class_online_log_line.h"
+#include "foundation/freed_memory.h"
 #include "foundation/global_setting.h"
 #include "foundation/literal_text.h"
 #include "foundation/log_line.h"
@@ -99,6 +100,8 @@ ClassOnlineWindow::~ClassOnlineWindow() {
   // A synchronisation still running would hold back every command of the
   // next lesson.
   ClassManager::GetInstance()->SetSyncState(ClassManager::kSyncNormal);
+  // The boards, pictures and bars freed with the window give their pages back.
+  ReturnFreedMemoryLater();
 }
 
 std::u16string ClassOnlineWindow::GetWindowClassName() const {
@@ -114,9 +117,7 @@ int ClassOnlineWindow::GetExchangeVersion() { return g_exchange_version; }
 void ClassOnlineWindow::SetClosing(bool closing) { g_closing = closing; }
 void ClassOnlineWindow::SetExchangeVersion(int version) { g_exchange_version = version; }
 
-int64_t ClassOnlineWindow::NowSeconds() {
-  return nbase::GetClock()->NowMicroseconds() / 1000000;
-}
+int64_t ClassOnlineWindow::NowSeconds() { return nbase::GetClock()->NowMicroseconds() / 1000000; }
 
 void ClassOnlineWindow::BuildBars() {
   top_bar_ = new ClassOnlineTopBarFormEx();
@@ -223,8 +224,7 @@ void ClassOnlineWindow::ConnectHubSignals() {
           &ClassOnlineWindow::SlotAgoraSignallingReconnected);
   connect(hub, &ClassManager::SignalAgoraNetworkQuality, this,
           &ClassOnlineWindow::SlotNetworkQuality);
-  connect(hub, &ClassManager::SignalCommandSyncData, this,
-          &ClassOnlineWindow::SlotCommandSycnData);
+  connect(hub, &ClassManager::SignalCommandSyncData, this, &ClassOnlineWindow::SlotCommandSycnData);
   connect(hub, &ClassManager::SignalAnalyzeServerDataEnd, this,
           &ClassOnlineWindow::SlotSyncServerDataEnd);
   connect(VexaInviteManager::GetInstance(), &InviteManager::SignalPeerEndCall, this,
@@ -381,8 +381,8 @@ void ClassOnlineWindow::StartRecordingService() {
   const std::string channel = call_info_.channelName;
   ClassOnlineApi::ApiActiveIm(channel, [channel](int code, std::u16string message) {
     if (code != 0) {
-      CLASS_ONLINE_LOG_LINE(CLT_O2O,
-                            u"API_AGORA_RECORD_AUDIO_ACTIVE_IM: channel_id: {0}, code: {1}, msg: {2}")
+      CLASS_ONLINE_LOG_LINE(
+          CLT_O2O, u"API_AGORA_RECORD_AUDIO_ACTIVE_IM: channel_id: {0}, code: {1}, msg: {2}")
           .AppendText(channel)
           .AppendInt64(code)
           .Append(message);
@@ -490,14 +490,15 @@ void ClassOnlineWindow::ShowCloseConfirm() {
     return;
   }
   QPointer<ClassOnlineWindow> guard(this);
-  ShowMsgBox(QObject::tr("CLASS_ONLINE_WINDOW_CLOSE_TIP_1").toStdU16String(),
-             [guard](int answer) {
-               if (guard) {
-                 guard->OnEndCourse(answer);
-               }
-             },
-             QObject::tr("COMMON_HINT").toStdU16String(), QObject::tr("COMMON_OK").toStdU16String(),
-             QObject::tr("COMMON_CANCEL").toStdU16String(), false, true);
+  ShowMsgBox(
+      QObject::tr("CLASS_ONLINE_WINDOW_CLOSE_TIP_1").toStdU16String(),
+      [guard](int answer) {
+        if (guard) {
+          guard->OnEndCourse(answer);
+        }
+      },
+      QObject::tr("COMMON_HINT").toStdU16String(), QObject::tr("COMMON_OK").toStdU16String(),
+      QObject::tr("COMMON_CANCEL").toStdU16String(), false, true);
 }
 
 void ClassOnlineWindow::closeEvent(QCloseEvent* event) {

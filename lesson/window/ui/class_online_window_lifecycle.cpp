@@ -58,6 +58,9 @@ void ClassOnlineWindow::OnClickStart() {
     price_form_->hide();
   }
   start_allowed_ = false;
+  if (left_bar_ != nullptr) {
+    left_bar_->ForwardStartClicked();
+  }
   StartBilling();
 }
 
@@ -71,15 +74,14 @@ void ClassOnlineWindow::StartBilling() {
       data_channel_id = info.netease.rts_channel_id;
       chat_channel_id = info.netease.rts_channel_id;
     } else if (call_info_.inviteMethod == 1) {
-      data_channel_id = data->GetChannelType() == kChannelNetease ? info.netease.rts_channel_id
-                                                                  : info.channel_id;
-      const std::shared_ptr<BaseChatChannel> chat =
-          ChannelFactory::GetInstance().GetChatChannel();
+      data_channel_id =
+          data->GetChannelType() == kChannelNetease ? info.netease.rts_channel_id : info.channel_id;
+      const std::shared_ptr<BaseChatChannel> chat = ChannelFactory::GetInstance().GetChatChannel();
       chat_channel_id = chat ? chat->GetChannelId() : std::string();
     }
   }
-  CLASS_ONLINE_LOG_LINE(CLT_O2O,
-                        u"ClassOnlineWindow::StartBilling data_channel_id: {0}, vchat_channel_id: {1}")
+  CLASS_ONLINE_LOG_LINE(
+      CLT_O2O, u"ClassOnlineWindow::StartBilling data_channel_id: {0}, vchat_channel_id: {1}")
       .AppendText(data_channel_id)
       .AppendText(chat_channel_id);
   ClassOnlineApi::ApiStartOnlineCourse(
@@ -102,6 +104,9 @@ void ClassOnlineWindow::SlotStartCourseFail(std::u16string message) {
   ShowToast(message, kToastSeconds);
   if (right_bar_ != nullptr) {
     right_bar_->ResetStartButtons();
+  }
+  if (left_bar_ != nullptr) {
+    left_bar_->ForwardStartFailed();
   }
 }
 
@@ -379,12 +384,11 @@ void ClassOnlineWindow::SendCourseEndMessage() {
   QJsonObject attachment;
   attachment["type"] = 4;
   attachment["data"] = data;
-  ports.send_custom_message(
-      call_info_.peerAccid, "online course end",
-      QJsonDocument(attachment).toJson(QJsonDocument::Compact).toStdString());
+  ports.send_custom_message(call_info_.peerAccid, "online course end",
+                            QJsonDocument(attachment).toJson(QJsonDocument::Compact).toStdString());
 }
 
 void ClassOnlineWindow::SlotMsgError(bool with_message, std::u16string message) {
-  ShowTimedMsgBox(with_message ? message : QObject::tr("CALL_MANAGER_CLOSE_MSG_0").toStdU16String(), QObject::tr("COMMON_HINT").toStdU16String(),
-                  kMsgBoxSeconds);
+  ShowTimedMsgBox(with_message ? message : QObject::tr("CALL_MANAGER_CLOSE_MSG_0").toStdU16String(),
+                  QObject::tr("COMMON_HINT").toStdU16String(), kMsgBoxSeconds);
 }
