@@ -205,7 +205,7 @@ async def hub_socket(request):
     heads = ClientFrameHeads(loop.time)
     heads.watch(request.protocol._payload_parser)
     sockets.add(party)
-    watch = loop.call_later(LOGIN_SECONDS, _watch, party, heads, loop)
+    watch = loop.call_later(LOGIN_SECONDS, _watch, hub, party, heads, loop)
     try:
         async for message in ws:
             if message.type == WSMsgType.TEXT:
@@ -231,8 +231,9 @@ async def hub_socket(request):
     return ws
 
 
-def _watch(party, heads, loop):
-    """Closes a connection that has not logged in in time or trickles a frame; else looks again later."""
+def _watch(hub, party, heads, loop):
+    """Closes a connection that has not logged in in time, trickles a frame or whose token
+    expired; else looks again later."""
     if party.ended:
         return
     if party.account is None:
@@ -241,8 +242,10 @@ def _watch(party, heads, loop):
     elif heads.stalled_for() > FRAME_SECONDS:
         log.warning("hub: %s sends a frame that does not end; closing it", party.account)
         party.end(1008)
+    elif not hub.holds_token(party):
+        hub.end_for_token(party)
     else:
-        loop.call_later(min(LOGIN_SECONDS, FRAME_SECONDS) / 2, _watch, party, heads, loop)
+        loop.call_later(min(LOGIN_SECONDS, FRAME_SECONDS) / 2, _watch, hub, party, heads, loop)
 
 
 def _state(request):
@@ -395,7 +398,7 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     hub = Hub(directory(data), clock)
     tokens = TokenBook(hub.names)
     hub.check_token = tokens.check
-    hub.has_live_token = tokens.live
+    tokens.ended = hub.close_ended
     writes = WriteBatch()
     hub.write_delivered = writes.write
     students = Students(hub, data, reply_delay, schedule=writes.schedule)
