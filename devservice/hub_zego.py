@@ -10,6 +10,7 @@ from aiohttp import web
 from hub import Party
 from hub_frames import Fields, FrameError, dumps, make_frame
 from hub_students import KEPT_FRAMES, STUDENT_CLIENT_TYPE
+from request_hygiene import read_json
 
 log = logging.getLogger("hub")
 
@@ -282,10 +283,7 @@ def add_routes(app, state, zego_app=None):
 
     async def student_join(request):
         student = student_of(request)
-        try:
-            body = await request.json()
-        except ValueError:
-            body = {}
+        body = await read_json(request, not_json={})
         body = body if isinstance(body, dict) else {}
         room_id = request.match_info["room_id"]
         stream_id = body.get("stream_id", student.accid + "-pattern")
