@@ -19,6 +19,7 @@ import secrets
 from aiohttp import web
 
 from control_body import mode_control
+from request_hygiene import read_json
 
 CAPTCHA = web.AppKey("captcha", dict) if hasattr(web, "AppKey") else "captcha"
 MODES = ("pass", "fail", "silent")
@@ -88,10 +89,8 @@ async def page(request):
 
 async def verify(request):
     state = _state(request)
-    try:
-        challenge = (await request.json()).get("challenge")
-    except (ValueError, AttributeError):
-        challenge = None
+    body = await read_json(request, not_json=None)
+    challenge = body.get("challenge") if isinstance(body, dict) else None
     state["checks"] += 1
     if challenge not in state["challenges"]:
         return web.json_response({"passed": False})

@@ -2,13 +2,12 @@
 
 from aiohttp import web
 
+from request_hygiene import read_json
+
 
 async def json_object(request):
     """The body as a dict; anything else is answered with 400."""
-    try:
-        body = await request.json()
-    except ValueError:
-        raise web.HTTPBadRequest(text="JSON expected")
+    body = await read_json(request)
     if not isinstance(body, dict):
         raise web.HTTPBadRequest(text="JSON object expected")
     return body

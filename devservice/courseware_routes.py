@@ -37,6 +37,7 @@ import time
 
 from aiohttp import web
 
+from control_body import json_object
 import h5_presentation
 import login_routes
 import page_pictures
@@ -472,7 +473,7 @@ async def register_video(request, library, params):
 
 
 async def control_fail(request):
-    what = (await request.json()).get("what")
+    what = (await json_object(request)).get("what")
     if what not in ("conversion", "upload", "token", "registration"):
         return web.json_response({"error": "unknown"}, status=400)
     _library(request).failures.add(what)

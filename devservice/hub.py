@@ -39,6 +39,8 @@ class Party:
     account = None
     client_type = 4
     family = IM_FAMILY
+    # The hub token the party logged in with; a party the service made itself has none.
+    token = None
 
     def deliver(self, frame):
         raise NotImplementedError
@@ -75,8 +77,6 @@ class Hub:
         self.rts = RtsBook(self)
         self.repeat_log = RepeatLog(log)
         self.check_token = lambda account, token: False
-        # Whether the account holds a token that has not ended (its sign-in still stands).
-        self.has_live_token = lambda account: False
         # Writes what was delivered so far; the transport sets it. A message's receivers get
         # their frames before the hub turns to the sender's side of it.
         self.write_delivered = lambda: None
@@ -175,6 +175,7 @@ class Hub:
             return
         party.client_type = client_type
         party.family = family
+        party.token = frame["token"]
         others = self.enter(party, account)
         party.deliver(make_frame("login_result", frame.get("seq"), code=200, account=account,
                                  client_type=client_type, families=self.served_families(),
@@ -185,12 +186,27 @@ class Hub:
             self.families[family].enter(party)
 
     def _admits(self, family, account, frame):
-        """A family may admit its connections by its own credentials (family.admit);
-        the others present the account's hub token."""
+        """Every connection presents a hub token of its account; a family may ask for
+        credentials of its own besides (family.admit)."""
+        if not self.check_token(account, frame.get("token")):
+            return False
         admit = getattr(self.families.get(family), "admit", None)
-        if admit is not None:
-            return admit(account, frame)
-        return self.check_token(account, frame.get("token"))
+        return admit is None or admit(account, frame)
+
+    def holds_token(self, party):
+        """Whether the token the party logged in with still holds."""
+        return party.token is None or self.check_token(party.account, party.token)
+
+    def close_ended(self, account):
+        """Closes the account's connections, of every family, whose token ended."""
+        rosters = [self.parties.get(account, [])] + [f.get(account, []) for f in self.family_parties.values()]
+        for party in [p for roster in rosters for p in roster if not self.holds_token(p)]:
+            self.end_for_token(party)
+
+    def end_for_token(self, party):
+        log.warning("hub: the token of a %s connection of %s ended; closing it", party.family, party.account)
+        self.leave(party)
+        party.end(1008)
 
     def enter(self, party, account):
         """Puts a party online: the account's client of the same type in the same family

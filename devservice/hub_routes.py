@@ -27,6 +27,7 @@ from hub_frames import FrameError
 from hub_students import Students
 from hub_keep import HubKeep
 from hub_tokens import TokenBook
+from hub_turns import Inbox, Turns
 from repeat_log import RepeatLog
 from websocket_channel import server_frame
 
@@ -71,6 +72,8 @@ class WriteBatch:
         self.written = {}
         # What runs once the frame being handled has been, before its write.
         self.then = collections.deque()
+        # The connection whose frame is being handled: what it leaves for later is done on its turns.
+        self.serving = None
 
     def add(self, party):
         self.parties[party] = None
@@ -83,24 +86,37 @@ class WriteBatch:
         simulated party's answer leaves in the write of the frame it answers rather than
         a loop turn or two later; outside a handling it runs on the next turn."""
         if delay > 0:
-            asyncio.get_running_loop().call_later(delay, self.during, action)
+            loop = asyncio.get_running_loop()
+            if self.serving is not None:
+                loop.call_later(delay, self._owe, self.serving, action)
+            else:
+                loop.call_later(delay, self.during, action)
         elif self.holding:
             self.then.append(action)
         else:
             asyncio.get_running_loop().call_soon(self.during, action)
 
-    def during(self, handle, *args):
+    def during(self, handle, *args, by=None):
         """Calls handle(*args) and what it scheduled with no delay, and writes what they
-        made when they end. Returns the parties written to."""
+        made when they end. Returns the parties written to. by: the connection whose
+        frame it is, which pays for what it scheduled for later."""
         self.holding = True
+        self.serving = by
         try:
             handle(*args)
         finally:
             self._run_then()
             self.write()
             self.holding = False
+            self.serving = None
             written, self.written = self.written, {}
         return written
+
+    def _owe(self, party, action):
+        if party.ended:
+            self.during(action)
+        else:
+            party.inbox.owe(action)
 
     def _run_then(self):
         while self.then:
@@ -134,6 +150,8 @@ class SocketParty(Party):
         self.closer = None
         self.writes = writes
         self.repeat_log = repeat_log or RepeatLog(log)
+        # What the client sent that its turns have not read yet.
+        self.inbox = None
 
     def deliver(self, frame):
         if self._add(frame):
@@ -177,6 +195,8 @@ class SocketParty(Party):
         if not self.ended:
             self.flush()
             self.ended = True
+            if self.inbox is not None:
+                self.inbox.open_up()
             self.closer = asyncio.ensure_future(self._close(code))
 
     async def _close(self, code):
@@ -199,31 +219,35 @@ async def hub_socket(request):
         raise web.HTTPServiceUnavailable(text="too many connections waiting to log in")
     ws = web.WebSocketResponse(max_msg_size=MAX_MESSAGE_BYTES)
     await ws.prepare(request)
-    writes = state["writes"]
-    party = SocketParty(ws, request.transport, writes, hub.repeat_log)
+    party = SocketParty(ws, request.transport, state["writes"], hub.repeat_log)
     loop = asyncio.get_running_loop()
     heads = ClientFrameHeads(loop.time)
     heads.watch(request.protocol._payload_parser)
+    party.inbox = Inbox(request.protocol._payload_parser, request.transport)
+    turns = state["turns"]
+    party.inbox.on_work = lambda: turns.want(party)
     sockets.add(party)
-    watch = loop.call_later(LOGIN_SECONDS, _watch, party, heads, loop)
+    watch = loop.call_later(LOGIN_SECONDS, _watch, hub, party, heads, loop)
     try:
-        async for message in ws:
-            if message.type == WSMsgType.TEXT:
-                written = writes.during(hub.receive, party, message.data)
-            elif message.type == WSMsgType.BINARY:
-                written = writes.during(hub.refuse, party, FrameError("malformed", "binary message"))
-            else:
-                written = ()
+        while True:
+            await party.inbox.wait()
             if party.ended:
                 break
-            # A sender waits for the readers it keeps busy, and takes turns with the others
-            # one frame at a time.
+            share = await turns.take(party)
+            written, spent = None, 0.0
+            try:
+                written, spent = await _serve_turn(state, party, ws, share)
+            finally:
+                turns.give_back(party, spent)
+            if written is None or party.ended:
+                break
+            # A sender waits for the readers it keeps busy before its next turn.
             for reader in written:
                 if reader is not party:
                     await reader.caught_up()
-            await asyncio.sleep(0)
     finally:
         watch.cancel()
+        turns.forget(party)
         sockets.discard(party)
         hub.leave(party)
         party.end(1000)
@@ -231,8 +255,38 @@ async def hub_socket(request):
     return ws
 
 
-def _watch(party, heads, loop):
-    """Closes a connection that has not logged in in time or trickles a frame; else looks again later."""
+async def _serve_turn(state, party, ws, share):
+    """Serves the party until its share of the loop's time is spent or it has nothing
+    left to do. Returns the parties it wrote to (None when its connection ended) and
+    the loop time it took."""
+    hub, writes, turns, inbox = state["hub"], state["writes"], state["turns"], party.inbox
+    written = {}
+    start = spent = turns.clock()
+    while not party.ended and spent - start < share:
+        if inbox.pings:
+            await ws.pong(inbox.pings.popleft())
+        elif inbox.owed:
+            written.update(writes.during(inbox.owed.popleft(), by=party))
+        elif inbox.messages:
+            inbox.messages -= 1
+            message = await ws.receive()
+            if message.type == WSMsgType.TEXT:
+                written.update(writes.during(hub.receive, party, message.data, by=party))
+            elif message.type == WSMsgType.BINARY:
+                written.update(writes.during(hub.refuse, party, FrameError("malformed", "binary message"), by=party))
+            else:
+                return None, turns.clock() - start
+        elif inbox.data:
+            inbox.step()
+        else:
+            break
+        spent = turns.clock()
+    return written, spent - start
+
+
+def _watch(hub, party, heads, loop):
+    """Closes a connection that has not logged in in time, trickles a frame or whose token
+    expired; else looks again later."""
     if party.ended:
         return
     if party.account is None:
@@ -241,8 +295,10 @@ def _watch(party, heads, loop):
     elif heads.stalled_for() > FRAME_SECONDS:
         log.warning("hub: %s sends a frame that does not end; closing it", party.account)
         party.end(1008)
+    elif not hub.holds_token(party):
+        hub.end_for_token(party)
     else:
-        loop.call_later(min(LOGIN_SECONDS, FRAME_SECONDS) / 2, _watch, party, heads, loop)
+        loop.call_later(min(LOGIN_SECONDS, FRAME_SECONDS) / 2, _watch, hub, party, heads, loop)
 
 
 def _state(request):
@@ -395,7 +451,7 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     hub = Hub(directory(data), clock)
     tokens = TokenBook(hub.names)
     hub.check_token = tokens.check
-    hub.has_live_token = tokens.live
+    tokens.ended = hub.close_ended
     writes = WriteBatch()
     hub.write_delivered = writes.write
     students = Students(hub, data, reply_delay, schedule=writes.schedule)
@@ -412,7 +468,7 @@ def add_routes(app, data, clock, reply_delay, zego_app=None, data_dir=None):
     keep = HubKeep(hub, data_dir)
     keep.load()
     app[HUB] = {"hub": hub, "tokens": tokens, "students": students, "sockets": set(), "writes": writes,
-                "keep": keep, "teacher": data["teacher"]["accid"]}
+                "turns": Turns(), "keep": keep, "teacher": data["teacher"]["accid"]}
     sig = hub_sig.add_routes(app, hub, students)
     app[HUB].update(sig=sig, room=hub_room.add_routes(app, hub, students),
                     lessons=hub_lesson.add_routes(app, hub, students, sig))

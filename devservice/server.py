@@ -61,6 +61,8 @@ import settings_routes  # noqa: E402
 import transfers  # noqa: E402
 import updates  # noqa: E402
 import websocket_channel  # noqa: E402
+from control_body import json_object  # noqa: E402
+from request_hygiene import server_logger, unreadable_text  # noqa: E402
 from signing import CheckError, Verifier, decode_pairs  # noqa: E402
 
 STATE = web.AppKey("state", dict) if hasattr(web, "AppKey") else "state"
@@ -269,7 +271,7 @@ async def health(request):
 
 
 async def control_misbehave(request):
-    spec = await request.json()
+    spec = await json_object(request)
     request.app[STATE]["rules"].append(Misbehaviour(spec))
     return web.json_response({"ok": True})
 
@@ -308,7 +310,8 @@ async def control_stats(request):
 
 
 def make_app(settings, time_offset, student_reply_ms=800, data_dir=None):
-    app = web.Application(middlewares=[control_middleware], client_max_size=16 * 1024 * 1024)
+    app = web.Application(middlewares=[control_middleware, unreadable_text], client_max_size=16 * 1024 * 1024,
+                          handler_args={"logger": server_logger()})
     app[STATE] = {
         "settings": settings,
         "verifier": Verifier(settings),

@@ -185,32 +185,33 @@ class OverTheSocket(HubTestCase):
         return client, result
 
     async def login_zego(self, account):
-        """As the SDK stand-in logs in: the configured application's id and sign, for a
-        user whose sign-in stands."""
-        await self.token(account)
+        """As the SDK stand-in logs in: the configured application's id and sign, with
+        the hub token of its user's sign-in."""
         app_id, app_sign = self.app[server.STATE]["settings"]["zego_app"]
-        client, result = await self.zego_login(account, app_id=app_id, app_sign=app_sign)
+        client, result = await self.zego_login(account, app_id=app_id, app_sign=app_sign,
+                                               token=await self.token(account))
         self.assertEqual((result["code"], result["family"]), (200, "zego"), result)
         return client
 
-    async def test_only_the_configured_application_of_a_signed_in_user_is_admitted(self):
+    async def test_only_the_configured_application_with_the_users_own_token_is_admitted(self):
         app_id, app_sign = self.app[server.STATE]["settings"]["zego_app"]
         other_sign = ("0" if app_sign[0] != "0" else "1") + app_sign[1:]
-        # Nobody signed in as the student: no live token.
+        token = await self.token(TEACHER)
         refused = [
-            (LIN, {"app_id": app_id, "app_sign": app_sign}),
-            (TEACHER, {"token": await self.token(TEACHER)}),
-            (TEACHER, {"app_id": app_id, "app_sign": other_sign}),
-            (TEACHER, {"app_id": app_id + 1, "app_sign": app_sign}),
-            (TEACHER, {"app_id": str(app_id), "app_sign": app_sign}),
-            (TEACHER, {"app_id": app_id, "app_sign": None}),
-            (TEACHER, {"app_id": app_id}),
+            (TEACHER, {"app_id": app_id, "app_sign": app_sign}),
+            (LIN, {"app_id": app_id, "app_sign": app_sign, "token": token}),
+            (TEACHER, {"token": token}),
+            (TEACHER, {"app_id": app_id, "app_sign": other_sign, "token": token}),
+            (TEACHER, {"app_id": app_id + 1, "app_sign": app_sign, "token": token}),
+            (TEACHER, {"app_id": str(app_id), "app_sign": app_sign, "token": token}),
+            (TEACHER, {"app_id": app_id, "app_sign": None, "token": token}),
+            (TEACHER, {"app_id": app_id, "token": token}),
         ]
         for account, credentials in refused:
             client, result = await self.zego_login(account, **credentials)
             self.assertEqual(result["code"], 302, (account, credentials))
             self.assertEqual(await client.closed(), 1008)
-        _, result = await self.zego_login(TEACHER, app_id=app_id, app_sign=app_sign)
+        _, result = await self.zego_login(TEACHER, app_id=app_id, app_sign=app_sign, token=token)
         self.assertEqual(result["code"], 200)
 
     async def test_the_teacher_plays_a_simulated_students_test_pattern(self):

@@ -25,6 +25,7 @@ import zlib
 
 from aiohttp import web
 
+from control_body import json_object
 from page_pictures import page_file
 from pdf_file import make_pdf
 from signing import CheckError, Verifier, decode_pairs, sign_values
@@ -318,7 +319,7 @@ async def control_uploads(request):
 
 
 async def control_fail(request):
-    spec = await request.json()
+    spec = await json_object(request)
     state = request.app[KEY]
     state["fail"] = {"block": int(spec["block"]), "count": int(spec.get("count", 100))}
     state["made_blocks"] = 0
@@ -331,13 +332,16 @@ async def control_expire(request):
 
 
 async def control_lose_replies(request):
-    body = await request.json()
+    body = await json_object(request)
     request.app[KEY]["lost_replies"] = int(body["count"])
     return web.json_response({"ok": True})
 
 
 async def control_object(request):
-    key = base64.urlsafe_b64decode(request.match_info["key"]).decode("utf-8")
+    try:
+        key = base64.urlsafe_b64decode(request.match_info["key"]).decode("utf-8")
+    except ValueError:
+        raise web.HTTPBadRequest(text="the key is not base64 of UTF-8 text")
     data = request.app[KEY]["objects"].get(key)
     if data is None:
         return web.Response(status=404, text="no such object")

@@ -14,6 +14,7 @@ import zipfile
 
 from aiohttp import web
 
+from control_body import json_object
 from signing import CheckError, Verifier
 
 KEY = web.AppKey("updates", dict) if hasattr(web, "AppKey") else "updates"
@@ -71,7 +72,7 @@ async def archive(request):
 
 async def control_update(request):
     state = request.app[KEY]
-    spec = await request.json()
+    spec = await json_object(request)
     for key in ("version", "force", "mode"):
         if key in spec:
             state[key] = spec[key]

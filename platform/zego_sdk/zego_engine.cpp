@@ -78,6 +78,7 @@ bool ZegoEngine::Init(unsigned int app_id, const unsigned char* sign, int sign_l
     state_.app_id = app_id;
     code = answers_.init;
     settings = HubSettings::FromEnvironment(state_.user_id, app_id, sign, sign_length);
+    hub_settings_ = settings;
   }
   if (settings.Complete()) {
     auto hub = std::make_shared<ZegoHubClient>(*this, settings);
@@ -129,6 +130,27 @@ void ZegoEngine::StopEvents() {
 std::shared_ptr<ZegoHubClient> ZegoEngine::Hub() const {
   std::lock_guard<std::mutex> hold(lock_);
   return hub_;
+}
+
+std::shared_ptr<ZegoHubClient> ZegoEngine::RoomHub() {
+  std::shared_ptr<ZegoHubClient> lost;
+  HubSettings settings;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (hub_ == nullptr || !hub_->Lost()) {
+      return hub_;
+    }
+    lost = hub_;
+    settings = hub_settings_.WithCurrentToken();
+  }
+  auto hub = std::make_shared<ZegoHubClient>(*this, settings);
+  std::lock_guard<std::mutex> hold(lock_);
+  // UnInit may have taken the lost one meanwhile; then there is no hub to meet.
+  if (hub_ != lost) {
+    return hub_;
+  }
+  hub_ = hub;
+  return hub;
 }
 
 void ZegoEngine::SetRoomCallback(IRoomCallback* callback) {
@@ -188,7 +210,7 @@ bool ZegoEngine::LoginRoom(const std::string& room_id, int role, const std::stri
     streams = room_streams_;
     user_name = state_.user_name;
   }
-  if (auto hub = Hub()) {
+  if (auto hub = RoomHub()) {
     hub->Send("zego_login_room", QJsonObject{{"room_id", Q(room_id)},
                                              {"role", role},
                                              {"room_name", Q(room_name)},

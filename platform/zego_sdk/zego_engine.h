@@ -93,6 +93,9 @@ private:
   void StopEvents();
   std::vector<Device>& DevicesLocked(DeviceKind kind);
   std::shared_ptr<ZegoHubClient> Hub() const;
+  // The hub for a room login: a connection that was lost is made again, with the
+  // token the environment names now.
+  std::shared_ptr<ZegoHubClient> RoomHub();
 
   mutable std::mutex lock_;
   std::vector<std::string> journal_;
@@ -106,6 +109,7 @@ private:
   float sound_level_ = 0;
   int join_live_seq_ = 0;
   std::shared_ptr<ZegoHubClient> hub_;
+  HubSettings hub_settings_;
   // Who asked to join the live, by request number, for the answer.
   std::map<int, std::string> join_requesters_;
 

@@ -46,6 +46,12 @@ HubSettings HubSettings::FromEnvironment(const std::string& account, unsigned in
   settings.app_id = app_id;
   settings.app_sign =
       QByteArray(reinterpret_cast<const char*>(sign), sign_length).toHex().toStdString();
+  return settings.WithCurrentToken();
+}
+
+HubSettings HubSettings::WithCurrentToken() const {
+  HubSettings settings = *this;
+  settings.token = qEnvironmentVariable(hub::kZegoHubTokenVariable).toStdString();
   return settings;
 }
 
@@ -55,8 +61,12 @@ ZegoHubClient::ZegoHubClient(ZegoEngine& engine, const HubSettings& settings) : 
   options.ca_file = settings.ca_file;
   link_ = hub::HubLink::Open(
       options, [this](const std::string& frame) { OnFrame(frame); },
-      [this](int /*code*/) { engine_.DeliverDisconnect(ZEGO::LIVEROOM::kRoomConnectionLost); });
+      [this](int /*code*/) {
+        lost_ = true;
+        engine_.DeliverDisconnect(ZEGO::LIVEROOM::kRoomConnectionLost);
+      });
   Send("login", QJsonObject{{"account", QString::fromStdString(settings.account)},
+                            {"token", QString::fromStdString(settings.token)},
                             {"app_id", static_cast<qint64>(settings.app_id)},
                             {"app_sign", QString::fromStdString(settings.app_sign)},
                             {"client_type", kClientTypePc},

@@ -445,15 +445,11 @@ TEST_F(ProgramSignInTest, KickOutShowsItsBoxAndTheLoginWindowComesBack) {
       [this] { control_.Post("/_control/hub/kick", R"({"account": "t_wang_demos"})"); });
 }
 
-// The session expired at the service: the next request, the call log's upload token
-// asked after a declined call, answers "not signed in".
+// The session expired at the service: the hub closes the teacher's links, whose tokens
+// ended with it, and the next request, for fresh tokens, answers "not signed in".
 TEST_F(ProgramSignInTest, AnExpiredSessionEndsAtTheLoginWindowAfterTheNextRequest) {
-  ExpectRestartAtLoginWindow([this] {
-    control_.Post("/_control/login/expire", R"({"mobile": "13800138000"})");
-    const QString call = StudentCalls("agora");
-    ASSERT_FALSE(call.isEmpty()) << Diagnosis().toStdString();
-    EXPECT_TRUE(PressKey(call, "Escape"));
-  });
+  ExpectRestartAtLoginWindow(
+      [this] { control_.Post("/_control/login/expire", R"({"mobile": "13800138000"})"); });
 }
 
 // A declined call uploads the call log with the teacher's own session, which the

@@ -26,6 +26,8 @@ namespace {
 
 const char kRoom[] = "lesson-zego-1";
 constexpr ZegoWindowHandle kHubRemoteView = 9;
+// How many tokens the hub keeps per account: one more ends the oldest.
+constexpr int kHubTokensKept = 8;
 
 Json::Value Parse(const std::string& text) {
   Json::Value value;
@@ -41,40 +43,70 @@ bool Playing(const std::string& stream_id) {
 
 // The teacher's side through the bridge and its managers, the other party a
 // simulated student of the development service's hub.
-TEST(ZegoHubEndToEndTest, TheTeacherPublishesAndPlaysASimulatedStudentsStream) {
-  DevServiceProcess service;
-  ASSERT_TRUE(service.started());
-  DevServiceControl control(service);
-  // The teacher signed in: the hub admits the SDK's user only while that stands.
-  ASSERT_FALSE(control.HubToken(kDemoTeacher).empty());
-  AppConfigFile app_config;
-  ASSERT_EQ(app_config.Load(QString::fromStdString(DevServiceProcess::ClientConfigPath())),
-            AppConfigFile::Status::kOk);
+class ZegoHubEndToEndTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(service_.started());
+    control_ = std::make_unique<DevServiceControl>(service_);
+    // The teacher signed in: the SDK presents her sign-in's token.
+    const std::string token = control_->HubToken(kDemoTeacher);
+    ASSERT_FALSE(token.empty());
+    AppConfigFile app_config;
+    ASSERT_EQ(app_config.Load(QString::fromStdString(DevServiceProcess::ClientConfigPath())),
+              AppConfigFile::Status::kOk);
 
-  ZegoSdkTestDriver::Reset();
-  BaseThreadManager threads;
-  threads.StartThreads(TaskThreadBit(kThreadUiHelper));
-  // As start-up names the hub; the bridge carries only the application's id and sign.
-  SetMediaHubs("wss://localhost:" + std::to_string(service.port()) + "/hub", service.caFile());
-  ZegoLiveRoomImp live_room;
-  ZegoBridgeManager::GetInstance()->UseLiveRoom(&live_room);
-  ConfigureZegoBridge(app_config.GetValues().zego_app_id, app_config.GetValues().zego_app_sign,
-                      u"");
-  ZegoBridgeManager::GetInstance()->Login("Teacher", kDemoTeacher);
+    ZegoSdkTestDriver::Reset();
+    threads_.StartThreads(TaskThreadBit(kThreadUiHelper));
+    // As start-up names the hub and a ZEGO log-in its token; the bridge carries only the
+    // application's id and sign.
+    SetMediaHubs("wss://localhost:" + std::to_string(service_.port()) + "/hub", service_.caFile());
+    SetZegoHubToken(token);
+    ZegoBridgeManager::GetInstance()->UseLiveRoom(&live_room_);
+    ConfigureZegoBridge(app_config.GetValues().zego_app_id, app_config.GetValues().zego_app_sign,
+                        u"");
+    ZegoBridgeManager::GetInstance()->Login("Teacher", kDemoTeacher);
+  }
 
-  ZegoRoomManager& rooms = *ZegoRoomManager::GetInstance();
+  void TearDown() override {
+    Rooms().LeaveRoom();
+    ZegoBridgeManager::GetInstance()->UnInit();
+    threads_.StopAllThreads();
+    ZegoSdkTestDriver::Reset();
+    qunsetenv(hub::kZegoHubAddressVariable);
+    qunsetenv(hub::kZegoHubCaFileVariable);
+    qunsetenv(hub::kZegoHubTokenVariable);
+  }
+
+  static ZegoRoomManager& Rooms() { return *ZegoRoomManager::GetInstance(); }
+
+  // The room login's result code, or -1 when none came.
+  static int LoginRoom() {
+    auto login = std::make_shared<std::promise<int>>();
+    Rooms().SetLoginResultCallback([login](int code) { login->set_value(code); });
+    if (!Rooms().LoginRoom(kRoom, "Lesson")) {
+      return -1;
+    }
+    auto code = login->get_future();
+    return code.wait_for(kTestDeadline) == std::future_status::ready ? code.get() : -1;
+  }
+
+  Json::Value RoomState() const { return Parse(control_->Get("/_control/hub/zego/state"))[kRoom]; }
+
+  DevServiceProcess service_;
+  std::unique_ptr<DevServiceControl> control_;
+  BaseThreadManager threads_;
+  ZegoLiveRoomImp live_room_;
+};
+
+TEST_F(ZegoHubEndToEndTest, TheTeacherPublishesAndPlaysASimulatedStudentsStream) {
+  ZegoRoomManager& rooms = Rooms();
   ZegoRoomConfig config;
   config.anchor = true;
   config.first_stream_id = "teacher-cam";
   config.mixed_stream_id = "lesson-mix";
   rooms.SetRoomConfig(config);
   rooms.SetRemoteView(kHubRemoteView);
-  auto login = std::make_shared<std::promise<int>>();
-  rooms.SetLoginResultCallback([login](int code) { login->set_value(code); });
-  ASSERT_TRUE(rooms.LoginRoom(kRoom, "Lesson"));
-  auto login_code = login->get_future();
-  ASSERT_EQ(login_code.wait_for(kTestDeadline), std::future_status::ready);
-  EXPECT_EQ(login_code.get(), 0);
+  ASSERT_EQ(LoginRoom(), 0);
 
   rooms.StartPublish();
   ASSERT_TRUE(
@@ -82,8 +114,8 @@ TEST(ZegoHubEndToEndTest, TheTeacherPublishesAndPlaysASimulatedStudentsStream) {
 
   long status = 0;
   const Json::Value joined = Parse(
-      control.Post(std::string("/_control/hub/zego/rooms/") + kRoom + "/students/" + kDemoStudent,
-                   "{}", &status));
+      control_->Post(std::string("/_control/hub/zego/rooms/") + kRoom + "/students/" + kDemoStudent,
+                     "{}", &status));
   ASSERT_EQ(status, 200);
   const std::string student_stream = joined["stream_id"].asString();
   ASSERT_TRUE(WaitUntil([&student_stream] { return Playing(student_stream); }));
@@ -93,17 +125,27 @@ TEST(ZegoHubEndToEndTest, TheTeacherPublishesAndPlaysASimulatedStudentsStream) {
 
   // The hub saw what the teacher published and mixed.
   ASSERT_TRUE(WaitUntil([&] {
-    const Json::Value room = Parse(control.Get("/_control/hub/zego/state"))[kRoom];
+    const Json::Value room = RoomState();
     const Json::Value mix = room["mixes"]["lesson-mix"];
     return mix.size() == 2 && mix[1].asString() == student_stream && room["streams"].size() == 2;
   }));
+}
 
-  rooms.LeaveRoom();
-  ZegoBridgeManager::GetInstance()->UnInit();
-  threads.StopAllThreads();
-  ZegoSdkTestDriver::Reset();
-  qunsetenv(hub::kZegoHubAddressVariable);
-  qunsetenv(hub::kZegoHubCaFileVariable);
+// The hub closes the SDK's connection once its token has ended; the next room login
+// meets the hub again, with the token of the teacher's next sign-in.
+TEST_F(ZegoHubEndToEndTest, AfterItsTokenEndedTheSdkMeetsTheHubWithTheNextOne) {
+  ASSERT_EQ(LoginRoom(), 0);
+  ASSERT_EQ(RoomState()["members"].size(), 1U);
+  // Newer tokens of the account end the first, as a sign-in elsewhere would.
+  std::string next;
+  for (int i = 0; i < kHubTokensKept; ++i) {
+    next = control_->HubToken(kDemoTeacher);
+  }
+  ASSERT_TRUE(WaitUntil([this] { return RoomState().isNull(); }));
+
+  SetZegoHubToken(next);
+  ASSERT_EQ(LoginRoom(), 0);
+  EXPECT_EQ(RoomState()["members"][0]["account"].asString(), kDemoTeacher);
 }
 
 }  // namespace
