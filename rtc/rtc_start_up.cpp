@@ -1,7 +1,9 @@
 #include "rtc/rtc_start_up.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <thread>
 
@@ -56,12 +58,12 @@ void SetMediaHubs(const std::string& hub_address, const std::string& ca_file) {
   MediaHub() = {hub_address, ca_file};
   qputenv(hub::kZegoHubAddressVariable, QByteArray::fromStdString(hub_address));
   qputenv(hub::kZegoHubCaFileVariable, QByteArray::fromStdString(ca_file));
-  // Made now, before any sign-in, so that a sign-in only replaces its value.
-  qputenv(hub::kZegoHubTokenVariable, QByteArray());
 }
 
 void SetZegoHubToken(const std::string& token) {
-  qputenv(hub::kZegoHubTokenVariable, QByteArray::fromStdString(token));
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    app->setProperty(hub::kZegoHubTokenProperty, QString::fromStdString(token));
+  }
 }
 
 void SetAgoraAppId(const std::string& app_id) {

@@ -30,8 +30,8 @@ void FillAgoraSteps(StartUpPlan& plan, const AppConfigFile::Values& values);
 // the Agora media engine are told; the ZEGO SDK, whose calls have no place for
 // it, finds it in the environment.
 void SetMediaHubs(const std::string& hub_address, const std::string& ca_file);
-// The hub token the ZEGO SDK presents for its user, there too; each sign-in gives
-// a new one.
+// The hub token the ZEGO SDK presents for its user, on the application object; each
+// sign-in gives a new one.
 void SetZegoHubToken(const std::string& token);
 // Signalling and the media engine's device manager take the one configured
 // Agora application id; the engine a device manager rebuilds needs it too.

@@ -94,7 +94,7 @@ private:
   std::vector<Device>& DevicesLocked(DeviceKind kind);
   std::shared_ptr<ZegoHubClient> Hub() const;
   // The hub for a room login: a connection that was lost is made again, with the
-  // token the environment names now.
+  // token the program handed it last.
   std::shared_ptr<ZegoHubClient> RoomHub();
 
   mutable std::mutex lock_;

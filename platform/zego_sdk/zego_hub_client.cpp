@@ -1,7 +1,9 @@
 #include "platform/zego_sdk/zego_hub_client.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QVariant>
 
 #include <utility>
 #include <vector>
@@ -51,7 +53,9 @@ HubSettings HubSettings::FromEnvironment(const std::string& account, unsigned in
 
 HubSettings HubSettings::WithCurrentToken() const {
   HubSettings settings = *this;
-  settings.token = qEnvironmentVariable(hub::kZegoHubTokenVariable).toStdString();
+  const QCoreApplication* app = QCoreApplication::instance();
+  settings.token =
+      app != nullptr ? app->property(hub::kZegoHubTokenProperty).toString().toStdString() : "";
   return settings;
 }
 

@@ -24,11 +24,11 @@ struct HubSettings {
   unsigned int app_id = 0;
   std::string app_sign;
 
-  // The hub and token the environment names (platform/hub_link/hub_environment.h),
-  // for the user and application.
+  // The hub the environment names and the token the program handed over
+  // (platform/hub_link/hub_environment.h), for the user and application.
   static HubSettings FromEnvironment(const std::string& account, unsigned int app_id,
                                      const unsigned char* sign, int sign_length);
-  // The same with the token the environment names now, which a new sign-in replaces.
+  // The same with the token handed over last, which a new sign-in replaces.
   HubSettings WithCurrentToken() const;
   bool Complete() const { return !url.empty() && !account.empty() && !app_sign.empty(); }
 };

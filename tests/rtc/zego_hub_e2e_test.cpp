@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QVariant>
 #include <gtest/gtest.h>
 #include <json/reader.h>
 #include <json/value.h>
@@ -74,7 +76,7 @@ protected:
     ZegoSdkTestDriver::Reset();
     qunsetenv(hub::kZegoHubAddressVariable);
     qunsetenv(hub::kZegoHubCaFileVariable);
-    qunsetenv(hub::kZegoHubTokenVariable);
+    qApp->setProperty(hub::kZegoHubTokenProperty, QVariant());
   }
 
   static ZegoRoomManager& Rooms() { return *ZegoRoomManager::GetInstance(); }
