@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <cstdlib>
 
+#include "tests/support/shown_windows.h"
 #include "foundation/literal_text.h"
 #include "foundation/widgets/text_measure.h"
 #include "homepage/ui/case_empty_form_ex.h"
@@ -263,8 +264,12 @@ TEST(DemandCard, AnswerAfterTheCardIsGoneDoesNothing) {
     card.SetCaseInfo(CardDemand());
     card.PickButton()->click();
   }
+  const std::set<QWidget*> shown = ShownWindows();
+  const size_t asked = recorder.Count();
   recorder.AnswerLast(RequestRecorder::Success(Json::Value()));
-  SUCCEED();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(recorder.Count(), asked);
+  EXPECT_EQ(ShownWindows(), shown);
 }
 
 TEST(DemandCard, NewMarkGoesOnceTheMouseEnters) {

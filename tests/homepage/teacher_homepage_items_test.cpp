@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "tests/support/shown_windows.h"
 #include "foundation/task_thread_ids.h"
 #include "homepage/homepage_manager.h"
 #include "homepage/show_video_fetch.h"
@@ -159,9 +160,11 @@ TEST(TeachShowItem, CompletedDownloadOfADeletedItemIsDropped) {
   auto* item = new TeachShowItem();
   item->SetInfo(TeachShowItem::kPicture, "https://cdn.test/result/a.png");
   delete item;
+  const std::set<QWidget*> shown = ShownWindows();
   pictures.Answer(0, "/nowhere.png");
   QCoreApplication::processEvents();
-  SUCCEED();
+  EXPECT_EQ(pictures.Count(), 1u);
+  EXPECT_EQ(ShownWindows(), shown);
 }
 
 TEST(TeachShowItem, AVideoAddressThatIsNoWebAddressIsNeverPlayed) {

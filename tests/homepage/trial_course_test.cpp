@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "tests/support/shown_windows.h"
 #include "homepage/ui/apply_trial_course_form_ex.h"
 #include "tests/homepage/homepage_test_support.h"
 #include "tests/support/request_recorder.h"
@@ -105,9 +106,12 @@ TEST_F(TrialPanelTest, AnAnswerAfterThePanelIsGoneIsDropped) {
     ApplyTrialCourseFormEx gone(&holder_);
     gone.CheckApplyStatus();
   }
+  const std::set<QWidget*> shown = ShownWindows();
   recorder_.AnswerLast(StatusReply("applying"));
   PumpHomepage();
-  SUCCEED();
+  EXPECT_EQ(recorder_.Count(), 1u);
+  EXPECT_EQ(ShownWindows(), shown);
+  EXPECT_TRUE(shown_.empty());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/shown_windows.h"
 #include "foundation/sys_util.h"
 #include "foundation/task_post.h"
 #include "foundation/task_thread_ids.h"
@@ -356,9 +357,11 @@ TEST_F(PagePictureTest, DownloadThatEndsAfterThePageIsGoneIsDropped) {
   page->SetActive(true);
   Settle();
   page.reset();
+  const std::set<QWidget*> shown = ShownWindows();
   Complete(0, Encoded(Filled(10, 10, Qt::red), "PNG"));
-  QCoreApplication::processEvents();
-  SUCCEED();
+  Settle();
+  EXPECT_EQ(fetches_.size(), 1u);
+  EXPECT_EQ(ShownWindows(), shown);
 }
 
 // The GUI thread neither picks a name nor reads a file: while the helper thread is
