@@ -296,9 +296,8 @@ TEST_F(MainWindowTest, ConfirmedExitSignsOutWithoutRestart) {
       << "the destructor removes the observers in order";
 }
 
-TEST_F(MainWindowTest, CoverAndCentre) {
+TEST_F(MainWindowTest, CoverAndOwner) {
   MainWindow* window = fixture_.Open();
-  QPoint point;
   MainWindowSetBlack(true);
   EXPECT_TRUE(window->Cover()->isVisible());
   window->SetBlackTransparent(true);
@@ -306,24 +305,16 @@ TEST_F(MainWindowTest, CoverAndCentre) {
   window->SetBlackTransparent(false);
   EXPECT_FALSE(window->Cover()->isVisible());
   EXPECT_FALSE(window->Cover()->property("transparent").toBool());
-
-  window->move(100, 50);
-  QWidget large;
-  large.resize(1101, 800);
-  ASSERT_TRUE(MainWindowCenterPos(&large, &point));
-  EXPECT_EQ(point, QPoint(100 + (1040 - 1101) / 2, 50 + (710 - 800) / 2));
-  EXPECT_LT(point.x(), 100);
+  EXPECT_EQ(MainWindowOwner(), window) << "pop-ups over the main window centre on it";
 
   window->close();
-  EXPECT_FALSE(MainWindowCenterPos(&large, &point)) << "no main window, no centre";
+  EXPECT_EQ(MainWindowOwner(), nullptr) << "no main window, no owner";
 }
 
 // A window deleted without a close (its owner went first) must not stay reachable.
-TEST_F(MainWindowTest, DeletedWindowLeavesNoCoverOrCentreBehind) {
+TEST_F(MainWindowTest, DeletedWindowLeavesNoCoverOrOwnerBehind) {
   delete fixture_.Open();
-  QWidget dialog;
-  QPoint point;
-  EXPECT_FALSE(MainWindowCenterPos(&dialog, &point));
+  EXPECT_EQ(MainWindowOwner(), nullptr);
   MainWindowSetBlack(true);
 }
 
