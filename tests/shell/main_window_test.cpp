@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <QLabel>
 #include <algorithm>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include "ui_kit/loading_page.h"
 #include "ui_kit/main_window_access.h"
 #include "ui_kit/net_outage_form_ex.h"
+#include "ui_kit/window_placement.h"
 
 namespace {
 
@@ -226,6 +228,40 @@ TEST_F(MainWindowTest, KickOutShowsTheBoxThenExitsAndRestarts) {
   EXPECT_TRUE(window->IsSessionEnded());
   EXPECT_EQ(fixture_.calls, (Calls{"logout all", "restart", "close lessons", "quit"}));
   EXPECT_EQ(GetMainWindow(), nullptr);
+}
+
+// A call the teacher declined left its notice in the corner, in front and active.
+// The box that ends the session must stand on the main window, in front of the
+// notice, and answer Return.
+TEST_F(MainWindowTest, KickOutBoxStandsOnTheWindowInFrontOfANoticeAndAnswersReturn) {
+  InstallWindowPlacement();
+  MainWindow* window = fixture_.Open();
+  window->move(10, 20);
+  QApplication::setActiveWindow(window);
+  QWidget notice(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  MarkAsNotice(&notice);
+  notice.setGeometry(600, 480, 200, 120);
+  notice.show();
+  QApplication::setActiveWindow(&notice);
+  QRect box_place;
+  bool in_front = false;
+  bool takes_keys = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<MsgBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    takes_keys = WaitUntil([box] { return QApplication::activeWindow() == box; });
+    box_place = box->frameGeometry();
+    in_front = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+  });
+  const QRect window_place = window->frameGeometry();
+  fixture_.logout_observer(MainWindow::kCodeKickedOut, u"", 0);
+  EXPECT_EQ(box_place.center(), window_place.center());
+  EXPECT_TRUE(in_front) << "in front of every window, the notice too";
+  EXPECT_TRUE(takes_keys);
+  EXPECT_EQ(fixture_.calls, (Calls{"logout all", "restart", "close lessons", "quit"}))
+      << "Return answered the box";
 }
 
 TEST_F(MainWindowTest, NotLoggedInAnswerShowsTheServersMessageAndExits) {
