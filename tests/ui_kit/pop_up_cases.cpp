@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QShowEvent>
 
 #include "tests/support/flush_deletes.h"
 #include "ui_kit/confirmation_pop_up_form.h"
@@ -21,6 +22,7 @@ const QSize kPanelSize(200, 150);
 constexpr int kPanelGap = 4;
 const QSize kMenuSize(100, 90);
 const QPoint kRowPoint(30, 10);
+const QSize kSelfCentringSize(260, 235);
 
 QPoint OnScreen(const StandInMainWindow& owner, const QRect& owner_on_screen, const QWidget* widget,
                 const QPoint& point = QPoint()) {
@@ -32,6 +34,25 @@ QRect CentredOn(const QRect& owner_on_screen, const QWidget& pop_up) {
   centred.moveCenter(owner_on_screen.center());
   return centred;
 }
+
+// A window that centres itself on its owner as it shows.
+class SelfCentringWindow : public QWidget {
+public:
+  explicit SelfCentringWindow(const QWidget* owner)
+      : QWidget(nullptr, Qt::FramelessWindowHint), owner_(owner) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(kSelfCentringSize);
+  }
+
+protected:
+  void showEvent(QShowEvent* event) override {
+    CentreOnOwner(this, owner_);
+    QWidget::showEvent(event);
+  }
+
+private:
+  const QWidget* owner_;
+};
 
 QWidget* FindShown(const char* class_name) {
   for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -67,7 +88,7 @@ StandInMainWindow::StandInMainWindow(const QSize& size)
 
 const std::vector<PopUpCase>& PopUpCases() {
   static const std::vector<PopUpCase> cases = {
-      {"combo list",
+      {"combo list (the course wizard's hour and minute lists, the bill page's month list)",
        [](StandInMainWindow& owner) -> QWidget* {
          owner.Combo()->showPopup();
          return owner.Combo()->GetPopup();
@@ -77,7 +98,7 @@ const std::vector<PopUpCase>& PopUpCases() {
                           kComboOffset,
                       pop_up.frameGeometry().size());
        }},
-      {"panel under a button",
+      {"panel under a button (the friend applications)",
        [](StandInMainWindow& owner) -> QWidget* {
          auto* panel = new QWidget(&owner, Qt::Tool | Qt::FramelessWindowHint);
          panel->setAttribute(Qt::WA_DeleteOnClose);
@@ -93,7 +114,7 @@ const std::vector<PopUpCase>& PopUpCases() {
                                       button->height() + kPanelGap)),
                       pop_up.frameGeometry().size());
        }},
-      {"menu at a row's point",
+      {"menu at a row's point (the chat session row's menu)",
        [](StandInMainWindow& owner) -> QWidget* {
          auto* menu = new QWidget(nullptr, Qt::FramelessWindowHint);
          menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -106,7 +127,7 @@ const std::vector<PopUpCase>& PopUpCases() {
          return QRect(OnScreen(owner, on_screen, owner.Row(), kRowPoint),
                       pop_up.frameGeometry().size());
        }},
-      {"message box",
+      {"message box (rating sent, cache cleared, error-book courseware made)",
        [](StandInMainWindow&) {
          ShowMsgBoxThreeButtons(u"评价成功", {}, u"提示", u"确定", u"", u"");
          return FindShown("MsgBox");
@@ -114,7 +135,7 @@ const std::vector<PopUpCase>& PopUpCases() {
        [](const StandInMainWindow&, const QRect& on_screen, const QWidget& pop_up) {
          return CentredOn(on_screen, pop_up);
        }},
-      {"confirmation box",
+      {"confirmation box (delete the session)",
        [](StandInMainWindow& owner) {
          ShowMsgConfirmBox(u"删除该会话？", {}, u"提示", u"确定", u"取消", false, &owner);
          return FindShown("MsgConfirmBox");
@@ -122,12 +143,21 @@ const std::vector<PopUpCase>& PopUpCases() {
        [](const StandInMainWindow&, const QRect& on_screen, const QWidget& pop_up) {
          return CentredOn(on_screen, pop_up);
        }},
-      {"confirmation pop-up",
+      {"confirmation pop-up (claim the pay, new folder, rename, delete, switch line)",
        [](StandInMainWindow&) -> QWidget* {
          auto* pop_up = new ConfirmationPopUpForm(nullptr);
          pop_up->SetTitle(u"新建文件夹");
          pop_up->show();
          return pop_up;
+       },
+       [](const StandInMainWindow&, const QRect& on_screen, const QWidget& pop_up) {
+         return CentredOn(on_screen, pop_up);
+       }},
+      {"window centring itself (the exclusive balance list)",
+       [](StandInMainWindow& owner) -> QWidget* {
+         auto* window = new SelfCentringWindow(&owner);
+         window->show();
+         return window;
        },
        [](const StandInMainWindow&, const QRect& on_screen, const QWidget& pop_up) {
          return CentredOn(on_screen, pop_up);
@@ -140,7 +170,7 @@ const std::vector<PopUpCase>& PopUpCases() {
        [](const StandInMainWindow&, const QRect& on_screen, const QWidget& pop_up) {
          return CentredOn(on_screen, pop_up);
        }},
-      {"cover",
+      {"cover (the remark form)",
        [](StandInMainWindow& owner) -> QWidget* {
          auto* cover = new QWidget(&owner, Qt::Tool | Qt::FramelessWindowHint);
          cover->setAttribute(Qt::WA_DeleteOnClose);

@@ -41,7 +41,8 @@ struct PopUpCase {
 };
 
 // A combo list, a panel under a button, a menu at a row's point, a message box, a
-// confirmation box, a confirmation pop-up, a toast and a cover.
+// confirmation box, a confirmation pop-up, a window centring itself, a toast and a
+// cover; each named with the main window's pop-ups of its kind.
 const std::vector<PopUpCase>& PopUpCases();
 
 // "x,y wxh", for failure messages.
