@@ -16,6 +16,7 @@
 #include "ui_kit/main_window_key_relay.h"
 #include "ui_kit/style_refresh.h"
 #include "ui_kit/widget_factory.h"
+#include "ui_kit/window_placement.h"
 
 namespace {
 
@@ -219,9 +220,8 @@ void ConfirmationPopUpForm::SlotKeyPressed(int key) {
 
 void ConfirmationPopUpForm::showEvent(QShowEvent* event) {
   MainWindowSetBlack(true);
-  QPoint centre;
-  if (MainWindowCenterPos(this, &centre)) {
-    move(centre);
+  if (QWidget* main_window = MainWindowOwner()) {
+    CentreOnOwner(this, main_window);
   }
   QWidget::showEvent(event);
 }

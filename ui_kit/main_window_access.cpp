@@ -17,10 +17,4 @@ void MainWindowSetBlack(bool black) {
   }
 }
 
-bool MainWindowCenterPos(QWidget* window, QPoint* point) {
-  if (!Access().center_pos) {
-    return false;
-  }
-  *point = Access().center_pos(window);
-  return true;
-}
+QWidget* MainWindowOwner() { return Access().window ? Access().window() : nullptr; }

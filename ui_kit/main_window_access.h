@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QPoint>
 #include <functional>
 
 class QWidget;
 
-// What UI-kit windows ask of the main window (dark cover, centre point). The shell
-// fills it while its main window is open; without one the calls do nothing.
+// What UI-kit windows ask of the main window (dark cover, the window they stand
+// on). The shell fills it while its main window is open; without one the calls do
+// nothing.
 struct MainWindowAccess {
   std::function<void(bool black)> set_black;
-  std::function<QPoint(QWidget* window)> center_pos;
+  std::function<QWidget*()> window;
 };
 
 void SetMainWindowAccess(MainWindowAccess access);
 void MainWindowSetBlack(bool black);
-// False (and point unchanged) while no main window is open.
-bool MainWindowCenterPos(QWidget* window, QPoint* point);
+// The open main window, the owner that pop-ups over it centre on; null while none is open.
+QWidget* MainWindowOwner();

@@ -1,16 +1,26 @@
 #include "ui_kit/message_facade.h"
 
+#include <QTimer>
+
 #include "ui_kit/msg_confirm_box.h"
 #include "ui_kit/s_toast.h"
+#include "ui_kit/window_stacking.h"
 
 namespace {
 
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
+// A box that holds the program until answered stands in front of every window, its
+// notices too, and takes the keys, so Return answers it.
 template <typename Box>
 void Run(Box* box, bool modal) {
   if (modal) {
     box->setWindowModality(Qt::ApplicationModal);
+    KeepInFront(box, true);
+    QTimer::singleShot(0, box, [box] {
+      box->raise();
+      box->activateWindow();
+    });
     box->exec();
     return;
   }

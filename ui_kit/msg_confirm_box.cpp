@@ -60,7 +60,7 @@ void MsgConfirmBox::SetContent(const QString& title, const QString& text, const 
   MoveOverParent();
 }
 
-void MsgConfirmBox::MoveOverParent() { CentreOnOpener(this, OpenerOf(this)); }
+void MsgConfirmBox::MoveOverParent() { CentreOnOwner(this, OpenerOf(this)); }
 
 void MsgConfirmBox::SlotBtnCancelClicked() {
   answer_ = kMsgBoxCancel;

@@ -46,7 +46,7 @@ SToast::SToast() : QWidget(nullptr), animation_(this, "windowOpacity") {
 
 // Each notice stands over the window it is about, the one in front.
 void SToast::setMessageVDuration(const QString& text, int duration_ms) {
-  CentreOnOpener(this, OpenerOf(this));
+  CentreOnOwner(this, OpenerOf(this));
   show();
   label_->setText(text);
   duration_ = duration_ms;

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "ui_kit/style_refresh.h"
+#include "ui_kit/window_placement.h"
 
 UComboBox::UComboBox(QWidget* parent)
     : QComboBox(parent),
@@ -81,8 +82,7 @@ void UComboBox::showPopup() {
   if (count() == 0) {
     return;
   }
-  const QPoint top_left = mapToGlobal(QPoint(0, 0));
-  popup_->move(top_left.x() + horizontal_offset_, top_left.y() + height() + vertical_offset_);
+  PlaceBelow(popup_, this, BelowAnchor::kLeftAligned, QPoint(horizontal_offset_, vertical_offset_));
   ApplyOpenObjectName();
   popup_->show();
 }

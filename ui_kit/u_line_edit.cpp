@@ -9,6 +9,7 @@
 #include "foundation/styled_json.h"
 #include "platform/nbase/base64.h"
 #include "ui_kit/u_popup_window.h"
+#include "ui_kit/window_placement.h"
 
 namespace {
 
@@ -119,9 +120,7 @@ QStringList ULineEdit::RecentEntries() const {
 
 void ULineEdit::ShowPopupWith(const QStringList& entries) {
   popup_->SetItems(entries);
-  const QPoint bottom_left = mapToGlobal(QPoint(0, height()));
-  popup_->move(bottom_left.x() + (width() - popup_->width()) / 2 + popup_x_,
-               bottom_left.y() + popup_y_ + 1);
+  PlaceBelow(popup_, this, BelowAnchor::kCentred, QPoint(popup_x_, popup_y_ + 1));
   popup_->show();
 }
 

@@ -19,6 +19,7 @@
 #include "ui_kit/style_refresh.h"
 #include "ui_kit/web_page_invoker.h"
 #include "ui_kit/widget_factory.h"
+#include "ui_kit/window_placement.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -185,9 +186,8 @@ void WebPage::SlotBtnNextWeb() {
 }
 
 void WebPage::showEvent(QShowEvent* event) {
-  QPoint center;
-  if (MainWindowCenterPos(this, &center)) {
-    move(center);
+  if (QWidget* main_window = MainWindowOwner()) {
+    CentreOnOwner(this, main_window);
   }
   MainWindowSetBlack(true);
   BaseWindow::showEvent(event);

@@ -16,6 +16,7 @@
 #include "shell/main_window/main_window.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/widget_factory.h"
+#include "ui_kit/window_placement.h"
 
 ExclusiveBillFormEx::ExclusiveBillFormEx(QWidget* parent)
     : BaseWindow(parent), list_(new QListWidget(this)) {
@@ -79,7 +80,7 @@ ExclusiveBillFormEx::ExclusiveBillFormEx(QWidget* parent)
 
 void ExclusiveBillFormEx::showEvent(QShowEvent* event) {
   if (MainWindow* main = GetMainWindow()) {
-    move(main->pos() + QPoint((main->width() - width()) / 2, (main->height() - height()) / 2));
+    CentreOnOwner(this, main);
   }
   BaseWindow::showEvent(event);
 }

@@ -21,6 +21,7 @@
 #include "foundation/widgets/widget_effects.h"
 #include "lesson/core/class_manager.h"
 #include "ui_kit/window_registry.h"
+#include "ui_kit/window_stacking.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ QPushButton* CallWindow::AddButton(int column, const char* object_name, const QS
 }
 
 void CallWindow::InitWindow() {
+  // A call that rings or connects stays in front until it is answered or ends.
+  KeepInFront(this, true);
   setFixedSize(kWidth, kHeight);
   setWindowTitle(QObject::tr("CALL_WINDOW_TITLE"));
   setAttribute(Qt::WA_TranslucentBackground);
@@ -394,6 +397,7 @@ void CallWindow::FinishCall() {
     return;
   }
   finished_ = true;
+  KeepInFront(this, false);
   if (!accepted_) {
     RunCallHook(controller_->Hooks().uploadCallLog, "uploadCallLog");
     if (!info_.outgoing) {

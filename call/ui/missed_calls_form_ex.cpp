@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/string_util.h"
+#include "ui_kit/window_placement.h"
 #include "ui_kit/window_registry.h"
 
 namespace {
@@ -35,6 +36,8 @@ MissedCallsFormEx::MissedCallsFormEx(const PeerCallBasicInfo& peer, int64_t time
 void MissedCallsFormEx::InitWindow() {
   setWindowTitle(QObject::tr("TEA_MISSED_CALLS_WINDOW_TITLE"));
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  // Boxes that open while it is in front stand on the window they belong to.
+  MarkAsNotice(this);
   setAttribute(Qt::WA_TranslucentBackground);
   setFixedSize(kMissedCallsWidth, kMissedCallsHeight);
   auto* panel = new QWidget(this);

@@ -28,6 +28,7 @@
 #include "ui_kit/message_facade.h"
 #include "ui_kit/shadow_plate.h"
 #include "ui_kit/widget_factory.h"
+#include "ui_kit/window_placement.h"
 #include "ui_kit/windowed_row_list.h"
 
 MyStudentMainFormEx::MyStudentMainFormEx(QWidget* parent) : QWidget(parent) {
@@ -361,9 +362,7 @@ void MyStudentMainFormEx::SlotShowNewFriends() {
   drop_down->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   connect(drop_down, &FriendApplyListFormEx::SignalRefreshUnread, this,
           &MyStudentMainFormEx::SlotRefreshUnRead);
-  const QPoint below = btn_apply_->mapToGlobal(QPoint(0, 0));
-  drop_down->move(below.x() + btn_apply_->width() / 2 - drop_down->width() / 2,
-                  below.y() + btn_apply_->height());
+  PlaceBelow(drop_down, btn_apply_, BelowAnchor::kCentred);
   drop_down->Load(1, kPageSize);
   drop_down->show();
 }

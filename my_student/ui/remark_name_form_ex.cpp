@@ -14,6 +14,7 @@
 #include "my_student/api/api_remark_name.h"
 #include "my_student/student_text.h"
 #include "shell/main_window/main_window.h"
+#include "ui_kit/window_placement.h"
 
 namespace {
 
@@ -42,10 +43,11 @@ RemarkNameFormEx::RemarkNameFormEx(std::string student_id, std::u16string curren
   BuildForm();
   SetMainWindowCover(true);
   cover_on_ = true;
-  if (MainWindow* main_window = GetMainWindow()) {
-    move(main_window->mapToGlobal(QPoint(0, 0)));
-  }
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  // It darkens the window's face as the window's own cover does, and stands over it.
+  if (MainWindow* main_window = GetMainWindow()) {
+    CoverExactly(this, main_window->Cover());
+  }
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QObject::tr("COMMON_REMARK"));

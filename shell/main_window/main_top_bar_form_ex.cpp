@@ -176,9 +176,7 @@ void MainTopBarFormEx::SlotShowPopupWindow() {
     popup_->hide();
     return;
   }
-  const QPoint global = head_->mapToGlobal(QPoint(0, 0));
-  popup_->move(global.x() + head_->width() / 2 - popup_->width() / 2,
-               global.y() + head_->height() + kPopupGap);
+  PlaceBelow(popup_, head_, BelowAnchor::kCentred, QPoint(0, kPopupGap));
   popup_->Refresh();
   popup_->show();
 }

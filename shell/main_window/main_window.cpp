@@ -145,8 +145,7 @@ void MainWindow::InitWindow() {
       SlotOf(page)->set_background_style(pages_[page], "wid_main_background");
     }
   }
-  SetMainWindowAccess({[this](bool black) { SlotSetBlack(black); },
-                       [this](QWidget* widget) { return GetCenterPos(widget); }});
+  SetMainWindowAccess({[this](bool black) { SlotSetBlack(black); }, [this] { return this; }});
 }
 
 void MainWindow::CreateTrayMenu() {
@@ -367,10 +366,6 @@ void MainWindow::SlotSetBlack(bool black) { cover_->setVisible(black); }
 void MainWindow::SetBlackTransparent(bool transparent) {
   SetStylePropertyAndRefresh(cover_, "transparent", transparent);
   cover_->setVisible(transparent);
-}
-
-QPoint MainWindow::GetCenterPos(QWidget* widget) const {
-  return pos() + QPoint((width() - widget->width()) / 2, (height() - widget->height()) / 2);
 }
 
 void MainWindow::SetMyStudentUnread(int count) { left_bar_->SetMyStudentUnread(count); }

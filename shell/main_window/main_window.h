@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPoint>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -51,8 +50,6 @@ public:
   void ShowLoadingPage(bool show);
   // A click-blocking cover that does not darken.
   void SetBlackTransparent(bool transparent);
-  // Where a top-level widget of that size is centred over the window.
-  QPoint GetCenterPos(QWidget* widget) const;
   void SetMyStudentUnread(int count);
   void ShowClassCourseDetail(const std::string& class_course_id);
   void SearchStudents(const QString& text);

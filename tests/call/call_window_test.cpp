@@ -106,6 +106,25 @@ TEST_F(CallWindowTest, AcceptedIncomingCallReachesTheConnectedState) {
   EXPECT_TRUE(world_.missed.empty());
 }
 
+// A student's call that rings the teacher, with a controller of its own, so that
+// nothing stays from one case to the next.
+struct RingingCall {
+  RingingCall() : manager(&services, &world.hooks) {
+    CallWindowInfo info;
+    info.peerName = u"林小雨";
+    window = new CallWindow(info, &manager);
+    window->Create();
+    manager.OnSignallingReceived("chan-in", "s_lin", 0, R"({"sNimId":"s_lin","inviteMethod":1})");
+    FakeCallServices::Flush();
+  }
+  ~RingingCall() { delete window.data(); }
+
+  FakeCallServices services;
+  FakeCallWorld world;
+  VexaInviteManager manager;
+  QPointer<CallWindow> window;
+};
+
 // Until its channels are joined an accepted call can still end: by the teacher
 // (hang-up, Escape, a close from the window system) or by a join that outlasts
 // the time-out. A join answered after that opens no lesson.
@@ -127,16 +146,11 @@ TEST(CallWindowEndTest, AcceptedCallThatDoesNotConnectCanAlwaysEnd) {
        }},
   };
   for (const auto& c : cases) {
-    // Each case with a controller of its own: nothing stays from the case before.
-    FakeCallServices services;
-    FakeCallWorld world;
-    VexaInviteManager manager(&services, &world.hooks);
-    CallWindowInfo info;
-    info.peerName = u"林小雨";
-    QPointer<CallWindow> window = new CallWindow(info, &manager);
-    window->Create();
-    manager.OnSignallingReceived("chan-in", "s_lin", 0, R"({"sNimId":"s_lin","inviteMethod":1})");
-    FakeCallServices::Flush();
+    RingingCall call;
+    FakeCallServices& services = call.services;
+    FakeCallWorld& world = call.world;
+    VexaInviteManager& manager = call.manager;
+    CallWindow* window = call.window;
     services.Advance(CallWindow::kInviteTimeoutMs - 1);
     window->AcceptButton()->click();
     world.token_reply(0, u"", AgoraNimAccount());
@@ -156,7 +170,42 @@ TEST(CallWindowEndTest, AcceptedCallThatDoesNotConnectCanAlwaysEnd) {
         << c.name;
     services.AnswerJoins(0);
     EXPECT_TRUE(world.lessons.empty()) << c.name;
-    delete window.data();
+  }
+}
+
+// A ringing or connecting call stays in front of the program's windows (a click
+// on the main window must not bury it) until it is answered or ends; then it
+// stands as any window, still shown for its last seconds.
+TEST(CallWindowStackingTest, RingingOrConnectingCallStaysInFrontUntilAnsweredOrEnded) {
+  const auto in_front = [](const CallWindow* window) {
+    return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  };
+  const struct {
+    const char* name;
+    std::function<void(CallWindow*, FakeCallServices&, FakeCallWorld&)> answer;
+  } cases[] = {
+      {"refused", [](CallWindow* window, FakeCallServices&,
+                     FakeCallWorld&) { window->RejectButton()->click(); }},
+      {"not answered", [](CallWindow*, FakeCallServices& services,
+                          FakeCallWorld&) { services.Advance(CallWindow::kInviteTimeoutMs); }},
+      {"answered",
+       [&in_front](CallWindow* window, FakeCallServices& services, FakeCallWorld& world) {
+         window->AcceptButton()->click();
+         world.token_reply(0, u"", AgoraNimAccount());
+         FakeCallServices::Flush();
+         EXPECT_TRUE(in_front(window)) << "in front while it connects";
+         services.AnswerJoins(0);
+       }},
+  };
+  for (const auto& c : cases) {
+    RingingCall call;
+    CallWindow* window = call.window;
+    window->show();
+    EXPECT_TRUE(in_front(window)) << c.name;
+    c.answer(window, call.services, call.world);
+    EXPECT_TRUE(window->IsFinished()) << c.name;
+    EXPECT_FALSE(in_front(window)) << c.name;
+    EXPECT_TRUE(window->isVisible()) << c.name;
   }
 }
 

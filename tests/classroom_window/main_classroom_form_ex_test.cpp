@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
+#include <QWindow>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "classroom/ui/main_classroom_form_ex.h"
+#include "classroom/ui/video/multi_video_form.h"
 #include "fake_classroom.h"
 #include "foundation/task_thread_ids.h"
 #include "foundation/user_folders.h"
@@ -94,6 +96,23 @@ protected:
   TestDelayTimer* ticker_ = nullptr;
   QPointer<MainClassroomFormEx> window_;
 };
+
+// The student video grid belongs to the class window: the window system keeps it
+// in front of that window (a click on the board must not bury it), and only of it.
+TEST_F(ClassroomWindowTest, VideoGridIsAToolWindowOfTheClassWindow) {
+  window_->show();
+  QPointer<MultiVideoForm> grid = MultiVideoForm::ShowVideoWindow(false);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->windowType(), Qt::Tool);
+  ASSERT_NE(grid->windowHandle(), nullptr);
+  EXPECT_EQ(grid->windowHandle()->transientParent(), window_->windowHandle());
+  EXPECT_EQ(grid->parentWidget(), nullptr) << "its life stays its own";
+  grid->showMinimized();
+  EXPECT_EQ(MultiVideoForm::ShowVideoWindow(false), grid);
+  EXPECT_FALSE(grid->isMinimized()) << "the next video brings a minimised grid back";
+  grid->CloseVideoWindow();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TEST_F(ClassroomWindowTest, EnteringIntroducesTheTeacherThenAsksForTheChannelKey) {
   ClassroomInfo info;

@@ -17,6 +17,7 @@
 #include "my_student/ui/friend_apply_list_form_ex.h"
 #include "my_student/ui/remark_name_form_ex.h"
 #include "student_fixture.h"
+#include "tests/shell/main_window_test_support.h"
 #include "tests/support/request_recorder.h"
 #include "tests/support/wait_until.h"
 #include "ui_kit/flow_layout.h"
@@ -411,6 +412,18 @@ protected:
   QPointer<RemarkNameFormEx> alive_;
   std::vector<std::pair<std::string, std::u16string>> reported_;
 };
+
+// The form darkens the main window's face as the window's own cover does: it must
+// stand exactly over that face wherever the window stands, not beside it.
+TEST_F(RemarkNameTest, CoversExactlyTheMainWindowsFace) {
+  MainWindowFixture main;
+  MainWindow* main_window = main.Open();
+  main_window->move(35, 25);
+  Open(u"");
+  const QWidget* face = main_window->Cover();
+  EXPECT_EQ(window_->frameGeometry(), QRect(face->mapToGlobal(QPoint(0, 0)), face->size()));
+  window_->close();
+}
 
 TEST_F(RemarkNameTest, OpensPrefilledOrWithThePlaceholderAndAtMostSixCharacters) {
   Open(u"小雨");

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -30,6 +31,7 @@
 #include "ui_kit/leftbar_button.h"
 #include "ui_kit/main_window_access.h"
 #include "ui_kit/u_line_edit.h"
+#include "ui_kit/window_placement.h"
 #include "ui_kit/window_placement.h"
 
 namespace {
@@ -174,8 +176,10 @@ TEST_F(TopBarTest, PopupTogglesUnderTheHead) {
   PopupMainFormEx* popup = bar->Popup();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->isVisible());
+  // Centred under the head, and whole on the screen (narrower here than the window).
   const QPoint head = bar->Head()->mapToGlobal(QPoint(0, 0));
-  EXPECT_EQ(popup->pos(), QPoint(head.x() + 16 - popup->width() / 2, head.y() + 32 + 6));
+  const QRect under(QPoint(head.x() + 16 - popup->width() / 2, head.y() + 32 + 6), popup->size());
+  EXPECT_EQ(popup->pos(), KeepInside(under, popup->screen()->availableGeometry()));
   emit bar->SignalShowPopupWindow();
   EXPECT_FALSE(popup->isVisible());
   emit bar->SignalShowPopupWindow();

@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <QLabel>
 #include <algorithm>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include "ui_kit/loading_page.h"
 #include "ui_kit/main_window_access.h"
 #include "ui_kit/net_outage_form_ex.h"
+#include "ui_kit/window_placement.h"
 
 namespace {
 
@@ -229,6 +231,40 @@ TEST_F(MainWindowTest, KickOutShowsTheBoxThenExitsAndRestarts) {
   EXPECT_EQ(GetMainWindow(), nullptr);
 }
 
+// A call the teacher declined left its notice in the corner, in front and active.
+// The box that ends the session must stand on the main window, in front of the
+// notice, and answer Return.
+TEST_F(MainWindowTest, KickOutBoxStandsOnTheWindowInFrontOfANoticeAndAnswersReturn) {
+  InstallWindowPlacement();
+  MainWindow* window = fixture_.Open();
+  window->move(10, 20);
+  QApplication::setActiveWindow(window);
+  QWidget notice(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  MarkAsNotice(&notice);
+  notice.setGeometry(600, 480, 200, 120);
+  notice.show();
+  QApplication::setActiveWindow(&notice);
+  QRect box_place;
+  bool in_front = false;
+  bool takes_keys = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<MsgBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    takes_keys = WaitUntil([box] { return QApplication::activeWindow() == box; });
+    box_place = box->frameGeometry();
+    in_front = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+  });
+  const QRect window_place = window->frameGeometry();
+  fixture_.logout_observer(MainWindow::kCodeKickedOut, u"", 0);
+  EXPECT_EQ(box_place.center(), window_place.center());
+  EXPECT_TRUE(in_front) << "in front of every window, the notice too";
+  EXPECT_TRUE(takes_keys);
+  EXPECT_EQ(fixture_.calls, (Calls{"logout all", "restart", "close lessons", "quit"}))
+      << "Return answered the box";
+}
+
 TEST_F(MainWindowTest, NotLoggedInAnswerShowsTheServersMessageAndExits) {
   MainWindow* window = fixture_.Open();
   QString shown;
@@ -297,9 +333,8 @@ TEST_F(MainWindowTest, ConfirmedExitSignsOutWithoutRestart) {
       << "the destructor removes the observers in order";
 }
 
-TEST_F(MainWindowTest, CoverAndCentre) {
+TEST_F(MainWindowTest, CoverAndOwner) {
   MainWindow* window = fixture_.Open();
-  QPoint point;
   MainWindowSetBlack(true);
   EXPECT_TRUE(window->Cover()->isVisible());
   window->SetBlackTransparent(true);
@@ -307,24 +342,16 @@ TEST_F(MainWindowTest, CoverAndCentre) {
   window->SetBlackTransparent(false);
   EXPECT_FALSE(window->Cover()->isVisible());
   EXPECT_FALSE(window->Cover()->property("transparent").toBool());
-
-  window->move(100, 50);
-  QWidget large;
-  large.resize(1101, 800);
-  ASSERT_TRUE(MainWindowCenterPos(&large, &point));
-  EXPECT_EQ(point, QPoint(100 + (1040 - 1101) / 2, 50 + (710 - 800) / 2));
-  EXPECT_LT(point.x(), 100);
+  EXPECT_EQ(MainWindowOwner(), window) << "pop-ups over the main window centre on it";
 
   window->close();
-  EXPECT_FALSE(MainWindowCenterPos(&large, &point)) << "no main window, no centre";
+  EXPECT_EQ(MainWindowOwner(), nullptr) << "no main window, no owner";
 }
 
 // A window deleted without a close (its owner went first) must not stay reachable.
-TEST_F(MainWindowTest, DeletedWindowLeavesNoCoverOrCentreBehind) {
+TEST_F(MainWindowTest, DeletedWindowLeavesNoCoverOrOwnerBehind) {
   delete fixture_.Open();
-  QWidget dialog;
-  QPoint point;
-  EXPECT_FALSE(MainWindowCenterPos(&dialog, &point));
+  EXPECT_EQ(MainWindowOwner(), nullptr);
   MainWindowSetBlack(true);
 }
 

@@ -28,8 +28,10 @@ void Key(QWidget* target, int key) {
 class ConfirmationPopUpFormTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetMainWindowAccess({[this](bool black) { covers_.push_back(black); },
-                         [](QWidget*) { return QPoint(321, 54); }});
+    main_window_.setGeometry(150, 60, 500, 400);
+    main_window_.show();
+    SetMainWindowAccess(
+        {[this](bool black) { covers_.push_back(black); }, [this] { return &main_window_; }});
     pop_up_ = new ConfirmationPopUpForm(nullptr);
     pop_up_->SetLeftButtonCallback([this] { Note("left"); });
     pop_up_->SetCenterButtonCallback([this] { Note("centre"); });
@@ -50,6 +52,7 @@ protected:
     steps_.push_back(step + (pop_up_ && pop_up_->isVisible() ? " (open)" : " (closed)"));
   }
 
+  QWidget main_window_;
   QPointer<ConfirmationPopUpForm> pop_up_;
   std::vector<bool> covers_;
   QStringList steps_;
@@ -66,7 +69,7 @@ TEST_F(ConfirmationPopUpFormTest, DefaultPopUpIsCentredOverTheCoveredMainWindow)
   EXPECT_FALSE(pop_up_->InputEdit()->placeholderText().isEmpty());
 
   pop_up_->show();
-  EXPECT_EQ(pop_up_->pos(), QPoint(321, 54));
+  EXPECT_EQ(pop_up_->frameGeometry().center(), main_window_.frameGeometry().center());
   EXPECT_EQ(covers_, std::vector<bool>{true});
   EXPECT_FALSE(pop_up_->CenterButton()->isVisible());
   EXPECT_FALSE(pop_up_->CloseButton()->isVisible());

@@ -22,8 +22,7 @@ public:
 class HintFormExTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetMainWindowAccess(
-        {[this](bool black) { covers_.push_back(black); }, [](QWidget*) { return QPoint(); }});
+    SetMainWindowAccess({[this](bool black) { covers_.push_back(black); }, [] { return nullptr; }});
     HintTipForm::SetMaker([] { return new NameForm(); });
   }
   void TearDown() override {

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMetaProperty>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <memory>
@@ -43,8 +44,10 @@ protected:
     AppConfig::SetHost("API_WEB_HOST", "https://www.example-service.test");
     SetServiceHostPolicy(&IsConfiguredServiceOrigin);
     CefTestDriver::Install();
-    SetMainWindowAccess({[this](bool black) { covers_.push_back(black); },
-                         [](QWidget*) { return QPoint(123, 45); }});
+    main_window_.setGeometry(100, 20, 600, 560);
+    main_window_.show();
+    SetMainWindowAccess(
+        {[this](bool black) { covers_.push_back(black); }, [this] { return &main_window_; }});
   }
   void TearDown() override {
     // The blank page's file is written before the test's data folder goes.
@@ -66,6 +69,7 @@ protected:
   static QString Title(WebPage* page) { return page->findChild<QLabel*>("lb_text_302")->text(); }
 
   ScopedDataHome home_;
+  QWidget main_window_;
   std::vector<bool> covers_;
 };
 
@@ -74,7 +78,10 @@ TEST_F(WebPageTest, OneWindowFollowsTheLatestAddressAndCoversTheMainWindow) {
   WebPage* page = Open();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->isVisible());
-  EXPECT_EQ(page->pos(), QPoint(123, 45));
+  // Centred across the main window; taller than the test's screen, it keeps to its top.
+  const QRect area = page->screen()->availableGeometry();
+  EXPECT_EQ(page->frameGeometry().center().x(), main_window_.frameGeometry().center().x());
+  EXPECT_EQ(page->frameGeometry().top(), area.top());
   EXPECT_EQ(page->size(), QSize(350, 620));
   EXPECT_EQ(page->View()->currentUrl(), QUrl(kPoster));
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "classroom/classroom_member_manager.h"
+#include "classroom/ui/main_classroom_form_ex.h"
 #include "classroom/ui/video/magnify_video_form.h"
 #include "classroom/ui/video/multi_video_item.h"
 #include "foundation/literal_text.h"
@@ -23,6 +24,7 @@
 #include "ui_kit/loading_page.h"
 #include "ui_kit/widget_factory.h"
 #include "ui_kit/window_registry.h"
+#include "ui_kit/window_stacking.h"
 
 namespace {
 
@@ -59,8 +61,14 @@ MultiVideoForm* MultiVideoForm::ShowVideoWindow(bool loading) {
   if (window == nullptr) {
     window = new MultiVideoForm;
     window->Create();
+    // The grid belongs to the class: a click on the board must not bury it.
+    if (MainClassroomFormEx* classroom = MainClassroomFormEx::GetMainClassroomWindow()) {
+      KeepAboveOwner(window, classroom);
+    }
   }
   g_video_window_closing = false;
+  // A grid the teacher minimised comes back with the next video.
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
   window->show();
   if (loading) {
     window->StartLoading();

@@ -23,6 +23,7 @@
 #include "ui_kit/existing_folder.h"
 #include "ui_kit/message_facade.h"
 #include "ui_kit/style_refresh.h"
+#include "ui_kit/window_placement.h"
 
 namespace {
 
@@ -339,7 +340,7 @@ void SendingForm::SlotMenuRequest(const QPoint& point) {
     menu_->AddItem(kMenuPaste, L"粘贴", 0);
   }
   // The point is in the editor's viewport; the menu opens where the click was.
-  menu_->move(ui_->textEdit->viewport()->mapToGlobal(point));
+  PlaceAtPoint(menu_.get(), ui_->textEdit->viewport()->mapToGlobal(point));
   menu_->show();
 }
 

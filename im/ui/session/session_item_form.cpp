@@ -19,6 +19,7 @@
 #include "im/ui/session/row_background.h"
 #include "ui_kit/custom_head_form_ex.h"
 #include "ui_kit/style_refresh.h"
+#include "ui_kit/window_placement.h"
 
 namespace {
 
@@ -325,7 +326,7 @@ void SessionItemForm::SlotOpenContextMenu(const QPoint& point) {
   if (menu_ == nullptr) {
     BuildMenu();
   }
-  menu_->move(mapToGlobal(point));
+  PlaceAtPoint(menu_, mapToGlobal(point));
   menu_->show();
 }
 

@@ -8,6 +8,7 @@
 
 #include "foundation/widgets/widget_effects.h"
 #include "foundation/window_class_names.h"
+#include "lesson/window/ui/after_lesson_windows.h"
 #include "lesson/window/ui/notice_parts.h"
 #include "lesson/window/ui/registered_window.h"
 #include "lesson/window/ui/window_title_bar.h"
@@ -94,6 +95,7 @@ void ShowBillForm(double real_income, double service_fee, double lesson_income) 
   if (!RaiseOpenWindow(GetBillForm())) {
     OpenRegisteredWindow<BillFormEx>(real_income, service_fee, lesson_income);
   }
+  PlaceAfterLessonWindows();
 }
 
 BillFormEx* GetBillForm() {

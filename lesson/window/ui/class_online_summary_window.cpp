@@ -12,6 +12,7 @@
 #include "foundation/queued_on_gui.h"
 #include "foundation/window_class_names.h"
 #include "lesson/window/lesson_window_calls.h"
+#include "lesson/window/ui/after_lesson_windows.h"
 #include "lesson/window/ui/notice_parts.h"
 #include "lesson/window/ui/registered_window.h"
 #include "ui_kit/message_facade.h"
@@ -160,6 +161,7 @@ void ShowSummaryWindow(uint64_t course_id) {
   if (!RaiseOpenWindow(open)) {
     OpenRegisteredWindow<ClassOnlineSummaryWindow>(course_id);
   }
+  PlaceAfterLessonWindows();
 }
 
 ClassOnlineSummaryWindow* GetSummaryWindow() {

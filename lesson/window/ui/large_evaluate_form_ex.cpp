@@ -6,6 +6,7 @@
 #include "foundation/widgets/shadow_templates.h"
 #include "foundation/widgets/widget_effects.h"
 #include "foundation/window_class_names.h"
+#include "lesson/window/ui/after_lesson_windows.h"
 #include "lesson/window/ui/evaluate_form_ex.h"
 #include "lesson/window/ui/registered_window.h"
 
@@ -52,6 +53,7 @@ void ShowLargeEvaluateForm(const BillInfo& bill) {
   if (!RaiseOpenWindow(GetLargeEvaluateForm())) {
     OpenRegisteredWindow<LargeEvaluateFormEx>(bill);
   }
+  PlaceAfterLessonWindows();
 }
 
 LargeEvaluateFormEx* GetLargeEvaluateForm() {

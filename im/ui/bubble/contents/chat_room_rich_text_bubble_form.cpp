@@ -11,6 +11,7 @@
 #include "im/ui/bubble/contents/bubble_look.h"
 #include "im/ui/bubble/rows/bubble_form_layout.h"
 #include "im/ui/menu/my_menu.h"
+#include "ui_kit/window_placement.h"
 
 namespace {
 
@@ -89,6 +90,6 @@ void ChatRoomRichTextBubbleForm::SlotMenuRequest(const QPoint& point) {
     copy_menu_ = new MyMenu(ToWeakCallback([](int /*id*/) { SendCopyKeystroke(); }));
     copy_menu_->AddItem(kCopyId, L"复制", 0);
   }
-  copy_menu_->move(mapToGlobal(point));
+  PlaceAtPoint(copy_menu_, mapToGlobal(point));
   copy_menu_->show();
 }

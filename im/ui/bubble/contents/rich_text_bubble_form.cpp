@@ -10,6 +10,7 @@
 #include "im/ui/bubble/contents/bubble_look.h"
 #include "im/ui/menu/my_menu.h"
 #include "ui_kit/style_refresh.h"
+#include "ui_kit/window_placement.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void RichTextBubbleForm::SlotMenuRequest(const QPoint& pos) {
     }));
     menu_->AddItem(kCopyItem, L"复制", kItemEnabled);
   }
-  menu_->move(label_->mapToGlobal(pos));
+  PlaceAtPoint(menu_.get(), label_->mapToGlobal(pos));
   menu_->show();
 }
 
