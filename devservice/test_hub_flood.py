@@ -7,9 +7,13 @@ machine. A flood passes when one of a few such pairs meets the bound: load from
 elsewhere may spoil a pair now and then, an unfair hub spoils them all. The service, the
 bystander and the flooder (with the teacher it floods, who drains what it gets) each run
 in a process of their own, as on separate machines, so that the figure is the hub's and
-not the cost of the test's own clients on the hub's loop. Run as a program, it prints the
-figures; --hub-cores and --client-cores pin the service and the clients (taskset), --load N
-keeps N processes busy meanwhile (on --load-cores).
+not the cost of the test's own clients on the hub's loop. Every process the test starts
+is in a session of its own, as another program on the machine would be: Linux shares the
+processor among sessions first (autogroups), so busy processes in the service's session
+took its share, and its loop, ready to run, waited 150-250 ms for a core at a time (the
+run queue wait of /proc/PID/schedstat), seconds on a loaded machine. Run as a program, it
+prints the figures; --hub-cores and --client-cores pin the service and the clients
+(taskset), --load N keeps N processes busy meanwhile (on --load-cores).
 
     python3 devservice/test_hub_flood.py [--echoes N] [--attempts N] [--hub-cores 6,7]
         [--client-cores 4,5] [--load N] [--load-cores 0-3]
@@ -97,10 +101,11 @@ class Service:
 
 
 async def start_process(*args, env=None, cores=None):
-    """A python process of this folder (on those cores); returns it with its first line of output."""
+    """A python process of this folder (on those cores), in a session of its own; returns it with
+    its first line of output."""
     pinned = ["taskset", "-c", cores] if cores else []
     child = await asyncio.create_subprocess_exec(*pinned, sys.executable, *args, stdin=asyncio.subprocess.PIPE,
-                                                 stdout=asyncio.subprocess.PIPE, env=env)
+                                                 stdout=asyncio.subprocess.PIPE, env=env, start_new_session=True)
     return child, await asyncio.wait_for(child.stdout.readline(), START_SECONDS)
 
 
@@ -148,10 +153,21 @@ def busy_count(setting):
     return setting.load if setting.load is not None else max(0, min(4, (os.cpu_count() or 2) - 4))
 
 
+# Spins until its standard input ends: out of the test's session, it would outlive a test
+# that was killed.
+SPIN = """import sys, threading
+def spin():
+    while True:
+        pass
+threading.Thread(target=spin, daemon=True).start()
+print("busy", flush=True)
+sys.stdin.read()
+"""
+
+
 async def keep_busy(count, cores):
     """count processes that spin until stopped, as other work on the machine would."""
-    return [(await start_process("-c", "print('busy', flush=True)\nwhile True: pass", cores=cores))[0]
-            for _ in range(count)]
+    return [(await start_process("-c", SPIN, cores=cores))[0] for _ in range(count)]
 
 
 async def flood_pair(bystander, line, flood, echoes, setting):
