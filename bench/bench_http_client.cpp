@@ -42,7 +42,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSizes[] = {1000, 5000, 10000};
+const std::vector<int> kSizes = {1000, 5000, 10000};
+const std::vector<int> kShortSizes = {100};
 // One repeat over loopback lasts from 30 ms to a few seconds, and on a busy machine
 // its ratio swings from about 0.6x to 2x: the median wants many repeats.
 constexpr int kDefaultRepeats = 11;
@@ -261,8 +262,9 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
   Run run;
   MemoryWatch memory;
   std::vector<double> latencies(requests.size());
-  const auto begin = Clock::now();
+  // Built before the clock starts: the client builds its own once, before any repeat.
   const std::string userAgent = BuildUserAgent();
+  const auto begin = Clock::now();
   // Like the client's, the loop's multi handle lives across repeats, so both
   // start each repeat with the connections the last one left open.
   static CURLM* const multi = [] {
@@ -322,12 +324,13 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
 }
 
 // Returns false when any reply was missing or wrong.
-bool Sweep(const char* transport, const std::string& host, const std::string& caFile, int repeats) {
+bool Sweep(const char* transport, const std::string& host, const std::string& caFile,
+           const std::vector<int>& sizes, int repeats) {
   AppConfig::SetApiHost(host);
   CHttpClient::SetCaFile(caFile);
   bool allGood = true;
   std::printf("%s (%s), %d repeats, window %d\n", transport, host.c_str(), repeats, kWindow);
-  for (int size : kSizes) {
+  for (int size : sizes) {
     const std::vector<SignedRequest> requests = MakeRequests(size);
     std::vector<Run> plain;
     std::vector<Run> client;
@@ -368,10 +371,10 @@ bool Sweep(const char* transport, const std::string& host, const std::string& ca
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "--repeats N" in place of kDefaultRepeats.
-  const int repeats = argc == 3 && std::strcmp(argv[1], "--repeats") == 0
-                          ? std::max(1, std::atoi(argv[2]))
-                          : kDefaultRepeats;
+  // "--repeats N" in place of kDefaultRepeats; "--short" for one small size once.
+  const bool shortRun = ShortRun(argc, argv);
+  const int repeats = shortRun ? 1 : Option(argc, argv, "--repeats", kDefaultRepeats);
+  const std::vector<int>& sizes = shortRun ? kShortSizes : kSizes;
   curl_global_init(CURL_GLOBAL_ALL);
   setenv("VEXA_SOURCE_DIR", VEXA_SOURCE_DIR, 0);
   ApiSettings::sign_key = "bench-signing-key";
@@ -381,7 +384,8 @@ int main(int argc, char** argv) {
     TinyServer server;
     ApiSettings::port = server.Port();
     allGood =
-        Sweep("HTTP, the bench's own server", "http://127.0.0.1", "all.pem", repeats) && allGood;
+        Sweep("HTTP, the bench's own server", "http://127.0.0.1", "all.pem", sizes, repeats) &&
+        allGood;
   }
   DevServiceProcess service;
   if (!service.started()) {
@@ -391,7 +395,7 @@ int main(int argc, char** argv) {
   ApiSettings::port = service.port();
   allGood =
       Sweep("HTTPS, the development service", "https://localhost:" + std::to_string(service.port()),
-            service.caFile(), repeats) &&
+            service.caFile(), sizes, repeats) &&
       allGood;
   CHttpClient::GetInstance().Stop();
   return allGood ? 0 : 1;
