@@ -225,16 +225,34 @@ struct PlainTransfer {
   std::string reply;
 };
 
-// Finished handles, reset, kept for the next transfers as the client keeps them; like
-// the multi handle they live across repeats.
-std::vector<CURL*>& IdleHandles() {
-  static std::vector<CURL*> idle;
-  return idle;
+// The loop's multi handle and its finished transfer handles, reset and kept for the next
+// transfers as the client keeps them. Like the client's, they live across repeats, so both
+// start each repeat with the connections the last one left open.
+struct PlainHandles {
+  PlainHandles() : multi(curl_multi_init()) {
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kWindow));
+  }
+  ~PlainHandles() {
+    for (CURL* easy : idle) {
+      curl_easy_cleanup(easy);
+    }
+    curl_multi_cleanup(multi);
+  }
+  PlainHandles(const PlainHandles&) = delete;
+  PlainHandles& operator=(const PlainHandles&) = delete;
+
+  CURLM* const multi;
+  std::vector<CURL*> idle;
+};
+
+PlainHandles& Plain() {
+  static PlainHandles handles;
+  return handles;
 }
 
 CURL* PlainEasy(const SignedRequest& request, PlainTransfer* transfer, const std::string& userAgent,
                 const std::string& caFile) {
-  std::vector<CURL*>& idle = IdleHandles();
+  std::vector<CURL*>& idle = Plain().idle;
   CURL* easy = idle.empty() ? curl_easy_init() : idle.back();
   if (!idle.empty()) {
     idle.pop_back();
@@ -265,13 +283,7 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
   // Built before the clock starts: the client builds its own once, before any repeat.
   const std::string userAgent = BuildUserAgent();
   const auto begin = Clock::now();
-  // Like the client's, the loop's multi handle lives across repeats, so both
-  // start each repeat with the connections the last one left open.
-  static CURLM* const multi = [] {
-    CURLM* created = curl_multi_init();
-    curl_multi_setopt(created, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kWindow));
-    return created;
-  }();
+  CURLM* const multi = Plain().multi;
   size_t next = 0;
   size_t finished = 0;
   int inFlight = 0;
@@ -301,9 +313,9 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
         ++run.bad;
       }
       curl_multi_remove_handle(multi, easy);
-      if (IdleHandles().size() < static_cast<size_t>(kWindow)) {
+      if (Plain().idle.size() < static_cast<size_t>(kWindow)) {
         curl_easy_reset(easy);
-        IdleHandles().push_back(easy);
+        Plain().idle.push_back(easy);
       } else {
         curl_easy_cleanup(easy);
       }
