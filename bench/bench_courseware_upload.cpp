@@ -743,10 +743,14 @@ bool SweepDevService(const std::string& folder, const std::vector<int>& sizes, i
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "--repeats N" in place of kDefaultRepeats; "--mib N" for one size of N MiB.
-  const int repeats = Option(argc, argv, "--repeats", kDefaultRepeats);
+  // "--repeats N" in place of kDefaultRepeats; "--mib N" for one size of N MiB; "--short"
+  // for one MiB once.
+  const bool shortRun = ShortRun(argc, argv);
+  const int repeats = shortRun ? 1 : Option(argc, argv, "--repeats", kDefaultRepeats);
   std::vector<int> sizes(std::begin(kSizesMib), std::end(kSizesMib));
-  if (OptionText(argc, argv, "--mib") != nullptr) {
+  if (shortRun) {
+    sizes = {1};
+  } else if (OptionText(argc, argv, "--mib") != nullptr) {
     sizes = {Option(argc, argv, "--mib", kSizesMib[0])};
   }
   char folder[] = "/tmp/bench_courseware_upload_XXXXXX";

@@ -86,7 +86,7 @@ int CheckPictures(const QString& folder, const QString& pattern) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int repeats = Option(argc, argv, "--repeats", 5);
+  const int repeats = ShortRun(argc, argv) ? 1 : Option(argc, argv, "--repeats", 5);
   QTemporaryDir dir;
   const QString pdf = WriteTestPdf(dir.filePath("deck.pdf"), kPages);
   std::printf("%d-page A4 PDF, pages to JPEG at quality %d, 1 pixel per point\n", kPages, kQuality);

@@ -42,7 +42,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSizes[] = {1000, 5000, 10000};
+const std::vector<int> kSizes = {1000, 5000, 10000};
+const std::vector<int> kShortSizes = {100};
 // One repeat over loopback lasts from 30 ms to a few seconds, and on a busy machine
 // its ratio swings from about 0.6x to 2x: the median wants many repeats.
 constexpr int kDefaultRepeats = 11;
@@ -224,16 +225,34 @@ struct PlainTransfer {
   std::string reply;
 };
 
-// Finished handles, reset, kept for the next transfers as the client keeps them; like
-// the multi handle they live across repeats.
-std::vector<CURL*>& IdleHandles() {
-  static std::vector<CURL*> idle;
-  return idle;
+// The loop's multi handle and its finished transfer handles, reset and kept for the next
+// transfers as the client keeps them. Like the client's, they live across repeats, so both
+// start each repeat with the connections the last one left open.
+struct PlainHandles {
+  PlainHandles() : multi(curl_multi_init()) {
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kWindow));
+  }
+  ~PlainHandles() {
+    for (CURL* easy : idle) {
+      curl_easy_cleanup(easy);
+    }
+    curl_multi_cleanup(multi);
+  }
+  PlainHandles(const PlainHandles&) = delete;
+  PlainHandles& operator=(const PlainHandles&) = delete;
+
+  CURLM* const multi;
+  std::vector<CURL*> idle;
+};
+
+PlainHandles& Plain() {
+  static PlainHandles handles;
+  return handles;
 }
 
 CURL* PlainEasy(const SignedRequest& request, PlainTransfer* transfer, const std::string& userAgent,
                 const std::string& caFile) {
-  std::vector<CURL*>& idle = IdleHandles();
+  std::vector<CURL*>& idle = Plain().idle;
   CURL* easy = idle.empty() ? curl_easy_init() : idle.back();
   if (!idle.empty()) {
     idle.pop_back();
@@ -261,15 +280,10 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
   Run run;
   MemoryWatch memory;
   std::vector<double> latencies(requests.size());
-  const auto begin = Clock::now();
+  // Built before the clock starts: the client builds its own once, before any repeat.
   const std::string userAgent = BuildUserAgent();
-  // Like the client's, the loop's multi handle lives across repeats, so both
-  // start each repeat with the connections the last one left open.
-  static CURLM* const multi = [] {
-    CURLM* created = curl_multi_init();
-    curl_multi_setopt(created, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kWindow));
-    return created;
-  }();
+  const auto begin = Clock::now();
+  CURLM* const multi = Plain().multi;
   size_t next = 0;
   size_t finished = 0;
   int inFlight = 0;
@@ -299,9 +313,9 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
         ++run.bad;
       }
       curl_multi_remove_handle(multi, easy);
-      if (IdleHandles().size() < static_cast<size_t>(kWindow)) {
+      if (Plain().idle.size() < static_cast<size_t>(kWindow)) {
         curl_easy_reset(easy);
-        IdleHandles().push_back(easy);
+        Plain().idle.push_back(easy);
       } else {
         curl_easy_cleanup(easy);
       }
@@ -322,12 +336,13 @@ Run ThroughPlainLoop(const std::vector<SignedRequest>& requests, const std::stri
 }
 
 // Returns false when any reply was missing or wrong.
-bool Sweep(const char* transport, const std::string& host, const std::string& caFile, int repeats) {
+bool Sweep(const char* transport, const std::string& host, const std::string& caFile,
+           const std::vector<int>& sizes, int repeats) {
   AppConfig::SetApiHost(host);
   CHttpClient::SetCaFile(caFile);
   bool allGood = true;
   std::printf("%s (%s), %d repeats, window %d\n", transport, host.c_str(), repeats, kWindow);
-  for (int size : kSizes) {
+  for (int size : sizes) {
     const std::vector<SignedRequest> requests = MakeRequests(size);
     std::vector<Run> plain;
     std::vector<Run> client;
@@ -368,10 +383,10 @@ bool Sweep(const char* transport, const std::string& host, const std::string& ca
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "--repeats N" in place of kDefaultRepeats.
-  const int repeats = argc == 3 && std::strcmp(argv[1], "--repeats") == 0
-                          ? std::max(1, std::atoi(argv[2]))
-                          : kDefaultRepeats;
+  // "--repeats N" in place of kDefaultRepeats; "--short" for one small size once.
+  const bool shortRun = ShortRun(argc, argv);
+  const int repeats = shortRun ? 1 : Option(argc, argv, "--repeats", kDefaultRepeats);
+  const std::vector<int>& sizes = shortRun ? kShortSizes : kSizes;
   curl_global_init(CURL_GLOBAL_ALL);
   setenv("VEXA_SOURCE_DIR", VEXA_SOURCE_DIR, 0);
   ApiSettings::sign_key = "bench-signing-key";
@@ -381,7 +396,8 @@ int main(int argc, char** argv) {
     TinyServer server;
     ApiSettings::port = server.Port();
     allGood =
-        Sweep("HTTP, the bench's own server", "http://127.0.0.1", "all.pem", repeats) && allGood;
+        Sweep("HTTP, the bench's own server", "http://127.0.0.1", "all.pem", sizes, repeats) &&
+        allGood;
   }
   DevServiceProcess service;
   if (!service.started()) {
@@ -391,7 +407,7 @@ int main(int argc, char** argv) {
   ApiSettings::port = service.port();
   allGood =
       Sweep("HTTPS, the development service", "https://localhost:" + std::to_string(service.port()),
-            service.caFile(), repeats) &&
+            service.caFile(), sizes, repeats) &&
       allGood;
   CHttpClient::GetInstance().Stop();
   return allGood ? 0 : 1;

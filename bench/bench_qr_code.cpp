@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/spread.h"
 #include "foundation/qr_encoder.h"
 #include "tests/support/qr_symbol_reader.h"
 
@@ -133,11 +134,11 @@ public:
     }
   }
 
-  void PrintRatios(const std::vector<Sample>& samples) const {
+  void PrintRatios(const std::vector<Sample>& samples, int repeats) const {
     std::printf(
         "\nencodes/s over %d repeats (min / median / max); ratio = median ours / median "
         "libqrencode\n",
-        kRepeats);
+        repeats);
     std::printf("%-20s %30s %30s %8s\n", "text", "QrEncoder", "libqrencode", "ratio");
     for (const Sample& sample : samples) {
       const auto ours = seconds_.find("QrEncoder/" + sample.name);
@@ -165,22 +166,28 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Short: two repeats of two encodes each, the fewest that still give min/median/max.
+  const bool shortRun = ShortRun(argc, argv);
+  const int repeats = shortRun ? 2 : kRepeats;
   const std::vector<Sample> samples = Samples();
   for (const Sample& sample : samples) {
     for (auto* benchmark : {benchmark::RegisterBenchmark(("QrEncoder/" + sample.name).c_str(),
                                                          EncodeOurs, sample.text),
                             benchmark::RegisterBenchmark(("libqrencode/" + sample.name).c_str(),
                                                          EncodeQrencode, sample.text)}) {
-      benchmark->Repetitions(kRepeats)
+      benchmark->Repetitions(repeats)
           ->ComputeStatistics("min", Min)
           ->ComputeStatistics("max", Max)
           ->DisplayAggregatesOnly(true);
+      if (shortRun) {
+        benchmark->Iterations(2);
+      }
     }
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios(samples);
+  reporter.PrintRatios(samples, repeats);
   benchmark::Shutdown();
   return 0;
 }

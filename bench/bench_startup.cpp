@@ -7,8 +7,9 @@
 // window as the first paint. Nothing inside the programs is hooked. The child's peak
 // memory (VmHWM) is read right after that paint, before the bench ends the child.
 // With --title (the login window's), the child's first window before it is its splash:
-// the bench prints the splash's first paint and the time from it to the window apart, and the
-// login window's paint less the time the splash holds the screen, against the minimal window.
+// the bench prints the splash's first paint and the time from it to the window apart, the
+// whole wait until the window's paint, and that paint less the time the splash holds the
+// screen, against the minimal window.
 // With --sign-in CONFIG (a client configuration of a running development service, such as
 // the run command's build/devservice/client_config.json, the service offering no newer
 // version), each round waits for the login window, signs in through it with xdotool, and
@@ -245,8 +246,7 @@ private:
 
   // Types the account into the login window and presses Return; the sample gains the
   // time from there to the main window's first paint.
-  std::optional<Sample> SignIn(pid_t pid, const Options& account, Sample sample,
-                               std::string* why) {
+  std::optional<Sample> SignIn(pid_t pid, const Options& account, Sample sample, std::string* why) {
     const Window login = target_;
     int x = 0;
     int y = 0;
@@ -259,8 +259,12 @@ private:
     }
     const auto row = [&](const double fraction[2]) {
       return std::vector<std::string>{
-          "mousemove", "--sync", std::to_string(x + static_cast<int>(fraction[0] * attributes.width)),
-          std::to_string(y + static_cast<int>(fraction[1] * attributes.height)), "click", "1"};
+          "mousemove",
+          "--sync",
+          std::to_string(x + static_cast<int>(fraction[0] * attributes.width)),
+          std::to_string(y + static_cast<int>(fraction[1] * attributes.height)),
+          "click",
+          "1"};
     };
     if (!XdoTool(row(kMobileRow)) || !XdoTool({"type", "--delay", "20", account.mobile}) ||
         !XdoTool(row(kPasswordRow)) || !XdoTool({"type", "--delay", "20", account.password})) {
@@ -427,7 +431,9 @@ Options ParseOptions(int argc, char* argv[]) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--rounds" && i + 1 < argc) {
+    if (arg == "--short") {
+      options.rounds = 1;
+    } else if (arg == "--rounds" && i + 1 < argc) {
       options.rounds = std::atoi(argv[++i]);
     } else if (arg == "--deadline" && i + 1 < argc) {
       options.deadline = std::chrono::seconds(std::atoi(argv[++i]));
@@ -440,7 +446,7 @@ Options ParseOptions(int argc, char* argv[]) {
       options.password = argv[++i];
     } else {
       Fail(
-          "usage: bench_startup [--rounds N] [--deadline SECONDS a window may take] "
+          "usage: bench_startup [--short | --rounds N] [--deadline SECONDS a window may take] "
           "[--title TEXT the vexa-tea window's title holds] "
           "[--sign-in CLIENT_CONFIG [--account MOBILE PASSWORD]]");
     }
@@ -481,7 +487,7 @@ Spread SpreadOfField(const std::vector<Sample>& samples, double Sample::*field) 
 }
 
 void PrintRow(const char* label, const Spread& spread, const char* format) {
-  std::printf("    %-22s", label);
+  std::printf("    %-28s", label);
   for (double value : {spread.min, spread.median, spread.max}) {
     std::printf(format, value);
   }
@@ -499,7 +505,7 @@ void PrintResults(const Results& floor, const Results& program) {
       {"splash to window (ms)", &Sample::from_splash_ms},
   };
   const bool splash_seen = SpreadOfField(program.samples, &Sample::splash_paint_ms).min > 0;
-  std::printf("  %-24s%10s%10s%10s\n", "", "min", "median", "max");
+  std::printf("  %-30s%10s%10s%10s\n", "", "min", "median", "max");
   for (const Results* results : {&floor, &program}) {
     std::printf("  %s (%zu rounds)\n", results->program.name.c_str(), results->samples.size());
     for (const auto& [label, field] : figures) {
@@ -512,6 +518,7 @@ void PrintResults(const Results& floor, const Results& program) {
     }
     std::printf("    the splash holds the screen: %.0f ms (minimum and fade together)\n",
                 kSplashHoldMs);
+    PrintRow("whole wait (ms)", SpreadOfField(program.samples, &Sample::paint_ms), "%10.1f");
     PrintRow("paint less splash (ms)", SpreadOfField(program.samples, &Sample::after_splash_ms),
              "%10.1f");
   }
@@ -522,23 +529,29 @@ void PrintResults(const Results& floor, const Results& program) {
     PrintRow(label, {a.min / b.min, a.median / b.median, a.max / b.max}, "%9.2fx");
   }
   if (splash_seen) {
-    const Spread a = SpreadOfField(program.samples, &Sample::after_splash_ms);
     const Spread b = SpreadOfField(floor.samples, &Sample::paint_ms);
-    PrintRow("paint less splash (goal <= 3x)",
-             {a.min / b.min, a.median / b.median, a.max / b.max}, "%9.2fx");
+    const std::pair<const char*, double Sample::*> against_paint[] = {
+        {"splash paint (goal <= 2x)", &Sample::splash_paint_ms},
+        {"less splash (goal <= 2.5x)", &Sample::after_splash_ms},
+    };
+    for (const auto& [label, field] : against_paint) {
+      const Spread a = SpreadOfField(program.samples, field);
+      PrintRow(label, {a.min / b.min, a.median / b.median, a.max / b.max}, "%9.2fx");
+    }
+    std::printf("    (the goal for peak memory at the window: <= 2.5x)\n");
   }
 }
 
 void PrintSignIn(const Results& program) {
-  std::printf("  %-24s%10s%10s%10s\n", "", "min", "median", "max");
+  std::printf("  %-30s%10s%10s%10s\n", "", "min", "median", "max");
   std::printf("  %s (%zu rounds)\n", program.program.name.c_str(), program.samples.size());
   PrintRow("login window paint (ms)", SpreadOfField(program.samples, &Sample::paint_ms), "%10.1f");
   const Spread sign_in = SpreadOfField(program.samples, &Sample::sign_in_ms);
   PrintRow("Return to main (ms)", sign_in, "%10.1f");
-  PrintRow("of the goal 1.5 s",
-           {sign_in.min / kSignInGoalMs, sign_in.median / kSignInGoalMs,
-            sign_in.max / kSignInGoalMs},
-           "%9.2fx");
+  PrintRow(
+      "of the goal 1.5 s",
+      {sign_in.min / kSignInGoalMs, sign_in.median / kSignInGoalMs, sign_in.max / kSignInGoalMs},
+      "%9.2fx");
   std::printf("    (the Return key's xdotool start, a few ms, is inside the figure)\n");
 }
 
@@ -551,8 +564,8 @@ int RunSignIn(const Options& options, WindowWatch* watch, const std::filesystem:
                    true},
                   {},
                   0};
-  std::printf("bench_startup: %d sign-ins as %s after one warm-up, on display %s\n",
-              options.rounds, options.mobile.c_str(), std::getenv("DISPLAY"));
+  std::printf("bench_startup: %d sign-ins as %s after one warm-up, on display %s\n", options.rounds,
+              options.mobile.c_str(), std::getenv("DISPLAY"));
   std::fflush(stdout);
   for (int round = 0; round <= options.rounds; ++round) {
     RunRound(watch, work, &program, &options, round > 0);
@@ -590,9 +603,7 @@ int main(int argc, char* argv[]) {
   Results floor{
       {"bench_minimal_window", {(bin / "bench_minimal_window").string()}, "", false}, {}, 0};
   Results program{
-      {"vexa-tea", {(bin / "vexa-tea").string(), "--config", config}, options.title, false},
-      {},
-      0};
+      {"vexa-tea", {(bin / "vexa-tea").string(), "--config", config}, options.title, false}, {}, 0};
   std::printf("bench_startup: %d rounds each after one warm-up, alternating, on display %s\n",
               options.rounds, std::getenv("DISPLAY"));
   std::fflush(stdout);

@@ -276,9 +276,5 @@ int main(int argc, char** argv) {
   if (arguments.contains(QString::fromLatin1(kChildFlag))) {
     return RunQtChild();
   }
-  const int rounds_at = arguments.indexOf(QStringLiteral("--rounds"));
-  const int rounds = rounds_at > 0 && rounds_at + 1 < arguments.size()
-                         ? std::max(1, arguments.at(rounds_at + 1).toInt())
-                         : kDefaultRounds;
-  return RunParent(rounds);
+  return RunParent(ShortRun(argc, argv) ? 1 : Option(argc, argv, "--rounds", kDefaultRounds));
 }

@@ -95,6 +95,17 @@ inline const char* OptionText(int argc, char** argv, const char* name) {
   return nullptr;
 }
 
+// Whether `--short` is on the command line: the mode CTest runs every bench in, a few
+// iterations that show the bench still works; its figures mean nothing.
+inline bool ShortRun(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--short") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The positive number after `name` on the command line, else fallback.
 inline int Option(int argc, char** argv, const char* name, int fallback) {
   const char* text = OptionText(argc, argv, name);
