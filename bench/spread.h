@@ -95,6 +95,16 @@ inline const char* OptionText(int argc, char** argv, const char* name) {
   return nullptr;
 }
 
+// Whether the command line holds name.
+inline bool HasOption(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], name) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The positive number after `name` on the command line, else fallback.
 inline int Option(int argc, char** argv, const char* name, int fallback) {
   const char* text = OptionText(argc, argv, name);
