@@ -3,9 +3,11 @@
 // screen laid out and painted; the reference is a plain QTableView over the
 // same rows (time, amount, name, status, and a line per month). Prints per case
 // the time to open, the time per screen (median, p99), the most row widgets
-// alive and the resident memory added, and the ratios (goal: opening and each
-// screen within 1.5x the reference). Checks once before timing that the page
-// holds every bill and shows the last one at the bottom.
+// alive, the resident memory the case adds in a fresh process of this program
+// (--memory page|reference), and the ratios (goal: opening and each screen within
+// 1.5x the reference). Checks once before timing that the page holds every bill
+// and shows the last one at the bottom. --repeats R sets the rounds; --short is the
+// quick run for CI (one round, no goals).
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,8 +60,8 @@ std::vector<BenchBill> MakeBills() {
   std::vector<BenchBill> bills;
   for (int i = 0; i < kBills; ++i) {
     // 7.3 hours apart: a hundred bills fill about a month.
-    bills.push_back({kNow - int64_t{i} * 26280, i % 3 == 2 ? -500.0 : 100.5 + i % 50,
-                     names[i % 3], statuses[i % 4]});
+    bills.push_back({kNow - int64_t{i} * 26280, i % 3 == 2 ? -500.0 : 100.5 + i % 50, names[i % 3],
+                     statuses[i % 4]});
   }
   return bills;
 }
@@ -109,13 +112,12 @@ Run PageRun(const ApiResult& answer) {
   QApplication::processEvents();
   run.open_ms = MsSince(open);
   WindowedRowList* list = page->List();
-  ScrollDownByScreens(page.get(), list->verticalScrollBar(), run,
-             [&] { return static_cast<int>(list->LiveEntries().size()); });
+  ScrollByScreens(page.get(), list->verticalScrollBar(), run,
+                  [&] { return static_cast<int>(list->LiveEntries().size()); });
   for (const RowListEntry* entry : list->LiveEntries()) {
     const auto* bill = static_cast<const BillListEntry*>(entry);
-    run.last_shown = run.last_shown ||
-                     (bill->GetKind() == BillListEntry::Kind::kBill &&
-                      bill->bill.recordId == 4294967296LL + kBills - 1);
+    run.last_shown = run.last_shown || (bill->GetKind() == BillListEntry::Kind::kBill &&
+                                        bill->bill.recordId == 4294967296LL + kBills - 1);
   }
   run.memory_kib = StatusKib("VmRSS:") - before;
   SetApiRequestSender({});
@@ -147,7 +149,7 @@ Run TableRun(const std::vector<BenchBill>& bills) {
   view.repaint();
   QApplication::processEvents();
   run.open_ms = MsSince(open);
-  ScrollDownByScreens(&view, view.verticalScrollBar(), run, [] { return 0; });
+  ScrollByScreens(&view, view.verticalScrollBar(), run, [] { return 0; });
   run.last_shown = true;
   run.memory_kib = StatusKib("VmRSS:") - before;
   return run;
@@ -156,13 +158,22 @@ Run TableRun(const std::vector<BenchBill>& bills) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = Option(argc, argv, "--repeats", 5);
+  const bool quick = ShortRun(argc, argv);
+  const int repeats = quick ? 1 : Option(argc, argv, "--repeats", 3);
+  const char* memory_case = OptionText(argc, argv, "--memory");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
   const std::vector<BenchBill> bills = MakeBills();
   const ApiResult answer = BillsAnswer(bills);
+
+  if (memory_case != nullptr) {
+    // A child of the memory measure: one case, its memory on standard output.
+    const Run run = std::strcmp(memory_case, "page") == 0 ? PageRun(answer) : TableRun(bills);
+    std::printf("memory %ld\n", run.memory_kib);
+    return 0;
+  }
 
   const Run check = PageRun(answer);
   if (!check.last_shown || check.screen_ms.empty()) {
@@ -183,8 +194,14 @@ int main(int argc, char** argv) {
   std::printf("bench_bill_list: %d bills, about %d month bars, %d x %d view\n", kBills,
               kBills / kBillsPerMonth, kViewWidth, kViewHeight);
   PrintListRun("bill page (windowed row list)", page_runs);
+  if (!PrintFreshMemory("page", repeats)) {
+    return 1;
+  }
   PrintListRun("reference (QTableView)", table_runs);
-  std::printf("  ratios (goal: at most 1.5x)\n");
+  if (!PrintFreshMemory("reference", repeats)) {
+    return 1;
+  }
+  std::printf(quick ? "  ratios\n" : "  ratios (goal: at most 1.5x)\n");
   PrintSpread("open", SpreadOf(open_ratio), "x");
   PrintSpread("screen median", SpreadOf(screen_ratio), "x");
   return 0;

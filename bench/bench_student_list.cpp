@@ -3,9 +3,11 @@
 // top to the bottom one screen at a time, each screen of the list laid out and painted; the
 // reference is a plain QListView over the same rows (name, presence and a
 // portrait placeholder). Prints per case the time to open, the time per screen
-// (median, p99), the most row widgets alive and the resident memory added, and
-// the ratios (goal: opening and each screen within 1.5x the reference). Checks
-// once before timing that the list holds every student and shows the last one.
+// (median, p99), the most row widgets alive, the resident memory the case adds in
+// a fresh process of this program (--memory page|reference), and the ratios (goal:
+// opening and each screen within 1.5x the reference). Checks once before timing
+// that the list holds every student and shows the last one. --repeats R sets the
+// rounds; --short is the quick run for CI (one round, no goals).
 #include <QApplication>
 #include <QListView>
 #include <QPainter>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,6 +94,8 @@ Run PageRun(const std::vector<ApiResult>& answers) {
         request.second(answers[reply]);
       }
     }
+    // The page takes a reply on the GUI thread's queue, as it would from the network.
+    QApplication::processEvents();
   }
   // Later pages and the panel's requests stay unanswered.
   SetApiRequestSender([](const ApiRequest&, const ApiResultCallback&) {});
@@ -99,11 +104,12 @@ Run PageRun(const std::vector<ApiResult>& answers) {
   run.open_ms = MsSince(open);
   WindowedRowList* list = page->List();
   // Scrolling repaints the list, as the reference repaints its view.
-  ScrollDownByScreens(list->viewport(), list->verticalScrollBar(), run,
-             [&] { return static_cast<int>(list->LiveEntries().size()); });
+  ScrollByScreens(list->viewport(), list->verticalScrollBar(), run,
+                  [&] { return static_cast<int>(list->LiveEntries().size()); });
   for (const RowListEntry* entry : list->LiveEntries()) {
-    run.last_shown = run.last_shown || static_cast<const StudentListEntry*>(entry)->student.parentId ==
-                                           std::to_string(2000 + kStudents);
+    run.last_shown =
+        run.last_shown || static_cast<const StudentListEntry*>(entry)->student.parentId ==
+                              std::to_string(2000 + kStudents);
   }
   run.last_shown = run.last_shown && list->EntryCount() == static_cast<size_t>(kStudents);
   run.memory_kib = StatusKib("VmRSS:") - before;
@@ -123,8 +129,8 @@ Run ListViewRun() {
                               GetLiteralText("stu_online"), GetLiteralText("stu_offline")};
   auto model = std::make_unique<QStandardItemModel>();
   for (int i = 0; i < kStudents; ++i) {
-    auto* item = new QStandardItem(placeholder, QString::fromStdString(BenchStudentName(i)) +
-                                                    "\n" + presence[i % 4]);
+    auto* item = new QStandardItem(
+        placeholder, QString::fromStdString(BenchStudentName(i)) + "\n" + presence[i % 4]);
     item->setSizeHint(QSize(272, kRowHeight));
     model->appendRow(item);
   }
@@ -137,7 +143,7 @@ Run ListViewRun() {
   view.repaint();
   QApplication::processEvents();
   run.open_ms = MsSince(open);
-  ScrollDownByScreens(&view, view.verticalScrollBar(), run, [] { return 0; });
+  ScrollByScreens(&view, view.verticalScrollBar(), run, [] { return 0; });
   run.last_shown = true;
   run.memory_kib = StatusKib("VmRSS:") - before;
   return run;
@@ -146,7 +152,9 @@ Run ListViewRun() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = Option(argc, argv, "--repeats", 5);
+  const bool quick = ShortRun(argc, argv);
+  const int repeats = quick ? 1 : Option(argc, argv, "--repeats", 3);
+  const char* memory_case = OptionText(argc, argv, "--memory");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
@@ -154,6 +162,13 @@ int main(int argc, char** argv) {
   std::vector<ApiResult> answers;
   for (int first = 0; first < kStudents; first += kStudentsPerReply) {
     answers.push_back(StudentsAnswer(first));
+  }
+
+  if (memory_case != nullptr) {
+    // A child of the memory measure: one case, its memory on standard output.
+    const Run run = std::strcmp(memory_case, "page") == 0 ? PageRun(answers) : ListViewRun();
+    std::printf("memory %ld\n", run.memory_kib);
+    return 0;
   }
 
   const Run check = PageRun(answers);
@@ -176,8 +191,14 @@ int main(int argc, char** argv) {
   std::printf("bench_student_list: %d students, %d x %d page\n", kStudents, kViewWidth,
               kViewHeight);
   PrintListRun("student page (windowed row list)", page_runs);
+  if (!PrintFreshMemory("page", repeats)) {
+    return 1;
+  }
   PrintListRun("reference (QListView)", view_runs);
-  std::printf("  ratios (goal: at most 1.5x)\n");
+  if (!PrintFreshMemory("reference", repeats)) {
+    return 1;
+  }
+  std::printf(quick ? "  ratios\n" : "  ratios (goal: at most 1.5x)\n");
   PrintSpread("open", SpreadOf(open_ratio), "x");
   PrintSpread("screen median", SpreadOf(screen_ratio), "x");
   return 0;

@@ -25,3 +25,17 @@ inline bool RunFreshProcess(const std::string& arguments, std::string* output) {
   }
   return pclose(child) == 0;
 }
+
+// The resident memory one case adds in a fresh process of this program, run with
+// arguments that make it print "memory <KiB>"; -1 when the child failed.
+inline long FreshProcessMemoryKib(const std::string& arguments) {
+  std::string output;
+  if (!RunFreshProcess(arguments, &output)) {
+    return -1;
+  }
+  const size_t found = output.find("memory ");
+  long kib = -1;
+  return found != std::string::npos && std::sscanf(output.c_str() + found, "memory %ld", &kib) == 1
+             ? kib
+             : -1;
+}

@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "bench/fresh_process.h"
 #include "bench/spread.h"
 
 struct ListRun {
@@ -23,14 +25,15 @@ struct ListRun {
   bool last_shown = false;
 };
 
-// Scrolls the bar from its top to its end a page at a time, each screen
-// painted; rows counts the row widgets alive.
-inline void ScrollDownByScreens(QWidget* view, QScrollBar* bar, ListRun& run,
-                                const std::function<int()>& rows) {
+// Scrolls the bar a page at a time from where it stands to its end (down) or its
+// start (up), each screen painted; rows counts the row widgets alive.
+inline void ScrollByScreens(QWidget* view, QScrollBar* bar, ListRun& run,
+                            const std::function<int()>& rows, bool down = true) {
   run.peak_rows = rows();
-  while (bar->value() < bar->maximum()) {
+  const int step = down ? 1 : -1;
+  while (down ? bar->value() < bar->maximum() : bar->value() > bar->minimum()) {
     const std::chrono::steady_clock::time_point screen = std::chrono::steady_clock::now();
-    bar->setValue(bar->value() + bar->pageStep());
+    bar->setValue(bar->value() + step * bar->pageStep());
     view->repaint();
     QApplication::processEvents();
     run.screen_ms.push_back(MsSince(screen));
@@ -48,6 +51,20 @@ void PrintListRun(const char* name, const std::vector<Run>& runs) {
               "ms");
   PrintSpread("screens", Over(runs, [](const Run& r) { return double(r.screen_ms.size()); }), "");
   PrintSpread("peak row widgets", Over(runs, [](const Run& r) { return double(r.peak_rows); }), "");
-  PrintSpread("resident memory added",
-              Over(runs, [](const Run& r) { return r.memory_kib / 1024.0; }), "MiB");
+}
+
+// The resident memory one case adds, measured rounds times, each in a fresh process
+// of this program run with `--memory <name>` (which prints "memory <KiB>"), so that
+// no heap freed by an earlier case is reused; false when a child failed.
+inline bool PrintFreshMemory(const char* name, int rounds) {
+  std::vector<double> mib;
+  for (int round = 0; round < rounds; ++round) {
+    const long kib = FreshProcessMemoryKib(std::string("--memory ") + name);
+    if (kib < 0) {
+      return false;
+    }
+    mib.push_back(kib / 1024.0);
+  }
+  PrintSpread("resident memory added (fresh process)", SpreadOf(mib), "MiB");
+  return true;
 }

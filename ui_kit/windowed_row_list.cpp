@@ -179,10 +179,8 @@ bool WindowedRowList::MakeRow(RowListEntry* entry) {
       row->setParent(contents_);
     }
     row->installEventFilter(this);
-  } else if (QLayout* layout = row->layout()) {
-    // A parked row is still shown, so its layout would settle only in the event
-    // loop; its height is needed now, as a row shown anew has it.
-    layout->activate();
+  } else {
+    SettleLayouts(row);
   }
   entry->row_ = row;
   live_entries_.push_back(entry);
@@ -197,6 +195,21 @@ bool WindowedRowList::MakeRow(RowListEntry* entry) {
   entry->height_ = height;
   entry->measured_ = true;
   return changed;
+}
+
+void WindowedRowList::SettleLayouts(QWidget* row) {
+  // A parked row is still shown, so what its refill changed would be laid out
+  // only in the event loop, after the screen was painted, and paint the row
+  // again; and its height is needed now, as a row shown anew has it. Inner
+  // widgets first: what they settle may ask their parents again.
+  QList<QWidget*> widgets = row->findChildren<QWidget*>();
+  widgets.prepend(row);
+  for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+    QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
+  }
+  if (QLayout* layout = row->layout()) {
+    layout->activate();
+  }
 }
 
 void WindowedRowList::DropRow(RowListEntry* entry) {

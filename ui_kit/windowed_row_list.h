@@ -79,6 +79,8 @@ private:
   void ParkRow(QWidget* row);
   // Gives a parked row's widgets their focus back.
   void UnparkRow(QWidget* row);
+  // Lays a refilled row's widgets out at once, its nested layouts too.
+  void SettleLayouts(QWidget* row);
   // A kept row of the entry's kind refilled with it, or null.
   QWidget* ReuseRow(RowListEntry* entry);
   void FollowRowHeight(const QObject* row);

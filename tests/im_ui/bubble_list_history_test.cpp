@@ -7,16 +7,23 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/literal_text.h"
 #include "foundation/string_util.h"
+#include "im/model/callout_bubble_info.h"
 #include "im/model/image_bubble_info.h"
+#include "im/model/rich_text_bubble_info.h"
+#include "im/model/system_bubble_info.h"
 #include "im/service/manager/session_util.h"
 #include "im/ui/bubble/contents/image_bubble_form.h"
+#include "im/ui/bubble/rows/head_bubble_row.h"
 #include "im/ui/list/bubble_record_kinds.h"
 #include "im/ui/list/history_bubble_list_form.h"
 #include "im/ui/list/p2p_bubble_list_form.h"
@@ -421,6 +428,146 @@ TEST_F(BubbleListPictureTest, APictureIsFetchedOnceThoughItsRowIsMadeAgain) {
   bar->setValue(bar->minimum());
   ASSERT_EQ(list_.findChildren<ImageBubbleForm*>().size(), 1);
   EXPECT_EQ(services_->fetches.size(), 1u);
+}
+
+// The one-to-one list, its rows kept for reuse out of view or not, its entries open.
+class OpenP2PList : public P2PBubbleListForm {
+public:
+  explicit OpenP2PList(bool keep_rows) : P2PBubbleListForm(kPeer, 480, 400), keep_rows_(keep_rows) {
+    SetServices(FakeServices(std::make_shared<ServiceLog>()));
+    resize(480, 400);
+    show();
+  }
+
+  // What each entry with a row shows, by message id or "L<time>" for a label.
+  std::map<std::string, std::string> Shown() const {
+    std::map<std::string, std::string> shown;
+    for (size_t i = 0; i < EntryCount(); ++i) {
+      const BubbleEntry* entry = EntryAt(i);
+      if (entry->Row() == nullptr) {
+        continue;
+      }
+      if (!entry->IsMessage()) {
+        shown["L" + std::to_string(entry->time)] =
+            static_cast<const QLabel*>(entry->Row())->text().toStdString();
+        continue;
+      }
+      const BaseChatBubble* row = entry->MessageRow();
+      const BaseBubbleForm* content = row->GetBubbleForm();
+      std::string text = std::to_string(row->height()) + " " + std::to_string(content->width()) +
+                         "x" + std::to_string(content->height()) + " " +
+                         std::to_string(row->GetMessageTime());
+      if (const auto* head_row = qobject_cast<const HeadBubbleRow*>(row)) {
+        text += " " + head_row->GetAccount();
+      }
+      for (const QLabel* label : content->findChildren<QLabel*>()) {
+        text += " [" + label->text().toStdString() + "]";
+      }
+      shown[entry->record->GetMessageId()] = text;
+    }
+    return shown;
+  }
+
+  // The message id of each row widget alive.
+  std::map<const QWidget*, std::string> RowIds() const {
+    std::map<const QWidget*, std::string> ids;
+    for (size_t i = 0; i < EntryCount(); ++i) {
+      const BubbleEntry* entry = EntryAt(i);
+      if (entry->MessageRow() != nullptr) {
+        ids[entry->Row()] = entry->record->GetMessageId();
+      }
+    }
+    return ids;
+  }
+
+protected:
+  bool KeepsRowsOf(const BubbleEntry& entry) const override {
+    return keep_rows_ && P2PBubbleListForm::KeepsRowsOf(entry);
+  }
+
+private:
+  bool keep_rows_;
+};
+
+// Texts of one to four lines, call records and system lines from both sides, with
+// a pause before every 15th message.
+std::vector<std::unique_ptr<BaseBubbleInfo>> MixedTalk(int count) {
+  std::vector<std::unique_ptr<BaseBubbleInfo>> records;
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<BaseBubbleInfo> record;
+    if (i % 11 == 0) {
+      auto system = std::make_unique<SystemBubbleInfo>();
+      system->SetText(u"加入了群聊" + UTF8ToUTF16(std::to_string(i)));
+      record = std::move(system);
+      record->SetDirection(kBubbleCentred);
+    } else if (i % 7 == 0) {
+      auto callout = std::make_unique<CalloutBubbleInfo>();
+      callout->SetText(u"通话时长 00:0" + UTF8ToUTF16(std::to_string(i % 10)) + u":12");
+      record = std::move(callout);
+    } else {
+      auto text = std::make_unique<RichTextBubbleInfo>();
+      std::string body = "第" + std::to_string(i) + "题";
+      for (int line = 0; line < i % 4; ++line) {
+        body += " 这一步为什么要先通分再约分呢，老师能再讲一遍吗";
+      }
+      text->SetText(body);
+      record = std::move(text);
+    }
+    record->SetMessageId("c" + std::to_string(i));
+    record->SetSessionId(kPeer);
+    const bool own = i % 3 == 0;
+    record->SetSenderAccid(own ? kMe : kPeer);
+    if (record->GetDirection() != kBubbleCentred) {
+      record->SetDirection(own ? kBubbleOwn : kBubbleReceived);
+    }
+    record->SetMessageTime(kHistoryT0 + i * kMinute + (i / 15) * 10 * kMinute);
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+TEST(BubbleListHistoryTest, AKeptRowShowsItsNewMessageAsAFreshRowWould) {
+  const auto records = MixedTalk(160);
+  BubbleList batch;
+  for (const auto& record : records) {
+    batch.push_back(record.get());
+  }
+  OpenP2PList kept(true);
+  OpenP2PList fresh(false);
+  kept.AddBubbles(batch);
+  fresh.AddBubbles(batch);
+  std::map<const QWidget*, std::set<std::string>> ids_per_row;
+  QScrollBar* kept_bar = kept.GetVerticalScrollBar();
+  QScrollBar* fresh_bar = fresh.GetVerticalScrollBar();
+  int screens = 0;
+  int compared = 0;
+  // From the newest message to the oldest, then back, a screen at a time.
+  for (const int step : {-1, 1}) {
+    do {
+      kept_bar->setValue(kept_bar->value() + step * kept_bar->pageStep());
+      fresh_bar->setValue(kept_bar->value());
+      QApplication::processEvents();
+      const auto shown = kept.Shown();
+      const auto expected = fresh.Shown();
+      for (const auto& [id, text] : shown) {
+        const auto found = expected.find(id);
+        if (found != expected.end()) {
+          EXPECT_EQ(text, found->second) << "screen " << screens;
+          ++compared;
+        }
+      }
+      for (const auto& [row, id] : kept.RowIds()) {
+        ids_per_row[row].insert(id);
+      }
+      ++screens;
+    } while (step < 0 ? kept_bar->value() > kept_bar->minimum()
+                      : kept_bar->value() < kept_bar->maximum());
+  }
+  EXPECT_GT(screens, 10);
+  EXPECT_GT(compared, 10 * screens);
+  // The rows were kept and shown again for other messages.
+  EXPECT_TRUE(std::any_of(ids_per_row.begin(), ids_per_row.end(),
+                          [](const auto& row) { return row.second.size() > 1; }));
 }
 
 }  // namespace

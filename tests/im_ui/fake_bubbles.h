@@ -36,13 +36,15 @@ class FakeRow : public BaseChatBubble {
 public:
   FakeRow(std::string side, QWidget* parent) : BaseChatBubble(parent), side_(std::move(side)) {}
 
-  void SetBubbleForm(BaseBubbleForm* content) override {
+  const std::string& Side() const { return side_; }
+
+protected:
+  void TakeBubbleForm(BaseBubbleForm* content) override {
     content->setParent(this);
     content->move(0, 8);
     content->show();
-    setFixedHeight(content->height() + 16);
   }
-  const std::string& Side() const { return side_; }
+  void FitBubbleForm(BaseBubbleForm* content) override { setFixedHeight(content->height() + 16); }
 
 private:
   std::string side_;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -268,7 +269,8 @@ TEST(WindowedRowListRefill, RowsOfAKindAreRefilledWhileScrollingAndShowTheirOwnE
       EXPECT_GT(factory.made, 2700);
     }
     list.Clear();
-    EXPECT_TRUE(list.widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_TRUE(
+        list.widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
   }
 }
 
@@ -327,6 +329,63 @@ TEST(WindowedRowListRefill, KeptRowsWaitOutOfSightAndARefillIsMeasuredAtOnce) {
         ASSERT_LT(row->geometry().bottom(), 0) << "a kept row is never seen";
         ASSERT_FALSE(row->hasFocus()) << "a row that leaves keeps no focus";
       }
+    }
+  }
+}
+
+namespace {
+
+// Rows of one kind holding a frame of a fixed size whose own layout places a mark
+// after a lead as wide as the entry's height: a refill moves the mark inside a
+// frame that keeps its size.
+class NestedFactory : public RowFactory {
+public:
+  QWidget* MakeRow(RowListEntry& entry, QWidget* parent) override {
+    auto* row = new QWidget(parent);
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    auto* frame = new QWidget(row);
+    frame->setFixedSize(200, 20);
+    column->addWidget(frame);
+    auto* line = new QHBoxLayout(frame);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    line->addWidget(new QWidget(frame));
+    auto* mark = new QWidget(frame);
+    mark->setObjectName("mark");
+    mark->setFixedSize(10, 10);
+    line->addWidget(mark);
+    line->addStretch();
+    RefillRow(entry, row);
+    return row;
+  }
+  int RowKind(const RowListEntry& /*entry*/) const override { return 0; }
+  bool RefillRow(RowListEntry& entry, QWidget* row) override {
+    QWidget* frame = row->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    frame->findChild<QWidget*>()->setFixedSize(static_cast<Line&>(entry).row_height, 20);
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(WindowedRowListRefill, ARefilledRowIsLaidOutWithinItsFramesBeforeItIsPainted) {
+  NestedFactory factory;
+  WindowedRowList list(&factory);
+  list.resize(300, kView);
+  list.show();
+  for (int i = 0; i < 600; ++i) {
+    list.Append(std::make_unique<Line>("k" + std::to_string(i), i % 3 == 0 ? 45 : 30));
+  }
+  list.LayOut();
+  QScrollBar* bar = list.verticalScrollBar();
+  while (bar->value() < bar->maximum()) {
+    bar->setValue(bar->value() + kView);
+    for (const RowListEntry* entry : list.LiveEntries()) {
+      ASSERT_EQ(entry->Row()->findChild<QWidget*>("mark")->x(),
+                static_cast<const Line*>(entry)->row_height)
+          << entry->Key();
     }
   }
 }

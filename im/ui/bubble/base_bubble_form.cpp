@@ -10,6 +10,8 @@ constexpr int kToastSeconds = 3;
 
 BaseBubbleForm::BaseBubbleForm(QWidget* parent) : QWidget(parent) {}
 
+bool BaseBubbleForm::Refill(const BaseBubbleInfo& /*record*/) { return false; }
+
 void BaseBubbleForm::ShowSendStateToast(int state) {
   if (state == kBubbleOutcomeFailed) {
     ShowToast(u"发送失败", kToastSeconds);

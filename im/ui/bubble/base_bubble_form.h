@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class BaseBubbleInfo;
+
 // Send outcomes of one of the teacher's own messages, as the lists report them.
 enum BubbleSendOutcome : int {
   kBubbleOutcomeSent = 1,
@@ -18,6 +20,10 @@ public:
   explicit BaseBubbleForm(QWidget* parent = nullptr);
 
   virtual void SetSendState(int state) = 0;
+  // Shows another message of the content's kind in its place, as a new content
+  // would, nothing of the last one kept (a kept row refilled while scrolling);
+  // false, with nothing changed, when this content cannot.
+  virtual bool Refill(const BaseBubbleInfo& record);
 
 protected:
   // The toast the one-to-one and team contents show for a failed send; nothing

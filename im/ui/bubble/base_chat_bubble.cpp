@@ -1,5 +1,7 @@
 #include "im/ui/bubble/base_chat_bubble.h"
 
+#include "im/ui/bubble/base_bubble_form.h"
+
 namespace {
 
 constexpr int kInitialWidth = 480;
@@ -9,4 +11,21 @@ constexpr int kInitialHeight = 20;
 
 BaseChatBubble::BaseChatBubble(QWidget* parent) : QWidget(parent) {
   setFixedSize(kInitialWidth, kInitialHeight);
+}
+
+void BaseChatBubble::SetBubbleForm(BaseBubbleForm* content) {
+  content_ = content;
+  TakeBubbleForm(content);
+  FitBubbleForm(content);
+}
+
+BaseBubbleForm* BaseChatBubble::GetBubbleForm() const { return content_.data(); }
+
+bool BaseChatBubble::Refill(const BaseBubbleInfo& record, const std::string& sender) {
+  if (!content_ || !content_->Refill(record)) {
+    return false;
+  }
+  SetSender(sender);
+  FitBubbleForm(content_);
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "im/ui/bubble/base_bubble_form.h"
 #include "im/ui/bubble/base_chat_bubble.h"
@@ -105,8 +106,8 @@ void BaseBubbleListForm::UpdateMessageStatus(const std::string& msg_id, int resu
       rows_->EnsureRow(entry);
     }
     entry->record->SetSendState(outcome == kBubbleOutcomeSent ? kBubbleSent : kBubbleSendFailed);
-    if (entry->content) {
-      entry->content->SetSendState(outcome);
+    if (BaseBubbleForm* content = entry->Content()) {
+      content->SetSendState(outcome);
     }
     rows_->LayOut();
     if (outcome == kBubbleOutcomeNotInTeam) {
@@ -215,6 +216,14 @@ BaseBubbleForm* BaseBubbleListForm::CreateErrorBookContent(const ErrorBookBubble
 
 QWidget* BaseBubbleListForm::CreateTimeLabel(int64_t /*time*/) { return nullptr; }
 
+std::string BaseBubbleListForm::RowAccount(const BaseBubbleInfo& record) const {
+  return record.GetSenderAccid();
+}
+
+bool BaseBubbleListForm::KeepsRowsOf(const BubbleEntry& /*entry*/) const { return false; }
+
+bool BaseBubbleListForm::RefillTimeLabel(QWidget* /*label*/, int64_t /*time*/) { return false; }
+
 bool BaseBubbleListForm::IsNewMessage(const std::string& msg_id) const {
   return FindBubble(msg_id) == nullptr;
 }
@@ -269,9 +278,39 @@ QWidget* BaseBubbleListForm::MakeRow(RowListEntry& line, QWidget* parent) {
     // The row owns its content from here, whatever its layout does.
     content->setParent(row);
     row->SetBubbleForm(content);
-    entry.content = content;
   }
   return row;
+}
+
+int BaseBubbleListForm::RowKind(const RowListEntry& line) const {
+  const auto& entry = static_cast<const BubbleEntry&>(line);
+  if (!KeepsRowsOf(entry)) {
+    return -1;
+  }
+  if (!entry.IsMessage()) {
+    return 0;
+  }
+  // A kept row shows messages of one side (as CreateRowFor picks it) and one kind
+  // of content.
+  constexpr int kKindsPerSide = 1024;
+  const int direction = entry.record->GetDirection();
+  const int side = direction == kBubbleCentred || direction == kBubbleOwn ? direction : 0;
+  return 1 + side * kKindsPerSide + std::clamp(entry.record->GetKind(), 0, kKindsPerSide - 1);
+}
+
+bool BaseBubbleListForm::RefillRow(RowListEntry& line, QWidget* row) {
+  auto& entry = static_cast<BubbleEntry&>(line);
+  if (!entry.IsMessage()) {
+    return RefillTimeLabel(row, entry.time);
+  }
+  auto* bubble = static_cast<BaseChatBubble*>(row);
+  // The list may have changed its width while the row waited.
+  bubble->setFixedWidth(width());
+  if (!bubble->Refill(*entry.record, RowAccount(*entry.record))) {
+    return false;
+  }
+  bubble->SetMessageTime(entry.time);
+  return true;
 }
 
 BaseChatBubble* BaseBubbleListForm::CreateRowFor(const BaseBubbleInfo& record) {
@@ -279,9 +318,9 @@ BaseChatBubble* BaseBubbleListForm::CreateRowFor(const BaseBubbleInfo& record) {
     case kBubbleCentred:
       return CreateMiddleBubble();
     case kBubbleOwn:
-      return CreateRightBubble(record.GetSessionId(), record.GetSenderAccid());
+      return CreateRightBubble(record.GetSessionId(), RowAccount(record));
     default:
-      return CreateLeftBubble(record.GetSessionId(), record.GetSenderAccid());
+      return CreateLeftBubble(record.GetSessionId(), RowAccount(record));
   }
 }
 

@@ -40,9 +40,7 @@ enum BubbleFollowMode : int {
 // list: every message is an entry (kept under its message id unless the list
 // shows every copy) and rows are made only near the view. The lists choose the
 // rows and contents and where a new message goes.
-class BaseBubbleListForm : public QWidget,
-                           public nbase::SupportWeakCallback,
-                           private RowFactory {
+class BaseBubbleListForm : public QWidget, public nbase::SupportWeakCallback, private RowFactory {
   Q_OBJECT
 
 public:
@@ -93,6 +91,13 @@ protected:
   virtual BaseBubbleForm* CreateErrorBookContent(const ErrorBookBubbleInfo& info);
   // The widget of a time-label entry; lists without labels never insert one.
   virtual QWidget* CreateTimeLabel(int64_t time);
+  // Whose head and name a message's row shows: its sender's.
+  virtual std::string RowAccount(const BaseBubbleInfo& record) const;
+  // Rows of the entry's kind wait out of view for another entry of their kind
+  // (their contents refill); none do unless a list says so.
+  virtual bool KeepsRowsOf(const BubbleEntry& entry) const;
+  // Shows the time in a kept time label; false makes a new label instead.
+  virtual bool RefillTimeLabel(QWidget* label, int64_t time);
 
   // A list that keeps no ids shows every copy of a message and takes no send
   // results for it.
@@ -119,6 +124,8 @@ private:
   void BuildUi();
   void AddEntryFor(const BaseBubbleInfo& record);
   QWidget* MakeRow(RowListEntry& entry, QWidget* parent) override;
+  int RowKind(const RowListEntry& entry) const override;
+  bool RefillRow(RowListEntry& entry, QWidget* row) override;
   BaseChatBubble* CreateRowFor(const BaseBubbleInfo& record);
   BaseBubbleForm* CreateContentFor(const BaseBubbleInfo& record);
 

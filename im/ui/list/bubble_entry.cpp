@@ -24,3 +24,8 @@ std::unique_ptr<BubbleEntry> BubbleEntry::ForTimeLabel(int64_t time, int height)
 BaseChatBubble* BubbleEntry::MessageRow() const {
   return IsMessage() ? static_cast<BaseChatBubble*>(Row()) : nullptr;
 }
+
+BaseBubbleForm* BubbleEntry::Content() const {
+  const BaseChatBubble* row = MessageRow();
+  return row != nullptr ? row->GetBubbleForm() : nullptr;
+}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,10 +24,11 @@ struct BubbleEntry : RowListEntry {
   bool IsMessage() const { return record != nullptr; }
   // The message row while it exists (never a time label).
   BaseChatBubble* MessageRow() const;
+  // The content of the message row while it exists.
+  BaseBubbleForm* Content() const;
 
   std::unique_ptr<BaseBubbleInfo> record;
   int64_t time = 0;
-  QPointer<BaseBubbleForm> content;
   // A picture message's download: asked once, then the file (empty when it failed).
   bool picture_requested = false;
   bool picture_arrived = false;

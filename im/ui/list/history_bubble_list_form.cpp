@@ -64,7 +64,7 @@ void HistoryBubbleListForm::SlotDownLoadImageSuccess(std::string local_path, std
   }
   entry->picture_arrived = true;
   entry->picture_path = local_path;
-  ShowArrivedPicture(entry, qobject_cast<ImageBubbleForm*>(entry->content.data()));
+  ShowArrivedPicture(entry, qobject_cast<ImageBubbleForm*>(entry->Content()));
 }
 
 void HistoryBubbleListForm::CreateHistoryButton() {
@@ -118,8 +118,24 @@ QWidget* HistoryBubbleListForm::CreateTimeLabel(int64_t time) {
   label->setObjectName("lb_text_102");
   label->setFixedSize(kLabelWidth, label_height_);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-  label->setText(QString::fromStdU16String(nim_comp::FormatMessageTime(time, false)));
+  RefillTimeLabel(label, time);
   return label;
+}
+
+bool HistoryBubbleListForm::KeepsRowsOf(const BubbleEntry& entry) const {
+  // Texts, call records, system lines and time labels fill most of a long talk,
+  // and making their rows is what scrolling it cost.
+  if (!entry.IsMessage()) {
+    return true;
+  }
+  const int kind = entry.record->GetKind();
+  return kind == kBubbleText || kind == kBubbleCallout || kind == kBubbleSystem;
+}
+
+bool HistoryBubbleListForm::RefillTimeLabel(QWidget* label, int64_t time) {
+  static_cast<QLabel*>(label)->setText(
+      QString::fromStdU16String(nim_comp::FormatMessageTime(time, false)));
+  return true;
 }
 
 BaseBubbleForm* HistoryBubbleListForm::CreateRichTextContent(const RichTextBubbleInfo& info) {

@@ -39,6 +39,8 @@ protected:
   BubbleEntry* InsertBubble(std::unique_ptr<BubbleEntry> entry, bool live) override;
   void UpdateBubbleTime(const std::string& msg_id, int64_t time) override;
   QWidget* CreateTimeLabel(int64_t time) override;
+  bool KeepsRowsOf(const BubbleEntry& entry) const override;
+  bool RefillTimeLabel(QWidget* label, int64_t time) override;
   // The contents both lists share.
   BaseBubbleForm* CreateRichTextContent(const RichTextBubbleInfo& info) override;
   BaseBubbleForm* CreateImageContent(const ImageBubbleInfo& info) override;

@@ -17,8 +17,8 @@ P2PBubbleListForm::P2PBubbleListForm(const std::string& session_id, int width, i
     : HistoryBubbleListForm(session_id, width, kSessionTypeP2P, kP2PLabelHeight) {}
 
 BaseChatBubble* P2PBubbleListForm::CreateLeftBubble(const std::string& /*session_id*/,
-                                                    const std::string& /*sender*/) {
-  return new P2PLeftBubble(GetSessionId(), this);
+                                                    const std::string& sender) {
+  return new P2PLeftBubble(sender, this);
 }
 
 BaseChatBubble* P2PBubbleListForm::CreateMiddleBubble() { return new P2PMiddleBubbleForm(this); }
@@ -26,6 +26,12 @@ BaseChatBubble* P2PBubbleListForm::CreateMiddleBubble() { return new P2PMiddleBu
 BaseChatBubble* P2PBubbleListForm::CreateRightBubble(const std::string& /*session_id*/,
                                                      const std::string& sender) {
   return new P2PRightBubble(sender, this);
+}
+
+std::string P2PBubbleListForm::RowAccount(const BaseBubbleInfo& record) const {
+  const int direction = record.GetDirection();
+  return direction == kBubbleOwn || direction == kBubbleCentred ? record.GetSenderAccid()
+                                                                : GetSessionId();
 }
 
 BaseBubbleForm* P2PBubbleListForm::CreateErrorBookContent(const ErrorBookBubbleInfo& info) {

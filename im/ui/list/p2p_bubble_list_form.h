@@ -19,4 +19,6 @@ protected:
   BaseChatBubble* CreateRightBubble(const std::string& session_id,
                                     const std::string& sender) override;
   BaseBubbleForm* CreateErrorBookContent(const ErrorBookBubbleInfo& info) override;
+  // The peer's rows show the peer of the session.
+  std::string RowAccount(const BaseBubbleInfo& record) const override;
 };

@@ -34,7 +34,23 @@ CalloutBubbleForm::CalloutBubbleForm(const CalloutBubbleInfo& info, QWidget* par
   text_label_->setFont(InterfaceFont(kFontPixels, false));
   text_label_->setTextFormat(Qt::PlainText);
   layout->addWidget(text_label_);
+  setCursor(Qt::PointingHandCursor);
+  ShowCall();
+}
 
+void CalloutBubbleForm::SetSendState(int state) { ShowSendStateToast(state); }
+
+bool CalloutBubbleForm::Refill(const BaseBubbleInfo& record) {
+  const auto* info = dynamic_cast<const CalloutBubbleInfo*>(&record);
+  if (info == nullptr) {
+    return false;
+  }
+  info_ = *info;
+  ShowCall();
+  return true;
+}
+
+void CalloutBubbleForm::ShowCall() {
   const QFontMetrics metrics(InterfaceFont(kFontPixels, false));
   const QString text = QString::fromStdU16String(info_.text);
   const int width = std::max(metrics.horizontalAdvance(text),
@@ -43,12 +59,9 @@ CalloutBubbleForm::CalloutBubbleForm(const CalloutBubbleInfo& info, QWidget* par
   text_label_->setFixedSize(width, kLabelHeight);
   text_label_->setText(text);
   setFixedSize(width + kFormExtra, kFormHeight);
-  setCursor(Qt::PointingHandCursor);
   SetObjectNameAndRefresh(this, BubbleObjectName(info_.GetDirection()));
   SetObjectNameAndRefresh(text_label_, QStringLiteral("lb_message_call_normal"));
 }
-
-void CalloutBubbleForm::SetSendState(int state) { ShowSendStateToast(state); }
 
 void CalloutBubbleForm::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {

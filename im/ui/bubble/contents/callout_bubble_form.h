@@ -14,6 +14,7 @@ public:
   explicit CalloutBubbleForm(const CalloutBubbleInfo& info, QWidget* parent = nullptr);
 
   void SetSendState(int state) override;
+  bool Refill(const BaseBubbleInfo& record) override;
 
   QLabel* TextLabel() const { return text_label_; }
 
@@ -24,6 +25,9 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  // Sizes the bubble to the record's text and shows it, not hovered.
+  void ShowCall();
+
   CalloutBubbleInfo info_;
   QLabel* text_label_ = nullptr;
 };

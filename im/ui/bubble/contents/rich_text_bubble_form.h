@@ -20,6 +20,7 @@ public:
   ~RichTextBubbleForm() override;
 
   void SetSendState(int state) override;
+  bool Refill(const BaseBubbleInfo& record) override;
 
   QLabel* TextLabel() const { return label_; }
 
@@ -31,6 +32,9 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  // Sizes the bubble to the record's text and shows it.
+  void ShowText();
+
   RichTextBubbleInfo info_;
   QLabel* label_ = nullptr;
   std::unique_ptr<MyMenu> menu_;

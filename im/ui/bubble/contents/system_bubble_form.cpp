@@ -38,7 +38,27 @@ SystemBubbleForm::SystemBubbleForm(const SystemBubbleInfo& info, QWidget* parent
   text_label_->setFixedSize(kSystemBubbleWidth, kSystemBubbleHeight);
   ShowText();
   SetObjectNameAndRefresh(text_label_, QStringLiteral("lb_text_102"));
+  AskNames();
+}
 
+void SystemBubbleForm::SetSendState(int state) { ShowSendStateToast(state); }
+
+bool SystemBubbleForm::Refill(const BaseBubbleInfo& record) {
+  const auto* info = dynamic_cast<const SystemBubbleInfo*>(&record);
+  if (info == nullptr) {
+    return false;
+  }
+  // Names still on their way belong to the last line.
+  ResetWeakFlag();
+  info_ = *info;
+  names_.clear();
+  name_count_ = 0;
+  ShowText();
+  AskNames();
+  return true;
+}
+
+void SystemBubbleForm::AskNames() {
   UserCacheAccess* cache = UserCacheAccess::Get();
   if (cache == nullptr) {
     return;
@@ -48,8 +68,6 @@ SystemBubbleForm::SystemBubbleForm(const SystemBubbleInfo& info, QWidget* parent
         accid, ToWeakCallback([this](const MemberInfo& member) { AddName(member.GetName()); }));
   }
 }
-
-void SystemBubbleForm::SetSendState(int state) { ShowSendStateToast(state); }
 
 void SystemBubbleForm::AddName(const std::u16string& name) {
   ++name_count_;

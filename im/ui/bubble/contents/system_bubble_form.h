@@ -17,10 +17,12 @@ public:
   explicit SystemBubbleForm(const SystemBubbleInfo& info, QWidget* parent = nullptr);
 
   void SetSendState(int state) override;
+  bool Refill(const BaseBubbleInfo& record) override;
 
   QLabel* TextLabel() const { return text_label_; }
 
 private:
+  void AskNames();
   // Names arrive in any order; each but the last is followed by a separator.
   void AddName(const std::u16string& name);
   void ShowText();

@@ -33,6 +33,6 @@ ChatRoomLeftBubble::ChatRoomLeftBubble(const std::string& account, QWidget* pare
   FinishBuild();
 }
 
-void ChatRoomLeftBubble::SetBubbleForm(BaseBubbleForm* content) {
-  PlaceContent(content, kNameStripHeight);
+void ChatRoomLeftBubble::FitBubbleForm(BaseBubbleForm* content) {
+  FitContent(content, kNameStripHeight);
 }

@@ -18,5 +18,6 @@ public:
 
   explicit ChatRoomLeftBubble(const std::string& account, QWidget* parent = nullptr);
 
-  void SetBubbleForm(BaseBubbleForm* content) override;
+protected:
+  void FitBubbleForm(BaseBubbleForm* content) override;
 };

@@ -38,6 +38,6 @@ ChatRoomRightBubbleForm::ChatRoomRightBubbleForm(const std::string& account, QWi
   FinishBuild();
 }
 
-void ChatRoomRightBubbleForm::SetBubbleForm(BaseBubbleForm* content) {
-  PlaceContent(content, ChatRoomLeftBubble::kNameStripHeight);
+void ChatRoomRightBubbleForm::FitBubbleForm(BaseBubbleForm* content) {
+  FitContent(content, ChatRoomLeftBubble::kNameStripHeight);
 }

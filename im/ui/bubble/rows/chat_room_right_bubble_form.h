@@ -12,5 +12,6 @@ class ChatRoomRightBubbleForm : public HeadBubbleRow {
 public:
   explicit ChatRoomRightBubbleForm(const std::string& account, QWidget* parent = nullptr);
 
-  void SetBubbleForm(BaseBubbleForm* content) override;
+protected:
+  void FitBubbleForm(BaseBubbleForm* content) override;
 };

@@ -70,16 +70,35 @@ QHBoxLayout* HeadBubbleRow::BuildMainFrame(QBoxLayout* outer, int spacing,
 }
 
 void HeadBubbleRow::FinishBuild() {
-  UserCache::GetInstance()->GetUserInfo(
-      account_, ToWeakCallback([this](const MemberInfo& info) { ShowUserInfo(info); }));
+  RequestUserInfo();
   main_frame_->setObjectName("wid_1");
   setStyle(style());
 }
 
-void HeadBubbleRow::PlaceContent(BaseBubbleForm* content, int extra_height) {
+void HeadBubbleRow::TakeBubbleForm(BaseBubbleForm* content) { bubble_layout_->addWidget(content); }
+
+void HeadBubbleRow::FitContent(BaseBubbleForm* content, int extra_height) {
   bubble_frame_->setFixedSize(content->size());
-  bubble_layout_->addWidget(content);
   setFixedHeight(content->height() + extra_height);
+}
+
+void HeadBubbleRow::SetSender(const std::string& account) {
+  if (account == account_) {
+    return;
+  }
+  // What was asked for the last sender must not reach this one's row.
+  ResetWeakFlag();
+  account_ = account;
+  head_->LoadHeadImage(GetHeadsDir(), std::string());
+  if (name_label_ != nullptr) {
+    name_label_->clear();
+  }
+  RequestUserInfo();
+}
+
+void HeadBubbleRow::RequestUserInfo() {
+  UserCache::GetInstance()->GetUserInfo(
+      account_, ToWeakCallback([this](const MemberInfo& info) { ShowUserInfo(info); }));
 }
 
 void HeadBubbleRow::ShowUserInfo(const MemberInfo& info) {

@@ -52,12 +52,16 @@ protected:
   // Asks for the sender's user info and refreshes the style keyed on fr_main's
   // new name; called last by each row's constructor.
   void FinishBuild();
-  // Fixes fr_bubble_info to the content's size, takes the content and fixes the
-  // row's height to the content's height plus extra_height.
-  void PlaceContent(BaseBubbleForm* content, int extra_height);
+  // Fixes fr_bubble_info to the content's size and the row's height to the
+  // content's height plus extra_height.
+  void FitContent(BaseBubbleForm* content, int extra_height);
+
+  void TakeBubbleForm(BaseBubbleForm* content) override;
+  void SetSender(const std::string& account) override;
 
 private:
   QHBoxLayout* BuildMainFrame(QBoxLayout* outer, int spacing, const QMargins& margins);
+  void RequestUserInfo();
   void ShowUserInfo(const MemberInfo& info);
 
   std::string account_;

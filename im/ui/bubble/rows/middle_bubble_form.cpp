@@ -18,7 +18,8 @@ MiddleBubbleForm::MiddleBubbleForm(int bottom_margin, QWidget* parent) : BaseCha
   outer->addLayout(bubble_layout_);
 }
 
-void MiddleBubbleForm::SetBubbleForm(BaseBubbleForm* content) {
-  content->setFixedSize(size());
+void MiddleBubbleForm::TakeBubbleForm(BaseBubbleForm* content) {
   bubble_layout_->addWidget(content);
 }
+
+void MiddleBubbleForm::FitBubbleForm(BaseBubbleForm* content) { content->setFixedSize(size()); }

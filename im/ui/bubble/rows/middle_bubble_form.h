@@ -12,13 +12,12 @@ class MiddleBubbleForm : public BaseChatBubble {
 public:
   explicit MiddleBubbleForm(QWidget* parent = nullptr);
 
-  void SetBubbleForm(BaseBubbleForm* content) override;
-
 protected:
   // The same form with room below it (the one-to-one middle row).
   MiddleBubbleForm(int bottom_margin, QWidget* parent);
 
-  QHBoxLayout* GetBubbleLayout() const { return bubble_layout_; }
+  void TakeBubbleForm(BaseBubbleForm* content) override;
+  void FitBubbleForm(BaseBubbleForm* content) override;
 
 private:
   QHBoxLayout* bubble_layout_;

@@ -24,4 +24,4 @@ P2PLeftBubble::P2PLeftBubble(const std::string& account, QWidget* parent)
   FinishBuild();
 }
 
-void P2PLeftBubble::SetBubbleForm(BaseBubbleForm* content) { PlaceContent(content, kBottomGap); }
+void P2PLeftBubble::FitBubbleForm(BaseBubbleForm* content) { FitContent(content, kBottomGap); }

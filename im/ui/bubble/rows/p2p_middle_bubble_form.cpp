@@ -1,7 +1,5 @@
 #include "im/ui/bubble/rows/p2p_middle_bubble_form.h"
 
-#include <QHBoxLayout>
-
 #include "im/ui/bubble/base_bubble_form.h"
 
 namespace {
@@ -14,8 +12,7 @@ constexpr int kMiddleBottomGap = 15;
 P2PMiddleBubbleForm::P2PMiddleBubbleForm(QWidget* parent)
     : MiddleBubbleForm(kMiddleBottomGap, parent) {}
 
-void P2PMiddleBubbleForm::SetBubbleForm(BaseBubbleForm* content) {
+void P2PMiddleBubbleForm::FitBubbleForm(BaseBubbleForm* content) {
   content->setFixedWidth(width());
-  GetBubbleLayout()->addWidget(content);
   setFixedHeight(content->height() + kMiddleBottomGap);
 }

@@ -10,5 +10,6 @@ class P2PMiddleBubbleForm : public MiddleBubbleForm {
 public:
   explicit P2PMiddleBubbleForm(QWidget* parent = nullptr);
 
-  void SetBubbleForm(BaseBubbleForm* content) override;
+protected:
+  void FitBubbleForm(BaseBubbleForm* content) override;
 };

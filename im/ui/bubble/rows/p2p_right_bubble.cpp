@@ -18,14 +18,15 @@ constexpr int kP2pRightBubbleHeadGap = 4;
 P2PRightBubble::P2PRightBubble(const std::string& account, QWidget* parent)
     : HeadBubbleRow(account, Sender::kTeacher, parent) {
   setObjectName("P2PRightBubbleFormUI");
-  QHBoxLayout* across = BuildMainFrame<QHBoxLayout>(
-      "horizontalLayout_2", {0, 0, 0, kP2pRightBottomGap}, kP2pRightBubbleHeadGap, {0, 0, kP2pRightBubbleRightEdgeGap, 0});
+  QHBoxLayout* across =
+      BuildMainFrame<QHBoxLayout>("horizontalLayout_2", {0, 0, 0, kP2pRightBottomGap},
+                                  kP2pRightBubbleHeadGap, {0, 0, kP2pRightBubbleRightEdgeGap, 0});
   across->addStretch();
   across->addWidget(BuildBubbleFrame());
   across->addWidget(BuildHeadFrame(kP2pRightHeadSize, kP2pRightHeadFrameWidth, 0));
   FinishBuild();
 }
 
-void P2PRightBubble::SetBubbleForm(BaseBubbleForm* content) {
-  PlaceContent(content, kP2pRightBottomGap);
+void P2PRightBubble::FitBubbleForm(BaseBubbleForm* content) {
+  FitContent(content, kP2pRightBottomGap);
 }

@@ -12,5 +12,6 @@ class P2PRightBubble : public HeadBubbleRow {
 public:
   explicit P2PRightBubble(const std::string& account, QWidget* parent = nullptr);
 
-  void SetBubbleForm(BaseBubbleForm* content) override;
+protected:
+  void FitBubbleForm(BaseBubbleForm* content) override;
 };

@@ -37,6 +37,6 @@ TeamLeftBubbleForm::TeamLeftBubbleForm(const std::string& session_id, const std:
   FinishBuild();
 }
 
-void TeamLeftBubbleForm::SetBubbleForm(BaseBubbleForm* content) {
-  PlaceContent(content, kNameHeight + kNameGap + kTeamLeftBottomGap);
+void TeamLeftBubbleForm::FitBubbleForm(BaseBubbleForm* content) {
+  FitContent(content, kNameHeight + kNameGap + kTeamLeftBottomGap);
 }

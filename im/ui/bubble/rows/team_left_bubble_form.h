@@ -14,9 +14,10 @@ public:
   TeamLeftBubbleForm(const std::string& session_id, const std::string& account,
                      QWidget* parent = nullptr);
 
-  void SetBubbleForm(BaseBubbleForm* content) override;
-
   const std::string& GetSessionId() const { return session_id_; }
+
+protected:
+  void FitBubbleForm(BaseBubbleForm* content) override;
 
 private:
   std::string session_id_;

@@ -27,6 +27,6 @@ TeamRightBubbleForm::TeamRightBubbleForm(const std::string& account, QWidget* pa
   FinishBuild();
 }
 
-void TeamRightBubbleForm::SetBubbleForm(BaseBubbleForm* content) {
-  PlaceContent(content, kTeamRightBottomGap);
+void TeamRightBubbleForm::FitBubbleForm(BaseBubbleForm* content) {
+  FitContent(content, kTeamRightBottomGap);
 }

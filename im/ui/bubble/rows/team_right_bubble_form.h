@@ -12,5 +12,6 @@ class TeamRightBubbleForm : public HeadBubbleRow {
 public:
   explicit TeamRightBubbleForm(const std::string& account, QWidget* parent = nullptr);
 
-  void SetBubbleForm(BaseBubbleForm* content) override;
+protected:
+  void FitBubbleForm(BaseBubbleForm* content) override;
 };
