@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "foundation/file_util.h"
 #include "foundation/literal_text.h"
@@ -59,7 +61,11 @@ ChatController* ChatController::GetInstance() {
 }
 
 ChatController::ChatController()
-    : delayed_poster_(PostOnUiHelper), voice_fetcher_(FetchWithFileFetcher) {
+    : received_(
+          kReceivedSlice,
+          [this](std::vector<nim::IMMessage> messages) { ReceiveMessages(std::move(messages)); }),
+      delayed_poster_(PostOnUiHelper),
+      voice_fetcher_(FetchWithFileFetcher) {
   RegisterMetaTypes();
   ConnectSignals();
   RegisterImObservers();
@@ -72,11 +78,9 @@ void ChatController::ConnectSignals() {
           &ChatController::SlotChatHistoryFailed);
   connect(this, &ChatController::SignalChatHistoryTimedOut, this,
           &ChatController::SlotChatHistoryTimedOut);
-  connect(this, &ChatController::SignalReceiveMsg, this, &ChatController::SlotReceiveMsg);
   connect(this, &ChatController::SignalAfterCreateAudio, this,
           &ChatController::SlotAfterCreateAudio);
   connect(this, &ChatController::SignalStartPlayAudio, this, &ChatController::SlotStartPlayAudio);
-  connect(this, &ChatController::SignalReceiveMsgs, this, &ChatController::SlotReceiveMsgs);
   connect(this, &ChatController::SignalAfterSendMsgSuccess, this,
           &ChatController::SlotAfterSendMsgSuccess);
   connect(this, &ChatController::SignalAfterSendMsgFailed, this,
@@ -95,7 +99,7 @@ void ChatController::RegisterImObservers() {
         }
       }));
   sessions->RegReceiveMsgCb(
-      ToWeakCallback([this](const nim::IMMessage& message) { emit SignalReceiveMsg(message); }));
+      ToWeakCallback([this](const nim::IMMessage& message) { received_.Push(message); }));
   sessions->RegSendMsgAckCb(ToWeakCallback([this](const nim::SendMessageArc& arc) {
     if (arc.rescode == nim::kNIMResSuccess) {
       emit SignalAfterSendMsgSuccess(arc);
@@ -103,9 +107,8 @@ void ChatController::RegisterImObservers() {
       emit SignalAfterSendMsgFailed(arc);
     }
   }));
-  sessions->RegReceiveMsgsCb(ToWeakCallback([this](const std::vector<nim::IMMessage>& messages) {
-    emit SignalReceiveMsgs(std::list<nim::IMMessage>(messages.begin(), messages.end()));
-  }));
+  sessions->RegReceiveMsgsCb(ToWeakCallback(
+      [this](const std::vector<nim::IMMessage>& messages) { received_.Push(messages); }));
 }
 
 void ChatController::SetDelayedPoster(DelayedPoster poster) {
@@ -248,12 +251,13 @@ void ChatController::SlotAfterSendMsgFailed(nim::SendMessageArc arc) {
   MessageViewController::GetInstance()->NotifySendFailed(arc.talk_id, arc.msg_id, arc.rescode);
 }
 
-void ChatController::SlotReceiveMsg(nim::IMMessage message) {
+BaseBubbleInfo* ChatController::ReceiveMessage(const nim::IMMessage& message) {
   BaseBubbleInfo* bubble =
       ChatBubbleExternalParse().MessageToBubble(message, SessionKind(message.to_type));
   if (bubble == nullptr) {
-    return;
+    return nullptr;
   }
+  bubble->SetLive(true);
   MessageModuler* module = MessageModuler::GetInstance();
   module->OnReceiveMessage(message.talk_id, message);
   module->UpdateUnreadCount(message.talk_id, 1);
@@ -264,12 +268,28 @@ void ChatController::SlotReceiveMsg(nim::IMMessage message) {
   }
   MessageViewController::GetInstance()->NotifySessionLastMessage(message.talk_id, bubble->summary,
                                                                  message.time);
-  ShowBubble(bubble);
+  module->AddBubble(bubble);
+  return bubble;
 }
 
-void ChatController::SlotReceiveMsgs(std::list<nim::IMMessage> messages) {
-  for (nim::IMMessage& message : messages) {
-    SlotReceiveMsg(std::move(message));
+void ChatController::ReceiveMessages(std::vector<nim::IMMessage> messages) {
+  MessageModuler* module = MessageModuler::GetInstance();
+  BubbleList bubbles;
+  std::set<std::pair<std::string, std::string>> keys;
+  for (const nim::IMMessage& message : messages) {
+    // A message that comes twice replaces its record: the first goes out before.
+    if (!keys.insert({message.talk_id, message.client_msg_id}).second) {
+      module->NotifyBubbles(message.talk_id, std::move(bubbles));
+      bubbles.clear();
+      keys = {{message.talk_id, message.client_msg_id}};
+    }
+    if (BaseBubbleInfo* bubble = ReceiveMessage(message)) {
+      bubbles.push_back(bubble);
+    }
+  }
+  if (!bubbles.empty()) {
+    const std::string session_id = bubbles.front()->GetSessionId();
+    module->NotifyBubbles(session_id, std::move(bubbles));
   }
 }
 

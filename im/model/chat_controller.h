@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/gui_batch_queue.h"
 #include "foundation/observer_list.h"
 #include "foundation/request_generation.h"
 #include "im/model/audio_bubble_info.h"
@@ -46,6 +47,8 @@ public:
                                           std::function<void(const std::string& path)> done)>;
 
   static constexpr int64_t kAutoStopCaptureUs = 60000000;
+  // Received messages the GUI thread takes in one go before it answers a click again.
+  static constexpr size_t kReceivedSlice = 100;
   // A history query the IM service never answers stops blocking the session then.
   static constexpr int64_t kHistoryTimeoutUs = 30000000;
 
@@ -92,10 +95,8 @@ signals:
   void SignalAfterGetChatHistory(std::string session_id, int type, nim::QueryMsglogResult result);
   void SignalChatHistoryFailed(std::string session_id);
   void SignalChatHistoryTimedOut(std::string session_id, uint64_t ticket);
-  void SignalReceiveMsg(nim::IMMessage message);
   void SignalAfterCreateAudio(std::string session_id, std::string path, int duration_ms);
   void SignalStartPlayAudio(std::string session_id, std::string msg_id, std::u16string path);
-  void SignalReceiveMsgs(std::list<nim::IMMessage> messages);
   void SignalAfterSendMsgSuccess(nim::SendMessageArc arc);
   void SignalAfterSendMsgFailed(nim::SendMessageArc arc);
   void SignalAutoStopCapture(std::string session_id, uint64_t ticket);
@@ -104,10 +105,8 @@ private slots:
   void SlotAfterGetChatHistory(std::string session_id, int type, nim::QueryMsglogResult result);
   void SlotChatHistoryFailed(std::string session_id);
   void SlotChatHistoryTimedOut(std::string session_id, uint64_t ticket);
-  void SlotReceiveMsg(nim::IMMessage message);
   void SlotAfterCreateAudio(std::string session_id, std::string path, int duration_ms);
   void SlotStartPlayAudio(std::string session_id, std::string msg_id, std::u16string path);
-  void SlotReceiveMsgs(std::list<nim::IMMessage> messages);
   void SlotAfterSendMsgSuccess(nim::SendMessageArc arc);
   void SlotAfterSendMsgFailed(nim::SendMessageArc arc);
   void SlotAutoStopCapture(std::string session_id, uint64_t ticket);
@@ -115,6 +114,10 @@ private slots:
 private:
   ChatController();
   void ConnectSignals();
+  // Received messages, in order: their bubbles reach the views together.
+  void ReceiveMessages(std::vector<nim::IMMessage> messages);
+  // The message's bubble, made live and counted, or null for a kind not shown.
+  BaseBubbleInfo* ReceiveMessage(const nim::IMMessage& message);
   void RegisterImObservers();
   // Shows a sent record as a live bubble; the module owns it from here.
   static void ShowOutgoing(std::unique_ptr<BaseBubbleInfo> bubble);
@@ -146,6 +149,8 @@ private:
   // Sends whose preparation the helper thread has not answered yet.
   int sends_in_preparation_ = 0;
 
+  // The IM service's thread hands received messages over here, a flood in slices.
+  GuiBatchQueue<nim::IMMessage> received_;
   VoiceAccess* voice_ = nullptr;
   ObserverRemover voice_registration_;
   DelayedPoster delayed_poster_;

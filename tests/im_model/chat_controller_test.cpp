@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "foundation/string_util.h"
+#include "im/model/bubble_record_kinds.h"
 #include "im/model/chat_controller.h"
 #include "im/model/image_bubble_info.h"
 #include "im/model/message_moduler.h"
@@ -89,8 +90,9 @@ protected:
     ChatObserver observer;
     observer.OnNewBubbles = [this](BubbleList list) {
       for (BaseBubbleInfo* bubble : list) {
+        // A view copies what it is shown: the records are the module's.
         if (bubble->GetSessionId() != kFence) {
-          bubbles_.push_back(bubble);
+          bubbles_.push_back(CopyBubbleRecord(*bubble));
         }
       }
     };
@@ -162,7 +164,7 @@ protected:
 
   ChatController* chat_ = ChatController::GetInstance();
   std::vector<Delayed> delayed_;
-  std::vector<BaseBubbleInfo*> bubbles_;
+  std::vector<std::unique_ptr<BaseBubbleInfo>> bubbles_;
   std::vector<std::string> succeeded_;
   std::vector<std::string> failed_;
   std::vector<std::string> statuses_;
@@ -176,7 +178,10 @@ TEST_F(ChatControllerTest, ATextGoesOutAsALiveBubbleAndItsAcknowledgementGivesIt
                                "stu_text", 0);
   });
   const Json::Value& sent = frame["msg"];
-  BaseBubbleInfo* bubble = bubbles_.back();
+  // The module keeps an own message of this run until its result comes.
+  BaseBubbleInfo* bubble =
+      MessageModuler::GetInstance()->FindBubble(bubbles_.back()->GetMessageId(), "stu_text");
+  ASSERT_NE(bubble, nullptr);
   EXPECT_EQ(sent["to_accid"].asString(), "stu_text");
   EXPECT_EQ(sent["to_type"].asInt(), 0);
   EXPECT_EQ(sent["msg_type"].asInt(), 0);
@@ -265,7 +270,7 @@ TEST_F(ChatControllerTest, AFileMessageCarriesItsNameSizeAndExtensionAndReportsP
   EXPECT_EQ(attach["name"].asString(), "notes.tar.gz");
   EXPECT_EQ(attach["ext"].asString(), ".gz");
   EXPECT_EQ(attach["size"].asInt64(), 10);
-  auto* bubble = dynamic_cast<FileBubbleInfo*>(bubbles_.back());
+  auto* bubble = dynamic_cast<FileBubbleInfo*>(bubbles_.back().get());
   ASSERT_NE(bubble, nullptr);
   EXPECT_EQ(bubble->transfer_state, kFileTransferSending);
   ASSERT_NE(bubble->upload_progress, nullptr);
@@ -291,7 +296,7 @@ TEST_F(ChatControllerTest, APictureIsPreparedIntoTheSessionsImageFolderUnderItsM
   const Json::Value attach = nim::ReadJsonObject(sent["msg_attach"].asString());
   EXPECT_EQ(attach["w"].asInt(), 200);
   EXPECT_EQ(attach["h"].asInt(), 100);
-  auto* bubble = dynamic_cast<ImageBubbleInfo*>(bubbles_.back());
+  auto* bubble = dynamic_cast<ImageBubbleInfo*>(bubbles_.back().get());
   ASSERT_NE(bubble, nullptr);
   const QFileInfo prepared(QString::fromStdU16String(bubble->local_path));
   EXPECT_EQ(prepared.fileName().toStdString(), id);
@@ -334,7 +339,7 @@ TEST_F(ChatControllerTest, PartsShowInTheOrderWrittenWhileTheirPicturesAreChecke
   SettleSends();
 
   std::vector<std::string> shown;
-  for (BaseBubbleInfo* bubble : bubbles_) {
+  for (const auto& bubble : bubbles_) {
     shown.push_back(bubble->GetKind() == kBubbleText ? UTF16ToUTF8(bubble->summary)
                                                      : std::to_string(bubble->GetKind()));
   }
@@ -356,7 +361,7 @@ TEST_F(ChatControllerTest, ARecordingIsSentWithItsDurationOnlyWhileItsFileExists
       SentFor([&] { chat_->SendAudioMessage("stu_voice", 0, path.toStdString(), 3200); })["msg"];
   EXPECT_EQ(sent["msg_type"].asInt(), 2);
   EXPECT_EQ(nim::ReadJsonObject(sent["msg_attach"].asString())["dur"].asInt(), 3200);
-  auto* bubble = dynamic_cast<AudioBubbleInfo*>(bubbles_.back());
+  auto* bubble = dynamic_cast<AudioBubbleInfo*>(bubbles_.back().get());
   ASSERT_NE(bubble, nullptr);
   EXPECT_EQ(bubble->duration_seconds, 4);
 
@@ -465,7 +470,7 @@ TEST_F(ChatControllerTest, HistoryComesTwentyAtATimeOlderEachTimeUntilNoneIsLeft
   EXPECT_EQ(statuses_,
             (std::vector<std::string>{"stu_history 1", "stu_history 1", "stu_history 2"}));
   EXPECT_EQ(MessageModuler::GetInstance()->GetOldestTime("stu_history"), 1600000000800);
-  for (BaseBubbleInfo* bubble : bubbles_) {
+  for (const auto& bubble : bubbles_) {
     EXPECT_FALSE(bubble->IsLive());
   }
 }
@@ -542,3 +547,26 @@ TEST_F(ChatControllerTest, ASessionClickReachesEveryClickObserver) {
 }
 
 }  // namespace
+
+// A flood of received messages reaches the views a slice at a time, in order, and
+// each message is counted.
+TEST_F(ChatControllerTest, AFloodOfReceivedMessagesReachesTheViewsInSlices) {
+  int deliveries = 0;
+  ChatObserver counter;
+  counter.OnNewBubbles = [&deliveries](BubbleList) { ++deliveries; };
+  ScopedRemovers removers;
+  removers += MessageViewController::GetInstance()->RegisterChatObserver(counter);
+  const int count = 1000;
+  std::vector<nim::IMMessage> flood;
+  for (int i = 0; i < count; ++i) {
+    flood.push_back(
+        nim::IMMessage::FromJson(IncomingText("stu_flood", std::to_string(i), 20000 + i)["msg"]));
+  }
+  ASSERT_TRUE(RunOnUiHelper([&] { SessionManager::GetInstance()->OnReceiveMsgs(flood); }));
+  ASSERT_TRUE(WaitUntil([this] { return bubbles_.size() == count; }));
+  EXPECT_EQ(deliveries, count / static_cast<int>(ChatController::kReceivedSlice));
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(bubbles_[i]->summary, UTF8ToUTF16(std::to_string(i)));
+  }
+  EXPECT_EQ(MessageModuler::GetInstance()->GetSessionInfo("stu_flood").unread_count, count);
+}

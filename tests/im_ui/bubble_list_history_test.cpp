@@ -17,7 +17,7 @@
 #include "im/model/image_bubble_info.h"
 #include "im/service/manager/session_util.h"
 #include "im/ui/bubble/contents/image_bubble_form.h"
-#include "im/ui/list/bubble_record_kinds.h"
+#include "im/model/bubble_record_kinds.h"
 #include "im/ui/list/history_bubble_list_form.h"
 #include "im/ui/list/p2p_bubble_list_form.h"
 #include "tests/im_ui/fake_bubbles.h"

@@ -107,6 +107,9 @@ protected:
     services.set_window_active = [this](bool active) {
       calls_.push_back("active " + std::to_string(active));
     };
+    services.set_centre_shown = [this](bool shown) {
+      calls_.push_back("shown " + std::to_string(shown));
+    };
     services.set_session_list_requested = [this] { calls_.push_back("list requested"); };
     services.user_info = [this](const std::string& id,
                                 std::function<void(const MemberInfo&)> answer) {
@@ -406,10 +409,10 @@ TEST_F(MessageCentreTest, AddingMembersOffersTheFriendsWhoAreNotMembersYet) {
   EXPECT_EQ(OfferedCandidates(*form_, {"stu_a"}), Accounts{});
 }
 
-TEST_F(MessageCentreTest, ShowingAndHidingTheWindowTogglesTheModulesActiveFlag) {
+TEST_F(MessageCentreTest, ShowingAndHidingTheWindowTogglesTheModulesActiveAndShownFlags) {
   form_->show();
   form_->hide();
-  EXPECT_EQ(calls_, (Calls{"active 1", "active 0"}));
+  EXPECT_EQ(calls_, (Calls{"shown 1", "active 1", "shown 0", "active 0"}));
 }
 
 TEST_F(MessageCentreTest, ASecondLoadRegistersNothingMore) {

@@ -8,7 +8,7 @@
 
 #include "im/ui/bubble/base_bubble_form.h"
 #include "im/ui/bubble/base_chat_bubble.h"
-#include "im/ui/list/bubble_record_kinds.h"
+#include "im/model/bubble_record_kinds.h"
 
 namespace {
 

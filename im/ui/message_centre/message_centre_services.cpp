@@ -69,6 +69,9 @@ MessageCentreServices MessageCentreServices::Program() {
   services.set_window_active = [](bool active) {
     MessageModuler::GetInstance()->SetMessageWindowActive(active);
   };
+  services.set_centre_shown = [](bool shown) {
+    MessageModuler::GetInstance()->SetMessageCentreShown(shown);
+  };
   services.set_session_list_requested = [] {
     MessageModuler::GetInstance()->SetSessionListRequested();
   };

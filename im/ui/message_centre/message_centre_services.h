@@ -26,6 +26,8 @@ struct MessageCentreServices {
   std::function<BaseSessionInfo(const std::string& session_id)> session_info;
   std::function<void(const std::string& session_id)> set_current_session;
   std::function<void(bool active)> set_window_active;
+  // While the centre is not shown the model holds its new messages.
+  std::function<void(bool shown)> set_centre_shown;
   std::function<void()> set_session_list_requested;
   // Answers on the GUI thread, at once when the user is cached.
   std::function<void(const std::string& accid, std::function<void(const MemberInfo&)> answer)>

@@ -388,11 +388,23 @@ void MessageMainForm::OnSessionSelected(const std::string& session_id) {
   ReadSelectedSession();
 }
 
+// Each list takes its records in one go: a flood is laid out once per batch.
 void MessageMainForm::OnNewBubbles(const BubbleList& bubbles) {
+  std::vector<std::pair<BaseBubbleListForm*, BubbleList>> batches;
   for (BaseBubbleInfo* bubble : bubbles) {
-    if (BaseBubbleListForm* list = FindBubbleList(bubble->GetSessionId())) {
-      list->AddBubbles(BubbleList{bubble});
+    BaseBubbleListForm* list = FindBubbleList(bubble->GetSessionId());
+    if (list == nullptr) {
+      continue;
     }
+    auto batch = std::find_if(batches.begin(), batches.end(),
+                              [list](const auto& entry) { return entry.first == list; });
+    if (batch == batches.end()) {
+      batch = batches.insert(batches.end(), {list, BubbleList()});
+    }
+    batch->second.push_back(bubble);
+  }
+  for (auto& [list, batch] : batches) {
+    list->AddBubbles(std::move(batch));
   }
 }
 
@@ -466,12 +478,16 @@ bool MessageMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == this) {
     switch (event->type()) {
       case QEvent::Show:
+        services_.set_centre_shown(true);
+        [[fallthrough]];
       case QEvent::WindowActivate:
         window_active_ = true;
         services_.set_window_active(true);
         ReadSelectedSession();
         break;
       case QEvent::Hide:
+        services_.set_centre_shown(false);
+        [[fallthrough]];
       case QEvent::WindowDeactivate:
         window_active_ = false;
         services_.set_window_active(false);
