@@ -298,9 +298,9 @@ void ChatController::QueryChatHistory(const std::string& session_id, int type, i
     return;
   }
   const uint64_t ticket = ++history_queries_;
-  histories_in_flight_[session_id] = ticket;
   const int64_t anchor =
       std::max<int64_t>(MessageModuler::GetInstance()->GetOldestTime(session_id), 0);
+  histories_in_flight_[session_id] = HistoryQuery{ticket, anchor};
   SessionManager::GetInstance()->QueryMsgLog(session_id, SessionKind(type), limit, anchor);
   delayed_poster_(ToWeakCallback([this, session_id, ticket] {
                     emit SignalChatHistoryTimedOut(session_id, ticket);
@@ -315,8 +315,18 @@ void ChatController::ClearChatHistory(const std::string& session_id, int type) {
 
 void ChatController::SlotAfterGetChatHistory(std::string session_id, int type,
                                              nim::QueryMsglogResult result) {
-  histories_in_flight_.erase(session_id);
-  MessageModuler::GetInstance()->OnChatHistory(session_id, type, result);
+  const auto in_flight = histories_in_flight_.find(session_id);
+  const bool newest = in_flight != histories_in_flight_.end() && in_flight->second.anchor == 0;
+  if (in_flight != histories_in_flight_.end()) {
+    histories_in_flight_.erase(in_flight);
+  }
+  MessageModuler* module = MessageModuler::GetInstance();
+  // A log that holds nothing of a listed session (a new installation) shows the last
+  // message its row shows.
+  const bool nothing_logged = newest && result.msglogs.empty();
+  if (!nothing_logged || !module->ShowListedLastMessage(session_id, type)) {
+    module->OnChatHistory(session_id, type, result);
+  }
   MessageViewController::GetInstance()->NotifyHistoryLoadingStatus(
       session_id, result.msglogs.empty() ? kHistoryEmpty : kHistoryLoaded);
 }
@@ -327,7 +337,7 @@ void ChatController::SlotChatHistoryFailed(std::string session_id) {
 
 void ChatController::SlotChatHistoryTimedOut(std::string session_id, uint64_t ticket) {
   const auto in_flight = histories_in_flight_.find(session_id);
-  if (in_flight != histories_in_flight_.end() && in_flight->second == ticket) {
+  if (in_flight != histories_in_flight_.end() && in_flight->second.ticket == ticket) {
     histories_in_flight_.erase(in_flight);
   }
 }

@@ -142,8 +142,13 @@ private:
   ObserverList<decltype(SendingObserver::OnSetInputText)> set_input_text_;
   ObserverList<decltype(SendingObserver::OnSendInput)> send_input_;
   ObserverList<std::function<void()>> audio_play_observers_;
-  // Session id to the number of its history query in flight.
-  std::map<std::string, uint64_t> histories_in_flight_;
+  struct HistoryQuery {
+    uint64_t ticket = 0;
+    // 0: the newest messages were asked for.
+    int64_t anchor = 0;
+  };
+  // Session id to its history query in flight.
+  std::map<std::string, HistoryQuery> histories_in_flight_;
   uint64_t history_queries_ = 0;
   std::vector<std::shared_ptr<UploadProgressHolder>> upload_holders_;
   // Sends whose preparation the helper thread has not answered yet.

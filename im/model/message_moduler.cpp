@@ -43,6 +43,7 @@ void MessageModuler::OnQueryChatList(int total_unread, const nim::SessionDataLis
     SessionExternalParse().SessionFromSessionData(record, entry, all_sessions_);
     FillOwnership(record);
     all_sessions_[record.GetSessionId()] = record;
+    listed_last_messages_[record.GetSessionId()] = entry;
   }
   const std::set<BaseSessionInfo> page =
       SessionExternalParse().TakeSessionPage(kSessionPageSize, all_sessions_, shown_sessions_);
@@ -89,10 +90,12 @@ void MessageModuler::OnSessionChange(const nim::SessionData& session, int total_
     Views()->NotifySessionUnreadCount(id, fresh.unread_count);
     Views()->NotifySessionTop(id, fresh.pinned);
     UpdateOldestTime(id, session.msg_time);
+    listed_last_messages_[id] = session;
   } else if (session.command == kSessionCommandRemove) {
     all_sessions_.erase(session.id);
     shown_sessions_.erase(session.id);
     oldest_times_.erase(session.id);
+    listed_last_messages_.erase(session.id);
     Views()->NotifySessionRemoved(session.id);
   }
   total_unread_ = total_unread;
@@ -369,6 +372,31 @@ void MessageModuler::FreeBubble(const BaseBubbleInfo* bubble) {
   if (session->second.empty()) {
     bubbles_.erase(session);
   }
+}
+
+bool MessageModuler::ShowListedLastMessage(const std::string& session_id, int type) {
+  const auto listed = listed_last_messages_.find(session_id);
+  if (listed == listed_last_messages_.end() || listed->second.msg_client_id.empty()) {
+    return false;
+  }
+  const nim::SessionData& last = listed->second;
+  const std::string own = ImUserContext::GetInstance()->GetAccid();
+  nim::IMMessage message;
+  message.talk_id = session_id;
+  message.to_type = last.type;
+  message.from_id = last.msg_from_account;
+  // A peer's message was sent to the teacher; the rest to the session itself.
+  message.to_accid = last.type == 0 && last.msg_from_account != own ? own : session_id;
+  message.client_msg_id = last.msg_client_id;
+  message.msg_id_server = last.msg_server_id;
+  message.msg_type = last.msg_type;
+  message.msg_body = last.msg_body;
+  message.msg_attach = last.msg_attach;
+  message.time = last.msg_time;
+  nim::QueryMsglogResult result;
+  result.msglogs.push_back(message);
+  OnChatHistory(session_id, type, result);
+  return true;
 }
 
 BaseBubbleInfo* MessageModuler::FindBubble(const std::string& msg_id,

@@ -73,6 +73,9 @@ public:
   BaseBubbleInfo* FindBubble(const std::string& msg_id, const std::string& session_id) const;
   int64_t GetOldestTime(const std::string& session_id) const;
   void OnSendMessageSuccess(const std::string& msg_id, const std::string& session_id, int64_t time);
+  // Shows the last message the service listed for a session whose message log holds
+  // none, so that its chat shows what its row does; false when there is none.
+  bool ShowListedLastMessage(const std::string& session_id, int type);
 
 private:
   struct HeldRecord {
@@ -110,6 +113,8 @@ private:
   // Sessions whose shown chat lost held records: the views start them again.
   std::set<std::string> broken_chats_;
   bool centre_shown_ = false;
+  // Per session, the last message the service listed.
+  std::map<std::string, nim::SessionData> listed_last_messages_;
   std::map<std::string, int64_t> oldest_times_;
   // Teams whose information named the signed-in account as their owner.
   std::set<std::string> owned_teams_;

@@ -548,6 +548,55 @@ TEST_F(ChatControllerTest, ASessionClickReachesEveryClickObserver) {
 
 }  // namespace
 
+namespace {
+
+// The service lists the session with its last message, which the new installation's
+// message log does not hold.
+void ListWithLastMessage(const std::string& session_id, int msg_type, const std::string& body,
+                         const std::string& attach) {
+  nim::SessionDataList listed;
+  nim::SessionData entry;
+  entry.id = session_id;
+  entry.msg_client_id = session_id + "-last";
+  entry.msg_server_id = 42;
+  entry.msg_from_account = session_id;
+  entry.msg_time = 1600000009000;
+  entry.msg_type = msg_type;
+  entry.msg_body = body;
+  entry.msg_attach = attach;
+  listed.sessions.push_back(entry);
+  MessageModuler::GetInstance()->OnQueryChatList(0, listed);
+}
+
+}  // namespace
+
+// A row that shows a message has a chat that shows it, log or no log.
+TEST_F(ChatControllerTest, AChatWithNothingLoggedShowsTheLastMessageItsRowShows) {
+  ListWithLastMessage("stu_new_text", 0, "老师好", "");
+  ListWithLastMessage("stu_new_picture", 1, "",
+                      "{\"url\":\"https://localhost/nos/a.png\",\"w\":20,\"h\":10}");
+  for (const char* session : {"stu_new_text", "stu_new_picture", "stu_unlisted"}) {
+    const size_t before = statuses_.size();
+    chat_->QueryChatHistory(session, 0, 5);
+    ASSERT_TRUE(WaitUntil([&] { return statuses_.size() == before + 1; }));
+  }
+  EXPECT_EQ(statuses_,
+            (std::vector<std::string>{"stu_new_text 2", "stu_new_picture 2", "stu_unlisted 2"}));
+  ASSERT_EQ(bubbles_.size(), 2u);
+  EXPECT_EQ(bubbles_[0]->GetMessageId(), "stu_new_text-last");
+  EXPECT_EQ(bubbles_[0]->summary, u"老师好");
+  EXPECT_EQ(bubbles_[0]->GetDirection(), kBubbleReceived);
+  EXPECT_EQ(bubbles_[0]->GetMessageTime(), 1600000009000);
+  EXPECT_FALSE(bubbles_[0]->IsLive());
+  EXPECT_EQ(bubbles_[1]->GetKind(), kBubbleImage);
+
+  // Older history, asked for below it, adds nothing twice.
+  chat_->QueryChatHistory("stu_new_text", 0, 20);
+  ASSERT_TRUE(WaitUntil([&] { return statuses_.size() == 4; }));
+  EXPECT_EQ(statuses_.back(), "stu_new_text 2");
+  EXPECT_EQ(bubbles_.size(), 2u);
+}
+
 // A flood of received messages reaches the views a slice at a time, in order, and
 // each message is counted.
 TEST_F(ChatControllerTest, AFloodOfReceivedMessagesReachesTheViewsInSlices) {
