@@ -86,6 +86,7 @@ void ChatController::ConnectSignals() {
   connect(this, &ChatController::SignalAfterSendMsgFailed, this,
           &ChatController::SlotAfterSendMsgFailed);
   connect(this, &ChatController::SignalAutoStopCapture, this, &ChatController::SlotAutoStopCapture);
+  connect(this, &ChatController::SignalCaptureFailed, this, &ChatController::SlotCaptureFailed);
 }
 
 void ChatController::RegisterImObservers() {
@@ -375,21 +376,29 @@ void ChatController::StartCallWithPeer(const std::string& accid, bool audition) 
 }
 
 void ChatController::SetVoice(VoiceAccess* voice) {
-  if (voice_registration_) {
-    voice_registration_();
-    voice_registration_ = nullptr;
+  for (const ObserverRemover& remove : voice_registrations_) {
+    remove();
   }
+  voice_registrations_.clear();
   voice_ = voice;
   if (voice_ == nullptr) {
     return;
   }
-  voice_registration_ = voice_->RegStopCaptureCb(
+  voice_registrations_.push_back(voice_->RegStopCaptureCb(
       ToWeakCallback([this](int code, const std::string& session_id, const std::string&,
                             const std::string& path, const std::string&, int64_t, int duration_ms) {
         if (code == nim::kNIMResSuccess) {
           emit SignalAfterCreateAudio(session_id, path, duration_ms);
+        } else {
+          emit SignalCaptureFailed();
         }
-      }));
+      })));
+  // The device list can name a microphone that records nothing: the start says so.
+  voice_registrations_.push_back(voice_->RegStartCaptureCb(ToWeakCallback([this](int code) {
+    if (code != nim::kNIMResSuccess) {
+      emit SignalCaptureFailed();
+    }
+  })));
 }
 
 bool ChatController::StartCaptureAudio(const std::string& session_id) {
@@ -397,6 +406,8 @@ bool ChatController::StartCaptureAudio(const std::string& session_id) {
     return false;
   }
   voice_->StartCapture(session_id, GenerateUuid(), kAudioFormatAac, kCaptureVolume, 0);
+  capture_started_ = MonotonicTime::Now();
+  capturing_ = true;
   const RequestGeneration::Ticket ticket = capture_generation_.Next();
   // The stop itself runs on the GUI thread, where the input boxes listen.
   delayed_poster_(ToWeakCallback([this, session_id, ticket] {
@@ -413,6 +424,10 @@ void ChatController::SlotAutoStopCapture(std::string session_id, uint64_t ticket
 }
 
 void ChatController::StopCaptureAudio(const std::string& session_id) {
+  if (capturing_) {
+    capturing_ = false;
+    held_ms_ = (MonotonicTime::Now() - capture_started_) / 1000;
+  }
   capture_generation_.Drop();
   if (voice_ != nullptr) {
     voice_->StopCapture(session_id);
@@ -422,7 +437,21 @@ void ChatController::StopCaptureAudio(const std::string& session_id) {
 
 void ChatController::SlotAfterCreateAudio(std::string session_id, std::string path,
                                           int duration_ms) {
+  const int64_t held_ms = held_ms_;
+  held_ms_ = 0;
+  // Held a while and recorded next to nothing: no microphone gave it any sound.
+  if (held_ms >= kSilentPressMs && duration_ms * kSilentShare < held_ms) {
+    SlotCaptureFailed();
+    return;
+  }
   audio_created_.Notify(session_id, path, duration_ms);
+}
+
+void ChatController::SlotCaptureFailed() {
+  capturing_ = false;
+  capture_generation_.Drop();
+  capture_stopped_.Notify();
+  ShowToast(QObject::tr("CHAT_FORM_MSG_BOX").toStdU16String(), kVoiceToastSeconds);
 }
 
 void ChatController::SendAudioMessage(const std::string& session_id, int type,

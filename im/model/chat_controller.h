@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/gui_batch_queue.h"
+#include "foundation/monotonic_time.h"
 #include "foundation/observer_list.h"
 #include "foundation/request_generation.h"
 #include "im/model/audio_bubble_info.h"
@@ -47,6 +48,9 @@ public:
                                           std::function<void(const std::string& path)> done)>;
 
   static constexpr int64_t kAutoStopCaptureUs = 60000000;
+  // A press this long (ms) that recorded under a quarter of its time heard no microphone.
+  static constexpr int64_t kSilentPressMs = 1000;
+  static constexpr int64_t kSilentShare = 4;
   // Received messages the GUI thread takes in one go before it answers a click again.
   static constexpr size_t kReceivedSlice = 100;
   // A history query the IM service never answers stops blocking the session then.
@@ -100,6 +104,7 @@ signals:
   void SignalAfterSendMsgSuccess(nim::SendMessageArc arc);
   void SignalAfterSendMsgFailed(nim::SendMessageArc arc);
   void SignalAutoStopCapture(std::string session_id, uint64_t ticket);
+  void SignalCaptureFailed();
 
 private slots:
   void SlotAfterGetChatHistory(std::string session_id, int type, nim::QueryMsglogResult result);
@@ -110,6 +115,7 @@ private slots:
   void SlotAfterSendMsgSuccess(nim::SendMessageArc arc);
   void SlotAfterSendMsgFailed(nim::SendMessageArc arc);
   void SlotAutoStopCapture(std::string session_id, uint64_t ticket);
+  void SlotCaptureFailed();
 
 private:
   ChatController();
@@ -157,7 +163,11 @@ private:
   // The IM service's thread hands received messages over here, a flood in slices.
   GuiBatchQueue<nim::IMMessage> received_;
   VoiceAccess* voice_ = nullptr;
-  ObserverRemover voice_registration_;
+  std::vector<ObserverRemover> voice_registrations_;
+  // The press of the recording under way, and how long the last one was held (ms).
+  MonotonicTime capture_started_;
+  bool capturing_ = false;
+  int64_t held_ms_ = 0;
   DelayedPoster delayed_poster_;
   VoiceFetcher voice_fetcher_;
 };
