@@ -248,20 +248,23 @@ TEST_F(MessageCentreTest, AnEmptyFirstBatchShowsTheEmptyPageWhoseTextFollowsTheA
   EXPECT_NE(form_->FindBubbleList("stu_a"), nullptr);
 }
 
-TEST_F(MessageCentreTest, ANewMessageGoesToItsSessionsListAndOneWithoutAListIsSkipped) {
+TEST_F(MessageCentreTest, ANewMessageGoesToItsSessionsListWhichItGetsWhenItHasNoneYet) {
   Batch({Session("stu_a", 0, 200), Session("stu_b", 0, 100)});
   const int a = Entries("stu_a");
   const int b = Entries("stu_b");
   Deliver(Text("stu_a", "m1", kBubbleReceived, 1000));
   EXPECT_GT(Entries("stu_a"), a);
   EXPECT_EQ(Entries("stu_b"), b);
-  // Nobody has a list for it: nothing is shown and nothing breaks.
-  Deliver(Text("stu_unknown", "m2", kBubbleReceived, 1001));
-  EXPECT_EQ(form_->FindBubbleList("stu_unknown"), nullptr);
+  // Its row is on a page not shown yet: its list keeps the message for it.
+  Deliver(Text("stu_later", "m2", kBubbleReceived, 1001));
+  const int later = Entries("stu_later");
+  EXPECT_GT(later, 0);
   EXPECT_EQ(Entries("stu_b"), b);
-  Views()->NotifySendFailed("stu_unknown", "m2", 1);
-  Views()->NotifyHistoryLoadingStatus("stu_unknown", kHistoryEmpty);
-  Views()->NotifyClearHistory("stu_unknown");
+  Views()->NotifySessionList({Session("stu_later", 0, 50)}, 1);
+  EXPECT_EQ(Entries("stu_later"), later);
+  ASSERT_TRUE(click_);
+  click_("stu_later");
+  EXPECT_EQ(Shown(), "stu_later");
 }
 
 TEST_F(MessageCentreTest, SendResultsHistoryStatesAndClearedHistoriesReachTheSessionsList) {

@@ -388,10 +388,13 @@ void MessageMainForm::OnSessionSelected(const std::string& session_id) {
   ReadSelectedSession();
 }
 
-// Each list takes its records in one go: a flood is laid out once per batch.
+// Each list takes its records in one go: a flood is laid out once per batch. A
+// session without a list yet (its row is on a later page) gets one, so that its
+// newest messages are there when its row comes: its history starts below them.
 void MessageMainForm::OnNewBubbles(const BubbleList& bubbles) {
   std::vector<std::pair<BaseBubbleListForm*, BubbleList>> batches;
   for (BaseBubbleInfo* bubble : bubbles) {
+    EnsureBubbleList(bubble->GetSessionId(), bubble->session_type);
     BaseBubbleListForm* list = FindBubbleList(bubble->GetSessionId());
     if (list == nullptr) {
       continue;
