@@ -414,6 +414,10 @@ int64_t MessageModuler::GetOldestTime(const std::string& session_id) const {
   return held == oldest_times_.end() ? 0 : held->second;
 }
 
+void MessageModuler::RestartHistory(const std::string& session_id, int64_t anchor) {
+  oldest_times_[session_id] = anchor;
+}
+
 void MessageModuler::OnSendMessageSuccess(const std::string& msg_id, const std::string& session_id,
                                           int64_t time) {
   BaseBubbleInfo* bubble = FindBubble(msg_id, session_id);

@@ -72,6 +72,9 @@ public:
   void NotifyBubbles(const std::string& session_id, BubbleList bubbles);
   BaseBubbleInfo* FindBubble(const std::string& msg_id, const std::string& session_id) const;
   int64_t GetOldestTime(const std::string& session_id) const;
+  // The session's chat dropped what it showed older than the anchor: its next
+  // history page starts there.
+  void RestartHistory(const std::string& session_id, int64_t anchor);
   void OnSendMessageSuccess(const std::string& msg_id, const std::string& session_id, int64_t time);
   // Shows the last message the service listed for a session whose message log holds
   // none, so that its chat shows what its row does; false when there is none.

@@ -127,6 +127,17 @@ TEST_F(MessageModulerTest, AnUpdateKeepsTheNameOfAKnownSessionAndTakesTheRest) {
   EXPECT_EQ(module_.GetSessionInfo("fresh").GetSessionId(), "fresh");
 }
 
+// A chat that dropped its older messages reads them again: its anchor moves up.
+TEST_F(MessageModulerTest, ARestartedHistoryStartsAtItsAnchorAndOlderPagesGoOnBelowIt) {
+  module_.OnSessionChange(Entry("p3", 500, 0), 0);
+  module_.RestartHistory("p3", 9001);
+  EXPECT_EQ(module_.GetOldestTime("p3"), 9001);
+  module_.OnSessionChange(Entry("p3", 9500, 0), 0);
+  EXPECT_EQ(module_.GetOldestTime("p3"), 9001);
+  module_.OnSessionChange(Entry("p3", 8000, 0), 0);
+  EXPECT_EQ(module_.GetOldestTime("p3"), 8000);
+}
+
 TEST_F(MessageModulerTest, ARemovalErasesTheSessionAndItsOldestTime) {
   module_.OnSessionChange(Entry("p2", 500, 0), 0);
   module_.OnSessionChange(Entry("p2", 0, 0, "delete"), 0);

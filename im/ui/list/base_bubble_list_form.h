@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "im/model/base_bubble_info.h"
@@ -40,9 +41,7 @@ enum BubbleFollowMode : int {
 // list: every message is an entry (kept under its message id unless the list
 // shows every copy) and rows are made only near the view. The lists choose the
 // rows and contents and where a new message goes.
-class BaseBubbleListForm : public QWidget,
-                           public nbase::SupportWeakCallback,
-                           private RowFactory {
+class BaseBubbleListForm : public QWidget, public nbase::SupportWeakCallback, private RowFactory {
   Q_OBJECT
 
 public:
@@ -57,6 +56,10 @@ public:
   void UpdateMessageStatus(const std::string& msg_id, int result, int64_t time);
   void SetHistoryState(int state);
   void ClearBubbles();
+  // Keeps the newest `count` messages and the time labels among them, dropping
+  // the rest with their rows; the time of the oldest kept message when any was
+  // dropped.
+  std::optional<int64_t> KeepNewest(size_t count);
   void SetSessionId(const std::string& session_id);
   const std::string& GetSessionId() const { return session_id_; }
 

@@ -18,6 +18,18 @@ std::unique_ptr<BubbleEntry> BubbleEntry::ForTimeLabel(int64_t time, int height)
   return entry;
 }
 
+std::unique_ptr<BubbleEntry> BubbleEntry::Copy() const {
+  if (!IsMessage()) {
+    return ForTimeLabel(time, Height());
+  }
+  auto copy = ForMessage(*record, Key());
+  copy->time = time;
+  copy->picture_requested = picture_requested;
+  copy->picture_arrived = picture_arrived;
+  copy->picture_path = picture_path;
+  return copy;
+}
+
 BaseChatBubble* BubbleEntry::MessageRow() const {
   return IsMessage() ? static_cast<BaseChatBubble*>(Row()) : nullptr;
 }

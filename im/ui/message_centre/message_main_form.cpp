@@ -1,6 +1,7 @@
 #include "im/ui/message_centre/message_main_form.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QEvent>
 #include <QFrame>
@@ -408,6 +409,35 @@ void MessageMainForm::OnNewBubbles(const BubbleList& bubbles) {
   }
   for (auto& [list, batch] : batches) {
     list->AddBubbles(std::move(batch));
+    if (list != current_list_ && list->GetEntryCount() > kUnshownChatLines) {
+      KeepNewestPage(list);
+    }
+  }
+}
+
+// A chat loading history would get a page older than its gap: it stays whole.
+bool MessageMainForm::KeepNewestPage(BaseBubbleListForm* list) {
+  if (list->GetHistoryState() == kHistoryLoading) {
+    return false;
+  }
+  const std::optional<int64_t> oldest = list->KeepNewest(kKeptChatPage);
+  if (!oldest) {
+    return false;
+  }
+  // Past the oldest kept message: one sharing its millisecond comes back too (a
+  // list skips a message it shows).
+  services_.restart_history(list->GetSessionId(), *oldest + 1);
+  list->SetHistoryState(kHistoryMore);
+  return true;
+}
+
+void MessageMainForm::TrimChats() {
+  bool dropped = false;
+  for (const auto& [session_id, list] : bubble_lists_) {
+    dropped = KeepNewestPage(list) || dropped;
+  }
+  if (dropped) {
+    services_.return_freed_memory();
   }
 }
 
@@ -490,6 +520,7 @@ bool MessageMainForm::eventFilter(QObject* watched, QEvent* event) {
         break;
       case QEvent::Hide:
         services_.set_centre_shown(false);
+        TrimChats();
         [[fallthrough]];
       case QEvent::WindowDeactivate:
         window_active_ = false;
