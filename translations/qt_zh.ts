@@ -681,7 +681,7 @@
     </message>
     <message>
         <source>STU_LIST_LB_NUM_RIGHT</source>
-        <translation>条消息</translation>
+        <translation>条未读消息</translation>
     </message>
     <message>
         <source>ADD_MEMBERS_LB_TITLE</source>

@@ -119,6 +119,15 @@ void ElideLabelText(QLabel* label, int width) {
   if (label == nullptr) {
     return;
   }
+  QString text = label->text();
+  // A shown character is a pixel wide at least: what lies past width characters never
+  // shows, and shaping it would cost as much as a whole long message. The ellipsis
+  // marks the cut should the rest fit after all.
+  if (width >= 0 && text.size() > width + 1) {
+    const bool splits_pair = width > 0 && text.at(width - 1).isHighSurrogate();
+    text.truncate(splits_pair ? width - 1 : width);
+    text.append(QChar(0x2026));
+  }
   label->setText(
-      label->fontMetrics().elidedText(label->text(), Qt::ElideRight, width, Qt::TextShowMnemonic));
+      label->fontMetrics().elidedText(text, Qt::ElideRight, width, Qt::TextShowMnemonic));
 }

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "foundation/file_util.h"
 #include "foundation/literal_text.h"
@@ -59,7 +61,11 @@ ChatController* ChatController::GetInstance() {
 }
 
 ChatController::ChatController()
-    : delayed_poster_(PostOnUiHelper), voice_fetcher_(FetchWithFileFetcher) {
+    : received_(
+          kReceivedSlice,
+          [this](std::vector<nim::IMMessage> messages) { ReceiveMessages(std::move(messages)); }),
+      delayed_poster_(PostOnUiHelper),
+      voice_fetcher_(FetchWithFileFetcher) {
   RegisterMetaTypes();
   ConnectSignals();
   RegisterImObservers();
@@ -72,16 +78,15 @@ void ChatController::ConnectSignals() {
           &ChatController::SlotChatHistoryFailed);
   connect(this, &ChatController::SignalChatHistoryTimedOut, this,
           &ChatController::SlotChatHistoryTimedOut);
-  connect(this, &ChatController::SignalReceiveMsg, this, &ChatController::SlotReceiveMsg);
   connect(this, &ChatController::SignalAfterCreateAudio, this,
           &ChatController::SlotAfterCreateAudio);
   connect(this, &ChatController::SignalStartPlayAudio, this, &ChatController::SlotStartPlayAudio);
-  connect(this, &ChatController::SignalReceiveMsgs, this, &ChatController::SlotReceiveMsgs);
   connect(this, &ChatController::SignalAfterSendMsgSuccess, this,
           &ChatController::SlotAfterSendMsgSuccess);
   connect(this, &ChatController::SignalAfterSendMsgFailed, this,
           &ChatController::SlotAfterSendMsgFailed);
   connect(this, &ChatController::SignalAutoStopCapture, this, &ChatController::SlotAutoStopCapture);
+  connect(this, &ChatController::SignalCaptureFailed, this, &ChatController::SlotCaptureFailed);
 }
 
 void ChatController::RegisterImObservers() {
@@ -95,7 +100,7 @@ void ChatController::RegisterImObservers() {
         }
       }));
   sessions->RegReceiveMsgCb(
-      ToWeakCallback([this](const nim::IMMessage& message) { emit SignalReceiveMsg(message); }));
+      ToWeakCallback([this](const nim::IMMessage& message) { received_.Push(message); }));
   sessions->RegSendMsgAckCb(ToWeakCallback([this](const nim::SendMessageArc& arc) {
     if (arc.rescode == nim::kNIMResSuccess) {
       emit SignalAfterSendMsgSuccess(arc);
@@ -103,9 +108,8 @@ void ChatController::RegisterImObservers() {
       emit SignalAfterSendMsgFailed(arc);
     }
   }));
-  sessions->RegReceiveMsgsCb(ToWeakCallback([this](const std::vector<nim::IMMessage>& messages) {
-    emit SignalReceiveMsgs(std::list<nim::IMMessage>(messages.begin(), messages.end()));
-  }));
+  sessions->RegReceiveMsgsCb(ToWeakCallback(
+      [this](const std::vector<nim::IMMessage>& messages) { received_.Push(messages); }));
 }
 
 void ChatController::SetDelayedPoster(DelayedPoster poster) {
@@ -248,12 +252,13 @@ void ChatController::SlotAfterSendMsgFailed(nim::SendMessageArc arc) {
   MessageViewController::GetInstance()->NotifySendFailed(arc.talk_id, arc.msg_id, arc.rescode);
 }
 
-void ChatController::SlotReceiveMsg(nim::IMMessage message) {
+BaseBubbleInfo* ChatController::ReceiveMessage(const nim::IMMessage& message) {
   BaseBubbleInfo* bubble =
       ChatBubbleExternalParse().MessageToBubble(message, SessionKind(message.to_type));
   if (bubble == nullptr) {
-    return;
+    return nullptr;
   }
+  bubble->SetLive(true);
   MessageModuler* module = MessageModuler::GetInstance();
   module->OnReceiveMessage(message.talk_id, message);
   module->UpdateUnreadCount(message.talk_id, 1);
@@ -264,12 +269,28 @@ void ChatController::SlotReceiveMsg(nim::IMMessage message) {
   }
   MessageViewController::GetInstance()->NotifySessionLastMessage(message.talk_id, bubble->summary,
                                                                  message.time);
-  ShowBubble(bubble);
+  module->AddBubble(bubble);
+  return bubble;
 }
 
-void ChatController::SlotReceiveMsgs(std::list<nim::IMMessage> messages) {
-  for (nim::IMMessage& message : messages) {
-    SlotReceiveMsg(std::move(message));
+void ChatController::ReceiveMessages(std::vector<nim::IMMessage> messages) {
+  MessageModuler* module = MessageModuler::GetInstance();
+  BubbleList bubbles;
+  std::set<std::pair<std::string, std::string>> keys;
+  for (const nim::IMMessage& message : messages) {
+    // A message that comes twice replaces its record: the first goes out before.
+    if (!keys.insert({message.talk_id, message.client_msg_id}).second) {
+      module->NotifyBubbles(message.talk_id, std::move(bubbles));
+      bubbles.clear();
+      keys = {{message.talk_id, message.client_msg_id}};
+    }
+    if (BaseBubbleInfo* bubble = ReceiveMessage(message)) {
+      bubbles.push_back(bubble);
+    }
+  }
+  if (!bubbles.empty()) {
+    const std::string session_id = bubbles.front()->GetSessionId();
+    module->NotifyBubbles(session_id, std::move(bubbles));
   }
 }
 
@@ -278,9 +299,9 @@ void ChatController::QueryChatHistory(const std::string& session_id, int type, i
     return;
   }
   const uint64_t ticket = ++history_queries_;
-  histories_in_flight_[session_id] = ticket;
   const int64_t anchor =
       std::max<int64_t>(MessageModuler::GetInstance()->GetOldestTime(session_id), 0);
+  histories_in_flight_[session_id] = HistoryQuery{ticket, anchor};
   SessionManager::GetInstance()->QueryMsgLog(session_id, SessionKind(type), limit, anchor);
   delayed_poster_(ToWeakCallback([this, session_id, ticket] {
                     emit SignalChatHistoryTimedOut(session_id, ticket);
@@ -295,8 +316,18 @@ void ChatController::ClearChatHistory(const std::string& session_id, int type) {
 
 void ChatController::SlotAfterGetChatHistory(std::string session_id, int type,
                                              nim::QueryMsglogResult result) {
-  histories_in_flight_.erase(session_id);
-  MessageModuler::GetInstance()->OnChatHistory(session_id, type, result);
+  const auto in_flight = histories_in_flight_.find(session_id);
+  const bool newest = in_flight != histories_in_flight_.end() && in_flight->second.anchor == 0;
+  if (in_flight != histories_in_flight_.end()) {
+    histories_in_flight_.erase(in_flight);
+  }
+  MessageModuler* module = MessageModuler::GetInstance();
+  // A log that holds nothing of a listed session (a new installation) shows the last
+  // message its row shows.
+  const bool nothing_logged = newest && result.msglogs.empty();
+  if (!nothing_logged || !module->ShowListedLastMessage(session_id, type)) {
+    module->OnChatHistory(session_id, type, result);
+  }
   MessageViewController::GetInstance()->NotifyHistoryLoadingStatus(
       session_id, result.msglogs.empty() ? kHistoryEmpty : kHistoryLoaded);
 }
@@ -307,7 +338,7 @@ void ChatController::SlotChatHistoryFailed(std::string session_id) {
 
 void ChatController::SlotChatHistoryTimedOut(std::string session_id, uint64_t ticket) {
   const auto in_flight = histories_in_flight_.find(session_id);
-  if (in_flight != histories_in_flight_.end() && in_flight->second == ticket) {
+  if (in_flight != histories_in_flight_.end() && in_flight->second.ticket == ticket) {
     histories_in_flight_.erase(in_flight);
   }
 }
@@ -345,21 +376,29 @@ void ChatController::StartCallWithPeer(const std::string& accid, bool audition) 
 }
 
 void ChatController::SetVoice(VoiceAccess* voice) {
-  if (voice_registration_) {
-    voice_registration_();
-    voice_registration_ = nullptr;
+  for (const ObserverRemover& remove : voice_registrations_) {
+    remove();
   }
+  voice_registrations_.clear();
   voice_ = voice;
   if (voice_ == nullptr) {
     return;
   }
-  voice_registration_ = voice_->RegStopCaptureCb(
+  voice_registrations_.push_back(voice_->RegStopCaptureCb(
       ToWeakCallback([this](int code, const std::string& session_id, const std::string&,
                             const std::string& path, const std::string&, int64_t, int duration_ms) {
         if (code == nim::kNIMResSuccess) {
           emit SignalAfterCreateAudio(session_id, path, duration_ms);
+        } else {
+          emit SignalCaptureFailed();
         }
-      }));
+      })));
+  // The device list can name a microphone that records nothing: the start says so.
+  voice_registrations_.push_back(voice_->RegStartCaptureCb(ToWeakCallback([this](int code) {
+    if (code != nim::kNIMResSuccess) {
+      emit SignalCaptureFailed();
+    }
+  })));
 }
 
 bool ChatController::StartCaptureAudio(const std::string& session_id) {
@@ -367,6 +406,8 @@ bool ChatController::StartCaptureAudio(const std::string& session_id) {
     return false;
   }
   voice_->StartCapture(session_id, GenerateUuid(), kAudioFormatAac, kCaptureVolume, 0);
+  capture_started_ = MonotonicTime::Now();
+  capturing_ = true;
   const RequestGeneration::Ticket ticket = capture_generation_.Next();
   // The stop itself runs on the GUI thread, where the input boxes listen.
   delayed_poster_(ToWeakCallback([this, session_id, ticket] {
@@ -383,6 +424,10 @@ void ChatController::SlotAutoStopCapture(std::string session_id, uint64_t ticket
 }
 
 void ChatController::StopCaptureAudio(const std::string& session_id) {
+  if (capturing_) {
+    capturing_ = false;
+    held_ms_ = (MonotonicTime::Now() - capture_started_) / 1000;
+  }
   capture_generation_.Drop();
   if (voice_ != nullptr) {
     voice_->StopCapture(session_id);
@@ -392,7 +437,21 @@ void ChatController::StopCaptureAudio(const std::string& session_id) {
 
 void ChatController::SlotAfterCreateAudio(std::string session_id, std::string path,
                                           int duration_ms) {
+  const int64_t held_ms = held_ms_;
+  held_ms_ = 0;
+  // Held a while and recorded next to nothing: no microphone gave it any sound.
+  if (held_ms >= kSilentPressMs && duration_ms * kSilentShare < held_ms) {
+    SlotCaptureFailed();
+    return;
+  }
   audio_created_.Notify(session_id, path, duration_ms);
+}
+
+void ChatController::SlotCaptureFailed() {
+  capturing_ = false;
+  capture_generation_.Drop();
+  capture_stopped_.Notify();
+  ShowToast(QObject::tr("CHAT_FORM_MSG_BOX").toStdU16String(), kVoiceToastSeconds);
 }
 
 void ChatController::SendAudioMessage(const std::string& session_id, int type,

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/gui_batch_queue.h"
+#include "foundation/monotonic_time.h"
 #include "foundation/observer_list.h"
 #include "foundation/request_generation.h"
 #include "im/model/audio_bubble_info.h"
@@ -46,6 +48,11 @@ public:
                                           std::function<void(const std::string& path)> done)>;
 
   static constexpr int64_t kAutoStopCaptureUs = 60000000;
+  // A press this long (ms) that recorded under a quarter of its time heard no microphone.
+  static constexpr int64_t kSilentPressMs = 1000;
+  static constexpr int64_t kSilentShare = 4;
+  // Received messages the GUI thread takes in one go before it answers a click again.
+  static constexpr size_t kReceivedSlice = 100;
   // A history query the IM service never answers stops blocking the session then.
   static constexpr int64_t kHistoryTimeoutUs = 30000000;
 
@@ -92,29 +99,31 @@ signals:
   void SignalAfterGetChatHistory(std::string session_id, int type, nim::QueryMsglogResult result);
   void SignalChatHistoryFailed(std::string session_id);
   void SignalChatHistoryTimedOut(std::string session_id, uint64_t ticket);
-  void SignalReceiveMsg(nim::IMMessage message);
   void SignalAfterCreateAudio(std::string session_id, std::string path, int duration_ms);
   void SignalStartPlayAudio(std::string session_id, std::string msg_id, std::u16string path);
-  void SignalReceiveMsgs(std::list<nim::IMMessage> messages);
   void SignalAfterSendMsgSuccess(nim::SendMessageArc arc);
   void SignalAfterSendMsgFailed(nim::SendMessageArc arc);
   void SignalAutoStopCapture(std::string session_id, uint64_t ticket);
+  void SignalCaptureFailed();
 
 private slots:
   void SlotAfterGetChatHistory(std::string session_id, int type, nim::QueryMsglogResult result);
   void SlotChatHistoryFailed(std::string session_id);
   void SlotChatHistoryTimedOut(std::string session_id, uint64_t ticket);
-  void SlotReceiveMsg(nim::IMMessage message);
   void SlotAfterCreateAudio(std::string session_id, std::string path, int duration_ms);
   void SlotStartPlayAudio(std::string session_id, std::string msg_id, std::u16string path);
-  void SlotReceiveMsgs(std::list<nim::IMMessage> messages);
   void SlotAfterSendMsgSuccess(nim::SendMessageArc arc);
   void SlotAfterSendMsgFailed(nim::SendMessageArc arc);
   void SlotAutoStopCapture(std::string session_id, uint64_t ticket);
+  void SlotCaptureFailed();
 
 private:
   ChatController();
   void ConnectSignals();
+  // Received messages, in order: their bubbles reach the views together.
+  void ReceiveMessages(std::vector<nim::IMMessage> messages);
+  // The message's bubble, made live and counted, or null for a kind not shown.
+  BaseBubbleInfo* ReceiveMessage(const nim::IMMessage& message);
   void RegisterImObservers();
   // Shows a sent record as a live bubble; the module owns it from here.
   static void ShowOutgoing(std::unique_ptr<BaseBubbleInfo> bubble);
@@ -139,15 +148,26 @@ private:
   ObserverList<decltype(SendingObserver::OnSetInputText)> set_input_text_;
   ObserverList<decltype(SendingObserver::OnSendInput)> send_input_;
   ObserverList<std::function<void()>> audio_play_observers_;
-  // Session id to the number of its history query in flight.
-  std::map<std::string, uint64_t> histories_in_flight_;
+  struct HistoryQuery {
+    uint64_t ticket = 0;
+    // 0: the newest messages were asked for.
+    int64_t anchor = 0;
+  };
+  // Session id to its history query in flight.
+  std::map<std::string, HistoryQuery> histories_in_flight_;
   uint64_t history_queries_ = 0;
   std::vector<std::shared_ptr<UploadProgressHolder>> upload_holders_;
   // Sends whose preparation the helper thread has not answered yet.
   int sends_in_preparation_ = 0;
 
+  // The IM service's thread hands received messages over here, a flood in slices.
+  GuiBatchQueue<nim::IMMessage> received_;
   VoiceAccess* voice_ = nullptr;
-  ObserverRemover voice_registration_;
+  std::vector<ObserverRemover> voice_registrations_;
+  // The press of the recording under way, and how long the last one was held (ms).
+  MonotonicTime capture_started_;
+  bool capturing_ = false;
+  int64_t held_ms_ = 0;
   DelayedPoster delayed_poster_;
   VoiceFetcher voice_fetcher_;
 };

@@ -15,6 +15,8 @@ public:
   using CaptureStopped = std::function<void(
       int code, const std::string& session_id, const std::string& msg_id, const std::string& path,
       const std::string& extension, int64_t size, int duration_ms)>;
+  // code of a recording's start (200 when the device records); called on any thread.
+  using CaptureStarted = std::function<void(int code)>;
 
   virtual ~VoiceAccess() = default;
 
@@ -30,4 +32,5 @@ public:
                          const std::string& msg_id, int format) = 0;
   virtual void StopPlayAudio() = 0;
   virtual ObserverRemover RegStopCaptureCb(const CaptureStopped& observer) = 0;
+  virtual ObserverRemover RegStartCaptureCb(const CaptureStarted& observer) = 0;
 };

@@ -41,3 +41,8 @@ ObserverRemover VoiceAdapter::RegStopCaptureCb(const CaptureStopped& observer) {
         observer(code, session_id, msg_id, path, extension, static_cast<int64_t>(size), duration);
       });
 }
+
+ObserverRemover VoiceAdapter::RegStartCaptureCb(const CaptureStarted& observer) {
+  return nim_comp::AudioManager::GetInstance()->RegStartCaptureCb(
+      [observer](const std::string&, int code) { observer(code); });
+}

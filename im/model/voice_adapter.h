@@ -15,4 +15,5 @@ public:
                  int format) override;
   void StopPlayAudio() override;
   ObserverRemover RegStopCaptureCb(const CaptureStopped& observer) override;
+  ObserverRemover RegStartCaptureCb(const CaptureStarted& observer) override;
 };

@@ -1,9 +1,13 @@
 #include "foundation/widgets/text_measure.h"
 
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -122,4 +126,54 @@ TEST(ElideLabelTextTest, UsesTheLabelsOwnFont) {
   ElideLabelText(&label, 60);
   EXPECT_EQ(label.text(), expected);
   EXPECT_LT(label.text().size(), 44);
+}
+
+TEST(ElideLabelTextTest, LongTextsEndAsTheWholeTextWouldEnd) {
+  struct Case {
+    const char* name;
+    QString text;
+    int width;
+  };
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const Case cases[] = {
+      {"latin", QString(5000, QLatin1Char('w')), 60},
+      {"chinese", QString(1000, QChar(0x5B57)), 90},
+      {"a pair at the cut", emoji.repeated(500), 61},
+      {"one past the width", QString(92, QChar(0x5B57)), 90},
+      {"fits", QStringLiteral("好的"), 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QLabel label(c.text);
+    const QString whole =
+        label.fontMetrics().elidedText(c.text, Qt::ElideRight, c.width, Qt::TextShowMnemonic);
+    ElideLabelText(&label, c.width);
+    EXPECT_EQ(label.text(), whole);
+  }
+}
+
+// A label of a flooded chat row gets one long message after another: eliding one
+// costs what its shown start costs, not what laying out all of it would.
+TEST(ElideLabelTextTest, ALongTextCostsAboutWhatAShortOneDoes) {
+  const QString short_text(50, QChar(0x5B57));
+  const QString long_text(50000, QChar(0x5B57));
+  QLabel label;
+  const auto elide_ns = [&label](const QString& text) {
+    label.setText(text);
+    QElapsedTimer timer;
+    timer.start();
+    ElideLabelText(&label, 90);
+    return timer.nsecsElapsed();
+  };
+  std::vector<qint64> short_ns;
+  std::vector<qint64> long_ns;
+  // In turns, so that the machine's load meets both alike.
+  for (int i = 0; i < 21; ++i) {
+    short_ns.push_back(elide_ns(short_text));
+    long_ns.push_back(elide_ns(long_text));
+  }
+  std::nth_element(short_ns.begin(), short_ns.begin() + 10, short_ns.end());
+  std::nth_element(long_ns.begin(), long_ns.begin() + 10, long_ns.end());
+  // Shaping the whole text took several hundred times as long.
+  EXPECT_LT(long_ns[10], 20 * short_ns[10]) << long_ns[10] << " ns against " << short_ns[10];
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "foundation/string_util.h"
+#include "im/model/bubble_record_kinds.h"
 #include "im/model/chat_controller.h"
 #include "im/model/image_bubble_info.h"
 #include "im/model/message_moduler.h"
@@ -89,8 +90,9 @@ protected:
     ChatObserver observer;
     observer.OnNewBubbles = [this](BubbleList list) {
       for (BaseBubbleInfo* bubble : list) {
+        // A view copies what it is shown: the records are the module's.
         if (bubble->GetSessionId() != kFence) {
-          bubbles_.push_back(bubble);
+          bubbles_.push_back(CopyBubbleRecord(*bubble));
         }
       }
     };
@@ -162,7 +164,7 @@ protected:
 
   ChatController* chat_ = ChatController::GetInstance();
   std::vector<Delayed> delayed_;
-  std::vector<BaseBubbleInfo*> bubbles_;
+  std::vector<std::unique_ptr<BaseBubbleInfo>> bubbles_;
   std::vector<std::string> succeeded_;
   std::vector<std::string> failed_;
   std::vector<std::string> statuses_;
@@ -176,7 +178,10 @@ TEST_F(ChatControllerTest, ATextGoesOutAsALiveBubbleAndItsAcknowledgementGivesIt
                                "stu_text", 0);
   });
   const Json::Value& sent = frame["msg"];
-  BaseBubbleInfo* bubble = bubbles_.back();
+  // The module keeps an own message of this run until its result comes.
+  BaseBubbleInfo* bubble =
+      MessageModuler::GetInstance()->FindBubble(bubbles_.back()->GetMessageId(), "stu_text");
+  ASSERT_NE(bubble, nullptr);
   EXPECT_EQ(sent["to_accid"].asString(), "stu_text");
   EXPECT_EQ(sent["to_type"].asInt(), 0);
   EXPECT_EQ(sent["msg_type"].asInt(), 0);
@@ -265,7 +270,7 @@ TEST_F(ChatControllerTest, AFileMessageCarriesItsNameSizeAndExtensionAndReportsP
   EXPECT_EQ(attach["name"].asString(), "notes.tar.gz");
   EXPECT_EQ(attach["ext"].asString(), ".gz");
   EXPECT_EQ(attach["size"].asInt64(), 10);
-  auto* bubble = dynamic_cast<FileBubbleInfo*>(bubbles_.back());
+  auto* bubble = dynamic_cast<FileBubbleInfo*>(bubbles_.back().get());
   ASSERT_NE(bubble, nullptr);
   EXPECT_EQ(bubble->transfer_state, kFileTransferSending);
   ASSERT_NE(bubble->upload_progress, nullptr);
@@ -291,7 +296,7 @@ TEST_F(ChatControllerTest, APictureIsPreparedIntoTheSessionsImageFolderUnderItsM
   const Json::Value attach = nim::ReadJsonObject(sent["msg_attach"].asString());
   EXPECT_EQ(attach["w"].asInt(), 200);
   EXPECT_EQ(attach["h"].asInt(), 100);
-  auto* bubble = dynamic_cast<ImageBubbleInfo*>(bubbles_.back());
+  auto* bubble = dynamic_cast<ImageBubbleInfo*>(bubbles_.back().get());
   ASSERT_NE(bubble, nullptr);
   const QFileInfo prepared(QString::fromStdU16String(bubble->local_path));
   EXPECT_EQ(prepared.fileName().toStdString(), id);
@@ -334,7 +339,7 @@ TEST_F(ChatControllerTest, PartsShowInTheOrderWrittenWhileTheirPicturesAreChecke
   SettleSends();
 
   std::vector<std::string> shown;
-  for (BaseBubbleInfo* bubble : bubbles_) {
+  for (const auto& bubble : bubbles_) {
     shown.push_back(bubble->GetKind() == kBubbleText ? UTF16ToUTF8(bubble->summary)
                                                      : std::to_string(bubble->GetKind()));
   }
@@ -356,7 +361,7 @@ TEST_F(ChatControllerTest, ARecordingIsSentWithItsDurationOnlyWhileItsFileExists
       SentFor([&] { chat_->SendAudioMessage("stu_voice", 0, path.toStdString(), 3200); })["msg"];
   EXPECT_EQ(sent["msg_type"].asInt(), 2);
   EXPECT_EQ(nim::ReadJsonObject(sent["msg_attach"].asString())["dur"].asInt(), 3200);
-  auto* bubble = dynamic_cast<AudioBubbleInfo*>(bubbles_.back());
+  auto* bubble = dynamic_cast<AudioBubbleInfo*>(bubbles_.back().get());
   ASSERT_NE(bubble, nullptr);
   EXPECT_EQ(bubble->duration_seconds, 4);
 
@@ -465,7 +470,7 @@ TEST_F(ChatControllerTest, HistoryComesTwentyAtATimeOlderEachTimeUntilNoneIsLeft
   EXPECT_EQ(statuses_,
             (std::vector<std::string>{"stu_history 1", "stu_history 1", "stu_history 2"}));
   EXPECT_EQ(MessageModuler::GetInstance()->GetOldestTime("stu_history"), 1600000000800);
-  for (BaseBubbleInfo* bubble : bubbles_) {
+  for (const auto& bubble : bubbles_) {
     EXPECT_FALSE(bubble->IsLive());
   }
 }
@@ -542,3 +547,75 @@ TEST_F(ChatControllerTest, ASessionClickReachesEveryClickObserver) {
 }
 
 }  // namespace
+
+namespace {
+
+// The service lists the session with its last message, which the new installation's
+// message log does not hold.
+void ListWithLastMessage(const std::string& session_id, int msg_type, const std::string& body,
+                         const std::string& attach) {
+  nim::SessionDataList listed;
+  nim::SessionData entry;
+  entry.id = session_id;
+  entry.msg_client_id = session_id + "-last";
+  entry.msg_server_id = 42;
+  entry.msg_from_account = session_id;
+  entry.msg_time = 1600000009000;
+  entry.msg_type = msg_type;
+  entry.msg_body = body;
+  entry.msg_attach = attach;
+  listed.sessions.push_back(entry);
+  MessageModuler::GetInstance()->OnQueryChatList(0, listed);
+}
+
+}  // namespace
+
+// A row that shows a message has a chat that shows it, log or no log.
+TEST_F(ChatControllerTest, AChatWithNothingLoggedShowsTheLastMessageItsRowShows) {
+  ListWithLastMessage("stu_new_text", 0, "老师好", "");
+  ListWithLastMessage("stu_new_picture", 1, "",
+                      "{\"url\":\"https://localhost/nos/a.png\",\"w\":20,\"h\":10}");
+  for (const char* session : {"stu_new_text", "stu_new_picture", "stu_unlisted"}) {
+    const size_t before = statuses_.size();
+    chat_->QueryChatHistory(session, 0, 5);
+    ASSERT_TRUE(WaitUntil([&] { return statuses_.size() == before + 1; }));
+  }
+  EXPECT_EQ(statuses_,
+            (std::vector<std::string>{"stu_new_text 2", "stu_new_picture 2", "stu_unlisted 2"}));
+  ASSERT_EQ(bubbles_.size(), 2u);
+  EXPECT_EQ(bubbles_[0]->GetMessageId(), "stu_new_text-last");
+  EXPECT_EQ(bubbles_[0]->summary, u"老师好");
+  EXPECT_EQ(bubbles_[0]->GetDirection(), kBubbleReceived);
+  EXPECT_EQ(bubbles_[0]->GetMessageTime(), 1600000009000);
+  EXPECT_FALSE(bubbles_[0]->IsLive());
+  EXPECT_EQ(bubbles_[1]->GetKind(), kBubbleImage);
+
+  // Older history, asked for below it, adds nothing twice.
+  chat_->QueryChatHistory("stu_new_text", 0, 20);
+  ASSERT_TRUE(WaitUntil([&] { return statuses_.size() == 4; }));
+  EXPECT_EQ(statuses_.back(), "stu_new_text 2");
+  EXPECT_EQ(bubbles_.size(), 2u);
+}
+
+// A flood of received messages reaches the views a slice at a time, in order, and
+// each message is counted.
+TEST_F(ChatControllerTest, AFloodOfReceivedMessagesReachesTheViewsInSlices) {
+  int deliveries = 0;
+  ChatObserver counter;
+  counter.OnNewBubbles = [&deliveries](BubbleList) { ++deliveries; };
+  ScopedRemovers removers;
+  removers += MessageViewController::GetInstance()->RegisterChatObserver(counter);
+  const int count = 1000;
+  std::vector<nim::IMMessage> flood;
+  for (int i = 0; i < count; ++i) {
+    flood.push_back(
+        nim::IMMessage::FromJson(IncomingText("stu_flood", std::to_string(i), 20000 + i)["msg"]));
+  }
+  ASSERT_TRUE(RunOnUiHelper([&] { SessionManager::GetInstance()->OnReceiveMsgs(flood); }));
+  ASSERT_TRUE(WaitUntil([this] { return bubbles_.size() == count; }));
+  EXPECT_EQ(deliveries, count / static_cast<int>(ChatController::kReceivedSlice));
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(bubbles_[i]->summary, UTF8ToUTF16(std::to_string(i)));
+  }
+  EXPECT_EQ(MessageModuler::GetInstance()->GetSessionInfo("stu_flood").unread_count, count);
+}

@@ -65,6 +65,9 @@ public:
   ObserverRemover RegStopCaptureCb(const CaptureStopped&) override {
     return [] {};
   }
+  ObserverRemover RegStartCaptureCb(const CaptureStarted&) override {
+    return [] {};
+  }
 
   std::vector<std::u16string> folders;
 };

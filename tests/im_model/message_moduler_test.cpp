@@ -1,6 +1,10 @@
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "im/model/message_moduler.h"
 #include "im/model/message_view_controller.h"
@@ -54,7 +58,15 @@ protected:
     removers_ += MessageViewController::GetInstance()->RegisterUnreadCountObserver(
         [this](int total) { totals_.push_back(total); });
     ChatObserver chat;
-    chat.OnNewBubbles = [this](BubbleList list) { delivered_.push_back(list); };
+    chat.OnNewBubbles = [this](BubbleList list) {
+      delivered_.push_back(list);
+      // What a view copies: the records are the module's to free afterwards.
+      std::vector<std::pair<std::string, std::string>> keys;
+      for (const BaseBubbleInfo* bubble : list) {
+        keys.push_back({bubble->GetSessionId(), bubble->GetMessageId()});
+      }
+      delivered_keys_.push_back(keys);
+    };
     removers_ += MessageViewController::GetInstance()->RegisterChatObserver(chat);
   }
 
@@ -66,6 +78,7 @@ protected:
   std::vector<BaseSessionInfo> updated_;
   std::vector<int> totals_;
   std::vector<BubbleList> delivered_;
+  std::vector<std::vector<std::pair<std::string, std::string>>> delivered_keys_;
   ScopedRemovers removers_;
 };
 
@@ -112,6 +125,17 @@ TEST_F(MessageModulerTest, AnUpdateKeepsTheNameOfAKnownSessionAndTakesTheRest) {
 
   module_.OnSessionChange(Entry("fresh", 3000, 1), 10);
   EXPECT_EQ(module_.GetSessionInfo("fresh").GetSessionId(), "fresh");
+}
+
+// A chat that dropped its older messages reads them again: its anchor moves up.
+TEST_F(MessageModulerTest, ARestartedHistoryStartsAtItsAnchorAndOlderPagesGoOnBelowIt) {
+  module_.OnSessionChange(Entry("p3", 500, 0), 0);
+  module_.RestartHistory("p3", 9001);
+  EXPECT_EQ(module_.GetOldestTime("p3"), 9001);
+  module_.OnSessionChange(Entry("p3", 9500, 0), 0);
+  EXPECT_EQ(module_.GetOldestTime("p3"), 9001);
+  module_.OnSessionChange(Entry("p3", 8000, 0), 0);
+  EXPECT_EQ(module_.GetOldestTime("p3"), 8000);
 }
 
 TEST_F(MessageModulerTest, ARemovalErasesTheSessionAndItsOldestTime) {
@@ -247,3 +271,180 @@ TEST_F(MessageModulerTest, AMessageForASessionOfALaterPageKeepsItsListedCounts) 
 }
 
 }  // namespace
+
+namespace {
+
+// Records of one session, times one millisecond apart from first_time on.
+std::vector<BaseBubbleInfo*> Flood(MessageModuler& module, const std::string& session_id, int count,
+                                   int64_t first_time) {
+  std::vector<BaseBubbleInfo*> records;
+  for (int i = 0; i < count; ++i) {
+    BaseBubbleInfo* record =
+        Bubble(session_id, session_id + "-" + std::to_string(i), first_time + i);
+    module.AddBubble(record);
+    module.NotifyBubbles(session_id, {record});
+    records.push_back(record);
+  }
+  return records;
+}
+
+std::vector<std::string> Ids(const std::vector<std::pair<std::string, std::string>>& keys,
+                             const std::string& session_id) {
+  std::vector<std::string> ids;
+  for (const auto& [session, id] : keys) {
+    if (session == session_id) {
+      ids.push_back(id);
+    }
+  }
+  return ids;
+}
+
+std::vector<std::string> ExpectedIds(const std::string& session_id, int first, int end) {
+  std::vector<std::string> ids;
+  for (int i = first; i < end; ++i) {
+    ids.push_back(session_id + "-" + std::to_string(i));
+  }
+  return ids;
+}
+
+}  // namespace
+
+// A session flooded before the message centre was ever opened keeps its newest page;
+// the older messages are read again from the message log, starting right below it.
+TEST_F(MessageModulerTest, AFloodBeforeTheFirstLoadKeepsOnlyTheNewestPageOfEachSession) {
+  const int count = 10000;
+  Flood(module_, "flood", count, 100000);
+  Flood(module_, "quiet", 3, 500);
+  EXPECT_TRUE(delivered_.empty());
+  EXPECT_EQ(module_.FindBubble("flood-0", "flood"), nullptr);
+  const int kept = static_cast<int>(MessageModuler::kHeldPageSize);
+  EXPECT_NE(module_.FindBubble("flood-" + std::to_string(count - kept), "flood"), nullptr);
+  // The anchor of the next history page passes every dropped message.
+  EXPECT_EQ(module_.GetOldestTime("flood"), 100000 + count - kept);
+
+  module_.SetSessionListRequested();
+  module_.NotifyBubbles("", {});
+  ASSERT_EQ(delivered_.size(), 1u);
+  EXPECT_EQ(Ids(delivered_keys_[0], "flood"), ExpectedIds("flood", count - kept, count));
+  EXPECT_EQ(Ids(delivered_keys_[0], "quiet"), ExpectedIds("quiet", 0, 3));
+  EXPECT_EQ(delivered_[0].size(), static_cast<size_t>(kept + 3));
+}
+
+// Receiving costs the same for the ten-thousandth message as for the first.
+TEST_F(MessageModulerTest, HoldingAFloodCostsAboutTheSameForEachMessage) {
+  const auto flood_ms = [this](int count) {
+    QElapsedTimer timer;
+    timer.start();
+    Flood(module_, "timed", count, 1000000);
+    return timer.elapsed();
+  };
+  const qint64 small = std::max<qint64>(flood_ms(5000), 1);
+  const qint64 large = flood_ms(40000);
+  // Eight times the messages; holding them all took about sixty times as long.
+  EXPECT_LT(large, 20 * small) << large << " ms against " << small << " ms";
+}
+
+// A history page arrives after a page of held records: the held page is the newest,
+// so it stays whole, and the history message waits in the log below it.
+TEST_F(MessageModulerTest, ALateHistoryPageDoesNotPushOutTheNewestHeldRecords) {
+  Flood(module_, "late", static_cast<int>(MessageModuler::kHeldPageSize), 5000);
+  nim::QueryMsglogResult older;
+  nim::IMMessage message;
+  message.talk_id = "late";
+  message.client_msg_id = "old";
+  message.time = 10;
+  older.msglogs.push_back(message);
+  module_.OnChatHistory("late", 0, older);
+  module_.SetSessionListRequested();
+  module_.NotifyBubbles("", {});
+  ASSERT_EQ(delivered_.size(), 1u);
+  EXPECT_EQ(Ids(delivered_keys_[0], "late"),
+            ExpectedIds("late", 0, static_cast<int>(MessageModuler::kHeldPageSize)));
+  EXPECT_EQ(module_.GetOldestTime("late"), 11);
+}
+
+// Once loaded, the centre gets each record at once while it is shown; hidden, it gets
+// the newest page of a session when it shows again, and a chat that lost messages on
+// the way starts again from that page, its older messages to be loaded as history.
+TEST_F(MessageModulerTest, WhileTheCentreIsHiddenItsChatsGetTheNewestPageWhenItShows) {
+  std::vector<std::string> cleared;
+  std::vector<std::pair<std::string, HistoryLoadingStatus>> statuses;
+  ChatObserver chat;
+  chat.OnHistoryCleared = [&](std::string id) { cleared.push_back(id); };
+  chat.OnHistoryLoadingStatus = [&](std::string id, HistoryLoadingStatus status) {
+    statuses.push_back({id, status});
+  };
+  removers_ += MessageViewController::GetInstance()->RegisterChatObserver(chat);
+  module_.SetSessionListRequested();
+  Flood(module_, "busy", 2, 100);
+  EXPECT_EQ(delivered_.size(), 2u);
+
+  module_.SetMessageCentreShown(false);
+  const int count = 25;
+  Flood(module_, "busy", count, 1000);
+  Flood(module_, "calm", 2, 900);
+  EXPECT_EQ(delivered_.size(), 2u);
+  EXPECT_EQ(module_.GetOldestTime("busy"), 1000 + count - 20);
+
+  module_.SetMessageCentreShown(true);
+  EXPECT_EQ(cleared, std::vector<std::string>{"busy"});
+  EXPECT_EQ(statuses,
+            (std::vector<std::pair<std::string, HistoryLoadingStatus>>{{"busy", kHistoryLoaded}}));
+  ASSERT_EQ(delivered_.size(), 3u);
+  EXPECT_EQ(Ids(delivered_keys_[2], "busy"), ExpectedIds("busy", count - 20, count));
+  EXPECT_EQ(Ids(delivered_keys_[2], "calm"), ExpectedIds("calm", 0, 2));
+
+  // Shown, each record goes out at once again; nothing is held to start anew.
+  Flood(module_, "busy", 1, 9000);
+  EXPECT_EQ(delivered_.size(), 4u);
+  module_.SetMessageCentreShown(true);
+  EXPECT_EQ(delivered_.size(), 4u);
+  EXPECT_EQ(cleared.size(), 1u);
+}
+
+// The badge of the messages button counts from sign-in on, whether or not the
+// message centre was opened: a session the service had not listed counts too.
+TEST_F(MessageModulerTest, AMessageBeforeTheFirstLoadCountsAsUnreadFromSignInOn) {
+  module_.OnQueryChatList(0, {});
+  totals_.clear();
+  nim::IMMessage message;
+  message.talk_id = "1001";
+  message.to_type = 1;
+  message.from_nick = "Wu";
+  for (int i = 0; i < 3; ++i) {
+    module_.OnReceiveMessage("1001", message);
+    module_.UpdateUnreadCount("1001", 1);
+  }
+  EXPECT_EQ(totals_, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(session_unread_.back(), (std::pair<std::string, int>{"1001", 3}));
+  EXPECT_TRUE(activated_.empty());
+  EXPECT_TRUE(updated_.empty());
+
+  // The first load lists it with what the service counted.
+  module_.SetSessionListRequested();
+  nim::SessionDataList listed;
+  listed.sessions.push_back(Entry("1001", 5000, 3));
+  listed.sessions.back().type = 1;
+  module_.OnQueryChatList(3, listed);
+  EXPECT_EQ(module_.GetSessionInfo("1001").unread_count, 3);
+  EXPECT_EQ(totals_.back(), 3);
+}
+
+// The views copy what they are shown: the module frees a delivered record, except a
+// send of this run, which waits for its result.
+TEST_F(MessageModulerTest, DeliveredRecordsAreFreedButOwnSendsWaitForTheirResults) {
+  module_.SetSessionListRequested();
+  BaseBubbleInfo* received = Bubble("p10", "in", 1);
+  received->SetLive(true);
+  BaseBubbleInfo* sent = Bubble("p10", "out", 2);
+  sent->SetLive(true);
+  sent->SetDirection(kBubbleOwn);
+  module_.AddBubble(received);
+  module_.AddBubble(sent);
+  module_.NotifyBubbles("p10", {received, sent});
+  EXPECT_EQ(module_.FindBubble("in", "p10"), nullptr);
+  ASSERT_EQ(module_.FindBubble("out", "p10"), sent);
+  module_.OnSendMessageSuccess("out", "p10", 77);
+  EXPECT_EQ(sent->GetMessageTime(), 77);
+  EXPECT_EQ(sent->send_state, kBubbleSent);
+}

@@ -10,6 +10,7 @@
 #include "im/model/chat_controller.h"
 #include "im/model/voice_access.h"
 #include "foundation/literal_text.h"
+#include "foundation/monotonic_time.h"
 #include "foundation/task_post.h"
 #include "tests/im_service/im_test_threads.h"
 #include "tests/support/wait_until.h"
@@ -38,10 +39,14 @@ public:
   ObserverRemover RegStopCaptureCb(const CaptureStopped& observer) override {
     return captured.Add(observer);
   }
+  ObserverRemover RegStartCaptureCb(const CaptureStarted& observer) override {
+    return started.Add(observer);
+  }
 
   bool has_device = true;
   std::vector<std::string> calls;
   ObserverList<CaptureStopped> captured;
+  ObserverList<CaptureStarted> started;
 };
 
 class VoiceMessageTest : public ::testing::Test {
@@ -129,6 +134,68 @@ TEST_F(VoiceMessageTest, OnlyFinishedRecordingsReachTheInputBox) {
   ASSERT_TRUE(WaitUntil([this] { return !created_.empty(); }));
   QCoreApplication::processEvents();
   EXPECT_EQ(created_, std::vector<std::string>{"stu_voice /tmp/a.aac 3200"});
+}
+
+// The clock the recordings are timed with, moved by the tests.
+uint32_t g_now_ms = 0;
+uint32_t FakeNowMs() { return g_now_ms; }
+
+// A toast the controller showed since the last call, else empty.
+QString ShownToast() {
+  QCoreApplication::processEvents();
+  SToast* toast = SToast::GetInstance();
+  const QString text = toast->isVisible() ? toast->MessageLabel()->text() : QString();
+  toast->DisplayTimer().stop();
+  toast->OpacityAnimation().stop();
+  toast->hide();
+  return text;
+}
+
+// The device list names a microphone, yet none records: the teacher learns that no
+// microphone was found, the animation stops, and nothing is sent.
+TEST_F(VoiceMessageTest, AMicrophoneThatRecordsNothingSaysSoAndSendsNothing) {
+  struct Case {
+    const char* name;
+    int start_code;
+    int64_t held_ms;
+    int stop_code;
+    int recorded_ms;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"the start fails", 404, 3200, 0, 0, false},
+      {"a long press records nothing", 200, 3200, 200, 0, false},
+      {"a long press records a moment", 200, 3200, 200, 400, false},
+      {"the recording fails", 200, 3200, 500, 3100, false},
+      {"a long press records", 200, 3200, 200, 3100, true},
+      // Too short for the input box, which says so itself.
+      {"a short press", 200, 300, 200, 0, true},
+  };
+  const MonotonicTime::MillisecondCounter before = MonotonicTime::SetMillisecondCounter(&FakeNowMs);
+  const QString no_microphone = QObject::tr("CHAT_FORM_MSG_BOX");
+  ShownToast();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    created_.clear();
+    stops_on_gui_thread_.clear();
+    ASSERT_TRUE(chat_->StartCaptureAudio("stu_mic"));
+    ASSERT_TRUE(RunOnUiHelper([&] { voice_.started.Notify(c.start_code); }));
+    g_now_ms += static_cast<uint32_t>(c.held_ms);
+    chat_->StopCaptureAudio("stu_mic");
+    // A recording that never started reports no end.
+    ASSERT_TRUE(RunOnUiHelper([&] {
+      if (c.start_code == 200) {
+        voice_.captured.Notify(c.stop_code, std::string("stu_mic"), std::string("m9"),
+                               std::string("/tmp/m9.aac"), std::string(".aac"), int64_t(100),
+                               c.recorded_ms);
+      }
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(created_.size(), c.sent ? 1u : 0u);
+    EXPECT_EQ(ShownToast(), c.sent ? QString() : no_microphone);
+    EXPECT_FALSE(stops_on_gui_thread_.empty());
+  }
+  MonotonicTime::SetMillisecondCounter(before);
 }
 
 TEST_F(VoiceMessageTest, AVoiceWithALocalFilePlaysItAfterStoppingTheOneBefore) {

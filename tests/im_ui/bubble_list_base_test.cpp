@@ -7,7 +7,7 @@
 #include <string>
 
 #include "im/ui/list/base_bubble_list_form.h"
-#include "im/ui/list/bubble_record_kinds.h"
+#include "im/model/bubble_record_kinds.h"
 #include "tests/im_ui/fake_bubbles.h"
 
 namespace {

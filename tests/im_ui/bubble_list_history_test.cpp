@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -24,7 +25,7 @@
 #include "im/service/manager/session_util.h"
 #include "im/ui/bubble/contents/image_bubble_form.h"
 #include "im/ui/bubble/rows/head_bubble_row.h"
-#include "im/ui/list/bubble_record_kinds.h"
+#include "im/model/bubble_record_kinds.h"
 #include "im/ui/list/history_bubble_list_form.h"
 #include "im/ui/list/p2p_bubble_list_form.h"
 #include "tests/im_ui/fake_bubbles.h"
@@ -304,6 +305,38 @@ TEST(BubbleListHistoryTest, ClearingLeavesTheButtonAtTheTopAndAsksForNothing) {
   EXPECT_EQ(list.services->history_queries.size(), 1u);
 }
 
+TEST(BubbleListHistoryTest, KeepingTheNewestMessagesDropsTheOlderOnesWithTheirRowsAndLabels) {
+  struct Case {
+    const char* name;
+    size_t keep;
+    std::string expected;
+    std::optional<int64_t> oldest_minute;
+  };
+  const Case cases[] = {
+      {"a label between kept ones stays", 2, "b L20 c", 10},
+      {"the label above the oldest kept goes", 1, "c", 20},
+      {"everything fits", 3, "a L10 b L20 c", std::nullopt},
+      {"more than there is", 9, "a L10 b L20 c", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    FakeHistoryList list(kPeer);
+    list.show();
+    list.AddBubble(Message("a", kHistoryT0));
+    list.AddBubble(Message("b", kHistoryT0 + 10 * kMinute));
+    list.AddBubble(Message("c", kHistoryT0 + 20 * kMinute));
+    const std::optional<int64_t> oldest = list.KeepNewest(c.keep);
+    EXPECT_EQ(list.Describe(), c.expected) << c.name;
+    ASSERT_EQ(oldest.has_value(), c.oldest_minute.has_value()) << c.name;
+    if (oldest) {
+      EXPECT_EQ(*oldest, kHistoryT0 + *c.oldest_minute * kMinute) << c.name;
+    }
+    // Dropped messages are gone for good: they may come again as history.
+    EXPECT_EQ(HistoryRowOf(&list, "a") == nullptr, c.oldest_minute.has_value()) << c.name;
+    list.AddBubble(Message("a", kHistoryT0));
+    EXPECT_EQ(list.Describe().rfind("a ", 0), 0u) << c.name;
+  }
+}
+
 // Pictures go through the one-to-one list with its real picture content.
 class BubbleListPictureTest : public ::testing::Test {
 protected:
@@ -568,6 +601,15 @@ TEST(BubbleListHistoryTest, AKeptRowShowsItsNewMessageAsAFreshRowWould) {
   // The rows were kept and shown again for other messages.
   EXPECT_TRUE(std::any_of(ids_per_row.begin(), ids_per_row.end(),
                           [](const auto& row) { return row.second.size() > 1; }));
+}
+
+TEST_F(BubbleListPictureTest, AKeptPictureIsNotFetchedAgain) {
+  list_.AddBubble(Picture("p1", "https://pic.example/a.png", u""));
+  list_.AddBubble(Message("m0", kHistoryT0 - 1));
+  ASSERT_EQ(services_->fetches.size(), 1u);
+  ASSERT_TRUE(list_.KeepNewest(1).has_value());
+  EXPECT_EQ(services_->fetches.size(), 1u);
+  EXPECT_EQ(list_.findChildren<ImageBubbleForm*>().size(), 1);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "im/ui/bubble/rows/chat_room_right_bubble_form.h"
 #include "im/ui/bubble/rows/middle_bubble_form.h"
 #include "im/ui/bubble/rows/team_left_bubble_form.h"
-#include "im/ui/list/bubble_record_kinds.h"
+#include "im/model/bubble_record_kinds.h"
 #include "im/ui/list/chat_room_bubble_list_form.h"
 #include "im/ui/list/p2p_bubble_list_form.h"
 #include "im/ui/list/team_bubble_list_form.h"

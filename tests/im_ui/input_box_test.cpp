@@ -380,6 +380,9 @@ public:
   ObserverRemover RegStopCaptureCb(const CaptureStopped& observer) override {
     return captured.Add(observer);
   }
+  ObserverRemover RegStartCaptureCb(const CaptureStarted&) override {
+    return [] {};
+  }
 
   bool has_device = true;
   std::vector<std::string> calls;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,7 +108,14 @@ protected:
     services.set_window_active = [this](bool active) {
       calls_.push_back("active " + std::to_string(active));
     };
+    services.set_centre_shown = [this](bool shown) {
+      calls_.push_back("shown " + std::to_string(shown));
+    };
     services.set_session_list_requested = [this] { calls_.push_back("list requested"); };
+    services.restart_history = [this](const std::string& id, int64_t anchor) {
+      calls_.push_back("restart " + id + " " + std::to_string(anchor));
+    };
+    services.return_freed_memory = [this] { calls_.push_back("return memory"); };
     services.user_info = [this](const std::string& id,
                                 std::function<void(const MemberInfo&)> answer) {
       calls_.push_back("user " + id);
@@ -150,6 +158,31 @@ protected:
   void Deliver(std::unique_ptr<RichTextBubbleInfo> bubble) {
     Views()->NotifyNewBubbles(BubbleList{bubble.get()});
     kept_.push_back(std::move(bubble));
+  }
+
+  // count texts to the session, 1 ms apart from time on, in batches of ten.
+  void Flood(const std::string& session_id, int count, int64_t time) {
+    for (int i = 0; i < count; i += 10) {
+      BubbleList batch;
+      for (int j = i; j < std::min(count, i + 10); ++j) {
+        kept_.push_back(
+            Text(session_id, session_id + std::to_string(j), kBubbleReceived, time + j));
+        batch.push_back(kept_.back().get());
+      }
+      Views()->NotifyNewBubbles(batch);
+    }
+  }
+
+  // The anchors of the session's restarted histories, in order.
+  std::vector<int64_t> Restarts(const std::string& session_id) const {
+    std::vector<int64_t> anchors;
+    const std::string prefix = "restart " + session_id + " ";
+    for (const std::string& call : calls_) {
+      if (call.rfind(prefix, 0) == 0) {
+        anchors.push_back(std::stoll(call.substr(prefix.size())));
+      }
+    }
+    return anchors;
   }
 
   int Entries(const std::string& session_id) const {
@@ -245,20 +278,70 @@ TEST_F(MessageCentreTest, AnEmptyFirstBatchShowsTheEmptyPageWhoseTextFollowsTheA
   EXPECT_NE(form_->FindBubbleList("stu_a"), nullptr);
 }
 
-TEST_F(MessageCentreTest, ANewMessageGoesToItsSessionsListAndOneWithoutAListIsSkipped) {
+TEST_F(MessageCentreTest, ANewMessageGoesToItsSessionsListWhichItGetsWhenItHasNoneYet) {
   Batch({Session("stu_a", 0, 200), Session("stu_b", 0, 100)});
   const int a = Entries("stu_a");
   const int b = Entries("stu_b");
   Deliver(Text("stu_a", "m1", kBubbleReceived, 1000));
   EXPECT_GT(Entries("stu_a"), a);
   EXPECT_EQ(Entries("stu_b"), b);
-  // Nobody has a list for it: nothing is shown and nothing breaks.
-  Deliver(Text("stu_unknown", "m2", kBubbleReceived, 1001));
-  EXPECT_EQ(form_->FindBubbleList("stu_unknown"), nullptr);
+  // Its row is on a page not shown yet: its list keeps the message for it.
+  Deliver(Text("stu_later", "m2", kBubbleReceived, 1001));
+  const int later = Entries("stu_later");
+  EXPECT_GT(later, 0);
   EXPECT_EQ(Entries("stu_b"), b);
-  Views()->NotifySendFailed("stu_unknown", "m2", 1);
-  Views()->NotifyHistoryLoadingStatus("stu_unknown", kHistoryEmpty);
-  Views()->NotifyClearHistory("stu_unknown");
+  Views()->NotifySessionList({Session("stu_later", 0, 50)}, 1);
+  EXPECT_EQ(Entries("stu_later"), later);
+  ASSERT_TRUE(click_);
+  click_("stu_later");
+  EXPECT_EQ(Shown(), "stu_later");
+}
+
+// A flood to a chat the teacher does not look at must not keep every message:
+// the chat keeps its newest page and reads the rest again from the message log.
+TEST_F(MessageCentreTest, AFloodToAChatNotShownKeepsItsNewestPageAndItsHistoryRestartsThere) {
+  Batch({Session("stu_a", 0, 200), Session("stu_b", 0, 100)});
+  ASSERT_TRUE(click_);
+  click_("stu_a");
+  calls_.clear();
+  constexpr int kCount = 1000;
+  Flood("stu_b", kCount, 5000);
+  Flood("stu_a", 100, 9000);
+  EXPECT_LE(Entries("stu_b"), MessageMainForm::kUnshownChatLines);
+  EXPECT_GE(Entries("stu_b"), MessageMainForm::kKeptChatPage);
+  const std::vector<int64_t> anchors = Restarts("stu_b");
+  ASSERT_FALSE(anchors.empty());
+  // Past the oldest kept message, one of the newest.
+  EXPECT_GE(anchors.back() - 1, 5000 + kCount - MessageMainForm::kUnshownChatLines);
+  EXPECT_EQ(form_->FindBubbleList("stu_b")->GetHistoryState(), kHistoryMore);
+  // The chat on screen keeps all it shows.
+  EXPECT_EQ(Entries("stu_a"), 100);
+  EXPECT_TRUE(Restarts("stu_a").empty());
+}
+
+TEST_F(MessageCentreTest, LeavingTheCentreKeepsEachChatsNewestPageAndReturnsTheFreedMemory) {
+  Batch({Session("stu_a", 0, 300), Session("stu_b", 0, 200), Session("stu_c", 0, 100)});
+  form_->show();
+  ASSERT_TRUE(click_);
+  click_("stu_a");
+  Flood("stu_a", 100, 9000);
+  Flood("stu_b", 50, 5000);
+  Flood("stu_c", 5, 3000);
+  calls_.clear();
+  form_->hide();
+  EXPECT_EQ(Entries("stu_a"), MessageMainForm::kKeptChatPage);
+  EXPECT_EQ(Entries("stu_b"), MessageMainForm::kKeptChatPage);
+  EXPECT_EQ(Entries("stu_c"), 5);
+  EXPECT_EQ(Restarts("stu_a"),
+            std::vector<int64_t>{9000 + 100 - MessageMainForm::kKeptChatPage + 1});
+  EXPECT_EQ(Restarts("stu_b"),
+            std::vector<int64_t>{5000 + 50 - MessageMainForm::kKeptChatPage + 1});
+  EXPECT_TRUE(Restarts("stu_c").empty());
+  EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "return memory"), 1);
+  // Shown again, the chat goes on below its newest page.
+  form_->show();
+  Flood("stu_a", 1, 9100);
+  EXPECT_EQ(Entries("stu_a"), MessageMainForm::kKeptChatPage + 1);
 }
 
 TEST_F(MessageCentreTest, SendResultsHistoryStatesAndClearedHistoriesReachTheSessionsList) {
@@ -406,10 +489,10 @@ TEST_F(MessageCentreTest, AddingMembersOffersTheFriendsWhoAreNotMembersYet) {
   EXPECT_EQ(OfferedCandidates(*form_, {"stu_a"}), Accounts{});
 }
 
-TEST_F(MessageCentreTest, ShowingAndHidingTheWindowTogglesTheModulesActiveFlag) {
+TEST_F(MessageCentreTest, ShowingAndHidingTheWindowTogglesTheModulesActiveAndShownFlags) {
   form_->show();
   form_->hide();
-  EXPECT_EQ(calls_, (Calls{"active 1", "active 0"}));
+  EXPECT_EQ(calls_, (Calls{"shown 1", "active 1", "shown 0", "active 0"}));
 }
 
 TEST_F(MessageCentreTest, ASecondLoadRegistersNothingMore) {

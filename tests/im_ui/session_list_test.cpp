@@ -25,7 +25,7 @@ namespace {
 
 struct ListedSession {
   ListedSession(std::string id_, int64_t time_ = 1000, int unread_ = 0, bool top_ = false,
-          std::string body_ = {}, int type_ = kSessionTypeP2P)
+                std::string body_ = {}, int type_ = kSessionTypeP2P)
       : id(std::move(id_)),
         time(time_),
         unread(unread_),
@@ -467,10 +467,10 @@ TEST_F(SessionListTest, RemovingRowsUntilTheListNoLongerFillsBringsTheNextPage) 
   }
   ASSERT_TRUE(WaitUntil([&] { return list_.RowCount() > 3; }));
   EXPECT_EQ(pages_, (std::vector<int>{1}));
-  EXPECT_EQ(Order(), (std::vector<std::string>{"gone_100", "gone_108", "gone_109", "gone_110",
-                                               "gone_111", "gone_112", "gone_113", "gone_114",
-                                               "gone_115", "gone_116", "gone_117", "gone_118",
-                                               "gone_119"}));
+  EXPECT_EQ(Order(),
+            (std::vector<std::string>{"gone_100", "gone_108", "gone_109", "gone_110", "gone_111",
+                                      "gone_112", "gone_113", "gone_114", "gone_115", "gone_116",
+                                      "gone_117", "gone_118", "gone_119"}));
   ASSERT_TRUE(WaitUntil([&] { return Row("gone_108")->y() == Row("gone_100")->height(); }));
 }
 
@@ -499,11 +499,12 @@ TEST_F(SessionListTest, TheBackgroundFollowsHoverSelectionAndPinning) {
   EXPECT_EQ(background(), "#f5f5f5");
 }
 
-TEST_F(SessionListTest, TheHeaderShowsTheTotalUnreadCount) {
+// The count is of unread messages: "共0条消息" above a listed chat read as if it held none.
+TEST_F(SessionListTest, TheHeaderShowsTheTotalUnreadCountAsUnreadMessages) {
   SessionListTestViews()->NotifyUnreadCount(0);
-  EXPECT_EQ(list_.TotalLabel()->text(), QStringLiteral("共0条消息"));
+  EXPECT_EQ(list_.TotalLabel()->text(), QStringLiteral("共0条未读消息"));
   SessionListTestViews()->NotifyUnreadCount(12);
-  EXPECT_EQ(list_.TotalLabel()->text(), QStringLiteral("共12条消息"));
+  EXPECT_EQ(list_.TotalLabel()->text(), QStringLiteral("共12条未读消息"));
 }
 
 }  // namespace

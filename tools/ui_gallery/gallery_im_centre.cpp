@@ -62,6 +62,7 @@ MessageCentreServices DemoServices(const std::vector<BaseSessionInfo>& sessions)
   };
   services.set_current_session = [](const std::string&) {};
   services.set_window_active = [](bool) {};
+  services.set_centre_shown = [](bool) {};
   services.set_session_list_requested = none;
   services.user_info = [](const std::string& id, std::function<void(const MemberInfo&)> answer) {
     UserCacheAccess::Get()->GetUserInfo(id, answer);

@@ -6,10 +6,11 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "im/ui/bubble/base_bubble_form.h"
 #include "im/ui/bubble/base_chat_bubble.h"
-#include "im/ui/list/bubble_record_kinds.h"
+#include "im/model/bubble_record_kinds.h"
 
 namespace {
 
@@ -141,6 +142,34 @@ void BaseBubbleListForm::SetHistoryState(int state) {
 }
 
 void BaseBubbleListForm::ClearBubbles() { rows_->Clear(); }
+
+// The kept lines are made anew: taking the old ones out one by one would lay the
+// list out once per line.
+std::optional<int64_t> BaseBubbleListForm::KeepNewest(size_t count) {
+  size_t first = EntryCount();
+  for (size_t messages = 0; first > 0 && messages < count;) {
+    --first;
+    messages += EntryAt(first)->IsMessage() ? 1 : 0;
+  }
+  bool drops = false;
+  for (size_t i = 0; i < first && !drops; ++i) {
+    drops = EntryAt(i)->IsMessage();
+  }
+  if (!drops) {
+    return std::nullopt;
+  }
+  std::vector<std::unique_ptr<BubbleEntry>> kept;
+  for (size_t i = first; i < EntryCount(); ++i) {
+    kept.push_back(EntryAt(i)->Copy());
+  }
+  const int64_t oldest = kept.front()->time;
+  rows_->Clear();
+  for (auto& entry : kept) {
+    rows_->Append(std::move(entry));
+  }
+  rows_->LayOut(false);
+  return oldest;
+}
 
 void BaseBubbleListForm::SetSessionId(const std::string& session_id) { session_id_ = session_id; }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "im/model/base_bubble_info.h"
@@ -55,6 +56,10 @@ public:
   void UpdateMessageStatus(const std::string& msg_id, int result, int64_t time);
   void SetHistoryState(int state);
   void ClearBubbles();
+  // Keeps the newest `count` messages and the time labels among them, dropping
+  // the rest with their rows; the time of the oldest kept message when any was
+  // dropped.
+  std::optional<int64_t> KeepNewest(size_t count);
   void SetSessionId(const std::string& session_id);
   const std::string& GetSessionId() const { return session_id_; }
 

@@ -1,15 +1,12 @@
 #include "im/ui/list/bubble_entry.h"
 
 #include "im/ui/bubble/base_chat_bubble.h"
-#include "im/ui/list/bubble_record_kinds.h"
+#include "im/model/bubble_record_kinds.h"
 
 std::unique_ptr<BubbleEntry> BubbleEntry::ForMessage(const BaseBubbleInfo& record,
                                                      std::string key) {
   auto entry = std::make_unique<BubbleEntry>(std::move(key));
-  entry->record =
-      VisitBubbleRecord(record, [](const auto& info) -> std::unique_ptr<BaseBubbleInfo> {
-        return std::make_unique<std::decay_t<decltype(info)>>(info);
-      });
+  entry->record = CopyBubbleRecord(record);
   entry->time = record.GetMessageTime();
   return entry;
 }
@@ -19,6 +16,18 @@ std::unique_ptr<BubbleEntry> BubbleEntry::ForTimeLabel(int64_t time, int height)
   entry->time = time;
   entry->SetKnownHeight(height);
   return entry;
+}
+
+std::unique_ptr<BubbleEntry> BubbleEntry::Copy() const {
+  if (!IsMessage()) {
+    return ForTimeLabel(time, Height());
+  }
+  auto copy = ForMessage(*record, Key());
+  copy->time = time;
+  copy->picture_requested = picture_requested;
+  copy->picture_arrived = picture_arrived;
+  copy->picture_path = picture_path;
+  return copy;
 }
 
 BaseChatBubble* BubbleEntry::MessageRow() const {

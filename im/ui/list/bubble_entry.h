@@ -21,6 +21,8 @@ struct BubbleEntry : RowListEntry {
 
   explicit BubbleEntry(std::string key = std::string()) : RowListEntry(std::move(key)) {}
 
+  // A line of its own with the same content and picture state, without a row.
+  std::unique_ptr<BubbleEntry> Copy() const;
   bool IsMessage() const { return record != nullptr; }
   // The message row while it exists (never a time label).
   BaseChatBubble* MessageRow() const;

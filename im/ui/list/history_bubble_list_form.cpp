@@ -14,7 +14,7 @@
 #include "im/ui/bubble/contents/image_bubble_form.h"
 #include "im/ui/bubble/contents/rich_text_bubble_form.h"
 #include "im/ui/bubble/contents/system_bubble_form.h"
-#include "im/ui/list/bubble_record_kinds.h"
+#include "im/model/bubble_record_kinds.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "im/ui/bubble/rows/p2p_left_bubble.h"
 #include "im/ui/bubble/rows/p2p_middle_bubble_form.h"
 #include "im/ui/bubble/rows/p2p_right_bubble.h"
-#include "im/ui/list/bubble_record_kinds.h"
+#include "im/model/bubble_record_kinds.h"
 
 namespace {
 

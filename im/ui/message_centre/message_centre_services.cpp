@@ -1,5 +1,6 @@
 #include "im/ui/message_centre/message_centre_services.h"
 
+#include "foundation/freed_memory.h"
 #include "im/model/chat_controller.h"
 #include "im/model/message_moduler.h"
 #include "im/model/session_controller.h"
@@ -69,9 +70,16 @@ MessageCentreServices MessageCentreServices::Program() {
   services.set_window_active = [](bool active) {
     MessageModuler::GetInstance()->SetMessageWindowActive(active);
   };
+  services.set_centre_shown = [](bool shown) {
+    MessageModuler::GetInstance()->SetMessageCentreShown(shown);
+  };
   services.set_session_list_requested = [] {
     MessageModuler::GetInstance()->SetSessionListRequested();
   };
+  services.restart_history = [](const std::string& session_id, int64_t anchor) {
+    MessageModuler::GetInstance()->RestartHistory(session_id, anchor);
+  };
+  services.return_freed_memory = &ReturnFreedMemoryLater;
   services.user_info = &GetUserInfo;
   services.register_session_click = [](std::function<void(std::string)> observer) {
     return ChatController::GetInstance()->RegisterSessionClickObserver(observer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,7 +27,13 @@ struct MessageCentreServices {
   std::function<BaseSessionInfo(const std::string& session_id)> session_info;
   std::function<void(const std::string& session_id)> set_current_session;
   std::function<void(bool active)> set_window_active;
+  // While the centre is not shown the model holds its new messages.
+  std::function<void(bool shown)> set_centre_shown;
   std::function<void()> set_session_list_requested;
+  // A chat that dropped its older messages asks for them again from the anchor on.
+  std::function<void(const std::string& session_id, int64_t anchor)> restart_history;
+  // Hands what the dropped messages took back to the system, once they are gone.
+  std::function<void()> return_freed_memory;
   // Answers on the GUI thread, at once when the user is cached.
   std::function<void(const std::string& accid, std::function<void(const MemberInfo&)> answer)>
       user_info;

@@ -1,6 +1,7 @@
 #include "im/ui/message_centre/message_main_form.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QEvent>
 #include <QFrame>
@@ -388,11 +389,55 @@ void MessageMainForm::OnSessionSelected(const std::string& session_id) {
   ReadSelectedSession();
 }
 
+// Each list takes its records in one go: a flood is laid out once per batch. A
+// session without a list yet (its row is on a later page) gets one, so that its
+// newest messages are there when its row comes: its history starts below them.
 void MessageMainForm::OnNewBubbles(const BubbleList& bubbles) {
+  std::vector<std::pair<BaseBubbleListForm*, BubbleList>> batches;
   for (BaseBubbleInfo* bubble : bubbles) {
-    if (BaseBubbleListForm* list = FindBubbleList(bubble->GetSessionId())) {
-      list->AddBubbles(BubbleList{bubble});
+    EnsureBubbleList(bubble->GetSessionId(), bubble->session_type);
+    BaseBubbleListForm* list = FindBubbleList(bubble->GetSessionId());
+    if (list == nullptr) {
+      continue;
     }
+    auto batch = std::find_if(batches.begin(), batches.end(),
+                              [list](const auto& entry) { return entry.first == list; });
+    if (batch == batches.end()) {
+      batch = batches.insert(batches.end(), {list, BubbleList()});
+    }
+    batch->second.push_back(bubble);
+  }
+  for (auto& [list, batch] : batches) {
+    list->AddBubbles(std::move(batch));
+    if (list != current_list_ && list->GetEntryCount() > kUnshownChatLines) {
+      KeepNewestPage(list);
+    }
+  }
+}
+
+// A chat loading history would get a page older than its gap: it stays whole.
+bool MessageMainForm::KeepNewestPage(BaseBubbleListForm* list) {
+  if (list->GetHistoryState() == kHistoryLoading) {
+    return false;
+  }
+  const std::optional<int64_t> oldest = list->KeepNewest(kKeptChatPage);
+  if (!oldest) {
+    return false;
+  }
+  // Past the oldest kept message: one sharing its millisecond comes back too (a
+  // list skips a message it shows).
+  services_.restart_history(list->GetSessionId(), *oldest + 1);
+  list->SetHistoryState(kHistoryMore);
+  return true;
+}
+
+void MessageMainForm::TrimChats() {
+  bool dropped = false;
+  for (const auto& [session_id, list] : bubble_lists_) {
+    dropped = KeepNewestPage(list) || dropped;
+  }
+  if (dropped) {
+    services_.return_freed_memory();
   }
 }
 
@@ -466,12 +511,17 @@ bool MessageMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == this) {
     switch (event->type()) {
       case QEvent::Show:
+        services_.set_centre_shown(true);
+        [[fallthrough]];
       case QEvent::WindowActivate:
         window_active_ = true;
         services_.set_window_active(true);
         ReadSelectedSession();
         break;
       case QEvent::Hide:
+        services_.set_centre_shown(false);
+        TrimChats();
+        [[fallthrough]];
       case QEvent::WindowDeactivate:
         window_active_ = false;
         services_.set_window_active(false);

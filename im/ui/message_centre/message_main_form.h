@@ -34,6 +34,10 @@ class MessageMainForm : public QWidget, public nbase::SupportWeakCallback {
 
 public:
   static constexpr int kFirstHistoryCount = 5;
+  // A chat not on screen keeps at most this many lines; past it, it keeps its
+  // newest page and reads the older messages again as history.
+  static constexpr int kUnshownChatLines = 60;
+  static constexpr int kKeptChatPage = 20;
   // The send-failure code of a sender who is no longer in the team.
   static constexpr int kCodeNotInTeam = 802;
 
@@ -92,6 +96,10 @@ private:
   void OnSessionSelected(const std::string& session_id);
   // Chat observer.
   void OnNewBubbles(const BubbleList& bubbles);
+  // True when the chat dropped older messages.
+  bool KeepNewestPage(BaseBubbleListForm* list);
+  // Leaving the centre, every chat keeps only its newest page.
+  void TrimChats();
   void OnSendSucceeded(const std::string& session_id, const std::string& msg_id, int64_t time);
   void OnSendFailed(const std::string& session_id, const std::string& msg_id, int code);
   void OnHistoryCleared(const std::string& session_id);

@@ -202,7 +202,11 @@ void SessionItemForm::ShowSummary(const std::u16string& summary) {
         if (muted && session_.unread_count != 0) {
           shown = u"[" + QString::number(session_.unread_count).toStdU16String() + u"条]" + summary;
         }
-        ShowElided(summary_, shown, kSummaryElideWidth);
+        // A new count of an unmuted session leaves the text as it was.
+        if (shown != shown_summary_) {
+          shown_summary_ = shown;
+          ShowElided(summary_, shown, kSummaryElideWidth);
+        }
       }));
 }
 

@@ -92,4 +92,6 @@ private:
   MyMenu* menu_ = nullptr;
   QLabel* silence_ = nullptr;
   std::u16string last_summary_;
+  // The text the summary label was last elided from.
+  std::u16string shown_summary_;
 };

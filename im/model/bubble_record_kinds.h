@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "im/model/audio_bubble_info.h"
@@ -41,4 +43,11 @@ auto VisitBubbleRecord(const BaseBubbleInfo& record, Visitor&& visit) {
     default:
       return visit(record);
   }
+}
+
+// A copy of the record as the class its kind names.
+inline std::unique_ptr<BaseBubbleInfo> CopyBubbleRecord(const BaseBubbleInfo& record) {
+  return VisitBubbleRecord(record, [](const auto& info) -> std::unique_ptr<BaseBubbleInfo> {
+    return std::make_unique<std::decay_t<decltype(info)>>(info);
+  });
 }
