@@ -202,8 +202,8 @@ ClassroomWindowPorts FakeClassroomPorts::Ports() {
     return std::find(members.begin(), members.end(), accid) != members.end();
   };
   p.getMember = [this](const std::string& accid) {
+    // One that is not there is the empty place's record, as the model answers.
     ClassMemberInfo member;
-    member.nickName.clear();
     if (std::find(members.begin(), members.end(), accid) != members.end()) {
       member.accountId = accid;
       const auto known = user_ids.find(accid);

@@ -347,6 +347,26 @@ TEST_F(ClassroomWindowTest, LeavingMemberIsReportedTwiceAndAnnounced) {
   EXPECT_EQ(panels_.Calls("notice"), Lines{"notice s_a " + line});
 }
 
+TEST_F(ClassroomWindowTest, RemovedMemberIsNamedAlsoWhenTheModelHasLetItGo) {
+  Enter();
+  // The kick's own result may take the member out of the model before the
+  // chat room's notification arrives.
+  struct Case {
+    std::vector<std::string> members;
+    std::string name;
+  };
+  const std::vector<Case> cases = {{{"s_a", "s_b"}, "小s_a"}, {{"s_b"}, "许乐"}};
+  for (const Case& c : cases) {
+    fake_.members = c.members;
+    panels_.calls.clear();
+    window_->SlotReceiveMsgTypeNotification(313, "s_a", "许乐");
+    std::string line =
+        QString::asprintf(Tr("CLASSROOM_PEOPLE_BE_LEAVED_ROOM").c_str(), c.name.c_str())
+            .toStdString();
+    EXPECT_EQ(panels_.Calls("notice"), Lines{"notice s_a " + line}) << c.name;
+  }
+}
+
 TEST_F(ClassroomWindowTest, CommandsActOnlyFromMembersOfThisRoom) {
   Enter();
   struct Case {
