@@ -1,8 +1,11 @@
 #include "classroom/ui/members/right_button_menu_form_ex.h"
 
+#include <QCursor>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "foundation/literal_text.h"
 #include "ui_kit/style_refresh.h"
@@ -107,7 +110,29 @@ void RightButtonMenuFormEx::SlotBtnVideoClicked() {
 
 void RightButtonMenuFormEx::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
+  // The menu opens as the pointer enters its student, so the click that follows
+  // there takes the focus to the class window (its strip, or the window
+  // manager's activation): that click keeps the menu, which takes the focus
+  // back once the change under way is done.
+  if (IsPointerOnOwner()) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (isVisible() && windowHandle() != nullptr) {
+            windowHandle()->requestActivate();
+            setFocus();
+          }
+        },
+        Qt::QueuedConnection);
+    return;
+  }
   close();
+}
+
+bool RightButtonMenuFormEx::IsPointerOnOwner() const {
+  const QWidget* owner = parentWidget();
+  return owner != nullptr && owner->isVisible() &&
+         owner->rect().contains(owner->mapFromGlobal(QCursor::pos()));
 }
 
 void RightButtonMenuFormEx::leaveEvent(QEvent* event) {

@@ -41,6 +41,8 @@ protected:
 private:
   void InitForm();
   void SetObjectNames();
+  // Whether the pointer is on the student whose menu this is.
+  bool IsPointerOnOwner() const;
 
   QFrame* frame_ = nullptr;
   QPushButton* btn_video_ = nullptr;
