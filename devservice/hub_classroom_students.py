@@ -6,8 +6,8 @@ text (the member's "ext": user id, nick name, Agora uid ...) and join the class'
 channel, and then act as a student's client does: raise and lower a hand and tell the teacher
 they speak (class-room commands in the chat room; a student the teacher allows to speak, or
 forbids, turns its microphone on or off and says so), report their camera (lesson command 56) and
-ask for the lesson's data (52) on the channel, say chat texts into the room as fast as the hub
-takes them (a flood, in the background), and leave. They answer the teacher's state query
+ask for the lesson's data (52) on the channel, say chat texts into the room as fast as its
+readers take them (a flood, in the background), and leave. They answer the teacher's state query
 (2) with their speak state in that room as it is when they answer (3: speaking from the 17 they
 said until an 18, hand up from a 10 until a 13 or speaking) as a notification to the teacher,
 keep every class-room command and channel text a client sends them, and fetch the data address
@@ -47,8 +47,8 @@ SAID_STATES = {CMD_HAND_UP: {"is_handup": True}, CMD_HAND_DOWN: {"is_handup": Fa
 DATA_UPLOADED = re.compile(r"(?:^|(?<=;))37:(https?://[^;]*);")
 CAMERA_OPEN = re.compile(r"(?:^|(?<=;))54:([0-9]+),[0-9]+;")
 CAMERA_CLOSE = re.compile(r"(?:^|(?<=;))55:([0-9]+);")
-# A flood of chat texts: at most this many, for at most this long, yielding to the hub's other
-# work after every batch.
+# A flood of chat texts: at most this many, for at most this long, waiting for the room's
+# readers after every batch.
 MAX_TEXTS = 1000000
 MAX_TEXT_SECONDS = 600
 TEXT_BATCH = 64
@@ -318,7 +318,15 @@ class ClassStudents:
             self.chatrooms.say(room, member, 0, text, "%s-%d" % (student.accid, self.next_id()), STUDENT_CLIENT_TYPE)
             student.texts_said += 1
             if n % TEXT_BATCH == TEXT_BATCH - 1:
-                await asyncio.sleep(0)
+                await self.readers_caught_up(room)
+
+    async def readers_caught_up(self, room):
+        """Waits, as the hub makes a sending client wait, for the readers the texts keep busy."""
+        await asyncio.sleep(0)
+        for member in list(room.members):
+            caught_up = getattr(member.party, "caught_up", None)
+            if caught_up is not None:
+                await caught_up()
 
 
 def add_routes(app, hub, students, chatrooms, data):
