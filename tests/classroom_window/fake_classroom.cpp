@@ -218,6 +218,7 @@ ClassroomWindowPorts FakeClassroomPorts::Ports() {
     add("video " + user + " " + std::to_string(status));
   };
   p.closeVideoWindow = [add] { add("close video window"); };
+  p.releaseFreedMemory = [add] { add("release memory"); };
   p.showToast = [add](const std::u16string& text, int) { add("toast " + Utf8(text)); };
   p.showCourseDetail = [add](const std::string& course) { add("course detail " + course); };
   p.takeFirstGuide = [this] { return first_guide; };

@@ -213,6 +213,16 @@ TEST_F(ClassroomWindowTest, CloseBeforeTheStartLeavesAfterThreeSecondsOnce) {
   EXPECT_TRUE(WaitUntil([this] { return window_.isNull(); }));
 }
 
+TEST_F(ClassroomWindowTest, WhatTheWindowFreedGoesBackOnceItIsGone) {
+  Enter();
+  Start();
+  window_->SlotEndCourse();
+  window_->SlotDelayClose();
+  EXPECT_TRUE(fake_.Calls("release memory").empty());
+  ASSERT_TRUE(WaitUntil([this] { return window_.isNull(); }));
+  EXPECT_EQ(fake_.Calls("release memory").size(), 1u);
+}
+
 TEST_F(ClassroomWindowTest, CloseAfterTheStartAsksAndCancelKeepsTheWindow) {
   Enter();
   Start();
