@@ -404,11 +404,17 @@ TEST_F(MemberListTest, AMoveAndAClickReachEveryItemOfAStudentsMenu) {
     EXPECT_FALSE(menu->isVisible()) << item;
   }
 
-  // A click anywhere else still closes it.
+  // A click anywhere else still closes it, and so does another window taking
+  // the focus while the pointer rests on the student.
   menu->close();
   hover();
   click_in_the_strip(list.CountLabel());
   EXPECT_FALSE(menu->isVisible());
+  QWidget elsewhere;
+  elsewhere.show();
+  hover();
+  elsewhere.activateWindow();
+  EXPECT_TRUE(WaitUntil([menu] { return !menu->isVisible(); }));
 }
 
 TEST_F(MemberListTest, TheRaisedHandBlinksUntilTheStateChanges) {

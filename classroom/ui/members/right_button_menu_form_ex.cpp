@@ -1,5 +1,6 @@
 #include "classroom/ui/members/right_button_menu_form_ex.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QFrame>
@@ -114,7 +115,7 @@ void RightButtonMenuFormEx::focusOutEvent(QFocusEvent* event) {
   // there takes the focus to the class window (its strip, or the window
   // manager's activation): that click keeps the menu, which takes the focus
   // back once the change under way is done.
-  if (IsPointerOnOwner()) {
+  if (IsClickOnOwner()) {
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -129,10 +130,16 @@ void RightButtonMenuFormEx::focusOutEvent(QFocusEvent* event) {
   close();
 }
 
-bool RightButtonMenuFormEx::IsPointerOnOwner() const {
+bool RightButtonMenuFormEx::IsClickOnOwner() const {
   const QWidget* owner = parentWidget();
-  return owner != nullptr && owner->isVisible() &&
-         owner->rect().contains(owner->mapFromGlobal(QCursor::pos()));
+  if (owner == nullptr || !owner->isVisible() ||
+      !owner->rect().contains(owner->mapFromGlobal(QCursor::pos()))) {
+    return false;
+  }
+  // The focus went to the student's own window, not to another program.
+  const QWidget* focused = QApplication::focusWidget();
+  return QApplication::activeWindow() == owner->window() ||
+         (focused != nullptr && focused->window() == owner->window());
 }
 
 void RightButtonMenuFormEx::leaveEvent(QEvent* event) {
