@@ -1,5 +1,6 @@
 #include "classroom/classroom_start_up.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 #include "call/call_start_up.h"
@@ -16,6 +17,7 @@
 #include "diagnostics/log/log_process_client_controller.h"
 #include "foundation/app_config.h"
 #include "foundation/global_setting.h"
+#include "foundation/sys_util.h"
 #include "im/service/callback/chatroom_ui_callback.h"
 #include "im/service/manager/chatroom_manager.h"
 #include "lesson/core/class_manager.h"
@@ -189,6 +191,11 @@ void FillServicePorts(ClassroomWindowPorts& ports) {
   };
   ports.setLessonLog = [](const std::u16string& path) {
     LogFacade::GetInstance().SetClassOnlineLogFile(path);
+  };
+  ports.releaseFreedMemory = [] {
+    // After the window's own deletion and what it left to the event loop.
+    QMetaObject::invokeMethod(
+        qApp, [] { ReleaseFreedMemory(); }, Qt::QueuedConnection);
   };
   ports.sendLessonLogState = [] {
     std::shared_ptr<LogProcessClientController> log = LogProcessClientController::GetInstance();

@@ -132,6 +132,8 @@ struct ClassroomWindowPorts {
   std::function<void(const std::string& user_id, int status)> setVideoStatus;
   // Closes the student video grid when it is open.
   std::function<void()> closeVideoWindow;
+  // Once the window is gone: what it freed goes back to the system.
+  std::function<void()> releaseFreedMemory;
 
   // The main window and its toasts.
   std::function<void(const std::u16string& text, int seconds)> showToast;

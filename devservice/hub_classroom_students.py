@@ -6,7 +6,8 @@ text (the member's "ext": user id, nick name, Agora uid ...) and join the class'
 channel, and then act as a student's client does: raise and lower a hand and tell the teacher
 they speak (class-room commands in the chat room; a student the teacher allows to speak, or
 forbids, turns its microphone on or off and says so), report their camera (lesson command 56) and
-ask for the lesson's data (52) on the channel, and leave. They answer the teacher's state query
+ask for the lesson's data (52) on the channel, say chat texts into the room as fast as its
+readers take them (a flood, in the background), and leave. They answer the teacher's state query
 (2) with their speak state in that room as it is when they answer (3: speaking from the 17 they
 said until an 18, hand up from a 10 until a 13 or speaking) as a notification to the teacher,
 keep every class-room command and channel text a client sends them, and fetch the data address
@@ -15,15 +16,17 @@ their camera (lesson command 54 naming them) they join the class's media room wi
 uid, so that the teacher's client draws their test pattern, and report the camera on (56); asked
 to close it (55) they leave it."""
 
+import asyncio
 import json
 import re
+import time
 
 from aiohttp import web
 
 import portraits
 from control_body import json_object
 from hub import Party
-from hub_chatroom import NOTE_EXIT, ChatMember
+from hub_chatroom import MAX_ATTACH, NOTE_EXIT, ChatMember
 from hub_frames import Fields, FrameError, dumps, make_frame
 from hub_lesson import fetched_note
 from hub_room import QUIT, ROOM, Member
@@ -44,6 +47,11 @@ SAID_STATES = {CMD_HAND_UP: {"is_handup": True}, CMD_HAND_DOWN: {"is_handup": Fa
 DATA_UPLOADED = re.compile(r"(?:^|(?<=;))37:(https?://[^;]*);")
 CAMERA_OPEN = re.compile(r"(?:^|(?<=;))54:([0-9]+),[0-9]+;")
 CAMERA_CLOSE = re.compile(r"(?:^|(?<=;))55:([0-9]+);")
+# A flood of chat texts: at most this many, for at most this long, waiting for the room's
+# readers after every batch.
+MAX_TEXTS = 1000000
+MAX_TEXT_SECONDS = 600
+TEXT_BATCH = 64
 PROVINCES = ("浙江", "江苏", "上海", "北京", "广东", "四川", "湖北", "山东", "福建", "安徽")
 
 
@@ -82,6 +90,8 @@ class ClassStudent(Party):
         self.texts = []
         self.fetched = []
         self.kicked = []
+        # Chat texts said into rooms by the "texts" action.
+        self.texts_said = 0
         # Room id (as the commands write it) -> what the student's client last said of its speaking.
         self.speak_states = {}
         # The channels whose media room the student's camera is in.
@@ -159,7 +169,8 @@ class ClassStudent(Party):
     def state(self):
         return {"accid": self.accid, "user_id": self.user_id, "online": self.classes.online(self),
                 "rooms": sorted(self.rooms), "channels": sorted(self.channels), "commands": self.commands,
-                "texts": self.texts, "fetched": self.fetched, "kicked": self.kicked, "media": sorted(self.media)}
+                "texts": self.texts, "fetched": self.fetched, "kicked": self.kicked, "media": sorted(self.media),
+                "texts_said": self.texts_said}
 
 
 class ClassStudentSig(Party):
@@ -186,6 +197,7 @@ class ClassStudents:
         self.accounts = set(self.roster)
         self.version = 13
         self.ids = 0
+        self.floods = set()
         # The stored file an address names, or None: the service's stores set it.
         self.fetch = lambda url: None
 
@@ -280,7 +292,41 @@ class ClassStudents:
             return {"channels": self.send_channel(student, "52:;")}
         if action == "leave":
             return self.leave(student)
+        if action == "texts":
+            return self.start_texts(student, room_id, body)
         return None
+
+    def start_texts(self, student, room_id, body):
+        """Starts saying chat texts into the room in the background; None for bad fields."""
+        count, length, seconds = body.get("count", 1), body.get("length", 500), body.get("seconds", MAX_TEXT_SECONDS)
+        if not all(isinstance(v, int) and not isinstance(v, bool) for v in (count, length, seconds)) or not (
+                1 <= count <= MAX_TEXTS and 1 <= length <= MAX_ATTACH and 1 <= seconds <= MAX_TEXT_SECONDS):
+            return None
+        flood = asyncio.get_event_loop().create_task(self.say_texts(student, room_id, count, length, seconds))
+        self.floods.add(flood)
+        flood.add_done_callback(self.floods.discard)
+        return {"texts": count}
+
+    async def say_texts(self, student, room_id, count, length, seconds):
+        end = time.monotonic() + seconds
+        for n in range(count):
+            room = self.chatrooms.rooms.get(room_id)
+            member = room.member(student.accid) if room is not None else None
+            if member is None or member.party is not student or time.monotonic() > end:
+                return
+            text = ("%d " % n + "字" * length)[:length]
+            self.chatrooms.say(room, member, 0, text, "%s-%d" % (student.accid, self.next_id()), STUDENT_CLIENT_TYPE)
+            student.texts_said += 1
+            if n % TEXT_BATCH == TEXT_BATCH - 1:
+                await self.readers_caught_up(room)
+
+    async def readers_caught_up(self, room):
+        """Waits, as the hub makes a sending client wait, for the readers the texts keep busy."""
+        await asyncio.sleep(0)
+        for member in list(room.members):
+            caught_up = getattr(member.party, "caught_up", None)
+            if caught_up is not None:
+                await caught_up()
 
 
 def add_routes(app, hub, students, chatrooms, data):
@@ -318,7 +364,8 @@ def add_routes(app, hub, students, chatrooms, data):
         fields, room_id = await fields_of(request)
         answer = classes.act(student, room_id, fields.source.get("action"), fields.source)
         if answer is None:
-            raise web.HTTPBadRequest(text="action: hand_up, hand_down, speak, camera (\"on\"), ask_data or leave")
+            raise web.HTTPBadRequest(text="action: hand_up, hand_down, speak, camera (\"on\"), ask_data, leave or "
+                                          "texts (\"count\", \"length\", \"seconds\")")
         return web.json_response(dict(answer, accid=student.accid))
 
     async def state(request):

@@ -178,6 +178,19 @@ class ClassStudentsTest(SigTestCase):
         state = await self.control("sig/state")
         self.assertEqual(state["channels"][CHANNEL], [SUN])
 
+    async def test_a_student_floods_the_room_with_texts_in_the_background(self):
+        teacher, _ = await self.teacher_in_class()
+        await self.control("classroom/enter", {"room_id": ROOM, "count": 1, "channel": CHANNEL})
+        self.assertEqual((await self.act(SUN, "texts", count=300, length=20))["texts"], 300)
+
+        def texts():
+            return [f["msg"] for f in teacher.frames if f["type"] == "chatroom_msg" and f["msg"]["msg_type"] == 0]
+        while len(texts()) < 300:
+            teacher.frames.append(json.loads((await asyncio.wait_for(teacher.ws.receive(), DEADLINE)).data))
+        self.assertTrue(all(t["from_id"] == SUN and len(t["msg_attach"]) == 20 for t in texts()))
+        self.assertEqual(len({t["msg_attach"] for t in texts()}), 300)
+        self.assertEqual((await self.student_state(SUN))["texts_said"], 300)
+
     async def test_bad_requests_are_refused(self):
         cases = [
             ("classroom/enter", {"room_id": "7000123"}),
@@ -186,6 +199,10 @@ class ClassStudentsTest(SigTestCase):
             ("classroom/enter", {"room_id": ROOM, "channel": "../x"}),
             ("classroom/students/%s/act" % SUN, {"room_id": ROOM, "action": "fly"}),
             ("classroom/students/%s/act" % SUN, {"room_id": ROOM, "action": "camera", "on": "yes"}),
+            ("classroom/students/%s/act" % SUN, {"room_id": ROOM, "action": "texts", "count": 0}),
+            ("classroom/students/%s/act" % SUN, {"room_id": ROOM, "action": "texts", "count": "9"}),
+            ("classroom/students/%s/act" % SUN, {"room_id": ROOM, "action": "texts", "length": 99999}),
+            ("classroom/students/%s/act" % SUN, {"room_id": ROOM, "action": "texts", "seconds": 0}),
             ("drop", {"account": TEACHER, "family": "radio"}),
         ]
         for path, body in cases:

@@ -5,6 +5,8 @@
 #include <QLayout>
 #include <QScrollBar>
 #include <algorithm>
+#include <chrono>
+#include <limits>
 
 namespace {
 
@@ -20,11 +22,20 @@ constexpr size_t kMaxSpareRows = 40;
 // How far above the content kept rows wait: far enough that one growing there
 // (a picture arriving) never reaches the first line.
 constexpr int kParkedRowDepth = 1 << 20;
+// One frame of a 60 Hz screen.
+constexpr int kFrameMs = 16;
+
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
 WindowedRowList::WindowedRowList(RowFactory* factory, QWidget* parent)
     : QScrollArea(parent), factory_(factory) {
+  SetFrameTimer(std::make_unique<QtDelayTimer>(), SteadyMs);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameShape(QFrame::NoFrame);
   // The lines are placed by hand; the content widget is as tall as the model.
@@ -79,6 +90,20 @@ void WindowedRowList::Remove(RowListEntry* entry) {
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
   MarkDirty(position);
   LayOut();
+}
+
+void WindowedRowList::RemoveFirst(size_t count) {
+  count = std::min(count, entries_.size());
+  for (size_t i = 0; i < count; ++i) {
+    RowListEntry* entry = entries_[i].get();
+    const auto named = keys_.find(entry->key_);
+    if (named != keys_.end() && named->second == entry) {
+      keys_.erase(named);
+    }
+    DropRow(entry);
+  }
+  entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count));
+  MarkDirty(0);
 }
 
 void WindowedRowList::Clear() {
@@ -286,11 +311,47 @@ QWidget* WindowedRowList::ReuseRow(RowListEntry* entry) {
   return nullptr;
 }
 
+void WindowedRowList::SetFrameTimer(std::unique_ptr<DelayTimer> timer,
+                                    std::function<int64_t()> now_ms) {
+  frame_timer_ = std::move(timer);
+  frame_clock_ = std::move(now_ms);
+  frame_timer_->SetTimeout([this] { OnFrame(); });
+  // The last lay-out's time was read from the old clock.
+  last_lay_out_ms_ = std::numeric_limits<int64_t>::min() / 2;
+  if (lay_out_waiting_) {
+    frame_timer_->Start(kFrameMs);
+  }
+}
+
+void WindowedRowList::LayOutSoon(bool keep_view) {
+  if (lay_out_waiting_) {
+    waiting_keep_view_ = waiting_keep_view_ || keep_view;
+    return;
+  }
+  const int64_t since = frame_clock_() - last_lay_out_ms_;
+  if (since >= kFrameMs) {
+    LayOut(keep_view);
+    return;
+  }
+  lay_out_waiting_ = true;
+  waiting_keep_view_ = keep_view;
+  frame_timer_->Start(static_cast<int>(kFrameMs - since));
+}
+
+void WindowedRowList::OnFrame() {
+  frame_timer_->Stop();
+  if (lay_out_waiting_) {
+    LayOut(waiting_keep_view_);
+  }
+}
+
 void WindowedRowList::LayOut(bool keep_view) {
   if (laying_out_) {
     return;
   }
   laying_out_ = true;
+  lay_out_waiting_ = false;
+  frame_timer_->Stop();
   QScrollBar* bar = verticalScrollBar();
   const ViewAnchor before = CaptureAnchor();
   UpdateTops();
@@ -313,6 +374,7 @@ void WindowedRowList::LayOut(bool keep_view) {
     }
   }
   PlaceRows();
+  last_lay_out_ms_ = frame_clock_();
   laying_out_ = false;
 }
 

@@ -3,12 +3,14 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "ui_kit/delay_timer.h"
 #include "ui_kit/row_factory.h"
 #include "ui_kit/row_list_entry.h"
 
@@ -16,7 +18,9 @@
 // with an estimated, later measured height; row widgets exist only for the
 // entries near the view: made within half a screen of it, dropped beyond two
 // screens above or three below. While rows are made, measured or removed and
-// entries come or go, the rows the user sees stay where they are.
+// entries come or go, the rows the user sees stay where they are. Lines that
+// arrive faster than the screen refreshes are laid out once per frame
+// (LayOutSoon).
 class WindowedRowList : public QScrollArea {
   Q_OBJECT
 
@@ -35,6 +39,9 @@ public:
   RowListEntry* Find(const std::string& key) const;
   // Takes the entry and its row out and lays out; null or a stranger changes nothing.
   void Remove(RowListEntry* entry);
+  // Takes the first count entries and their rows out (the oldest lines of a
+  // list that keeps only so many); the next lay-out shows it.
+  void RemoveFirst(size_t count);
   // Removes every entry and shows the top.
   void Clear();
 
@@ -43,6 +50,15 @@ public:
   // SetStickToBottom); without it only the scroll range follows the model, and
   // whoever watches the range decides where the view goes.
   void LayOut(bool keep_view = true);
+  // LayOut at the next frame: changes that come faster than the screen
+  // refreshes are laid out once per frame, so that a flood of lines costs one
+  // lay-out a frame and not one a line. The first change after a quiet frame is
+  // laid out at once; a waiting lay-out keeps the view when any of its callers
+  // asked for that, and a LayOut in between takes its place.
+  void LayOutSoon(bool keep_view = true);
+  bool IsLayOutWaiting() const { return lay_out_waiting_; }
+  // The frame's timer and clock (milliseconds, steady); tests give their own.
+  void SetFrameTimer(std::unique_ptr<DelayTimer> timer, std::function<int64_t()> now_ms);
   // Makes the entry's row now, wherever it lies (a row that must show something
   // at once); a later lay-out drops it again when it is far from the view.
   QWidget* EnsureRow(RowListEntry* entry);
@@ -73,6 +89,7 @@ private:
   };
 
   void SlotValueChanged(int value);
+  void OnFrame();
   // Makes the row of an entry; returns true when its height changed.
   bool MakeRow(RowListEntry* entry);
   void DropRow(RowListEntry* entry);
@@ -123,4 +140,10 @@ private:
   int spacing_ = 0;
   int64_t measured_sum_ = 0;
   int measured_count_ = 0;
+  std::unique_ptr<DelayTimer> frame_timer_;
+  std::function<int64_t()> frame_clock_;
+  // When the last lay-out ended, on the frame clock.
+  int64_t last_lay_out_ms_ = 0;
+  bool lay_out_waiting_ = false;
+  bool waiting_keep_view_ = false;
 };

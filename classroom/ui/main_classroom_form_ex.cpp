@@ -74,7 +74,10 @@ MainClassroomFormEx::MainClassroomFormEx(ClassroomWindowPorts ports, PanelsFacto
   g_classroom_closing = false;
 }
 
-MainClassroomFormEx::~MainClassroomFormEx() { StopTasks(); }
+MainClassroomFormEx::~MainClassroomFormEx() {
+  StopTasks();
+  CLASSROOM_PORT(ports_, releaseFreedMemory);
+}
 
 void MainClassroomFormEx::SetUp(ClassroomWindowPorts ports, PanelsFactory panels) {
   WindowSetUp().ports = std::move(ports);

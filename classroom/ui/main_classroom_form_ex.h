@@ -178,6 +178,8 @@ private:
   void UploadWbData();
   void CompressAndUploadWbData(const std::string& data);
   bool FromMember(const std::string& accid, const char* what) const;
+  // The member's own name, or the one the chat room gave with the event.
+  std::u16string MemberName(const std::string& accid, const std::u16string& nick) const;
   int64_t NowMs() const;
 
   ClassroomWindowPorts ports_;

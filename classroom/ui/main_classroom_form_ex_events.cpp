@@ -136,19 +136,14 @@ void MainClassroomFormEx::SlotReceiveMsgTypeNotification(int id, std::string acc
       break;
     case kNotifyMemberLeft: {
       ClassMemberInfo member = CLASSROOM_PORT(ports_, getMember, accid);
-      if (!member.nickName.empty()) {
-        name = member.nickName;
-      }
+      name = MemberName(accid, name);
       CLASSROOM_PORT(ports_, studentLeaveRoom, room_number_, member.userId);
       CLASSROOM_PORT(ports_, memberLeave, accid);
       text = EventsTextWithName(QObject::tr("CLASSROOM_PEOPLE_LEAVE_ROOM"), name);
       break;
     }
     case kNotifyMemberKicked: {
-      ClassMemberInfo member = CLASSROOM_PORT(ports_, getMember, accid);
-      if (!member.nickName.empty()) {
-        name = member.nickName;
-      }
+      name = MemberName(accid, name);
       text = EventsTextWithName(QObject::tr("CLASSROOM_PEOPLE_BE_LEAVED_ROOM"), name);
       CLASS_ONLINE_LOG_LINE(CLT_BANKE, u"kNIMChatRoomNotificationIdMemberKicked, accid: {0}")
           .AppendText(accid);
@@ -174,12 +169,21 @@ void MainClassroomFormEx::SlotReceiveMsgTypeText(std::string text, std::string a
   if (!panels_) {
     return;
   }
-  std::u16string name = QString::fromStdString(nick).toStdU16String();
-  ClassMemberInfo member = CLASSROOM_PORT(ports_, getMember, accid);
-  if (!member.nickName.empty() && CLASSROOM_PORT(ports_, isMember, accid)) {
-    name = member.nickName;
+  panels_->ShowReceivedMessage(QString::fromStdString(text).toStdU16String(),
+                               MemberName(accid, QString::fromStdString(nick).toStdU16String()),
+                               accid);
+}
+
+std::u16string MainClassroomFormEx::MemberName(const std::string& accid,
+                                               const std::u16string& nick) const {
+  // Only a member still in the model has a name of its own: the record of one
+  // that is gone (a kick's result can come before its notification) is the
+  // empty place's.
+  if (!CLASSROOM_PORT(ports_, isMember, accid)) {
+    return nick;
   }
-  panels_->ShowReceivedMessage(QString::fromStdString(text).toStdU16String(), name, accid);
+  ClassMemberInfo member = CLASSROOM_PORT(ports_, getMember, accid);
+  return member.nickName.empty() ? nick : member.nickName;
 }
 
 bool MainClassroomFormEx::FromMember(const std::string& accid, const char* what) const {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "tests/lesson_board_ppt/fake_presentation_view.h"
 #include "tests/support/program_style_sheets.h"
 #include "tests/support/test_delay_timer.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -50,12 +52,12 @@ struct BoardPanelFixture {
     };
     if (real_boards) {
       ports.make_boards = [this](const std::u16string&, QWidget* parent) -> BaseCourseware* {
-        return new CoursewareBoards(kOwnView, false, folder.path().toStdU16String(), parent,
-                                    [this](QWidget* view_parent) {
-                                      auto made = std::make_unique<FakePresentationView>(view_parent);
-                                      view = made.get();
-                                      return made;
-                                    });
+        return new CoursewareBoards(
+            kOwnView, false, folder.path().toStdU16String(), parent, [this](QWidget* view_parent) {
+              auto made = std::make_unique<FakePresentationView>(view_parent);
+              view = made.get();
+              return made;
+            });
       };
     }
     ports.class_started = [this] { return started_flag; };
@@ -67,9 +69,8 @@ struct BoardPanelFixture {
       done(false, std::string(), std::string());
     };
     ports.upload.upload = [](const std::string&, const std::u16string&, const std::string&,
-                             const std::string&, ClassroomDataUpload::UploadDone done) {
-      done(false, std::string());
-    };
+                             const std::string&,
+                             ClassroomDataUpload::UploadDone done) { done(false, std::string()); };
     auto h5 = std::make_unique<TestDelayTimer>();
     panel = std::make_unique<LeftClassroomFormEx>(nullptr, ports, std::move(h5),
                                                   std::make_unique<TestDelayTimer>());
@@ -125,12 +126,8 @@ TEST(LeftClassroomFormEx, BoardActionsSendTheirLessonCommands) {
   const std::vector<Case> cases = {
       {"clear", [](BoardPanelFixture& f) { f.panel->SlotDrawClean(); }, {"18:;"}},
       {"undo", [](BoardPanelFixture& f) { f.panel->SlotDrawUndo(); }, {"16:;"}},
-      {"new white board",
-       [](BoardPanelFixture& f) { f.panel->SlotAddCourseware(5); },
-       {"5:1;"}},
-      {"picture tab",
-       [](BoardPanelFixture& f) { f.panel->TabButton(1)->click(); },
-       {"11:0;"}},
+      {"new white board", [](BoardPanelFixture& f) { f.panel->SlotAddCourseware(5); }, {"5:1;"}},
+      {"picture tab", [](BoardPanelFixture& f) { f.panel->TabButton(1)->click(); }, {"11:0;"}},
       {"same tab again", [](BoardPanelFixture& f) { f.panel->TabButton(0)->click(); }, {}},
       {"board event 3 swaps its values",
        [](BoardPanelFixture& f) {
@@ -158,7 +155,7 @@ TEST(LeftClassroomFormEx, BoardActionsSendTheirLessonCommands) {
 }
 
 TEST(LeftClassroomFormEx, DrawKindsBecomeTheirCommands) {
-  const std::vector<std::pair<int, int>> kinds = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 1},
+  const std::vector<std::pair<int, int>> kinds = {{0, 1},  {1, 1},  {2, 2},  {3, 3}, {4, 1},
                                                   {7, 43}, {8, 44}, {9, 45}, {10, 1}};
   for (const auto& kind : kinds) {
     EXPECT_EQ(LeftClassroomFormEx::DrawCommandOf(kind.first), kind.second) << kind.first;
@@ -209,6 +206,40 @@ TEST(LeftClassroomFormEx, BoardsTakeTheLargestFourThreeRectangle) {
   for (const auto& size : sizes) {
     EXPECT_EQ(LeftClassroomFormEx::FitFourThree(size.first), size.second) << size.first.width();
   }
+}
+
+// The overlay and the boards follow the board area when the class window is
+// maximised or resized, also when that happened while it was minimised.
+TEST(LeftClassroomFormEx, OverlayAndBoardsFollowTheBoardArea) {
+  BoardPanelFixture f;
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(f.panel.get());
+  // Sizes and states as the test sets them, not as a platform would change them.
+  window.setAttribute(Qt::WA_DontShowOnScreen);
+  window.resize(1000, 700);
+  window.show();
+  QWidget* area = f.panel->BoardArea();
+  auto follows = [&] {
+    return f.panel->Overlay()->geometry() == area->geometry() &&
+           f.boards->size == LeftClassroomFormEx::FitFourThree(area->size()) &&
+           f.panel->NetworkIcon()->pos() == QPoint(area->width() - 70, 10);
+  };
+  window.resize(1920, 1050);
+  EXPECT_TRUE(WaitUntil(follows));
+
+  // A resize while minimised, and the window manager gives the window back
+  // at that size.
+  window.setWindowState(Qt::WindowMinimized);
+  window.resize(1200, 800);
+  EXPECT_FALSE(follows());
+  window.overrideWindowState(Qt::WindowNoState);
+  EXPECT_TRUE(WaitUntil(follows));
+  EXPECT_EQ(window.size(), QSize(1200, 800));
+
+  layout->removeWidget(f.panel.get());
+  f.panel->setParent(nullptr);
 }
 
 TEST(LeftClassroomFormEx, WhiteBoardsAndVideosWaitForTheStart) {
@@ -335,9 +366,11 @@ TEST(LeftClassroomFormEx, StudentStripGetsTheRoomsEmptyPlaces) {
 
 TEST(LeftClassroomFormEx, NetworkIconFollowsTheLevel) {
   BoardPanelFixture f;
-  const std::vector<std::pair<int, const char*>> levels = {
-      {0, "lb_classroom_net0"}, {5, "lb_classroom_net5"}, {6, "lb_classroom_net5"},
-      {-1, "lb_classroom_net5"}, {2, "lb_classroom_net2"}};
+  const std::vector<std::pair<int, const char*>> levels = {{0, "lb_classroom_net0"},
+                                                           {5, "lb_classroom_net5"},
+                                                           {6, "lb_classroom_net5"},
+                                                           {-1, "lb_classroom_net5"},
+                                                           {2, "lb_classroom_net2"}};
   for (const auto& level : levels) {
     f.panel->SetNetworkQuality(level.first);
     EXPECT_EQ(f.panel->NetworkIcon()->objectName(), QString(level.second)) << level.first;

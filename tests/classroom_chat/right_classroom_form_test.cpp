@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include "platform/agora_rtc/rtc_video_frame_event.h"
 #include "platform/video_views/video_view_registry.h"
 #include "ui_kit/msg_box.h"
+#include "tests/support/wait_until.h"
 #include "ui_kit/s_toast.h"
 
 namespace {
@@ -86,8 +88,9 @@ protected:
     CloseMsgBoxes();
   }
 
-  // The rows of the chat list, top to bottom.
+  // The rows of the chat list, top to bottom, once the lines are laid out.
   std::vector<BaseChatBubble*> Rows() {
+    EXPECT_TRUE(WaitUntil([this] { return !panel_->BubbleList()->IsLayOutWaiting(); }));
     QApplication::processEvents();
     QList<BaseChatBubble*> found = panel_->BubbleList()->findChildren<BaseChatBubble*>();
     std::vector<BaseChatBubble*> rows(found.begin(), found.end());
@@ -221,6 +224,35 @@ TEST_F(RightClassroomFormTest, OwnLinesGoRightOthersLeftNoticesInTheMiddle) {
   EXPECT_EQ(classroom_.sent, std::vector<std::string>{std::to_string(kRoom) + ":同学们好"});
   QScrollBar* bar = panel_->BubbleList()->GetVerticalScrollBar();
   EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(RightClassroomFormTest, AFloodOfTextsIsLaidOutPerFrameAndKeepsTheNewestLines) {
+  QScrollBar* bar = panel_->BubbleList()->GetVerticalScrollBar();
+  int lay_outs = 0;
+  QObject::connect(bar, &QScrollBar::rangeChanged, [&lay_outs] { ++lay_outs; });
+  // Texts faster than the screen refreshes: all of them before the next frame.
+  // The first one is laid out at once, the others wait for the frame.
+  const std::u16string body(495, u'字');
+  const auto text = [&body](int i) { return QString::number(i).toStdU16String() + u" " + body; };
+  panel_->ShowReceivedMessage(text(0), "s_lin");
+  const int first = lay_outs;
+  for (int i = 1; i < 1100; ++i) {
+    panel_->ShowReceivedMessage(text(i), "s_lin");
+  }
+  EXPECT_EQ(lay_outs, first);
+  Rows();
+  // The chat keeps its newest 500 lines, the newest in view at the bottom.
+  EXPECT_EQ(panel_->BubbleList()->GetEntryCount(), 500);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  QList<ChatRoomRichTextBubbleForm*> lines =
+      panel_->BubbleList()->findChildren<ChatRoomRichTextBubbleForm*>();
+  const auto newest = std::max_element(lines.begin(), lines.end(), [](QWidget* a, QWidget* b) {
+    return a->mapTo(a->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y();
+  });
+  ASSERT_NE(newest, lines.end());
+  QTextDocument shown;
+  shown.setHtml((*newest)->GetTextLabel()->text());
+  EXPECT_TRUE(shown.toPlainText().startsWith(QStringLiteral("1099 ")));
 }
 
 TEST_F(RightClassroomFormTest, RoomIdZeroKeepsTheOldOne) {

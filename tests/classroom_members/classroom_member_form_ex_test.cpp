@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <memory>
 #include <thread>
@@ -312,6 +315,106 @@ TEST_F(MemberListTest, OnlyAStudentsPlaceOpensTheMenu) {
   EXPECT_FALSE(list.RowAt(1)->Menu()->isVisible());
   QCoreApplication::sendEvent(list.RowAt(0), &enter);
   EXPECT_TRUE(list.RowAt(0)->Menu()->isVisible());
+}
+
+// The pointer goes onto the widget and its left button goes down and up there.
+void ClickWithThePointer(QWidget* widget) {
+  const QPoint at = widget->rect().center();
+  QCursor::setPos(widget->mapToGlobal(at));
+  QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
+
+bool IsActive(const QWidget* window) { return QApplication::activeWindow() == window; }
+
+// Counts the events of one type that reach an object.
+class EventCount : public QObject {
+public:
+  EventCount(QObject* watched, QEvent::Type type) : type_(type) {
+    watched->installEventFilter(this);
+  }
+  int Count() const { return count_; }
+
+protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    count_ += event->type() == type_ ? 1 : 0;
+    return false;
+  }
+
+private:
+  QEvent::Type type_;
+  int count_ = 0;
+};
+
+TEST_F(MemberListTest, AMoveAndAClickReachEveryItemOfAStudentsMenu) {
+  room.Enter(0, 1);
+  list.show();
+  ClassStudentItemFormEx* row = list.RowAt(0);
+  RightButtonMenuFormEx* menu = row->Menu();
+  EventCount focus_losses(menu, QEvent::FocusOut);
+  std::vector<std::string> chosen;
+  const auto note = [&chosen](const char* item) {
+    return [&chosen, item] { chosen.push_back(item); };
+  };
+  QObject::connect(menu, &RightButtonMenuFormEx::SignalOperateVideo, note("video"));
+  QObject::connect(menu, &RightButtonMenuFormEx::SignalKickStudentOut, note("kick"));
+  QObject::connect(menu, &RightButtonMenuFormEx::SignalForbidStudentSpeak, note("forbid"));
+  QObject::connect(menu, &RightButtonMenuFormEx::SignalAllowStudentSpeak, note("allow"));
+  // The class window is the active one when the pointer comes onto a student.
+  const auto hover = [&] {
+    list.activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return IsActive(&list); }));
+    QCursor::setPos(row->mapToGlobal(row->rect().center()));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(row, &enter);
+    ASSERT_TRUE(WaitUntil([menu] { return IsActive(menu); }));
+  };
+  // A click that leaves the menu's window: with a window manager the class
+  // window becomes the active one after the press and release.
+  const auto click_in_the_strip = [&](QWidget* target) {
+    ClickWithThePointer(target);
+    const int lost = focus_losses.Count();
+    list.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return focus_losses.Count() > lost; }));
+    QCoreApplication::processEvents();
+  };
+  const std::vector<std::pair<QPushButton*, std::string>> items = {{menu->VideoButton(), "video"},
+                                                                   {menu->KickButton(), "kick"},
+                                                                   {menu->ForbidButton(), "forbid"},
+                                                                   {menu->AllowButton(), "allow"}};
+  for (const auto& [button, item] : items) {
+    chosen.clear();
+    // A raised hand enables every item; the kick's question box goes.
+    list.OnSpeakCommand("s0", 0, 1);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->isVisible() && widget != &list) {
+        widget->close();
+      }
+    }
+    // Onto the student, a click on it, then onto the item and a click.
+    hover();
+    click_in_the_strip(row);
+    ASSERT_TRUE(menu->isVisible()) << item;
+    ClickWithThePointer(button);
+    EXPECT_EQ(chosen, std::vector<std::string>{item});
+    EXPECT_FALSE(menu->isVisible()) << item;
+  }
+
+  // A click anywhere else still closes it, and so does another window taking
+  // the focus while the pointer rests on the student.
+  menu->close();
+  hover();
+  click_in_the_strip(list.CountLabel());
+  EXPECT_FALSE(menu->isVisible());
+  QWidget elsewhere;
+  elsewhere.show();
+  hover();
+  elsewhere.activateWindow();
+  EXPECT_TRUE(WaitUntil([menu] { return !menu->isVisible(); }));
 }
 
 TEST_F(MemberListTest, TheRaisedHandBlinksUntilTheStateChanges) {

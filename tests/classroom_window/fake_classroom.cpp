@@ -202,8 +202,8 @@ ClassroomWindowPorts FakeClassroomPorts::Ports() {
     return std::find(members.begin(), members.end(), accid) != members.end();
   };
   p.getMember = [this](const std::string& accid) {
+    // One that is not there is the empty place's record, as the model answers.
     ClassMemberInfo member;
-    member.nickName.clear();
     if (std::find(members.begin(), members.end(), accid) != members.end()) {
       member.accountId = accid;
       const auto known = user_ids.find(accid);
@@ -218,6 +218,7 @@ ClassroomWindowPorts FakeClassroomPorts::Ports() {
     add("video " + user + " " + std::to_string(status));
   };
   p.closeVideoWindow = [add] { add("close video window"); };
+  p.releaseFreedMemory = [add] { add("release memory"); };
   p.showToast = [add](const std::u16string& text, int) { add("toast " + Utf8(text)); };
   p.showCourseDetail = [add](const std::string& course) { add("course detail " + course); };
   p.takeFirstGuide = [this] { return first_guide; };

@@ -30,6 +30,13 @@ const bool kMetaTypes =
 
 using Lines = std::vector<std::string>;
 
+// The class's timings as the teacher and the students rely on them.
+constexpr int64_t kSecondUs = 1000000;
+constexpr int64_t kCloseDelay = 3 * kSecondUs;
+constexpr int64_t kHeartbeatInterval = 30 * kSecondUs;
+constexpr int64_t kStatusInterval = 10 * kSecondUs;
+constexpr int64_t kDataRequestInterval = 10 * kSecondUs;
+
 std::string Tr(const char* key) { return QObject::tr(key).toStdString(); }
 
 nim_chatroom::ChatRoomMemberInfo Member(const std::string& accid, const std::string& ext,
@@ -201,7 +208,7 @@ TEST_F(ClassroomWindowTest, EndSendsEndCommandsAndWaitsForTheAfterClassBox) {
   EXPECT_EQ(sent, (Lines{"room 21 9 88", "lesson 8 88", "close video window", "exit 9",
                          "leave room 55 r1"}));
   EXPECT_TRUE(window_->IsLeaving());
-  Advance(MainClassroomFormEx::kCloseDelayUs);
+  Advance(kCloseDelay);
   ASSERT_TRUE(window_);
   EXPECT_TRUE(fake_.Calls("push file").empty());
   window_->SlotDelayClose();
@@ -216,13 +223,23 @@ TEST_F(ClassroomWindowTest, CloseBeforeTheStartLeavesAfterThreeSecondsOnce) {
   EXPECT_EQ(fake_.Calls("exit").size(), 1u);
   EXPECT_EQ(panels_.Calls("loading on"),
             Lines{"loading on " + Tr("CLASSROOM_LEAVEING_ROOM_NOT_CLOSE")});
-  Advance(MainClassroomFormEx::kCloseDelayUs - 1);
+  Advance(kCloseDelay - 1);
   EXPECT_TRUE(fake_.Calls("destroy channels").empty());
   Advance(1);
   EXPECT_EQ(fake_.Calls("destroy channels").size(), 1u);
   // The class never started: the upload queue gets an empty name and refuses it.
   EXPECT_EQ(fake_.Calls("push file"), Lines{"push file "});
   EXPECT_TRUE(WaitUntil([this] { return window_.isNull(); }));
+}
+
+TEST_F(ClassroomWindowTest, WhatTheWindowFreedGoesBackOnceItIsGone) {
+  Enter();
+  Start();
+  window_->SlotEndCourse();
+  window_->SlotDelayClose();
+  EXPECT_TRUE(fake_.Calls("release memory").empty());
+  ASSERT_TRUE(WaitUntil([this] { return window_.isNull(); }));
+  EXPECT_EQ(fake_.Calls("release memory").size(), 1u);
 }
 
 TEST_F(ClassroomWindowTest, CloseAfterTheStartAsksAndCancelKeepsTheWindow) {
@@ -239,11 +256,50 @@ TEST_F(ClassroomWindowTest, CloseAfterTheStartAsksAndCancelKeepsTheWindow) {
   EXPECT_EQ(fake_.Calls("room 21").size(), 1u);
 }
 
+TEST_F(ClassroomWindowTest, AppExitLeavesTheRoomOnceAndClosesWithoutAsking) {
+  Enter();
+  window_->SlotJoinChannel(0, u"");
+  Start();
+  Advance(0);
+  fake_.calls.clear();
+  panels_.calls.clear();
+  window_->CloseOnAppExit();
+  window_->CloseOnAppExit();
+  Lines steps;
+  for (const std::string& line : fake_.Calls()) {
+    if (line.rfind("heartbeat", 0) != 0) {
+      steps.push_back(line);
+    }
+  }
+  EXPECT_EQ(steps, (Lines{"exit 9", "leave room 55 r1", "close devices 77", "stop loop",
+                          "push file 123_3_1700000000000_tea.txt", "destroy channels"}));
+  EXPECT_EQ(panels_.Calls("close boards").size(), 1u);
+  // No leaving text, no question: the application is quitting.
+  EXPECT_TRUE(panels_.Calls("loading on").empty());
+  EXPECT_FALSE(panels_.ask_answer);
+  EXPECT_TRUE(MainClassroomFormEx::IsClosing());
+  EXPECT_TRUE(WaitUntil([this] { return window_.isNull(); }));
+  Advance(kHeartbeatInterval);
+  EXPECT_TRUE(fake_.Calls("heartbeat").empty());
+}
+
+TEST_F(ClassroomWindowTest, AppExitWhileLeavingAddsNothing) {
+  Enter();
+  window_->DelayClose();
+  fake_.calls.clear();
+  window_->CloseOnAppExit();
+  EXPECT_TRUE(fake_.Calls().empty());
+  Advance(kCloseDelay);
+  EXPECT_EQ(fake_.Calls("destroy channels").size(), 1u);
+}
+
 TEST_F(ClassroomWindowTest, HeartbeatFailuresAreReportedFromTheThirteenth) {
   Enter();
   Advance(0);
   ASSERT_EQ(fake_.Calls("heartbeat"), Lines{"heartbeat r1 c55"});
-  Advance(MainClassroomFormEx::kHeartbeatIntervalUs);
+  Advance(kHeartbeatInterval - 1);
+  EXPECT_EQ(fake_.Calls("heartbeat").size(), 1u);
+  Advance(1);
   EXPECT_EQ(fake_.Calls("heartbeat").size(), 2u);
   auto beat = [this](int code) { window_->SlotApiHeartBeat(code, u"", 0); };
   auto reports = [this] {
@@ -270,10 +326,14 @@ TEST_F(ClassroomWindowTest, HeartbeatFailuresAreReportedFromTheThirteenth) {
 TEST_F(ClassroomWindowTest, StatusCommandCarriesTheServiceTimeAndTheLink) {
   Enter();
   fake_.now_ms += 75000;
-  Advance(MainClassroomFormEx::kStatusIntervalUs);
+  Advance(kStatusInterval - 1);
+  EXPECT_TRUE(fake_.Calls("room 26").empty());
+  Advance(1);
   EXPECT_EQ(fake_.Calls("room 26"), Lines{"room 26 9 55 1075"});
   window_->SlotAgoraSignallingLogout(3);
-  Advance(MainClassroomFormEx::kStatusIntervalUs);
+  Advance(kStatusInterval - 1);
+  EXPECT_TRUE(fake_.Calls("room 27").empty());
+  Advance(1);
   EXPECT_EQ(fake_.Calls("room 27"), Lines{"room 27 9 55 1075"});
   EXPECT_EQ(fake_.Calls("online mark"), Lines{"online mark off"});
 }
@@ -364,6 +424,26 @@ TEST_F(ClassroomWindowTest, LeavingMemberIsReportedTwiceAndAnnounced) {
   std::string line =
       QString::asprintf(Tr("CLASSROOM_PEOPLE_LEAVE_ROOM").c_str(), "小s_a").toStdString();
   EXPECT_EQ(panels_.Calls("notice"), Lines{"notice s_a " + line});
+}
+
+TEST_F(ClassroomWindowTest, RemovedMemberIsNamedAlsoWhenTheModelHasLetItGo) {
+  Enter();
+  // The kick's own result may take the member out of the model before the
+  // chat room's notification arrives.
+  struct Case {
+    std::vector<std::string> members;
+    std::string name;
+  };
+  const std::vector<Case> cases = {{{"s_a", "s_b"}, "小s_a"}, {{"s_b"}, "许乐"}};
+  for (const Case& c : cases) {
+    fake_.members = c.members;
+    panels_.calls.clear();
+    window_->SlotReceiveMsgTypeNotification(313, "s_a", "许乐");
+    std::string line =
+        QString::asprintf(Tr("CLASSROOM_PEOPLE_BE_LEAVED_ROOM").c_str(), c.name.c_str())
+            .toStdString();
+    EXPECT_EQ(panels_.Calls("notice"), Lines{"notice s_a " + line}) << c.name;
+  }
 }
 
 TEST_F(ClassroomWindowTest, CommandsActOnlyFromMembersOfThisRoom) {
@@ -468,9 +548,12 @@ TEST_F(ClassroomWindowTest, DataRequestUploadsTheDataAndTellsTheAddress) {
 
 TEST_F(ClassroomWindowTest, AStudentsDataRequestIsAnsweredByTheNextRequestTask) {
   window_->SlotCommandStuAskForData();
-  Advance(MainClassroomFormEx::kDataRequestIntervalUs);
-  Advance(MainClassroomFormEx::kDataRequestIntervalUs);
+  Advance(kDataRequestInterval - 1);
+  EXPECT_TRUE(fake_.Calls("lesson 36").empty());
+  Advance(1);
   EXPECT_EQ(fake_.Calls("lesson 36"), Lines{"lesson 36"});
+  Advance(kDataRequestInterval);
+  EXPECT_EQ(fake_.Calls("lesson 36").size(), 1u);
 }
 
 TEST(ClassroomNetworkLevel, FollowsTheReceiveQualityCappedBySending) {

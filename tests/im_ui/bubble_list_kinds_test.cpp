@@ -17,6 +17,7 @@
 #include "im/ui/list/chat_room_bubble_list_form.h"
 #include "im/ui/list/p2p_bubble_list_form.h"
 #include "im/ui/list/team_bubble_list_form.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ TEST(BubbleListKindsTest, TheChatRoomShowsEveryRecordInArrivalOrderWithTextAndSy
     batch.push_back(record.get());
   }
   list.AddBubbles(batch);
+  // The class chat lays its new lines out at the next frame.
+  ASSERT_TRUE(WaitUntil([&list] { return CountsOf(&list).rows == 8; }));
 
   const Counts counts = CountsOf(&list);
   EXPECT_EQ(counts.rows, 8);

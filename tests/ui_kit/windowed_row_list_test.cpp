@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QHBoxLayout>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_delay_timer.h"
 
 namespace {
 
@@ -215,6 +218,91 @@ TEST_F(WindowedRowListTest, ARowMadeFarAwayOnDemandIsDroppedAtTheNextLayOut) {
   EXPECT_EQ(list_.EnsureRow(far), row.data()) << "made once";
   list_.LayOut();
   EXPECT_TRUE(row.isNull());
+}
+
+TEST_F(WindowedRowListTest, LinesFasterThanTheScreenRefreshesAreLaidOutOncePerFrame) {
+  auto timer = std::make_unique<TestDelayTimer>();
+  TestDelayTimer* frame = timer.get();
+  int64_t now_ms = 1000;
+  list_.SetFrameTimer(std::move(timer), [&now_ms] { return now_ms; });
+  const auto pass = [&](int ms) {
+    now_ms += ms;
+    frame->Advance(ms);
+  };
+  // A view at the bottom that follows new lines: each lay-out grows the range.
+  list_.SetStickToBottom(true);
+  Fill(10, {30});
+  Bar()->setValue(Bar()->maximum());
+  pass(16);
+  int lay_outs = 0;
+  QObject::connect(Bar(), &QScrollBar::rangeChanged, [&lay_outs] { ++lay_outs; });
+
+  // The first line after a quiet frame shows at once.
+  list_.Append(std::make_unique<Line>("a0", 30));
+  list_.LayOutSoon();
+  EXPECT_NE(list_.Find("a0")->Row(), nullptr);
+  EXPECT_EQ(lay_outs, 1);
+  EXPECT_FALSE(list_.IsLayOutWaiting());
+
+  // Those that follow within the frame wait for its end and are laid out once.
+  for (int i = 1; i <= 50; ++i) {
+    list_.Append(std::make_unique<Line>("a" + std::to_string(i), 30));
+    list_.LayOutSoon();
+    pass(i % 10 == 0 ? 1 : 0);
+  }
+  EXPECT_TRUE(list_.IsLayOutWaiting());
+  EXPECT_EQ(list_.Find("a50")->Row(), nullptr);
+  EXPECT_EQ(lay_outs, 1);
+  pass(16 - 5 - 1);
+  EXPECT_TRUE(list_.IsLayOutWaiting());
+  pass(1);
+  EXPECT_FALSE(list_.IsLayOutWaiting());
+  EXPECT_EQ(lay_outs, 2);
+  EXPECT_EQ(Bar()->maximum(), 61 * 30 - kView);
+  EXPECT_EQ(Bar()->value(), Bar()->maximum());
+  EXPECT_NE(list_.Find("a50")->Row(), nullptr);
+
+  // A LayOut meanwhile takes the waiting one's place.
+  list_.Append(std::make_unique<Line>("b", 30));
+  list_.LayOutSoon();
+  EXPECT_TRUE(list_.IsLayOutWaiting());
+  list_.LayOut();
+  EXPECT_FALSE(list_.IsLayOutWaiting());
+  EXPECT_EQ(lay_outs, 3);
+  pass(16);
+  EXPECT_EQ(lay_outs, 3);
+}
+
+TEST_F(WindowedRowListTest, TheOldestLinesGoWithTheirRowsAndTheSeenLineStays) {
+  Fill(100, {30});
+  Bar()->setValue(Bar()->maximum() / 2);
+  size_t first_row = 0;
+  while (list_.EntryAt(first_row)->Row() == nullptr) {
+    ++first_row;
+  }
+  // The line at the top of the view, below some made rows.
+  size_t seen = first_row;
+  while (SeenAt(list_.EntryAt(seen)->Row()) + list_.EntryAt(seen)->Height() <= 0) {
+    ++seen;
+  }
+  ASSERT_GT(seen, first_row);
+  const int seen_at = SeenAt(list_.EntryAt(seen)->Row());
+  const std::string seen_key = list_.EntryAt(seen)->Key();
+  QPointer<QWidget> gone = list_.EntryAt(first_row)->Row();
+
+  list_.RemoveFirst(seen);
+  list_.LayOut();
+  EXPECT_EQ(list_.EntryCount(), 100u - seen);
+  EXPECT_TRUE(gone.isNull());
+  EXPECT_EQ(list_.Find("k0"), nullptr);
+  EXPECT_EQ(list_.EntryAt(0), list_.Find(seen_key));
+  EXPECT_EQ(list_.Find(seen_key)->Top(), 0);
+  EXPECT_EQ(SeenAt(list_.Find(seen_key)->Row()), seen_at);
+
+  list_.RemoveFirst(1000);
+  list_.LayOut();
+  EXPECT_EQ(list_.EntryCount(), 0u);
+  EXPECT_TRUE(list_.LiveEntries().empty());
 }
 
 }  // namespace

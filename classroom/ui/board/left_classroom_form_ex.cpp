@@ -419,8 +419,25 @@ void LeftClassroomFormEx::SlotOnBtnAddClicked() {
 
 void LeftClassroomFormEx::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  QWidget* window = this->window();
-  if (window != nullptr && window->isMinimized()) {
+  FitToBoardArea();
+}
+
+void LeftClassroomFormEx::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A resize while the window is minimised is skipped: the window's return
+  // from there fits the board area again.
+  window()->installEventFilter(this);
+}
+
+bool LeftClassroomFormEx::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window() && event->type() == QEvent::WindowStateChange) {
+    FitToBoardArea();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void LeftClassroomFormEx::FitToBoardArea() {
+  if (window()->isMinimized()) {
     return;
   }
   const QSize size = BoardSize();

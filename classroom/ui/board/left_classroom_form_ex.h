@@ -162,12 +162,17 @@ public slots:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void SendCommand(int type, const void* first = nullptr, const void* second = nullptr);
   bool ClassStarted() const;
   QWidget* Window() const;
   void FillDefaultPorts();
+  // Sizes the boards and places the overlay and the network icon on the
+  // board area, unless the window is minimised.
+  void FitToBoardArea();
 
   // Building.
   void BuildForm();

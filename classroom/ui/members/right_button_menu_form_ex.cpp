@@ -1,8 +1,12 @@
 #include "classroom/ui/members/right_button_menu_form_ex.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "foundation/literal_text.h"
 #include "ui_kit/pop_up_focus.h"
@@ -108,7 +112,35 @@ void RightButtonMenuFormEx::SlotBtnVideoClicked() {
 
 void RightButtonMenuFormEx::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
+  // The menu opens as the pointer enters its student, so the click that follows
+  // there takes the focus to the class window (its strip, or the window
+  // manager's activation): that click keeps the menu, which takes the focus
+  // back once the change under way is done.
+  if (IsClickOnOwner()) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (isVisible() && windowHandle() != nullptr) {
+            windowHandle()->requestActivate();
+            setFocus();
+          }
+        },
+        Qt::QueuedConnection);
+    return;
+  }
   close();
+}
+
+bool RightButtonMenuFormEx::IsClickOnOwner() const {
+  const QWidget* owner = parentWidget();
+  if (owner == nullptr || !owner->isVisible() ||
+      !owner->rect().contains(owner->mapFromGlobal(QCursor::pos()))) {
+    return false;
+  }
+  // The focus went to the student's own window, not to another program.
+  const QWidget* focused = QApplication::focusWidget();
+  return QApplication::activeWindow() == owner->window() ||
+         (focused != nullptr && focused->window() == owner->window());
 }
 
 void RightButtonMenuFormEx::leaveEvent(QEvent* event) {

@@ -41,6 +41,9 @@ protected:
 private:
   void InitForm();
   void SetObjectNames();
+  // Whether the focus went to the student whose menu this is, with the
+  // pointer on it: the click that keeps the menu.
+  bool IsClickOnOwner() const;
 
   QFrame* frame_ = nullptr;
   QPushButton* btn_video_ = nullptr;

@@ -80,12 +80,26 @@ void BaseBubbleListForm::AddBubbles(BubbleList bubbles) {
       AddEntryFor(*record);
     }
   }
-  rows_->LayOut(false);
+  LayOutAdded();
 }
 
 void BaseBubbleListForm::AddBubble(const BaseBubbleInfo& record) {
   AddEntryFor(record);
-  rows_->LayOut(false);
+  LayOutAdded();
+}
+
+void BaseBubbleListForm::LayOutAdded() {
+  // The oldest lines of a list that keeps only so many go; whatever the view
+  // shows of the others stays where it is.
+  const bool trimmed = max_entries_ > 0 && EntryCount() > max_entries_;
+  if (trimmed) {
+    rows_->RemoveFirst(EntryCount() - max_entries_);
+  }
+  if (lay_out_per_frame_) {
+    rows_->LayOutSoon(trimmed);
+  } else {
+    rows_->LayOut(trimmed);
+  }
 }
 
 void BaseBubbleListForm::AddEntryFor(const BaseBubbleInfo& record) {

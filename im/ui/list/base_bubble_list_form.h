@@ -67,6 +67,8 @@ public:
   // Entries of the model: messages and time labels.
   int GetEntryCount() const { return static_cast<int>(rows_->EntryCount()); }
   QScrollBar* GetVerticalScrollBar() const { return rows_->verticalScrollBar(); }
+  // Whether added lines wait for the next frame to be laid out.
+  bool IsLayOutWaiting() const { return rows_->IsLayOutWaiting(); }
 
 public slots:
   void SlotRangeChanged(int minimum, int maximum);
@@ -122,12 +124,18 @@ protected:
   void SetFollowMode(int mode) { follow_mode_ = mode; }
   int GetFollowMode() const { return follow_mode_; }
   void SetHistoryStateValue(int state) { history_state_ = state; }
+  // A list that keeps only its newest lines (0: all of them).
+  void SetMaxEntries(size_t count) { max_entries_ = count; }
+  // New lines show at the next frame, so that a flood of them costs one
+  // lay-out a frame; otherwise each addition is laid out at once.
+  void SetLayOutPerFrame(bool per_frame) { lay_out_per_frame_ = per_frame; }
   // Left margin of every line and the gap between lines.
   void SetLineSpacing(int left_margin, int spacing);
 
 private:
   void BuildUi();
   void AddEntryFor(const BaseBubbleInfo& record);
+  void LayOutAdded();
   QWidget* MakeRow(RowListEntry& entry, QWidget* parent) override;
   int RowKind(const RowListEntry& entry) const override;
   bool RefillRow(RowListEntry& entry, QWidget* row) override;
@@ -139,6 +147,8 @@ private:
   int follow_mode_ = kFollowKeepView;
   int history_state_ = kHistoryMore;
   bool keeps_message_ids_ = true;
+  size_t max_entries_ = 0;
+  bool lay_out_per_frame_ = false;
   std::string session_id_;
   int last_range_maximum_ = 0;
 };

@@ -15,6 +15,9 @@ constexpr int kChatRoomLineSpacing = 7;
 ChatRoomBubbleListForm::ChatRoomBubbleListForm(QWidget* parent) : BaseBubbleListForm(parent) {
   SetKeepsMessageIds(false);
   SetLineSpacing(0, kChatRoomLineSpacing);
+  SetMaxEntries(kMaxLines);
+  // Texts of a whole class can come faster than the screen refreshes.
+  SetLayOutPerFrame(true);
 }
 
 BaseChatBubble* ChatRoomBubbleListForm::CreateLeftBubble(const std::string& /*session_id*/,
