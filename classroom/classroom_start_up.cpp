@@ -15,6 +15,7 @@
 #include "classroom/ui/video_ceiling_tip.h"
 #include "diagnostics/log/log_facade.h"
 #include "diagnostics/log/log_process_client_controller.h"
+#include "foundation/freed_memory.h"
 #include "foundation/app_config.h"
 #include "foundation/global_setting.h"
 #include "foundation/sys_util.h"
@@ -192,11 +193,7 @@ void FillServicePorts(ClassroomWindowPorts& ports) {
   ports.setLessonLog = [](const std::u16string& path) {
     LogFacade::GetInstance().SetClassOnlineLogFile(path);
   };
-  ports.releaseFreedMemory = [] {
-    // After the window's own deletion and what it left to the event loop.
-    QMetaObject::invokeMethod(
-        qApp, [] { ReleaseFreedMemory(); }, Qt::QueuedConnection);
-  };
+  ports.releaseFreedMemory = [] { ReturnFreedMemoryLater(); };
   ports.sendLessonLogState = [] {
     std::shared_ptr<LogProcessClientController> log = LogProcessClientController::GetInstance();
     std::u16string file = LogFacade::GetInstance().GetClassOnlineLogFile();

@@ -1,6 +1,5 @@
 #include "foundation/sys_util.h"
 
-#include <malloc.h>
 #include <sys/utsname.h>
 
 #include <atomic>
@@ -130,10 +129,4 @@ uint64_t GetCurrentTimeMs() {
 
 std::string GenerateUuid() {
   return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-}
-
-void ReleaseFreedMemory() {
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
 }

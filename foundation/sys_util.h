@@ -23,8 +23,3 @@ uint64_t GetCurrentTimeMs();
 
 // A new random UUID, 36 lower-case characters with hyphens.
 std::string GenerateUuid();
-
-// Gives the pages of freed heap memory back to the system. The C library keeps
-// them for later allocations, so what a closed window freed would stay with the
-// process; call it once a large window is gone.
-void ReleaseFreedMemory();
