@@ -11,6 +11,7 @@
 #include <string>
 
 #include "e2e_environment.h"
+#include "im/model/bubble_record_kinds.h"
 #include "im/model/chat_controller.h"
 #include "im/model/im_user_context.h"
 #include "im/model/message_moduler.h"
@@ -31,9 +32,10 @@ protected:
     ImUserContext::GetInstance()->Init(kTeacher, "Vexalore");
     MessageModuler::GetInstance()->SetSessionListRequested();
     ChatObserver observer;
+    // The records are the model's only while the views are told: the views copy them.
     observer.OnNewBubbles = [this](BubbleList list) {
       for (BaseBubbleInfo* bubble : list) {
-        bubbles_.push_back(bubble);
+        bubbles_.push_back(CopyBubbleRecord(*bubble));
       }
     };
     observer.OnSendSucceeded = [this](std::string, std::string id, int64_t) {
@@ -52,9 +54,9 @@ protected:
 
   std::vector<BaseBubbleInfo*> FromSession(const std::string& session_id, int direction) const {
     std::vector<BaseBubbleInfo*> found;
-    for (BaseBubbleInfo* bubble : bubbles_) {
+    for (const std::unique_ptr<BaseBubbleInfo>& bubble : bubbles_) {
       if (bubble->GetSessionId() == session_id && bubble->GetDirection() == direction) {
-        found.push_back(bubble);
+        found.push_back(bubble.get());
       }
     }
     return found;
@@ -65,7 +67,7 @@ protected:
   }
 
   ChatController* chat_ = ChatController::GetInstance();
-  std::vector<BaseBubbleInfo*> bubbles_;
+  std::vector<std::unique_ptr<BaseBubbleInfo>> bubbles_;
   std::vector<std::string> succeeded_;
   std::vector<int> statuses_;
   ObserverRemover remove_;
