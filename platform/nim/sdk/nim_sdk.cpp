@@ -224,6 +224,8 @@ NimSdk::NimSdk(const Config& config) : config_(config), worker_(&Clock()) {
         worker_.Post([this, frame] { OnFrameText(link_generation_, frame); });
       },
       [this] { worker_.Post([this] { OnLinkLost(link_generation_); }); });
+  // The log's spills wait for moments with nothing else to do.
+  worker_.Post([this] { worker_.SetIdleWork([this] { return log_->SpillSome(); }); });
 }
 
 // The worker ends before the state its tasks use goes.

@@ -119,6 +119,9 @@ void SdkWorker::Run() {
     const int wait_ms = link_wait_ms < 0    ? timer_wait_ms
                         : timer_wait_ms < 0 ? link_wait_ms
                                             : std::min(link_wait_ms, timer_wait_ms);
+    if (idle_work_ && idle_work_()) {
+      continue;
+    }
     wait_.Wait(link_ != nullptr ? link_->Descriptor() : -1, link_ != nullptr && link_->WantsWrite(),
                wait_ms);
   }

@@ -16,7 +16,8 @@
 
 // The SDK's one thread: it runs posted tasks in order, timers when their time on
 // the SDK clock has come, and serves the hub link between them, so that a received
-// frame needs no hand-off from another thread. Every result and notification runs here.
+// frame needs no hand-off from another thread. When nothing else is ready it does the
+// owner's idle work a piece at a time. Every result and notification runs here.
 class SdkWorker {
 public:
   explicit SdkWorker(const SdkClock* clock);
@@ -44,6 +45,10 @@ public:
   // The link the thread serves (null: none). From the thread itself; the link
   // outlives its service.
   void Serve(FrameLink* link) { link_ = link; }
+  // Runs when nothing else is ready: true when it did a piece of work (it is asked again
+  // once the link and the queue have been looked at), false when it has none. From the
+  // thread itself.
+  void SetIdleWork(std::function<bool()> work) { idle_work_ = std::move(work); }
 
 private:
   void Run();
@@ -64,5 +69,6 @@ private:
   std::atomic<bool> abandoned_{false};
   // The thread's own.
   FrameLink* link_ = nullptr;
+  std::function<bool()> idle_work_;
   std::thread thread_;
 };
