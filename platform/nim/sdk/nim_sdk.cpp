@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <limits>
 
 namespace {
 
@@ -355,15 +356,37 @@ void NimSdk::AwaitAnswer(int64_t seq, uint64_t generation, Pending pending) {
     Complete(std::move(pending), 408, Json::Value(Json::objectValue));
     return;
   }
-  pending.timer = worker_.Schedule(kAnswerTimeoutMs, [this, seq] {
-    auto found = pending_.find(seq);
-    if (found != pending_.end()) {
-      Pending timed_out = std::move(found->second);
-      pending_.erase(found);
-      Complete(std::move(timed_out), 408, Json::Value(Json::objectValue));
+  pending.deadline_ms = Clock().NowMs() + kAnswerTimeoutMs;
+  if (sweep_timer_ == 0) {
+    ScheduleSweep(pending.deadline_ms);
+  }
+  pending_.emplace(seq, std::move(pending));
+}
+
+void NimSdk::ScheduleSweep(int64_t due_ms) {
+  sweep_timer_ = worker_.Schedule(due_ms - Clock().NowMs(), [this] { SweepDeadlines(); });
+}
+
+void NimSdk::SweepDeadlines() {
+  sweep_timer_ = 0;
+  const int64_t now = Clock().NowMs();
+  std::vector<Pending> timed_out;
+  int64_t next_ms = std::numeric_limits<int64_t>::max();
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->second.deadline_ms <= now) {
+      timed_out.push_back(std::move(it->second));
+      it = pending_.erase(it);
+    } else {
+      next_ms = std::min(next_ms, it->second.deadline_ms);
+      ++it;
     }
-  });
-  pending_[seq] = std::move(pending);
+  }
+  if (!pending_.empty()) {
+    ScheduleSweep(next_ms);
+  }
+  for (Pending& pending : timed_out) {
+    Complete(std::move(pending), 408, Json::Value(Json::objectValue));
+  }
 }
 
 void NimSdk::Complete(Pending pending, int code, Json::Value body) {
@@ -384,7 +407,6 @@ void NimSdk::Answer(int64_t seq, const std::string& type, Json::Value body) {
   }
   Pending pending = std::move(found->second);
   pending_.erase(found);
-  worker_.Cancel(pending.timer);
   int code = body.isMember("code") ? body["code"].asInt() : 200;
   Complete(std::move(pending), code, std::move(body));
 }
@@ -393,7 +415,6 @@ void NimSdk::FailPending(int code) {
   std::map<int64_t, Pending> failed;
   failed.swap(pending_);
   for (auto& entry : failed) {
-    worker_.Cancel(entry.second.timer);
     Complete(std::move(entry.second), code, Json::Value(Json::objectValue));
   }
 }
@@ -499,18 +520,14 @@ void NimSdk::OpenLink() {
     };
     link.reset(new DriverLink());
   } else {
-    link = HubFrameLink::Open(
-        config_.hub_address, config_.ca_file,
-        [this, generation](const std::string& frame) {
-          worker_.Post([this, generation, frame] { OnFrameText(generation, frame); });
-        },
-        [this, generation](int) { worker_.Post([this, generation] { OnLinkLost(generation); }); },
-        [this] { worker_.Wake(); });
+    link = HubFrameLink::Open(config_.hub_address, config_.ca_file, [this] { worker_.Wake(); });
   }
   std::lock_guard<std::mutex> lock(send_mutex_);
   link_generation_ = generation;
   link_ = std::move(link);
-  worker_.Serve(link_.get());
+  worker_.Serve(link_.get(), [this, generation](FrameLink::Received* received) {
+    OnReceived(generation, *received);
+  });
 }
 
 void NimSdk::CloseLink() {
@@ -521,7 +538,7 @@ void NimSdk::CloseLink() {
     messages_open_ = false;
     link = std::move(link_);
   }
-  worker_.Serve(nullptr);
+  worker_.Serve(nullptr, nullptr);
   if (link) {
     link->Close();
   }
@@ -573,10 +590,10 @@ void NimSdk::UseLogOf(const std::string& account) {
   log_->Keep();
   log_account_ = account;
   std::unique_ptr<MessageStore> store =
-      NamesOneFolder(account) ? MessageStore::OpenKept(config_.data_dir + "/" + account + "/" +
-                                                           kKeptLogName,
-                                                       config_.db_key)
-                              : nullptr;
+      NamesOneFolder(account)
+          ? MessageStore::OpenKept(config_.data_dir + "/" + account + "/" + kKeptLogName,
+                                   config_.db_key)
+          : nullptr;
   const bool kept = store != nullptr;
   log_ = std::make_unique<MessageLog>(MessageLog::kMaxMessages,
                                       kept ? std::move(store) : MessageStore::Open());
@@ -696,6 +713,15 @@ void NimSdk::OnLinkLost(uint64_t generation) {
   }
   ScheduleRelogin();
   Notify(kDisconnect, 200, Json::Value(Json::objectValue));
+}
+
+void NimSdk::OnReceived(uint64_t generation, const FrameLink::Received& received) {
+  for (const std::string& frame : received.frames) {
+    OnFrameText(generation, frame);
+  }
+  if (received.close_code != 0) {
+    OnLinkLost(generation);
+  }
 }
 
 void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {

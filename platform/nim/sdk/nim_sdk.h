@@ -139,7 +139,8 @@ private:
     std::string type;
     Json::Value params;
     Callback callback;
-    int64_t timer = 0;
+    // On the SDK clock: unanswered then, it fails with 408.
+    int64_t deadline_ms = 0;
   };
 
   void Shutdown();
@@ -153,6 +154,10 @@ private:
   void SendFrame(const std::string& type, Json::Value fields, int64_t seq);
   // Notes a request that left, so that its answer or its time-out completes it.
   void AwaitAnswer(int64_t seq, uint64_t generation, Pending pending);
+  // One timer looks after every time-out: it fails the requests past their deadline
+  // and comes again at the next one.
+  void ScheduleSweep(int64_t due_ms);
+  void SweepDeadlines();
   void Answer(int64_t seq, const std::string& type, Json::Value body);
   void FailPending(int code);
   // Each may take what it keeps of the pending request, which ends with it.
@@ -164,7 +169,8 @@ private:
   void CloseLink();
   void StartLogin(bool relogin);
   void FinishLogin(int code, int step, const Json::Value& answer);
-  void OnLoginTimeout();
+  // What the link of that generation read, in order: its frames, then its close.
+  void OnReceived(uint64_t generation, const FrameLink::Received& received);
   void OnFrameText(uint64_t generation, const std::string& text);
   void OnLinkLost(uint64_t generation);
   void ScheduleRelogin();
@@ -239,11 +245,12 @@ private:
   bool relogin_ = false;
   int login_step_ = 0;
   int64_t login_seq_ = -1;
-  int64_t login_timer_ = 0;
   int64_t relogin_delay_ms_ = 0;
   int64_t logged_in_at_ms_ = 0;
   int64_t relogin_timer_ = 0;
   std::map<int64_t, Pending> pending_;
+  // The sweep's timer; 0 while none is set.
+  int64_t sweep_timer_ = 0;
   int64_t offline_fence_seq_ = -1;
   // The current login's unread and roaming messages have all been delivered.
   bool synced_ = false;
