@@ -146,6 +146,13 @@ const std::map<std::string, std::string>& AnswerTypes() {
   return types;
 }
 
+// Whether what the answer of a request changes depends on the request's parameters,
+// which it then keeps.
+bool AnswerReadsRequest(const std::string& type) {
+  return type == "delete_session" || type == "rts_ack" || type == "rts_hangup" ||
+         type.compare(0, 9, "chatroom_") == 0;
+}
+
 // Only the request's own answer type completes it, or an error that reports one.
 bool AnswersRequest(const std::string& answer, const std::string& request,
                     const Json::Value& body) {
@@ -304,9 +311,10 @@ void NimSdk::Forward(const char* type, const char* params_json, nim_json_cb cb,
   std::string request_type = type;
   Json::Value params;
   bool readable = ParseParams(params_json, &params);
-  worker_.Post([this, request_type, readable, params = std::move(params), cb, user_data] {
+  worker_.Post([this, request_type, readable, params = std::move(params), cb, user_data]() mutable {
     if (readable) {
-      Request(request_type, params, params, Callback{cb, user_data});
+      Json::Value kept = AnswerReadsRequest(request_type) ? params : Json::Value();
+      Request(request_type, std::move(params), std::move(kept), Callback{cb, user_data});
     } else {
       Reply(Callback{cb, user_data}, 414, Json::Value(Json::objectValue));
     }
@@ -323,20 +331,28 @@ std::string NimSdk::FrameText(const std::string& type, Json::Value frame, int64_
 }
 
 void NimSdk::SendFrame(const std::string& type, Json::Value fields, int64_t seq) {
-  std::string text = FrameText(type, std::move(fields), seq);
+  SendText(FrameText(type, std::move(fields), seq));
+}
+
+void NimSdk::SendText(const std::string& text) {
   std::lock_guard<std::mutex> lock(send_mutex_);
   if (link_) {
     link_->Send(text);
   }
 }
 
-int64_t NimSdk::Request(const std::string& type, Json::Value fields, const Json::Value& params,
+int64_t NimSdk::Request(const std::string& type, Json::Value fields, Json::Value kept,
                         const Callback& callback) {
   Pending pending;
   pending.type = type;
-  pending.params = params;
+  pending.params = std::move(kept);
   pending.callback = callback;
-  if (!link_ || (state_ != State::kLoggedIn && type != "login")) {
+  return Issue(std::move(pending),
+               [&type, &fields](int64_t seq) { return FrameText(type, std::move(fields), seq); });
+}
+
+int64_t NimSdk::Issue(Pending pending, const std::function<std::string(int64_t seq)>& frame) {
+  if (!link_ || (state_ != State::kLoggedIn && pending.type != "login")) {
     Complete(std::move(pending), 408, Json::Value(Json::objectValue));
     return -1;
   }
@@ -346,7 +362,7 @@ int64_t NimSdk::Request(const std::string& type, Json::Value fields, const Json:
     seq = next_seq_++;
   }
   AwaitAnswer(seq, link_generation_, std::move(pending));
-  SendFrame(type, std::move(fields), seq);
+  SendText(frame(seq));
   return seq;
 }
 
@@ -1054,7 +1070,7 @@ void NimSdk::SendCustomNotification(const Json::Value& params, nim_json_cb cb,
     Reply(Callback{cb, user_data}, 414, Json::Value(Json::objectValue));
     return;
   }
-  Request("send_sysmsg", params, params, Callback{cb, user_data});
+  Request("send_sysmsg", params, Json::Value(), Callback{cb, user_data});
 }
 
 void NimSdk::QueryMsgLog(const Json::Value& params, nim_json_cb cb, const void* user_data) {
@@ -1108,7 +1124,7 @@ void NimSdk::BatchRead(const Json::Value& params, nim_json_cb cb, const void* us
     Json::Value fields;
     fields["to_accid"] = id;
     fields["msg_time"] = static_cast<Json::Int64>(newest);
-    Request("receipt", fields, params, Callback{cb, user_data});
+    Request("receipt", fields, Json::Value(), Callback{cb, user_data});
     return;
   }
   Reply(Callback{cb, user_data}, 200, params);

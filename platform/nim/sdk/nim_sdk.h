@@ -137,6 +137,7 @@ private:
   };
   struct Pending {
     std::string type;
+    // What its answer needs of the request's parameters; most need none.
     Json::Value params;
     Callback callback;
     // On the SDK clock: unanswered then, it fails with 408.
@@ -149,9 +150,14 @@ private:
   Callback Registration(Event event) const;
   // Whether the event has a registration.
   bool IsHeard(Event event) const { return Registration(event).cb != nullptr; }
-  int64_t Request(const std::string& type, Json::Value fields, const Json::Value& params,
+  // kept: what the answer needs of the request (null: nothing).
+  int64_t Request(const std::string& type, Json::Value fields, Json::Value kept,
                   const Callback& callback);
+  // Sends the request's frame, written for its sequence number, and awaits its answer;
+  // without a link (or before the login) it fails at once with 408.
+  int64_t Issue(Pending pending, const std::function<std::string(int64_t seq)>& frame);
   void SendFrame(const std::string& type, Json::Value fields, int64_t seq);
+  void SendText(const std::string& text);
   // Notes a request that left, so that its answer or its time-out completes it.
   void AwaitAnswer(int64_t seq, uint64_t generation, Pending pending);
   // One timer looks after every time-out: it fails the requests past their deadline
