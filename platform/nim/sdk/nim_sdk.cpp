@@ -3,6 +3,7 @@
 #include "hub_frame_link.h"
 #include "message_frame_reader.h"
 #include "nim_test_driver.h"
+#include "outgoing_message_reader.h"
 #include "quick_json_reader.h"
 #include "quick_json_writer.h"
 #include "sdk_log.h"
@@ -262,6 +263,12 @@ void NimSdk::Reply(const Callback& callback, int code, const Json::Value& body) 
   }
 }
 
+void NimSdk::ReplyText(const Callback& callback, int code, const std::string& text) const {
+  if (callback.cb != nullptr && !worker_.Abandoned()) {
+    callback.cb(code, text.c_str(), callback.user_data);
+  }
+}
+
 void NimSdk::Notify(Event event, int code, const Json::Value& body) {
   Reply(Registration(event), code, body);
 }
@@ -466,26 +473,43 @@ void NimSdk::AfterAnswer(Pending* pending, int code, Json::Value* body) {
 }
 
 void NimSdk::AfterSendMsg(Pending* pending, int code, Json::Value* body) {
-  Json::Value& sent = pending->params["msg"];
+  SentMessage& sent = *pending->message;
   if (!body->isMember("client_msg_id")) {
-    (*body)["client_msg_id"] = sent["client_msg_id"];
-    (*body)["talk_id"] = sent["to_accid"];
+    sent.NameIn(body);
     (*body)["code"] = code;
   }
   if (code == 200) {
     // The request ends here: its message moves into the log instead of being copied.
-    // Keys by address: the log's copy of every sent message neither copies nor frees them.
-    Json::Value msg = std::move(sent);
-    msg[Json::StaticString("from_id")] = account_;
-    msg[Json::StaticString("talk_id")] = (*body)["talk_id"];
-    msg[Json::StaticString("time")] = (*body)["msg_timetag"];
-    msg[Json::StaticString("msg_id_server")] = (*body)["msg_id_server"];
-    const std::string to = msg["to_accid"].asString();
-    const MessageLog::Message kept = std::make_shared<const LoggedMessage>(std::move(msg));
+    const std::string to = sent.Receiver();
+    const MessageLog::Message kept = sent.Logged(account_, *body);
     NotifyCarriedSession(kept, body);
     log_->Add(kept->to_type(), to, kept);
   }
   Notify(kSendAck, code, *body);
+}
+
+void NimSdk::AnswerSend(int64_t seq, const SendAck& ack) {
+  auto found = pending_.find(seq);
+  if (found == pending_.end() || found->second.type != "send_msg") {
+    Answer(seq, "send_msg_ack", ack.Body());
+    return;
+  }
+  Pending pending = std::move(found->second);
+  pending_.erase(found);
+  if (ack.code == 200) {
+    const MessageLog::Message kept =
+        pending.message->Logged(account_, ack.talk_id, ack.msg_timetag, ack.msg_id_server);
+    if (ack.unread.count) {
+      NotifyCarriedSession(kept, static_cast<Json::Int64>(*ack.unread.count),
+                           ack.unread.total
+                               ? Json::Value(static_cast<Json::Int64>(*ack.unread.total))
+                               : Json::Value());
+    }
+    log_->Add(kept->to_type(), pending.message->Receiver(), kept);
+  }
+  const std::string text = ack.Text();
+  ReplyText(Registration(kSendAck), ack.code, text);
+  ReplyText(pending.callback, ack.code, text);
 }
 
 // Sessions, teams and real-time sessions as a successful answer leaves them.
@@ -761,6 +785,10 @@ void NimSdk::OnFrame(HubFrame frame, const std::string& text) {
     OnMessage(&frame, text);
     return;
   }
+  if (frame.ack) {
+    AnswerSend(frame.seq, *frame.ack);
+    return;
+  }
   Json::Value fields = std::move(frame.body);
   if (frame.has_seq) {
     Answer(frame.seq, frame.type, std::move(fields));
@@ -882,12 +910,19 @@ void NimSdk::OnMessage(HubFrame* frame, const std::string& text) {
 // changed, and the rest of its record is what the message says; the registration
 // hears of it as of a session notice. msg has the keys of a received message.
 void NimSdk::NotifyCarriedSession(const MessageLog::Message& msg, Json::Value* body) {
-  KnownSession known;
-  if (!body->removeMember("unread_count", &known.unread_count)) {
+  Json::Value unread_count;
+  if (!body->removeMember("unread_count", &unread_count)) {
     return;
   }
   Json::Value total_unread;
   body->removeMember("total_unread", &total_unread);
+  NotifyCarriedSession(msg, std::move(unread_count), std::move(total_unread));
+}
+
+void NimSdk::NotifyCarriedSession(const MessageLog::Message& msg, Json::Value unread_count,
+                                  Json::Value total_unread) {
+  KnownSession known;
+  known.unread_count = std::move(unread_count);
   total_unread_ = total_unread.asInt();
   known.carried = msg;
   const SessionKey key(msg->to_type(), msg->talk_id());
@@ -965,65 +1000,66 @@ bool NimSdk::IsOutgoing(const Json::Value& msg) {
          HubFrameReader::IsValidId(msg["client_msg_id"].asString());
 }
 
-bool NimSdk::OutgoingMessage(const Json::Value& params, Json::Value* fields) {
+bool NimSdk::OutgoingMembers(const Json::Value& params, std::string* outgoing) {
   const Json::Value& msg = params["msg"];
   if (!IsOutgoing(msg)) {
     return false;
   }
-  Json::Value out(Json::objectValue);
-  for (const char* key : kOutgoingKeys) {
-    if (msg.isMember(key)) {
-      out[key] = msg[key];
-    }
-  }
-  (*fields)["msg"] = std::move(out);
-  return true;
-}
-
-// The same frame as FrameText("send_msg", OutgoingMessage(...)) gives, written directly:
-// a message leaves on the caller's thread, and this is most of what that costs.
-std::string NimSdk::SendMsgFrameText(const Json::Value& msg, int64_t seq) {
-  std::string text;
-  // One allocation for a text message's frame, not one per piece.
-  text.reserve(256);
-  text += R"({"v":1,"type":"send_msg","seq":)";
-  text += std::to_string(seq);
-  text += R"(,"msg":{)";
-  bool first = true;
   for (const char* key : kOutgoingKeys) {
     const Json::Value* value = msg.find(key, key + std::char_traits<char>::length(key));
     if (value == nullptr) {
       continue;
     }
-    text += first ? "\"" : ",\"";
-    first = false;
-    text += key;
-    text += "\":";
-    QuickJsonWriter::Append(*value, &text);
+    *outgoing += outgoing->empty() ? "\"" : ",\"";
+    *outgoing += key;
+    *outgoing += "\":";
+    QuickJsonWriter::Append(*value, outgoing);
   }
+  return true;
+}
+
+std::string NimSdk::SendMsgFrameText(const std::string& outgoing, int64_t seq) {
+  std::string text;
+  // One allocation for a text message's frame, not one per piece.
+  text.reserve(outgoing.size() + 64);
+  text += R"({"v":1,"type":"send_msg","seq":)";
+  text += std::to_string(seq);
+  text += R"(,"msg":{)";
+  text += outgoing;
   text += "}}";
   return text;
 }
 
 void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* user_data,
                         nim_json_cb prg_cb, const void* prg_user_data) {
-  Json::Value params;
-  const bool readable = ParseParams(params_json, &params);
-  if (readable && NeedsUpload(params)) {
-    worker_.Post([this, params, callback = Callback{cb, user_data},
-                  progress = Callback{prg_cb, prg_user_data}]() mutable {
-      UploadThenSend(std::move(params), callback, progress);
-    });
-    return;
+  std::string outgoing;
+  std::shared_ptr<SentMessage> message;
+  // A text as the program writes it is read without a tree; any other message is
+  // read whole.
+  if (!OutgoingMessageReader::Read(params_json, &outgoing, &message)) {
+    Json::Value params;
+    const bool readable = ParseParams(params_json, &params);
+    if (readable && NeedsUpload(params)) {
+      worker_.Post([this, params, callback = Callback{cb, user_data},
+                    progress = Callback{prg_cb, prg_user_data}]() mutable {
+        UploadThenSend(std::move(params), callback, progress);
+      });
+      return;
+    }
+    if (!readable || !OutgoingMembers(params, &outgoing)) {
+      // Refused: the worker answers it.
+      Call(&NimSdk::SendMsg, params_json, cb, user_data);
+      return;
+    }
+    message = std::make_shared<SentMessage>(std::move(params["msg"]));
   }
-  if (readable && IsOutgoing(params["msg"])) {
+  {
     std::lock_guard<std::mutex> lock(send_mutex_);
     if (messages_open_) {
       const int64_t seq = next_seq_++;
-      const std::string frame = SendMsgFrameText(params["msg"], seq);
       Pending pending;
       pending.type = "send_msg";
-      pending.params = std::move(params);
+      pending.message = std::move(message);
       pending.callback = Callback{cb, user_data};
       // Queued before the frame leaves, so the worker notes it before the answer, which
       // wakes the worker for both: one wake-up per message instead of two.
@@ -1031,28 +1067,27 @@ void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* use
           [this, seq, generation = link_generation_, pending = std::move(pending)]() mutable {
             AwaitAnswer(seq, generation, std::move(pending));
           });
-      link_->Send(frame);
+      link_->Send(SendMsgFrameText(outgoing, seq));
       return;
     }
   }
-  // Refused or not logged in: the worker answers it.
+  // Not logged in: the worker answers it.
   Call(&NimSdk::SendMsg, params_json, cb, user_data);
 }
 
 void NimSdk::SendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data) {
-  Callback callback{cb, user_data};
-  Json::Value fields;
-  if (!OutgoingMessage(params, &fields)) {
-    const Json::Value& msg = params["msg"];
-    Pending refused;
-    refused.type = "send_msg";
-    refused.params = params;
-    refused.params["msg"] = msg.isObject() ? msg : Json::Value(Json::objectValue);
-    refused.callback = callback;
-    Complete(std::move(refused), 414, Json::Value(Json::objectValue));
+  const Json::Value& msg = params["msg"];
+  Pending pending;
+  pending.type = "send_msg";
+  pending.message =
+      std::make_shared<SentMessage>(msg.isObject() ? msg : Json::Value(Json::objectValue));
+  pending.callback = Callback{cb, user_data};
+  std::string outgoing;
+  if (!OutgoingMembers(params, &outgoing)) {
+    Complete(std::move(pending), 414, Json::Value(Json::objectValue));
     return;
   }
-  Request("send_msg", std::move(fields), params, callback);
+  Issue(std::move(pending), [&outgoing](int64_t seq) { return SendMsgFrameText(outgoing, seq); });
 }
 
 void NimSdk::StopSendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data) {

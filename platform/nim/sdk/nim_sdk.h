@@ -9,6 +9,7 @@
 #include "sdk_clock.h"
 #include "sdk_vchat.h"
 #include "sdk_worker.h"
+#include "sent_message.h"
 
 #include <json/value.h>
 
@@ -139,6 +140,8 @@ private:
     std::string type;
     // What its answer needs of the request's parameters; most need none.
     Json::Value params;
+    // A message on its way (send_msg).
+    std::shared_ptr<SentMessage> message;
     Callback callback;
     // On the SDK clock: unanswered then, it fails with 408.
     int64_t deadline_ms = 0;
@@ -169,6 +172,8 @@ private:
   // Each may take what it keeps of the pending request, which ends with it.
   void AfterAnswer(Pending* pending, int code, Json::Value* body);
   void AfterSendMsg(Pending* pending, int code, Json::Value* body);
+  // A send_msg's acknowledgement as the message reader took it: completed without a tree.
+  void AnswerSend(int64_t seq, const SendAck& ack);
   void NoteAnswer(const Pending& pending, Json::Value* body);
 
   void OpenLink();
@@ -184,6 +189,10 @@ private:
   void OnFrame(HubFrame frame, const std::string& text);
   void OnMessage(HubFrame* frame, const std::string& text);
   void NotifyCarriedSession(const MessageLog::Message& msg, Json::Value* body);
+  void NotifyCarriedSession(const MessageLog::Message& msg, Json::Value unread_count,
+                            Json::Value total_unread);
+  // The text as written, to the callback.
+  void ReplyText(const Callback& callback, int code, const std::string& text) const;
   // The account's own log from its local store, once it logs in; the last one's log
   // goes to its store first.
   void UseLogOf(const std::string& account);
@@ -218,9 +227,10 @@ private:
   static std::string FrameText(const std::string& type, Json::Value fields, int64_t seq);
   // Whether the SDK may send the message.
   static bool IsOutgoing(const Json::Value& msg);
-  // The send_msg fields of a message the SDK may send, or false.
-  static bool OutgoingMessage(const Json::Value& params, Json::Value* fields);
-  static std::string SendMsgFrameText(const Json::Value& msg, int64_t seq);
+  // Adds to *outgoing the members of a message the SDK may send that leave for the hub,
+  // or gives false.
+  static bool OutgoingMembers(const Json::Value& params, std::string* outgoing);
+  static std::string SendMsgFrameText(const std::string& outgoing, int64_t seq);
   // A picture, voice message or file with a local file and no address yet.
   static bool NeedsUpload(const Json::Value& params);
   void UploadThenSend(Json::Value params, const Callback& callback, const Callback& progress);
