@@ -849,7 +849,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool brief = ShortMode(argc, argv);
+  const bool brief = ShortRun(argc, argv);
   Bench bench(Option(argc, argv, "--count", brief ? 20 : kDefaultCount),
               Option(argc, argv, "--paced", brief ? 30 : kDefaultPaced),
               Option(argc, argv, "--repeats", brief ? 1 : kDefaultRepeats));

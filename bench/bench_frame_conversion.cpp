@@ -62,7 +62,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = Option(argc, argv, "--repeats", ShortMode(argc, argv) ? 1 : 9);
+  const int repeats = Option(argc, argv, "--repeats", ShortRun(argc, argv) ? 1 : 9);
   const std::vector<uint8_t> frame = Frame();
   const size_t out_size = static_cast<size_t>(kOutWidth) * kOutHeight * 4;
   std::vector<uint8_t> store_out(out_size);

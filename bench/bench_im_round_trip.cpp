@@ -406,7 +406,7 @@ bool LogIn(MinimalWssClient* client, const std::string& account, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool brief = ShortMode(argc, argv);
+  const bool brief = ShortRun(argc, argv);
   const int count = Option(argc, argv, "--count", brief ? 100 : kDefaultCount);
   const int repeats = Option(argc, argv, "--repeats", brief ? 1 : kDefaultRepeats);
   const int block = Option(argc, argv, "--block", brief ? 20 : kDefaultBlock);

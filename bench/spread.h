@@ -95,19 +95,16 @@ inline const char* OptionText(int argc, char** argv, const char* name) {
   return nullptr;
 }
 
-// Whether `name` is on the command line.
-inline bool Flag(int argc, char** argv, const char* name) {
+// Whether `--short` is on the command line: the mode CTest runs every bench in, a few
+// iterations that show the bench still works; its figures mean nothing.
+inline bool ShortRun(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], name) == 0) {
+    if (std::strcmp(argv[i], "--short") == 0) {
       return true;
     }
   }
   return false;
 }
-
-// The short mode that CI runs every benchmark in: a few iterations, to see that the
-// benchmark still works, with no figure worth reading.
-inline bool ShortMode(int argc, char** argv) { return Flag(argc, argv, "--short"); }
 
 // The positive number after `name` on the command line, else fallback.
 inline int Option(int argc, char** argv, const char* name, int fallback) {

@@ -180,11 +180,11 @@ private:
   void CloseLink();
   void StartLogin(bool relogin);
   void FinishLogin(int code, int step, const Json::Value& answer);
-  // What the link of that generation read, in order: its frames, then its close.
-  void OnReceived(uint64_t generation, const FrameLink::Received& received);
   void OnFrameText(uint64_t generation, const std::string& text);
   void OnLinkLost(uint64_t generation);
   void ScheduleRelogin();
+  // What the link of that generation read, in order: its frames, then its close.
+  void OnReceived(uint64_t generation, const FrameLink::Received& received);
   // text: the frame as the hub wrote it.
   void OnFrame(HubFrame frame, const std::string& text);
   void OnMessage(HubFrame* frame, const std::string& text);
