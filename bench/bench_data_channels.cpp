@@ -21,7 +21,7 @@
 // After the tick a text's commands share one round trip, so that part counts one
 // sample per text (about 170 a run), each against an echo command of its own sent
 // 1.5 ms before or after its departure in turn, and once more pooled over the
-// repeats.
+// repeats. --short sends a few commands of one repeat, to see that every channel still works.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -280,8 +280,9 @@ public:
       depart();
     } else {
       depart();
-      PostDelayedTask(kThreadMoreTaskHelper, [this, probe] { Send(probe); },
-                      std::chrono::microseconds(kPairGap).count());
+      PostDelayedTask(
+          kThreadMoreTaskHelper, [this, probe] { Send(probe); },
+          std::chrono::microseconds(kPairGap).count());
     }
   }
 
@@ -396,8 +397,7 @@ Run Result(Lane* lane, Clock::time_point start) {
   for (int i = 0; i < count; ++i) {
     const Clock::time_point arrived = lane->answers->ArrivedAt(i);
     last = std::max(last, arrived);
-    latencies.push_back(
-        std::chrono::duration<double, std::milli>(arrived - lane->sent[i]).count());
+    latencies.push_back(std::chrono::duration<double, std::milli>(arrived - lane->sent[i]).count());
   }
   run.per_second = count / std::chrono::duration<double>(last - start).count();
   run.p50_ms = Percentile(latencies, 50);
@@ -467,9 +467,10 @@ public:
   // Each repeat takes every channel in turn; a channel's paced run shares its window
   // with an echo run of its own, the reference for its p99.
   bool Measure() {
-    std::printf("lesson commands, %d per fast run, %d per paced run at 50 per second, %d repeats;"
-                " each paced command 1.5 ms from an echo\n",
-                count_, paced_, repeats_);
+    std::printf(
+        "lesson commands, %d per fast run, %d per paced run at 50 per second, %d repeats;"
+        " each paced command 1.5 ms from an echo\n",
+        count_, paced_, repeats_);
     Channel& floor = channels_.front();
     for (int repeat = 0; repeat < repeats_; ++repeat) {
       for (Channel& channel : channels_) {
@@ -803,8 +804,8 @@ private:
     PrintSpread("after tick / echo then",
                 Over(channel.paced, [](const Run& r) { return r.after_p99_ms / EchoThenP99(r); }),
                 "x");
-    PrintPooled("texts", "after tick p99", Pooled(channel.paced, &Run::after_ms),
-                "echo then p99", Pooled(channel.paced, &Run::echo_at_departures_ms));
+    PrintPooled("texts", "after tick p99", Pooled(channel.paced, &Run::after_ms), "echo then p99",
+                Pooled(channel.paced, &Run::echo_at_departures_ms));
   }
 
   static double EchoThenP99(const Run& run) { return Percentile(run.echo_at_departures_ms, 99); }
@@ -823,8 +824,8 @@ private:
                           const char* echo_what, const std::vector<double>& echo) {
     const double p99 = Percentile(samples, 99);
     const double echo_p99 = Percentile(echo, 99);
-    std::printf("    pooled, %zu %s: %s %.3f ms, %s %.3f ms, %.3f x\n", samples.size(), unit,
-                what, p99, echo_what, echo_p99, p99 / echo_p99);
+    std::printf("    pooled, %zu %s: %s %.3f ms, %s %.3f ms, %.3f x\n", samples.size(), unit, what,
+                p99, echo_what, echo_p99, p99 / echo_p99);
   }
 
   const int count_;
@@ -848,9 +849,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-  Bench bench(Option(argc, argv, "--count", kDefaultCount),
-              Option(argc, argv, "--paced", kDefaultPaced),
-              Option(argc, argv, "--repeats", kDefaultRepeats));
+  const bool brief = ShortRun(argc, argv);
+  Bench bench(Option(argc, argv, "--count", brief ? 20 : kDefaultCount),
+              Option(argc, argv, "--paced", brief ? 30 : kDefaultPaced),
+              Option(argc, argv, "--repeats", brief ? 1 : kDefaultRepeats));
   QCoreApplication application(argc, argv);
   if (!bench.Start()) {
     bench.Stop();

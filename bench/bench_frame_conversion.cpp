@@ -2,7 +2,7 @@
 // libyuv directly on the same buffers (box scale, then ARGB), in alternating rounds: the
 // store from each frame's arrival (the copy it keeps) to its fetch, which is what a video
 // view pays per frame, and its fetch alone of one stored frame. Prints frames per second
-// of each and their ratios to libyuv.
+// of each and their ratios to libyuv. --short times one round, to see that it still works.
 #include <libyuv/convert_argb.h>
 #include <libyuv/scale.h>
 
@@ -62,7 +62,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = Option(argc, argv, "--repeats", 9);
+  const int repeats = Option(argc, argv, "--repeats", ShortRun(argc, argv) ? 1 : 9);
   const std::vector<uint8_t> frame = Frame();
   const size_t out_size = static_cast<size_t>(kOutWidth) * kOutHeight * 4;
   std::vector<uint8_t> store_out(out_size);
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   PrintSpread("libyuv directly", SpreadOf(direct_fps), "frames/s");
   PrintSpread("store, copy and fetch", SpreadOf(store_fps), "frames/s");
   PrintSpread("store, fetch alone", SpreadOf(fetch_fps), "frames/s");
-  PrintSpread("copy+fetch / libyuv", SpreadOf(store_ratios), "x (goal >= 0.9)");
+  PrintSpread("copy+fetch / libyuv", SpreadOf(store_ratios), "x (goal >= 0.95)");
   PrintSpread("fetch alone / libyuv", SpreadOf(fetch_ratios), "x");
   return 0;
 }

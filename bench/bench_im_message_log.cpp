@@ -81,6 +81,9 @@ int RunCase(int trips, bool all_in_memory) {
   for (int trip = 0; trip < trips; ++trip) {
     log->Add(0, Student(trip), Text(trip, false));
     log->Add(0, Student(trip), Text(trip, true));
+    // The SDK's thread spills in its idle moments between round trips: timed with them.
+    while (log->SpillSome()) {
+    }
   }
   const double add_us = MsSince(start) * 1000.0 / trips;
   const long added = StatusKib("VmRSS:") - before;

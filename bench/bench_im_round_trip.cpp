@@ -14,9 +14,12 @@
 // SDK's own cost is a minimal client: one blocking TLS WebSocket connection that sends the same
 // text and reads the ack and the reply from their JSON. The SDK has
 // the receive and send-ack callbacks the program registers, and both parse their JSON as the
-// program does. Client CPU is the process's less the answering student's thread.
+// program does; both loops write the text they send in the same way. Client CPU is the
+// process's less the answering student's thread; the SDK's thread counts for the IM loop
+// alone, all of it, whenever it ran (what it leaves for idle moments too).
 // Prints, over the repeats, min/median/max of the times, of the CPU per round trip, of the
-// ratios, and of the p50 and p99 latency.
+// ratios, and of the p50 and p99 latency. --short runs a few round trips of one repeat, to
+// see that every loop still works.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -107,21 +110,37 @@ double CpuSeconds(clockid_t clock) {
   return now.tv_sec + now.tv_nsec / 1e9;
 }
 
-// The CPU the process spent, less what one thread of it spent (0: none named).
+// The CPU time of one thread, once that thread has named itself.
+class ThreadCpu {
+public:
+  // From the thread itself; the first call counts.
+  void NameCurrent() {
+    if (named_.load(std::memory_order_acquire)) {
+      return;
+    }
+    pthread_getcpuclockid(pthread_self(), &clock_);
+    named_.store(true, std::memory_order_release);
+  }
+  double Seconds() const { return named_.load(std::memory_order_acquire) ? CpuSeconds(clock_) : 0; }
+
+private:
+  clockid_t clock_{};
+  std::atomic<bool> named_{false};
+};
+
+// The CPU the process spent, less what the answering student's thread and the SDK's
+// thread spent: the SDK's thread is counted apart.
 class ClientCpu {
 public:
-  void Exclude(clockid_t clock) {
-    excluded_ = clock;
-    has_excluded_.store(true, std::memory_order_release);
-  }
+  ThreadCpu& student() { return student_; }
+  ThreadCpu& sdk() { return sdk_; }
   double Seconds() const {
-    const double all = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    return has_excluded_.load(std::memory_order_acquire) ? all - CpuSeconds(excluded_) : all;
+    return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - student_.Seconds() - sdk_.Seconds();
   }
 
 private:
-  clockid_t excluded_{};
-  std::atomic<bool> has_excluded_{false};
+  ThreadCpu student_;
+  ThreadCpu sdk_;
 };
 
 // The latencies and client CPU of one loop, gathered block by block.
@@ -129,13 +148,14 @@ class Series {
 public:
   // Runs count round trips, one at a time; round_trip(i) does the i-th and tells
   // whether its reply was right.
-  bool Add(int first, int count, const std::function<bool(int)>& round_trip,
-           const ClientCpu& cpu) {
+  bool Add(int first, int count, const std::function<bool(int)>& round_trip, const ClientCpu& cpu) {
     const double cpu_before = cpu.Seconds();
     const bool good = AddTrips(first, count, round_trip);
     cpu_seconds_ += cpu.Seconds() - cpu_before;
     return good;
   }
+  // CPU spent for the loop outside its blocks.
+  void AddCpu(double seconds) { cpu_seconds_ += seconds; }
   double Seconds() const {
     double sum_ms = 0;
     for (double ms : latencies_ms_) {
@@ -198,7 +218,7 @@ class RawParty {
 public:
   // cpu, when given, leaves out the thread that serves this party.
   RawParty(const DevServiceProcess& service, const std::string& account, const std::string& token,
-           bool answer_texts, ClientCpu* cpu = nullptr)
+           bool answer_texts, ThreadCpu* cpu = nullptr)
       : answer_texts_(answer_texts), cpu_(cpu) {
     hub::HubLinkOptions options;
     options.url = "wss://localhost:" + std::to_string(service.port()) + "/hub";
@@ -224,10 +244,7 @@ public:
 private:
   void OnFrame(const std::string& text) {
     if (cpu_ != nullptr) {
-      clockid_t clock;
-      pthread_getcpuclockid(pthread_self(), &clock);
-      cpu_->Exclude(clock);
-      cpu_ = nullptr;
+      cpu_->NameCurrent();
     }
     Json::Value frame = Parse(text);
     const std::string type = frame["type"].asString();
@@ -252,7 +269,7 @@ private:
   }
 
   const bool answer_texts_;
-  ClientCpu* cpu_;
+  ThreadCpu* const cpu_;
   int64_t seq_ = 0;
   Mailbox mailbox_;
   std::unique_ptr<hub::HubLink> link_;
@@ -316,18 +333,30 @@ std::function<bool(int)> RawImTrip(RawParty* party, int round) {
   };
 }
 
+// Where the SDK's results go, and whose thread they come on.
+struct SdkSink {
+  Mailbox* mailbox;
+  ThreadCpu* sdk_cpu;
+};
+
 void OnSdkResult(int code, const char* json, const void* user_data) {
+  const SdkSink* sink = static_cast<const SdkSink*>(user_data);
+  sink->sdk_cpu->NameCurrent();
   Json::Value value = Parse(json);
   value["_code"] = code;
-  static_cast<Mailbox*>(const_cast<void*>(user_data))->Put(std::move(value));
+  sink->mailbox->Put(std::move(value));
+}
+
+// The text of TextTo(id), written as the minimal client writes its frame.
+std::string TextParams(const std::string& id) {
+  return R"({"msg":{"to_accid":")" + std::string(kStudent) + R"(","to_type":0,"client_msg_id":")" +
+         id + R"(","msg_type":0,"msg_body":"text )" + id + R"("}})";
 }
 
 std::function<bool(int)> ImTrip(Mailbox* acks, Mailbox* replies, int round) {
   return [acks, replies, round](int i) {
     const std::string id = "r" + std::to_string(round) + "-" + std::to_string(i);
-    Json::Value params;
-    params["msg"] = TextTo(id);
-    nim_talk_send_msg(Text(params).c_str(), "", nullptr, nullptr, nullptr, nullptr);
+    nim_talk_send_msg(TextParams(id).c_str(), "", nullptr, nullptr, nullptr, nullptr);
     Json::Value ack;
     Json::Value reply;
     return acks->Take(&ack) && ack["_code"].asInt() == 200 &&
@@ -377,9 +406,10 @@ bool LogIn(MinimalWssClient* client, const std::string& account, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int count = Option(argc, argv, "--count", kDefaultCount);
-  const int repeats = Option(argc, argv, "--repeats", kDefaultRepeats);
-  const int block = Option(argc, argv, "--block", kDefaultBlock);
+  const bool brief = ShortRun(argc, argv);
+  const int count = Option(argc, argv, "--count", brief ? 100 : kDefaultCount);
+  const int repeats = Option(argc, argv, "--repeats", brief ? 1 : kDefaultRepeats);
+  const int block = Option(argc, argv, "--block", brief ? 20 : kDefaultBlock);
   const char* loop_text = OptionText(argc, argv, "--loop");
   const int only = loop_text != nullptr ? std::atoi(loop_text) : 0;
   if (loop_text != nullptr && (only < 1 || only > kLoops)) {
@@ -402,7 +432,7 @@ int main(int argc, char** argv) {
   };
 
   ClientCpu client_cpu;
-  RawParty student(service, kStudent, token(kStudent), true, &client_cpu);
+  RawParty student(service, kStudent, token(kStudent), true, &client_cpu.student());
   RawParty floor(service, "s_he_tian", token("s_he_tian"), false);
   Json::Value config;
   config["hub_address"] = "wss://localhost:" + std::to_string(service.port()) + "/hub";
@@ -411,13 +441,16 @@ int main(int argc, char** argv) {
   Mailbox login_steps;
   Mailbox replies;
   Mailbox acks;
-  nim_talk_reg_receive_cb("", &OnSdkResult, &replies);
-  nim_talk_reg_ack_cb("", &OnSdkResult, &acks);
+  SdkSink login_sink{&login_steps, &client_cpu.sdk()};
+  SdkSink reply_sink{&replies, &client_cpu.sdk()};
+  SdkSink ack_sink{&acks, &client_cpu.sdk()};
+  nim_talk_reg_receive_cb("", &OnSdkResult, &reply_sink);
+  nim_talk_reg_ack_cb("", &OnSdkResult, &ack_sink);
   Json::Value login;
   login["app_key"] = "bench";
   login["account"] = kTeacher;
   login["token"] = token(kTeacher);
-  nim_client_login(Text(login).c_str(), "", &OnSdkResult, &login_steps);
+  nim_client_login(Text(login).c_str(), "", &OnSdkResult, &login_sink);
   Json::Value step;
   MinimalWssClient minimal(service.port(), service.caFile());
   bool ready = LoggedIn(&student) && LoggedIn(&floor) &&
@@ -438,21 +471,25 @@ int main(int argc, char** argv) {
   std::vector<double> raw_ratios;
   std::vector<double> cpu_ratios;
   std::vector<double> minimal_ratios;
+  std::vector<double> im_minimal_ratios;
   bool all_good = true;
   for (int repeat = 0; repeat < repeats && all_good; ++repeat) {
-    const std::function<bool(int)> trips[] = {EchoTrip(&floor), RelayTrip(&floor),
-                                              RawImTrip(&floor, repeat),
-                                              ImTrip(&acks, &replies, repeat),
-                                              MinimalTrip(&minimal, repeat)};
+    const std::function<bool(int)> trips[] = {
+        EchoTrip(&floor), RelayTrip(&floor), RawImTrip(&floor, repeat),
+        ImTrip(&acks, &replies, repeat), MinimalTrip(&minimal, repeat)};
     Series series[kLoops];
+    const double sdk_cpu_before = client_cpu.sdk().Seconds();
     // The loops take turns block by block, so that a machine busier for a while
     // slows all four alike and their ratios hold.
     for (int first = 0; first < count && all_good; first += block) {
       const int size = std::min(block, count - first);
       for (int loop = 0; loop < kLoops && all_good; ++loop) {
-        all_good = (only != 0 && only != loop + 1) || series[loop].Add(first, size, trips[loop], client_cpu);
+        all_good = (only != 0 && only != loop + 1) ||
+                   series[loop].Add(first, size, trips[loop], client_cpu);
       }
     }
+    // The SDK's thread works for the IM loop alone, and some of it after the loop's blocks.
+    series[3].AddCpu(client_cpu.sdk().Seconds() - sdk_cpu_before);
     for (int loop = 0; loop < kLoops; ++loop) {
       runs[loop].push_back(Summary(series[loop]));
     }
@@ -462,6 +499,7 @@ int main(int argc, char** argv) {
     raw_ratios.push_back(im_seconds / runs[2].back().seconds);
     cpu_ratios.push_back(runs[3].back().cpu_us / runs[4].back().cpu_us);
     minimal_ratios.push_back(runs[4].back().seconds / runs[1].back().seconds);
+    im_minimal_ratios.push_back(im_seconds / runs[4].back().seconds);
   }
   // What the process kept of all the round trips: the SDK's message log grows with the IM loop's.
   const long rss_growth_kib = StatusKib("VmRSS:") - rss_before_kib;
@@ -470,15 +508,16 @@ int main(int argc, char** argv) {
     std::printf("a reply was missing or wrong\n");
     return 1;
   }
-  std::printf("    memory kept: %.1f MiB, %.0f bytes per round trip of all loops\n",
-              rss_growth_kib / 1024.0,
-              rss_growth_kib * 1024.0 / (static_cast<double>(count) * repeats *
-                                         (only == 0 ? kLoops : 1)));
+  std::printf(
+      "    memory kept: %.1f MiB, %.0f bytes per round trip of all loops\n",
+      rss_growth_kib / 1024.0,
+      rss_growth_kib * 1024.0 / (static_cast<double>(count) * repeats * (only == 0 ? kLoops : 1)));
   PrintLoops(runs, only, "time", &Run::seconds, "s");
   PrintLoops(runs, only, "CPU/trip", &Run::cpu_us, "us");
   if (only == 0) {
     // A skipped loop has no time to compare with.
-    PrintSpread("ratio IM/relay (goal <= 1.5)", SpreadOf(ratios), "x");
+    PrintSpread("ratio IM/minimal (goal <= 1.15)", SpreadOf(im_minimal_ratios), "x");
+    PrintSpread("ratio IM/relay", SpreadOf(ratios), "x");
     PrintSpread("ratio IM/echo", SpreadOf(echo_ratios), "x");
     PrintSpread("ratio IM/raw IM", SpreadOf(raw_ratios), "x");
     PrintSpread("ratio minimal/relay", SpreadOf(minimal_ratios), "x");

@@ -111,20 +111,20 @@ bool HubLink::WantsWrite() {
 }
 
 int HubLink::Serve() {
-  std::deque<std::string> frames;
-  int close_code = 0;
-  int wait_ms;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    wait_ms = Step(&frames, &close_code);
-  }
-  for (const std::string& frame : frames) {
+  Received received;
+  const int wait_ms = Serve(&received);
+  for (const std::string& frame : received.frames) {
     on_frame_(frame);
   }
-  if (close_code != 0) {
-    on_closed_(close_code);
+  if (received.close_code != 0) {
+    on_closed_(received.close_code);
   }
   return wait_ms;
+}
+
+int HubLink::Serve(Received* received) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return Step(&received->frames, &received->close_code);
 }
 
 void HubLink::Connect() {
@@ -157,7 +157,7 @@ void HubLink::ServeUntilClosed(easywsclient::WakeableWait& wait) {
   }
 }
 
-int HubLink::Step(std::deque<std::string>* frames, int* close_code) {
+int HubLink::Step(std::vector<std::string>* frames, int* close_code) {
   if (!session_) {
     if (connect_finished_ && !close_reported_) {
       close_reported_ = true;

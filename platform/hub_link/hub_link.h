@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/ws_socket/wakeable_wait.h"
 
@@ -78,12 +79,23 @@ public:
   // the caller's thread, which must be its owner's.
   void Close();
 
+  // What a served link read: the frames in arrival order, and the close code once
+  // the connection has ended (else 0).
+  struct Received {
+    std::vector<std::string> frames;
+    int close_code = 0;
+  };
+
   // Served links, from the owner's thread. -1 while there is no connection.
   int Descriptor();
   bool WantsWrite();
   // Writes and reads what is ready, pings when due and runs the handlers; returns
   // how long the owner may wait before the next call (negative: until woken).
   int Serve();
+  // The same, but what it read is added to *received for the owner to handle, and the
+  // handlers hear only what a Close serves: the owner may first run what it had queued
+  // before the read, and may close the link while it handles the frames.
+  int Serve(Received* received);
 
 private:
   using Clock = std::chrono::steady_clock;
@@ -93,7 +105,7 @@ private:
   void Connect();
   void ServeUntilClosed(easywsclient::WakeableWait& wait);
   // Under mutex_: one step of the connection; frames and the close code go to the caller.
-  int Step(std::deque<std::string>* frames, int* close_code);
+  int Step(std::vector<std::string>* frames, int* close_code);
   void WakeServer();
 
   const HubLinkOptions options_;

@@ -13,7 +13,7 @@ inline bool SameFrame(const HubFrame& fast, const HubFrame& tree, const std::str
   }
   Json::Value fields = tree.body;
   if (!fast.message) {
-    return fast.body == fields;
+    return fast.ack && fast.ack->Body() == fields;
   }
   Json::Value msg;
   fields.removeMember("msg", &msg);

@@ -97,8 +97,16 @@ Json::Value Message(const std::string& id, int64_t time, const std::string& from
   return msg;
 }
 
+// Adds the message, then lets the log spill as it does while its owner has nothing else
+// to do.
+void AddKept(MessageLog* log, const std::string& session, MessageLog::Message msg) {
+  log->Add(0, session, std::move(msg));
+  while (log->SpillSome()) {
+  }
+}
+
 void AddMessage(MessageLog* log, const std::string& session, const Json::Value& msg) {
-  log->Add(0, session, std::make_shared<const LoggedMessage>(msg));
+  AddKept(log, session, std::make_shared<const LoggedMessage>(msg));
 }
 
 std::vector<std::string> Ids(const Json::Value& messages) {
@@ -136,6 +144,38 @@ TEST(MessageLogStoreTest, MemoryStaysBoundedAndHistoryFindsEveryMessage) {
       anchor = page[page.size() - 1]["time"].asInt64();
     }
     EXPECT_EQ(paged, expected[s]);
+  }
+}
+
+// Memory past its bound waits for the owner's idle moments and goes to the store a
+// batch at a time, down to three quarters of the bound; an owner never idle has it
+// spilled at once at twice the bound. History finds every message either way.
+TEST(MessageLogStoreTest, MemoryPastItsBoundGoesToTheStoreABatchPerIdleMoment) {
+  MessageLog log(1000);
+  int added = 0;
+  const auto add = [&log, &added](int count) {
+    for (int i = 0; i < count; ++i, ++added) {
+      log.Add(0, "a", std::make_shared<const LoggedMessage>(Message(std::to_string(added), added)));
+    }
+  };
+  add(2000);
+  EXPECT_EQ(log.size(), 2000u);
+  add(1);
+  EXPECT_EQ(log.size(), 750u);
+  add(251);
+  EXPECT_EQ(log.size(), 1001u);
+  std::vector<size_t> sizes;
+  while (log.SpillSome()) {
+    sizes.push_back(log.size());
+  }
+  EXPECT_EQ(sizes, (std::vector<size_t>{937, 873, 809, 750}));
+  add(250);
+  EXPECT_FALSE(log.SpillSome());
+  EXPECT_EQ(log.size(), 1000u);
+  const Json::Value all = log.Query(0, "a", 5000, 0, 0, true);
+  ASSERT_EQ(all.size(), static_cast<Json::ArrayIndex>(added));
+  for (int i = 0; i < added; ++i) {
+    EXPECT_EQ(all[i]["client_msg_id"].asString(), std::to_string(i));
   }
 }
 
@@ -266,8 +306,8 @@ TEST(MessageLogStoreTest, MessagesKeptAsWrittenComeBackAsTheirTrees) {
     }
     const std::string text = R"({"client_msg_id":")" + id + R"(","time":)" + std::to_string(time) +
                              R"(,"from_id":"peer","msg_body":")" + body + R"("})";
-    log.Add(
-        0, "a",
+    AddKept(
+        &log, "a",
         std::make_shared<const LoggedMessage>(text, LoggedMessage::Keys{time, 0, "a", id, "peer"}));
   }
   const Json::Value all = log.Query(0, "a", 10, 0, 0, true);
@@ -318,7 +358,8 @@ TEST(MessageLogStoreTest, AKeptStoreAnswersForTheLastRunUnderItsKeyOnly) {
             (std::vector<std::string>{"m2", "m4", "m6", "m8", "m0"}));
   EXPECT_TRUE(log.Query(0, "b", 10, 0, 0, true).empty());
   std::ifstream stored(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+  const std::string bytes((std::istreambuf_iterator<char>(stored)),
+                          std::istreambuf_iterator<char>());
   EXPECT_FALSE(bytes.empty());
   EXPECT_EQ(bytes.find("secret words"), std::string::npos);
 }

@@ -75,6 +75,37 @@ TEST_F(HubRequestTest, UnansweredRequestsFailWith408AfterTheirTimeOut) {
   EXPECT_EQ(WaitFor("teams").code, 408);
 }
 
+// Requests sent at different times, one answered between: each unanswered one fails
+// at its own deadline, and only then.
+TEST_F(HubRequestTest, EachUnansweredRequestFailsAtItsOwnDeadline) {
+  LogIn();
+  Operate(nim_team_query_all_my_teams_info_async, Json::Value(), "first");
+  ASSERT_FALSE(TakeSent("query_my_teams").isNull());
+  NimTestDriver::AdvanceClock(4000);
+  Operate(nim_team_query_team_info_online_async, Parse(R"({"tid": "t1"})"), "second");
+  ASSERT_FALSE(TakeSent("query_team_info").isNull());
+  Operate(nim_team_query_team_members_async, Parse(R"({"tid": "t1"})"), "answered");
+  AnswerWith(TakeSent("query_team_members"), "team_members",
+             Parse(R"({"code": 200, "tid": "t1", "count": 0, "members": []})"));
+  EXPECT_EQ(WaitFor("answered").code, 200);
+  const struct {
+    int64_t advance_ms;
+    std::vector<std::string> failed;
+  } steps[] = {{5999, {}}, {1, {"first"}}, {3999, {}}, {1, {"second"}}, {20000, {}}};
+  for (const auto& step : steps) {
+    NimTestDriver::AdvanceClock(step.advance_ms);
+    Fence();
+    std::vector<std::string> failed;
+    for (const char* name : {"first", "second", "answered"}) {
+      for (const SdkRecorder::Record& record : recorder_.Take(name)) {
+        EXPECT_EQ(record.code, 408);
+        failed.push_back(name);
+      }
+    }
+    EXPECT_EQ(failed, step.failed) << "after " << step.advance_ms << " ms more";
+  }
+}
+
 TEST_F(HubRequestTest, PinnedSessionsAreMarkedInTheRecentSessionList) {
   LogIn();
   Operate(nim_session_set_top, Parse(R"({"to_type": 0, "id": "s_li", "top": true})"), "top");

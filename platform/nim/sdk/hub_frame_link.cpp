@@ -1,7 +1,5 @@
 #include "hub_frame_link.h"
 
-#include "platform/hub_link/hub_link.h"
-
 namespace {
 
 class HubLinkFrames : public FrameLink {
@@ -11,7 +9,7 @@ public:
   void Close() override { link_->Close(); }
   int Descriptor() override { return link_->Descriptor(); }
   bool WantsWrite() override { return link_->WantsWrite(); }
-  int Serve() override { return link_->Serve(); }
+  int Serve(Received* received) override { return link_->Serve(received); }
 
 private:
   std::unique_ptr<hub::HubLink> link_;
@@ -20,12 +18,11 @@ private:
 }  // namespace
 
 std::unique_ptr<FrameLink> HubFrameLink::Open(const std::string& url, const std::string& ca_file,
-                                              std::function<void(const std::string&)> on_frame,
-                                              std::function<void(int)> on_closed,
                                               std::function<void()> wake_owner) {
   hub::HubLinkOptions options;
   options.url = url;
   options.ca_file = ca_file;
+  // What a close serves is dropped: the SDK closes a link only once it is done with it.
   return std::unique_ptr<FrameLink>(new HubLinkFrames(hub::HubLink::OpenServed(
-      options, std::move(on_frame), std::move(on_closed), std::move(wake_owner))));
+      options, [](const std::string&) {}, [](int) {}, std::move(wake_owner))));
 }

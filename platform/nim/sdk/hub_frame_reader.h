@@ -2,11 +2,13 @@
 
 #include "json_key_names.h"
 #include "logged_message.h"
+#include "send_ack.h"
 
 #include <json/value.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,8 @@ struct HubFrame {
   Json::Value body;
   // A received message that the message reader took: kept as the hub wrote it, out of body.
   std::shared_ptr<const LoggedMessage> message;
+  // A send acknowledgement that the message reader took: its fields, none in body.
+  std::optional<SendAck> ack;
 };
 
 // Checks each frame the hub sends before the SDK acts on it: size, nesting,

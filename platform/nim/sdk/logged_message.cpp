@@ -4,11 +4,19 @@
 #include "quick_json_reader.h"
 #include "quick_json_writer.h"
 
+namespace {
+
+// Read without adding the keys a message lacks to its tree.
+LoggedMessage::Keys KeysOf(const Json::Value& tree) {
+  return LoggedMessage::Keys{tree["time"].asInt64(), tree["to_type"].asInt(),
+                             tree["talk_id"].asString(), tree["client_msg_id"].asString(),
+                             tree["from_id"].asString()};
+}
+
+}  // namespace
+
 LoggedMessage::LoggedMessage(Json::Value tree)
-    : keys_{tree["time"].asInt64(), tree["to_type"].asInt(), tree["talk_id"].asString(),
-            tree["client_msg_id"].asString(), tree["from_id"].asString()},
-      tree_(std::move(tree)),
-      has_tree_(true) {}
+    : keys_(KeysOf(tree)), tree_(std::move(tree)), has_tree_(true) {}
 
 LoggedMessage::LoggedMessage(std::string text, Keys keys)
     : keys_(std::move(keys)), text_(std::move(text)), has_tree_(false) {}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -102,16 +103,41 @@ public:
   explicit MessageFrameCursor(const std::string& text)
       : text_(text), scan_(text.data(), text.data() + text.size()) {}
 
-  // The frame's fields into frame->body, its message into frame->message, the
-  // envelope into the rest of *frame; seen: the fields met.
+  // The frame's envelope into *frame and its message into frame->message, its fields
+  // kept apart; seen: the fields met.
   bool Frame(HubFrame* frame, uint32_t* seen) {
     scan_.SkipSpaces();
-    frame->body = Json::Value(Json::objectValue);
     const bool read = !scan_.AtEnd() && scan_.Peek() == '{' &&
                       Members(kFrameFields, seen,
                               [this, frame](size_t index) { return FrameField(index, frame); });
     scan_.SkipSpaces();
     return read && scan_.AtEnd();
+  }
+
+  // The fields of an acknowledgement.
+  SendAck Ack(uint32_t seen) {
+    SendAck ack;
+    ack.code = static_cast<int>(numbers_[Index(kCode)]);
+    ack.talk_id = std::move(texts_[Index(kTalkId)]);
+    ack.client_msg_id = std::move(texts_[Index(kClientMsgId)]);
+    ack.msg_id_server = numbers_[Index(kMsgIdServer)];
+    ack.msg_timetag = numbers_[Index(kMsgTimetag)];
+    ack.unread = Unread(seen);
+    return ack;
+  }
+
+  // The fields of a received message's frame but its message.
+  Json::Value MessageFields(uint32_t seen) const {
+    Json::Value fields(Json::objectValue);
+    fields[Json::StaticString("feature")] = static_cast<Json::Int64>(numbers_[Index(kFeature)]);
+    const CarriedUnread unread = Unread(seen);
+    if (unread.count) {
+      fields[Json::StaticString("unread_count")] = static_cast<Json::Int64>(*unread.count);
+    }
+    if (unread.total) {
+      fields[Json::StaticString("total_unread")] = static_cast<Json::Int64>(*unread.total);
+    }
+    return fields;
   }
 
   const std::string& to_accid() const { return to_accid_; }
@@ -151,12 +177,26 @@ private:
         frame->seq = value.number;
         return value.number >= 0;
       default:
-        frame->body[Json::StaticString(field.name)] =
-            IsText(field.kind)
-                ? Json::Value(value.text.data(), value.text.data() + value.text.size())
-                : Json::Value(static_cast<Json::Int64>(value.number));
+        if (IsText(field.kind)) {
+          texts_[index].assign(value.text.data(), value.text.size());
+        } else {
+          numbers_[index] = value.number;
+        }
         return true;
     }
+  }
+
+  static size_t Index(uint32_t bit) { return static_cast<size_t>(__builtin_ctz(bit)); }
+
+  CarriedUnread Unread(uint32_t seen) const {
+    CarriedUnread unread;
+    if ((seen & kUnreadCount) != 0) {
+      unread.count = numbers_[Index(kUnreadCount)];
+    }
+    if ((seen & kTotalUnread) != 0) {
+      unread.total = numbers_[Index(kTotalUnread)];
+    }
+    return unread;
   }
 
   // The message, kept as written, with the keys the log and the account check read.
@@ -225,6 +265,9 @@ private:
   const std::string& text_;
   JsonScanner scan_;
   std::string to_accid_;
+  // The frame's fields by their place in kFrameFields.
+  std::string texts_[std::size(kFrameFields)];
+  int64_t numbers_[std::size(kFrameFields)] = {};
 };
 
 }  // namespace
@@ -249,6 +292,11 @@ bool MessageFrameReader::Read(const std::string& text, const std::string& accoun
                  !HubFrameReader::MessageMeantFor(msg->to_type(), msg->from_id(), cursor.to_accid(),
                                                   msg->talk_id(), account))) {
     return false;
+  }
+  if (msg != nullptr) {
+    read.body = cursor.MessageFields(seen);
+  } else {
+    read.ack = cursor.Ack(seen);
   }
   *frame = std::move(read);
   return true;

@@ -5,10 +5,21 @@
 
 #include "sdk_log.h"
 
+namespace {
+
+// The messages one idle moment moves to the store: what arrives meanwhile waits for
+// no more than their transaction.
+constexpr size_t kIdleBatch = 64;
+
+}  // namespace
+
 MessageLog::MessageLog(size_t max_messages) : MessageLog(max_messages, MessageStore::Open()) {}
 
 MessageLog::MessageLog(size_t max_messages, std::unique_ptr<MessageStore> store)
-    : max_messages_(max_messages), store_(std::move(store)), spill_above_(max_messages) {
+    : max_messages_(max_messages),
+      store_(std::move(store)),
+      spill_above_(max_messages),
+      spill_to_(max_messages - max_messages / 4) {
   if (!store_) {
     return;
   }
@@ -33,28 +44,36 @@ void MessageLog::Add(int to_type, const std::string& session_id, Message msg) {
   session.by_id[client_id] = Kept{session.by_time.emplace(time, std::move(msg)), serial};
   ++size_;
   arrivals_.push_back(Arrival{std::move(key), std::move(client_id), serial});
-  if (size_ > spill_above_) {
-    Shrink();
-  }
-  CompactArrivals();
-}
-
-void MessageLog::Shrink() {
   if (!store_) {
     while (size_ > max_messages_) {
       DropOldest();
     }
-    return;
+  } else if (size_ > spill_above_ + max_messages_) {
+    Shrink(size_);
   }
-  // A quarter of the bound per transaction: the transaction's own cost and the look at what
-  // is owed to the store are paid once for many messages.
-  const size_t batch = max_messages_ / 4;
-  if (!Spill(size_ - (max_messages_ - batch))) {
+  CompactArrivals();
+}
+
+bool MessageLog::SpillSome() {
+  if (!store_ || (!spilling_ && size_ <= spill_above_)) {
+    return false;
+  }
+  const bool moved = Shrink(kIdleBatch);
+  spilling_ = moved && size_ > spill_to_;
+  return moved;
+}
+
+bool MessageLog::Shrink(size_t count) {
+  if (size_ <= spill_to_) {
+    return true;
+  }
+  if (!Spill(std::min(count, size_ - spill_to_))) {
     // Kept in memory rather than lost; the store is tried again a batch later.
-    spill_above_ = size_ + std::max<size_t>(batch, 1);
-    return;
+    spill_above_ = size_ + std::max<size_t>(max_messages_ - spill_to_, 1);
+    return false;
   }
   spill_above_ = max_messages_;
+  return true;
 }
 
 void MessageLog::Keep() {
@@ -64,20 +83,36 @@ void MessageLog::Keep() {
 }
 
 bool MessageLog::Spill(size_t count) {
-  const std::vector<MessageStore::Entry> spilled = OldestKept(count);
+  std::vector<MessageStore::Entry> spilled;
+  std::vector<Place> places;
+  const size_t walked = OldestKept(count, &spilled, &places);
   if (!store_->Put(spilled)) {
     SdkLog::Write(SdkLog::kError, std::to_string(spilled.size()) +
                                       " messages did not reach the local store, kept in memory");
     return false;
   }
-  for (const MessageStore::Entry& entry : spilled) {
-    DropOldest();
-    Stored& stored = stored_[Key(entry.to_type, entry.session_id)];
-    const int64_t time = entry.msg->time();
-    stored.oldest = stored.count == 0 ? time : std::min(stored.oldest, time);
-    stored.newest = stored.count == 0 ? time : std::max(stored.newest, time);
-    ++stored.count;
+  Stored* stored = nullptr;
+  std::map<Key, Session>::iterator stored_session = sessions_.end();
+  for (const Place& place : places) {
+    if (place.session != stored_session) {
+      stored_session = place.session;
+      stored = &stored_[place.session->first];
+    }
+    const int64_t time = place.kept->second.place->first;
+    stored->oldest = stored->count == 0 ? time : std::min(stored->oldest, time);
+    stored->newest = stored->count == 0 ? time : std::max(stored->newest, time);
+    ++stored->count;
+    Session& session = place.session->second;
+    session.by_time.erase(place.kept->second.place);
+    session.by_id.erase(place.kept);
+    --size_;
+    // Its later messages, if any, are later places: only its last may empty it.
+    if (session.by_time.empty()) {
+      sessions_.erase(place.session);
+      stored_session = sessions_.end();
+    }
   }
+  arrivals_.erase(arrivals_.begin(), arrivals_.begin() + static_cast<std::ptrdiff_t>(walked));
   // A spilled message replaces its older stored copy: nothing is left to forget of it.
   owed_forgets_.erase(std::remove_if(owed_forgets_.begin(), owed_forgets_.end(),
                                      [this](const MessageStore::Id& id) {
@@ -104,18 +139,24 @@ void MessageLog::PayForgets() const {
   owed_forgets_.clear();
 }
 
-std::vector<MessageStore::Entry> MessageLog::OldestKept(size_t count) {
-  std::vector<MessageStore::Entry> oldest;
-  for (auto arrival = arrivals_.begin(); arrival != arrivals_.end() && oldest.size() < count;
-       ++arrival) {
-    std::map<Key, Session>::iterator found;
-    if (IsKept(*arrival, &found)) {
-      oldest.push_back(
-          MessageStore::Entry{arrival->session.first, arrival->session.second, arrival->client_id,
-                              found->second.by_id.at(arrival->client_id).place->second});
+size_t MessageLog::OldestKept(size_t count, std::vector<MessageStore::Entry>* entries,
+                              std::vector<Place>* places) {
+  size_t walked = 0;
+  for (auto arrival = arrivals_.begin(); arrival != arrivals_.end() && entries->size() < count;
+       ++arrival, ++walked) {
+    const auto session = sessions_.find(arrival->session);
+    if (session == sessions_.end()) {
+      continue;
     }
+    const auto kept = session->second.by_id.find(arrival->client_id);
+    if (kept == session->second.by_id.end() || kept->second.serial != arrival->serial) {
+      continue;
+    }
+    entries->push_back(MessageStore::Entry{arrival->session.first, arrival->session.second,
+                                           arrival->client_id, kept->second.place->second});
+    places->push_back(Place{session, kept});
   }
-  return oldest;
+  return walked;
 }
 
 bool MessageLog::IsKept(const Arrival& arrival, std::map<Key, Session>::iterator* found) {

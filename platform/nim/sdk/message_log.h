@@ -18,9 +18,12 @@
 // The messages sent and received, per session (type, id), in time order.
 // Memory keeps the newest max_messages arrivals of all sessions; the older ones go
 // to the local store on disk, so that a day of messages leaves memory as an hour's
-// does and queries still find them all. What the store refuses stays in memory, past
-// the bound, until a later spill takes it. Without a store the older ones are forgotten.
-// A store kept from an earlier run answers for the messages it holds from the start.
+// does and queries still find them all. They go there when the owner has nothing else
+// to do (SpillSome), so that no message waits behind the store on its way; an owner
+// never idle has them spilled as they are added once memory holds twice its bound.
+// What the store refuses stays in memory, past the bound, until a later spill takes
+// it. Without a store the older ones are forgotten at once. A store kept from an
+// earlier run answers for the messages it holds from the start.
 class MessageLog {
 public:
   using Message = std::shared_ptr<const LoggedMessage>;
@@ -32,6 +35,9 @@ public:
 
   // Keeps msg (its time orders it); a message of the same client id replaces the older.
   void Add(int to_type, const std::string& session_id, Message msg);
+  // Moves a batch of the oldest messages to the store while memory is past its bound;
+  // true when it moved some, false when there was nothing to move or the store refused.
+  bool SpillSome();
   // Up to limit messages with from_time <= time and time < end_time (0: no bound),
   // newest first, or oldest first when oldest_first.
   Json::Value Query(int to_type, const std::string& session_id, int limit, int64_t from_time,
@@ -71,13 +77,20 @@ private:
 
   // Takes the oldest arrival out of memory.
   void DropOldest();
-  // Memory back at its bound, the oldest moved to the store a batch at a time; when
-  // the store refuses them they stay.
-  void Shrink();
+  // Memory at least down to where a spill ends, moved count at most at a time;
+  // false when the store refused (they stay, and are tried again a batch later).
+  bool Shrink(size_t count);
   // Moves the count oldest messages to the store; false when it refused them.
   bool Spill(size_t count);
-  // The count oldest messages kept, in arrival order.
-  std::vector<MessageStore::Entry> OldestKept(size_t count);
+  // Where a kept message is.
+  struct Place {
+    std::map<Key, Session>::iterator session;
+    std::unordered_map<std::string, Kept>::iterator kept;
+  };
+  // The count oldest messages kept, in arrival order, and their places; returns how
+  // many arrivals, those of messages no longer kept among them, they took up.
+  size_t OldestKept(size_t count, std::vector<MessageStore::Entry>* entries,
+                    std::vector<Place>* places);
   // Forgets arrivals of messages no longer kept, once they outnumber the kept ones.
   void CompactArrivals();
   // Has the store forget the older copies of messages added again, in one go.
@@ -88,6 +101,11 @@ private:
   const std::unique_ptr<MessageStore> store_;
   // Memory spills once it holds more; above the bound after the store refused a spill.
   size_t spill_above_;
+  // Where a spill ends: a quarter of the bound below it, so that the transaction and the
+  // look at what is owed to the store serve many messages.
+  const size_t spill_to_;
+  // A spill under way goes on, a batch per idle moment, until memory is down to spill_to_.
+  bool spilling_ = false;
   // What a session has in the store: how many, and the span of their times (it may
   // be wider than theirs once some were taken back; it is never narrower).
   struct Stored {

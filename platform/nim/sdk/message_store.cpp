@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -22,6 +23,11 @@ constexpr char kSchema[] =
 // A private store is gone with the run, so its journal need not survive a crash.
 constexpr char kPrivateSettings[] = "PRAGMA cache_size = -1024; PRAGMA journal_mode = MEMORY;";
 constexpr char kKeptSettings[] = "PRAGMA cache_size = -1024;";
+
+constexpr char kPutRow[] = "(?, ?, ?, ?, ?, ?)";
+constexpr int kPutColumns = 6;
+// The rows of each put statement, most first: the most is a batch of the log's idle spills.
+constexpr size_t kPutRows[] = {64, 8, 1};
 
 constexpr int kNonceBytes = 12;
 constexpr int kTagBytes = 16;
@@ -48,7 +54,7 @@ Json::Value ReadStored(const char* text, int size) {
 
 // Every statement binds all its parameters again before its step: the text need only
 // last until that step, and SQLite keeps no copy of it.
-void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
@@ -130,8 +136,10 @@ Json::Value MessageStore::Unseal(const char* stored, int size) const {
 std::unique_ptr<MessageStore> MessageStore::OpenNamed(const std::string& name,
                                                       const char* settings) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  // One thread uses a store: SQLite need not lock for it.
+  if (sqlite3_open_v2(name.c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
     SdkLog::Write(SdkLog::kError, std::string("no local message store: ") + sqlite3_errmsg(db));
     sqlite3_close(db);
     return nullptr;
@@ -146,8 +154,8 @@ std::unique_ptr<MessageStore> MessageStore::OpenNamed(const std::string& name,
 MessageStore::MessageStore(sqlite3* db) : db_(db) {}
 
 MessageStore::~MessageStore() {
-  for (sqlite3_stmt* statement :
-       {put_, forget_, forget_session_, newer_first_, older_first_, newest_from_peer_, spans_}) {
+  for (sqlite3_stmt* statement : {puts_[0], puts_[1], puts_[2], forget_, forget_session_,
+                                  newer_first_, older_first_, newest_from_peer_, spans_}) {
     sqlite3_finalize(statement);
   }
   sqlite3_close(db_);
@@ -165,10 +173,20 @@ bool MessageStore::Execute(const char* sql) {
 }
 
 bool MessageStore::Prepare() {
+  std::string puts[std::size(kPutRows)];
+  for (size_t i = 0; i < std::size(kPutRows); ++i) {
+    puts[i] =
+        "INSERT OR REPLACE INTO messages (to_type, session, client_id, time, from_id, msg)"
+        " VALUES ";
+    for (size_t row = 0; row < kPutRows[i]; ++row) {
+      puts[i] += row == 0 ? kPutRow : std::string(", ") + kPutRow;
+    }
+  }
+  put_texts_.resize(kPutRows[0]);
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
-      {&put_,
-       "INSERT OR REPLACE INTO messages (to_type, session, client_id, time, from_id, msg)"
-       " VALUES (?1, ?2, ?3, ?4, ?5, ?6)"},
+      {&puts_[0], puts[0].c_str()},
+      {&puts_[1], puts[1].c_str()},
+      {&puts_[2], puts[2].c_str()},
       {&forget_, "DELETE FROM messages WHERE to_type = ?1 AND session = ?2 AND client_id = ?3"},
       {&forget_session_, "DELETE FROM messages WHERE to_type = ?1 AND session = ?2"},
       {&newer_first_,
@@ -197,32 +215,22 @@ bool MessageStore::Put(const std::vector<Entry>& entries) {
     return false;
   }
   bool written = true;
-  std::string text;
-  std::string sealed;
-  for (const Entry& entry : entries) {
-    const LoggedMessage& msg = *entry.msg;
-    text.clear();
-    msg.AppendText(&text);
-    BindSession(put_, entry.to_type, entry.session_id);
-    BindText(put_, 3, entry.client_id);
-    sqlite3_bind_int64(put_, 4, msg.time());
-    BindText(put_, 5, msg.from_id());
-    if (seal_key_.empty()) {
-      BindText(put_, 6, text);
-    } else {
-      sealed = Seal(text);
-      if (sealed.empty()) {
-        written = false;
-        break;
-      }
-      sqlite3_bind_blob(put_, 6, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
+  for (size_t at = 0; written && at < entries.size();) {
+    size_t size = 0;
+    while (kPutRows[size] > entries.size() - at) {
+      ++size;
     }
-    written = sqlite3_step(put_) == SQLITE_DONE;
-    if (!written) {
-      break;
+    sqlite3_stmt* statement = puts_[size];
+    sqlite3_reset(statement);
+    for (size_t row = 0; written && row < kPutRows[size]; ++row) {
+      written = BindEntry(statement, row, entries[at + row]);
     }
+    written = written && sqlite3_step(statement) == SQLITE_DONE;
+    at += kPutRows[size];
   }
-  sqlite3_reset(put_);
+  for (sqlite3_stmt* statement : puts_) {
+    sqlite3_reset(statement);
+  }
   if (written && Execute("COMMIT")) {
     return true;
   }
@@ -232,6 +240,35 @@ bool MessageStore::Put(const std::vector<Entry>& entries) {
     Execute("ROLLBACK");
   }
   return false;
+}
+
+bool MessageStore::BindEntry(sqlite3_stmt* statement, size_t row, const Entry& entry) {
+  const int first = static_cast<int>(row) * kPutColumns;
+  const LoggedMessage& msg = *entry.msg;
+  sqlite3_bind_int(statement, first + 1, entry.to_type);
+  BindText(statement, first + 2, entry.session_id);
+  BindText(statement, first + 3, entry.client_id);
+  sqlite3_bind_int64(statement, first + 4, msg.time());
+  BindText(statement, first + 5, msg.from_id());
+  // A message kept as written goes as it is.
+  if (seal_key_.empty() && !msg.text().empty()) {
+    BindText(statement, first + 6, msg.text());
+    return true;
+  }
+  std::string& text = put_texts_[row];
+  text.clear();
+  msg.AppendText(&text);
+  if (!seal_key_.empty()) {
+    text = Seal(text);
+    if (text.empty()) {
+      return false;
+    }
+    sqlite3_bind_blob(statement, first + 6, text.data(), static_cast<int>(text.size()),
+                      SQLITE_STATIC);
+    return true;
+  }
+  BindText(statement, first + 6, text);
+  return true;
 }
 
 std::vector<bool> MessageStore::Forget(const std::vector<Id>& ids) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -19,11 +20,11 @@ struct sqlite3_stmt;
 // One thread uses it.
 class MessageStore {
 public:
+  // Views of what the log that spills it keeps: nothing is copied on the way to disk.
   struct Entry {
     int to_type = 0;
-    std::string session_id;
-    std::string client_id;
-    // Shared with the log that spills it: nothing is copied on the way to disk.
+    std::string_view session_id;
+    std::string_view client_id;
     std::shared_ptr<const LoggedMessage> msg;
   };
   // One stored message's place.
@@ -81,11 +82,17 @@ private:
   Json::Value Unseal(const char* stored, int size) const;
   bool Prepare();
   bool Execute(const char* sql);
+  // Binds the entry as the row'th of the put statement's rows; false when it could not
+  // be sealed.
+  bool BindEntry(sqlite3_stmt* statement, size_t row, const Entry& entry);
 
   sqlite3* db_;
   // Empty: texts kept as they are.
   std::string seal_key_;
-  sqlite3_stmt* put_ = nullptr;
+  // Puts of 64, 8 and 1 rows: SQLite's work per row is a third less in one of many.
+  sqlite3_stmt* puts_[3] = {nullptr, nullptr, nullptr};
+  // The texts the rows of one put statement bind, kept until its step.
+  std::vector<std::string> put_texts_;
   sqlite3_stmt* forget_ = nullptr;
   sqlite3_stmt* forget_session_ = nullptr;
   sqlite3_stmt* newer_first_ = nullptr;

@@ -3,6 +3,7 @@
 #include "hub_frame_link.h"
 #include "message_frame_reader.h"
 #include "nim_test_driver.h"
+#include "outgoing_message_reader.h"
 #include "quick_json_reader.h"
 #include "quick_json_writer.h"
 #include "sdk_log.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <limits>
 
 namespace {
 
@@ -145,6 +147,13 @@ const std::map<std::string, std::string>& AnswerTypes() {
   return types;
 }
 
+// Whether what the answer of a request changes depends on the request's parameters,
+// which it then keeps.
+bool AnswerReadsRequest(const std::string& type) {
+  return type == "delete_session" || type == "rts_ack" || type == "rts_hangup" ||
+         type.compare(0, 9, "chatroom_") == 0;
+}
+
 // Only the request's own answer type completes it, or an error that reports one.
 bool AnswersRequest(const std::string& answer, const std::string& request,
                     const Json::Value& body) {
@@ -224,6 +233,8 @@ NimSdk::NimSdk(const Config& config) : config_(config), worker_(&Clock()) {
         worker_.Post([this, frame] { OnFrameText(link_generation_, frame); });
       },
       [this] { worker_.Post([this] { OnLinkLost(link_generation_); }); });
+  // The log's spills wait for moments with nothing else to do.
+  worker_.Post([this] { worker_.SetIdleWork([this] { return log_->SpillSome(); }); });
 }
 
 // The worker ends before the state its tasks use goes.
@@ -249,6 +260,12 @@ std::string NimSdk::Write(const Json::Value& value) { return QuickJsonWriter::Wr
 void NimSdk::Reply(const Callback& callback, int code, const Json::Value& body) const {
   if (callback.cb != nullptr && !worker_.Abandoned()) {
     callback.cb(code, Write(body).c_str(), callback.user_data);
+  }
+}
+
+void NimSdk::ReplyText(const Callback& callback, int code, const std::string& text) const {
+  if (callback.cb != nullptr && !worker_.Abandoned()) {
+    callback.cb(code, text.c_str(), callback.user_data);
   }
 }
 
@@ -301,9 +318,10 @@ void NimSdk::Forward(const char* type, const char* params_json, nim_json_cb cb,
   std::string request_type = type;
   Json::Value params;
   bool readable = ParseParams(params_json, &params);
-  worker_.Post([this, request_type, readable, params = std::move(params), cb, user_data] {
+  worker_.Post([this, request_type, readable, params = std::move(params), cb, user_data]() mutable {
     if (readable) {
-      Request(request_type, params, params, Callback{cb, user_data});
+      Json::Value kept = AnswerReadsRequest(request_type) ? params : Json::Value();
+      Request(request_type, std::move(params), std::move(kept), Callback{cb, user_data});
     } else {
       Reply(Callback{cb, user_data}, 414, Json::Value(Json::objectValue));
     }
@@ -320,20 +338,28 @@ std::string NimSdk::FrameText(const std::string& type, Json::Value frame, int64_
 }
 
 void NimSdk::SendFrame(const std::string& type, Json::Value fields, int64_t seq) {
-  std::string text = FrameText(type, std::move(fields), seq);
+  SendText(FrameText(type, std::move(fields), seq));
+}
+
+void NimSdk::SendText(const std::string& text) {
   std::lock_guard<std::mutex> lock(send_mutex_);
   if (link_) {
     link_->Send(text);
   }
 }
 
-int64_t NimSdk::Request(const std::string& type, Json::Value fields, const Json::Value& params,
+int64_t NimSdk::Request(const std::string& type, Json::Value fields, Json::Value kept,
                         const Callback& callback) {
   Pending pending;
   pending.type = type;
-  pending.params = params;
+  pending.params = std::move(kept);
   pending.callback = callback;
-  if (!link_ || (state_ != State::kLoggedIn && type != "login")) {
+  return Issue(std::move(pending),
+               [&type, &fields](int64_t seq) { return FrameText(type, std::move(fields), seq); });
+}
+
+int64_t NimSdk::Issue(Pending pending, const std::function<std::string(int64_t seq)>& frame) {
+  if (!link_ || (state_ != State::kLoggedIn && pending.type != "login")) {
     Complete(std::move(pending), 408, Json::Value(Json::objectValue));
     return -1;
   }
@@ -343,7 +369,7 @@ int64_t NimSdk::Request(const std::string& type, Json::Value fields, const Json:
     seq = next_seq_++;
   }
   AwaitAnswer(seq, link_generation_, std::move(pending));
-  SendFrame(type, std::move(fields), seq);
+  SendText(frame(seq));
   return seq;
 }
 
@@ -353,15 +379,37 @@ void NimSdk::AwaitAnswer(int64_t seq, uint64_t generation, Pending pending) {
     Complete(std::move(pending), 408, Json::Value(Json::objectValue));
     return;
   }
-  pending.timer = worker_.Schedule(kAnswerTimeoutMs, [this, seq] {
-    auto found = pending_.find(seq);
-    if (found != pending_.end()) {
-      Pending timed_out = std::move(found->second);
-      pending_.erase(found);
-      Complete(std::move(timed_out), 408, Json::Value(Json::objectValue));
+  pending.deadline_ms = Clock().NowMs() + kAnswerTimeoutMs;
+  if (sweep_timer_ == 0) {
+    ScheduleSweep(pending.deadline_ms);
+  }
+  pending_.emplace(seq, std::move(pending));
+}
+
+void NimSdk::ScheduleSweep(int64_t due_ms) {
+  sweep_timer_ = worker_.Schedule(due_ms - Clock().NowMs(), [this] { SweepDeadlines(); });
+}
+
+void NimSdk::SweepDeadlines() {
+  sweep_timer_ = 0;
+  const int64_t now = Clock().NowMs();
+  std::vector<Pending> timed_out;
+  int64_t next_ms = std::numeric_limits<int64_t>::max();
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->second.deadline_ms <= now) {
+      timed_out.push_back(std::move(it->second));
+      it = pending_.erase(it);
+    } else {
+      next_ms = std::min(next_ms, it->second.deadline_ms);
+      ++it;
     }
-  });
-  pending_[seq] = std::move(pending);
+  }
+  if (!pending_.empty()) {
+    ScheduleSweep(next_ms);
+  }
+  for (Pending& pending : timed_out) {
+    Complete(std::move(pending), 408, Json::Value(Json::objectValue));
+  }
 }
 
 void NimSdk::Complete(Pending pending, int code, Json::Value body) {
@@ -382,7 +430,6 @@ void NimSdk::Answer(int64_t seq, const std::string& type, Json::Value body) {
   }
   Pending pending = std::move(found->second);
   pending_.erase(found);
-  worker_.Cancel(pending.timer);
   int code = body.isMember("code") ? body["code"].asInt() : 200;
   Complete(std::move(pending), code, std::move(body));
 }
@@ -391,7 +438,6 @@ void NimSdk::FailPending(int code) {
   std::map<int64_t, Pending> failed;
   failed.swap(pending_);
   for (auto& entry : failed) {
-    worker_.Cancel(entry.second.timer);
     Complete(std::move(entry.second), code, Json::Value(Json::objectValue));
   }
 }
@@ -427,26 +473,43 @@ void NimSdk::AfterAnswer(Pending* pending, int code, Json::Value* body) {
 }
 
 void NimSdk::AfterSendMsg(Pending* pending, int code, Json::Value* body) {
-  Json::Value& sent = pending->params["msg"];
+  SentMessage& sent = *pending->message;
   if (!body->isMember("client_msg_id")) {
-    (*body)["client_msg_id"] = sent["client_msg_id"];
-    (*body)["talk_id"] = sent["to_accid"];
+    sent.NameIn(body);
     (*body)["code"] = code;
   }
   if (code == 200) {
     // The request ends here: its message moves into the log instead of being copied.
-    // Keys by address: the log's copy of every sent message neither copies nor frees them.
-    Json::Value msg = std::move(sent);
-    msg[Json::StaticString("from_id")] = account_;
-    msg[Json::StaticString("talk_id")] = (*body)["talk_id"];
-    msg[Json::StaticString("time")] = (*body)["msg_timetag"];
-    msg[Json::StaticString("msg_id_server")] = (*body)["msg_id_server"];
-    const std::string to = msg["to_accid"].asString();
-    const MessageLog::Message kept = std::make_shared<const LoggedMessage>(std::move(msg));
+    const std::string to = sent.Receiver();
+    const MessageLog::Message kept = sent.Logged(account_, *body);
     NotifyCarriedSession(kept, body);
     log_->Add(kept->to_type(), to, kept);
   }
   Notify(kSendAck, code, *body);
+}
+
+void NimSdk::AnswerSend(int64_t seq, const SendAck& ack) {
+  auto found = pending_.find(seq);
+  if (found == pending_.end() || found->second.type != "send_msg") {
+    Answer(seq, "send_msg_ack", ack.Body());
+    return;
+  }
+  Pending pending = std::move(found->second);
+  pending_.erase(found);
+  if (ack.code == 200) {
+    const MessageLog::Message kept =
+        pending.message->Logged(account_, ack.talk_id, ack.msg_timetag, ack.msg_id_server);
+    if (ack.unread.count) {
+      NotifyCarriedSession(kept, static_cast<Json::Int64>(*ack.unread.count),
+                           ack.unread.total
+                               ? Json::Value(static_cast<Json::Int64>(*ack.unread.total))
+                               : Json::Value());
+    }
+    log_->Add(kept->to_type(), pending.message->Receiver(), kept);
+  }
+  const std::string text = ack.Text();
+  ReplyText(Registration(kSendAck), ack.code, text);
+  ReplyText(pending.callback, ack.code, text);
 }
 
 // Sessions, teams and real-time sessions as a successful answer leaves them.
@@ -497,18 +560,14 @@ void NimSdk::OpenLink() {
     };
     link.reset(new DriverLink());
   } else {
-    link = HubFrameLink::Open(
-        config_.hub_address, config_.ca_file,
-        [this, generation](const std::string& frame) {
-          worker_.Post([this, generation, frame] { OnFrameText(generation, frame); });
-        },
-        [this, generation](int) { worker_.Post([this, generation] { OnLinkLost(generation); }); },
-        [this] { worker_.Wake(); });
+    link = HubFrameLink::Open(config_.hub_address, config_.ca_file, [this] { worker_.Wake(); });
   }
   std::lock_guard<std::mutex> lock(send_mutex_);
   link_generation_ = generation;
   link_ = std::move(link);
-  worker_.Serve(link_.get());
+  worker_.Serve(link_.get(), [this, generation](FrameLink::Received* received) {
+    OnReceived(generation, *received);
+  });
 }
 
 void NimSdk::CloseLink() {
@@ -519,7 +578,7 @@ void NimSdk::CloseLink() {
     messages_open_ = false;
     link = std::move(link_);
   }
-  worker_.Serve(nullptr);
+  worker_.Serve(nullptr, nullptr);
   if (link) {
     link->Close();
   }
@@ -571,10 +630,10 @@ void NimSdk::UseLogOf(const std::string& account) {
   log_->Keep();
   log_account_ = account;
   std::unique_ptr<MessageStore> store =
-      NamesOneFolder(account) ? MessageStore::OpenKept(config_.data_dir + "/" + account + "/" +
-                                                           kKeptLogName,
-                                                       config_.db_key)
-                              : nullptr;
+      NamesOneFolder(account)
+          ? MessageStore::OpenKept(config_.data_dir + "/" + account + "/" + kKeptLogName,
+                                   config_.db_key)
+          : nullptr;
   const bool kept = store != nullptr;
   log_ = std::make_unique<MessageLog>(MessageLog::kMaxMessages,
                                       kept ? std::move(store) : MessageStore::Open());
@@ -696,6 +755,15 @@ void NimSdk::OnLinkLost(uint64_t generation) {
   Notify(kDisconnect, 200, Json::Value(Json::objectValue));
 }
 
+void NimSdk::OnReceived(uint64_t generation, const FrameLink::Received& received) {
+  for (const std::string& frame : received.frames) {
+    OnFrameText(generation, frame);
+  }
+  if (received.close_code != 0) {
+    OnLinkLost(generation);
+  }
+}
+
 void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
   if (generation != link_generation_) {
     return;
@@ -715,6 +783,10 @@ void NimSdk::OnFrameText(uint64_t generation, const std::string& text) {
 void NimSdk::OnFrame(HubFrame frame, const std::string& text) {
   if (frame.type == "msg" && !frame.has_seq) {
     OnMessage(&frame, text);
+    return;
+  }
+  if (frame.ack) {
+    AnswerSend(frame.seq, *frame.ack);
     return;
   }
   Json::Value fields = std::move(frame.body);
@@ -838,12 +910,19 @@ void NimSdk::OnMessage(HubFrame* frame, const std::string& text) {
 // changed, and the rest of its record is what the message says; the registration
 // hears of it as of a session notice. msg has the keys of a received message.
 void NimSdk::NotifyCarriedSession(const MessageLog::Message& msg, Json::Value* body) {
-  KnownSession known;
-  if (!body->removeMember("unread_count", &known.unread_count)) {
+  Json::Value unread_count;
+  if (!body->removeMember("unread_count", &unread_count)) {
     return;
   }
   Json::Value total_unread;
   body->removeMember("total_unread", &total_unread);
+  NotifyCarriedSession(msg, std::move(unread_count), std::move(total_unread));
+}
+
+void NimSdk::NotifyCarriedSession(const MessageLog::Message& msg, Json::Value unread_count,
+                                  Json::Value total_unread) {
+  KnownSession known;
+  known.unread_count = std::move(unread_count);
   total_unread_ = total_unread.asInt();
   known.carried = msg;
   const SessionKey key(msg->to_type(), msg->talk_id());
@@ -921,65 +1000,66 @@ bool NimSdk::IsOutgoing(const Json::Value& msg) {
          HubFrameReader::IsValidId(msg["client_msg_id"].asString());
 }
 
-bool NimSdk::OutgoingMessage(const Json::Value& params, Json::Value* fields) {
+bool NimSdk::OutgoingMembers(const Json::Value& params, std::string* outgoing) {
   const Json::Value& msg = params["msg"];
   if (!IsOutgoing(msg)) {
     return false;
   }
-  Json::Value out(Json::objectValue);
-  for (const char* key : kOutgoingKeys) {
-    if (msg.isMember(key)) {
-      out[key] = msg[key];
-    }
-  }
-  (*fields)["msg"] = std::move(out);
-  return true;
-}
-
-// The same frame as FrameText("send_msg", OutgoingMessage(...)) gives, written directly:
-// a message leaves on the caller's thread, and this is most of what that costs.
-std::string NimSdk::SendMsgFrameText(const Json::Value& msg, int64_t seq) {
-  std::string text;
-  // One allocation for a text message's frame, not one per piece.
-  text.reserve(256);
-  text += R"({"v":1,"type":"send_msg","seq":)";
-  text += std::to_string(seq);
-  text += R"(,"msg":{)";
-  bool first = true;
   for (const char* key : kOutgoingKeys) {
     const Json::Value* value = msg.find(key, key + std::char_traits<char>::length(key));
     if (value == nullptr) {
       continue;
     }
-    text += first ? "\"" : ",\"";
-    first = false;
-    text += key;
-    text += "\":";
-    QuickJsonWriter::Append(*value, &text);
+    *outgoing += outgoing->empty() ? "\"" : ",\"";
+    *outgoing += key;
+    *outgoing += "\":";
+    QuickJsonWriter::Append(*value, outgoing);
   }
+  return true;
+}
+
+std::string NimSdk::SendMsgFrameText(const std::string& outgoing, int64_t seq) {
+  std::string text;
+  // One allocation for a text message's frame, not one per piece.
+  text.reserve(outgoing.size() + 64);
+  text += R"({"v":1,"type":"send_msg","seq":)";
+  text += std::to_string(seq);
+  text += R"(,"msg":{)";
+  text += outgoing;
   text += "}}";
   return text;
 }
 
 void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* user_data,
                         nim_json_cb prg_cb, const void* prg_user_data) {
-  Json::Value params;
-  const bool readable = ParseParams(params_json, &params);
-  if (readable && NeedsUpload(params)) {
-    worker_.Post([this, params, callback = Callback{cb, user_data},
-                  progress = Callback{prg_cb, prg_user_data}]() mutable {
-      UploadThenSend(std::move(params), callback, progress);
-    });
-    return;
+  std::string outgoing;
+  std::shared_ptr<SentMessage> message;
+  // A text as the program writes it is read without a tree; any other message is
+  // read whole.
+  if (!OutgoingMessageReader::Read(params_json, &outgoing, &message)) {
+    Json::Value params;
+    const bool readable = ParseParams(params_json, &params);
+    if (readable && NeedsUpload(params)) {
+      worker_.Post([this, params, callback = Callback{cb, user_data},
+                    progress = Callback{prg_cb, prg_user_data}]() mutable {
+        UploadThenSend(std::move(params), callback, progress);
+      });
+      return;
+    }
+    if (!readable || !OutgoingMembers(params, &outgoing)) {
+      // Refused: the worker answers it.
+      Call(&NimSdk::SendMsg, params_json, cb, user_data);
+      return;
+    }
+    message = std::make_shared<SentMessage>(std::move(params["msg"]));
   }
-  if (readable && IsOutgoing(params["msg"])) {
+  {
     std::lock_guard<std::mutex> lock(send_mutex_);
     if (messages_open_) {
       const int64_t seq = next_seq_++;
-      const std::string frame = SendMsgFrameText(params["msg"], seq);
       Pending pending;
       pending.type = "send_msg";
-      pending.params = std::move(params);
+      pending.message = std::move(message);
       pending.callback = Callback{cb, user_data};
       // Queued before the frame leaves, so the worker notes it before the answer, which
       // wakes the worker for both: one wake-up per message instead of two.
@@ -987,28 +1067,27 @@ void NimSdk::SendMsgNow(const char* params_json, nim_json_cb cb, const void* use
           [this, seq, generation = link_generation_, pending = std::move(pending)]() mutable {
             AwaitAnswer(seq, generation, std::move(pending));
           });
-      link_->Send(frame);
+      link_->Send(SendMsgFrameText(outgoing, seq));
       return;
     }
   }
-  // Refused or not logged in: the worker answers it.
+  // Not logged in: the worker answers it.
   Call(&NimSdk::SendMsg, params_json, cb, user_data);
 }
 
 void NimSdk::SendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data) {
-  Callback callback{cb, user_data};
-  Json::Value fields;
-  if (!OutgoingMessage(params, &fields)) {
-    const Json::Value& msg = params["msg"];
-    Pending refused;
-    refused.type = "send_msg";
-    refused.params = params;
-    refused.params["msg"] = msg.isObject() ? msg : Json::Value(Json::objectValue);
-    refused.callback = callback;
-    Complete(std::move(refused), 414, Json::Value(Json::objectValue));
+  const Json::Value& msg = params["msg"];
+  Pending pending;
+  pending.type = "send_msg";
+  pending.message =
+      std::make_shared<SentMessage>(msg.isObject() ? msg : Json::Value(Json::objectValue));
+  pending.callback = Callback{cb, user_data};
+  std::string outgoing;
+  if (!OutgoingMembers(params, &outgoing)) {
+    Complete(std::move(pending), 414, Json::Value(Json::objectValue));
     return;
   }
-  Request("send_msg", std::move(fields), params, callback);
+  Issue(std::move(pending), [&outgoing](int64_t seq) { return SendMsgFrameText(outgoing, seq); });
 }
 
 void NimSdk::StopSendMsg(const Json::Value& params, nim_json_cb cb, const void* user_data) {
@@ -1026,7 +1105,7 @@ void NimSdk::SendCustomNotification(const Json::Value& params, nim_json_cb cb,
     Reply(Callback{cb, user_data}, 414, Json::Value(Json::objectValue));
     return;
   }
-  Request("send_sysmsg", params, params, Callback{cb, user_data});
+  Request("send_sysmsg", params, Json::Value(), Callback{cb, user_data});
 }
 
 void NimSdk::QueryMsgLog(const Json::Value& params, nim_json_cb cb, const void* user_data) {
@@ -1080,7 +1159,7 @@ void NimSdk::BatchRead(const Json::Value& params, nim_json_cb cb, const void* us
     Json::Value fields;
     fields["to_accid"] = id;
     fields["msg_time"] = static_cast<Json::Int64>(newest);
-    Request("receipt", fields, params, Callback{cb, user_data});
+    Request("receipt", fields, Json::Value(), Callback{cb, user_data});
     return;
   }
   Reply(Callback{cb, user_data}, 200, params);

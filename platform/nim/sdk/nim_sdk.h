@@ -9,6 +9,7 @@
 #include "sdk_clock.h"
 #include "sdk_vchat.h"
 #include "sdk_worker.h"
+#include "sent_message.h"
 
 #include <json/value.h>
 
@@ -137,9 +138,13 @@ private:
   };
   struct Pending {
     std::string type;
+    // What its answer needs of the request's parameters; most need none.
     Json::Value params;
+    // A message on its way (send_msg).
+    std::shared_ptr<SentMessage> message;
     Callback callback;
-    int64_t timer = 0;
+    // On the SDK clock: unanswered then, it fails with 408.
+    int64_t deadline_ms = 0;
   };
 
   void Shutdown();
@@ -148,16 +153,27 @@ private:
   Callback Registration(Event event) const;
   // Whether the event has a registration.
   bool IsHeard(Event event) const { return Registration(event).cb != nullptr; }
-  int64_t Request(const std::string& type, Json::Value fields, const Json::Value& params,
+  // kept: what the answer needs of the request (null: nothing).
+  int64_t Request(const std::string& type, Json::Value fields, Json::Value kept,
                   const Callback& callback);
+  // Sends the request's frame, written for its sequence number, and awaits its answer;
+  // without a link (or before the login) it fails at once with 408.
+  int64_t Issue(Pending pending, const std::function<std::string(int64_t seq)>& frame);
   void SendFrame(const std::string& type, Json::Value fields, int64_t seq);
+  void SendText(const std::string& text);
   // Notes a request that left, so that its answer or its time-out completes it.
   void AwaitAnswer(int64_t seq, uint64_t generation, Pending pending);
+  // One timer looks after every time-out: it fails the requests past their deadline
+  // and comes again at the next one.
+  void ScheduleSweep(int64_t due_ms);
+  void SweepDeadlines();
   void Answer(int64_t seq, const std::string& type, Json::Value body);
   void FailPending(int code);
   // Each may take what it keeps of the pending request, which ends with it.
   void AfterAnswer(Pending* pending, int code, Json::Value* body);
   void AfterSendMsg(Pending* pending, int code, Json::Value* body);
+  // A send_msg's acknowledgement as the message reader took it: completed without a tree.
+  void AnswerSend(int64_t seq, const SendAck& ack);
   void NoteAnswer(const Pending& pending, Json::Value* body);
 
   void OpenLink();
@@ -167,10 +183,16 @@ private:
   void OnFrameText(uint64_t generation, const std::string& text);
   void OnLinkLost(uint64_t generation);
   void ScheduleRelogin();
+  // What the link of that generation read, in order: its frames, then its close.
+  void OnReceived(uint64_t generation, const FrameLink::Received& received);
   // text: the frame as the hub wrote it.
   void OnFrame(HubFrame frame, const std::string& text);
   void OnMessage(HubFrame* frame, const std::string& text);
   void NotifyCarriedSession(const MessageLog::Message& msg, Json::Value* body);
+  void NotifyCarriedSession(const MessageLog::Message& msg, Json::Value unread_count,
+                            Json::Value total_unread);
+  // The text as written, to the callback.
+  void ReplyText(const Callback& callback, int code, const std::string& text) const;
   // The account's own log from its local store, once it logs in; the last one's log
   // goes to its store first.
   void UseLogOf(const std::string& account);
@@ -205,9 +227,10 @@ private:
   static std::string FrameText(const std::string& type, Json::Value fields, int64_t seq);
   // Whether the SDK may send the message.
   static bool IsOutgoing(const Json::Value& msg);
-  // The send_msg fields of a message the SDK may send, or false.
-  static bool OutgoingMessage(const Json::Value& params, Json::Value* fields);
-  static std::string SendMsgFrameText(const Json::Value& msg, int64_t seq);
+  // Adds to *outgoing the members of a message the SDK may send that leave for the hub,
+  // or gives false.
+  static bool OutgoingMembers(const Json::Value& params, std::string* outgoing);
+  static std::string SendMsgFrameText(const std::string& outgoing, int64_t seq);
   // A picture, voice message or file with a local file and no address yet.
   static bool NeedsUpload(const Json::Value& params);
   void UploadThenSend(Json::Value params, const Callback& callback, const Callback& progress);
@@ -238,11 +261,12 @@ private:
   bool relogin_ = false;
   int login_step_ = 0;
   int64_t login_seq_ = -1;
-  int64_t login_timer_ = 0;
   int64_t relogin_delay_ms_ = 0;
   int64_t logged_in_at_ms_ = 0;
   int64_t relogin_timer_ = 0;
   std::map<int64_t, Pending> pending_;
+  // The sweep's timer; 0 while none is set.
+  int64_t sweep_timer_ = 0;
   int64_t offline_fence_seq_ = -1;
   // The current login's unread and roaming messages have all been delivered.
   bool synced_ = false;

@@ -78,7 +78,7 @@ void NimSdk::UploadThenSend(Json::Value params, const Callback& callback,
            if (code != 200) {
              Pending failed;
              failed.type = "send_msg";
-             failed.params = params;
+             failed.message = std::make_shared<SentMessage>(params["msg"]);
              failed.callback = callback;
              Complete(std::move(failed), code, Json::Value(Json::objectValue));
              return;
@@ -99,8 +99,7 @@ void NimSdk::UploadFile(const std::string& local_file, nim_json_cb cb, const voi
                         nim_json_cb prg_cb, const void* prg_user_data) {
   worker_.Post([this, local_file, callback = Callback{cb, user_data},
                 progress = Callback{prg_cb, prg_user_data}] {
-    Upload(local_file, progress, [this, callback](int code, const Json::Value& reply) {
-      Reply(callback, code, reply);
-    });
+    Upload(local_file, progress,
+           [this, callback](int code, const Json::Value& reply) { Reply(callback, code, reply); });
   });
 }

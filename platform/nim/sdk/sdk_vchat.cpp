@@ -183,7 +183,7 @@ void SdkVChat::CreateRoom(const Json::Value& params, nim_json_cb cb, const void*
     sdk_->Reply(NimSdk::Callback{cb, user_data}, 414, Json::Value(Json::objectValue));
     return;
   }
-  sdk_->Request("room_create", fields, params, NimSdk::Callback{cb, user_data});
+  sdk_->Request("room_create", fields, Json::Value(), NimSdk::Callback{cb, user_data});
 }
 
 void SdkVChat::JoinRoom(const Json::Value& params, nim_json_cb cb, const void* user_data) {
@@ -196,11 +196,11 @@ void SdkVChat::JoinRoom(const Json::Value& params, nim_json_cb cb, const void* u
   if (!room_.empty()) {
     Json::Value leave;
     leave["channel"] = room_;
-    sdk_->Request("room_leave", leave, leave, NimSdk::Callback{});
+    sdk_->Request("room_leave", leave, Json::Value(), NimSdk::Callback{});
   }
   Json::Value fields;
   fields["channel"] = room;
-  sdk_->Request("room_join", fields, params, NimSdk::Callback{cb, user_data});
+  sdk_->Request("room_join", fields, Json::Value(), NimSdk::Callback{cb, user_data});
 }
 
 void SdkVChat::End(const Json::Value& params, nim_json_cb cb, const void* user_data) {
@@ -211,7 +211,7 @@ void SdkVChat::End(const Json::Value& params, nim_json_cb cb, const void* user_d
   Json::Value fields;
   fields["channel"] = room_;
   ClearRoom();
-  sdk_->Request("room_leave", fields, fields, NimSdk::Callback{cb, user_data});
+  sdk_->Request("room_leave", fields, Json::Value(), NimSdk::Callback{cb, user_data});
 }
 
 bool SdkVChat::AfterAnswer(const std::string& type, int code, const Json::Value& body) {

@@ -68,6 +68,12 @@ void SdkWorker::Cancel(int64_t timer_id) {
   }
 }
 
+void SdkWorker::Serve(FrameLink* link, Handler handler) {
+  link_ = link;
+  handler_ = std::move(handler);
+  ++service_;
+}
+
 void SdkWorker::Wake() { wait_.Wake(); }
 
 void SdkWorker::WakeFromOutside() {
@@ -109,17 +115,43 @@ bool SdkWorker::RunReady(int* timer_wait_ms) {
 
 void SdkWorker::Run() {
   for (;;) {
-    // Frames the link reads are posted behind the tasks already queued: a task
-    // posted before its request left runs before the answer.
-    const int link_wait_ms = link_ != nullptr ? link_->Serve() : -1;
-    int timer_wait_ms = -1;
-    if (!RunReady(&timer_wait_ms)) {
+    int wait_ms = -1;
+    if (!ServeOnce(&wait_ms)) {
       return;
     }
-    const int wait_ms = link_wait_ms < 0    ? timer_wait_ms
-                        : timer_wait_ms < 0 ? link_wait_ms
-                                            : std::min(link_wait_ms, timer_wait_ms);
+    if (idle_work_ && idle_work_()) {
+      continue;
+    }
     wait_.Wait(link_ != nullptr ? link_->Descriptor() : -1, link_ != nullptr && link_->WantsWrite(),
                wait_ms);
   }
+}
+
+bool SdkWorker::ServeOnce(int* wait_ms) {
+  const uint64_t service = service_;
+  const int link_wait_ms = link_ != nullptr ? link_->Serve(&received_) : -1;
+  int timer_wait_ms = -1;
+  // What was queued before the read runs before what it read: a request's note
+  // before its answer.
+  if (!RunReady(&timer_wait_ms)) {
+    return false;
+  }
+  if (!received_.frames.empty() || received_.close_code != 0) {
+    // A task that closed the link took what it had read with it. The handler is
+    // held apart: handling may close the link, which lets go of its handler.
+    if (service == service_) {
+      const Handler handler = handler_;
+      handler(&received_);
+    }
+    received_.frames.clear();
+    received_.close_code = 0;
+    // What the handling queued or made due runs before the wait.
+    if (!RunReady(&timer_wait_ms)) {
+      return false;
+    }
+  }
+  *wait_ms = link_wait_ms < 0    ? timer_wait_ms
+             : timer_wait_ms < 0 ? link_wait_ms
+                                 : std::min(link_wait_ms, timer_wait_ms);
+  return true;
 }

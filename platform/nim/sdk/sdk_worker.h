@@ -15,8 +15,10 @@
 #include <utility>
 
 // The SDK's one thread: it runs posted tasks in order, timers when their time on
-// the SDK clock has come, and serves the hub link between them, so that a received
-// frame needs no hand-off from another thread. Every result and notification runs here.
+// the SDK clock has come, and serves the hub link between them, handling what it
+// reads on the spot: a received frame needs no hand-off, not even to this thread's
+// own queue. When nothing else is ready it does the owner's idle work a piece at a
+// time. Every result and notification runs here.
 class SdkWorker {
 public:
   explicit SdkWorker(const SdkClock* clock);
@@ -41,12 +43,21 @@ public:
   // The clock moved, or the served link asks to be served: the thread looks again.
   void Wake();
   bool IsCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
-  // The link the thread serves (null: none). From the thread itself; the link
-  // outlives its service.
-  void Serve(FrameLink* link) { link_ = link; }
+  // What the thread does with what a served link read: the frames, and the close once
+  // the connection has ended.
+  using Handler = std::function<void(FrameLink::Received* received)>;
+  // The link the thread serves (null: none) and the handler of what it reads. From the
+  // thread itself; the link outlives its service.
+  void Serve(FrameLink* link, Handler handler);
+  // Runs when nothing else is ready: true when it did a piece of work (it is asked again
+  // once the link and the queue have been looked at), false when it has none. From the
+  // thread itself.
+  void SetIdleWork(std::function<bool()> work) { idle_work_ = std::move(work); }
 
 private:
   void Run();
+  // Reads the served link, runs what is ready, then handles what was read.
+  bool ServeOnce(int* wait_ms);
   // Runs due timers and posted tasks until none is ready; false once stopped.
   bool RunReady(int* timer_wait_ms);
   bool TakeNext(std::function<void()>* task, int* timer_wait_ms, bool* stopped);
@@ -64,5 +75,10 @@ private:
   std::atomic<bool> abandoned_{false};
   // The thread's own.
   FrameLink* link_ = nullptr;
+  Handler handler_;
+  // Counts the links served, so that what a closed link read is not handled.
+  uint64_t service_ = 0;
+  FrameLink::Received received_;
+  std::function<bool()> idle_work_;
   std::thread thread_;
 };
