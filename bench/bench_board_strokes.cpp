@@ -122,7 +122,7 @@ int Differing(const QImage& a, const QImage& b) {
     const QRgb* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
     const QRgb* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
     for (int x = 0; x < a.width(); ++x) {
-      count += (qAlpha(ra[x]) != qAlpha(rb[x])) ? 1 : 0;
+      count += ra[x] != rb[x] ? 1 : 0;
     }
   }
   return count;
@@ -136,7 +136,8 @@ void Report(const char* what, std::vector<double> ours, std::vector<double> floo
               a.median, b.median, a.median / b.median, a.min / b.min);
 }
 
-void Run(int count, bool with_eraser, int repeats) {
+// Whether the page drew what QPainter draws; a page that draws wrongly fails the run.
+bool Run(int count, bool with_eraser, int repeats) {
   const std::vector<Stroke> strokes = MakeStrokes(count, with_eraser);
   BoardParams params;
   params.width = kWidth;
@@ -147,8 +148,13 @@ void Run(int count, bool with_eraser, int repeats) {
   Load(page, strokes);
   std::printf("%d strokes of %d points, %s\n", count, kPoints,
               with_eraser ? "pen and eraser" : "pen");
-  std::printf("    check: %d pixels differ from QPainter's image\n",
-              Differing(page.StrokeImage(), Reference(strokes, strokes.size(), {kWidth, kHeight})));
+  const int differing =
+      Differing(page.StrokeImage(), Reference(strokes, strokes.size(), {kWidth, kHeight}));
+  std::printf("    check: %d pixels differ from QPainter's image%s\n", differing,
+              differing == 0 ? "" : ": FAILED");
+  if (differing != 0) {
+    return false;
+  }
   std::vector<double> activate, activate_ref, undo, undo_ref, resize, resize_ref, clean;
   for (int r = 0; r < repeats; ++r) {
     page.SetActive(false);
@@ -192,6 +198,7 @@ void Run(int count, bool with_eraser, int repeats) {
     }));
   }
   PrintSpread("clean + restoring undo", SpreadOf(clean), "ms");
+  return true;
 }
 
 }  // namespace
@@ -201,12 +208,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int repeats = Option(argc, argv, "--repeats", 3);
   const int only = Option(argc, argv, "--count", 0);
+  bool drawn_right = true;
   for (bool with_eraser : {false, true}) {
     for (int count : {1000, 10000, 100000}) {
       if (only == 0 || only == count) {
-        Run(count, with_eraser, repeats);
+        drawn_right = Run(count, with_eraser, repeats) && drawn_right;
       }
     }
   }
-  return 0;
+  return drawn_right ? 0 : 1;
 }

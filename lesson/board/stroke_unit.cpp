@@ -7,6 +7,15 @@
 namespace {
 
 constexpr int kNoDirty = 9999999;
+// Closer to a whole pixel than this is that pixel.
+constexpr double kWholeSlack = 1e-9;
+
+// A point stored from a whole pixel comes back as that pixel: the fraction's rounding
+// must not move the integer corner of an eraser circle by one.
+double Whole(double value) {
+  const double whole = std::round(value);
+  return std::abs(value - whole) < kWholeSlack ? whole : value;
+}
 
 }  // namespace
 
@@ -41,7 +50,7 @@ QPoint StrokeUnit::LastPoint() const {
 }
 
 QPointF StrokeUnit::Pixel(size_t i) const {
-  return QPointF(points_[i].x() * target_.width(), points_[i].y() * target_.height());
+  return QPointF(Whole(points_[i].x() * target_.width()), Whole(points_[i].y() * target_.height()));
 }
 
 QPointF StrokeUnit::Clamped(const QPointF& pixel) const {
