@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "foundation/log_line.h"
 #include "lesson/board/draw_unit_erase.h"
@@ -56,6 +57,17 @@ std::vector<PaintWidget*>& KeptHidden() {
 void ForgetKept(PaintWidget* page) {
   std::vector<PaintWidget*>& kept = KeptHidden();
   kept.erase(std::remove(kept.begin(), kept.end(), page), kept.end());
+}
+
+// Every page reads the black pen at its making and the pen again at each page change:
+// the pictures are read from disk once.
+const QImage& PenPicture(const std::string& file) {
+  static std::map<std::string, QImage> read;
+  auto found = read.find(file);
+  if (found == read.end()) {
+    found = read.emplace(file, QImage(QString::fromStdString(file))).first;
+  }
+  return found->second;
 }
 
 QImage NewStrokeImage(const QSize& size) {
@@ -154,7 +166,7 @@ void PaintWidget::SetPenImage(const std::string& name) {
 
 void PaintWidget::LoadCursorImage(const std::string& name, int erase_side) {
   const std::string& file = pen_images_[name];
-  cursor_image_ = file.empty() ? QImage() : QImage(QString::fromStdString(file));
+  cursor_image_ = file.empty() ? QImage() : PenPicture(file);
   if (name == kEraseName && !cursor_image_.isNull()) {
     cursor_image_ =
         cursor_image_.scaled(erase_side, erase_side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
