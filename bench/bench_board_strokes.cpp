@@ -9,8 +9,8 @@
 // - the live frame (one new segment added and painted) and the end of a stroke,
 //   which draws that stroke's area again.
 // The page's image must equal QPainter's after loading and after the undos, else the
-// run fails. "--count N" runs one count, "--repeats N" sets the rounds (CI: --count
-// 1000 --repeats 1).
+// run fails. "--count N" runs one count, "--repeats N" sets the rounds; "--short"
+// runs 1k strokes once (CI).
 #include <QApplication>
 #include <QLineF>
 #include <QPainter>
@@ -269,8 +269,9 @@ bool Run(int count, bool with_eraser, int repeats) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int repeats = Option(argc, argv, "--repeats", 3);
-  const int only = Option(argc, argv, "--count", 0);
+  const bool short_run = HasFlag(argc, argv, "--short");
+  const int repeats = short_run ? 1 : Option(argc, argv, "--repeats", 3);
+  const int only = short_run ? 1000 : Option(argc, argv, "--count", 0);
   bool drawn_right = true;
   for (bool with_eraser : {false, true}) {
     for (int count : {1000, 10000, 100000}) {

@@ -85,6 +85,17 @@ inline void PrintSpread(const char* what, const Spread& spread, const char* unit
               spread.max, unit);
 }
 
+// Whether `name` is on the command line, such as "--short": the few rounds CI runs
+// to see that a benchmark still builds, runs and passes its checks.
+inline bool HasFlag(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], name) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The text after `name` on the command line, else null.
 inline const char* OptionText(int argc, char** argv, const char* name) {
   for (int i = 1; i + 1 < argc; ++i) {
