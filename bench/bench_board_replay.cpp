@@ -146,14 +146,21 @@ int main(int argc, char** argv) {
     std::printf("check failed\n");
     return 1;
   }
+  KeepFreedMemory();
   std::vector<double> replay_ms;
   std::vector<double> floor_ms;
-  // Alternating rounds, so that a busy moment elsewhere weighs on both alike.
+  // Alternating rounds, so that a busy moment elsewhere weighs on both alike, and
+  // alternating which goes first: the first grows the heap for both.
   for (int round = 0; round < repeats; ++round) {
     auto replayed = ReplayBoards();
-    replay_ms.push_back(TimeMs([&] { Replay(replayed.get(), history); }));
     auto floor = ReplayBoards();
-    floor_ms.push_back(TimeMs([&] { Floor(floor.get(), history); }));
+    if (round % 2 == 1) {
+      floor_ms.push_back(TimeMs([&] { Floor(floor.get(), history); }));
+    }
+    replay_ms.push_back(TimeMs([&] { Replay(replayed.get(), history); }));
+    if (round % 2 == 0) {
+      floor_ms.push_back(TimeMs([&] { Floor(floor.get(), history); }));
+    }
   }
   const Spread replay = SpreadOf(replay_ms);
   const Spread floor = SpreadOf(floor_ms);

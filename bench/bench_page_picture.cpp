@@ -15,7 +15,6 @@
 #include <QTransform>
 #include <chrono>
 #include <cstdio>
-#include <malloc.h>
 #include <vector>
 
 #include "bench/spread.h"
@@ -90,11 +89,8 @@ void Report(const char* what, const std::vector<double>& ours, const std::vector
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The page images of both sides come from memory the allocator keeps: left to
-  // itself it maps them afresh now and then, and the page faults, which doubled a
-  // turn's time here, fell on one side or the other by the order of the frees.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  // Fresh mappings' page faults had doubled one side's turns.
+  KeepFreedMemory();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   BaseThreadManager threads;
