@@ -3,7 +3,9 @@
 // page) through the board container's replay, against the floor: the same 50
 // pages made by the white boards and the same strokes handed to each page's
 // ApplyTeacherDrawOps in one list. Both leave every stroke unpainted; the check
-// before the timing says so, and that each page holds the same strokes.
+// before the timing says so, and that each page holds the same strokes; a failed
+// check fails the run. "--repeats N" sets the rounds; "--short" replays 10,000
+// records once (CI).
 #include <QApplication>
 #include <cstdio>
 #include <list>
@@ -19,7 +21,6 @@
 namespace {
 
 constexpr int kPages = 50;
-constexpr int kRecords = 100000;
 constexpr int kPoints = 20;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 960;
@@ -29,7 +30,7 @@ struct History {
   std::vector<DrawOpList> pages;  // the floor's strokes of each page
 };
 
-History MakeHistory() {
+History MakeHistory(int records) {
   History history;
   history.pages.resize(kPages);
   uint32_t seed = 12345;
@@ -37,7 +38,7 @@ History MakeHistory() {
     seed = seed * 1664525u + 1013904223u;
     return ((seed >> 8) % 1000) / 1000.0;
   };
-  const int per_page = kRecords / kPages;
+  const int per_page = records / kPages;
   for (int page = 0; page < kPages; ++page) {
     CommonCommandInfo change;
     change.type = 26;
@@ -123,11 +124,12 @@ bool Check(const History& history) {
   for (size_t count : replay_units) {
     strokes += count;
   }
-  std::printf("check: %zu records, %d pages, %zu strokes; replay painted nothing: %s; "
-              "same strokes per page: %s; pen %s\n",
-              history.records.size(), replayed->GetBoardCount(0, -1), strokes,
-              replay_clean ? "yes" : "NO", replay_units == floor_units ? "yes" : "NO",
-              replayed->GetPenColor().name().toUtf8().constData());
+  std::printf(
+      "check: %zu records, %d pages, %zu strokes; replay painted nothing: %s; "
+      "same strokes per page: %s; pen %s\n",
+      history.records.size(), replayed->GetBoardCount(0, -1), strokes, replay_clean ? "yes" : "NO",
+      replay_units == floor_units ? "yes" : "NO",
+      replayed->GetPenColor().name().toUtf8().constData());
   return replay_clean && floor_clean && replay_units == floor_units &&
          replayed->GetBoardCount(0, -1) == kPages;
 }
@@ -137,24 +139,33 @@ bool Check(const History& history) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int repeats = Option(argc, argv, "--repeats", 7);
-  const History history = MakeHistory();
+  const bool short_run = HasFlag(argc, argv, "--short");
+  const int repeats = short_run ? 1 : Option(argc, argv, "--repeats", 7);
+  const History history = MakeHistory(short_run ? 10000 : 100000);
   if (!Check(history)) {
     std::printf("check failed\n");
     return 1;
   }
+  KeepFreedMemory();
   std::vector<double> replay_ms;
   std::vector<double> floor_ms;
-  // Alternating rounds, so that a busy moment elsewhere weighs on both alike.
+  // Alternating rounds, so that a busy moment elsewhere weighs on both alike, and
+  // alternating which goes first: the first grows the heap for both.
   for (int round = 0; round < repeats; ++round) {
     auto replayed = ReplayBoards();
-    replay_ms.push_back(TimeMs([&] { Replay(replayed.get(), history); }));
     auto floor = ReplayBoards();
-    floor_ms.push_back(TimeMs([&] { Floor(floor.get(), history); }));
+    if (round % 2 == 1) {
+      floor_ms.push_back(TimeMs([&] { Floor(floor.get(), history); }));
+    }
+    replay_ms.push_back(TimeMs([&] { Replay(replayed.get(), history); }));
+    if (round % 2 == 0) {
+      floor_ms.push_back(TimeMs([&] { Floor(floor.get(), history); }));
+    }
   }
   const Spread replay = SpreadOf(replay_ms);
   const Spread floor = SpreadOf(floor_ms);
-  std::printf("board replay, %d records over %d pages, %d repeats\n", kRecords, kPages, repeats);
+  std::printf("board replay, %zu records over %d pages, %d repeats\n", history.records.size(),
+              kPages, repeats);
   PrintSpread("ReplaySyncRecords", replay, "ms");
   PrintSpread("ApplyTeacherDrawOps", floor, "ms");
   std::printf("    ratio (median): %.3f (goal: at most 1.2)\n", replay.median / floor.median);

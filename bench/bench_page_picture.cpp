@@ -2,7 +2,9 @@
 // to fit 1920 x 1080 (saved as a JPEG copy) on the helper thread and compose it
 // turned a quarter on a 1280 x 960 page; then a turn of the shown picture. The
 // reference does the same steps with QImageReader, QImage::scaled, QImage::save
-// and QPainter, reading the reduced copy again for the turn.
+// and QPainter, and keeps its reduced picture for the turn as the page keeps its
+// own. The run fails when the copy is misnamed or a canvas differs from the
+// reference's. "--repeats N" sets the rounds, "--short" runs one (CI).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -47,17 +49,17 @@ QImage Compose(const QImage& picture, int rotation) {
   return canvas;
 }
 
-// The first road by hand.
-QImage DirectFirst(const QString& path, const QString& copy) {
+// The first road by hand; kept is the reduced picture, for the turn.
+QImage DirectFirst(const QString& path, const QString& copy, QImage* kept) {
   QImageReader reader(path);
   const QImage picture = reader.read();
-  const QImage reduced = picture.scaled(1920, 1080, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  reduced.save(copy, "JPEG", 80);
-  return Compose(reduced, 90);
+  *kept = picture.scaled(1920, 1080, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  kept->save(copy, "JPEG", 80);
+  return Compose(*kept, 90);
 }
 
-QImage DirectAgain(const QString& copy, int rotation) {
-  return Compose(QImageReader(copy).read(), rotation);
+bool Same(const QImage& page, const QImage& direct) {
+  return page == direct.convertToFormat(page.format());
 }
 
 // Sets the picture and returns once the page composed it.
@@ -87,11 +89,13 @@ void Report(const char* what, const std::vector<double>& ours, const std::vector
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Fresh mappings' page faults had doubled one side's turns.
+  KeepFreedMemory();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   BaseThreadManager threads;
   threads.StartThreads(TaskThreadBit(kThreadUiHelper));
-  const int repeats = Option(argc, argv, "--repeats", 7);
+  const int repeats = HasFlag(argc, argv, "--short") ? 1 : Option(argc, argv, "--repeats", 7);
   QTemporaryDir dir;
   const QString source = dir.filePath("source.jpeg");
   if (!Picture().save(source, "JPEG", 90)) {
@@ -101,6 +105,7 @@ int main(int argc, char** argv) {
   std::printf("4000 x 3000 JPEG (%lld bytes) on a %d x %d page, turned 90 degrees\n",
               static_cast<long long>(QFile(source).size()), kPageWidth, kPageHeight);
   std::vector<double> first, first_ref, again, again_ref;
+  bool same = true;
   for (int r = 0; r < repeats; ++r) {
     const QString path = dir.filePath(QString("pic_%1").arg(r));
     QFile::copy(source, path);
@@ -108,33 +113,43 @@ int main(int argc, char** argv) {
     page.SetRotation(90);
     page.SetActive(true);
     const QString ref_copy = dir.filePath(QString("ref_%1_new.jpeg").arg(r));
+    QImage kept;
+    QImage direct;
     // Alternating which goes first, so that neither always finds the caches warm.
     if (r % 2 == 1) {
-      first_ref.push_back(TimeMs([&] { DirectFirst(path, ref_copy); }));
+      first_ref.push_back(TimeMs([&] { direct = DirectFirst(path, ref_copy, &kept); }));
     }
     first.push_back(TimeMs([&] { ShowPicture(page, path); }));
     if (r % 2 == 0) {
-      first_ref.push_back(TimeMs([&] { DirectFirst(path, ref_copy); }));
+      first_ref.push_back(TimeMs([&] { direct = DirectFirst(path, ref_copy, &kept); }));
     }
-    const QString copy = QString::fromStdU16String(page.LocalPath());
     if (r == 0) {
-      const QImage mine = page.Canvas();
-      const QImage direct = DirectFirst(path, dir.filePath("check.jpeg"));
+      const QString copy = QString::fromStdU16String(page.LocalPath());
+      const bool named = copy.endsWith("pic_0_new.jpeg");
+      const bool shown = Same(page.Canvas(), direct);
       std::printf("  check: reduced copy %s, %dx%d; canvas %s the direct one\n",
-                  copy.endsWith("pic_0_new.jpeg") ? "named right" : "MISNAMED",
-                  QImage(copy).width(), QImage(copy).height(),
-                  mine == direct.convertToFormat(mine.format()) ? "equals" : "DIFFERS from");
+                  named ? "named right" : "MISNAMED", QImage(copy).width(), QImage(copy).height(),
+                  shown ? "equals" : "DIFFERS from");
+      same = named && shown;
     }
     const int turn = r % 2 == 0 ? 180 : 0;
     if (r % 2 == 0) {
       again.push_back(TimeMs([&] { page.SetRotation(turn); }));
-      again_ref.push_back(TimeMs([&] { DirectAgain(ref_copy, turn); }));
+      again_ref.push_back(TimeMs([&] { direct = Compose(kept, turn); }));
     } else {
-      again_ref.push_back(TimeMs([&] { DirectAgain(ref_copy, turn); }));
+      again_ref.push_back(TimeMs([&] { direct = Compose(kept, turn); }));
       again.push_back(TimeMs([&] { page.SetRotation(turn); }));
+    }
+    if (r == 0) {
+      const bool turned = Same(page.Canvas(), direct);
+      std::printf("  check: turned canvas %s the direct one\n", turned ? "equals" : "DIFFERS from");
+      same = same && turned;
     }
   }
   Report("first show (decode, shrink, save)", first, first_ref);
-  Report("turn (page: shown picture)", again, again_ref);
-  return 0;
+  Report("turn (both: kept picture)", again, again_ref);
+  if (!same) {
+    std::printf("check failed\n");
+  }
+  return same ? 0 : 1;
 }

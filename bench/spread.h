@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,25 @@ Spread Over(const std::vector<Run>& runs, F field) {
 inline void PrintSpread(const char* what, const Spread& spread, const char* unit) {
   std::printf("    %-22s min %9.3f  median %9.3f  max %9.3f %s\n", what, spread.min, spread.median,
               spread.max, unit);
+}
+
+// Large blocks come from memory the allocator keeps: left to itself it maps them
+// afresh now and then, and the page faults (costly on a virtual machine) fall on
+// one side of a comparison or the other by the order of the frees.
+inline void KeepFreedMemory() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
+// Whether `name` is on the command line, such as "--short": the few rounds CI runs
+// to see that a benchmark still builds, runs and passes its checks.
+inline bool HasFlag(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], name) == 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // The text after `name` on the command line, else null.

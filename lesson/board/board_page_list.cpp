@@ -6,8 +6,7 @@
 #include "lesson/board/ui/draw_board.h"
 
 CoursewareBoardInfo BoardPageList::Get(int index) const {
-  return index >= 0 && index < Count() ? pages_[static_cast<size_t>(index)]
-                                       : CoursewareBoardInfo();
+  return index >= 0 && index < Count() ? pages_[static_cast<size_t>(index)] : CoursewareBoardInfo();
 }
 
 CoursewareBoardInfo* BoardPageList::At(int index) {

@@ -22,6 +22,8 @@ public:
   virtual void ResetDrawn() {}
   virtual int UnitType() const { return 0; }
   virtual void Draw(QPaintDevice* device, bool incremental) = 0;
+  // Every pixel a full draw into an image of that size can touch lies within it.
+  virtual QRect Reach(const QSize& size) const = 0;
 
   // Re-targets the unit to the image's whole rectangle, then draws into it.
   void RenderTo(QImage* image, bool incremental);

@@ -11,5 +11,5 @@ public:
 
 protected:
   void DrawSegments(QPainter& painter, int first) override;
-  int Pad() const override { return 5; }
+  int PadAt(const QSize& /*size*/) const override { return 5; }
 };

@@ -7,14 +7,34 @@
 namespace {
 
 constexpr int kNoDirty = 9999999;
+// Closer to a whole pixel than this is that pixel.
+constexpr double kWholeSlack = 1e-9;
+
+// A point stored from a whole pixel comes back as that pixel: the fraction's rounding
+// must not move the integer corner of an eraser circle by one.
+double Whole(double value) {
+  const double whole = std::round(value);
+  return std::abs(value - whole) < kWholeSlack ? whole : value;
+}
 
 }  // namespace
 
 StrokeUnit::StrokeUnit(int x, int y, const QRect& target) : DrawUnit(x, y, target) {
   if (target_.contains(x, y)) {
-    points_.emplace_back(static_cast<double>(x) / target_.width(),
-                         static_cast<double>(y) / target_.height());
+    Store(x, y);
   }
+}
+
+void StrokeUnit::Store(int x, int y) {
+  const QPointF point(static_cast<double>(x) / target_.width(),
+                      static_cast<double>(y) / target_.height());
+  if (points_.empty()) {
+    least_ = most_ = point;
+  } else {
+    least_ = QPointF(std::min(least_.x(), point.x()), std::min(least_.y(), point.y()));
+    most_ = QPointF(std::max(most_.x(), point.x()), std::max(most_.y(), point.y()));
+  }
+  points_.push_back(point);
 }
 
 bool StrokeUnit::AddPoint(int x, int y) {
@@ -28,8 +48,7 @@ bool StrokeUnit::AddPoint(int x, int y) {
     }
   }
   current_ = QPoint(x, y);
-  points_.emplace_back(static_cast<double>(x) / target_.width(),
-                       static_cast<double>(y) / target_.height());
+  Store(x, y);
   return true;
 }
 
@@ -40,13 +59,25 @@ QPoint StrokeUnit::LastPoint() const {
   return Pixel(points_.size() - 1).toPoint();
 }
 
-QPointF StrokeUnit::Pixel(size_t i) const {
-  return QPointF(points_[i].x() * target_.width(), points_[i].y() * target_.height());
+QPointF StrokeUnit::PixelAt(size_t i, const QSize& size) const {
+  return QPointF(Whole(points_[i].x() * size.width()), Whole(points_[i].y() * size.height()));
 }
 
-QPointF StrokeUnit::Clamped(const QPointF& pixel) const {
-  return QPointF(std::clamp<double>(pixel.x(), target_.left(), target_.right()),
-                 std::clamp<double>(pixel.y(), target_.top(), target_.bottom()));
+QPointF StrokeUnit::ClampedInto(const QPointF& pixel, const QRect& target) {
+  return QPointF(std::clamp<double>(pixel.x(), target.left(), target.right()),
+                 std::clamp<double>(pixel.y(), target.top(), target.bottom()));
+}
+
+QRect StrokeUnit::Reach(const QSize& size) const {
+  if (points_.empty()) {
+    return QRect();
+  }
+  const int pad = PadAt(size);
+  const QRect reach(QPoint(static_cast<int>(std::floor(least_.x() * size.width())) - pad,
+                           static_cast<int>(std::floor(least_.y() * size.height())) - pad),
+                    QPoint(static_cast<int>(std::ceil(most_.x() * size.width())) + pad,
+                           static_cast<int>(std::ceil(most_.y() * size.height())) + pad));
+  return reach.intersected(QRect(QPoint(0, 0), size));
 }
 
 void StrokeUnit::ExtendDirty(const QPointF& centre, int pad) {
@@ -76,11 +107,12 @@ void StrokeUnit::DrawWith(QPainter& painter, bool incremental) {
   if (first < count) {
     DrawSegments(painter, first);
   }
+  const int pad = PadAt(target_.size());
   for (int i = first; i < count; ++i) {
-    ExtendDirty(Pixel(i - 1), Pad());
+    ExtendDirty(Pixel(i - 1), pad);
   }
   if (count > 0) {
-    ExtendDirty(Pixel(count - 1), Pad());
+    ExtendDirty(Pixel(count - 1), pad);
   }
   drawn_ = count;
 }

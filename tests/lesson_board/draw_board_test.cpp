@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 
 #include "board_pixels.h"
 #include "lesson/board/draw_unit_erase.h"
@@ -139,6 +140,29 @@ TEST_F(DrawBoardTest, EraserOnATinyPageHasARadiusOfOneAndEnds) {
   QImage image(40, 10, QImage::Format_ARGB32);
   unit.RenderTo(&image, false);
   EXPECT_EQ(unit.Radius(), 1);
+}
+
+// A point given in whole pixels is stored as a fraction of the page; the eraser's
+// circle around it must still sit at that pixel (123 / 960 * 960 is just below 123).
+TEST_F(DrawBoardTest, EraserCircleSitsOnTheWholePixelItWasGiven) {
+  const QRect area(0, 0, 1280, 960);
+  DrawUnitErase unit(640, 123, area);
+  unit.AddPoint(650, 123);
+  QImage image(area.size(), QImage::Format_ARGB32);
+  image.fill(Qt::black);
+  unit.RenderTo(&image, false);
+  QImage expected(area.size(), QImage::Format_ARGB32);
+  expected.fill(Qt::black);
+  QPainter painter(&expected);
+  painter.setCompositionMode(QPainter::CompositionMode_Clear);
+  painter.setPen(QPen(QColor(255, 255, 255, 0), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+  painter.setBrush(QColor(255, 255, 255, 0));
+  for (int x : {640, 650}) {
+    painter.drawEllipse(QRect(x - 48, 123 - 48, 96, 96));
+  }
+  painter.end();
+  EXPECT_EQ(unit.Radius(), 48);
+  EXPECT_TRUE(image == expected);
 }
 
 // Each row: the records applied in turn (T teacher, S student: d draw, u undo,

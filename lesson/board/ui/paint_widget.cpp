@@ -4,10 +4,12 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "foundation/log_line.h"
 #include "lesson/board/draw_unit_erase.h"
 #include "lesson/board/draw_unit_pen.h"
+#include "lesson/board/erase_cover.h"
 
 namespace {
 
@@ -40,6 +42,34 @@ bool IsVisible(int flags) {
   return (flags & (PaintWidget::kHiddenByStudent | PaintWidget::kHiddenByTeacher)) == 0;
 }
 
+// A hidden page keeps its stroke image when drawing its strokes again would take
+// longer than a frame, and only the pages hidden last do: at 1280 x 960 each image
+// holds 4.7 MiB.
+constexpr size_t kKeepFromStrokes = 200;
+constexpr size_t kKeptHidden = 3;
+
+// The hidden pages that keep their stroke images, the last hidden first.
+std::vector<PaintWidget*>& KeptHidden() {
+  static std::vector<PaintWidget*> pages;
+  return pages;
+}
+
+void ForgetKept(PaintWidget* page) {
+  std::vector<PaintWidget*>& kept = KeptHidden();
+  kept.erase(std::remove(kept.begin(), kept.end(), page), kept.end());
+}
+
+// Every page reads the black pen at its making and the pen again at each page change:
+// the pictures are read from disk once.
+const QImage& PenPicture(const std::string& file) {
+  static std::map<std::string, QImage> read;
+  auto found = read.find(file);
+  if (found == read.end()) {
+    found = read.emplace(file, QImage(QString::fromStdString(file))).first;
+  }
+  return found->second;
+}
+
 QImage NewStrokeImage(const QSize& size) {
   QImage image(size, QImage::Format_ARGB32);
   image.fill(0x00ffffff);
@@ -51,7 +81,9 @@ QImage NewStrokeImage(const QSize& size) {
 PaintWidget::PaintWidget(const BoardParams& params, QWidget* parent)
     : QWidget(parent), params_(params), page_size_(params.width, params.height) {
   teacher_.colour = kTeacherColour;
+  teacher_.unitFlag = kTeacherUnit;
   student_.colour = kStudentColour;
+  student_.unitFlag = kStudentUnit;
   setFixedSize(page_size_);
   installEventFilter(this);
   setStyleSheet(QStringLiteral("QWidget{margin:0px;padding-top:0px;padding-left:0px;}"));
@@ -64,7 +96,7 @@ PaintWidget::PaintWidget(const BoardParams& params, QWidget* parent)
   LoadCursorImage("black", 0);
 }
 
-PaintWidget::~PaintWidget() = default;
+PaintWidget::~PaintWidget() { ForgetKept(this); }
 
 QRect PaintWidget::DrawingArea() const {
   return QRect(
@@ -79,12 +111,28 @@ bool PaintWidget::ToolIsDrawing() const {
 void PaintWidget::SetActive(bool active) {
   active_ = active;
   if (!active) {
+    KeepWhileHidden();
+    return;
+  }
+  ForgetKept(this);
+  // An image of the page size already shows the strokes but where they went stale.
+  setFixedSize(page_size_);
+  RenderStrokes(false);
+  update();
+}
+
+void PaintWidget::KeepWhileHidden() {
+  ForgetKept(this);
+  if (stroke_image_.isNull() || units_.size() < kKeepFromStrokes) {
     stroke_image_ = QImage();
     return;
   }
-  // The full render makes the stroke image afresh at the page size.
-  setFixedSize(page_size_);
-  RenderStrokes(true);
+  std::vector<PaintWidget*>& kept = KeptHidden();
+  kept.insert(kept.begin(), this);
+  if (kept.size() > kKeptHidden) {
+    kept.back()->stroke_image_ = QImage();
+    kept.pop_back();
+  }
 }
 
 void PaintWidget::MakeStrokeImage() { stroke_image_ = NewStrokeImage(page_size_); }
@@ -118,7 +166,7 @@ void PaintWidget::SetPenImage(const std::string& name) {
 
 void PaintWidget::LoadCursorImage(const std::string& name, int erase_side) {
   const std::string& file = pen_images_[name];
-  cursor_image_ = file.empty() ? QImage() : QImage(QString::fromStdString(file));
+  cursor_image_ = file.empty() ? QImage() : PenPicture(file);
   if (name == kEraseName && !cursor_image_.isNull()) {
     cursor_image_ =
         cursor_image_.scaled(erase_side, erase_side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -127,11 +175,15 @@ void PaintWidget::LoadCursorImage(const std::string& name, int erase_side) {
 
 void PaintWidget::ResizeLayer(int width, int height) {
   const QSize size(width, height);
-  if (stroke_image_.isNull()) {
-    page_size_ = size;
+  if (size == page_size_) {
     return;
   }
-  if (size == page_size_) {
+  if (!active_) {
+    ForgetKept(this);
+    stroke_image_ = QImage();
+  }
+  if (stroke_image_.isNull()) {
+    page_size_ = size;
     return;
   }
   page_size_ = size;
@@ -144,24 +196,23 @@ void PaintWidget::ResizeLayer(int width, int height) {
 
 void PaintWidget::ApplyDrawOps(LayerId layer, const DrawOpList& ops, bool repaint) {
   bool changed = false;
-  bool full = false;
   int64_t dropped = 0;
   for (const DrawOpInfo& op : ops) {
     if (CarriesPoint(op.type) && !(IsFraction(op.x) && IsFraction(op.y))) {
       ++dropped;
       continue;
     }
-    changed = ApplyOne(layer, op, &full) || changed;
+    changed = ApplyOne(layer, op) || changed;
   }
   if (dropped > 0) {
     LOG_LINE(LV_ERR, u"stroke records dropped: {0} outside the page").AppendInt64(dropped);
   }
   if (changed && repaint) {
-    RenderStrokes(full);
+    RenderStrokes(false);
   }
 }
 
-bool PaintWidget::ApplyOne(LayerId layer, const DrawOpInfo& op, bool* full) {
+bool PaintWidget::ApplyOne(LayerId layer, const DrawOpInfo& op) {
   StrokeLayer& strokes = Layer(layer);
   const QPoint at(
       static_cast<int>((page_size_.width() - 2 * params_.marginX) * op.x + params_.marginX),
@@ -176,7 +227,7 @@ bool PaintWidget::ApplyOne(LayerId layer, const DrawOpInfo& op, bool* full) {
         update();
       }
       if (strokes.current) {
-        strokes.pending.push_back(std::move(strokes.current));
+        FinishStroke(strokes);
       }
       BeginStroke(layer, at);
       return true;
@@ -194,13 +245,13 @@ bool PaintWidget::ApplyOne(LayerId layer, const DrawOpInfo& op, bool* full) {
         return false;
       }
       strokes.current->AddPoint(at.x(), at.y());
-      strokes.pending.push_back(std::move(strokes.current));
+      FinishStroke(strokes);
       return true;
     case kUndo:
-      *full = Undo(layer);
+      Undo(layer);
       return true;
     case kClean:
-      *full = Clean(layer);
+      Clean(layer);
       return true;
     case kColour:
       strokes.colour = op.color;
@@ -210,9 +261,14 @@ bool PaintWidget::ApplyOne(LayerId layer, const DrawOpInfo& op, bool* full) {
   }
 }
 
+// A dropped stroke that was partly drawn leaves the image where it was.
 void PaintWidget::BeginStroke(LayerId layer, const QPoint& at) {
   StrokeLayer& strokes = Layer(layer);
+  if (strokes.current && strokes.currentShown) {
+    MarkStale(strokes.current->Reach(page_size_));
+  }
   strokes.current.reset();
+  strokes.currentShown = false;
   if (strokes.mode == kPenMode) {
     strokes.current = std::make_unique<DrawUnitPen>(at.x(), at.y(), DrawingArea());
   } else if (strokes.mode == kEraserMode) {
@@ -267,7 +323,7 @@ void PaintWidget::EndStroke(const QPoint& at) {
     return;
   }
   strokes.current->AddPoint(at.x(), at.y());
-  strokes.pending.push_back(std::move(strokes.current));
+  FinishStroke(strokes);
   RenderStrokes(false);
   Emit(strokes.mode == kEraserMode ? kEraserUp : kPenUp, at);
 }
@@ -283,22 +339,36 @@ void PaintWidget::Emit(int type, const QPoint& at) {
   draw_op_callback_(op);
 }
 
-void PaintWidget::FlushPending() {
-  for (auto& unit : teacher_.pending) {
-    units_.push_back({kTeacherUnit, std::move(unit)});
+// A stroke drawn piece by piece is drawn again whole from the strokes beneath it, so
+// that the image shows it as a full render does.
+void PaintWidget::FinishStroke(StrokeLayer& strokes) {
+  if (strokes.currentShown) {
+    MarkStale(strokes.current->Reach(page_size_));
   }
-  teacher_.pending.clear();
-  for (auto& unit : student_.pending) {
-    units_.push_back({kStudentUnit, std::move(unit)});
-  }
-  student_.pending.clear();
+  strokes.currentShown = false;
+  strokes.pending.push_back(std::move(strokes.current));
 }
 
-bool PaintWidget::Clean(LayerId layer) {
+void PaintWidget::Append(const StrokeLayer& strokes, std::unique_ptr<DrawUnit> unit) {
+  const QRect reach = unit->Reach(page_size_);
+  units_.push_back({strokes.unitFlag, reach, std::move(unit)});
+}
+
+// Units moved into the list undrawn leave the image stale where they reach.
+void PaintWidget::FlushPending() {
+  for (StrokeLayer* strokes : {&teacher_, &student_}) {
+    for (auto& unit : strokes->pending) {
+      Append(*strokes, std::move(unit));
+      MarkStale(units_.back().reach);
+    }
+    strokes->pending.clear();
+  }
+}
+
+void PaintWidget::Clean(LayerId layer) {
   FlushPending();
   const int owner = layer == kStudent ? kStudentUnit : (kStudentUnit | kTeacherUnit);
   const int hide = layer == kStudent ? kHiddenByStudent : kHiddenByTeacher;
-  bool hid = false;
   // Strokes hidden by the layer's previous clean go for good; the visible ones hide.
   std::vector<Entry> kept;
   kept.reserve(units_.size());
@@ -309,81 +379,157 @@ bool PaintWidget::Clean(LayerId layer) {
     }
     if (owned && IsVisible(entry.flags)) {
       entry.flags |= hide;
-      hid = true;
+      MarkStale(entry.reach);
     }
     kept.push_back(std::move(entry));
   }
   units_.swap(kept);
-  return hid;
 }
 
-bool PaintWidget::Undo(LayerId layer) {
+void PaintWidget::Undo(LayerId layer) {
   FlushPending();
   const int own = layer == kStudent ? kStudentUnit : kTeacherUnit;
   const int hide = layer == kStudent ? kHiddenByStudent : kHiddenByTeacher;
-  bool restored = false;
   for (auto it = units_.rbegin(); it != units_.rend(); ++it) {
     // The student's undo removes only a visible stroke; the teacher's one not hidden by her clean.
     const bool removable = (it->flags & own) != 0 &&
                            (layer == kStudent ? IsVisible(it->flags) : (it->flags & hide) == 0);
     if (removable) {
+      MarkStale(it->reach);
       units_.erase(std::next(it).base());
-      return true;
+      return;
     }
     const bool restorable = (it->flags & hide) != 0 && (layer == kTeacher || (it->flags & own));
     if (restorable) {
       it->flags &= ~hide;
-      restored = true;
+      if (IsVisible(it->flags)) {
+        MarkStale(it->reach);
+      }
     }
   }
-  return restored;
 }
 
+// Only what changed is drawn: new strokes on top, and where strokes went or came
+// back, the strokes that reach there drawn again in order, erasers included.
 void PaintWidget::RenderStrokes(bool full) {
-  QPainter painter;
-  // A hidden page holds no stroke image; its strokes are drawn when it is shown.
-  if (full && active_) {
-    MakeStrokeImage();
-  }
-  const bool drawing = !stroke_image_.isNull() && painter.begin(&stroke_image_);
-  const QSize size = stroke_image_.size();
-  dirty_ = QRect();
-  auto render = [&](DrawUnit& unit, bool incremental) {
-    if (drawing) {
-      unit.RenderWith(painter, size, incremental);
-      dirty_ = dirty_.united(unit.DirtyRect());
-    }
-  };
-  if (full) {
-    for (Entry& entry : units_) {
-      if (IsVisible(entry.flags)) {
-        render(*entry.unit, false);
-      }
-    }
-  }
-  auto render_layer = [&](StrokeLayer& strokes, int flag) {
-    for (auto& unit : strokes.pending) {
-      render(*unit, false);
-      units_.push_back({flag, std::move(unit)});
-    }
-    strokes.pending.clear();
-    if (strokes.current) {
-      if (full) {
-        strokes.current->ResetDrawn();
-      }
-      render(*strokes.current, true);
-    }
-  };
-  render_layer(teacher_, kTeacherUnit);
-  render_layer(student_, kStudentUnit);
-  if (drawing) {
-    painter.end();
-  }
   modified_ = true;
-  if (full) {
-    update();
-  } else if (!dirty_.isEmpty()) {
-    update(dirty_);
+  // A hidden page holds no stroke image; its strokes are drawn when it is shown.
+  if (!active_) {
+    FlushPending();
+    return;
+  }
+  if (full || stroke_image_.size() != page_size_) {
+    MakeStrokeImage();
+    Remeasure();
+    stale_ = stroke_image_.rect();
+  }
+  if (stale_.isEmpty()) {
+    DrawNewStrokes();
+    if (!dirty_.isEmpty()) {
+      update(dirty_);
+    }
+    return;
+  }
+  RedrawStale();
+  update(dirty_);
+}
+
+// New strokes go on top, in the order of a full render's end.
+void PaintWidget::DrawNewStrokes() {
+  dirty_ = QRect();
+  const bool none = !teacher_.current && !student_.current && teacher_.pending.empty() &&
+                    student_.pending.empty();
+  QPainter painter;
+  if (none || !painter.begin(&stroke_image_)) {
+    FlushPending();
+    return;
+  }
+  DrawLayer(teacher_, painter, false);
+  DrawLayer(student_, painter, false);
+}
+
+// The stale area, widened to every unit not yet settled, is cleared and drawn again
+// in the order of a full render, clipped to it.
+void PaintWidget::RedrawStale() {
+  QRect area = stale_;
+  for (StrokeLayer* strokes : {&teacher_, &student_}) {
+    for (const auto& unit : strokes->pending) {
+      area = area.united(unit->Reach(page_size_));
+    }
+    if (strokes->current) {
+      area = area.united(strokes->current->Reach(page_size_));
+    }
+  }
+  area = area.intersected(stroke_image_.rect());
+  stale_ = QRect();
+  ClearArea(area);
+  QPainter painter;
+  if (!painter.begin(&stroke_image_)) {
+    FlushPending();
+    return;
+  }
+  if (area != stroke_image_.rect()) {
+    painter.setClipRect(area);
+  }
+  const QSize size = stroke_image_.size();
+  const EraseCover cover = CoverOf(area);
+  for (size_t i = 0; i < units_.size(); ++i) {
+    Entry& entry = units_[i];
+    if (IsVisible(entry.flags) && cover.Shows(entry.reach, i)) {
+      entry.unit->RenderWith(painter, size, false);
+    }
+  }
+  DrawLayer(teacher_, painter, true);
+  DrawLayer(student_, painter, true);
+  dirty_ = area;
+}
+
+// The layer's finished units move into the list as they are drawn; then its current
+// unit is drawn, whole or only its segments not drawn yet.
+void PaintWidget::DrawLayer(StrokeLayer& strokes, QPainter& painter, bool whole) {
+  const QSize size = stroke_image_.size();
+  for (auto& unit : strokes.pending) {
+    unit->RenderWith(painter, size, false);
+    dirty_ = dirty_.united(unit->DirtyRect());
+    Append(strokes, std::move(unit));
+  }
+  strokes.pending.clear();
+  if (strokes.current) {
+    if (whole) {
+      strokes.current->ResetDrawn();
+    }
+    strokes.current->RenderWith(painter, size, true);
+    strokes.currentShown = true;
+    dirty_ = dirty_.united(strokes.current->DirtyRect());
+  }
+}
+
+// The visible erasers that reach the area, newest first, until each tile has one
+// that clears it.
+EraseCover PaintWidget::CoverOf(const QRect& area) const {
+  EraseCover cover(area, page_size_);
+  for (size_t i = units_.size(); i-- > 0;) {
+    const Entry& entry = units_[i];
+    if (IsVisible(entry.flags) && entry.reach.intersects(area) &&
+        entry.unit->UnitType() == DrawUnitErase::kType &&
+        !cover.Add(static_cast<const DrawUnitErase&>(*entry.unit), i)) {
+      break;
+    }
+  }
+  return cover;
+}
+
+// Transparent as a new stroke image is, not the transparent black QPainter clears to.
+void PaintWidget::ClearArea(const QRect& area) {
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(stroke_image_.scanLine(y));
+    std::fill(row + area.left(), row + area.right() + 1, 0x00ffffffu);
+  }
+}
+
+void PaintWidget::Remeasure() {
+  for (Entry& entry : units_) {
+    entry.reach = entry.unit->Reach(page_size_);
   }
 }
 

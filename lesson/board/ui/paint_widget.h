@@ -12,6 +12,8 @@
 #include "lesson/board/board_params.h"
 
 class DrawUnit;
+class EraseCover;
+class QPainter;
 
 // The stroke layer of a drawing page: a transparent image over the picture on
 // which the teacher's and the student's strokes are drawn, each with its own
@@ -29,6 +31,7 @@ public:
   PaintWidget(const BoardParams& params, QWidget* parent);
   ~PaintWidget() override;
 
+  // A hidden page frees its stroke image unless it is one of the few worth keeping.
   void SetActive(bool active);
   bool IsActive() const { return active_; }
   // The stroke image as a thumbnail takes it: reading it clears the modified flag.
@@ -65,13 +68,16 @@ protected:
 
 private:
   struct StrokeLayer {
+    int unitFlag = 0;  // its units' flag in the unit list
     int mode = kPenMode;
     QColor colour;
     std::unique_ptr<DrawUnit> current;
+    bool currentShown = false;  // part of the current unit is in the stroke image
     std::vector<std::unique_ptr<DrawUnit>> pending;
   };
   struct Entry {
     int flags = 0;
+    QRect reach;  // the unit's reach at the page size
     std::unique_ptr<DrawUnit> unit;
   };
 
@@ -80,19 +86,29 @@ private:
   LayerId LocalLayer() const { return params_.localIsStudent ? kStudent : kTeacher; }
   QRect DrawingArea() const;
   bool ToolIsDrawing() const;
-  bool ApplyOne(LayerId layer, const DrawOpInfo& op, bool* full);
+  bool ApplyOne(LayerId layer, const DrawOpInfo& op);
   void BeginStroke(LayerId layer, const QPoint& at);
+  void FinishStroke(StrokeLayer& strokes);
   void MoveTo(const QPoint& at);
   void EndStroke(const QPoint& at);
   void Emit(int type, const QPoint& at);
+  void Append(const StrokeLayer& strokes, std::unique_ptr<DrawUnit> unit);
   void FlushPending();
-  bool Clean(LayerId layer);
-  bool Undo(LayerId layer);
+  void Clean(LayerId layer);
+  void Undo(LayerId layer);
+  void MarkStale(const QRect& reach) { stale_ = stale_.united(reach); }
   void RenderStrokes(bool full);
+  void DrawNewStrokes();
+  void RedrawStale();
+  void DrawLayer(StrokeLayer& strokes, QPainter& painter, bool whole);
+  EraseCover CoverOf(const QRect& area) const;
+  void ClearArea(const QRect& area);
+  void Remeasure();
   void UpdateCursor(int x, int y);
   void HideCursor();
   void LoadCursorImage(const std::string& name, int erase_side);
   void MakeStrokeImage();
+  void KeepWhileHidden();
 
   BoardParams params_;
   QSize page_size_;
@@ -100,6 +116,8 @@ private:
   bool modified_ = false;
   bool active_ = false;
   QRect dirty_;
+  // Where the stroke image no longer shows the visible strokes.
+  QRect stale_;
   QPoint cursor_pos_{-1, -1};
   QImage cursor_image_;
   std::map<std::string, std::string> pen_images_;
