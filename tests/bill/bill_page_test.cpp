@@ -57,6 +57,8 @@ ApiResult BillsReply(const Json::Value& rows) {
 class BillPage : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Boxes other suites left open are theirs, not this page's.
+    TakeMsgBoxTexts();
     RegisterMetaTypes();
     page.SetNowSeconds([] { return kNow; });
     page.resize(830, 700);
