@@ -43,8 +43,7 @@ ExclusiveBillFormEx::ExclusiveBillFormEx(QWidget* parent)
                                              {QObject::tr("EXCLUSIVE_BILL_LB_PROVINCE"), 4},
                                              {QObject::tr("EXCLUSIVE_BILL_LB_BALANCE"), 5}};
   for (const auto& column : columns) {
-    head->addWidget(MakeLabel("lb_text_310", frame, QSize(), column.first),
-                    column.second);
+    head->addWidget(MakeLabel("lb_text_310", frame, QSize(), column.first), column.second);
   }
   list_->setFrameShape(QFrame::NoFrame);
   list_->setFocusPolicy(Qt::NoFocus);
@@ -128,4 +127,3 @@ void ExclusiveBillFormEx::AddExclusiveItem(const ExclusiveBillInfo& info) {
   row->setSizeHint(QSize(item->sizeHint().width(), item->height()));
   list_->setItemWidget(row, item);
 }
-

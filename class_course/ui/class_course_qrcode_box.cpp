@@ -55,8 +55,7 @@ void ClassCourseQrcodeBox::ShowQrcode(const std::string& courseId, bool below) {
 }
 
 void ClassCourseQrcodeBox::SlotGetClassCourseQRCodeEnd(int code, std::u16string message,
-                                                       std::string courseId,
-                                                       std::string content) {
+                                                       std::string courseId, std::string content) {
   // Answers for other courses (an earlier box, the detail page) are not ours.
   if (courseId != course_id_) {
     return;

@@ -186,11 +186,14 @@ void MyStudentMainFormEx::SlotShowMsgBox(qulonglong generation, std::u16string m
     return;
   }
   busy_ = false;
-  ShowMsgBox(message, [](int) {
-    if (MainWindow* main_window = GetMainWindow()) {
-      main_window->ShowLoadingPage(false);
-    }
-  }, u"提示", u"", u"", false, false);
+  ShowMsgBox(
+      message,
+      [](int) {
+        if (MainWindow* main_window = GetMainWindow()) {
+          main_window->ShowLoadingPage(false);
+        }
+      },
+      u"提示", u"", u"", false, false);
 }
 
 void MyStudentMainFormEx::SlotAddStuItem(qulonglong generation,
@@ -312,21 +315,21 @@ bool MyStudentMainFormEx::eventFilter(QObject* watched, QEvent* event) {
 void MyStudentMainFormEx::ConfirmDelete(const MyStudentInfo& student) {
   MainWindowSetBlack(true);
   const std::string student_id = student.parentId;
-  ShowMsgBox(
-      QObject::tr("MY_STUDENT_DELETE_STU_MSGBOX").toStdU16String(),
-      ToWeakCallback([this, student_id](int answer) {
-        MainWindowSetBlack(false);
-        if (answer != kMsgBoxOk) {
-          return;
-        }
-        ApiMyStudent::ApiDeleteStudent(student_id,
-                                       WeakOnGui<ApiMyStudent::PlainCallback>(
-                                           *this, [this](int code, const std::u16string& msg) {
-                                             emit SignalDeleteStudentEnd(code, msg);
-                                           }));
-      }),
-      QObject::tr("COMMON_DELETE").toStdU16String(), QObject::tr("COMMON_OK").toStdU16String(),
-      QObject::tr("COMMON_CANCEL").toStdU16String(), false, false);
+  ShowMsgBox(QObject::tr("MY_STUDENT_DELETE_STU_MSGBOX").toStdU16String(),
+             ToWeakCallback([this, student_id](int answer) {
+               MainWindowSetBlack(false);
+               if (answer != kMsgBoxOk) {
+                 return;
+               }
+               ApiMyStudent::ApiDeleteStudent(
+                   student_id, WeakOnGui<ApiMyStudent::PlainCallback>(
+                                   *this, [this](int code, const std::u16string& msg) {
+                                     emit SignalDeleteStudentEnd(code, msg);
+                                   }));
+             }),
+             QObject::tr("COMMON_DELETE").toStdU16String(),
+             QObject::tr("COMMON_OK").toStdU16String(),
+             QObject::tr("COMMON_CANCEL").toStdU16String(), false, false);
 }
 
 void MyStudentMainFormEx::SlotDeleteStudentEnd(int code, std::u16string message) {

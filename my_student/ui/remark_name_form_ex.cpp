@@ -37,7 +37,8 @@ QPushButton* RemarkButton(const char* style_name, int width, int height, const Q
 
 RemarkNameFormEx::RemarkNameFormEx(std::string student_id, std::u16string current_remark,
                                    QWidget* parent)
-    : QWidget(parent), student_id_(std::move(student_id)),
+    : QWidget(parent),
+      student_id_(std::move(student_id)),
       current_remark_(std::move(current_remark)) {
   qRegisterMetaType<std::u16string>("std::u16string");
   BuildForm();

@@ -99,10 +99,10 @@ TEST_F(CreateStepOne, FieldsAreCorrectedInPlace) {
     EXPECT_EQ(page.CountEdit()->text(), c.kept) << c.typed;
   }
   // 12 lessons at 25 with a mark-up of 1.2.
-  EXPECT_EQ(page.IncomeLabel()->text(),
-            QString::fromStdU16String(FormatWString(GetLiteralTextW("tea_actual_income_person"), 300.0)));
-  EXPECT_EQ(page.TotalLabel()->text(),
-            QString::fromStdU16String(FormatWString(GetLiteralTextW("total_price_course_person"), 360.0)));
+  EXPECT_EQ(page.IncomeLabel()->text(), QString::fromStdU16String(FormatWString(
+                                            GetLiteralTextW("tea_actual_income_person"), 300.0)));
+  EXPECT_EQ(page.TotalLabel()->text(), QString::fromStdU16String(FormatWString(
+                                           GetLiteralTextW("total_price_course_person"), 360.0)));
   page.IntroductionEdit()->setPlainText(QString(310, QChar('a')));
   EXPECT_EQ(page.IntroductionEdit()->toPlainText().size(), 300);
   // The minimum stays within the ratio of the maximum.
@@ -137,7 +137,8 @@ TEST_F(CreateStepOne, NextBuildsThePendingCourseWithItsLessons) {
   ASSERT_TRUE(page.NextButton()->isEnabled());
 
   EXPECT_EQ(StepChangesOfClick(page.NextButton()), std::vector<bool>{true});
-  const CreateClassCourseInfo& pending = ClassCourseManager::GetInstance()->GetCreateCourseInfo().pending;
+  const CreateClassCourseInfo& pending =
+      ClassCourseManager::GetInstance()->GetCreateCourseInfo().pending;
   ASSERT_EQ(pending.lessons.size(), 5u);
   EXPECT_EQ(pending.weekdays, (std::vector<int>{1, 3}));
   EXPECT_EQ(pending.price, "25");
@@ -171,10 +172,11 @@ TEST_F(CreateStepOne, AFirstLessonThatHasAlreadyBegunIsRefused) {
     ASSERT_TRUE(page.NextButton()->isEnabled());
     SToast::GetInstance()->MessageLabel()->setText(kNothing);
     ClassCourseManager::GetInstance()->SetCreateCourseInfo(CreateClassCourseInfo());
-    EXPECT_EQ(StepChangesOfClick(page.NextButton()), c.goes_on ? std::vector<bool>{true} : std::vector<bool>{});
-    EXPECT_EQ(SToast::GetInstance()->MessageLabel()->text(),
-              c.goes_on ? kNothing
-                        : QString::fromStdU16String(GetLiteralTextW("course_start_passed")));
+    EXPECT_EQ(StepChangesOfClick(page.NextButton()),
+              c.goes_on ? std::vector<bool>{true} : std::vector<bool>{});
+    EXPECT_EQ(
+        SToast::GetInstance()->MessageLabel()->text(),
+        c.goes_on ? kNothing : QString::fromStdU16String(GetLiteralTextW("course_start_passed")));
     EXPECT_EQ(ClassCourseManager::GetInstance()->GetCreateCourseInfo().pending.lessons.size(),
               c.goes_on ? 2u : 0u);
   }

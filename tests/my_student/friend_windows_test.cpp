@@ -85,7 +85,13 @@ TEST(StudentText, WhatIsSentForGreetingsAndRemarks) {
       {"lines joined", u"老师\n\n好\n", u"老师好", u"老师\n\n好\n"},
       {"emoji kept", u"好\U0001F600", u"好\U0001F600", u"好\U0001F600"},
       {"half an emoji dropped", u"小雨\xD83D", u"小雨", u"小雨"},
-      {"control characters stay text", u"a\x01" u"b", u"a\x01" u"b", u"a\x01" u"b"},
+      {"control characters stay text",
+       u"a\x01"
+       u"b",
+       u"a\x01"
+       u"b",
+       u"a\x01"
+       u"b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GreetingToSend(c.typed, u"默认"), c.greeting) << c.name;
@@ -99,9 +105,9 @@ TEST(FriendApplyList, ApplicationsOlderThanSevenWholeDaysAreOlder) {
     int64_t gmt_modify;
     bool older;
   } const cases[] = {
-      {0, kNow - 30 * kDay, false},           {kNow, kNow, false},
-      {kNow, kNow - 7 * kDay, false},         {kNow, kNow - 8 * kDay + 1, false},
-      {kNow, kNow - 8 * kDay, true},          {kNow, 0, true},
+      {0, kNow - 30 * kDay, false},    {kNow, kNow, false},
+      {kNow, kNow - 7 * kDay, false},  {kNow, kNow - 8 * kDay + 1, false},
+      {kNow, kNow - 8 * kDay, true},   {kNow, 0, true},
       {kNow, kNow + 10 * kDay, false},
   };
   for (const Case& c : cases) {
@@ -156,7 +162,8 @@ protected:
   // Answers the newest request with the list and lets the queued signal arrive.
   void AnswerList(const ApiResult& result) {
     recorder_.AnswerLast(result);
-    ASSERT_TRUE(WaitUntil([this] { return !list_->IsBusy() || list_->TipsLabel()->isVisibleTo(list_.get()); }));
+    ASSERT_TRUE(WaitUntil(
+        [this] { return !list_->IsBusy() || list_->TipsLabel()->isVisibleTo(list_.get()); }));
   }
 
   StudentRequests recorder_;
@@ -272,9 +279,8 @@ TEST_F(FriendListTest, AFailureWithoutAMessageStillSaysSomethingFailed) {
     const char* msg;
     QString shown;
   } const cases[] = {
-      {"list", "", fallback},   {"list", "failed", "failed"},
-      {"accept", "", fallback}, {"accept", "failed", "failed"},
-      {"reject", "", fallback}, {"reject", "failed", "failed"},
+      {"list", "", fallback},         {"list", "failed", "failed"}, {"accept", "", fallback},
+      {"accept", "failed", "failed"}, {"reject", "", fallback},     {"reject", "failed", "failed"},
   };
   for (const Case& c : cases) {
     const std::string action = c.action;
@@ -294,11 +300,14 @@ TEST_F(FriendListTest, AFailureWithoutAMessageStillSaysSomethingFailed) {
       ASSERT_TRUE(WaitUntil([&boxes] {
         boxes = TakeMsgBoxTexts();
         return !boxes.empty();
-      })) << c.action << c.msg;
+      })) << c.action
+          << c.msg;
       EXPECT_EQ(boxes, std::vector<QString>{c.shown}) << c.action << c.msg;
     } else {
-      ASSERT_TRUE(WaitUntil([] { return !SToast::GetInstance()->MessageLabel()->text().isEmpty(); }))
-          << c.action << c.msg;
+      ASSERT_TRUE(WaitUntil([] {
+        return !SToast::GetInstance()->MessageLabel()->text().isEmpty();
+      })) << c.action
+          << c.msg;
       EXPECT_EQ(SToast::GetInstance()->MessageLabel()->text(), c.shown) << c.action << c.msg;
     }
   }
@@ -311,8 +320,8 @@ TEST(FriendApplyItem, TheStatusChoosesWhatTheRowOffers) {
     bool accepted;
     bool rejected;
   } const cases[] = {
-      {"applying", true, false, false}, {"normal", false, true, false},
-      {"delete", false, false, true},   {"", false, false, false},
+      {"applying", true, false, false},  {"normal", false, true, false},
+      {"delete", false, false, true},    {"", false, false, false},
       {"Applying", false, false, false},
   };
   for (const Case& c : cases) {
@@ -327,8 +336,7 @@ TEST(FriendApplyItem, TheStatusChoosesWhatTheRowOffers) {
 TEST(FriendApplyItem, NamesAndGreetingsArePlainAndCut) {
   FriendApplyItemFormEx row;
   SignalWaiter accept(&row, &FriendApplyItemFormEx::SignalAcceptApply);
-  row.SetInfo({"s", "7", u"<b>林</b>", "", u"", u"",
-               u"第一行\n第二行", "applying"});
+  row.SetInfo({"s", "7", u"<b>林</b>", "", u"", u"", u"第一行\n第二行", "applying"});
   EXPECT_EQ(row.NameLabel()->textFormat(), Qt::PlainText);
   EXPECT_EQ(row.NameLabel()->text(), "<b>林</b>");
   EXPECT_EQ(row.CommentLabel()->text(), QString::fromUtf8("第一行"));

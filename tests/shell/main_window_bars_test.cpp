@@ -307,10 +307,10 @@ TEST_F(PosterTest, EachPageDotIsWholeInsideItsButton) {
   for (QAbstractButton* button : poster->Selectors()->buttons()) {
     QStyleOptionButton option;
     option.initFrom(button);
-    const QRect dot = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option,
-                                                      button);
-    EXPECT_TRUE(button->rect().contains(dot)) << "dot " << dot.width() << " x " << dot.height()
-                                              << " at " << dot.x() << ", " << dot.y();
+    const QRect dot =
+        button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+    EXPECT_TRUE(button->rect().contains(dot))
+        << "dot " << dot.width() << " x " << dot.height() << " at " << dot.x() << ", " << dot.y();
   }
   poster->close();
 }

@@ -52,8 +52,8 @@ ClassroomMemberManager::MemberCallback VideoGridOnGuiThread(
 }  // namespace
 
 MultiVideoForm* MultiVideoForm::GetVideoWindow() {
-  return qobject_cast<MultiVideoForm*>(
-      WindowRegistry::GetInstance().GetWindow(window_class_names::kMultiVideoForm, window_class_names::kMultiVideoForm));
+  return qobject_cast<MultiVideoForm*>(WindowRegistry::GetInstance().GetWindow(
+      window_class_names::kMultiVideoForm, window_class_names::kMultiVideoForm));
 }
 
 MultiVideoForm* MultiVideoForm::ShowVideoWindow(bool loading) {
@@ -99,7 +99,9 @@ MultiVideoForm::~MultiVideoForm() {
   }
 }
 
-std::u16string MultiVideoForm::GetWindowClassName() const { return window_class_names::kMultiVideoForm; }
+std::u16string MultiVideoForm::GetWindowClassName() const {
+  return window_class_names::kMultiVideoForm;
+}
 
 std::u16string MultiVideoForm::GetWindowId() const { return window_class_names::kMultiVideoForm; }
 
@@ -208,8 +210,8 @@ void MultiVideoForm::SlotStopLoading() {
 
 void MultiVideoForm::RegisterWithMembers() {
   ClassroomMemberManager* members = ClassroomMemberManager::GetInstance();
-  removers_ += members->RegVideoStatusCallback(VideoGridOnGuiThread(
-      ToWeakCallback([this](const ClassMemberInfo& member) { emit SignalSetVideoStatus(member); })));
+  removers_ += members->RegVideoStatusCallback(VideoGridOnGuiThread(ToWeakCallback(
+      [this](const ClassMemberInfo& member) { emit SignalSetVideoStatus(member); })));
   removers_ += members->RegStuStatusCallback(VideoGridOnGuiThread(
       ToWeakCallback([this](const ClassMemberInfo& member) { emit SignalSetStuStatus(member); })));
 }
