@@ -89,10 +89,12 @@ function(vexa_unity_build target)
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
-# vexa_add_library(<name> DIR <folder> [EXCLUDE <regex>] [DEPS ...] [PCH ...])
-# One static library of every .cpp under the folder (a new file needs no edit here).
+# vexa_add_library(<name> [SHARED] DIR <folder> [EXCLUDE <regex>] [DEPS ...] [PCH ...])
+# One static library of every .cpp under the folder (a new file needs no edit here);
+# SHARED for one that the program and a library it loads later both use, so that
+# both see one copy of its objects.
 function(vexa_add_library name)
-  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "DIR;EXCLUDE" "DEPS;PCH" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -114,7 +116,11 @@ function(vexa_add_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
-  add_library(${name} STATIC ${_all_src})
+  set(_type STATIC)
+  if(ARG_SHARED)
+    set(_type SHARED)
+  endif()
+  add_library(${name} ${_type} ${_all_src})
   vexa_unity_build(${name} ${_src})
   vexa_include_root(${name} ${ARG_DIR} PUBLIC)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

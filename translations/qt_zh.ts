@@ -4,6 +4,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>CEF_WEB_ENGINE_MISSING</source>
+        <translation>网页组件未能加载，无法显示此页面。请重新安装程序。</translation>
+    </message>
+    <message>
         <source>LEFT_CLASSROOM_BTN_WHITEBOARD</source>
         <translation>白板</translation>
     </message>

@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 
+#include "platform/cef/cef_engine_missing_view.h"
 #include "platform/cef/cef_scripted_browser.h"
-#include "platform/cef/cef_web_engine_browser.h"
+#include "platform/cef/cef_web_engine.h"
 
 namespace {
 
@@ -29,10 +29,7 @@ CefManager* CefManager::GetInstance() {
   return &manager;
 }
 
-void CefManager::PrepareProcess() {
-  DisableSandboxForRoot();
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
+void CefManager::PrepareProcess() { DisableSandboxForRoot(); }
 
 bool CefManager::Initialize() {
   DisableSandboxForRoot();
@@ -46,14 +43,28 @@ void CefManager::CefShutDown() { engine_ready_ = false; }
 
 void CefManager::UnInitialize() { engine_ready_ = false; }
 
-std::unique_ptr<CefBrowserBackend> CefManager::CreateBrowser(QCefView* view) const {
+std::unique_ptr<CefBrowserBackend> CefManager::CreateBrowser(QCefView* view) {
   if (factory_) {
     return factory_(view);
   }
-  if (engine_ready_) {
-    return std::make_unique<CefWebEngineBrowser>(view);
+  if (!engine_ready_) {
+    return std::make_unique<CefScriptedBrowser>();
   }
-  return std::make_unique<CefScriptedBrowser>();
+  if (CefWebEngine* engine = loader_.Engine()) {
+    return engine->CreateBrowser(view);
+  }
+  return std::make_unique<CefEngineMissingView>(view);
+}
+
+std::unique_ptr<CefPresentationPage> CefManager::CreatePresentationPage(
+    QWidget* parent, const CefPresentationRules& rules) {
+  CefWebEngine* engine = engine_ready_ ? loader_.Engine() : nullptr;
+  if (engine) {
+    return engine->CreatePresentationPage(parent, rules);
+  }
+  return std::make_unique<CefEngineMissingView>(parent);
 }
 
 void CefManager::SetBrowserFactory(BrowserFactory factory) { factory_ = std::move(factory); }
+
+void CefManager::SetEngineLibrary(const QString& path) { loader_ = CefWebEngineLoader(path); }

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWebChannel>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <json/value.h>
 #include <string>
 #include <vector>
@@ -70,7 +71,6 @@ protected:
 // It loads, plays, steps through "ppt" to the next slide, and a plain http address
 // of the same host is never asked for.
 TEST_F(PPTPresentationSmokeTest, ThePresentationIsSteppedThroughPpt) {
-
   QTemporaryDir folder;
   CoursewarePPTBoards boards(kOwnView, nullptr);
   std::vector<int> outcomes;
@@ -132,18 +132,21 @@ TEST_F(PPTPresentationSmokeTest, ThePresentationIsSteppedThroughPpt) {
 // page has loaded and called "ppt"; those calls still reach the program, in order.
 TEST_F(PPTPresentationSmokeTest, ATransportInstalledAfterTheLoadStillCarriesEarlierCalls) {
   WebPresentationView view(nullptr);
+  auto* engine_view = qobject_cast<QWebEngineView*>(view.Widget());
+  ASSERT_NE(engine_view, nullptr) << "the engine library did not load";
+  QWebEnginePage* page = engine_view->page();
   SlideRecorder recorder;
   view.SetScriptObject(&recorder);
-  QWebChannel* channel = view.page()->webChannel();
-  view.page()->setWebChannel(nullptr);
+  QWebChannel* channel = page->webChannel();
+  page->setWebChannel(nullptr);
   bool loaded = false;
   view.SetLoadFinishedCallback([&loaded](bool ok) { loaded = ok; });
   view.Load(QUrl(QString::fromStdString(service.origin() + kPresentation)));
   ASSERT_TRUE(WaitUntil([&] { return loaded; }, kDeadline)) << "no load";
 
-  RunAndWait(view.page(), QStringLiteral("ppt.onSlideChange(2); ppt.onSlideChange(3);"));
+  RunAndWait(page, QStringLiteral("ppt.onSlideChange(2); ppt.onSlideChange(3);"));
   EXPECT_TRUE(recorder.slides.empty());
-  view.page()->setWebChannel(channel);
+  page->setWebChannel(channel);
   EXPECT_TRUE(WaitUntil([&] { return recorder.slides.size() == 2; }, kDeadline));
   EXPECT_EQ(recorder.slides, (std::vector<int>{2, 3}));
 }

@@ -1,14 +1,9 @@
 #include "lesson/board/ui/web_presentation_view.h"
 
-#include <QWebChannel>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-
 #include "foundation/log_line.h"
 #include "lesson/board/web_address.h"
-#include "platform/cef/cef_web_engine_page.h"
-#include "platform/cef/channel_script.h"
+#include "platform/cef/cef_manager.h"
+#include "platform/cef/cef_presentation_page.h"
 
 namespace {
 
@@ -49,63 +44,37 @@ const char kScriptObjectSetup[] = R"JS(
 
 // Navigations off the courseware host are refused in every frame, so that no other
 // page reaches "ppt".
-class PresentationPage final : public CefWebEnginePage {
-public:
-  explicit PresentationPage(QObject* parent) : CefWebEnginePage(parent) {}
-
-protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType /*type*/,
-                               bool /*is_main_frame*/) override {
-    if (IsH5CoursewareAddress(url.toString().toStdString())) {
-      return true;
-    }
-    LOG_LINE(LV_WAR, u"H5 PPT navigation refused: not an https address on the courseware host");
-    return false;
+bool OnCoursewareHost(const QUrl& url) {
+  if (IsH5CoursewareAddress(url.toString().toStdString())) {
+    return true;
   }
-};
+  LOG_LINE(LV_WAR, u"H5 PPT navigation refused: not an https address on the courseware host");
+  return false;
+}
+
+CefPresentationRules PresentationRules() {
+  CefPresentationRules rules;
+  rules.accept_navigation = &OnCoursewareHost;
+  rules.object_name = QString::fromLatin1(kScriptObjectName);
+  rules.object_setup = kScriptObjectSetup;
+  return rules;
+}
 
 }  // namespace
 
 WebPresentationView::WebPresentationView(QWidget* parent)
-    : QWebEngineView(parent), channel_(new QWebChannel(this)) {
-  setPage(new PresentationPage(this));
-  QWebEngineSettings* settings = page()->settings();
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-  settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-  // The slide's audio is started by the program, never by a click on the page.
-  settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-  setEnabled(false);
-  setFocusPolicy(Qt::NoFocus);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setAcceptDrops(false);
-  setContextMenuPolicy(Qt::NoContextMenu);
-  page()->setWebChannel(channel_);
-  InstallScriptObjectSetup();
-  connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
-    if (load_finished_) {
-      load_finished_(ok);
-    }
-  });
-}
+    : page_(CefManager::GetInstance()->CreatePresentationPage(parent, PresentationRules())) {}
 
-WebPresentationView::~WebPresentationView() { page()->setWebChannel(nullptr); }
+WebPresentationView::~WebPresentationView() = default;
 
-void WebPresentationView::Load(const QUrl& url) { setUrl(url); }
+QWidget* WebPresentationView::Widget() { return page_->View(); }
 
-void WebPresentationView::RunScript(const QString& script) { page()->runJavaScript(script); }
+void WebPresentationView::Load(const QUrl& url) { page_->Load(url); }
+
+void WebPresentationView::RunScript(const QString& script) { page_->RunScript(script); }
 
 void WebPresentationView::SetLoadFinishedCallback(LoadFinishedCallback callback) {
-  load_finished_ = std::move(callback);
+  page_->SetLoadFinishedCallback(std::move(callback));
 }
 
-void WebPresentationView::SetScriptObject(QObject* object) {
-  channel_->registerObject(QString::fromLatin1(kScriptObjectName), object);
-}
-
-void WebPresentationView::InstallScriptObjectSetup() {
-  page()->scripts().insert(MakeChannelScript(QString::fromLatin1(kScriptObjectName),
-                                             QWebEngineScript::DocumentCreation,
-                                             kScriptObjectSetup));
-}
+void WebPresentationView::SetScriptObject(QObject* object) { page_->SetScriptObject(object); }

@@ -1,4 +1,4 @@
-#include "platform/cef/channel_script.h"
+#include "platform/cef/web_engine/channel_script.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/cef/cef_web_engine_browser.h"
+#include "platform/cef/web_engine/cef_web_engine_browser.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -15,8 +15,8 @@
 #include "platform/cef/cef_host_policy.h"
 #include "platform/cef/cef_page_bridge.h"
 #include "platform/cef/cef_view_events.h"
-#include "platform/cef/cef_web_engine_page.h"
-#include "platform/cef/channel_script.h"
+#include "platform/cef/web_engine/cef_web_engine_page.h"
+#include "platform/cef/web_engine/channel_script.h"
 #include "platform/cef/qcef_view.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/cef/cef_web_engine_page.h"
+#include "platform/cef/web_engine/cef_web_engine_page.h"
 
 #include <QWebEngineCertificateError>
 
