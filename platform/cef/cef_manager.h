@@ -12,8 +12,9 @@ class QCefView;
 class QWidget;
 
 // The embedded browser of the process. Views made before Initialize succeeds, or
-// where the web engine cannot run, get a browser that shows nothing. The engine's
-// library is loaded on the first view after that; where it cannot be, views say so.
+// where the web engine cannot run, get a browser that shows nothing (presentation
+// pages: a notice). The engine's library is loaded on the first view after that;
+// where it cannot be, views say so.
 class CefManager {
 public:
   using BrowserFactory = std::function<std::unique_ptr<CefBrowserBackend>(QCefView* view)>;
@@ -35,8 +36,8 @@ public:
   // Replaces the browser that new views get and counts as initialised (the test
   // driver's scripted browser); an empty factory restores the real engine.
   void SetBrowserFactory(BrowserFactory factory);
-  // Where views made from now on load the engine from (the library beside the program
-  // by default).
+  // Where views made from now on load the engine from; empty: the library beside the
+  // program.
   void SetEngineLibrary(const QString& path);
 
 private:
