@@ -7,7 +7,8 @@
 // a fresh process of this program (--memory page|reference), and the ratios (goal:
 // opening and each screen within 1.5x the reference). Checks once before timing
 // that the list holds every student and shows the last one. --repeats R sets the
-// rounds; --short is the quick run for CI (one round, no goals).
+// rounds; --short is the quick run for CI (one round, no goals). Both cases build
+// their rows from the same replies: reading them is part of opening either list.
 #include <QApplication>
 #include <QListView>
 #include <QPainter>
@@ -117,8 +118,9 @@ Run PageRun(const std::vector<ApiResult>& answers) {
   return run;
 }
 
-// The reference rows: name, presence and a portrait placeholder.
-Run ListViewRun() {
+// The reference rows: name, presence and a portrait placeholder, read from the same
+// replies the page reads.
+Run ListViewRun(const std::vector<ApiResult>& answers) {
   Run run;
   const long before = StatusKib("VmRSS:");
   const Clock::time_point open = Clock::now();
@@ -128,11 +130,14 @@ Run ListViewRun() {
   const QString presence[] = {GetLiteralText("stu_online"), GetLiteralText("stu_inclass"),
                               GetLiteralText("stu_online"), GetLiteralText("stu_offline")};
   auto model = std::make_unique<QStandardItemModel>();
-  for (int i = 0; i < kStudents; ++i) {
-    auto* item = new QStandardItem(
-        placeholder, QString::fromStdString(BenchStudentName(i)) + "\n" + presence[i % 4]);
-    item->setSizeHint(QSize(272, kRowHeight));
-    model->appendRow(item);
+  for (const ApiResult& answer : answers) {
+    for (const Json::Value& row : answer.data) {
+      auto* item =
+          new QStandardItem(placeholder, QString::fromStdString(row["parent_name"].asString()) +
+                                             "\n" + presence[row["parent_status"].asInt() & 3]);
+      item->setSizeHint(QSize(272, kRowHeight));
+      model->appendRow(item);
+    }
   }
   QListView view;
   view.setModel(model.get());
@@ -166,7 +171,7 @@ int main(int argc, char** argv) {
 
   if (memory_case != nullptr) {
     // A child of the memory measure: one case, its memory on standard output.
-    const Run run = std::strcmp(memory_case, "page") == 0 ? PageRun(answers) : ListViewRun();
+    const Run run = std::strcmp(memory_case, "page") == 0 ? PageRun(answers) : ListViewRun(answers);
     std::printf("memory %ld\n", run.memory_kib);
     return 0;
   }
@@ -183,7 +188,7 @@ int main(int argc, char** argv) {
   std::vector<double> screen_ratio;
   for (int round = 0; round < repeats; ++round) {
     page_runs.push_back(PageRun(answers));
-    view_runs.push_back(ListViewRun());
+    view_runs.push_back(ListViewRun(answers));
     open_ratio.push_back(page_runs.back().open_ms / view_runs.back().open_ms);
     screen_ratio.push_back(Percentile(page_runs.back().screen_ms, 50) /
                            Percentile(view_runs.back().screen_ms, 50));

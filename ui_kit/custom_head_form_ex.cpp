@@ -146,7 +146,8 @@ void CustomHeadFormEx::SetShadowImage(const std::u16string& path, int left, int 
   shadow_label_->setFixedSize(size);
   shadow_path_ = path;
   // The shadow picture is chosen at run time, so it is drawn stretched rather than by a rule.
-  shadow_label_->setPixmap(QPixmap(ToQString(path)));
+  // Every row of a list sets the same one: it is decoded once.
+  shadow_label_->setPixmap(QPixmap::fromImage(HeadCachedPicture(path)));
   shadow_label_->setScaledContents(true);
   ForgetPicture();
 }
@@ -285,28 +286,38 @@ void CustomHeadFormEx::RebuildPicture() {
 }
 
 QPixmap CustomHeadFormEx::ComposePicture() const {
-  QImage canvas(width_, height_, QImage::Format_ARGB32_Premultiplied);
-  const int side = qMin(width_, height_);
   const bool fetched = ShowsFetchedHead();
   QImage head = fetched && !fetched_picture_.isNull()
                     ? fetched_picture_
                     : LoadHeadPicture(fetched ? kDefaultHead : head_path_);
+  QImage mask = mask_path_.empty() ? QImage() : HeadCachedPicture(mask_path_);
+  QImage overlay = FileExists(overlay_path_) ? HeadCachedPicture(overlay_path_) : QImage();
+  // Rows of a list that show the same picture compose it once. The pictures are
+  // named by their decoded images, which change when their files do; a fetched head
+  // is one student's and is not kept.
+  static QCache<QString, QImage> composed(2 * 1024 * 1024);
+  const QString key = QStringLiteral("%1|%2|%3|%4x%5|%6|%7|%8")
+                          .arg(head.cacheKey())
+                          .arg(mask.cacheKey())
+                          .arg(overlay.cacheKey())
+                          .arg(width_)
+                          .arg(height_)
+                          .arg(ring_width_)
+                          .arg(ring_color_.rgba())
+                          .arg(gray_ ? 1 : 0);
+  if (const QImage* known = fetched ? nullptr : composed.object(key)) {
+    return QPixmap::fromImage(*known);
+  }
+  QImage canvas(width_, height_, QImage::Format_ARGB32_Premultiplied);
+  const int side = qMin(width_, height_);
   if (!head.isNull()) {
     head = head.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-  }
-  QImage mask;
-  if (!mask_path_.empty()) {
-    mask = HeadCachedPicture(mask_path_);
   }
   if (!mask.isNull()) {
     mask = mask.scaled(width_, height_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
-  QImage overlay;
-  if (FileExists(overlay_path_)) {
-    overlay = HeadCachedPicture(overlay_path_);
-    if (!overlay.isNull()) {
-      overlay = overlay.scaled(width_, height_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
+  if (!overlay.isNull()) {
+    overlay = overlay.scaled(width_, height_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
 
   QPainter painter(&canvas);
@@ -335,6 +346,9 @@ QPixmap CustomHeadFormEx::ComposePicture() const {
 
   if (gray_) {
     GrayOutImage(canvas);
+  }
+  if (!fetched) {
+    composed.insert(key, new QImage(canvas), qMax(1, int(canvas.sizeInBytes())));
   }
   return QPixmap::fromImage(canvas);
 }

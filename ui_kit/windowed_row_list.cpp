@@ -53,6 +53,20 @@ WindowedRowList::~WindowedRowList() {
 }
 
 RowListEntry* WindowedRowList::Insert(size_t index, std::unique_ptr<RowListEntry> entry) {
+  if (!entry->key_.empty()) {
+    keys_[entry->key_] = entry.get();
+  }
+  return Place(index, std::move(entry));
+}
+
+RowListEntry* WindowedRowList::AppendNew(std::unique_ptr<RowListEntry> entry) {
+  if (!entry->key_.empty() && !keys_.try_emplace(entry->key_, entry.get()).second) {
+    return nullptr;
+  }
+  return Place(entries_.size(), std::move(entry));
+}
+
+RowListEntry* WindowedRowList::Place(size_t index, std::unique_ptr<RowListEntry> entry) {
   index = std::min(index, entries_.size());
   if (!entry->measured_) {
     entry->height_ = EstimatedRowHeight();
@@ -60,9 +74,6 @@ RowListEntry* WindowedRowList::Insert(size_t index, std::unique_ptr<RowListEntry
   // Tops stay in order until the next lay-out measures them again.
   entry->top_ = index < entries_.size() ? entries_[index]->top_ : total_height_;
   RowListEntry* placed = entry.get();
-  if (!placed->key_.empty()) {
-    keys_[placed->key_] = placed;
-  }
   entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
   MarkDirty(index);
   return placed;

@@ -36,6 +36,9 @@ public:
   // another entry names the new one from now on.
   RowListEntry* Insert(size_t index, std::unique_ptr<RowListEntry> entry);
   RowListEntry* Append(std::unique_ptr<RowListEntry> entry);
+  // Appends the entry unless its key already names one (a line listed twice):
+  // then the entry is dropped and the answer is null.
+  RowListEntry* AppendNew(std::unique_ptr<RowListEntry> entry);
   RowListEntry* Find(const std::string& key) const;
   // Takes the entry and its row out and lays out; null or a stranger changes nothing.
   void Remove(RowListEntry* entry);
@@ -88,6 +91,8 @@ private:
     int offset = 0;
   };
 
+  // Puts the entry in the model at index, its key left to the caller.
+  RowListEntry* Place(size_t index, std::unique_ptr<RowListEntry> entry);
   void SlotValueChanged(int value);
   void OnFrame();
   // Makes the row of an entry; returns true when its height changed.

@@ -1,5 +1,9 @@
 #include "my_student/api/my_student_replies.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
 #include "foundation/string_util.h"
 #include "service/api/reply_members.h"
 #include "service/api_result.h"
@@ -11,9 +15,12 @@ namespace {
 using namespace ReplyMembers;
 
 // A member the service sends either as {"name": ...} or as plain text.
+std::u16string StudentNameOrText(const Json::Value& member) {
+  return member.isObject() ? WideOf(member, "name") : WideOf(member);
+}
+
 std::u16string StudentNameOrTextOf(const Json::Value& object, const char* name) {
-  const Json::Value member = object.isObject() ? object[name] : Json::Value();
-  return member.isObject() ? WideOf(member, "name") : WideOf(object, name);
+  return StudentNameOrText(object.isObject() ? object[name] : Json::Value());
 }
 
 // The data of a successful reply, whatever its type. Read in place: a reply
@@ -31,6 +38,7 @@ const Json::Value& StudentRows(const Json::Value& rows) {
 template <typename Record, typename Read>
 std::vector<Record> StudentReadRows(const Json::Value& rows, Read read) {
   std::vector<Record> records;
+  records.reserve(std::min<size_t>(StudentRows(rows).size(), kMaxRows));
   for (const Json::Value& row : StudentRows(rows)) {
     if (records.size() >= kMaxRows) {
       break;
@@ -51,23 +59,43 @@ StuCardInfo ReadCard(const Json::Value& row) {
   return card;
 }
 
+using StudentMemberReader = void (*)(const Json::Value& member, MyStudentInfo& student);
+
+// The members a list row is read from. A reply may hold a thousand rows: each row's
+// members are read in one pass, none looked up by name.
+const std::unordered_map<std::string_view, StudentMemberReader>& ListStudentMembers() {
+  using Row = MyStudentInfo;
+  using Member = Json::Value;
+  static const std::unordered_map<std::string_view, StudentMemberReader> kMembers = {
+      {"parent_id", [](const Member& m, Row& s) { s.parentId = TextOf(m); }},
+      {"parent_name", [](const Member& m, Row& s) { s.parentName = WideOf(m); }},
+      {"portrait_url", [](const Member& m, Row& s) { s.portraitUrl = TextOf(m); }},
+      {"grade", [](const Member& m, Row& s) { s.grade = WideOf(m); }},
+      {"subject", [](const Member& m, Row& s) { s.subject = WideOf(m); }},
+      {"province", [](const Member& m, Row& s) { s.province = StudentNameOrText(m); }},
+      {"teachDuration", [](const Member& m, Row& s) { s.teachDuration = StudentNameOrText(m); }},
+      {"price", [](const Member& m, Row& s) { s.price = DoubleOf(m); }},
+      {"parent_status", [](const Member& m, Row& s) { s.parentStatus = Int32Of(m); }},
+      {"student_remark_name", [](const Member& m, Row& s) { s.remarkName = WideOf(m); }},
+      {"accid", [](const Member& m, Row& s) { s.accid = TextOf(m); }},
+      {"gender", [](const Member& m, Row& s) { s.gender = Int32Of(m); }},
+      {"relBalance", [](const Member& m, Row& s) { s.relBalance = DoubleOf(m); }},
+      {"read_card_info", [](const Member& m, Row& s) { s.readCardInfo = BoolOf(m); }},
+      {"card_infos",
+       [](const Member& m, Row& s) { s.cardInfos = StudentReadRows<StuCardInfo>(m, &ReadCard); }},
+  };
+  return kMembers;
+}
+
 MyStudentInfo ReadListStudent(const Json::Value& row) {
   MyStudentInfo student;
-  student.parentId = TextOf(row, "parent_id");
-  student.parentName = WideOf(row, "parent_name");
-  student.portraitUrl = TextOf(row, "portrait_url");
-  student.grade = WideOf(row, "grade");
-  student.subject = WideOf(row, "subject");
-  student.province = StudentNameOrTextOf(row, "province");
-  student.teachDuration = StudentNameOrTextOf(row, "teachDuration");
-  student.price = DoubleOf(row, "price");
-  student.parentStatus = Int32Of(row, "parent_status");
-  student.remarkName = WideOf(row, "student_remark_name");
-  student.accid = TextOf(row, "accid");
-  student.gender = Int32Of(row, "gender");
-  student.relBalance = DoubleOf(row, "relBalance");
-  student.readCardInfo = BoolOf(row, "read_card_info");
-  student.cardInfos = StudentReadRows<StuCardInfo>(row["card_infos"], &ReadCard);
+  const auto& readers = ListStudentMembers();
+  ForEachMember(row, [&](std::string_view name, const Json::Value& member) {
+    const auto reader = readers.find(name);
+    if (reader != readers.end()) {
+      reader->second(member, student);
+    }
+  });
   return student;
 }
 

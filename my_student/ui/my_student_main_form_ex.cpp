@@ -225,13 +225,10 @@ void MyStudentMainFormEx::SlotAddStuItem(qulonglong generation,
 
 void MyStudentMainFormEx::AddStudents(const std::vector<MyStudentInfo>& students) {
   for (const MyStudentInfo& student : students) {
-    // The service may list a student twice while the list changes; one line each.
-    if (!student.parentId.empty() && list_->Find(student.parentId) != nullptr) {
-      continue;
-    }
     auto entry = std::make_unique<StudentListEntry>(student);
     entry->SetKnownHeight(MyStudentItemFormEx::kHeight);
-    list_->Append(std::move(entry));
+    // The service may list a student twice while the list changes; one line each.
+    list_->AppendNew(std::move(entry));
   }
 }
 

@@ -11,8 +11,7 @@ Json::Value SuccessData(const ApiResult& result) {
 }
 
 double DoubleOf(const Json::Value& data, const char* name) {
-  double number = 0.0;
-  return data.isObject() && JsonToDouble(data[name], number) ? number : 0.0;
+  return data.isObject() ? DoubleOf(data[name]) : 0.0;
 }
 
 int64_t Int64Of(const Json::Value& data, const char* name) {
@@ -21,18 +20,15 @@ int64_t Int64Of(const Json::Value& data, const char* name) {
 }
 
 int Int32Of(const Json::Value& data, const char* name) {
-  int number = 0;
-  return data.isObject() && JsonToInt32(data[name], number) ? number : 0;
+  return data.isObject() ? Int32Of(data[name]) : 0;
 }
 
 bool BoolOf(const Json::Value& data, const char* name) {
-  bool flag = false;
-  return data.isObject() && JsonToBool(data[name], flag) && flag;
+  return data.isObject() && BoolOf(data[name]);
 }
 
 std::string TextOf(const Json::Value& data, const char* name) {
-  std::string text;
-  return data.isObject() && JsonToText(data[name], text) ? text : std::string();
+  return data.isObject() ? TextOf(data[name]) : std::string();
 }
 
 std::u16string WideOf(const Json::Value& data, const char* name) {
@@ -43,5 +39,27 @@ Json::Value ArrayOf(const Json::Value& data, const char* name) {
   const Json::Value member = data.isObject() ? data[name] : Json::Value();
   return member.isArray() ? member : Json::Value(Json::arrayValue);
 }
+
+double DoubleOf(const Json::Value& member) {
+  double number = 0.0;
+  return JsonToDouble(member, number) ? number : 0.0;
+}
+
+int Int32Of(const Json::Value& member) {
+  int number = 0;
+  return JsonToInt32(member, number) ? number : 0;
+}
+
+bool BoolOf(const Json::Value& member) {
+  bool flag = false;
+  return JsonToBool(member, flag) && flag;
+}
+
+std::string TextOf(const Json::Value& member) {
+  std::string text;
+  return JsonToText(member, text) ? text : std::string();
+}
+
+std::u16string WideOf(const Json::Value& member) { return UTF8ToUTF16(TextOf(member)); }
 
 }  // namespace ReplyMembers

@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,38 @@ TEST(ReplyMembersTest, ArrayOfGivesTheArrayOrAnEmptyOne) {
     const Json::Value rows = ReplyMembers::ArrayOf(ParsedJson(c.data), "rows");
     EXPECT_TRUE(rows.isArray()) << c.data;
     EXPECT_EQ(rows.size(), c.size) << c.data;
+  }
+}
+
+TEST(ReplyMembersTest, AMemberInHandReadsAsItDoesByName) {
+  const char* const members[] = {R"("12.5")",       "7",    "-3",    "true",
+                                 "false",           "null", R"("")", R"("王")",
+                                 R"({"name":"x"})", "[1]",  "1e300", R"("abc")"};
+  for (const char* member : members) {
+    const Json::Value data = ParsedJson(std::string(R"({"m":)") + member + "}");
+    const Json::Value& value = data["m"];
+    EXPECT_EQ(ReplyMembers::DoubleOf(value), ReplyMembers::DoubleOf(data, "m")) << member;
+    EXPECT_EQ(ReplyMembers::Int32Of(value), ReplyMembers::Int32Of(data, "m")) << member;
+    EXPECT_EQ(ReplyMembers::BoolOf(value), ReplyMembers::BoolOf(data, "m")) << member;
+    EXPECT_EQ(ReplyMembers::TextOf(value), ReplyMembers::TextOf(data, "m")) << member;
+    EXPECT_EQ(ReplyMembers::WideOf(value), ReplyMembers::WideOf(data, "m")) << member;
+  }
+}
+
+TEST(ReplyMembersTest, ForEachMemberVisitsEveryMemberOfAnObjectOnce) {
+  std::vector<std::pair<std::string, std::string>> seen;
+  ReplyMembers::ForEachMember(ParsedJson(R"({"b":"2","a":1,"名":"王","":null})"),
+                              [&](std::string_view name, const Json::Value& member) {
+                                seen.emplace_back(std::string(name), ReplyMembers::TextOf(member));
+                              });
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"", ""}, {"a", "1"}, {"b", "2"}, {"名", "王"}};
+  EXPECT_EQ(seen, expected);
+  for (const char* data : {"[1,2]", "null", R"("text")", "3"}) {
+    int visits = 0;
+    ReplyMembers::ForEachMember(ParsedJson(data),
+                                [&](std::string_view, const Json::Value&) { ++visits; });
+    EXPECT_EQ(visits, 0) << data;
   }
 }
 

@@ -120,6 +120,47 @@ TEST_F(HeadImageTest, RingIsDrawnOnTheEdge) {
   EXPECT_EQ(picture.pixel(30, 30), qRgb(255, 255, 255));
 }
 
+// Rows that show the same picture share its composition; one that differs in any
+// setting is composed for itself, whichever came first.
+TEST_F(HeadImageTest, HeadsThatDifferInAnySettingAreEachComposedForThemselves) {
+  const std::u16string white = UTF8ToUTF16(WritePicture("white.png", Qt::white));
+  struct Look {
+    int side;
+    bool mask;
+    QColor ring;
+    QRgb edge;  // at the middle of the top edge; 0 where the mask makes it soft
+    QRgb corner;
+  } const looks[] = {
+      {60, false, QColor(), qRgb(255, 255, 255), qRgb(255, 255, 255)},
+      {60, false, Qt::blue, qRgb(0, 0, 255), qRgb(255, 255, 255)},
+      {60, false, Qt::red, qRgb(255, 0, 0), qRgb(255, 255, 255)},
+      {60, true, QColor(), 0, qRgba(0, 0, 0, 0)},
+      {40, false, QColor(), qRgb(255, 255, 255), qRgb(255, 255, 255)},
+      {60, false, Qt::blue, qRgb(0, 0, 255), qRgb(255, 255, 255)},
+      {60, false, QColor(), qRgb(255, 255, 255), qRgb(255, 255, 255)},
+  };
+  for (const Look& look : looks) {
+    CustomHeadFormEx head(look.side, look.side);
+    ASSERT_TRUE(head.SetHeadImage(white));
+    if (look.mask) {
+      head.SetMaskImage(kMask);
+    }
+    if (look.ring.isValid()) {
+      head.SetBorderPen(2, look.ring);
+    }
+    const QImage picture = Compose(head);
+    const std::string where =
+        std::to_string(look.side) + (look.mask ? " masked" : "") +
+        (look.ring.isValid() ? " ring " + look.ring.name().toStdString() : "");
+    ASSERT_EQ(picture.size(), QSize(look.side, look.side)) << where;
+    if (look.edge != 0) {
+      EXPECT_EQ(picture.pixel(look.side / 2, 0), look.edge) << where;
+    }
+    EXPECT_EQ(picture.pixel(look.side / 2, look.side / 2), qRgb(255, 255, 255)) << where;
+    EXPECT_EQ(picture.pixel(0, 0), look.corner) << where;
+  }
+}
+
 TEST_F(HeadImageTest, BrokenPictureFallsBackToDefaultHead) {
   QFile broken(dir_.path() + "/broken.png");
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));

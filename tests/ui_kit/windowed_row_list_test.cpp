@@ -199,6 +199,25 @@ TEST_F(WindowedRowListTest, LinesAreFoundByKeyAndRemovedWithTheirRows) {
   EXPECT_EQ(list_.widget()->findChildren<QWidget*>().size(), 0);
 }
 
+TEST_F(WindowedRowListTest, AppendNewKeepsTheLineAKeyAlreadyNames) {
+  Fill(3, {30});
+  RowListEntry* first = list_.Find("k1");
+  EXPECT_EQ(list_.AppendNew(std::make_unique<Line>("k1", 40)), nullptr);
+  RowListEntry* fresh = list_.AppendNew(std::make_unique<Line>("k7", 40));
+  RowListEntry* keyless = list_.AppendNew(std::make_unique<Line>("", 30));
+  RowListEntry* keyless_too = list_.AppendNew(std::make_unique<Line>("", 30));
+  list_.LayOut();
+  EXPECT_EQ(list_.Find("k1"), first) << "the line listed first stays";
+  ASSERT_EQ(list_.EntryCount(), 6u);
+  EXPECT_EQ(list_.EntryAt(3), fresh);
+  EXPECT_EQ(list_.Find("k7"), fresh);
+  EXPECT_EQ(list_.EntryAt(4), keyless) << "lines without a key are all kept";
+  EXPECT_EQ(list_.EntryAt(5), keyless_too);
+  EXPECT_EQ(fresh->Top(), 3 * 30);
+  list_.Remove(fresh);
+  EXPECT_EQ(list_.Find("k7"), nullptr);
+}
+
 TEST_F(WindowedRowListTest, ALineWithoutRowTakesNoSpaceAndIsNotAskedAgain) {
   Fill(3, {30, 0});
   EXPECT_EQ(list_.Find("k1")->Height(), 0);
