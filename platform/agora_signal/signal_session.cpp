@@ -35,6 +35,13 @@ QString Json(const std::string& bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<int>(bytes.size()));
 }
 
+// The callbacks of the frame that this thread handles now, and whose they are.
+struct FrameCallbacks {
+  const void* session = nullptr;
+  std::vector<std::function<void(ICallBack& handler)>>* calls = nullptr;
+};
+thread_local FrameCallbacks frame_callbacks;
+
 }  // namespace
 
 void SignalSession::SetHandler(ICallBack* handler) {
@@ -48,9 +55,15 @@ ICallBack* SignalSession::Handler() {
 }
 
 void SignalSession::Callback(std::function<void(ICallBack& handler)> call) {
+  if (frame_callbacks.session == this) {
+    frame_callbacks.calls->push_back(std::move(call));
+    return;
+  }
   std::weak_ptr<SignalSession> weak = weak_from_this();
+  posted_callbacks_.fetch_add(1);
   SignalCallbackThread::Post([weak, call = std::move(call)] {
     if (auto self = weak.lock()) {
+      self->posted_callbacks_.fetch_sub(1);
       if (ICallBack* handler = self->Handler()) {
         call(*handler);
       }
@@ -262,6 +275,25 @@ bool SignalSession::IsCurrent(uint64_t generation) {
 }
 
 void SignalSession::OnFrame(const std::string& text) {
+  std::vector<std::function<void(ICallBack & handler)>> calls;
+  const FrameCallbacks outer = frame_callbacks;
+  frame_callbacks = FrameCallbacks{this, &calls};
+  ReadFrame(text);
+  frame_callbacks = outer;
+  if (posted_callbacks_.load() > 0) {
+    for (auto& call : calls) {
+      Callback(std::move(call));
+    }
+    return;
+  }
+  for (const auto& call : calls) {
+    if (ICallBack* handler = Handler()) {
+      call(*handler);
+    }
+  }
+}
+
+void SignalSession::ReadFrame(const std::string& text) {
   using Reader = std::function<void(SignalSession & self, const SignalFrame& frame)>;
   static const std::map<std::string, Reader> kReaders = {
       {"login_result", &SignalSession::OnLoginResult},

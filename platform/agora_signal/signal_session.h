@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -51,13 +52,18 @@ private:
 
   // Opens a transport and sends the login of the stored account; false without one.
   bool ConnectLocked();
-  // Runs the callback on the callback thread with the handler installed then.
+  // Runs the callback on the callback thread with the handler installed then:
+  // posted there, or after the frame in hand.
   void Callback(std::function<void(ICallBack& handler)> call);
   void Log(const std::string& text);
   // Sends a request when online; otherwise answers failure through the callback.
   bool Send(const char* type, QJsonObject fields, const std::function<void(int code)>& refuse);
 
+  // The callbacks a frame gives run once it is read, in order and outside the lock,
+  // on the callback thread that handles it, with no trip through its queue unless
+  // callbacks posted before them still wait there.
   void OnFrame(const std::string& text);
+  void ReadFrame(const std::string& text);
   void OnClosed(int close_code);
   void OnLoginResult(const SignalFrame& frame);
   void OnChannelResult(const SignalFrame& frame, bool joined);
@@ -77,6 +83,8 @@ private:
   // 0 or more is reported as the logout's.
   void GoOffline(int logout_code);
 
+  // Callbacks posted and not yet run: a frame's callbacks wait behind them.
+  std::atomic<int> posted_callbacks_{0};
   std::mutex mutex_;
   ICallBack* handler_ = nullptr;
   State state_ = State::kOffline;

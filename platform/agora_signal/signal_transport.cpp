@@ -44,13 +44,6 @@ private:
 }  // namespace
 
 std::unique_ptr<SignalTransport> SignalTransport::Open(FrameSink on_frame, CloseSink on_closed) {
-  // Whatever thread the far side calls on, the SDK's callbacks run on its own.
-  FrameSink frame_on_thread = [on_frame = std::move(on_frame)](const std::string& frame) {
-    SignalCallbackThread::Post([on_frame, frame] { on_frame(frame); });
-  };
-  CloseSink close_on_thread = [on_closed = std::move(on_closed)](int close_code) {
-    SignalCallbackThread::Post([on_closed, close_code] { on_closed(close_code); });
-  };
   SignalTransportMaker maker;
   hub::HubLinkOptions options;
   {
@@ -60,14 +53,21 @@ std::unique_ptr<SignalTransport> SignalTransport::Open(FrameSink on_frame, Close
     options.ca_file = Settings().ca_file;
   }
   if (maker) {
-    return maker(std::move(frame_on_thread), std::move(close_on_thread));
+    // The far side calls on threads of its own; the SDK's callbacks run on its thread.
+    return maker(
+        [on_frame = std::move(on_frame)](const std::string& frame) {
+          SignalCallbackThread::Post([on_frame, frame] { on_frame(frame); });
+        },
+        [on_closed = std::move(on_closed)](int close_code) {
+          SignalCallbackThread::Post([on_closed, close_code] { on_closed(close_code); });
+        });
   }
   if (options.url.empty()) {
     return nullptr;
   }
-  return std::make_unique<HubTransport>(
-      hub::HubLink::OpenServed(options, std::move(frame_on_thread), std::move(close_on_thread),
-                               &SignalCallbackThread::WakeForLink));
+  // The callback thread reads the link and hands what it read straight on.
+  return std::make_unique<HubTransport>(hub::HubLink::OpenServed(
+      options, std::move(on_frame), std::move(on_closed), &SignalCallbackThread::WakeForLink));
 }
 
 void SetSignalTransportMaker(SignalTransportMaker maker) {

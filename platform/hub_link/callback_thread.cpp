@@ -57,14 +57,23 @@ void CallbackThread::Stop() {
 void CallbackThread::Serve(HubLink* link) {
   {
     std::lock_guard<std::mutex> lock(serve_mutex_);
-    links_.push_back(link);
+    links_.push_back({link, ++next_link_id_});
   }
   wait_.Wake();
 }
 
 void CallbackThread::Unserve(HubLink* link) {
-  std::lock_guard<std::mutex> lock(serve_mutex_);
-  links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+  std::unique_lock<std::mutex> lock(serve_mutex_);
+  const auto served = std::find_if(links_.begin(), links_.end(),
+                                   [link](const Served& entry) { return entry.link == link; });
+  if (served == links_.end()) {
+    return;
+  }
+  const uint64_t id = served->id;
+  links_.erase(served);
+  if (std::this_thread::get_id() != thread_.get_id()) {
+    handled_.wait(lock, [this, id] { return handling_ != id; });
+  }
 }
 
 void CallbackThread::Wake() { wait_.Wake(); }
@@ -72,20 +81,24 @@ void CallbackThread::Wake() { wait_.Wake(); }
 void CallbackThread::Run() {
   std::deque<std::function<void()>> batch;
   std::vector<easywsclient::WakeableWait::Stream> streams;
+  std::vector<Read> read;
   for (;;) {
-    // What the links read is posted behind the tasks already queued.
-    const int wait_ms = ServeLinks(&streams);
+    const int wait_ms = ServeLinks(&streams, &read);
     bool idle = false;
-    if (!TakeBatch(&batch, &idle)) {
+    // What was queued before the read runs before what it read.
+    if (!RunBatch(&batch, &idle)) {
       break;
     }
-    for (std::function<void()>& task : batch) {
-      task();
+    if (!read.empty()) {
+      HandleRead(&read);
+      // What the handlers posted runs before the links are read again.
+      if (!RunBatch(&batch, &idle)) {
+        break;
+      }
     }
-    batch.clear();
     if (idle) {
       wait_.Wait(streams, wait_ms);
-      // Awake: what the links post from here on needs no wake-up.
+      // Awake: what is posted from here on needs no wake-up.
       std::lock_guard<std::mutex> lock(mutex_);
       idle_ = false;
     }
@@ -95,18 +108,70 @@ void CallbackThread::Run() {
   }
 }
 
-int CallbackThread::ServeLinks(std::vector<easywsclient::WakeableWait::Stream>* streams) {
+int CallbackThread::ServeLinks(std::vector<easywsclient::WakeableWait::Stream>* streams,
+                               std::vector<Read>* read) {
   streams->clear();
   int wait_ms = -1;
   std::lock_guard<std::mutex> lock(serve_mutex_);
-  for (HubLink* link : links_) {
-    const int link_wait_ms = link->Serve();
+  for (const Served& served : links_) {
+    HubLink::Received received;
+    const int link_wait_ms = served.link->Serve(&received);
     if (link_wait_ms >= 0 && (wait_ms < 0 || link_wait_ms < wait_ms)) {
       wait_ms = link_wait_ms;
     }
-    streams->push_back({link->Descriptor(), link->WantsWrite()});
+    streams->push_back({served.link->Descriptor(), served.link->WantsWrite()});
+    if (!received.frames.empty() || received.close_code != 0) {
+      read->push_back({served, std::move(received)});
+    }
   }
   return wait_ms;
+}
+
+void CallbackThread::HandleRead(std::vector<Read>* read) {
+  for (const Read& entry : *read) {
+    HubLink* const link = entry.served.link;
+    for (const std::string& frame : entry.received.frames) {
+      if (!BeginHandling(entry.served.id)) {
+        break;
+      }
+      link->Handle(frame);
+      EndHandling();
+    }
+    if (entry.received.close_code != 0 && BeginHandling(entry.served.id)) {
+      link->HandleClose(entry.received.close_code);
+      EndHandling();
+    }
+  }
+  read->clear();
+}
+
+bool CallbackThread::BeginHandling(uint64_t id) {
+  std::lock_guard<std::mutex> lock(serve_mutex_);
+  const bool served = std::any_of(links_.begin(), links_.end(),
+                                  [id](const Served& entry) { return entry.id == id; });
+  if (served) {
+    handling_ = id;
+  }
+  return served;
+}
+
+void CallbackThread::EndHandling() {
+  {
+    std::lock_guard<std::mutex> lock(serve_mutex_);
+    handling_ = 0;
+  }
+  handled_.notify_all();
+}
+
+bool CallbackThread::RunBatch(std::deque<std::function<void()>>* batch, bool* idle) {
+  if (!TakeBatch(batch, idle)) {
+    return false;
+  }
+  for (std::function<void()>& task : *batch) {
+    task();
+  }
+  batch->clear();
+  return true;
 }
 
 bool CallbackThread::TakeBatch(std::deque<std::function<void()>>* batch, bool* idle) {

@@ -50,8 +50,8 @@ std::unique_ptr<HubLink> HubLink::OpenServed(const HubLinkOptions& options, Fram
 HubLink::HubLink(const HubLinkOptions& options, FrameHandler on_frame, CloseHandler on_closed,
                  WakeHandler wake_owner)
     : options_(options),
-      on_frame_(std::move(on_frame)),
-      on_closed_(std::move(on_closed)),
+      handlers_(
+          std::make_shared<const Handlers>(Handlers{std::move(on_frame), std::move(on_closed)})),
       wake_owner_(std::move(wake_owner)) {}
 
 HubLink::~HubLink() { Close(); }
@@ -114,12 +114,22 @@ int HubLink::Serve() {
   Received received;
   const int wait_ms = Serve(&received);
   for (const std::string& frame : received.frames) {
-    on_frame_(frame);
+    Handle(frame);
   }
   if (received.close_code != 0) {
-    on_closed_(received.close_code);
+    HandleClose(received.close_code);
   }
   return wait_ms;
+}
+
+void HubLink::Handle(const std::string& frame) {
+  const std::shared_ptr<const Handlers> handlers = handlers_;
+  handlers->on_frame(frame);
+}
+
+void HubLink::HandleClose(int close_code) {
+  const std::shared_ptr<const Handlers> handlers = handlers_;
+  handlers->on_closed(close_code);
 }
 
 int HubLink::Serve(Received* received) {

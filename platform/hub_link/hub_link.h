@@ -75,8 +75,9 @@ public:
   // its release at process exit comes before the TLS library's clean-up.
   static void SetUpTlsLibrary();
   // Closes the connection (code 1000) and waits for the hub's answer or the close
-  // time-out. Idempotent; not from on_frame or on_closed. A served link closes on
-  // the caller's thread, which must be its owner's.
+  // time-out. Idempotent; not from on_frame or on_closed, but for a served link's
+  // run by Handle or HandleClose. A served link closes on the caller's thread, which
+  // must be its owner's.
   void Close();
 
   // What a served link read: the frames in arrival order, and the close code once
@@ -96,6 +97,10 @@ public:
   // handlers hear only what a Close serves: the owner may first run what it had queued
   // before the read, and may close the link while it handles the frames.
   int Serve(Received* received);
+  // Runs the handlers on a frame, or on the close, that Serve(Received*) read. The
+  // handler may close and destroy the link.
+  void Handle(const std::string& frame);
+  void HandleClose(int close_code);
 
 private:
   using Clock = std::chrono::steady_clock;
@@ -109,8 +114,12 @@ private:
   void WakeServer();
 
   const HubLinkOptions options_;
-  const FrameHandler on_frame_;
-  const CloseHandler on_closed_;
+  struct Handlers {
+    FrameHandler on_frame;
+    CloseHandler on_closed;
+  };
+  // Held by each handler while it runs: a handler may end the link.
+  const std::shared_ptr<const Handlers> handlers_;
   const WakeHandler wake_owner_;
   easywsclient::WakeableWait wait_;
 

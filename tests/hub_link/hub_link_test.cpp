@@ -5,6 +5,7 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <future>
@@ -254,9 +255,7 @@ protected:
     return options;
   }
 
-  static DevServiceControl Control() {
-    return DevServiceControl(*service_);
-  }
+  static DevServiceControl Control() { return DevServiceControl(*service_); }
 
   static std::string Token(const std::string& account) { return Control().HubToken(account); }
 
@@ -388,6 +387,114 @@ TEST_P(HubLinkTest, ASendLeavesWhileTheServingThreadIsBusy) {
   teacher.Send(relay);
   EXPECT_EQ(student.WaitFor("relay")["data"].asString(), "while busy");
   release.set_value();
+}
+
+// A link served beside the tasks of a callback thread of the test's own.
+class CallbackThreadLinkTest : public HubLinkTest {
+protected:
+  void SetUp() override {
+    HubLinkTest::SetUp();
+    hub::HubLink::SetUpTlsLibrary();
+    thread_ = std::make_unique<hub::CallbackThread>(hub::CallbackThread::AtStop::kDropQueued,
+                                                    [] { hub::HubLink::ReleaseSenderThread(); });
+  }
+  void TearDown() override {
+    if (link_) {
+      thread_->Unserve(link_.get());
+      link_->Close();
+    }
+    thread_->Stop();
+  }
+  void Open(hub::HubLink::FrameHandler on_frame, hub::HubLink::CloseHandler on_closed) {
+    link_ = hub::HubLink::OpenServed(Options(service_->port()), std::move(on_frame),
+                                     std::move(on_closed), [this] { thread_->Wake(); });
+    thread_->Serve(link_.get());
+  }
+  void Send(Json::Value frame) {
+    frame["v"] = 1;
+    link_->Send(Json::writeString(Json::StreamWriterBuilder(), frame));
+  }
+  void LogIn() {
+    Json::Value login;
+    login["type"] = "login";
+    login["seq"] = 1;
+    login["account"] = kDemoTeacher;
+    login["token"] = Token(kDemoTeacher);
+    Send(login);
+  }
+  static int SeqOf(const std::string& frame) {
+    Json::Value value;
+    std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    reader->parse(frame.data(), frame.data() + frame.size(), &value, nullptr);
+    return value["seq"].asInt();
+  }
+
+  std::unique_ptr<hub::CallbackThread> thread_;
+  std::unique_ptr<hub::HubLink> link_;
+};
+
+// The echo of 3 ends the link inside its handler: the thread does not wait on
+// itself, nothing the link read after that frame is handled, and the link's close
+// is served right there.
+TEST_F(CallbackThreadLinkTest, AHandlerMayLetGoOfItsOwnLinkAndEndIt) {
+  std::vector<int> seqs;
+  std::vector<int> close_codes;
+  std::promise<void> ended;
+  Open(
+      [&](const std::string& frame) {
+        seqs.push_back(SeqOf(frame));
+        if (seqs.back() == 3) {
+          thread_->Unserve(link_.get());
+          link_->Close();
+          link_.reset();
+          ended.set_value();
+        }
+      },
+      [&](int code) { close_codes.push_back(code); });
+  LogIn();
+  for (int seq = 2; seq <= 8; ++seq) {
+    Send(Echo(seq));
+  }
+  ASSERT_EQ(ended.get_future().wait_for(kTestDeadline), std::future_status::ready);
+  ASSERT_TRUE(thread_->Flush(5000));
+
+  EXPECT_EQ(seqs, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(close_codes, std::vector<int>{1000});
+}
+
+// Once Unserve has returned on another thread, no handler of the link runs any more,
+// the one that ran as it was called included.
+TEST_F(CallbackThreadLinkTest, UnserveFromAnotherThreadWaitsForTheRunningHandler) {
+  std::promise<void> entered;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> in_handler{false};
+  Open(
+      [&](const std::string& frame) {
+        if (SeqOf(frame) != 2) {
+          return;
+        }
+        in_handler = true;
+        entered.set_value();
+        released.wait();
+        in_handler = false;
+      },
+      [](int) {});
+  LogIn();
+  Send(Echo(2));
+  ASSERT_EQ(entered.get_future().wait_for(kTestDeadline), std::future_status::ready);
+  std::atomic<bool> calling{false};
+  bool handler_ran_on = true;
+  std::thread unserver([&] {
+    calling = true;
+    thread_->Unserve(link_.get());
+    handler_ran_on = in_handler;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return calling.load(); }));
+  release.set_value();
+  unserver.join();
+
+  EXPECT_FALSE(handler_ran_on);
 }
 
 std::string ServingName(const ::testing::TestParamInfo<Serving>& info) {
