@@ -60,7 +60,9 @@ RowListEntry* WindowedRowList::Insert(size_t index, std::unique_ptr<RowListEntry
   }
   RowListEntry* placed = entry.get();
   if (!placed->key_.empty()) {
-    keys_[placed->key_] = placed;
+    // The name is the new entry's own: the one it named may go before it.
+    keys_.erase(placed->key_);
+    keys_.emplace(placed->key_, placed);
   }
   placed->index_ = index;
   if (index < entries_.size()) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -137,7 +138,8 @@ private:
   std::vector<std::unique_ptr<RowListEntry>> entries_;
   // Each entry's height and the gap below it, in model order.
   HeightSums heights_;
-  std::unordered_map<std::string, RowListEntry*> keys_;
+  // By the key the entry holds: the entries' keys are not copied.
+  std::unordered_map<std::string_view, RowListEntry*> keys_;
   std::vector<RowListEntry*> live_entries_;
   // Rows that left the view, by kind, parked out of sight, waiting to show another entry.
   std::unordered_map<int, std::vector<QPointer<QWidget>>> spare_rows_;
