@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <cstddef>
 #include <string>
 
 // One line of a windowed row list. A list keeps its own data in a subclass; the
@@ -17,19 +18,20 @@ public:
   RowListEntry& operator=(const RowListEntry&) = delete;
 
   const std::string& Key() const { return key_; }
-  int Top() const { return top_; }
   int Height() const { return height_; }
   // The row while it exists.
   QWidget* Row() const { return row_.data(); }
 
-  // A line whose height is known before its row is made (a fixed-height label).
+  // A line whose height is known before its row is made (a fixed-height label);
+  // once in a list, the list's SetKnownHeight changes it.
   void SetKnownHeight(int height);
 
 private:
   friend class WindowedRowList;
 
   std::string key_;
-  int top_ = 0;
+  // The entry's place in its list as last numbered (the list checks it).
+  size_t index_ = 0;
   int height_ = 0;
   // False while the height is an estimate (the row was never made).
   bool measured_ = false;

@@ -54,7 +54,9 @@ WindowedRowList::~WindowedRowList() {
 
 RowListEntry* WindowedRowList::Insert(size_t index, std::unique_ptr<RowListEntry> entry) {
   if (!entry->key_.empty()) {
-    keys_[entry->key_] = entry.get();
+    // The name is the new entry's own: the one it named may go before it.
+    keys_.erase(entry->key_);
+    keys_.emplace(entry->key_, entry.get());
   }
   return Place(index, std::move(entry));
 }
@@ -67,15 +69,18 @@ RowListEntry* WindowedRowList::AppendNew(std::unique_ptr<RowListEntry> entry) {
 }
 
 RowListEntry* WindowedRowList::Place(size_t index, std::unique_ptr<RowListEntry> entry) {
+  HoldViewBeforeChange();
   index = std::min(index, entries_.size());
   if (!entry->measured_) {
     entry->height_ = EstimatedRowHeight();
   }
-  // Tops stay in order until the next lay-out measures them again.
-  entry->top_ = index < entries_.size() ? entries_[index]->top_ : total_height_;
   RowListEntry* placed = entry.get();
+  placed->index_ = index;
+  if (index < entries_.size()) {
+    renumber_from_ = std::min(renumber_from_, index);
+  }
   entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
-  MarkDirty(index);
+  heights_.Insert(index, placed->height_ + spacing_);
   return placed;
 }
 
@@ -88,23 +93,47 @@ RowListEntry* WindowedRowList::Find(const std::string& key) const {
   return found == keys_.end() ? nullptr : found->second;
 }
 
+int WindowedRowList::TopOf(const RowListEntry* entry) const {
+  const size_t index = IndexOf(entry);
+  return index < entries_.size() ? TopAt(index) : 0;
+}
+
+void WindowedRowList::SetKnownHeight(RowListEntry* entry, int height) {
+  const size_t index = IndexOf(entry);
+  if (index >= entries_.size()) {
+    return;
+  }
+  HoldViewBeforeChange();
+  entry->height_ = height;
+  entry->measured_ = true;
+  SetHeightAt(index, height);
+}
+
 void WindowedRowList::Remove(RowListEntry* entry) {
   const size_t position = IndexOf(entry);
   if (position >= entries_.size()) {
     return;
   }
+  HoldViewBeforeChange();
+  MoveHeldViewOffRange(position, 1);
   const auto named = keys_.find(entry->key_);
   if (named != keys_.end() && named->second == entry) {
     keys_.erase(named);
   }
   DropRow(entry);
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
-  MarkDirty(position);
+  heights_.Erase(position, 1);
+  renumber_from_ = std::min(renumber_from_, position);
   LayOut();
 }
 
 void WindowedRowList::RemoveFirst(size_t count) {
   count = std::min(count, entries_.size());
+  if (count == 0) {
+    return;
+  }
+  HoldViewBeforeChange();
+  MoveHeldViewOffRange(0, count);
   for (size_t i = 0; i < count; ++i) {
     RowListEntry* entry = entries_[i].get();
     const auto named = keys_.find(entry->key_);
@@ -114,7 +143,8 @@ void WindowedRowList::RemoveFirst(size_t count) {
     DropRow(entry);
   }
   entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count));
-  MarkDirty(0);
+  heights_.Erase(0, count);
+  renumber_from_ = 0;
 }
 
 void WindowedRowList::Clear() {
@@ -129,8 +159,10 @@ void WindowedRowList::Clear() {
   live_entries_.clear();
   keys_.clear();
   entries_.clear();
-  MarkDirty(0);
-  UpdateTops();
+  heights_.Clear();
+  renumber_from_ = 0;
+  view_held_ = false;
+  held_view_ = {};
   ResizeContents();
   verticalScrollBar()->setValue(0);
 }
@@ -139,8 +171,10 @@ QWidget* WindowedRowList::EnsureRow(RowListEntry* entry) {
   if (!entry) {
     return nullptr;
   }
-  if (!entry->row_ && !entry->no_row_ && MakeRow(entry)) {
-    MarkDirty(IndexOf(entry));
+  const size_t index = IndexOf(entry);
+  if (!entry->row_ && !entry->no_row_ && index < entries_.size()) {
+    HoldViewBeforeChange();
+    MakeRow(entry, index);
   }
   return entry->Row();
 }
@@ -151,7 +185,6 @@ void WindowedRowList::SetHeader(QWidget* header, bool indented) {
   header->setParent(contents_);
   header->move(indented ? left_margin_ : 0, 0);
   header->show();
-  MarkDirty(0);
   LayOut();
 }
 
@@ -161,7 +194,9 @@ void WindowedRowList::SetLineSpacing(int left_margin, int spacing) {
   if (header_ && header_indented_) {
     header_->move(left_margin_, 0);
   }
-  MarkDirty(0);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    heights_.Set(i, entries_[i]->height_ + spacing_);
+  }
   LayOut();
 }
 
@@ -190,12 +225,17 @@ void WindowedRowList::FollowRowHeight(const QObject* row) {
   if (found == live_entries_.end() || (*found)->height_ == (*found)->row_->height()) {
     return;
   }
+  const size_t index = IndexOf(*found);
+  if (index >= entries_.size()) {
+    return;
+  }
+  HoldViewBeforeChange();
   (*found)->height_ = (*found)->row_->height();
-  MarkDirty(IndexOf(*found));
+  SetHeightAt(index, (*found)->height_);
   LayOut();
 }
 
-bool WindowedRowList::MakeRow(RowListEntry* entry) {
+bool WindowedRowList::MakeRow(RowListEntry* entry, size_t index) {
   making_row_ = true;
   QWidget* row = ReuseRow(entry);
   const bool made = row == nullptr;
@@ -208,6 +248,7 @@ bool WindowedRowList::MakeRow(RowListEntry* entry) {
     entry->no_row_ = true;
     entry->height_ = 0;
     entry->measured_ = true;
+    SetHeightAt(index, 0);
     return changed;
   }
   if (made) {
@@ -230,6 +271,7 @@ bool WindowedRowList::MakeRow(RowListEntry* entry) {
   const bool changed = height != entry->height_;
   entry->height_ = height;
   entry->measured_ = true;
+  SetHeightAt(index, height);
   return changed;
 }
 
@@ -364,8 +406,14 @@ void WindowedRowList::LayOut(bool keep_view) {
   lay_out_waiting_ = false;
   frame_timer_->Stop();
   QScrollBar* bar = verticalScrollBar();
-  const ViewAnchor before = CaptureAnchor();
-  UpdateTops();
+  // A view scrolled since it was held stays as far from the held line.
+  const ViewAnchor before =
+      view_held_ && held_view_.entry
+          ? ViewAnchor{held_view_.entry, held_view_.offset + bar->value() - held_value_}
+          : CaptureAnchor();
+  view_held_ = false;
+  held_view_ = {};
+  Renumber();
   if (keep_view) {
     ResizeKeepingView(before);
   } else {
@@ -377,7 +425,6 @@ void WindowedRowList::LayOut(bool keep_view) {
     const bool corrected = MakeRowsInView();
     DropRowsFarAway();
     if (corrected) {
-      UpdateTops();
       ResizeKeepingView(anchor);
     }
     if (!corrected && bar->value() == value) {
@@ -394,15 +441,45 @@ WindowedRowList::ViewAnchor WindowedRowList::CaptureAnchor() const {
   // or below it, must not move it.
   const int value = verticalScrollBar()->value();
   const size_t first = FirstEntryBelow(value);
-  for (size_t i = first; i < entries_.size() && entries_[i]->top_ < value + ViewHeight(); ++i) {
-    if (entries_[i]->row_) {
-      return {entries_[i].get(), value - entries_[i]->top_};
-    }
-  }
   if (first >= entries_.size()) {
     return {};
   }
-  return {entries_[first].get(), value - entries_[first]->top_};
+  const int first_top = TopAt(first);
+  int top = first_top;
+  for (size_t i = first; i < entries_.size() && top < value + ViewHeight(); ++i) {
+    if (entries_[i]->row_) {
+      return {entries_[i].get(), value - top};
+    }
+    top += heights_.At(i);
+  }
+  return {entries_[first].get(), value - first_top};
+}
+
+void WindowedRowList::HoldViewBeforeChange() {
+  if (view_held_ || laying_out_) {
+    return;
+  }
+  held_view_ = CaptureAnchor();
+  held_value_ = verticalScrollBar()->value();
+  view_held_ = true;
+}
+
+void WindowedRowList::MoveHeldViewOffRange(size_t first, size_t count) {
+  if (!view_held_ || !held_view_.entry) {
+    return;
+  }
+  const size_t held = IndexOf(held_view_.entry);
+  if (held < first || held >= first + count) {
+    return;
+  }
+  // The line after the range keeps its place on the screen, else the one before it.
+  const size_t end = first + count;
+  if (end >= entries_.size() && first == 0) {
+    held_view_ = {};
+    return;
+  }
+  const size_t kept = end < entries_.size() ? end : first - 1;
+  held_view_ = {entries_[kept].get(), held_view_.offset + TopAt(held) - TopAt(kept)};
 }
 
 void WindowedRowList::ResizeKeepingView(const ViewAnchor& anchor) {
@@ -414,7 +491,7 @@ void WindowedRowList::ResizeKeepingView(const ViewAnchor& anchor) {
   if (to_bottom) {
     bar->setValue(bar->maximum());
   } else if (anchor.entry) {
-    bar->setValue(anchor.entry->top_ + anchor.offset);
+    bar->setValue(TopOf(anchor.entry) + anchor.offset);
   }
 }
 
@@ -423,11 +500,12 @@ bool WindowedRowList::MakeRowsInView() {
   const int value = verticalScrollBar()->value();
   const int to = value + view + view / 2;
   bool corrected = false;
-  for (size_t i = FirstEntryBelow(value - view / 2); i < entries_.size() && entries_[i]->top_ < to;
-       ++i) {
+  size_t i = FirstEntryBelow(value - view / 2);
+  // The pass goes by the tops it started with; the next round takes the measured ones.
+  for (int top = i < entries_.size() ? TopAt(i) : 0; i < entries_.size() && top < to; ++i) {
+    top += heights_.At(i);
     RowListEntry* entry = entries_[i].get();
-    if (!entry->row_ && !entry->no_row_ && MakeRow(entry)) {
-      MarkDirty(i);
+    if (!entry->row_ && !entry->no_row_ && MakeRow(entry, i)) {
       corrected = true;
     }
   }
@@ -441,7 +519,8 @@ void WindowedRowList::DropRowsFarAway() {
   const int keep_to = value + 3 * view;
   std::vector<RowListEntry*> far;
   for (RowListEntry* entry : live_entries_) {
-    if (entry->top_ + entry->height_ < keep_from || entry->top_ > keep_to) {
+    const int top = TopOf(entry);
+    if (top + entry->height_ < keep_from || top > keep_to) {
       far.push_back(entry);
     }
   }
@@ -452,34 +531,36 @@ void WindowedRowList::DropRowsFarAway() {
 
 void WindowedRowList::PlaceRows() {
   for (RowListEntry* entry : live_entries_) {
-    entry->row_->move(left_margin_, entry->top_);
+    entry->row_->move(left_margin_, TopOf(entry));
   }
 }
 
-void WindowedRowList::UpdateTops() {
-  int y = HeaderHeight();
-  if (dirty_from_ > 0 && dirty_from_ <= entries_.size()) {
-    const RowListEntry* previous = entries_[dirty_from_ - 1].get();
-    y = previous->top_ + previous->height_ + spacing_;
+void WindowedRowList::Renumber() {
+  for (size_t i = renumber_from_; i < entries_.size(); ++i) {
+    entries_[i]->index_ = i;
   }
-  for (size_t i = dirty_from_; i < entries_.size(); ++i) {
-    entries_[i]->top_ = y;
-    y += entries_[i]->height_ + spacing_;
-  }
-  total_height_ = y;
-  dirty_from_ = entries_.size();
+  renumber_from_ = entries_.size();
 }
 
 void WindowedRowList::ResizeContents() {
   // A short list still fills the view with the list's background.
-  contents_->resize(viewport()->width(), std::max(total_height_, viewport()->height()));
+  contents_->resize(viewport()->width(), std::max(TotalHeight(), viewport()->height()));
+}
+
+int WindowedRowList::TopAt(size_t index) const {
+  return HeaderHeight() + heights_.SumBefore(index);
+}
+
+int WindowedRowList::TotalHeight() const { return TopAt(entries_.size()); }
+
+void WindowedRowList::SetHeightAt(size_t index, int height) {
+  heights_.Set(index, height + spacing_);
 }
 
 size_t WindowedRowList::FirstEntryBelow(int y) const {
-  const auto found = std::partition_point(entries_.begin(), entries_.end(), [y](const auto& entry) {
-    return entry->top_ + entry->height_ <= y;
-  });
-  return static_cast<size_t>(found - entries_.begin());
+  // A line ends above y when the lines through it, gaps included, end at most a
+  // gap below y.
+  return heights_.CountWithin(y - HeaderHeight() + spacing_);
 }
 
 int WindowedRowList::HeaderHeight() const { return header_ ? header_->height() + spacing_ : 0; }
@@ -492,9 +573,11 @@ int WindowedRowList::EstimatedRowHeight() const {
 int WindowedRowList::ViewHeight() const { return std::max(viewport()->height(), kMinViewHeight); }
 
 size_t WindowedRowList::IndexOf(const RowListEntry* entry) const {
+  if (entry != nullptr && entry->index_ < entries_.size() &&
+      entries_[entry->index_].get() == entry) {
+    return entry->index_;
+  }
   const auto found = std::find_if(entries_.begin(), entries_.end(),
                                   [entry](const auto& owned) { return owned.get() == entry; });
   return static_cast<size_t>(found - entries_.begin());
 }
-
-void WindowedRowList::MarkDirty(size_t index) { dirty_from_ = std::min(dirty_from_, index); }

@@ -6,11 +6,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "ui_kit/delay_timer.h"
+#include "ui_kit/height_sums.h"
 #include "ui_kit/row_factory.h"
 #include "ui_kit/row_list_entry.h"
 
@@ -40,6 +42,10 @@ public:
   // then the entry is dropped and the answer is null.
   RowListEntry* AppendNew(std::unique_ptr<RowListEntry> entry);
   RowListEntry* Find(const std::string& key) const;
+  // Where the entry's line starts in the content; an entry of another list lies at 0.
+  int TopOf(const RowListEntry* entry) const;
+  // Gives an entry of the list a known height (its row, if any, keeps its own).
+  void SetKnownHeight(RowListEntry* entry, int height);
   // Takes the entry and its row out and lays out; null or a stranger changes nothing.
   void Remove(RowListEntry* entry);
   // Takes the first count entries and their rows out (the oldest lines of a
@@ -95,8 +101,8 @@ private:
   RowListEntry* Place(size_t index, std::unique_ptr<RowListEntry> entry);
   void SlotValueChanged(int value);
   void OnFrame();
-  // Makes the row of an entry; returns true when its height changed.
-  bool MakeRow(RowListEntry* entry);
+  // Makes the row of the entry at index; returns true when its height changed.
+  bool MakeRow(RowListEntry* entry, size_t index);
   void DropRow(RowListEntry* entry);
   void ParkRow(QWidget* row);
   // Gives a parked row's widgets their focus back.
@@ -107,26 +113,38 @@ private:
   QWidget* ReuseRow(RowListEntry* entry);
   void FollowRowHeight(const QObject* row);
   ViewAnchor CaptureAnchor() const;
+  // Notes where the view stands before the first change since the last lay-out,
+  // which holds it there.
+  void HoldViewBeforeChange();
+  // The held view's line is going: the view holds on to the line next to it.
+  void MoveHeldViewOffRange(size_t first, size_t count);
   void ResizeKeepingView(const ViewAnchor& anchor);
   bool MakeRowsInView();
   void DropRowsFarAway();
   void PlaceRows();
-  void UpdateTops();
+  // Numbers the entries from the first one moved since the last time.
+  void Renumber();
   void ResizeContents();
+  int TopAt(size_t index) const;
+  int TotalHeight() const;
+  // The entry's height as laid out, with the gap below it.
+  void SetHeightAt(size_t index, int height);
   size_t FirstEntryBelow(int y) const;
   int HeaderHeight() const;
   int EstimatedRowHeight() const;
   int ViewHeight() const;
   // The entry's place in the model, or the model's size when it is not there.
   size_t IndexOf(const RowListEntry* entry) const;
-  void MarkDirty(size_t index);
 
   RowFactory* factory_;
   QWidget* contents_ = nullptr;
   QWidget* header_ = nullptr;
   bool header_indented_ = true;
   std::vector<std::unique_ptr<RowListEntry>> entries_;
-  std::unordered_map<std::string, RowListEntry*> keys_;
+  // Each entry's height and the gap below it, in model order.
+  HeightSums heights_;
+  // By the key the entry holds: the entries' keys are not copied.
+  std::unordered_map<std::string_view, RowListEntry*> keys_;
   std::vector<RowListEntry*> live_entries_;
   // Rows that left the view, by kind, parked out of sight, waiting to show another entry.
   std::unordered_map<int, std::vector<QPointer<QWidget>>> spare_rows_;
@@ -138,9 +156,12 @@ private:
   bool holding_view_ = false;
   bool laying_out_ = false;
   bool making_row_ = false;
-  // Tops from this entry on are stale.
-  size_t dirty_from_ = 0;
-  int total_height_ = 0;
+  // Entries from this one on may have moved since they were numbered.
+  size_t renumber_from_ = 0;
+  // The view as it stood before the model changed, until the next lay-out.
+  ViewAnchor held_view_;
+  int held_value_ = 0;
+  bool view_held_ = false;
   int left_margin_ = 0;
   int spacing_ = 0;
   int64_t measured_sum_ = 0;

@@ -205,7 +205,7 @@ void BillMainFormEx::ClearBills() {
 }
 
 void BillMainFormEx::ShowBlankPage(bool show) {
-  blank_->SetKnownHeight(show ? kBlankHeight : 0);
+  list_->SetKnownHeight(blank_, show ? kBlankHeight : 0);
   if (QWidget* row = blank_->Row()) {
     row->setFixedHeight(show ? kBlankHeight : 0);
   }

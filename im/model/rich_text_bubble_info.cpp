@@ -63,7 +63,7 @@ int LineWidth(QStringView line, std::optional<QFontMetricsF>& metrics) {
 }  // namespace
 
 void RichTextBubbleInfo::SetText(const std::string& text) {
-  text_ = text;
+  text_ = std::make_shared<const std::string>(text);
   max_width_ = kDefaultMaxWidth;
   Measure();
 }
@@ -71,6 +71,11 @@ void RichTextBubbleInfo::SetText(const std::string& text) {
 void RichTextBubbleInfo::SetMaxWidth(int max_width) {
   max_width_ = max_width;
   Measure();
+}
+
+const std::string& RichTextBubbleInfo::GetText() const {
+  static const std::string kNoText;
+  return text_ ? *text_ : kNoText;
 }
 
 std::string RichTextBubbleInfo::GetDisplayHtml() const {
@@ -88,7 +93,7 @@ QString RichTextBubbleInfo::GetMeasureText() const {
 }
 
 int RichTextBubbleInfo::Convert(QString* html, QString* plain) const {
-  return EmojiTable::GetInstance()->ReplaceEmojiTags(ImTextToWide(text_), *html, *plain);
+  return EmojiTable::GetInstance()->ReplaceEmojiTags(ImTextToWide(GetText()), *html, *plain);
 }
 
 void RichTextBubbleInfo::Measure() {

@@ -2,13 +2,15 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "im/model/base_bubble_info.h"
 
 // Kind 0: text with emoji. The width follows the text and the maximum width; it
 // changes only through SetText and SetMaxWidth. The display HTML and measuring text
-// are built from the text when asked: a list holds many records and shows few.
+// are built from the text when asked: a list holds many records and shows few. Copies
+// share the text, which never changes in place.
 class RichTextBubbleInfo : public BaseBubbleInfo {
 public:
   static constexpr int kDefaultMaxWidth = 260;
@@ -23,7 +25,7 @@ public:
   int GetWidth() const { return width_; }
   int GetMaxWidth() const { return max_width_; }
   int GetEmojiCount() const { return emoji_count_; }
-  const std::string& GetText() const { return text_; }
+  const std::string& GetText() const;
   std::string GetDisplayHtml() const;
   QString GetMeasureText() const;
 
@@ -32,7 +34,7 @@ private:
   int Convert(QString* html, QString* plain) const;
   void Measure();
 
-  std::string text_;
+  std::shared_ptr<const std::string> text_;
   int32_t width_ = 0;
   int32_t emoji_count_ = 0;
   int32_t max_width_ = kDefaultMaxWidth;

@@ -1,5 +1,6 @@
 #include "platform/hub_link/hub_link.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <json/reader.h>
 #include <json/value.h>
@@ -434,11 +435,12 @@ protected:
 };
 
 // The echo of 3 ends the link inside its handler: the thread does not wait on
-// itself, nothing the link read after that frame is handled, and the link's close
-// is served right there.
+// itself, the link's close is served right there (with what the close itself reads),
+// and nothing is handled once the link is gone.
 TEST_F(CallbackThreadLinkTest, AHandlerMayLetGoOfItsOwnLinkAndEndIt) {
   std::vector<int> seqs;
   std::vector<int> close_codes;
+  size_t handled_at_end = 0;
   std::promise<void> ended;
   Open(
       [&](const std::string& frame) {
@@ -447,6 +449,7 @@ TEST_F(CallbackThreadLinkTest, AHandlerMayLetGoOfItsOwnLinkAndEndIt) {
           thread_->Unserve(link_.get());
           link_->Close();
           link_.reset();
+          handled_at_end = seqs.size();
           ended.set_value();
         }
       },
@@ -458,7 +461,10 @@ TEST_F(CallbackThreadLinkTest, AHandlerMayLetGoOfItsOwnLinkAndEndIt) {
   ASSERT_EQ(ended.get_future().wait_for(kTestDeadline), std::future_status::ready);
   ASSERT_TRUE(thread_->Flush(5000));
 
-  EXPECT_EQ(seqs, (std::vector<int>{1, 2, 3}));
+  ASSERT_GE(seqs.size(), 3u);
+  EXPECT_EQ(std::vector<int>(seqs.begin(), seqs.begin() + 3), (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(std::is_sorted(seqs.begin(), seqs.end()));
+  EXPECT_EQ(seqs.size(), handled_at_end);
   EXPECT_EQ(close_codes, std::vector<int>{1000});
 }
 

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "foundation/widgets/text_measure.h"
@@ -123,6 +124,24 @@ TEST(RichTextBubbleTest, CopiesCarryEverything) {
   EXPECT_EQ(copy.GetMeasureText(), bubble.GetMeasureText());
   EXPECT_EQ(copy.GetWidth(), 5);
   EXPECT_EQ(copy.GetEmojiCount(), 1);
+}
+
+// Copies share their text's storage, and each still takes a text of its own.
+TEST(RichTextBubbleTest, ACopyKeepsItsTextWhenTheOtherChangesOrGoes) {
+  auto original = std::make_unique<RichTextBubbleInfo>(TextBubble("first [x] text"));
+  RichTextBubbleInfo copy(*original);
+  RichTextBubbleInfo assigned;
+  assigned = copy;
+  EXPECT_EQ(copy.GetText().data(), original->GetText().data());
+  original->SetText("second");
+  EXPECT_EQ(original->GetText(), "second");
+  EXPECT_EQ(copy.GetText(), "first [x] text");
+  copy.SetText("third");
+  original.reset();
+  EXPECT_EQ(copy.GetText(), "third");
+  EXPECT_EQ(assigned.GetText(), "first [x] text");
+  EXPECT_EQ(assigned.GetMeasureText(), QString::fromUtf8("first \uFFFC text"));
+  EXPECT_EQ(RichTextBubbleInfo().GetText(), "");
 }
 
 struct SizeCase {

@@ -67,7 +67,7 @@ protected:
     const int value = Bar()->value();
     for (size_t i = 0; i < list_.EntryCount(); ++i) {
       const RowListEntry* entry = list_.EntryAt(i);
-      const int top = entry->Top();
+      const int top = list_.TopOf(entry);
       const int bottom = top + entry->Height();
       if (bottom > value - kView / 2 && top < value + kView + kView / 2) {
         EXPECT_NE(entry->Row(), nullptr) << where << ": entry " << i;
@@ -149,7 +149,7 @@ TEST_F(WindowedRowListTest, ARowThatChangesHeightMovesTheLinesBelowIt) {
   ASSERT_NE(first, nullptr);
   first->setFixedHeight(130);
   EXPECT_EQ(list_.Find("k1")->Row()->y(), 130);
-  EXPECT_EQ(list_.Find("k4")->Top(), 130 + 3 * 30);
+  EXPECT_EQ(list_.TopOf(list_.Find("k4")), 130 + 3 * 30);
 }
 
 TEST_F(WindowedRowListTest, AtTheBottomTheViewFollowsNewLinesOnlyWhenItSticks) {
@@ -182,7 +182,7 @@ TEST_F(WindowedRowListTest, LinesAreFoundByKeyAndRemovedWithTheirRows) {
   EXPECT_TRUE(row.isNull());
   EXPECT_EQ(list_.Find("k2"), nullptr);
   EXPECT_EQ(list_.EntryCount(), 11u);
-  EXPECT_EQ(list_.Find("k4")->Top(), 3 * 30) << "the lines below move up";
+  EXPECT_EQ(list_.TopOf(list_.Find("k4")), 3 * 30) << "the lines below move up";
 
   list_.Remove(nullptr);
   Line stranger("k5", 30);
@@ -213,7 +213,7 @@ TEST_F(WindowedRowListTest, AppendNewKeepsTheLineAKeyAlreadyNames) {
   EXPECT_EQ(list_.Find("k7"), fresh);
   EXPECT_EQ(list_.EntryAt(4), keyless) << "lines without a key are all kept";
   EXPECT_EQ(list_.EntryAt(5), keyless_too);
-  EXPECT_EQ(fresh->Top(), 3 * 30);
+  EXPECT_EQ(list_.TopOf(fresh), 3 * 30);
   list_.Remove(fresh);
   EXPECT_EQ(list_.Find("k7"), nullptr);
 }
@@ -292,6 +292,50 @@ TEST_F(WindowedRowListTest, LinesFasterThanTheScreenRefreshesAreLaidOutOncePerFr
   EXPECT_EQ(lay_outs, 3);
 }
 
+TEST_F(WindowedRowListTest, LinesChangedBeforeALayOutKeepWhereTheUserScrolledOrTheNextLine) {
+  auto timer = std::make_unique<TestDelayTimer>();
+  TestDelayTimer* frame = timer.get();
+  int64_t now_ms = 1000;
+  list_.SetFrameTimer(std::move(timer), [&now_ms] { return now_ms; });
+  const auto line = [](const std::string& key, int height) {
+    auto made = std::make_unique<Line>(key, height);
+    made->SetKnownHeight(height);
+    return made;
+  };
+  for (int i = 0; i < 100; ++i) {
+    list_.Append(line("k" + std::to_string(i), 30));
+  }
+  list_.LayOut();
+  Bar()->setValue(45 * 30 + 10);
+  now_ms += 16;
+  frame->Advance(16);
+  const auto row_of = [this](const char* key) { return list_.Find(key)->Row(); };
+  ASSERT_NE(row_of("k47"), nullptr);
+  const int k46_at = SeenAt(row_of("k46"));
+  const int k47_at = SeenAt(row_of("k47"));
+
+  // Lines come above and wait for the frame; the user scrolls meanwhile.
+  list_.Append(std::make_unique<Line>("first", 30));
+  list_.LayOutSoon();
+  for (int i = 0; i < 5; ++i) {
+    list_.Insert(0, line("above" + std::to_string(i), 50));
+    list_.LayOutSoon();
+  }
+  ASSERT_TRUE(list_.IsLayOutWaiting());
+  Bar()->setValue(Bar()->value() + 40);
+  EXPECT_FALSE(list_.IsLayOutWaiting());
+  EXPECT_EQ(SeenAt(row_of("k46")), k46_at - 40);
+
+  // More come above, and the line the view stands on goes: the next one stays.
+  ASSERT_EQ(SeenAt(row_of("k47")), k47_at - 40);
+  for (int i = 0; i < 3; ++i) {
+    list_.Insert(0, line("more" + std::to_string(i), 50));
+  }
+  list_.Remove(list_.Find("k46"));
+  EXPECT_EQ(SeenAt(row_of("k47")), k47_at - 40);
+  EXPECT_EQ(list_.TopOf(list_.Find("k47")), 8 * 50 + 46 * 30);
+}
+
 TEST_F(WindowedRowListTest, TheOldestLinesGoWithTheirRowsAndTheSeenLineStays) {
   Fill(100, {30});
   Bar()->setValue(Bar()->maximum() / 2);
@@ -315,7 +359,7 @@ TEST_F(WindowedRowListTest, TheOldestLinesGoWithTheirRowsAndTheSeenLineStays) {
   EXPECT_TRUE(gone.isNull());
   EXPECT_EQ(list_.Find("k0"), nullptr);
   EXPECT_EQ(list_.EntryAt(0), list_.Find(seen_key));
-  EXPECT_EQ(list_.Find(seen_key)->Top(), 0);
+  EXPECT_EQ(list_.TopOf(list_.Find(seen_key)), 0);
   EXPECT_EQ(SeenAt(list_.Find(seen_key)->Row()), seen_at);
 
   list_.RemoveFirst(1000);
@@ -427,7 +471,7 @@ TEST(WindowedRowListRefill, KeptRowsWaitOutOfSightAndARefillIsMeasuredAtOnce) {
       const int height = static_cast<const Line*>(entry)->row_height;
       ASSERT_EQ(entry->Row()->height(), height) << entry->Key();
       ASSERT_EQ(entry->Height(), height) << entry->Key();
-      ASSERT_EQ(entry->Row()->y(), entry->Top()) << entry->Key();
+      ASSERT_EQ(entry->Row()->y(), list.TopOf(entry)) << entry->Key();
       live.push_back(entry->Row());
     }
     for (const QWidget* row :

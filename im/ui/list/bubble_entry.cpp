@@ -24,10 +24,17 @@ std::unique_ptr<BubbleEntry> BubbleEntry::Copy() const {
   }
   auto copy = ForMessage(*record, Key());
   copy->time = time;
-  copy->picture_requested = picture_requested;
-  copy->picture_arrived = picture_arrived;
-  copy->picture_path = picture_path;
+  if (picture) {
+    copy->picture = std::make_unique<Picture>(*picture);
+  }
   return copy;
+}
+
+BubbleEntry::Picture& BubbleEntry::PictureState() {
+  if (!picture) {
+    picture = std::make_unique<Picture>();
+  }
+  return *picture;
 }
 
 BaseChatBubble* BubbleEntry::MessageRow() const {

@@ -29,10 +29,18 @@ struct BubbleEntry : RowListEntry {
   // The content of the message row while it exists.
   BaseBubbleForm* Content() const;
 
+  // A picture message's download: asked once, then the file (empty when it failed).
+  struct Picture {
+    bool requested = false;
+    bool arrived = false;
+    std::string path;
+  };
+
+  // The picture's download, made when a picture message first asks for it: most
+  // lines of a long talk are no pictures.
+  Picture& PictureState();
+
   std::unique_ptr<BaseBubbleInfo> record;
   int64_t time = 0;
-  // A picture message's download: asked once, then the file (empty when it failed).
-  bool picture_requested = false;
-  bool picture_arrived = false;
-  std::string picture_path;
+  std::unique_ptr<Picture> picture;
 };

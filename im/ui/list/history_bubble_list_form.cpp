@@ -62,8 +62,9 @@ void HistoryBubbleListForm::SlotDownLoadImageSuccess(std::string local_path, std
   if (!entry) {
     return;
   }
-  entry->picture_arrived = true;
-  entry->picture_path = local_path;
+  BubbleEntry::Picture& picture = entry->PictureState();
+  picture.arrived = true;
+  picture.path = local_path;
   ShowArrivedPicture(entry, qobject_cast<ImageBubbleForm*>(entry->Content()));
 }
 
@@ -146,8 +147,7 @@ BaseBubbleForm* HistoryBubbleListForm::CreateImageContent(const ImageBubbleInfo&
   auto* content = new ImageBubbleForm(info, this);
   connect(content, &ImageBubbleForm::SignalRetry, this, [this, content, info] {
     if (BubbleEntry* entry = FindBubble(info.GetMessageId())) {
-      entry->picture_arrived = false;
-      entry->picture_requested = false;
+      entry->PictureState() = BubbleEntry::Picture();
     }
     ShowPictureOf(content, info);
   });
@@ -179,17 +179,18 @@ BaseBubbleForm* HistoryBubbleListForm::ShowPictureOf(ImageBubbleForm* content,
   if (!entry) {
     return content;
   }
-  if (entry->picture_arrived || entry->picture_requested) {
+  BubbleEntry::Picture& picture = entry->PictureState();
+  if (picture.arrived || picture.requested) {
     // Made again after scrolling away: the picture came (or is coming) already.
   } else if (!info.url.empty() && services_.fetch_picture) {
-    entry->picture_requested = true;
+    picture.requested = true;
     services_.fetch_picture(info.url, services_.picture_folder(GetSessionId()),
                             ToWeakCallback([this, msg_id](const std::string& path) {
                               emit SignalDownLoadImageSuccess(path, msg_id);
                             }));
   } else if (info.url.empty()) {
-    entry->picture_arrived = true;
-    entry->picture_path = UTF16ToUTF8(info.GetImagePath());
+    picture.arrived = true;
+    picture.path = UTF16ToUTF8(info.GetImagePath());
   }
   ShowArrivedPicture(entry, content);
   return content;
@@ -222,7 +223,7 @@ void HistoryBubbleListForm::FollowNewMessage(const std::string& accid, bool mute
 }
 
 void HistoryBubbleListForm::ShowArrivedPicture(const BubbleEntry* entry, ImageBubbleForm* content) {
-  if (content && entry->picture_arrived) {
-    content->SetImageFile(UTF8ToUTF16(entry->picture_path));
+  if (content && entry->picture && entry->picture->arrived) {
+    content->SetImageFile(UTF8ToUTF16(entry->picture->path));
   }
 }
