@@ -1,8 +1,8 @@
 #include "ui_kit/custom_head_form_ex.h"
 
+#include <sys/stat.h>
+
 #include <QCache>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -26,16 +26,19 @@ bool FileExists(const std::u16string& path) { return FilePathExists(path, false)
 // portraits shows the same mask and default head in every row. GUI thread only.
 QImage HeadCachedPicture(const std::u16string& path) {
   static QCache<QString, QImage> pictures(8 * 1024 * 1024);
-  const QFileInfo file(ToQString(path));
-  if (!file.exists()) {
+  // One stat of the file names its version; a local time of the change is never needed.
+  const QString name = ToQString(path);
+  struct stat status {};
+  if (::stat(QFile::encodeName(name).constData(), &status) != 0 || S_ISDIR(status.st_mode)) {
     return QImage();
   }
-  const QString key = file.filePath() + '|' + QString::number(file.size()) + '|' +
-                      QString::number(file.lastModified().toMSecsSinceEpoch());
+  const QString key = name + '|' + QString::number(status.st_size) + '|' +
+                      QString::number(status.st_mtim.tv_sec) + '.' +
+                      QString::number(status.st_mtim.tv_nsec);
   if (const QImage* known = pictures.object(key)) {
     return *known;
   }
-  QImage picture(file.filePath());
+  QImage picture(name);
   pictures.insert(key, new QImage(picture), qMax(1, int(picture.sizeInBytes())));
   return picture;
 }

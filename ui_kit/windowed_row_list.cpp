@@ -41,6 +41,9 @@ WindowedRowList::WindowedRowList(RowFactory* factory, QWidget* parent)
   // The lines are placed by hand; the content widget is as tall as the model.
   setWidgetResizable(false);
   contents_ = new QWidget();
+  // The contents grow as lines arrive below the view: a resize then paints only the
+  // area it adds, not the lines in view.
+  contents_->setAttribute(Qt::WA_StaticContents);
   // Empty until lines arrive, so no scroll range comes and goes before then.
   contents_->resize(0, 0);
   setWidget(contents_);

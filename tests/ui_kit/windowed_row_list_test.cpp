@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/test_delay_timer.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -216,6 +218,45 @@ TEST_F(WindowedRowListTest, AppendNewKeepsTheLineAKeyAlreadyNames) {
   EXPECT_EQ(list_.TopOf(fresh), 3 * 30);
   list_.Remove(fresh);
   EXPECT_EQ(list_.Find("k7"), nullptr);
+}
+
+namespace {
+
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+  int paints = 0;
+};
+
+}  // namespace
+
+TEST_F(WindowedRowListTest, LinesAddedBelowTheViewPaintNoRowInView) {
+  ASSERT_TRUE(WaitUntil([this] { return list_.windowHandle()->isExposed(); }));
+  Fill(20, {40});
+  PaintCounter counter;
+  for (const RowListEntry* entry : list_.LiveEntries()) {
+    entry->Row()->installEventFilter(&counter);
+  }
+  // The counter sees the rows painted at all.
+  list_.viewport()->update();
+  ASSERT_TRUE(WaitUntil([&counter] { return counter.paints > 0; }));
+  QApplication::processEvents();
+  counter.paints = 0;
+
+  for (int i = 20; i < 40; ++i) {
+    list_.Append(std::make_unique<Line>("k" + std::to_string(i), 40));
+  }
+  list_.LayOut(true);
+  QApplication::processEvents();
+  EXPECT_EQ(counter.paints, 0);
+  EXPECT_EQ(list_.EntryCount(), 40u);
 }
 
 TEST_F(WindowedRowListTest, ALineWithoutRowTakesNoSpaceAndIsNotAskedAgain) {
