@@ -113,7 +113,8 @@ QWidget* BillMainFormEx::BuildHeader() {
 
   auto* filter = new QHBoxLayout();
   filter->setContentsMargins(16, 9, 22, 0);
-  lb_history_income_ = MakeLabel("lb_text_424", header, QSize(), QStringLiteral("历史总收入：--元"));
+  lb_history_income_ =
+      MakeLabel("lb_text_424", header, QSize(), QStringLiteral("历史总收入：--元"));
   lb_history_income_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   filter->addWidget(lb_history_income_);
   BuildCombos(header);
@@ -464,8 +465,8 @@ QWidget* BillMainFormEx::MakeRow(RowListEntry& base, QWidget* parent) {
       return blank;
     }
     case BillListEntry::Kind::kBottom: {
-      QLabel* label = MakeLabel("lb_text_305", parent, QSize(MonthBar::kWidth, kBottomHeight),
-                                bottom_text_);
+      QLabel* label =
+          MakeLabel("lb_text_305", parent, QSize(MonthBar::kWidth, kBottomHeight), bottom_text_);
       label->setAlignment(Qt::AlignCenter);
       return label;
     }
