@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <cstdint>
 #include <functional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -18,13 +19,17 @@ inline void PostToGui(std::function<void()> work) {
 
 // Wraps a callback that a task thread calls so that it runs later on the GUI
 // thread instead: a widget's weak guard is then checked on the thread that
-// deletes the widget, never racing it.
+// deletes the widget, never racing it. Arguments taken by value travel by move,
+// so that a reply's records are not copied on the way.
 template <typename... Args>
 std::function<void(Args...)> QueuedOnGui(std::function<void(Args...)> call) {
   if (!call) {
     return call;
   }
-  return [call](Args... args) { PostToGui([call, args...] { call(args...); }); };
+  return [call](Args... args) {
+    std::tuple<std::decay_t<Args>...> held(std::forward<Args>(args)...);
+    PostToGui([call, held = std::move(held)]() mutable { std::apply(call, std::move(held)); });
+  };
 }
 
 template <typename Call>

@@ -16,8 +16,9 @@
 class ApiMyStudent {
 public:
   using PlainCallback = std::function<void(int code, const std::u16string& msg)>;
-  using StudentsCallback = std::function<void(int code, const std::u16string& msg,
-                                              const std::vector<MyStudentInfo>& students)>;
+  // The students come by value: a queued callback takes a page of them over uncopied.
+  using StudentsCallback =
+      std::function<void(int code, const std::u16string& msg, std::vector<MyStudentInfo> students)>;
   using StudentCallback =
       std::function<void(int code, const std::u16string& msg, const MyStudentInfo& student)>;
   using CoursesCallback = std::function<void(int code, const std::u16string& msg,
@@ -26,8 +27,8 @@ public:
                                                  const std::string& student_id, int remain_time)>;
   using ResourcesCallback = std::function<void(int code, const std::u16string& msg,
                                                const std::vector<std::string>& urls)>;
-  using ErrorBookCallback = std::function<void(int code, const std::u16string& msg,
-                                               const ErrorSubjectItemVector& items)>;
+  using ErrorBookCallback =
+      std::function<void(int code, const std::u16string& msg, const ErrorSubjectItemVector& items)>;
 
   static void ApiGetMyStudents(int page, int pagesize, StudentsCallback callback);
   static void ApiDeleteStudent(const std::string& student_id, PlainCallback callback);

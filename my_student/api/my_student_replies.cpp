@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 
 #include "foundation/string_util.h"
 #include "service/api/reply_members.h"
@@ -35,8 +34,11 @@ const Json::Value& StudentRows(const Json::Value& rows) {
   return rows.isArray() ? rows : kNoRows;
 }
 
-template <typename Record, typename Read>
-std::vector<Record> StudentReadRows(const Json::Value& rows, Read read) {
+// Reads each object row into a record made in place in the list: a reply may hold
+// a thousand rows.
+template <typename Record>
+std::vector<Record> StudentReadRows(const Json::Value& rows,
+                                    void (*read)(const Json::Value&, Record&)) {
   std::vector<Record> records;
   records.reserve(std::min<size_t>(StudentRows(rows).size(), kMaxRows));
   for (const Json::Value& row : StudentRows(rows)) {
@@ -44,63 +46,60 @@ std::vector<Record> StudentReadRows(const Json::Value& rows, Read read) {
       break;
     }
     if (row.isObject()) {
-      records.push_back(read(row));
+      read(row, records.emplace_back());
     }
   }
   return records;
 }
 
-StuCardInfo ReadCard(const Json::Value& row) {
-  StuCardInfo card;
+void ReadCard(const Json::Value& row, StuCardInfo& card) {
   card.msg = TextOf(row, "msg");
   card.buttonMsg = TextOf(row, "buttonMsg");
   card.code = TextOf(row, "code");
   card.hasButton = BoolOf(row, "hasButton");
-  return card;
 }
 
-using StudentMemberReader = void (*)(const Json::Value& member, MyStudentInfo& student);
+using Row = MyStudentInfo;
+using Member = Json::Value;
 
-// The members a list row is read from. A reply may hold a thousand rows: each row's
-// members are read in one pass, none looked up by name.
-const std::unordered_map<std::string_view, StudentMemberReader>& ListStudentMembers() {
-  using Row = MyStudentInfo;
-  using Member = Json::Value;
-  static const std::unordered_map<std::string_view, StudentMemberReader> kMembers = {
-      {"parent_id", [](const Member& m, Row& s) { s.parentId = TextOf(m); }},
-      {"parent_name", [](const Member& m, Row& s) { s.parentName = WideOf(m); }},
-      {"portrait_url", [](const Member& m, Row& s) { s.portraitUrl = TextOf(m); }},
-      {"grade", [](const Member& m, Row& s) { s.grade = WideOf(m); }},
-      {"subject", [](const Member& m, Row& s) { s.subject = WideOf(m); }},
-      {"province", [](const Member& m, Row& s) { s.province = StudentNameOrText(m); }},
-      {"teachDuration", [](const Member& m, Row& s) { s.teachDuration = StudentNameOrText(m); }},
-      {"price", [](const Member& m, Row& s) { s.price = DoubleOf(m); }},
-      {"parent_status", [](const Member& m, Row& s) { s.parentStatus = Int32Of(m); }},
-      {"student_remark_name", [](const Member& m, Row& s) { s.remarkName = WideOf(m); }},
-      {"accid", [](const Member& m, Row& s) { s.accid = TextOf(m); }},
-      {"gender", [](const Member& m, Row& s) { s.gender = Int32Of(m); }},
-      {"relBalance", [](const Member& m, Row& s) { s.relBalance = DoubleOf(m); }},
-      {"read_card_info", [](const Member& m, Row& s) { s.readCardInfo = BoolOf(m); }},
-      {"card_infos",
-       [](const Member& m, Row& s) { s.cardInfos = StudentReadRows<StuCardInfo>(m, &ReadCard); }},
-  };
-  return kMembers;
-}
+struct StudentMember {
+  std::string_view name;
+  void (*read)(const Member& member, Row& student);
+};
 
-MyStudentInfo ReadListStudent(const Json::Value& row) {
-  MyStudentInfo student;
-  const auto& readers = ListStudentMembers();
+// The members a list row is read from. Each row's members are read in one pass,
+// each found in this short table by its name's length first.
+constexpr StudentMember kListStudentMembers[] = {
+    {"parent_id", [](const Member& m, Row& s) { s.parentId = TextOf(m); }},
+    {"parent_name", [](const Member& m, Row& s) { s.parentName = WideOf(m); }},
+    {"portrait_url", [](const Member& m, Row& s) { s.portraitUrl = TextOf(m); }},
+    {"grade", [](const Member& m, Row& s) { s.grade = WideOf(m); }},
+    {"subject", [](const Member& m, Row& s) { s.subject = WideOf(m); }},
+    {"province", [](const Member& m, Row& s) { s.province = StudentNameOrText(m); }},
+    {"teachDuration", [](const Member& m, Row& s) { s.teachDuration = StudentNameOrText(m); }},
+    {"price", [](const Member& m, Row& s) { s.price = DoubleOf(m); }},
+    {"parent_status", [](const Member& m, Row& s) { s.parentStatus = Int32Of(m); }},
+    {"student_remark_name", [](const Member& m, Row& s) { s.remarkName = WideOf(m); }},
+    {"accid", [](const Member& m, Row& s) { s.accid = TextOf(m); }},
+    {"gender", [](const Member& m, Row& s) { s.gender = Int32Of(m); }},
+    {"relBalance", [](const Member& m, Row& s) { s.relBalance = DoubleOf(m); }},
+    {"read_card_info", [](const Member& m, Row& s) { s.readCardInfo = BoolOf(m); }},
+    {"card_infos",
+     [](const Member& m, Row& s) { s.cardInfos = StudentReadRows<StuCardInfo>(m, &ReadCard); }},
+};
+
+void ReadListStudent(const Json::Value& row, MyStudentInfo& student) {
   ForEachMember(row, [&](std::string_view name, const Json::Value& member) {
-    const auto reader = readers.find(name);
-    if (reader != readers.end()) {
-      reader->second(member, student);
+    for (const StudentMember& known : kListStudentMembers) {
+      if (known.name == name) {
+        known.read(member, student);
+        return;
+      }
     }
   });
-  return student;
 }
 
-EvaluateInfo ReadCourse(const Json::Value& row) {
-  EvaluateInfo course;
+void ReadCourse(const Json::Value& row, EvaluateInfo& course) {
   course.gmtBegin = Int64Of(row, "gmtBegin");
   course.courseId = Int64Of(row, "courseId");
   const Json::Value score = row["appraiseScore"];
@@ -109,16 +108,13 @@ EvaluateInfo ReadCourse(const Json::Value& row) {
   course.subject = WideOf(row, "subject");
   course.title = WideOf(row, "title");
   course.grade = WideOf(row, "grade");
-  return course;
 }
 
-ErrorSubjectItem ReadErrorNote(const Json::Value& row) {
-  ErrorSubjectItem note;
+void ReadErrorNote(const Json::Value& row, ErrorSubjectItem& note) {
   note.id = Int64Of(row, "id");
   note.name = WideOf(row, "errorName");
   note.url = TextOf(row, "errorUrl");
   note.createTime = Int64Of(row, "createTime");
-  return note;
 }
 
 }  // namespace

@@ -5,6 +5,19 @@
 
 namespace ReplyMembers {
 
+namespace {
+
+// A string member's text where the tree keeps it: a reply's rows are read without
+// a copy of each text on the way.
+std::string_view StringIn(const Json::Value& member) {
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  return member.getString(&begin, &end) ? std::string_view(begin, static_cast<size_t>(end - begin))
+                                        : std::string_view();
+}
+
+}  // namespace
+
 Json::Value SuccessData(const ApiResult& result) {
   const Json::Value data = result.GetData();
   return result.IsSuccess() && data.isObject() ? data : Json::Value();
@@ -56,10 +69,18 @@ bool BoolOf(const Json::Value& member) {
 }
 
 std::string TextOf(const Json::Value& member) {
+  if (member.isString()) {
+    return std::string(StringIn(member));
+  }
   std::string text;
-  return JsonToText(member, text) ? text : std::string();
+  if (!JsonToText(member, text)) {
+    text.clear();
+  }
+  return text;
 }
 
-std::u16string WideOf(const Json::Value& member) { return UTF8ToUTF16(TextOf(member)); }
+std::u16string WideOf(const Json::Value& member) {
+  return member.isString() ? UTF8ToUTF16(StringIn(member)) : UTF8ToUTF16(TextOf(member));
+}
 
 }  // namespace ReplyMembers

@@ -41,6 +41,40 @@ TEST(QueuedOnGuiTest, AnswersFromAnotherThreadRunOnTheGuiThreadWhileTheOwnerLive
   EXPECT_FALSE(QueuedOnGui(std::function<void(int)>()));
 }
 
+// Counts the copies made of it; moves are free.
+struct CopyCounted {
+  explicit CopyCounted(int* copies) : copies(copies) {}
+  CopyCounted(const CopyCounted& other) : copies(other.copies) { ++*copies; }
+  CopyCounted(CopyCounted&&) = default;
+  CopyCounted& operator=(const CopyCounted&) = delete;
+  CopyCounted& operator=(CopyCounted&&) = default;
+  int* copies;
+};
+
+// A reply's records, handed over by value, reach the GUI thread without a copy; one
+// taken by reference arrives as a copy of its own, as the caller's may be gone by then.
+TEST(QueuedOnGuiTest, AnArgumentTakenByValueTravelsToTheGuiThreadUncopied) {
+  int by_value_copies = 0;
+  int delivered = 0;
+  const std::function<void(CopyCounted)> by_value =
+      QueuedOnGui(std::function<void(CopyCounted)>([&](CopyCounted) { ++delivered; }));
+  std::thread([&] { by_value(CopyCounted(&by_value_copies)); }).join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(delivered, 1);
+  EXPECT_EQ(by_value_copies, 0);
+
+  int by_reference_copies = 0;
+  const std::function<void(const CopyCounted&)> by_reference = QueuedOnGui(
+      std::function<void(const CopyCounted&)>([&](const CopyCounted&) { ++delivered; }));
+  std::thread([&] {
+    const CopyCounted held(&by_reference_copies);
+    by_reference(held);
+  }).join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(delivered, 2);
+  EXPECT_EQ(by_reference_copies, 1);
+}
+
 // The owner goes while a task thread is still working on its request: the thread's
 // answer neither tests nor touches the owner there, and is dropped on the GUI thread.
 TEST(QueuedOnGuiTest, WeakOnGuiDeliversOnTheGuiThreadAndDropsAnswersForAGoneOwner) {

@@ -167,6 +167,20 @@ TEST(MyStudentReplies, StudentListReadsObjectsTextsAndMissingMembers) {
   EXPECT_FALSE(students[1].readCardInfo);
 }
 
+// Only a member of exactly a known name is read: one of the same length, a prefix
+// or a name in another case is no student member.
+TEST(MyStudentReplies, StudentListReadsOnlyMembersOfTheirExactNames) {
+  const ApiResult result = RequestRecorder::Success(TestJson(R"([
+    {"parent_id":"7","parent_iD":"8","parent_ix":"9","parent":"10","Parent_name":"错",
+     "parent_name_":"错","accid":"s_7","accix":"x","grade":"初一","gradE":"错"}])"));
+  const auto students = ReadMyStudents(result);
+  ASSERT_EQ(students.size(), 1u);
+  EXPECT_EQ(students[0].parentId, "7");
+  EXPECT_TRUE(students[0].parentName.empty());
+  EXPECT_EQ(students[0].accid, "s_7");
+  EXPECT_EQ(students[0].grade, u"初一");
+}
+
 TEST(MyStudentReplies, FailedOrMisshapenRepliesGiveNothing) {
   const Json::Value rows = TestJson(R"([{"courseId":1}])");
   EXPECT_TRUE(ReadStuCourses(RequestRecorder::Failure(500, rows)).empty());
