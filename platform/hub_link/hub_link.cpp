@@ -184,7 +184,7 @@ int HubLink::Step(std::vector<std::string>* frames, int* close_code) {
     next_ping_ = Clock::now() + std::chrono::milliseconds(options_.ping_interval_ms);
   }
   session.Poll(0);
-  session.Dispatch([frames](const std::string& frame) { frames->push_back(frame); });
+  session.Dispatch([frames](std::string& frame) { frames->push_back(std::move(frame)); });
   // Pongs and the answer to a close leave now.
   session.Flush();
   if (session.ready_state() == easywsclient::kStateClosed) {

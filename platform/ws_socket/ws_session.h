@@ -25,7 +25,8 @@ enum WsReadyState { kStateClosing = 0, kStateClosed = 1, kStateConnecting = 2, k
 // from one thread or under its own lock.
 class WsSession {
 public:
-  using MessageCallback = std::function<void(const std::string&)>;
+  // The callback may take the message's text: it is not used after the call.
+  using MessageCallback = std::function<void(std::string&)>;
 
   WsSession(std::unique_ptr<ByteStream> stream, const WsOptions& options);
   WsSession(const WsSession&) = delete;

@@ -149,6 +149,21 @@ TEST_F(WsSessionTest, TextAndFragmentedMessagesArriveWhole) {
   EXPECT_EQ(messages_[1], "two");
 }
 
+TEST_F(WsSessionTest, ACallbackThatTakesEachTextLeavesTheNextWhole) {
+  Open();
+  server_->SendFrame(kOpText, "first");
+  server_->SendFrame(kOpText, "tw", false);
+  server_->SendFrame(kOpContinuation, "o");
+  server_->SendFrame(kOpText, std::string(300, 'x'));
+  std::vector<std::string> taken;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (taken.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+    session_->Poll(10);
+    session_->Dispatch([&taken](std::string& m) { taken.push_back(std::move(m)); });
+  }
+  EXPECT_EQ(taken, (std::vector<std::string>{"first", "two", std::string(300, 'x')}));
+}
+
 TEST_F(WsSessionTest, EveryFrameHasItsOwnRandomMask) {
   Open();
   session_->SendText("same text");

@@ -31,9 +31,10 @@ MessageLog::MessageLog(size_t max_messages, std::unique_ptr<MessageStore> store)
 void MessageLog::Add(int to_type, const std::string& session_id, Message msg) {
   Key key(to_type, session_id);
   Session& session = sessions_[key];
-  std::string client_id = msg->client_id();
-  auto known = session.by_id.find(client_id);
-  if (known != session.by_id.end()) {
+  // One look-up finds the client id's place or makes it.
+  const auto [known, added] = session.by_id.try_emplace(msg->client_id());
+  const std::string& client_id = known->first;
+  if (!added) {
     session.by_time.erase(known->second.place);
     --size_;
   } else if (stored_.count(key) != 0) {
@@ -41,9 +42,9 @@ void MessageLog::Add(int to_type, const std::string& session_id, Message msg) {
   }
   const int64_t time = msg->time();
   const uint64_t serial = next_serial_++;
-  session.by_id[client_id] = Kept{session.by_time.emplace(time, std::move(msg)), serial};
+  known->second = Kept{session.by_time.emplace(time, std::move(msg)), serial};
   ++size_;
-  arrivals_.push_back(Arrival{std::move(key), std::move(client_id), serial});
+  arrivals_.push_back(Arrival{std::move(key), client_id, serial});
   if (!store_) {
     while (size_ > max_messages_) {
       DropOldest();
