@@ -56,7 +56,7 @@ WindowedRowList::~WindowedRowList() {
 }
 
 RowListEntry* WindowedRowList::Insert(size_t index, std::unique_ptr<RowListEntry> entry) {
-  if (!entry->key_.empty()) {
+  if (entry->IsFindable()) {
     // The name is the new entry's own: the one it named may go before it.
     keys_.erase(entry->key_);
     keys_.emplace(entry->key_, entry.get());
@@ -65,7 +65,7 @@ RowListEntry* WindowedRowList::Insert(size_t index, std::unique_ptr<RowListEntry
 }
 
 RowListEntry* WindowedRowList::AppendNew(std::unique_ptr<RowListEntry> entry) {
-  if (!entry->key_.empty() && !keys_.try_emplace(entry->key_, entry.get()).second) {
+  if (entry->IsFindable() && !keys_.try_emplace(entry->key_, entry.get()).second) {
     return nullptr;
   }
   return Place(entries_.size(), std::move(entry));

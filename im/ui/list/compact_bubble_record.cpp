@@ -1,0 +1,68 @@
+#include "im/ui/list/compact_bubble_record.h"
+
+#include <type_traits>
+
+#include "im/model/bubble_record_kinds.h"
+
+namespace {
+
+template <typename... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+template <typename... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
+
+}  // namespace
+
+CompactBubbleRecord::CompactBubbleRecord(const BaseBubbleInfo& record, BubbleAddressBook& addresses)
+    : address_(addresses.Take(record)),
+      kind_(record.kind),
+      direction_(record.direction),
+      send_state_(record.send_state),
+      live_(record.live),
+      summary_(record.summary) {
+  VisitBubbleRecord(record, [this, &record](const auto& info) {
+    using Info = std::decay_t<decltype(info)>;
+    if constexpr (std::is_same_v<Info, RichTextBubbleInfo>) {
+      own_ = info.GetMeasuredText();
+    } else if constexpr (std::is_same_v<Info, CalloutBubbleInfo>) {
+      own_ = CallLine{info.text};
+    } else {
+      own_ = std::shared_ptr<const BaseBubbleInfo>(CopyBubbleRecord(record));
+    }
+  });
+}
+
+std::unique_ptr<BaseBubbleInfo> CompactBubbleRecord::Expand(const std::string& message_id,
+                                                            int64_t time) const {
+  std::unique_ptr<BaseBubbleInfo> record = std::visit(
+      Overloaded{
+          [](std::monostate) -> std::unique_ptr<BaseBubbleInfo> { return nullptr; },
+          [](const RichTextBubbleInfo::MeasuredText& text) -> std::unique_ptr<BaseBubbleInfo> {
+            auto info = std::make_unique<RichTextBubbleInfo>();
+            info->SetMeasuredText(text);
+            return info;
+          },
+          [](const CallLine& line) -> std::unique_ptr<BaseBubbleInfo> {
+            auto info = std::make_unique<CalloutBubbleInfo>();
+            info->SetText(line.text);
+            return info;
+          },
+          [](const std::shared_ptr<const BaseBubbleInfo>& whole) {
+            return CopyBubbleRecord(*whole);
+          },
+      },
+      own_);
+  if (record) {
+    BubbleAddressBook::Apply(*address_, record.get());
+    record->kind = kind_;
+    record->direction = direction_;
+    record->send_state = send_state_;
+    record->live = live_;
+    record->summary = summary_;
+    record->message_id = message_id;
+    record->message_time = time;
+  }
+  return record;
+}
