@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "im/model/bubble_record_kinds.h"
+#include "im/model/im_message_types.h"
 
 namespace {
 
@@ -20,18 +21,21 @@ CompactBubbleRecord::CompactBubbleRecord(const BaseBubbleInfo& record, BubbleAdd
       kind_(record.kind),
       direction_(record.direction),
       send_state_(record.send_state),
-      live_(record.live),
-      summary_(record.summary) {
+      live_(record.live) {
   VisitBubbleRecord(record, [this, &record](const auto& info) {
     using Info = std::decay_t<decltype(info)>;
     if constexpr (std::is_same_v<Info, RichTextBubbleInfo>) {
       own_ = info.GetMeasuredText();
+      summary_is_text_ = !record.summary.empty() && record.summary == ImTextToWide(info.GetText());
     } else if constexpr (std::is_same_v<Info, CalloutBubbleInfo>) {
       own_ = CallLine{info.text};
     } else {
       own_ = std::shared_ptr<const BaseBubbleInfo>(CopyBubbleRecord(record));
     }
   });
+  if (!summary_is_text_ && !record.summary.empty()) {
+    summary_ = std::make_shared<const std::u16string>(record.summary);
+  }
 }
 
 std::unique_ptr<BaseBubbleInfo> CompactBubbleRecord::Expand(const std::string& message_id,
@@ -60,7 +64,11 @@ std::unique_ptr<BaseBubbleInfo> CompactBubbleRecord::Expand(const std::string& m
     record->direction = direction_;
     record->send_state = send_state_;
     record->live = live_;
-    record->summary = summary_;
+    if (summary_is_text_) {
+      record->summary = ImTextToWide(static_cast<const RichTextBubbleInfo&>(*record).GetText());
+    } else if (summary_) {
+      record->summary = *summary_;
+    }
     record->message_id = message_id;
     record->message_time = time;
   }

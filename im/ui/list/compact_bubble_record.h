@@ -39,7 +39,11 @@ private:
   int32_t direction_ = kBubbleReceived;
   int32_t send_state_ = kBubbleSending;
   bool live_ = false;
-  std::u16string summary_;
+  // A text's summary is its text (as the conversion makes it): then it is made
+  // again from the text and not kept.
+  bool summary_is_text_ = false;
+  // Any other summary; null when empty.
+  std::shared_ptr<const std::u16string> summary_;
   // What the record has beyond the base.
   std::variant<std::monostate, RichTextBubbleInfo::MeasuredText, CallLine,
                std::shared_ptr<const BaseBubbleInfo>>
