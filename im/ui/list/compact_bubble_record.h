@@ -22,7 +22,6 @@ public:
   bool IsEmpty() const { return std::holds_alternative<std::monostate>(own_); }
   int32_t GetKind() const { return kind_; }
   int32_t GetDirection() const { return direction_; }
-  int32_t GetSendState() const { return send_state_; }
   void SetSendState(int32_t state) { send_state_ = state; }
 
   // The record of its kind with every field it was copied from, the send state as
