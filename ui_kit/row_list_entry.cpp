@@ -1,6 +1,7 @@
 #include "ui_kit/row_list_entry.h"
 
-RowListEntry::RowListEntry(std::string key) : key_(std::move(key)) {}
+RowListEntry::RowListEntry(std::string key, bool findable)
+    : key_(std::move(key)), findable_(findable) {}
 
 RowListEntry::~RowListEntry() = default;
 

@@ -10,14 +10,17 @@
 // row widget.
 class RowListEntry {
 public:
-  // A non-empty key finds the entry in its list.
-  explicit RowListEntry(std::string key = std::string());
+  // A non-empty key finds the entry in its list, unless the entry is not
+  // findable: then the key is the entry's own (a list that shows every copy of a
+  // line).
+  explicit RowListEntry(std::string key = std::string(), bool findable = true);
   virtual ~RowListEntry();
 
   RowListEntry(const RowListEntry&) = delete;
   RowListEntry& operator=(const RowListEntry&) = delete;
 
   const std::string& Key() const { return key_; }
+  bool IsFindable() const { return findable_ && !key_.empty(); }
   int Height() const { return height_; }
   // The row while it exists.
   QWidget* Row() const { return row_.data(); }
@@ -37,5 +40,6 @@ private:
   bool measured_ = false;
   // The factory made no row for it: it takes no space and is not asked again.
   bool no_row_ = false;
+  bool findable_ = true;
   QPointer<QWidget> row_;
 };

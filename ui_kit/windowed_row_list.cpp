@@ -56,16 +56,15 @@ WindowedRowList::~WindowedRowList() {
 }
 
 RowListEntry* WindowedRowList::Insert(size_t index, std::unique_ptr<RowListEntry> entry) {
-  if (!entry->key_.empty()) {
+  if (entry->IsFindable()) {
     // The name is the new entry's own: the one it named may go before it.
-    keys_.erase(entry->key_);
-    keys_.emplace(entry->key_, entry.get());
+    keys_.Put(entry.get());
   }
   return Place(index, std::move(entry));
 }
 
 RowListEntry* WindowedRowList::AppendNew(std::unique_ptr<RowListEntry> entry) {
-  if (!entry->key_.empty() && !keys_.try_emplace(entry->key_, entry.get()).second) {
+  if (entry->IsFindable() && !keys_.PutNew(entry.get())) {
     return nullptr;
   }
   return Place(entries_.size(), std::move(entry));
@@ -91,10 +90,7 @@ RowListEntry* WindowedRowList::Append(std::unique_ptr<RowListEntry> entry) {
   return Insert(entries_.size(), std::move(entry));
 }
 
-RowListEntry* WindowedRowList::Find(const std::string& key) const {
-  const auto found = keys_.find(key);
-  return found == keys_.end() ? nullptr : found->second;
-}
+RowListEntry* WindowedRowList::Find(const std::string& key) const { return keys_.Find(key); }
 
 int WindowedRowList::TopOf(const RowListEntry* entry) const {
   const size_t index = IndexOf(entry);
@@ -119,10 +115,7 @@ void WindowedRowList::Remove(RowListEntry* entry) {
   }
   HoldViewBeforeChange();
   MoveHeldViewOffRange(position, 1);
-  const auto named = keys_.find(entry->key_);
-  if (named != keys_.end() && named->second == entry) {
-    keys_.erase(named);
-  }
+  keys_.Erase(entry);
   DropRow(entry);
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
   heights_.Erase(position, 1);
@@ -139,10 +132,7 @@ void WindowedRowList::RemoveFirst(size_t count) {
   MoveHeldViewOffRange(0, count);
   for (size_t i = 0; i < count; ++i) {
     RowListEntry* entry = entries_[i].get();
-    const auto named = keys_.find(entry->key_);
-    if (named != keys_.end() && named->second == entry) {
-      keys_.erase(named);
-    }
+    keys_.Erase(entry);
     DropRow(entry);
   }
   entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count));
@@ -160,7 +150,7 @@ void WindowedRowList::Clear() {
   spare_rows_.clear();
   parked_focus_.clear();
   live_entries_.clear();
-  keys_.clear();
+  keys_.Clear();
   entries_.clear();
   heights_.Clear();
   renumber_from_ = 0;

@@ -6,13 +6,13 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "ui_kit/delay_timer.h"
 #include "ui_kit/height_sums.h"
+#include "ui_kit/row_key_index.h"
 #include "ui_kit/row_factory.h"
 #include "ui_kit/row_list_entry.h"
 
@@ -144,7 +144,7 @@ private:
   // Each entry's height and the gap below it, in model order.
   HeightSums heights_;
   // By the key the entry holds: the entries' keys are not copied.
-  std::unordered_map<std::string_view, RowListEntry*> keys_;
+  RowKeyIndex keys_;
   std::vector<RowListEntry*> live_entries_;
   // Rows that left the view, by kind, parked out of sight, waiting to show another entry.
   std::unordered_map<int, std::vector<QPointer<QWidget>>> spare_rows_;

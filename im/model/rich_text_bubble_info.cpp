@@ -63,19 +63,19 @@ int LineWidth(QStringView line, std::optional<QFontMetricsF>& metrics) {
 }  // namespace
 
 void RichTextBubbleInfo::SetText(const std::string& text) {
-  text_ = std::make_shared<const std::string>(text);
-  max_width_ = kDefaultMaxWidth;
+  measured_.text = std::make_shared<const std::string>(text);
+  measured_.max_width = kDefaultMaxWidth;
   Measure();
 }
 
 void RichTextBubbleInfo::SetMaxWidth(int max_width) {
-  max_width_ = max_width;
+  measured_.max_width = max_width;
   Measure();
 }
 
 const std::string& RichTextBubbleInfo::GetText() const {
   static const std::string kNoText;
-  return text_ ? *text_ : kNoText;
+  return measured_.text ? *measured_.text : kNoText;
 }
 
 std::string RichTextBubbleInfo::GetDisplayHtml() const {
@@ -99,7 +99,7 @@ int RichTextBubbleInfo::Convert(QString* html, QString* plain) const {
 void RichTextBubbleInfo::Measure() {
   QString html;
   QString measure_text;
-  emoji_count_ = Convert(&html, &measure_text);
+  measured_.emoji_count = Convert(&html, &measure_text);
   std::optional<QFontMetricsF> metrics;
   const QStringView text(measure_text);
   int widest = 0;
@@ -113,5 +113,5 @@ void RichTextBubbleInfo::Measure() {
     widest = std::max(widest, LineWidth(text.mid(start, end - start), metrics));
     start = end + 1;
   }
-  width_ = std::min(max_width_, widest);
+  measured_.width = std::min(measured_.max_width, widest);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "im/model/base_bubble_info.h"
 
@@ -15,6 +16,14 @@ class RichTextBubbleInfo : public BaseBubbleInfo {
 public:
   static constexpr int kDefaultMaxWidth = 260;
 
+  // The text with its measures: what a record of this kind has beyond the base.
+  struct MeasuredText {
+    std::shared_ptr<const std::string> text;
+    int32_t width = 0;
+    int32_t emoji_count = 0;
+    int32_t max_width = kDefaultMaxWidth;
+  };
+
   RichTextBubbleInfo() { kind = kBubbleText; }
 
   // Stores the text (UTF-8, emoji as bracketed tags), sets the maximum width to
@@ -22,10 +31,14 @@ public:
   void SetText(const std::string& text);
   void SetMaxWidth(int max_width);
 
-  int GetWidth() const { return width_; }
-  int GetMaxWidth() const { return max_width_; }
-  int GetEmojiCount() const { return emoji_count_; }
+  int GetWidth() const { return measured_.width; }
+  int GetMaxWidth() const { return measured_.max_width; }
+  int GetEmojiCount() const { return measured_.emoji_count; }
   const std::string& GetText() const;
+  // The text as measured already, shared with the record it came from: a list's
+  // compact copy keeps it and gives it back without measuring again.
+  const MeasuredText& GetMeasuredText() const { return measured_; }
+  void SetMeasuredText(MeasuredText measured) { measured_ = std::move(measured); }
   std::string GetDisplayHtml() const;
   QString GetMeasureText() const;
 
@@ -34,8 +47,5 @@ private:
   int Convert(QString* html, QString* plain) const;
   void Measure();
 
-  std::shared_ptr<const std::string> text_;
-  int32_t width_ = 0;
-  int32_t emoji_count_ = 0;
-  int32_t max_width_ = kDefaultMaxWidth;
+  MeasuredText measured_;
 };

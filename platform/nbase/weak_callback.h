@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -56,29 +55,25 @@ public:
     return WeakCallback<std::decay_t<F>>(GetWeakFlag(), std::forward<F>(callback));
   }
 
+  // The flag is made on first use; threads that ask at once all get the one that
+  // was stored first. No lock of its own: every record and widget carries one.
   std::weak_ptr<WeakFlag> GetWeakFlag() const {
-    std::lock_guard<std::mutex> lock(flag_mutex_);
-    if (!flag_) {
-      flag_ = std::make_shared<WeakFlag>();
+    std::shared_ptr<WeakFlag> flag = std::atomic_load(&flag_);
+    if (!flag) {
+      auto made = std::make_shared<WeakFlag>();
+      flag = std::atomic_compare_exchange_strong(&flag_, &flag, made) ? made : flag;
     }
-    return flag_;
+    return flag;
   }
 
 protected:
   // Expires every callback made so far; later ones get a fresh flag.
-  void ResetWeakFlag() {
-    std::shared_ptr<WeakFlag> old;
-    std::lock_guard<std::mutex> lock(flag_mutex_);
-    old.swap(flag_);
-  }
+  void ResetWeakFlag() { std::atomic_exchange(&flag_, std::shared_ptr<WeakFlag>()); }
 
-  bool HasWeakFlag() const {
-    std::lock_guard<std::mutex> lock(flag_mutex_);
-    return flag_ != nullptr;
-  }
+  bool HasWeakFlag() const { return std::atomic_load(&flag_) != nullptr; }
 
 private:
-  mutable std::mutex flag_mutex_;
+  // Read and written only through the atomic shared_ptr functions.
   mutable std::shared_ptr<WeakFlag> flag_;
 };
 

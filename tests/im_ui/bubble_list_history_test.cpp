@@ -83,7 +83,7 @@ public:
     for (size_t i = 0; i < EntryCount(); ++i) {
       const BubbleEntry* entry = EntryAt(i);
       text += text.empty() ? "" : " ";
-      text += entry->IsMessage() ? entry->record->GetMessageId()
+      text += entry->IsMessage() ? entry->Key()
                                  : "L" + std::to_string((entry->time - kHistoryT0) / kMinute);
     }
     return text;
@@ -496,7 +496,7 @@ public:
       for (const QLabel* label : content->findChildren<QLabel*>()) {
         text += " [" + label->text().toStdString() + "]";
       }
-      shown[entry->record->GetMessageId()] = text;
+      shown[entry->Key()] = text;
     }
     return shown;
   }
@@ -507,7 +507,7 @@ public:
     for (size_t i = 0; i < EntryCount(); ++i) {
       const BubbleEntry* entry = EntryAt(i);
       if (entry->MessageRow() != nullptr) {
-        ids[entry->Row()] = entry->record->GetMessageId();
+        ids[entry->Row()] = entry->Key();
       }
     }
     return ids;

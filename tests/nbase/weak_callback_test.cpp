@@ -50,6 +50,39 @@ TEST(WeakCallbackTest, ACopiedOwnerHasItsOwnFlag) {
   EXPECT_FALSE(from_copy.Expired());
 }
 
+// Threads that ask a fresh owner for its flag at once all get the same flag: a
+// callback made on any of them expires with the owner and not before.
+TEST(WeakCallbackTest, ThreadsAskingAtOnceShareOneFlag) {
+  constexpr int kThreads = 8;
+  for (int round = 0; round < 50; ++round) {
+    auto owner = std::make_unique<Owner>();
+    std::atomic<int> waiting{kThreads};
+    std::vector<std::shared_ptr<nbase::WeakFlag>> flags(kThreads);
+    std::vector<std::thread> askers;
+    for (int t = 0; t < kThreads; ++t) {
+      askers.emplace_back([&, t] {
+        waiting.fetch_sub(1);
+        while (waiting.load() > 0) {
+          std::this_thread::yield();
+        }
+        flags[t] = owner->GetWeakFlag().lock();
+      });
+    }
+    for (std::thread& asker : askers) {
+      asker.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+      ASSERT_NE(flags[t], nullptr);
+      EXPECT_EQ(flags[t], flags[0]) << "round " << round << ", thread " << t;
+    }
+    const std::weak_ptr<nbase::WeakFlag> flag = flags[0];
+    flags.clear();
+    EXPECT_FALSE(flag.expired()) << "the owner keeps the flag it gave out";
+    owner.reset();
+    EXPECT_TRUE(flag.expired());
+  }
+}
+
 TEST(WeakCallbackFlagTest, CancelExpiresEarlierCallbacksOnly) {
   nbase::WeakCallbackFlag flag;
   EXPECT_FALSE(flag.HasUsed());

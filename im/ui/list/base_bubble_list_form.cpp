@@ -107,8 +107,7 @@ void BaseBubbleListForm::AddEntryFor(const BaseBubbleInfo& record) {
   if (!IsNewMessage(msg_id)) {
     return;
   }
-  InsertBubble(BubbleEntry::ForMessage(record, keeps_message_ids_ ? msg_id : std::string()),
-               record.IsLive());
+  InsertBubble(BubbleEntry::ForMessage(record, addresses_, keeps_message_ids_), record.IsLive());
 }
 
 void BaseBubbleListForm::UpdateMessageStatus(const std::string& msg_id, int result, int64_t time) {
@@ -120,7 +119,7 @@ void BaseBubbleListForm::UpdateMessageStatus(const std::string& msg_id, int resu
     if (outcome != kBubbleOutcomeSent) {
       rows_->EnsureRow(entry);
     }
-    entry->record->SetSendState(outcome == kBubbleOutcomeSent ? kBubbleSent : kBubbleSendFailed);
+    entry->record.SetSendState(outcome == kBubbleOutcomeSent ? kBubbleSent : kBubbleSendFailed);
     if (BaseBubbleForm* content = entry->Content()) {
       content->SetSendState(outcome);
     }
@@ -289,7 +288,6 @@ BubbleEntry* BaseBubbleListForm::InsertEntry(size_t index, std::unique_ptr<Bubbl
 
 void BaseBubbleListForm::SetEntryTime(BubbleEntry* entry, int64_t time) {
   entry->time = time;
-  entry->record->SetMessageTime(time);
   if (BaseChatBubble* row = entry->MessageRow()) {
     row->SetMessageTime(time);
   }
@@ -309,13 +307,14 @@ QWidget* BaseBubbleListForm::MakeRow(RowListEntry& line, QWidget* parent) {
   if (!entry.IsMessage()) {
     return CreateTimeLabel(entry.time);
   }
-  BaseChatBubble* row = CreateRowFor(*entry.record);
+  const std::unique_ptr<BaseBubbleInfo> record = entry.Record();
+  BaseChatBubble* row = CreateRowFor(*record);
   if (!row) {
     return nullptr;
   }
   row->SetMessageTime(entry.time);
   row->setFixedWidth(width());
-  BaseBubbleForm* content = CreateContentFor(*entry.record);
+  BaseBubbleForm* content = CreateContentFor(*record);
   row->setParent(parent);
   if (content) {
     // The row owns its content from here, whatever its layout does.
@@ -336,9 +335,9 @@ int BaseBubbleListForm::RowKind(const RowListEntry& line) const {
   // A kept row shows messages of one side (as CreateRowFor picks it) and one kind
   // of content.
   constexpr int kKindsPerSide = 1024;
-  const int direction = entry.record->GetDirection();
+  const int direction = entry.record.GetDirection();
   const int side = direction == kBubbleCentred || direction == kBubbleOwn ? direction : 0;
-  return 1 + side * kKindsPerSide + std::clamp(entry.record->GetKind(), 0, kKindsPerSide - 1);
+  return 1 + side * kKindsPerSide + std::clamp(entry.record.GetKind(), 0, kKindsPerSide - 1);
 }
 
 bool BaseBubbleListForm::RefillRow(RowListEntry& line, QWidget* row) {
@@ -349,7 +348,8 @@ bool BaseBubbleListForm::RefillRow(RowListEntry& line, QWidget* row) {
   auto* bubble = static_cast<BaseChatBubble*>(row);
   // The list may have changed its width while the row waited.
   bubble->setFixedWidth(width());
-  if (!bubble->Refill(*entry.record, RowAccount(*entry.record))) {
+  const std::unique_ptr<BaseBubbleInfo> record = entry.Record();
+  if (!bubble->Refill(*record, RowAccount(*record))) {
     return false;
   }
   bubble->SetMessageTime(entry.time);

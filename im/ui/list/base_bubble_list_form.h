@@ -9,6 +9,7 @@
 #include <string>
 
 #include "im/model/base_bubble_info.h"
+#include "im/ui/list/bubble_address_book.h"
 #include "im/ui/list/bubble_entry.h"
 #include "platform/nbase/weak_callback.h"
 #include "ui_kit/row_factory.h"
@@ -151,4 +152,6 @@ private:
   bool lay_out_per_frame_ = false;
   std::string session_id_;
   int last_range_maximum_ = 0;
+  // The addresses the lines' records hold; it outlives the lines (rows_ goes first).
+  BubbleAddressBook addresses_;
 };

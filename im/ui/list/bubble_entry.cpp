@@ -1,12 +1,11 @@
 #include "im/ui/list/bubble_entry.h"
 
 #include "im/ui/bubble/base_chat_bubble.h"
-#include "im/model/bubble_record_kinds.h"
 
 std::unique_ptr<BubbleEntry> BubbleEntry::ForMessage(const BaseBubbleInfo& record,
-                                                     std::string key) {
-  auto entry = std::make_unique<BubbleEntry>(std::move(key));
-  entry->record = CopyBubbleRecord(record);
+                                                     BubbleAddressBook& addresses, bool findable) {
+  auto entry = std::make_unique<BubbleEntry>(record.GetMessageId(), findable);
+  entry->record = CompactBubbleRecord(record, addresses);
   entry->time = record.GetMessageTime();
   return entry;
 }
@@ -22,7 +21,8 @@ std::unique_ptr<BubbleEntry> BubbleEntry::Copy() const {
   if (!IsMessage()) {
     return ForTimeLabel(time, Height());
   }
-  auto copy = ForMessage(*record, Key());
+  auto copy = std::make_unique<BubbleEntry>(Key(), IsFindable());
+  copy->record = record;
   copy->time = time;
   if (picture) {
     copy->picture = std::make_unique<Picture>(*picture);

@@ -129,7 +129,7 @@ bool HistoryBubbleListForm::KeepsRowsOf(const BubbleEntry& entry) const {
   if (!entry.IsMessage()) {
     return true;
   }
-  const int kind = entry.record->GetKind();
+  const int kind = entry.record.GetKind();
   return kind == kBubbleText || kind == kBubbleCallout || kind == kBubbleSystem;
 }
 
