@@ -123,7 +123,6 @@ bool SignalSession::ConnectLocked() {
 }
 
 void SignalSession::Logout() {
-  std::unique_ptr<SignalTransport> pending;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (state_ == State::kOnline) {
@@ -134,12 +133,9 @@ void SignalSession::Logout() {
     if (state_ != State::kPending) {
       return;
     }
-    state_ = State::kOffline;
-    pending = std::move(transport_);
-    ++generation_;
   }
-  pending->Close();
-  Callback([](ICallBack& handler) { handler.onLogout(0); });
+  // A login under way, or a lost link's attempt to come back, ends here.
+  GoOffline(0);
 }
 
 bool SignalSession::IsOnline() {
@@ -424,11 +420,12 @@ void SignalSession::GoOffline(int logout_code) {
     }
     state_ = State::kOffline;
     reconnecting_ = false;
+    rejoin_.clear();
     channels_.clear();
     transport = std::move(transport_);
     ++generation_;
   }
-  // The link is closed off its own thread: this runs on the callback thread.
+  // The link is closed off its own thread: here the callback thread or the caller's.
   transport->Close();
   if (logout_code >= 0) {
     Callback([logout_code](ICallBack& handler) { handler.onLogout(logout_code); });

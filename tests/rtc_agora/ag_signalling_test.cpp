@@ -243,6 +243,39 @@ TEST_F(SignallingTest, ALostLinkComesBackIntoItsChannels) {
   EXPECT_EQ(Json(frame).value("channel").toString(), "ch1");
 }
 
+// A logout while the lost link is being regained ends that attempt: the next
+// login is a login of its own, and does not rejoin the channels of the last one.
+TEST_F(SignallingTest, ALogoutWhileComingBackLeavesTheNextLoginItsOwn) {
+  LogIn(5);
+  AGSignallingChannelManager::GetInstance().JoinChannel("ch1");
+  std::string frame;
+  ASSERT_TRUE(AgoraSignalTestDriver::WaitForSentFrame("sig_channel_join", &frame, kWaitMs));
+  const size_t before = recorder_.Events().size();
+  AgoraSignalTestDriver::Deliver(Frame({{"type", "sig_channel_join_result"},
+                                        {"code", 200},
+                                        {"channel", "ch1"},
+                                        {"members", QJsonArray{}}}));
+  ASSERT_TRUE(recorder_.WaitForEvent("joined:ch1", before));
+  AgoraSignalTestDriver::SetAutoAnswerLogin(0);
+  EXPECT_EQ(Seen([] {
+              AgoraSignalTestDriver::DropConnection();
+              std::string login;
+              ASSERT_TRUE(AgoraSignalTestDriver::WaitForSentFrame("login", &login, kWaitMs));
+              AgoraSignalTestDriver::FlushCallbacks();
+              AGLoginManager::GetInstance().Logout();
+            }),
+            (Events{"reconnecting:1", "logout:0"}));
+  AgoraSignalTestDriver::TakeSentFrames();
+  AgoraSignalTestDriver::SetAutoAnswerLogin(200, 9);
+  EXPECT_EQ(Seen([] { AGLoginManager::GetInstance().Login(kAppId, "Teacher01", "tok", 0, ""); }),
+            Events{"login:9,0"});
+  EXPECT_TRUE(AGLoginManager::GetInstance().IsOnline());
+  // Rejoins would have gone out with the login's answer, before its callback.
+  for (const std::string& sent : AgoraSignalTestDriver::TakeSentFrames()) {
+    EXPECT_NE(Json(sent).value("type").toString(), "sig_channel_join") << sent;
+  }
+}
+
 TEST_F(SignallingTest, RefusedTokenFailsTheLogin) {
   LogIn(11);
   AgoraSignalTestDriver::SetAutoAnswerLogin(302);
