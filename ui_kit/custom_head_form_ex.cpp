@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QCache>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
