@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QDir>
 #include <QRandomGenerator>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -35,6 +37,26 @@ void NameShuffledOrder() {
   std::printf("Test order: --gtest_shuffle --gtest_random_seed=%d\n", GTEST_FLAG_GET(random_seed));
 }
 
+#ifdef VEXA_LEAK_CHECK_IN_MAIN
+// A thread still starting or ending when the leak check runs (a resolver thread of
+// the HTTP library, a finished QThread whose system thread has not yet exited) can
+// crash the sanitizer's tracer, which then scans its half-made or half-freed ranges.
+// Waits, at most a second, until the run's set of threads has held still a while.
+void WaitForThreadsToSettle() {
+  constexpr int kStillReads = 5;
+  constexpr int kMaxReads = 100;
+  QStringList last;
+  int still = 0;
+  for (int read = 0; read < kMaxReads && still < kStillReads; ++read) {
+    const QStringList now =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    still = now == last ? still + 1 : 0;
+    last = now;
+    QThread::msleep(10);
+  }
+}
+#endif
+
 }  // namespace
 
 // One application object for the whole run: widget, font and image tests need it.
@@ -52,6 +74,7 @@ int main(int argc, char** argv) {
   // The leak check runs here, while the run's threads are alive and idle. At exit it
   // raced the threads that static destructors end, and the sanitizer's tracer could
   // crash reading a dying thread's storage ("Tracer caught signal 11").
+  WaitForThreadsToSettle();
   __lsan_do_leak_check();
 #endif
   return result;
