@@ -1,6 +1,6 @@
 // Signed GET requests through CHttpClient against a plain libcurl loop, for
 // 1,000, 5,000 and 10,000 requests: over plain HTTP to a small keep-alive
-// server of this program's own (so that the server is not what is measured),
+// server of this program's own on a core of its own (so that the server is not what is measured),
 // and over HTTPS to the development service. The plain loop builds the
 // User-Agent once, keeps at most kWindow transfers in flight, reuses finished
 // transfer handles as the client does and sets the same transfer options. Every reply is checked
@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -52,12 +54,62 @@ constexpr int kWindow = 32;
 constexpr long kConnectTimeoutS = 20;
 constexpr long kTimeoutS = 30;
 
+// The bench's own server gets a core of its own and the side being timed the others. Left
+// to the scheduler, the server and the timed side shared one core in some runs and not in
+// others, and a run's ratio came out near 0.6x or near 1.7x by that alone.
+class CorePlacement {
+public:
+  CorePlacement() {
+    CPU_ZERO(&all_);
+    sched_getaffinity(0, sizeof(all_), &all_);
+    if (CPU_COUNT(&all_) < 2) {
+      return;
+    }
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &all_)) {
+        server_cpu_ = cpu;
+      }
+    }
+    cpu_set_t rest = all_;
+    CPU_CLR(server_cpu_, &rest);
+    SetEveryThread(rest);
+  }
+  // The threads started meanwhile, the client's among them, get every core back.
+  ~CorePlacement() { SetEveryThread(all_); }
+
+  // -1 when the process has one core only.
+  int ServerCpu() const { return server_cpu_; }
+
+  static void PinCallingThread(int cpu) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    sched_setaffinity(0, sizeof(one), &one);
+  }
+
+private:
+  static void SetEveryThread(const cpu_set_t& set) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+      sched_setaffinity(std::stoi(task.path().filename().string()), sizeof(set), &set);
+    }
+  }
+
+  cpu_set_t all_;
+  int server_cpu_ = -1;
+};
+
 // Answers every request with one small JSON reply that quotes the request target.
 class TinyServer {
 public:
-  TinyServer() {
+  // cpu: the core the server keeps to, or -1.
+  explicit TinyServer(int cpu) {
     listen_ = ListenOnLoopback(SOCK_NONBLOCK, 1024, &port_);
-    thread_ = std::thread([this]() { Run(); });
+    thread_ = std::thread([this, cpu]() {
+      if (cpu >= 0) {
+        CorePlacement::PinCallingThread(cpu);
+      }
+      Run();
+    });
   }
   ~TinyServer() {
     stop_ = true;
@@ -393,7 +445,8 @@ int main(int argc, char** argv) {
   ApiSettings::context = "/api";
   bool allGood = true;
   {
-    TinyServer server;
+    const CorePlacement placement;
+    TinyServer server(placement.ServerCpu());
     ApiSettings::port = server.Port();
     allGood =
         Sweep("HTTP, the bench's own server", "http://127.0.0.1", "all.pem", sizes, repeats) &&
